@@ -1,0 +1,41 @@
+# One static library per subsystem folder: sources are picked up by glob, so adding a
+# file needs no edit here. Folders named "ui" belong to the widget library instead.
+
+# verolant_collect_sources(<out-var> <folder> [INCLUDE_UI])
+function(verolant_collect_sources out folder)
+  cmake_parse_arguments(ARG "INCLUDE_UI" "" "" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS
+       "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp"
+       "${PROJECT_SOURCE_DIR}/src/${folder}/*.h")
+  set(result "")
+  foreach(f IN LISTS found)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/src/${folder}" "${f}")
+    if(NOT ARG_INCLUDE_UI AND (rel MATCHES "(^|/)ui/"))
+      continue()
+    endif()
+    list(APPEND result "${f}")
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# verolant_add_core_module(<target> <folder> DEPS <targets...>)
+# An empty folder yields an INTERFACE target, so later subsystems can link it already.
+function(verolant_add_core_module target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  verolant_collect_sources(srcs "${folder}")
+  set(has_cpp FALSE)
+  foreach(f IN LISTS srcs)
+    if(f MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()

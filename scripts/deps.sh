@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package Verolant needs to build, run and test.
+# Idempotent and fast when all is present: dpkg-query decides, apt-get runs only for what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  g++ cmake ninja-build pkg-config
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-image-formats-plugins
+  qt6-l10n-tools libgl-dev libvulkan-dev
+  libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql libqt6sql6-mysql
+  # libraries
+  libpugixml-dev zlib1g-dev libcups2-dev libmodbus-dev libcurl4-openssl-dev libfreexl-dev
+  libquazip1-qt6-dev libsodium-dev unixodbc-dev unixodbc odbc-mdbtools libpng-dev
+  # fonts
+  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fontconfig
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
+  # independent checkers used by tests
+  libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xauth
+)
+
+# One dpkg-query call for all: unknown packages are simply not listed as installed.
+installed=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null | awk '$1=="installed"{print $2}' || true)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}" >&2
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,29 @@
+#include "app/user_messages.h"
+
+#include <QMutex>
+#include <cstdio>
+
+namespace {
+QMutex handlerMutex;
+TMessageBoxHandler currentHandler;
+}  // namespace
+
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {
+  QMutexLocker lock(&handlerMutex);
+  TMessageBoxHandler previous = std::move(currentHandler);
+  currentHandler = std::move(handler);
+  return previous;
+}
+
+TModalResult ShowMessageBox(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
+                            TModalResult defaultResult) {
+  TMessageBoxHandler handler;
+  {
+    QMutexLocker lock(&handlerMutex);
+    handler = currentHandler;
+  }
+  TMessageBoxRequest request{caption, text, icon, buttons, defaultResult};
+  if (handler) return handler(request);
+  std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+  return defaultResult;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Message boxes raised by the core.
+//
+// The core has no widgets, yet several settings reads must warn the user (a value
+// out of range, an INI file that cannot be written). They call ShowMessageBox; the
+// user interface installs a handler that shows a real box, tests install one that
+// records, and without a handler the text goes to the standard error stream.
+
+#include <QString>
+#include <functional>
+
+enum class TMsgIcon { Information, Warning, Error, Question };
+
+// Button sets and results, numbered like the classic message-box constants so that
+// callers can compare with the values they expect.
+enum TMsgButtons { mbOK = 0, mbOKCancel = 1, mbYesNo = 4, mbYesNoCancel = 3 };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+
+struct TMessageBoxRequest {
+  QString Caption;
+  QString Text;
+  TMsgIcon Icon = TMsgIcon::Information;
+  TMsgButtons Buttons = mbOK;
+  TModalResult DefaultResult = mrOk;  // what a handler without a user should answer
+};
+
+using TMessageBoxHandler = std::function<TModalResult(const TMessageBoxRequest&)>;
+
+// Installs a handler and returns the previous one (an empty function means "none").
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
+
+// Shows a box through the installed handler. Safe to call before any window exists.
+TModalResult ShowMessageBox(const QString& caption, const QString& text, TMsgIcon icon,
+                            TMsgButtons buttons = mbOK, TModalResult defaultResult = mrOk);
