@@ -16,7 +16,7 @@ PACKAGES=(
   # fonts
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fontconfig
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev sqlite3
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xauth
 )
