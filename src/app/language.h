@@ -1,17 +1,26 @@
 #pragma once
 // UI texts by key in 13 languages.
+//
+// The texts are built in (resources/lang/lngResXX.xml); a workbook "lngResXX.XLS" or
+// "lngResXX.XLSX" in the program folder replaces the built-in texts of its language.
 
 #include <QString>
 #include <QStringList>
 
+class TStringList;
+class TThreadStringList;
+
 // The 13 language codes in their fixed order.
 const QStringList& LanguageCodes();
+// The workbook column of each code (the languages' Polish names), in the same order.
+const QStringList& LanguageColumns();
 
 // Creates the (empty) text table and language list. Called once before the first load.
 void InitLanguageLists();
 
-// Loads the texts of a language ("PL" when empty). Never throws: a missing resource or a
-// workbook that cannot be read falls back to built-in texts with a warning.
+// Loads the texts of a language ("PL" when empty). Never throws: a code outside the 13, a
+// missing resource or a workbook that cannot be read falls back to built-in texts (the
+// language's own, else English) with a warning box and a line on the error stream.
 void LoadLanguage(const QString& code);
 
 // The text of a key (case-insensitive); empty for an empty or unknown key. Any thread.
@@ -19,3 +28,24 @@ QString GetLangText(const QString& key);
 
 // True for an empty text or the word for "none" of any of the 13 languages.
 bool IsNoneText(const QString& text);
+
+// The table of texts: "key=text" lines, sorted, names compared without regard to case.
+TThreadStringList& LangTexts();
+
+// "code=language name in the current language" for the 13 codes. User-interface thread.
+TStringList& LanguageList();
+
+// The text of "strNone" in the current language. User-interface thread.
+QString NoneText();
+
+// Sets NoneText and refills LanguageList from the loaded texts.
+void BuildLanguageList();
+
+// Refills LangTexts from the current language document; for a key that appears twice the
+// first text stays.
+void FillLangTextList();
+
+// Builds language XML from one column of a workbook's sheet "Napisy": true with the text
+// when the workbook opens and has the column. Throws EMyException when the workbook cannot
+// be read.
+bool ConvertLangSheetToXml(const QString& fileName, const QString& column, QString& xml);

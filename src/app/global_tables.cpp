@@ -1,0 +1,129 @@
+#include "app/global_tables.h"
+
+#include "app/vlo_string_list.h"
+
+#include <QFileInfo>
+#include <memory>
+
+QString IniFileName;
+QString CounterAlphabet;
+QStringList SpeedTexts;
+double MaxMMValue = 0.0;
+QStringList BarcodeNames;
+int DefaultFontCharset = 0;
+int SentGraphicsCount = 0;
+QStringList AIList;
+std::array<bool, AICount> AIVariableLength{};
+QStringList GraphicExtensions;
+QStringList DatabaseExtensions;
+QStringList LabelExtensions;
+
+namespace {
+bool initialised = false;
+TPrinterModelLoader printerModelLoader;
+
+std::unique_ptr<TVloStringList>& ModelListHolder() {
+  static std::unique_ptr<TVloStringList> list = std::make_unique<TVloStringList>();
+  return list;
+}
+
+QString BuildCounterAlphabet() {
+  const QString symbols = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const QString excluded = QStringLiteral("IO");
+  QString result;
+  for (QChar c : symbols.left(36))
+    if (!excluded.contains(c)) result += c;
+  return result;
+}
+
+// Print speeds in hundredths of an inch per second, in the order of the print-speed
+// enumeration: whole steps 0-16, half steps 0.5-15.5, then 5.6, 6.8, 17 and 18.
+QList<int> SpeedHundredthsOfInch() {
+  QList<int> speeds;
+  for (int i = 0; i <= 16; ++i) speeds << i * 100;
+  for (int i = 0; i <= 15; ++i) speeds << i * 100 + 50;
+  speeds << 560 << 680 << 1700 << 1800;
+  return speeds;
+}
+
+// Integer arithmetic keeps the texts exact: hundredths of an inch x 254 gives thousandths of
+// a millimetre, rounded to tenths. No speed lands on a half, so the rounding rule is moot.
+QString SpeedText(int hundredthsOfInch) {
+  if (hundredthsOfInch == 0) return QStringLiteral("0");
+  const int tenthsOfMM = (hundredthsOfInch * 254 + 50) / 100;
+  return QStringLiteral("%1,%2").arg(tenthsOfMM / 10).arg(tenthsOfMM % 10);
+}
+
+void AddRange(QStringList& list, int first, int last) {
+  for (int i = first; i <= last; ++i) list << QString::number(i);
+}
+
+QStringList BuildAIList() {
+  QStringList ai{"00", "01", "02", "10", "11", "12", "13", "15", "17", "20",
+                 "21", "22", "23", "240", "241", "250", "30"};
+  AddRange(ai, 310, 316);
+  AddRange(ai, 320, 336);
+  AddRange(ai, 340, 357);
+  AddRange(ai, 360, 369);
+  ai << "37" << "390" << "391" << "400" << "401" << "402" << "403";
+  AddRange(ai, 410, 415);
+  ai << "420" << "421" << "422" << "7001";
+  AddRange(ai, 8001, 8007);
+  ai << "8018" << "8020" << "8026";
+  AddRange(ai, 90, 99);
+  ai << "243" << "251" << "416";
+  return ai;
+}
+}  // namespace
+
+bool IsAIPredefinedLength(const QString& ai) {
+  if (ai.size() < 2) return false;
+  bool ok = false;
+  const int prefix = ai.left(2).toInt(&ok);
+  if (!ok) return false;
+  return (prefix >= 0 && prefix <= 4) || (prefix >= 11 && prefix <= 20) || (prefix >= 31 && prefix <= 36) ||
+         prefix == 41;
+}
+
+bool HasExtensionIn(const QString& fileName, const QStringList& extensions) {
+  const QString suffix = QFileInfo(fileName).suffix();
+  if (suffix.isEmpty()) return false;
+  return extensions.contains("." + suffix, Qt::CaseInsensitive);
+}
+
+TVloStringList& PrinterModelList() { return *ModelListHolder(); }
+
+void RegisterPrinterModelLoader(TPrinterModelLoader loader) {
+  printerModelLoader = std::move(loader);
+  if (initialised && printerModelLoader) printerModelLoader(PrinterModelList());
+}
+
+void InitGlobalTables() {
+  if (initialised) return;
+  initialised = true;
+
+  CounterAlphabet = BuildCounterAlphabet();
+  IniFileName = QStringLiteral("Verolant.ini");
+  MaxMMValue = 1500.0;
+  // Null database values already read as empty texts or 0 through Qt SQL: nothing to switch.
+  SentGraphicsCount = 0;
+
+  SpeedTexts.clear();
+  for (int speed : SpeedHundredthsOfInch()) SpeedTexts << SpeedText(speed);
+  BarcodeNames.clear();
+  DefaultFontCharset = 238;
+
+  // Hook: the ZPL II model set gains the Printronix, Honeywell and Godex sets here once the
+  // printer enumeration and its model sets exist.
+
+  if (printerModelLoader) printerModelLoader(PrinterModelList());
+
+  AIList = BuildAIList();
+  // The separator rule of GS1-128: every element whose length GS1 does not predefine is
+  // followed by FNC1 unless it is the last one.
+  for (int i = 0; i < AICount; ++i) AIVariableLength[i] = !IsAIPredefinedLength(AIList.value(i));
+
+  GraphicExtensions = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".dib", ".tif"};
+  DatabaseExtensions = {".txt", ".dbf", ".db", ".mdb", ".xls", ".xlsx", ".xlsb", ".xlsm"};
+  LabelExtensions = {".vlt", ".vlx", ".xml"};
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The settings object: one instance for the whole run, reached through MyApplication().
+//
+// It finds the installation's registry values, loads the UI language, opens the program
+// INI file and reads the settings, the defined printers and the two logging
+// configurations. It owns the INI object (written when the object is freed), the defined
+// printers and the logging records, and keeps the folder rules and the error log.
+// Used on the user-interface thread; SaveToErrorLog may be called from any thread.
+//
+// It is not the Qt application object: that one runs the user interface.
+
+#include "app/printer_info.h"
+#include "app/save_to_log_settings.h"
+#include "app/shared_types.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class TMyIniFile;
+
+// pmCLP621, the printer model of a first start (ordinal until the printer enumeration exists).
+inline constexpr TPrinters DefaultLastPrinter = static_cast<TPrinters>(33);
+
+// Read by the DPL driver: [Settings] FastDatabasePrinting.
+extern bool FastDatabasePrinting;
+
+// Asked at the first start when INI files were found but none is chosen yet: the found
+// files (empty when not found); the answer is the chosen type and file, or nothing.
+using TIniChoiceHandler = std::function<std::optional<std::pair<TINIPathType, QString>>(
+    const QString& programFolderFile, const QString& commonFile, const QString& userFile)>;
+void SetIniChoiceHandler(TIniChoiceHandler handler);
+
+// Closes the label windows and restarts the program once it has ended; installed by the
+// user interface. Without it a moved INI file is switched to at once, without a restart.
+void SetRestartHandler(std::function<void()> handler);
+
+using TPictogramSetHook = std::function<void()>;
+void SetPictogramSetHooks(TPictogramSetHook create, TPictogramSetHook release);
+
+class TMyApplication {
+ public:
+  TMyApplication();
+  ~TMyApplication();
+  TMyApplication(const TMyApplication&) = delete;
+  TMyApplication& operator=(const TMyApplication&) = delete;
+
+  // Configuration (set by InitIniFile).
+  QString IniPath;
+  TINIPathType IniPathType = iptUnknown;
+  QString IniPathFixed;
+  bool IniPathChangedToDefault = false;
+  QString Language;
+
+  // Start state.
+  QString AppName;
+  bool Minimized = false;
+  int MyLastError = 0;  // system error code of the last failed label save
+
+  // Debugging and logs.
+  bool Debug = false;
+  bool SaveExceptionToFile = false;
+  QString ExceptionSaveFilename;
+  QString ErrorLogFilename;
+  TSaveToLogSettings SaveToLogSettings;
+  TSaveToLogSettings SaveToArchiveSettings;
+
+  // Screen.
+  bool UseAppliedDPI = true;
+  bool UseDPISavedWithLabel = false;
+
+  // Folders; the paths end with "/".
+  TLabelsPath WhereLabels = lpCommonAppData;
+  QString LabelsPath;
+  TGraphicsPath WhereGraphics = gpCommonAppData;
+  QString GraphicsPath;
+  TDBPath WhereDatabase = dpCommonAppData;
+  QString DatabasePath;
+  TTemplatePath WhereTemplate = tpCommonAppData;
+  QString TemplatePath;
+
+  // Printing defaults.
+  std::vector<std::unique_ptr<TPrinterInfo>> DefinedPrintersList;
+  TPrinters LastPrinter = DefaultLastPrinter;
+  bool FMemory = false;
+  int Port = 5;
+  QString PortName;
+  TCutting FCutting = cutOff;
+  int FCutNumber = 1;
+  int PaperKind = 0;  // 0 labels with gaps, 1 continuous, 2 reflective mark
+  int LabelWidth = 0;
+  int LabelHeight = 0;
+  TLabelFileFormat DefaultLabelFileFormat = lffVlxOnly;
+
+  // Files and users. LastOpenedFiles[0] is the most recent.
+  std::array<QString, 4> LastOpenedFiles;
+  bool OpenLastLabel = false;
+  TUserLevel UserLevel = ulAdmin;
+  QString UserName;
+  bool DontShowAskBeforePrintWindow = false;
+  bool DesignerMayPrint = false;
+  bool DatabaseIncrementalSearching = false;
+
+  // Customer options.
+  QString QVCounter;
+  QString VelkaCounter;
+  QString NumerNadania;
+  bool AddDotsDulco = false;
+  QString DulcoDotsColumn;
+
+  // The program INI; opened by InitIniFile when missing.
+  TMyIniFile* GetIniFile();
+  TMyIniFile* IniFile() { return GetIniFile(); }
+
+  // Finds the installation's key, loads the language and chooses and opens the INI file.
+  void InitIniFile();
+  // Moves the program INI to another location (folder for iptFixed; others use their own).
+  void RecreateINIFile(const QString& newFolder, TINIPathType newType);
+
+  void ReadSettingsFromIni();
+  void ReadDefinedPrintersFromIni();
+  void ReadLogSettings(const QString& section, TSaveToLogSettings& settings);
+
+  void AddToLastOpenedFiles(const QString& fileName);
+
+  // Folder rules. GetDefined... give a folder with "/" and whether it must be created;
+  // GetDefault... apply the configured type and create the folder when needed;
+  // SearchLabel... find a file by its name in the folders of every type (creating none).
+  QString GetDefinedLabelsPath(TLabelsPath type, bool& create);
+  QString GetDefaultLabelsPath();
+  QString DefaultLabelsPath() { return GetDefaultLabelsPath(); }
+  QString GetDefinedGraphicsPath(TGraphicsPath type, const QString& storedPath, bool& create,
+                                 const QString& labelFileName);
+  QString GetDefaultGraphicsPath(const QString& labelFileName);
+  QString SearchLabelGraphicsPath(const QString& storedPath, const QString& labelFileName);
+  QString GetDefinedDatabasePath(TDBPath type, const QString& storedPath, bool& create,
+                                 const QString& labelFileName);
+  QString GetDefaultDatabasePath(const QString& labelFileName);
+  QString SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName);
+  QString GetDefinedTemplatePath(TTemplatePath type, bool& create);
+  QString GetDefaultTemplatePath();
+  QString DefaultTemplatePath() { return GetDefaultTemplatePath(); }
+  QString SearchLabelTemplatePath(const QString& storedPath);
+
+  // Appends a time-stamped line to the error log (or to fileName) when Debug is on.
+  void SaveToErrorLog(const QString& message, const QString& fileName = QString());
+
+  // The screen resolution applied to the desktop, or 96.
+  int GetAppliedDPI();
+
+ private:
+  QString CommonDataFolder() const;
+  QString UserDataFolder() const;
+  static QString ProgramFolder();
+  void EnsureFolder(const QString& folder, bool create) const;
+
+  std::unique_ptr<TMyIniFile> FIniFile;
+};
+
+// The one settings object; null before CreateMyApplication and after FreeMyApplication.
+TMyApplication* MyApplication();
+// Fills the shared tables when needed and creates the settings object (once).
+void CreateMyApplication();
+// Frees the settings object, which writes the program INI file when it changed.
+void FreeMyApplication();

@@ -1,0 +1,278 @@
+#include "app/workbook_sheet.h"
+
+#include <freexl.h>
+#include <pugixml.hpp>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "app/my_exception.h"
+
+namespace {
+[[noreturn]] void Fail(const QString& fileName, const QString& reason) {
+  throw EMyException(QStringLiteral("Cannot read the workbook \"%1\": %2").arg(fileName, reason));
+}
+
+constexpr int MaxRows = 1048576;  // the most a sheet can have
+
+QString NumberText(double value) { return QString::number(value, 'g', 15); }
+
+void TrimEmptyRowsAround(std::vector<QStringList>& rows) {
+  auto isEmpty = [](const QStringList& row) {
+    return std::all_of(row.begin(), row.end(), [](const QString& cell) { return cell.isEmpty(); });
+  };
+  auto first = std::find_if_not(rows.begin(), rows.end(), isEmpty);
+  rows.erase(rows.begin(), first);
+  auto last = std::find_if_not(rows.rbegin(), rows.rend(), isEmpty);
+  rows.erase(last.base(), rows.end());
+}
+
+// ---- .xls ----
+
+struct TFreeXLCloser {
+  void operator()(const void* handle) const { freexl_close(handle); }
+};
+
+std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetName) {
+  const void* raw = nullptr;
+  const int opened = freexl_open(QFile::encodeName(fileName).constData(), &raw);
+  std::unique_ptr<const void, TFreeXLCloser> handle(raw);
+  if (opened != FREEXL_OK) Fail(fileName, QStringLiteral("not a readable .xls file (error %1)").arg(opened));
+  unsigned int sheetCount = 0;
+  if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK) Fail(fileName, "no sheets");
+  int sheet = -1;
+  for (unsigned int i = 0; i < sheetCount && sheet < 0; ++i) {
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(raw, static_cast<unsigned short>(i), &name) == FREEXL_OK && name &&
+        QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) == 0)
+      sheet = static_cast<int>(i);
+  }
+  if (sheet < 0) Fail(fileName, QStringLiteral("no sheet \"%1\"").arg(sheetName));
+  if (freexl_select_active_worksheet(raw, static_cast<unsigned short>(sheet)) != FREEXL_OK)
+    Fail(fileName, QStringLiteral("sheet \"%1\" cannot be opened").arg(sheetName));
+  unsigned int rowCount = 0;
+  unsigned short columnCount = 0;
+  if (freexl_worksheet_dimensions(raw, &rowCount, &columnCount) != FREEXL_OK) Fail(fileName, "bad sheet size");
+  std::vector<QStringList> rows(rowCount);
+  for (unsigned int r = 0; r < rowCount; ++r) {
+    QStringList& row = rows[r];
+    for (unsigned short c = 0; c < columnCount; ++c) {
+      FreeXL_CellValue cell;
+      QString text;
+      if (freexl_get_cell_value(raw, r, c, &cell) == FREEXL_OK) {
+        switch (cell.type) {
+          case FREEXL_CELL_INT: text = QString::number(cell.value.int_value); break;
+          case FREEXL_CELL_DOUBLE: text = NumberText(cell.value.double_value); break;
+          case FREEXL_CELL_TEXT:
+          case FREEXL_CELL_SST_TEXT:
+          case FREEXL_CELL_DATE:
+          case FREEXL_CELL_DATETIME:
+          case FREEXL_CELL_TIME: text = QString::fromUtf8(cell.value.text_value); break;
+          default: break;
+        }
+      }
+      row << text;
+    }
+  }
+  return rows;
+}
+
+// ---- .xlsx ----
+
+QString LocalName(const pugi::xml_node& node) {
+  const QString name = QString::fromUtf8(node.name());
+  const int colon = name.indexOf(u':');
+  return colon >= 0 ? name.mid(colon + 1) : name;
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, const QString& localName) {
+  for (pugi::xml_node child : node.children())
+    if (child.type() == pugi::node_element && LocalName(child) == localName) return child;
+  return {};
+}
+
+QString Attribute(const pugi::xml_node& node, const QString& localName) {
+  for (pugi::xml_attribute a : node.attributes()) {
+    QString name = QString::fromUtf8(a.name());
+    const int colon = name.indexOf(u':');
+    if (colon >= 0 && name.left(colon) == QLatin1String("xmlns")) continue;
+    if (colon >= 0) name = name.mid(colon + 1);
+    if (name == localName) return QString::fromUtf8(a.value());
+  }
+  return {};
+}
+
+// Excel writes characters that XML cannot hold as _xHHHH_.
+QString DecodeExcelEscapes(QString text) {
+  static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+  if (!text.contains(QLatin1String("_x"))) return text;
+  QString result;
+  qsizetype last = 0;
+  for (auto it = escape.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    result += QStringView(text).mid(last, m.capturedStart() - last);
+    result += QChar(m.captured(1).toUShort(nullptr, 16));
+    last = m.capturedEnd();
+  }
+  result += QStringView(text).mid(last);
+  return result;
+}
+
+// The text of a string item (<si> or <is>): its <t> and the <t> of its runs, without
+// phonetic hints.
+QString StringItemText(const pugi::xml_node& item) {
+  QString text;
+  for (pugi::xml_node child : item.children()) {
+    if (child.type() != pugi::node_element) continue;
+    const QString name = LocalName(child);
+    if (name == QLatin1String("t")) text += QString::fromUtf8(child.text().get());
+    else if (name == QLatin1String("r")) text += QString::fromUtf8(Child(child, "t").text().get());
+  }
+  return DecodeExcelEscapes(text);
+}
+
+class TZipReader {
+ public:
+  explicit TZipReader(const QString& fileName) : FFileName(fileName), FZip(fileName) {
+    if (!FZip.open(QuaZip::mdUnzip)) Fail(fileName, QStringLiteral("not a readable .xlsx file"));
+  }
+  bool Has(const QString& path) { return FZip.setCurrentFile(path, QuaZip::csInsensitive); }
+  pugi::xml_document Xml(const QString& path) {
+    if (!Has(path)) Fail(FFileName, QStringLiteral("part \"%1\" is missing").arg(path));
+    QuaZipFile file(&FZip);
+    if (!file.open(QIODevice::ReadOnly)) Fail(FFileName, QStringLiteral("part \"%1\" cannot be read").arg(path));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (file.getZipError() != UNZ_OK) Fail(FFileName, QStringLiteral("part \"%1\" is damaged").arg(path));
+    pugi::xml_document doc;
+    const auto parsed = doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                        pugi::parse_default | pugi::parse_ws_pcdata_single);
+    if (!parsed) Fail(FFileName, QStringLiteral("part \"%1\": %2").arg(path, QString::fromUtf8(parsed.description())));
+    return doc;
+  }
+
+ private:
+  QString FFileName;
+  QuaZip FZip;
+};
+
+QString ResolveTarget(const QString& target) {
+  if (target.startsWith(u'/')) return target.mid(1);
+  return QDir::cleanPath(QStringLiteral("xl/") + target);
+}
+
+// Column number (0 for A) of a cell reference such as "AB12"; -1 when it has no letters.
+int ColumnOf(const QString& reference) {
+  int column = 0, letters = 0;
+  for (QChar c : reference) {
+    const char16_t u = c.toUpper().unicode();
+    if (u < u'A' || u > u'Z') break;
+    column = column * 26 + (u - u'A' + 1);
+    if (++letters > 3) return -1;
+  }
+  return letters ? column - 1 : -1;
+}
+
+int RowOf(const QString& reference) {
+  qsizetype i = 0;
+  while (i < reference.size() && reference[i].isLetter()) ++i;
+  bool ok = false;
+  const int row = reference.mid(i).toInt(&ok);
+  return ok && row > 0 ? row - 1 : -1;
+}
+
+std::vector<QStringList> ReadXlsx(const QString& fileName, const QString& sheetName) {
+  TZipReader zip(fileName);
+  const pugi::xml_document workbook = zip.Xml("xl/workbook.xml");
+  QString relationId;
+  for (pugi::xml_node sheet : Child(Child(workbook, "workbook"), "sheets").children())
+    if (LocalName(sheet) == QLatin1String("sheet") &&
+        Attribute(sheet, "name").compare(sheetName, Qt::CaseInsensitive) == 0) {
+      relationId = Attribute(sheet, "id");
+      break;
+    }
+  if (relationId.isEmpty()) Fail(fileName, QStringLiteral("no sheet \"%1\"").arg(sheetName));
+
+  QString sheetPath, sharedStringsPath = "xl/sharedStrings.xml";
+  const pugi::xml_document rels = zip.Xml("xl/_rels/workbook.xml.rels");
+  for (pugi::xml_node rel : Child(rels, "Relationships").children()) {
+    if (rel.type() != pugi::node_element) continue;
+    if (Attribute(rel, "Id") == relationId) sheetPath = ResolveTarget(Attribute(rel, "Target"));
+    if (Attribute(rel, "Type").endsWith(QLatin1String("/sharedStrings")))
+      sharedStringsPath = ResolveTarget(Attribute(rel, "Target"));
+  }
+  if (sheetPath.isEmpty()) Fail(fileName, QStringLiteral("sheet \"%1\" has no part").arg(sheetName));
+
+  QStringList shared;
+  if (zip.Has(sharedStringsPath)) {
+    const pugi::xml_document strings = zip.Xml(sharedStringsPath);
+    for (pugi::xml_node item : Child(strings, "sst").children())
+      if (LocalName(item) == QLatin1String("si")) shared << StringItemText(item);
+  }
+
+  const pugi::xml_document sheet = zip.Xml(sheetPath);
+  std::map<int, QStringList> found;
+  int nextRow = 0;
+  for (pugi::xml_node row : Child(Child(sheet, "worksheet"), "sheetData").children()) {
+    if (LocalName(row) != QLatin1String("row")) continue;
+    const QString r = Attribute(row, "r");
+    const int rowIndex = r.isEmpty() ? nextRow : r.toInt() - 1;
+    if (rowIndex < 0 || rowIndex >= MaxRows) Fail(fileName, QStringLiteral("bad row number \"%1\"").arg(r));
+    nextRow = rowIndex + 1;
+    QStringList& cells = found[rowIndex];
+    for (pugi::xml_node cell : row.children()) {
+      if (LocalName(cell) != QLatin1String("c")) continue;
+      const QString reference = Attribute(cell, "r");
+      int column = reference.isEmpty() ? static_cast<int>(cells.size()) : ColumnOf(reference);
+      if (column < 0 || (!reference.isEmpty() && RowOf(reference) != rowIndex))
+        Fail(fileName, QStringLiteral("bad cell reference \"%1\"").arg(reference));
+      const QString type = Attribute(cell, "t");
+      const QString value = QString::fromUtf8(Child(cell, "v").text().get());
+      QString text;
+      if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        if (!ok || index < 0 || index >= shared.size()) Fail(fileName, QStringLiteral("bad shared string %1").arg(value));
+        text = shared[index];
+      } else if (type == QLatin1String("inlineStr")) {
+        text = StringItemText(Child(cell, "is"));
+      } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+        text = DecodeExcelEscapes(value);
+      } else if (type == QLatin1String("b")) {
+        text = value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+      } else {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        text = ok ? NumberText(number) : value;
+      }
+      while (cells.size() <= column) cells << QString();
+      cells[column] = text;
+    }
+  }
+  std::vector<QStringList> rows;
+  if (!found.empty()) {
+    rows.resize(static_cast<size_t>(found.rbegin()->first) + 1);
+    for (auto& [index, cells] : found) rows[index] = std::move(cells);
+  }
+  return rows;
+}
+}  // namespace
+
+std::vector<QStringList> ReadWorkbookSheet(const QString& fileName, const QString& sheetName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  std::vector<QStringList> rows;
+  if (suffix == QLatin1String("xls"))
+    rows = ReadXls(fileName, sheetName);
+  else if (suffix == QLatin1String("xlsx"))
+    rows = ReadXlsx(fileName, sheetName);
+  else
+    Fail(fileName, QStringLiteral("unknown workbook type"));
+  TrimEmptyRowsAround(rows);
+  return rows;
+}

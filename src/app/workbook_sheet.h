@@ -1,0 +1,14 @@
+#pragma once
+// One sheet of a spreadsheet workbook as rows of cell texts: ".xls" (BIFF, through freexl)
+// and ".xlsx" (Office Open XML in a ZIP). Numbers are written with up to 15 significant
+// digits and "." as the decimal separator.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Rows from the first row that holds any cell to the last one; each row lists its cells
+// from column A and may be shorter than others (missing cells are empty). The sheet name
+// is compared without regard to case. Throws EMyException when the file cannot be read,
+// its extension is neither ".xls" nor ".xlsx", or it has no such sheet.
+std::vector<QStringList> ReadWorkbookSheet(const QString& fileName, const QString& sheetName);

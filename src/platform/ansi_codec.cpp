@@ -1,0 +1,189 @@
+#include "platform/ansi_codec.h"
+
+#include <iconv.h>
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultCodePage = 1250;
+
+QByteArray IconvName(int codePage) {
+  switch (codePage) {
+    case 65001: return "UTF-8";
+    case 20127: return "ASCII";
+    case 936: return "GBK";
+    case 950: return "BIG5";
+    default: break;
+  }
+  if (codePage >= 28591 && codePage <= 28605) return "ISO-8859-" + QByteArray::number(codePage - 28590);
+  return "CP" + QByteArray::number(codePage);
+}
+
+// One pair of converters per code page and thread: iconv descriptors keep state and must
+// not be shared between threads, and opening them anew for every log line is wasteful.
+struct TConverters {
+  iconv_t To = iconv_t(-1);
+  iconv_t From = iconv_t(-1);
+};
+
+class TConverterCache {
+ public:
+  ~TConverterCache() {
+    for (auto& [page, c] : Items) {
+      if (c.To != iconv_t(-1)) iconv_close(c.To);
+      if (c.From != iconv_t(-1)) iconv_close(c.From);
+    }
+  }
+  TConverters& Get(int codePage) {
+    auto it = Items.find(codePage);
+    if (it != Items.end()) return it->second;
+    TConverters c;
+    const QByteArray name = IconvName(codePage);
+    c.To = iconv_open(name.constData(), "UTF-32LE");
+    c.From = iconv_open("UTF-32LE", name.constData());
+    return Items.emplace(codePage, c).first->second;
+  }
+
+ private:
+  std::map<int, TConverters> Items;
+};
+
+TConverters& ConvertersFor(int codePage) {
+  thread_local TConverterCache cache;
+  TConverters& c = cache.Get(codePage);
+  if (c.To != iconv_t(-1) && c.From != iconv_t(-1)) return c;
+  return cache.Get(AnsiCodePage());
+}
+
+QByteArray Utf32(const QString& text) {
+  const QList<uint> ucs4 = text.toUcs4();  // unpaired surrogates become U+FFFD
+  QByteArray bytes;
+  bytes.reserve(ucs4.size() * 4);
+  for (uint u : ucs4) {
+    const char b[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char((u >> 24) & 0xFF)};
+    bytes.append(b, 4);
+  }
+  return bytes;
+}
+
+// Runs iconv over the whole input. On an input unit the target cannot take, onBad
+// appends a replacement to the output and says how many input bytes to skip.
+template <typename OnBad>
+QByteArray Run(iconv_t cd, const QByteArray& input, OnBad onBad) {
+  QByteArray out;
+  if (input.isEmpty()) return out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::vector<char> buffer(input.size() * 4 + 16);
+  char* in = const_cast<char*>(input.constData());
+  size_t inLeft = size_t(input.size());
+  while (inLeft > 0) {
+    char* outPtr = buffer.data();
+    size_t outLeft = buffer.size();
+    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    out.append(buffer.data(), qsizetype(buffer.size() - outLeft));
+    if (rc != size_t(-1)) break;
+    if (errno == E2BIG) continue;
+    // EILSEQ or EINVAL (an incomplete sequence at the end): replace and go on.
+    const size_t skip = onBad(in, inLeft, out);
+    in += skip;
+    inLeft -= skip;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  // Flush any shift state (stateful encodings).
+  char* outPtr = buffer.data();
+  size_t outLeft = buffer.size();
+  iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+  out.append(buffer.data(), qsizetype(buffer.size() - outLeft));
+  return out;
+}
+
+// True when the single byte is no character of the code page (not merely the first byte
+// of a longer sequence).
+bool IsUndefinedByte(iconv_t from, char byte) {
+  iconv(from, nullptr, nullptr, nullptr, nullptr);
+  char in[1] = {byte};
+  char outBuffer[16];
+  char* inPtr = in;
+  char* outPtr = outBuffer;
+  size_t inLeft = 1;
+  size_t outLeft = sizeof outBuffer;
+  const size_t rc = iconv(from, &inPtr, &inLeft, &outPtr, &outLeft);
+  const bool undefined = rc == size_t(-1) && errno == EILSEQ;
+  iconv(from, nullptr, nullptr, nullptr, nullptr);
+  return undefined;
+}
+
+QString FromUtf32(const QByteArray& bytes) {
+  QString s;
+  s.reserve(bytes.size() / 4);
+  const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+  for (qsizetype i = 0; i + 3 < bytes.size(); i += 4) {
+    const char32_t u = char32_t(p[i]) | char32_t(p[i + 1]) << 8 | char32_t(p[i + 2]) << 16 | char32_t(p[i + 3]) << 24;
+    s += QChar::fromUcs4(u);
+  }
+  return s;
+}
+
+}  // namespace
+
+bool IsCodePageSupported(int codePage) {
+  const QByteArray name = IconvName(codePage);
+  iconv_t cd = iconv_open(name.constData(), "UTF-32LE");
+  if (cd == iconv_t(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+int AnsiCodePage() {
+  const QString setting = qEnvironmentVariable("VEROLANT_ANSI_CODEPAGE").trimmed();
+  if (setting.isEmpty()) return kDefaultCodePage;
+  static const QRegularExpression shape(QStringLiteral("^(?:cp|windows-?)?([0-9]{3,5})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  const auto match = shape.match(setting);
+  const int page = match.hasMatch() ? match.captured(1).toInt() : 0;
+  if (page > 0 && IsCodePageSupported(page)) return page;
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    std::fprintf(stderr, "VEROLANT_ANSI_CODEPAGE=\"%s\" names no known code page; using %d\n",
+                 setting.toLocal8Bit().constData(), kDefaultCodePage);
+  }
+  return kDefaultCodePage;
+}
+
+QByteArray ToCodePage(const QString& text, int codePage) {
+  if (text.isEmpty()) return QByteArray();
+  TConverters& c = ConvertersFor(codePage);
+  if (c.To == iconv_t(-1)) return text.toLatin1();  // not even the fallback opened
+  iconv_t from = c.From;
+  return Run(c.To, Utf32(text), [from](char* at, size_t left, QByteArray& out) {
+    // U+0080..U+009F stand for bytes the code page leaves undefined (that is how they are
+    // read), so they go back to those bytes and a text read and written again keeps them.
+    const uint u = left >= 4 ? uint(uchar(at[0])) | uint(uchar(at[1])) << 8 | uint(uchar(at[2])) << 16 |
+                                   uint(uchar(at[3])) << 24
+                             : 0;
+    out.append(u >= 0x80 && u <= 0x9F && IsUndefinedByte(from, char(u)) ? char(u) : '?');
+    return left < 4 ? left : size_t(4);
+  });
+}
+
+QString FromCodePage(const QByteArray& bytes, int codePage) {
+  if (bytes.isEmpty()) return QString();
+  TConverters& c = ConvertersFor(codePage);
+  if (c.From == iconv_t(-1)) return QString::fromLatin1(bytes);
+  return FromUtf32(Run(c.From, bytes, [](char* at, size_t, QByteArray& out) {
+    const char b[4] = {*at, 0, 0, 0};  // the byte as U+00xx
+    out.append(b, 4);
+    return size_t(1);
+  }));
+}
+
+QByteArray ToAnsi(const QString& text) { return ToCodePage(text, AnsiCodePage()); }
+
+QString FromAnsi(const QByteArray& bytes) { return FromCodePage(bytes, AnsiCodePage()); }

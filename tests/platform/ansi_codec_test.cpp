@@ -1,0 +1,75 @@
+#include "platform/ansi_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class AnsiCodec : public ::testing::Test {
+ protected:
+  void SetUp() override { qunsetenv("VEROLANT_ANSI_CODEPAGE"); }
+  void TearDown() override { qunsetenv("VEROLANT_ANSI_CODEPAGE"); }
+};
+}  // namespace
+
+TEST_F(AnsiCodec, Windows1250ByDefault) {
+  EXPECT_EQ(AnsiCodePage(), 1250);
+  EXPECT_EQ(ToAnsi(QStringLiteral("Zażółć €")), QByteArray("Za\xBF\xF3\xB3\xE6 \x80"));
+  EXPECT_EQ(FromAnsi(QByteArray("\xA3\xF3\x64\x9F")), QStringLiteral("Łódź"));
+  EXPECT_EQ(ToAnsi(QString()), QByteArray());
+  EXPECT_EQ(FromAnsi(QByteArray()), QString());
+}
+
+TEST_F(AnsiCodec, TheEnvironmentVariableChoosesTheCodePage) {
+  for (const char* setting : {"1252", "CP1252", "cp1252", "windows-1252", " Windows-1252 "}) {
+    qputenv("VEROLANT_ANSI_CODEPAGE", setting);
+    EXPECT_EQ(AnsiCodePage(), 1252) << setting;
+  }
+  EXPECT_EQ(ToAnsi(QStringLiteral("é€ł")), QByteArray("\xE9\x80?"));
+  qputenv("VEROLANT_ANSI_CODEPAGE", "no such page");
+  EXPECT_EQ(AnsiCodePage(), 1250);
+  qputenv("VEROLANT_ANSI_CODEPAGE", "99999");
+  EXPECT_EQ(AnsiCodePage(), 1250);
+}
+
+TEST_F(AnsiCodec, PrinterCodePages) {
+  const struct {
+    int page;
+    const char* text;  // UTF-8
+    QByteArray bytes;
+  } cases[] = {
+      {437, "é½", "\x82\xAB"},       {850, "Ø", "\x9D"},         {852, "Łę", "\x9D\xA9"},
+      {866, "Жё", "\x86\xF1"},       {874, "ก", "\xA1"},         {1251, "Жё", "\xC6\xB8"},
+      {1253, "Ω", "\xD9"},           {1254, "ş", "\xFE"},        {1257, "ė", "\xEB"},
+      {65001, "é", "\xC3\xA9"},      {28592, "ł", "\xB3"},       {20127, "aé", "a?"},
+      {932, "日本", "\x93\xFA\x96\x7B"},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(ToCodePage(text, c.page), c.bytes) << c.page;
+    if (c.page != 20127) {
+      EXPECT_EQ(FromCodePage(c.bytes, c.page), text) << c.page;
+    }
+  }
+}
+
+TEST_F(AnsiCodec, MissingCharactersBecomeOneQuestionMarkEach) {
+  EXPECT_EQ(ToCodePage(QStringLiteral("a\U0001F600b\u4E2Dc"), 1250), QByteArray("a?b?c"));  // one for a surrogate pair
+  EXPECT_EQ(ToCodePage(QString(QChar(0xD800)) + "x", 1250), QByteArray("?x"));           // a lone surrogate
+  // An unknown code page converts with the ANSI one rather than failing.
+  EXPECT_EQ(ToCodePage(QStringLiteral("ł"), 12345), QByteArray("\xB3"));
+  EXPECT_FALSE(IsCodePageSupported(12345));
+  EXPECT_TRUE(IsCodePageSupported(852));
+}
+
+TEST_F(AnsiCodec, EveryByteSurvivesAReadAndAWrite) {
+  QByteArray all;
+  for (int b = 0; b < 256; ++b) all.append(char(b));
+  for (int page : {1250, 1252, 1251, 852, 437}) {
+    const QString text = FromCodePage(all, page);
+    EXPECT_EQ(text.size(), 256) << page;
+    EXPECT_EQ(ToCodePage(text, page), all) << page;
+  }
+  // 0x81 is undefined in 1250 and reads as U+0081.
+  EXPECT_EQ(FromCodePage("\x81", 1250), QString(QChar(0x81)));
+  // A truncated multibyte sequence keeps its byte.
+  EXPECT_EQ(FromCodePage("a\x93", 932), QString("a") + QChar(0x93));
+}
