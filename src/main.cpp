@@ -1,12 +1,3 @@
-#include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+#include "app/ui/startup.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Verolant");
-  window.setCentralWidget(new QMdiArea);
-  window.show();
-  return app.exec();
-}
+int main(int argc, char** argv) { return VerolantMain(argc, argv); }

@@ -2,6 +2,7 @@
 // A symbol's modules: true is a dark module. Row-major, (0,0) top left.
 // Every 2D and stacked encoder hands its result as one of these; painters scale it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

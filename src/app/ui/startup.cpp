@@ -1,0 +1,147 @@
+#include "app/ui/startup.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/global_tables.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/ui/guarded_application.h"
+#include "app/ui/ini_choice_dialog.h"
+#include "app/ui/message_box_handler.h"
+#include "app/ui/single_instance.h"
+#include "app/ui/splash_window.h"
+#include "app/ui/termination_signals.h"
+#include "designer/main_form.h"
+
+void InitializeModules() {
+  // The settings object may ask questions while it is created, so the user interface's
+  // answers are in place first.
+  InstallMessageBoxHandler();
+  InstallIniChoiceHandler();
+  InstallRestartHandler();
+  // Here the object models, the PCX picture format and the printer factory will register.
+  InitGlobalTables();
+  CreateMyApplication();
+}
+
+void FinalizeModules() { FreeMyApplication(); }
+
+QChar DividingCharOf(const QString& setting) { return setting.isEmpty() ? QChar(';') : setting.at(0); }
+
+QStringList SplitParameterRecord(const QString& record, QChar divider) {
+  QStringList fields;
+  QString field;
+  bool quoted = false;
+  const bool quotesGroup = divider != QChar('"');
+  for (qsizetype i = 0; i < record.size(); ++i) {
+    const QChar c = record.at(i);
+    if (quotesGroup && c == QChar('"')) {
+      if (quoted && i + 1 < record.size() && record.at(i + 1) == QChar('"')) {
+        field += c;
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+    } else if (c == divider && !quoted) {
+      fields.append(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.append(field);
+  return fields;
+}
+
+TCommandLineFirstLook CommandLineFirstLook(const QStringList& arguments, QChar divider) {
+  TCommandLineFirstLook look;
+  if (arguments.isEmpty()) return look;
+  look.Fields = SplitParameterRecord(arguments.first(), divider);
+  look.HideMainWindow = look.Fields.size() >= 2 && look.Fields.at(1).toUpper() == QLatin1String("D");
+  return look;
+}
+
+namespace {
+
+// Steps 1 to 11 of the main block; returns the exit code of the event loop.
+int RunMainBlock(TGuardedApplication& app) {
+  QElapsedTimer startTicks;
+  startTicks.start();
+  if (!CheckSingleInstance()) return 0;
+
+  // Here the images data module will be created.
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
+  if (arguments.isEmpty() || arguments.first().isEmpty()) {
+    TWinietaForm* splash = CreateSplashWindow();
+    splash->IniFile = MyApplication()->GetIniFile();
+    splash->show();
+  }
+
+  std::unique_ptr<TMainForm> mainForm;
+  bool hideMainWindow = false;
+  std::exception_ptr failure;
+  try {
+    if (TWinietaForm* splash = SplashWindow()) splash->repaint();
+    TMyIniFile* ini = MyApplication()->GetIniFile();
+    // There is no leak-reporting memory manager here; the setting is read and kept only.
+    [[maybe_unused]] const bool reportLeaks = ini->ReadBool("Debugging", "ReportMemoryLeaksOnShutdown", false);
+    MyApplication()->Debug = ini->ReadBool("Debugging", "Debug", false);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Verolant"));
+    const QChar divider = DividingCharOf(ini->ReadString("Parameters", "DividingChar", ";"));
+    hideMainWindow = CommandLineFirstLook(arguments, divider).HideMainWindow;
+    mainForm = std::make_unique<TMainForm>();
+    // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  // Closing steps, also after a failure.
+  if (TWinietaForm* splash = SplashWindow()) splash->close();
+  MyApplication()->SaveToErrorLog("Creating forms: " + QString::number(static_cast<quint64>(startTicks.elapsed())));
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (...) {
+      ShowCurrentException(mainForm.get());
+    }
+    // Without a main window an event loop would wait for nothing.
+    if (!mainForm) return 1;
+  }
+
+  if (hideMainWindow) {
+    std::fprintf(stderr, "verolant: printing from the command line is not available in this version; closing.\n");
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  } else {
+    mainForm->show();
+  }
+  if (TerminationRequested()) return 0;
+  return app.exec();
+}
+
+}  // namespace
+
+int VerolantMain(int argc, char** argv) {
+  TGuardedApplication app(argc, argv);
+  QuitOnTerminationSignals();
+  int exitCode = 0;
+  try {
+    InitializeModules();
+    exitCode = RunMainBlock(app);
+  } catch (...) {
+    ShowCurrentException(nullptr);
+    exitCode = 1;
+  }
+  try {
+    FinalizeModules();
+  } catch (...) {
+    ShowCurrentException(nullptr);
+    exitCode = 1;
+  }
+  if (RestartRequested() && !StartNewInstance())
+    std::fprintf(stderr, "verolant: the program could not be started again.\n");
+  return exitCode;
+}

@@ -1,0 +1,37 @@
+#include "app/ui/termination_signals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t terminationRequested = 0;
+
+void OnSignal(int) {
+  terminationRequested = 1;
+  const char byte = 1;
+  [[maybe_unused]] ssize_t written = ::write(signalPipe[0], &byte, 1);
+}
+}  // namespace
+
+bool TerminationRequested() { return terminationRequested != 0; }
+
+void QuitOnTerminationSignals() {
+  if (signalPipe[0] != -1) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    char buffer[16];
+    [[maybe_unused]] ssize_t got = ::read(signalPipe[1], buffer, sizeof buffer);
+    QCoreApplication::quit();
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}

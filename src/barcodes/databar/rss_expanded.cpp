@@ -1,0 +1,213 @@
+#include "barcodes/databar/rss_expanded.h"
+
+#include <algorithm>
+#include "app/my_exception.h"
+
+#include "barcodes/databar/databar_tables.h"
+#include "barcodes/databar/databar_widths.h"
+#include "barcodes/databar/rss_util.h"
+
+namespace {
+std::array<int, 8> encodeCharacter(int value) {
+  int g = 0;
+  while (g < 4 && value >= DataBarExpandedGroups[g + 1].Base) ++g;
+  const TDataBarGroup& grp = DataBarExpandedGroups[g];
+  const int rest = value - grp.Base;
+  const std::vector<int> odd = GetRSSWidths(rest / grp.T, grp.OddModules, 4, grp.OddWidest, false);
+  const std::vector<int> even = GetRSSWidths(rest % grp.T, grp.EvenModules, 4, grp.EvenWidest, true);
+  std::array<int, 8> w{};
+  for (int i = 0; i < 4; ++i) {
+    w[size_t(2 * i)] = odd[size_t(i)];
+    w[size_t(2 * i + 1)] = even[size_t(i)];
+  }
+  return w;
+}
+
+int Power3Mod211(int e) {
+  int v = 1;
+  for (int i = 0; i < e; ++i) v = v * 3 % 211;
+  return v;
+}
+
+// A symbol row being built: its cells and, per cell, whether it belongs to a finder's wide
+// elements (-1 no, else the finder's colour there).
+struct TRowBuild {
+  std::vector<int8_t> Cells;
+  std::vector<int8_t> Marks;
+  void Put(int width, int8_t colour, bool mark) {
+    Cells.insert(Cells.end(), size_t(width), colour);
+    Marks.insert(Marks.end(), size_t(width), int8_t(mark ? colour : -1));
+  }
+};
+
+// Appends a pair's elements (alternating colours from `colour`); returns the colour after them.
+int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
+  // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
+  const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
+  for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour))
+    if (pair[size_t(i)] > 0) row.Put(pair[size_t(i)], colour, i >= wideFrom && i < wideFrom + 3);
+  return colour;
+}
+
+// Separator from a symbol row: the complement outside finder elements; above a finder bar a
+// space, above a finder space the opposite of the module to its left.
+std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
+  std::vector<int8_t> sep(size_t(width), -1);
+  for (int c = from; c < to; ++c) {
+    if (row.Marks[size_t(c)] < 0)
+      sep[size_t(c)] = row.Cells[size_t(c)] == 1 ? 0 : 1;
+    else if (row.Marks[size_t(c)] == 1)
+      sep[size_t(c)] = 0;
+    else
+      sep[size_t(c)] = sep[size_t(c - 1)] == 1 ? 0 : 1;
+  }
+  return sep;
+}
+}  // namespace
+
+int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<int, 21>>& pairs) {
+  pairs.clear();
+  QByteArray bytes;
+  for (QChar ch : data) {
+    if (ch.unicode() > 255) return 0;
+    bytes.append(char(ch.unicode()));
+  }
+  if (bytes.isEmpty() || TJ4LRSSUtil::Check2DData(bytes) != 0 || bytes.contains('^')) return 0;
+  TJ4LRSSUtil util;
+  util.rowWidth = fformat == FORMAT_EXPANDED_STACKED ? 2 * PairsPerRow() : 22;
+  std::vector<uint8_t> bits;
+  const int d = util.pack(bytes, bits, 1);
+  if (d < 3 || d > 21) return 0;
+  auto setBit = [&](int pos, int v) {
+    if (v)
+      bits[size_t(pos / 8)] |= uint8_t(0x80 >> (pos % 8));
+    else
+      bits[size_t(pos / 8)] &= uint8_t(~(0x80 >> (pos % 8)));
+  };
+  if (flinkFlag) setBit(0, 1);
+  const int parity = d % 2 == 0 ? 1 : 0, size = d > 13 ? 1 : 0;
+  const int b1 = TJ4LRSSUtil::Bit(bits, 1), b2 = TJ4LRSSUtil::Bit(bits, 2), b3 = TJ4LRSSUtil::Bit(bits, 3),
+            b4 = TJ4LRSSUtil::Bit(bits, 4);
+  if (b1 == 1) {
+    setBit(2, parity);
+    setBit(3, size);
+  } else if (b2 == 0) {
+    setBit(3, parity);
+    setBit(4, size);
+  } else if (b3 == 1 && b4 == 0) {  // methods 01100 and 01101
+    setBit(6, parity);
+    setBit(7, size);
+  }
+  std::vector<int> values(static_cast<size_t>(d));
+  for (int k = 0; k < d; ++k) {
+    int v = 0;
+    for (int b = 0; b < 12; ++b) v = (v << 1) | TJ4LRSSUtil::Bit(bits, 12 * k + b);
+    values[size_t(k)] = v;
+  }
+  const int* sequence = DataBarExpandedSequences[(d - 2) / 2];
+  const int pairCount = (d + 2) / 2;
+  pairs.assign(size_t(pairCount), std::array<int, 21>{});
+  int checksum = 0;
+  for (int t = 0; t < d; ++t) {
+    const int s = t + 1, pair = s / 2, finder = sequence[pair];
+    const int row = s % 2 == 0 ? 2 * finder - 3 : 2 * finder - 2;
+    const std::array<int, 8> w = encodeCharacter(values[size_t(t)]);
+    for (int j = 0; j < 8; ++j) checksum += w[size_t(j)] * Power3Mod211(8 * row + j);
+    auto& p = pairs[size_t(pair)];
+    for (int j = 0; j < 8; ++j) {
+      if (s % 2 == 0)
+        p[size_t(j)] = w[size_t(j)];
+      else
+        p[size_t(20 - j)] = w[size_t(j)];
+    }
+  }
+  checksum %= 211;
+  const std::array<int, 8> check = encodeCharacter(211 * (d - 3) + checksum);
+  for (int j = 0; j < 8; ++j) pairs[0][size_t(j)] = check[size_t(j)];
+  for (int i = 0; i < pairCount; ++i)
+    for (int j = 0; j < 5; ++j) pairs[size_t(i)][size_t(8 + j)] = DataBarExpandedFinders[sequence[i] - 1][j];
+  return d + 1;
+}
+
+void TJ4LRSSExpanded::paintBarcode() {
+  TRSSBarcode1D::paintBarcode();
+  if (barType != J4LSYMBOL_RSSEXPANDED) return;
+  if (fformat != FORMAT_EXPANDED && fformat != FORMAT_EXPANDED_STACKED) fformat = FORMAT_EXPANDED;
+  flinkFlag = !secondaryCode.isEmpty();
+  CurrentX = LeftMargin;
+  CurrentY = TopMargin;
+  BarHeight = std::max(BarHeight, 34 * x);
+  std::vector<std::array<int, 21>> pairs;
+  const int n = encodeExpanded(code, pairs);
+  // A symbol without its data would print a label that scans as nothing: refuse it.
+  if (n == 0)
+    throw EMyException(QString::fromStdString("'" + code.toStdString() +
+                             "' cannot be encoded in GS1 DataBar Expanded: it holds characters outside the GS1 set "
+                             "or is too long"));
+  const bool halfLast = n % 2 == 1;
+  if (halfLast)  // the last pair holds only its left character and finder
+    for (int j = 13; j < 21; ++j) pairs.back()[size_t(j)] = 0;
+
+  if (fformat == FORMAT_EXPANDED) {
+    TRowBuild row;
+    row.Put(1, 0, false);
+    row.Put(1, 1, false);
+    int8_t colour = 0;
+    for (const auto& p : pairs) colour = PutPair(row, p, colour);
+    row.Put(1, colour, false);
+    row.Put(1, int8_t(1 - colour), false);
+    const int width = int(row.Cells.size());
+    std::vector<int8_t> sep = SeparatorFrom(row, width, 4, width - 4);
+    paintRows(TBarMatrix{row.Cells}, sep, 3, 4, -1);
+    return;
+  }
+
+  const int w = PairsPerRow(), rowCells = 49 * w + 4;
+  const int p = int(pairs.size()), symbolRows = (p + w - 1) / w;
+  std::vector<TRowBuild> rows(static_cast<size_t>(symbolRows));
+  std::vector<bool> reversed(size_t(symbolRows), false);
+  for (int r = 1; r <= symbolRows; ++r) {
+    TRowBuild& row = rows[size_t(r - 1)];
+    const int first = (r - 1) * w, count = std::min(w, p - first);
+    bool reverse = w % 2 == 0 && r % 2 == 0;
+    if (reverse && r == symbolRows && count < w && (p - first - w) % 2 != 0) {
+      reverse = false;
+      row.Put(1, 0, false);  // starts one module to the right
+    }
+    reversed[size_t(r - 1)] = reverse;
+    int8_t colour;
+    if (w % 2 == 0 || r % 2 == 1) {
+      row.Put(1, 0, false);
+      row.Put(1, 1, false);
+      colour = 0;
+    } else {
+      row.Put(1, 1, false);
+      row.Put(1, 0, false);
+      colour = 1;
+    }
+    for (int i = 0; i < count; ++i) colour = PutPair(row, pairs[size_t(first + i)], colour);
+    const int8_t last = int8_t(1 - colour);
+    row.Put(1, int8_t(1 - last), false);
+    row.Put(1, last, false);
+  }
+  TBarMatrix m;
+  FillBarMatrix(m, 4 * (symbolRows - 1) + 1, rowCells, -1);
+  for (int r = 0; r < symbolRows; ++r) {
+    const TRowBuild& row = rows[size_t(r)];
+    std::copy(row.Cells.begin(), row.Cells.end(), m[size_t(4 * r)].begin());
+    if (r == 0) continue;
+    const TRowBuild& above = rows[size_t(r - 1)];
+    m[size_t(4 * r - 3)] = SeparatorFrom(above, rowCells, 4, int(above.Cells.size()) - 4);
+    m[size_t(4 * r - 1)] = SeparatorFrom(row, rowCells, 4, int(row.Cells.size()) - 4);
+    for (int c = 4; c < rowCells - 4; ++c) m[size_t(4 * r - 2)][size_t(c)] = int8_t((c - 4) % 2);
+  }
+  // Mirror the marked rows within their span, with the separator rows built from them.
+  for (int r = 0; r < symbolRows; ++r) {
+    if (!reversed[size_t(r)]) continue;
+    const int span = int(rows[size_t(r)].Cells.size());
+    for (int mr : {4 * r - 1, 4 * r, 4 * r + 1})
+      if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
+  }
+  std::vector<int8_t> sep = SeparatorFrom(rows[0], rowCells, 4, int(rows[0].Cells.size()) - 4);
+  paintRows(m, sep, 3, 4, 4 * (symbolRows - 1) + 1);
+}

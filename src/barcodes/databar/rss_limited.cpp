@@ -1,0 +1,76 @@
+#include "barcodes/databar/rss_limited.h"
+
+#include "app/my_exception.h"
+
+#include "barcodes/databar/databar_tables.h"
+#include "barcodes/databar/databar_widths.h"
+
+namespace {
+std::array<int, 14> LimitedCharacter(int value) {
+  int g = 0;
+  while (g < 6 && value >= DataBarLimitedGroups[g + 1].Base) ++g;
+  const TDataBarGroup& grp = DataBarLimitedGroups[g];
+  const int rest = value - grp.Base;
+  const std::vector<int> odd = GetRSSWidths(rest / grp.T, grp.OddModules, 7, grp.OddWidest, true);
+  const std::vector<int> even = GetRSSWidths(rest % grp.T, grp.EvenModules, 7, grp.EvenWidest, false);
+  std::array<int, 14> w{};
+  for (int i = 0; i < 7; ++i) {
+    w[size_t(2 * i)] = odd[size_t(i)];
+    w[size_t(2 * i + 1)] = even[size_t(i)];
+  }
+  return w;
+}
+}  // namespace
+
+std::array<int, 42> TJ4LRSSLimited::createPattern() {
+  long long value = ItemNumber(code, 1999999999999LL, "GS1 DataBar Limited");
+  if (flinkFlag) value += 2015133531096LL;
+  const std::array<int, 14> left = LimitedCharacter(int(value / 2013571));
+  const std::array<int, 14> right = LimitedCharacter(int(value % 2013571));
+  int checksum = 0;
+  for (int j = 0; j < 14; ++j)
+    checksum += left[size_t(j)] * DataBarLimitedWeights[j] + right[size_t(j)] * DataBarLimitedWeights[14 + j];
+  checksum %= 89;
+  std::array<int, 42> t{};
+  for (int j = 0; j < 14; ++j) {
+    t[size_t(j)] = left[size_t(j)];
+    t[size_t(14 + j)] = DataBarLimitedChecks[checksum][j];
+    t[size_t(28 + j)] = right[size_t(j)];
+  }
+  return t;
+}
+
+void TJ4LRSSLimited::paintBarcode() {
+  TRSSBarcode1D::paintBarcode();
+  if (barType != J4LSYMBOL_RSSLIMITED) return;
+  fformat = FORMAT_LIMITED;
+  flinkFlag = !secondaryCode.isEmpty();
+  BarHeight = std::max(BarHeight, 10 * x);
+  const std::array<int, 42> widths = createPattern();
+  std::vector<int8_t> row{0, 1};
+  bool bar = false;
+  for (int w : widths) {
+    row.insert(row.end(), size_t(w), int8_t(bar ? 1 : 0));
+    bar = !bar;
+  }
+  row.insert(row.end(), {0, 1});
+  CurrentX = int(row.size());  // the cells of the row; the margin is not added
+
+  int top = TopMargin, left = 0;
+  if (flinkFlag) {
+    const auto [ccWidth, ccRows] = PaintComponent(0, top, 3);
+    if (ccRows == 0) throw EMyException(QString::fromStdString("The composite component data does not fit any component size"));
+    left = ccWidth - 74 + 1;
+    std::vector<int8_t> sep(row.size(), 0);
+    for (int c = 4; c <= 69; ++c) sep[size_t(c)] = row[size_t(c)] ? 0 : 1;
+    Layout.Add(left, top + ccRows * BarHeight2D, x, sep);
+    top += ccRows * BarHeight2D + x;
+  }
+  Layout.Add(left, top, BarHeight, row);
+  Layout.Normalize();  // the linear row may start left of the component
+  top += BarHeight;
+  HumanText = humanReadableCode.isEmpty() ? GTINHumanText(code) : humanReadableCode;
+  TextTop = top;
+  TextRight = CurrentX;
+  CurrentY = top + TextLineHeight();
+}

@@ -1,0 +1,77 @@
+#include "barcodes/datamatrix/datamatrix.h"
+
+#include <cstddef>
+
+#include "app/my_exception.h"
+#include "barcodes/datamatrix/dm_encodation.h"
+#include "barcodes/datamatrix/dm_placement.h"
+#include "barcodes/datamatrix/dm_reed_solomon.h"
+#include "barcodes/datamatrix/dm_symbol_sizes.h"
+#include "barcodes/datamatrix/dm_tilde.h"
+
+namespace {
+
+// The first size, in the order of TFormat, that holds the codewords. A C40 or Text end whose
+// final unlatch overflows a size exactly loses the unlatch: the end of the symbol implies it.
+const TDmSymbolSize* ChooseSize(TDmCodewords& cw, TFormat preferred) {
+  const int n = int(cw.Codewords.size());
+  if (const TDmSymbolSize* p = DmSymbolSize(preferred); p && p->TotalData >= n) return p;
+  const bool unlatchMayGo = cw.EndsInC40Text && cw.FinalUnlatch >= 0 &&
+                            ((cw.C49rest == 0 && cw.TrailingAscii == 0 && cw.FinalUnlatch == n - 1) ||
+                             (cw.C49rest == 1 && cw.TrailingAscii == 1 && cw.FinalUnlatch == n - 2));
+  for (int i = 0; i < DmSymbolSizeCount; ++i) {
+    const TDmSymbolSize& s = DmSymbolSizes()[i];
+    if (unlatchMayGo && s.TotalData == n - 1) {
+      cw.Codewords.erase(cw.Codewords.begin() + cw.FinalUnlatch);
+      return &s;
+    }
+    if (s.TotalData >= n) return &s;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TBitMatrix TDatamatrix::Encode() {
+  const TDmText text = ProcessTilde ? DmProcessTilde(code) : TDmText::Plain(code);
+  TDmCodewords cw = DmEncode(text, Encoding);
+  const TDmSymbolSize* size = ChooseSize(cw, PreferredFormat);
+  if (!size)
+    throw EMyException(
+        QStringLiteral("The data is too long for a Data Matrix symbol (%1 codewords, 1558 at most in 144 x 144).")
+            .arg(cw.Codewords.size()));
+
+  std::vector<uint8_t> data = std::move(cw.Codewords);
+  // A C40/Text end that fills the symbol exactly: its unlatch would be read as ASCII.
+  if (cw.EndsInC40Text && cw.C49rest == 0 && int(data.size()) == size->TotalData && !data.empty() &&
+      data.back() == 254)
+    data.back() = 129;
+  if (int(data.size()) < size->TotalData) {
+    data.push_back(129);
+    while (int(data.size()) < size->TotalData) data.push_back(DmRandomize253(129, int(data.size()) + 1));
+  }
+
+  // Codeword k goes to block k mod blocks; each block is its data followed by its error
+  // correction, and the blocks are read back position by position. In 144 x 144 the blocks
+  // differ in length, so its error correction starts with the two short blocks.
+  const int blocks = size->Blocks, eccPerBlock = size->TotalErr / blocks;
+  std::vector<std::vector<uint8_t>> parts(static_cast<size_t>(blocks));
+  for (int k = 0; k < size->TotalData; ++k) parts[size_t(k % blocks)].push_back(data[size_t(k)]);
+  for (auto& part : parts) {
+    const size_t n = part.size();
+    part.resize(n + size_t(eccPerBlock));
+    DmReedSolomon::Encode(part.data(), int(n), 1, part.data() + n, eccPerBlock);
+  }
+  std::vector<uint8_t> all;
+  all.reserve(size_t(size->TotalData + size->TotalErr));
+  for (size_t i = 0; i < parts[0].size(); ++i)
+    for (const auto& part : parts)
+      if (i < part.size()) all.push_back(part[i]);
+
+  FDataCodewords = std::move(data);
+  FFinalCodewords = std::move(all);
+  FCalculatedFormat = size->Format;
+  FRows = size->Rows;
+  FCols = size->Cols;
+  return DmPlaceSymbol(*size, FFinalCodewords);
+}

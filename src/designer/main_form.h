@@ -1,0 +1,18 @@
+#pragma once
+// The main window: the multiple-document area that holds the label windows.
+
+#include <QMainWindow>
+
+class QMdiArea;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(QWidget* parent = nullptr);
+
+  QMdiArea* MdiArea() const { return FMdiArea; }
+
+ private:
+  QMdiArea* FMdiArea;
+};
