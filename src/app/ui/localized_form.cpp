@@ -79,7 +79,9 @@ bool PdfViewerRegistered() {
   return query.exitStatus() == QProcess::NormalExit && !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
-void TLocalizedForm::ShowUserManual() {
+void TLocalizedForm::ShowUserManual() { ShowUserManualForCurrentLanguage(); }
+
+void ShowUserManualForCurrentLanguage() {
   if (!PdfViewerRegistered()) {
     ShowMessageBox(GetLangText("strError"), GetLangText("strAdobeReaderNotFound"), TMsgIcon::Error);
     return;

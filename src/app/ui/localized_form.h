@@ -36,6 +36,10 @@ class TLocalizedForm : public QDialog {
 // own manual when present, else the English one; empty when neither exists.
 QString FindUserManual(const QString& languageCode, const QString& programFolder);
 
+// Opens the manual of the current UI language with the desktop's PDF program, or shows
+// why it cannot (no PDF program, no manual file).
+void ShowUserManualForCurrentLanguage();
+
 // True when the desktop names a program for PDF files (xdg-mime).
 bool PdfViewerRegistered();
 
