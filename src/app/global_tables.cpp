@@ -113,9 +113,8 @@ void InitGlobalTables() {
   BarcodeNames.clear();
   DefaultFontCharset = 238;
 
-  // Hook: the ZPL II model set gains the Printronix, Honeywell and Godex sets here once the
-  // printer enumeration and its model sets exist.
-
+  // The printer subsystem's loader also widens the ZPL II model set (Printronix, Honeywell
+  // and Godex models join it) before it reads the printer-model catalogue.
   if (printerModelLoader) printerModelLoader(PrinterModelList());
 
   AIList = BuildAIList();

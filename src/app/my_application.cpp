@@ -299,20 +299,13 @@ void TMyApplication::ReadDefinedPrintersFromIni() {
                                                       : cutOff;
   FCutNumber = ini.ReadInteger(kLabel, "CutNumber", 1);
 
-  DefinedPrintersList.clear();
-  bool globalTaken = false;
-  for (int i = 1; i <= 99; ++i) {
-    const QString section = PrinterOptionsSection(i);
-    if (!ini.SectionExists(section)) continue;
-    auto printer = std::make_unique<TPrinterInfo>();
-    printer->ReadFromINI(ini, section);
-    if (globalTaken) printer->IsGlobal = false;
-    globalTaken = globalTaken || printer->IsGlobal;
+  // The operator's offsets are set for one session only, so every start begins at zero.
+  DefinedPrintersList = ReadDefinedPrintersFromINI(ini);
+  for (auto& printer : DefinedPrintersList) {
     printer->OpePrintOutOffset = 0;
     printer->OpeDontSendPrintOutOffset = false;
     printer->OpeColumnOffset = 0;
     printer->OpeDontSendColumnOffset = false;
-    DefinedPrintersList.push_back(std::move(printer));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "designer/main_form.h"
+#include "printers/th_printer_info.h"
 
 void InitializeModules() {
   // The settings object may ask questions while it is created, so the user interface's
@@ -23,7 +24,8 @@ void InitializeModules() {
   InstallMessageBoxHandler();
   InstallIniChoiceHandler();
   InstallRestartHandler();
-  // Here the object models, the PCX picture format and the printer factory will register.
+  // Here the object models and the PCX picture format will register.
+  RegisterPrinterTables();  // the shared tables below load the printer-model catalogue through it
   InitGlobalTables();
   CreateMyApplication();
 }

@@ -1,0 +1,31 @@
+#include "printers/printer_family.h"
+
+#include "app/language.h"
+#include "app/my_exception.h"
+
+TPrinterFamily PrinterFamilyOf(int model) {
+  struct TFamilyTest {
+    const TPrinterSet& Models;
+    TPrinterFamily Family;
+  };
+  // Order matters only in principle (no model is in two tested sets); it is the factory's.
+  const TFamilyTest tests[] = {
+      {AstromedModels, pfAstromed}, {AveryEltronModels, pfAveryEltron},
+      {AveryModels, pfAvery},       {CitizenModels, pfCitizen},
+      {DatamaxModels, pfDatamax},   {DriverModels, pfDriver},
+      {IntermecModels, pfIntermec}, {SatoModels, pfSato},
+      {TecModels, pfTec},           {TSCModels, pfTSC},
+  };
+  for (const TFamilyTest& test : tests)
+    if (test.Models.Contains(model)) return test.Family;
+  if ((GodexModels + HoneywellModels + PrintronixModels + ZebraModels + EpsonModels).Contains(model)) return pfZebra;
+  return pfNone;
+}
+
+TPrinterFamily DriverFamilyOf(int model) {
+  const TPrinterFamily family = PrinterFamilyOf(model);
+  if (family != pfNone) return family;
+  const QString name = PrinterModelName(model);
+  throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver"))
+                         .replace(QLatin1String("%s"), name.isEmpty() ? QString::number(model) : name));
+}
