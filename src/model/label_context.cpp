@@ -1,0 +1,11 @@
+#include "model/label_context.h"
+
+#include "app/my_exception.h"
+
+QString IModelLabel::ComputeFormula(const QString&) {
+  throw EMyException(QStringLiteral("This label evaluates no formulas"));
+}
+
+QString IModelLabel::OpenUniqueValuesConnection() {
+  throw EMyException(QStringLiteral("This label has no database for unique values"));
+}

@@ -1,0 +1,123 @@
+#include "model/numerator_model.h"
+
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_exception.h"
+#include "barcodes/codec/text_repairs.h"
+#include "model/label_context.h"
+#include "model/printer_mediator_intf.h"
+#include "model/record_stream.h"
+#include "model/xml_fields.h"
+
+namespace {
+// This group of booleans is stored the way the platform's own streaming wrote them.
+void AddXmlWideBool(pugi::xml_node node, const char* name, bool value) {
+  AddXmlText(node, name, value ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+QString FillPlaceholders(QString text, const QStringList& values) {
+  for (const QString& value : values) {
+    const int at = static_cast<int>(text.indexOf(QStringLiteral("%s")));
+    if (at < 0) break;
+    text.replace(at, 2, value);
+  }
+  return text;
+}
+}  // namespace
+
+TNumeratorModel::TNumeratorModel(IModelLabel* thLabel) : TTextModel(thLabel) {
+  SetObjType(otNumerator);
+  FBase36 = false;
+  SetFillingZero(QStringLiteral("0"));
+}
+
+void TNumeratorModel::Duplicate(IThObjectModel& source) {
+  TTextModel::Duplicate(source);
+  if (auto* numerator = dynamic_cast<IObModelNumerator*>(&source)) FBase36 = numerator->GetBase36();
+  IModelLabel* label = GetThLabel();
+  const TStringList& sources = source.Sources();
+  if (!label || sources.IsEmpty() || IsNoneText(sources[0])) return;
+  if (IThObjectModel* linked = label->GetModel(sources[0])) linked->Clients().Add(GetObjectName());
+}
+
+void TNumeratorModel::Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                            const QString& newValue, int newStep, int column) {
+  IPrinterMediator* mediator = GetPrinterMediator();
+  SetPrinted(mediator && mediator->Print(*this, labelWidthMM, labelHeightMM, direction, moveX, moveY, newValue,
+                                         static_cast<std::int64_t>(newStep), column));
+}
+
+void TNumeratorModel::UpdateDatabaseValue() {
+  IModelLabel* label = GetThLabel();
+  if (!label || !label->TableActive()) return;
+  if (GetIsDate()) {
+    UpdateDatabaseDateOffset();
+    SetText(GetText());
+  }
+  if (GetField().isEmpty()) return;
+  const std::optional<QString> found = label->CurrentRecordField(label->CorrectFieldName(GetField()));
+  if (!found)
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
+  QString value = *found;
+  if (const TMyApplication* app = MyApplication(); app && app->AddDotsDulco && GetField() == app->DulcoDotsColumn)
+    value = FormatDottedCode(value);
+  SetText(value);
+  UpdateClientsValues();
+}
+
+// ---- records ----
+
+void TNumeratorModel::SaveXML(pugi::xml_node node) {
+  TTextModel::SaveXML(node);
+  AddXmlInt(node, "Step", GetStep());
+  AddXmlWideBool(node, "Base36", FBase36);
+  AddXmlText(node, "FillingZero", GetFillingZero());
+  AddXmlWideBool(node, "SaveValue", GetSaveValue());
+  AddXmlWideBool(node, "SaveToComaFile", GetSaveToComaFile());
+}
+
+bool TNumeratorModel::LoadXML(pugi::xml_node node, QStringList& log) {
+  const bool result = TTextModel::LoadXML(node, log);
+  const TXmlFields f(node);
+  int step = GetStep();
+  f.ReadInt("Step", step, 1);
+  SetStep(step);
+  if (f.Has("Step64")) {
+    bool ok = false;
+    const qlonglong step64 = f.Text("Step64").trimmed().toLongLong(&ok);
+    SetStep64(ok ? step64 : 1);
+  } else {
+    SetStep64(step);
+  }
+  int position = GetStepPosition();
+  f.ReadInt("StepPosition", position, 1);
+  SetStepPosition(static_cast<std::uint16_t>(position));
+  f.ReadBool("Base36", FBase36);
+  if (f.Has("FillingZero")) SetFillingZero(f.Text("FillingZero"));
+  bool saveValue = GetSaveValue();
+  f.ReadBool("SaveValue", saveValue);
+  SetSaveValue(saveValue);
+  bool comaFile = GetSaveToComaFile();
+  f.ReadBool("SaveToComaFile", comaFile);
+  SetSaveToComaFile(comaFile);
+  ApplyStoredText(log);
+  return result;
+}
+
+void TNumeratorModel::Save(TRecordWriter& writer) {
+  TTextModel::Save(writer);
+  writer.WriteInt32(GetStep());
+  writer.WriteBool(FBase36);
+  writer.WriteAnsiString(GetFillingZero());
+  writer.WriteBool(GetSaveValue());
+}
+
+bool TNumeratorModel::Load(TRecordReader& reader, QStringList& log) {
+  if (!TTextModel::Load(reader, log)) return false;
+  SetStep(reader.ReadInt32("Step"));
+  FBase36 = reader.ReadBool("Base36");
+  SetFillingZero(reader.ReadAnsiString("FillingZero"));
+  SetSaveValue(reader.ReadBool("SaveValue"));
+  ApplyStoredText(log);
+  return true;
+}
