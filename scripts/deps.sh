@@ -15,6 +15,8 @@ PACKAGES=(
   libquazip1-qt6-dev libsodium-dev unixodbc-dev unixodbc odbc-mdbtools libpng-dev
   # fonts
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fontconfig
+  # a private print spooler for the raw-queue port tests
+  cups-daemon cups-client
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3
   # independent checkers used by tests

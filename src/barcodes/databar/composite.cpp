@@ -80,12 +80,14 @@ TBarMatrix RapRows(const std::vector<int>& cw, int columns, int rows, int left, 
   return m;
 }
 
-// Byte compaction of a composite: 920, latch, groups of 6 bytes, single bytes. `groupRoom` is
-// how many data positions must be left for a 6-byte group.
-std::vector<int> CompositeBytes(const std::vector<uint8_t>& bytes, int count, int dataCount, int groupRoom) {
+// Byte compaction of a composite: 920, latch, groups of 6 bytes as 5 codewords, single bytes.
+// A group needs 5 free data positions; asking for 6 (as once done for CC-B) wrote the last group
+// of a component that holds a multiple of 6 bytes as single bytes and dropped its final byte.
+// Empty when the bytes do not all fit: a component must never carry part of its data.
+std::vector<int> CompositeBytes(const std::vector<uint8_t>& bytes, int count, int dataCount) {
   std::vector<int> cw{920, 901};
   int pos = 0, groups = 0, singles = 0;
-  while (count - pos >= 6 && dataCount - int(cw.size()) >= groupRoom) {
+  while (count - pos >= 6 && dataCount - int(cw.size()) >= 5) {
     uint64_t v = 0;
     for (int i = 0; i < 6; ++i) v = (v << 8) | bytes[size_t(pos + i)];
     const size_t at = cw.size();
@@ -98,6 +100,7 @@ std::vector<int> CompositeBytes(const std::vector<uint8_t>& bytes, int count, in
     cw.push_back(bytes[size_t(pos++)]);
     ++singles;
   }
+  if (pos < count) return {};
   if (groups > 0 && singles == 0) cw[1] = 924;
   return cw;
 }
@@ -195,7 +198,8 @@ TBarMatrix TJ4LCC_B::paintPDF417() {
   const TMicroVariant& v = kMicroB[SelectedVariant];
   const int bytes = kSizesB[ci][size_t(index)] / 8;
   const int dataCount = v.Columns * v.Rows - v.EC;
-  std::vector<int> cw = CompositeBytes(bits, bytes, dataCount, 6);
+  std::vector<int> cw = CompositeBytes(bits, bytes, dataCount);
+  if (cw.empty()) return {};
   while (int(cw.size()) < dataCount) cw.push_back(900);
   const std::vector<int> ec = RS929Check(cw, v.EC);
   cw.insert(cw.end(), ec.begin(), ec.end());
@@ -221,7 +225,8 @@ TBarMatrix TJ4LCC_C::paintPDF417() {
   if (rows > 90 || rows * columns > 928) return {};
   FRuntimeRows = rows;
   const int total = rows * columns;
-  std::vector<int> cw = CompositeBytes(bits, bytes, total - e, 5);
+  std::vector<int> cw = CompositeBytes(bits, bytes, total - e - 1);  // codeword 0 is the length
+  if (cw.empty()) return {};
   cw.insert(cw.begin(), 0);
   while (int(cw.size()) < total - e) cw.push_back(900);
   cw[0] = total - e;

@@ -1,6 +1,8 @@
 #include "barcodes/databar/databar_widths.h"
 
-int combins(int n, int r) {
+namespace {
+
+constexpr int CombinsComputed(int n, int r) {
   int maxDenom, minDenom;
   if (n - r > r) {
     minDenom = r;
@@ -22,8 +24,24 @@ int combins(int n, int r) {
   return int(val);
 }
 
-std::vector<int> GetRSSWidths(int val, int n, int elements, int maxWidth, bool noNarrow) {
-  std::vector<int> widths(size_t(elements), 0);
+// The width algorithm asks for binomial coefficients of small numbers many times per character.
+constexpr int kTableN = 32;  // C(31, 15) still fits an int
+constexpr auto kBinomials = [] {
+  std::array<std::array<int, kTableN>, kTableN> t{};
+  for (int n = 0; n < kTableN; ++n)
+    for (int r = 0; r <= n; ++r) t[size_t(n)][size_t(r)] = CombinsComputed(n, r);
+  return t;
+}();
+
+}  // namespace
+
+int combins(int n, int r) {
+  if (n >= 0 && n < kTableN && r >= 0 && r <= n) return kBinomials[size_t(n)][size_t(r)];
+  return CombinsComputed(n, r);
+}
+
+TRSSWidths GetRSSWidths(int val, int n, int elements, int maxWidth, bool noNarrow) {
+  TRSSWidths widths{};
   int narrowMask = 0;
   int bar = 0;
   for (; bar < elements - 1; ++bar) {

@@ -16,8 +16,8 @@ std::array<int, 8> CharacterWidths(int value, bool outside) {
   const int rest = value - grp.Base;
   const int vOdd = outside ? rest / grp.T : rest % grp.T;
   const int vEven = outside ? rest % grp.T : rest / grp.T;
-  const std::vector<int> odd = GetRSSWidths(vOdd, grp.OddModules, 4, grp.OddWidest, outside);
-  const std::vector<int> even = GetRSSWidths(vEven, grp.EvenModules, 4, grp.EvenWidest, !outside);
+  const TRSSWidths odd = GetRSSWidths(vOdd, grp.OddModules, 4, grp.OddWidest, outside);
+  const TRSSWidths even = GetRSSWidths(vEven, grp.EvenModules, 4, grp.EvenWidest, !outside);
   std::array<int, 8> w{};
   for (int i = 0; i < 4; ++i) {
     w[size_t(2 * i)] = odd[size_t(i)];
@@ -26,11 +26,13 @@ std::array<int, 8> CharacterWidths(int value, bool outside) {
   return w;
 }
 
-std::vector<int8_t> RowFromWidths(const int* widths, int count, bool firstIsBar) {
-  std::vector<int8_t> row;
+// Appends the modules of `count` elements to `row`.
+void AppendWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar) {
+  size_t modules = 0;
+  for (int i = 0; i < count; ++i) modules += size_t(widths[i]);
+  row.reserve(row.size() + modules + 2);
   bool bar = firstIsBar;
   for (int i = 0; i < count; ++i, bar = !bar) row.insert(row.end(), size_t(widths[i]), int8_t(bar ? 1 : 0));
-  return row;
 }
 }  // namespace
 
@@ -96,8 +98,7 @@ void TJ4LRSS::paintBarcode() {
 
 void TJ4LRSS::paintLinearBarcode(const std::array<int, 42>& widths) {
   std::vector<int8_t> row{0, 1};
-  const std::vector<int8_t> body = RowFromWidths(widths.data(), 42, false);
-  row.insert(row.end(), body.begin(), body.end());
+  AppendWidths(row, widths.data(), 42, false);
   row.insert(row.end(), {0, 1});
   if (fformat == FORMAT_TRUNCATED) BarHeight = 13 * x;
 
@@ -115,7 +116,7 @@ void TJ4LRSS::paintLinearBarcode(const std::array<int, 42>& widths) {
       sep[28] = 1;
     }
   }
-  paintRows(TBarMatrix{row}, sep, 0, 4, 1);
+  paintRows(TBarMatrix{std::move(row)}, sep, 0, 4, 1);
 }
 
 void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
@@ -125,15 +126,13 @@ void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
   FillBarMatrix(m, rows, 50, 0);
   {
     std::vector<int8_t> top{0, 1};
-    const std::vector<int8_t> a = RowFromWidths(widths.data(), 21, false);
-    top.insert(top.end(), a.begin(), a.end());
+    AppendWidths(top, widths.data(), 21, false);
     top.insert(top.end(), {1, 0});
-    m[0] = top;
+    m[0] = std::move(top);
     std::vector<int8_t> low{1, 0};
-    const std::vector<int8_t> b = RowFromWidths(widths.data() + 21, 21, true);
-    low.insert(low.end(), b.begin(), b.end());
+    AppendWidths(low, widths.data() + 21, 21, true);
     low.insert(low.end(), {0, 1});
-    m[size_t(bottom)] = low;
+    m[size_t(bottom)] = std::move(low);
   }
   if (!omni) {
     auto& sep = m[1];

@@ -1,6 +1,7 @@
 #include "barcodes/databar/rss_expanded.h"
 
 #include <algorithm>
+#include <array>
 #include "app/my_exception.h"
 
 #include "barcodes/databar/databar_tables.h"
@@ -13,8 +14,8 @@ std::array<int, 8> encodeCharacter(int value) {
   while (g < 4 && value >= DataBarExpandedGroups[g + 1].Base) ++g;
   const TDataBarGroup& grp = DataBarExpandedGroups[g];
   const int rest = value - grp.Base;
-  const std::vector<int> odd = GetRSSWidths(rest / grp.T, grp.OddModules, 4, grp.OddWidest, false);
-  const std::vector<int> even = GetRSSWidths(rest % grp.T, grp.EvenModules, 4, grp.EvenWidest, true);
+  const TRSSWidths odd = GetRSSWidths(rest / grp.T, grp.OddModules, 4, grp.OddWidest, false);
+  const TRSSWidths even = GetRSSWidths(rest % grp.T, grp.EvenModules, 4, grp.EvenWidest, true);
   std::array<int, 8> w{};
   for (int i = 0; i < 4; ++i) {
     w[size_t(2 * i)] = odd[size_t(i)];
@@ -23,20 +24,31 @@ std::array<int, 8> encodeCharacter(int value) {
   return w;
 }
 
-int Power3Mod211(int e) {
-  int v = 1;
-  for (int i = 0; i < e; ++i) v = v * 3 % 211;
-  return v;
-}
+// Checksum weights 3^e mod 211, by exponent: looked up, as the checksum asks for 8 per character.
+constexpr std::array<int, 256> kPowers3Mod211 = [] {
+  std::array<int, 256> p{};
+  p[0] = 1;
+  for (size_t e = 1; e < p.size(); ++e) p[e] = p[e - 1] * 3 % 211;
+  return p;
+}();
+
+int Power3Mod211(int e) { return kPowers3Mod211[size_t(e)]; }
 
 // A symbol row being built: its cells and, per cell, whether it belongs to a finder's wide
 // elements (-1 no, else the finder's colour there).
 struct TRowBuild {
   std::vector<int8_t> Cells;
   std::vector<int8_t> Marks;
+  explicit TRowBuild(size_t pairs = 11) {
+    Cells.reserve(49 * pairs + 4);
+    Marks.reserve(49 * pairs + 4);
+  }
   void Put(int width, int8_t colour, bool mark) {
-    Cells.insert(Cells.end(), size_t(width), colour);
-    Marks.insert(Marks.end(), size_t(width), int8_t(mark ? colour : -1));
+    const int8_t m = mark ? colour : -1;
+    for (int i = 0; i < width; ++i) {
+      Cells.push_back(colour);
+      Marks.push_back(m);
+    }
   }
 };
 
@@ -149,7 +161,7 @@ void TJ4LRSSExpanded::paintBarcode() {
     for (int j = 13; j < 21; ++j) pairs.back()[size_t(j)] = 0;
 
   if (fformat == FORMAT_EXPANDED) {
-    TRowBuild row;
+    TRowBuild row(pairs.size());
     row.Put(1, 0, false);
     row.Put(1, 1, false);
     int8_t colour = 0;

@@ -11,8 +11,8 @@ std::array<int, 14> LimitedCharacter(int value) {
   while (g < 6 && value >= DataBarLimitedGroups[g + 1].Base) ++g;
   const TDataBarGroup& grp = DataBarLimitedGroups[g];
   const int rest = value - grp.Base;
-  const std::vector<int> odd = GetRSSWidths(rest / grp.T, grp.OddModules, 7, grp.OddWidest, true);
-  const std::vector<int> even = GetRSSWidths(rest % grp.T, grp.EvenModules, 7, grp.EvenWidest, false);
+  const TRSSWidths odd = GetRSSWidths(rest / grp.T, grp.OddModules, 7, grp.OddWidest, true);
+  const TRSSWidths even = GetRSSWidths(rest % grp.T, grp.EvenModules, 7, grp.EvenWidest, false);
   std::array<int, 14> w{};
   for (int i = 0; i < 7; ++i) {
     w[size_t(2 * i)] = odd[size_t(i)];

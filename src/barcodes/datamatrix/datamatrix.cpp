@@ -3,9 +3,9 @@
 #include <cstddef>
 
 #include "app/my_exception.h"
+#include "barcodes/common/reed_solomon_gf256.h"
 #include "barcodes/datamatrix/dm_encodation.h"
 #include "barcodes/datamatrix/dm_placement.h"
-#include "barcodes/datamatrix/dm_reed_solomon.h"
 #include "barcodes/datamatrix/dm_symbol_sizes.h"
 #include "barcodes/datamatrix/dm_tilde.h"
 
@@ -60,7 +60,7 @@ TBitMatrix TDatamatrix::Encode() {
   for (auto& part : parts) {
     const size_t n = part.size();
     part.resize(n + size_t(eccPerBlock));
-    DmReedSolomon::Encode(part.data(), int(n), 1, part.data() + n, eccPerBlock);
+    TReedSolomonGF256::DataMatrix().Encode(part.data(), int(n), part.data() + n, eccPerBlock);
   }
   std::vector<uint8_t> all;
   all.reserve(size_t(size->TotalData + size->TotalErr));

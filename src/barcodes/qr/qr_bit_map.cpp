@@ -125,7 +125,10 @@ int TQRBitMap::PenaltyOf(const std::vector<uint8_t>& dark, int side) {
   // Runs of one colour: 6 or longer add 3 + (length - 5). The finder-like pattern 1011101
   // with a light module or the edge on both sides adds 40: a 9-module window, with the edges
   // read as light, equals 0 1011101 0.
-  auto scanLines = [&](const std::vector<uint8_t>& m) {
+  // A local sum: the module bytes may alias anything, so a captured `score` would be stored
+  // and the modules reloaded at every step.
+  auto scanLines = [n](const std::vector<uint8_t>& m) {
+    int score = 0;
     for (size_t line = 0; line < n; ++line) {
       const uint8_t* p = m.data() + line * n;
       int run = 1;
@@ -140,9 +143,10 @@ int TQRBitMap::PenaltyOf(const std::vector<uint8_t>& dark, int side) {
       if (run >= 6) score += run - 2;
       if (((window << 1) & 0x1FFu) == 0xBAu) score += 40;
     }
+    return score;
   };
-  scanLines(dark);
-  scanLines(columns);
+  score += scanLines(dark);
+  score += scanLines(columns);
 
   for (size_t y = 0; y + 1 < n; ++y) {
     const uint8_t* a = dark.data() + y * n;

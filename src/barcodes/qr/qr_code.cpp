@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "app/my_exception.h"
+#include "barcodes/common/reed_solomon_gf256.h"
 #include "barcodes/qr/qr_bit_string.h"
-#include "barcodes/qr/qr_reed_solomon.h"
 #include "barcodes/qr/qr_segments.h"
 #include "barcodes/qr/qr_tables.h"
 #include "barcodes/qr/qr_tilde.h"
@@ -100,8 +100,8 @@ void TQRCode::MakeCodewords(const TBitString& stream, int version) {
   for (int b = 0; b < blocks; ++b) {
     const int len = shortLen + (b < shortBlocks ? 0 : 1);
     offsets[size_t(b) + 1] = offsets[size_t(b)] + len;
-    QRReedSolomon::Encode(FDataCodewords.data() + offsets[size_t(b)], len, eccBytes.data() + size_t(b) * size_t(ecc),
-                          ecc);
+    TReedSolomonGF256::QRCode().Encode(FDataCodewords.data() + offsets[size_t(b)], len,
+                                       eccBytes.data() + size_t(b) * size_t(ecc), ecc);
   }
   FFinalCodewords.clear();
   FFinalCodewords.reserve(size_t(QRTables::TotalCodewords(version)));

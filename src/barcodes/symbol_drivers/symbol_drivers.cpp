@@ -6,6 +6,7 @@
 #include "barcodes/databar/rss_expanded.h"
 #include "barcodes/databar/rss_limited.h"
 #include "barcodes/pdf417/text_compaction.h"
+#include "barcodes/symbol_drivers/driver_text.h"
 
 namespace {
 TPDF417 MakePDF417(const QString& text, const TPDF417Settings& s) {
@@ -17,7 +18,7 @@ TPDF417 MakePDF417(const QString& text, const TPDF417Settings& s) {
   p.PDFColumns = s.Columns;
   p.PDFRows = s.Rows;
   p.PDFTruncated = s.Truncated;
-  p.Code = text;
+  p.Code = DriverText::NumericMnemonicsToChars(text);
   p.PDFMode = s.Mode;
   p.PDFECLevel = s.ECLevel;
   p.resetMacroPDF();

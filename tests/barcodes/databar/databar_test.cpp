@@ -152,7 +152,7 @@ TEST(DataBar, ExpandedStackedRowsAreReadBack) {
 }
 
 TEST(DataBar, ExpandedRefusesWhatItCannotCarry) {
-  for (const QString bad : {QString("10AB^C"), QString("10ABC\x7f"), QString("10") + QString(120, QChar('Z'))})
+  for (const QString& bad : {QString("10AB^C"), QString("10ABC\x7f"), QString("10") + QString(120, QChar('Z'))})
     EXPECT_THROW(Make(5, bad), std::runtime_error) << bad.toStdString();
 }
 
@@ -189,6 +189,9 @@ TEST(GS1Compaction, MethodsAndPadding) {
   EXPECT_EQ(TJ4LRSSUtil::Check2DData("10AB\x01" "C"), 5);
   EXPECT_EQ(TJ4LRSSUtil::Check2DData("10ABC#21x"), 0);
 }
+
+const QString kLongComposite =
+    "1725010110abcdefghijklmnopqrst#21abcdefghijklmnopqrst#240abcdefghijklmnopqrstuvwxyzabcd";
 
 // Rows of zint --dump, hexadecimal, as bit strings without trailing spaces.
 std::map<std::string, std::vector<std::string>> ZintRows() {
@@ -236,9 +239,43 @@ TEST(DataBar, RowsMatchZint) {
                          TCase{"omni-cca", 0, "0950110153000", "1725010110ABC"},
                          TCase{"limited-cca", 4, "1501234567890", "1725010110ABC"},
                          TCase{"expanded-fnc1", 5, "10ABC#21xyz-12", ""},
-                         TCase{"expanded-cca", 5, "0109501101530003", "1725010110ABC"}}) {
+                         TCase{"expanded-cca", 5, "0109501101530003", "1725010110ABC"},
+                         // CC-B: a component of a multiple of 6 bytes ends in a whole group (latch 924)
+                         TCase{"omni-ccb-4x26", 0, "0950110153000", kLongComposite},
+                         TCase{"limited-ccb-3x15", 4, "1501234567890", "1725010110ABCDEFGHIJKLMNOPQRST#21ABCDEFGH"}}) {
     auto e = Make(c.Kind, c.Data, c.Composite);
     EXPECT_EQ(Trimmed(e->Layout.Dump()), Trimmed(zint.at(c.Name))) << c.Name;
+  }
+}
+
+// No GS1-128 painter here yet: the CC-C rows alone against the top of zint's GS1-128 composite,
+// whose 5 data columns a GS1-128 host of (01)09501101530003 gives it.
+TEST(Composite, CCCRowsMatchZint) {
+  const auto zint = ZintRows();
+  ASSERT_FALSE(zint.empty());
+  struct TCase {
+    const char* Name;
+    QString Data;
+    int Rows, Level;
+  };
+  for (const TCase& c : {TCase{"gs1-128-ccc", "1725010110ABC", 4, 2}, TCase{"gs1-128-ccc-long", kLongComposite, 16, 3}}) {
+    TJ4LCC_C cc;
+    cc.Code = c.Data;
+    cc.PDFColumns = 5;
+    const TBarMatrix m = cc.paintPDF417();
+    EXPECT_EQ(cc.FRuntimeRows, c.Rows) << c.Name;
+    EXPECT_EQ(cc.PDFECLevel, c.Level) << c.Name;
+    std::vector<std::string> ours;
+    for (const auto& row : m) {
+      std::string bits;
+      for (int8_t v : row) bits += v > 0 ? '1' : '0';
+      ours.push_back(bits);
+    }
+    const std::vector<std::string>& all = zint.at(c.Name);
+    ASSERT_GT(all.size(), ours.size()) << c.Name;
+    // The row after the component is the separator, not another start pattern.
+    EXPECT_EQ(all[ours.size()].substr(0, 8), "00000000") << c.Name;
+    EXPECT_EQ(Trimmed(ours), Trimmed({all.begin(), all.begin() + std::ptrdiff_t(ours.size())})) << c.Name;
   }
 }
 

@@ -62,6 +62,15 @@ TEST(SymbolDrivers, PDF417PaintedBitmapDecodes) {
   o.QuietModules = 8;
   auto r = ZxDecodeOne(m, o);
   EXPECT_TRUE(r && r->Text == "Label 0042");
+  // Numeric mnemonics reach the encoder as characters.
+  const QSize size2 = GetPDF417Size("A<#066>C", s);
+  QImage img2(size2, QImage::Format_Grayscale8);
+  PaintPDF417Bitmap(img2, "A<#066>C", s);
+  TBitMatrix m2(size2.width(), size2.height());
+  for (int y = 0; y < size2.height(); ++y)
+    for (int x = 0; x < size2.width(); ++x) m2.Set(x, y, qGray(img2.pixel(x, y)) < 128);
+  auto r2 = ZxDecodeOne(m2, o);
+  EXPECT_TRUE(r2 && r2->Text == "ABC");
   s.Columns = 1;
   EXPECT_THROW(GetPDF417Size(QString(400, QChar('x')), s), std::runtime_error);
 }

@@ -1,0 +1,59 @@
+#include "barcodes/linear/codabar_painter.h"
+
+#include "app/my_exception.h"
+#include "barcodes/linear/linear_widths.h"
+
+namespace {
+
+const char kChars[] = "0123456789-$:/.+ABCD";
+
+// Seven elements bar first; bit 6 is the first element, a set bit a wide element.
+const uint8_t kPatterns[20] = {
+    0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 0x24, 0x30, 0x48,  // 0-9
+    0x0C, 0x18, 0x45, 0x51, 0x54, 0x15,                          // - $ : / . +
+    0x1A, 0x29, 0x0B, 0x0E};                                     // A B C D
+
+int CharIndex(QChar c) {
+  if (c.unicode() > 127) return -1;
+  for (int i = 0; i < 20; ++i)
+    if (kChars[i] == c.toLatin1()) return i;
+  return -1;
+}
+
+bool IsStartStop(QChar c) { return CharIndex(c.toUpper()) >= 16; }
+
+}  // namespace
+
+bool CodabarIsShortChar(QChar c) {
+  const int i = CharIndex(c);
+  return i >= 0 && i < 12;
+}
+
+QString CodabarSymbolText(const QString& text) {
+  if (text.size() >= 2 && IsStartStop(text.front()) && IsStartStop(text.back())) {
+    QString s = text;
+    s.front() = s.front().toUpper();
+    s.back() = s.back().toUpper();
+    return s;
+  }
+  return QStringLiteral("A") + text + QStringLiteral("A");
+}
+
+TBarPattern CodabarPattern(const QString& text, int narrow, int wide) {
+  const QString s = CodabarSymbolText(text);
+  TBarPattern p;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const int c = CharIndex(s.at(i));
+    const bool edge = i == 0 || i == s.size() - 1;
+    if (c < 0 || (c >= 16) != edge)
+      throw EMyException(QStringLiteral("Codabar cannot encode the character \"%1\" in \"%2\"").arg(QString(s.at(i)), text));
+    if (i > 0) p.Append(bmLight, narrow);
+    for (int e = 6; e >= 0; --e) p.Append(e % 2 == 0 ? bmBar : bmLight, (kPatterns[c] >> e) & 1 ? wide : narrow);
+  }
+  return p;
+}
+
+void PaintCodabarBitmap(QImage& bitmap, const QString& text, TBarCodeRatio ratio, int narrow) {
+  if (narrow <= 0) narrow = MinNarrowBarWidth(ratio, bcCodabar);
+  PaintBarPattern(bitmap, CodabarPattern(text, narrow, WideBarWidth(narrow, ratio, bcCodabar)));
+}

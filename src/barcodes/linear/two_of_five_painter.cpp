@@ -1,0 +1,91 @@
+#include "barcodes/linear/two_of_five_painter.h"
+
+#include <cstring>
+
+#include "app/check_digits.h"
+#include "app/delphi_rtl.h"
+#include "app/my_exception.h"
+#include "barcodes/linear/linear_widths.h"
+
+namespace {
+
+// The five elements of each digit, first element in bit 4, a set bit a wide element.
+const uint8_t kDigits[10] = {0x06, 0x11, 0x09, 0x18, 0x05, 0x14, 0x0C, 0x03, 0x12, 0x0A};
+
+bool Wide(int digit, int element) { return (kDigits[digit] >> (4 - element)) & 1; }
+
+void RequireDigits(const QString& text, const char* what) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (!text.at(i).isDigit() || text.at(i).unicode() > u'9')
+      throw EMyException(QStringLiteral("%1 takes digits only: \"%2\" has \"%3\" at position %4")
+                             .arg(QLatin1String(what), text, QString(text.at(i)))
+                             .arg(i + 1));
+}
+
+}  // namespace
+
+TBarPattern Interleaved2of5Pattern(const QString& text, int narrow, int wide) {
+  RequireDigits(text, "Interleaved 2 of 5");
+  if (text.size() % 2 != 0)
+    throw EMyException(QStringLiteral("Interleaved 2 of 5 needs an even number of digits: \"%1\" has %2")
+                           .arg(text)
+                           .arg(text.size()));
+  TBarPattern p;
+  p.Modules.reserve(size_t(text.size() * (2 * wide + 3 * narrow) + wide + 6 * narrow));
+  p.AppendElements({narrow, narrow, narrow, narrow});
+  for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
+    const int bars = text.at(i).unicode() - u'0', spaces = text.at(i + 1).unicode() - u'0';
+    for (int e = 0; e < 5; ++e) {
+      p.Append(bmBar, Wide(bars, e) ? wide : narrow);
+      p.Append(bmLight, Wide(spaces, e) ? wide : narrow);
+    }
+  }
+  p.AppendElements({wide, narrow, narrow});
+  return p;
+}
+
+TBarPattern Industrial2of5Pattern(const QString& text, int narrow, int wide) {
+  RequireDigits(text, "Industrial 2 of 5");
+  TBarPattern p;
+  p.AppendElements({wide, narrow, wide, narrow, narrow, narrow});
+  for (QChar c : text) {
+    const int d = c.unicode() - u'0';
+    for (int e = 0; e < 5; ++e) {
+      p.Append(bmBar, Wide(d, e) ? wide : narrow);
+      p.Append(bmLight, narrow);
+    }
+  }
+  p.AppendElements({wide, narrow, narrow, narrow, wide});
+  return p;
+}
+
+void PaintInterleaved2of5Bitmap(QImage& bitmap, const QString& text, TBarCodeRatio ratio, bool itf14, int narrow) {
+  if (ratio == bcrDefault) ratio = itf14 ? bcr2to5 : bcr1to3;
+  const TBarcodes kind = itf14 ? bcITF14 : bc2of5;
+  if (narrow <= 0) narrow = MinNarrowBarWidth(ratio, kind);
+  const int wide = WideBarWidth(narrow, ratio, kind);
+  if (itf14 && (text.size() != 14 || CalcEANCheckDigit(text.left(13)) != text.mid(13)))
+    throw EMyException(QStringLiteral("ITF-14 needs 13 digits and their check digit: \"%1\"").arg(text));
+  const TBarPattern bars = Interleaved2of5Pattern(text, narrow, wide);
+  if (!itf14) {
+    PaintBarPattern(bitmap, bars);
+    return;
+  }
+  const int height = std::max(bitmap.height(), 1);
+  const int width = bars.Width() + 3 * narrow;
+  const int x0 = (width - bars.Width()) / 2;
+  TBarPattern framed;
+  framed.Append(bmLight, x0);
+  framed.AppendPattern(bars);
+  framed.Append(bmLight, width - x0 - bars.Width());
+  PaintBarPattern(bitmap, framed);
+  const int bearer = int(Delphi::Round(0.12 * height));
+  for (int y = 0; y < height; ++y)
+    if (y < bearer || y >= height - bearer) std::memset(bitmap.scanLine(y), 0xFF, size_t(bitmap.bytesPerLine()));
+}
+
+void PaintIndustrial2of5Bitmap(QImage& bitmap, const QString& text, TBarCodeRatio ratio, int narrow) {
+  if (ratio == bcrDefault) ratio = bcr1to3;
+  if (narrow <= 0) narrow = MinNarrowBarWidth(ratio, bc2of5Industrial);
+  PaintBarPattern(bitmap, Industrial2of5Pattern(text, narrow, WideBarWidth(narrow, ratio, bc2of5Industrial)));
+}

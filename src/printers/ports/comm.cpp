@@ -1,0 +1,84 @@
+#include "printers/ports/comm.h"
+
+#include "app/my_ini_file.h"
+#include "platform/parallel_port.h"
+#include "printers/ports/port_name.h"
+
+#include <QThread>
+
+std::uint32_t PortChunkSize = FileChunkSize;
+
+namespace {
+
+const QString kPortSettings = QStringLiteral("PortSettings");
+
+std::uint32_t IniValue(const TMyIniFile* ini, const char* key, std::uint32_t defaultValue) {
+  if (!ini) return defaultValue;
+  return static_cast<std::uint32_t>(ini->ReadInteger(kPortSettings, QString::fromLatin1(key), int(defaultValue)));
+}
+
+}  // namespace
+
+std::uint32_t SerialChunkSize(const TMyIniFile* ini) {
+  const int size = ini ? ini->ReadInteger(kPortSettings, QStringLiteral("PortBufSize"), 0) : 0;
+  return size > 0 ? static_cast<std::uint32_t>(size) : DefaultSerialChunkSize;
+}
+
+bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std::uint8_t byteSize,
+                   std::uint8_t parity, int defaultFlags, const TMyIniFile* ini) {
+  handle.reset();
+  auto dev = std::make_unique<TCommDevice>();
+  if (device.isEmpty() || !dev->Open(device, TCommDevice::OpenExisting)) return false;
+  TDCB dcb;
+  dev->GetCommState(dcb);
+  dcb.BaudRate = static_cast<std::uint32_t>(baudRate);
+  dcb.ByteSize = byteSize;
+  dcb.Parity = parity;
+  dcb.StopBits = 0;
+  dcb.Flags = IniValue(ini, "Flags", static_cast<std::uint32_t>(defaultFlags));
+  // Like the classic sequence, a setting the device refuses does not stop the open.
+  dev->SetCommState(dcb);
+  PortChunkSize = SerialChunkSize(ini);
+  TCommTimeouts t = dev->GetCommTimeouts();
+  t.ReadIntervalTimeout = IniValue(ini, "ReadIntervalTimeout", 200);
+  t.ReadTotalTimeoutMultiplier = IniValue(ini, "ReadTotalTimeoutMultiplier", 50);
+  t.ReadTotalTimeoutConstant = IniValue(ini, "ReadTotalTimeoutConstant", 500);
+  t.WriteTotalTimeoutMultiplier = IniValue(ini, "WriteTotalTimeoutMultiplier", 100);
+  t.WriteTotalTimeoutConstant = IniValue(ini, "WriteTotalTimeoutConstant", 8000);
+  dev->SetupComm(128, PortChunkSize);
+  dev->SetCommTimeouts(t);
+  handle = std::move(dev);
+  return true;
+}
+
+int OpenCOMPort(TPortHandle& handle, int portNumber, int baudRate, std::uint8_t byteSize, std::uint8_t parity,
+                int defaultFlags, const TMyIniFile* ini) {
+  return OpenCOMDevice(handle, SerialDeviceForComPort(portNumber), baudRate, byteSize, parity, defaultFlags, ini)
+             ? portNumber
+             : 0;
+}
+
+bool OpenLPTDevice(TPortHandle& handle, const QString& device) {
+  PortChunkSize = ParallelChunkSize;
+  handle.reset();
+  auto dev = std::make_unique<TCommDevice>();
+  if (device.isEmpty() || !dev->Open(device, TCommDevice::OpenExisting)) return false;
+  TCommTimeouts t;
+  t.ReadIntervalTimeout = 200;
+  t.ReadTotalTimeoutMultiplier = 50;
+  t.ReadTotalTimeoutConstant = 500;
+  t.WriteTotalTimeoutMultiplier = 1000;
+  t.WriteTotalTimeoutConstant = 10000;
+  dev->SetCommTimeouts(t);
+  handle = std::move(dev);
+  return true;
+}
+
+int OpenLPTPort(TPortHandle& handle, int portNumber) {
+  return OpenLPTDevice(handle, ParallelDevicePath(portNumber)) ? portNumber : 0;
+}
+
+void ClosePortHandle(TPortHandle& handle) {
+  handle.reset();
+  QThread::msleep(200);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The spooler: CUPS queues and raw jobs through libcups.
+//
+// A raw job carries the printer's own command bytes unchanged (document format
+// application/vnd.cups-raw), the counterpart of a spooler job of data type "RAW". The
+// server is the one libcups finds (CUPS_SERVER, client.conf, the local socket), so tests
+// point CUPS_SERVER at a private daemon.
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+struct TCupsQueueInfo {
+  QString Name;       // "queue" or "queue/instance"
+  QString DeviceUri;  // empty when the server does not say (a remote queue)
+  bool Network = false;  // a remote queue, or one whose device is reached over the network
+};
+
+// The queues the server offers, in its order; empty when no server answers.
+QList<TCupsQueueInfo> ListCupsQueues();
+// True when the server knows a queue of that name.
+bool CupsQueueExists(const QString& name);
+
+// One raw job. Start, Write as often as needed, Finish; an object destroyed or failed
+// before Finish cancels its job, so a half-written job never prints.
+class TCupsRawJob {
+ public:
+  TCupsRawJob() = default;
+  ~TCupsRawJob();
+  TCupsRawJob(const TCupsRawJob&) = delete;
+  TCupsRawJob& operator=(const TCupsRawJob&) = delete;
+
+  // Connects, creates the job titled title on the queue and starts its only document.
+  bool Start(const QString& queue, const QString& title);
+  bool IsStarted() const { return FHttp != nullptr; }
+  // Returns the count the server took; less than len when the connection failed.
+  std::int64_t Write(const char* data, std::int64_t len);
+  // Ends the document; true when the server accepted the job.
+  bool Finish();
+  // Cancels the job (when one was created) and drops the connection.
+  void Cancel();
+
+  int JobId() const { return FJobId; }
+  // The IPP status of the last failure and its text.
+  int LastError() const { return FLastError; }
+  QString LastErrorText() const { return FLastErrorText; }
+
+ private:
+  void NoteError();
+  void Disconnect();
+
+  void* FHttp = nullptr;  // http_t, kept out of this header
+  QString FQueue;
+  int FJobId = 0;
+  int FLastError = 0;
+  QString FLastErrorText;
+};

@@ -1,0 +1,105 @@
+#include "printers/ports/port_name.h"
+
+#include "printers/ports/cups_queue.h"
+#include "platform/parallel_port.h"
+#include "platform/registry.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+const QString kSerialComm = QStringLiteral("\\HARDWARE\\DEVICEMAP\\SERIALCOMM");
+
+QRegularExpressionMatch Match(const QString& pattern, const QString& text, bool ignoreCase) {
+  const QRegularExpression re(pattern, ignoreCase ? QRegularExpression::CaseInsensitiveOption
+                                                  : QRegularExpression::NoPatternOption);
+  return re.match(text);
+}
+
+}  // namespace
+
+QString SerialDeviceForComPort(int portNumber, const QString& devRoot) {
+  if (portNumber < 1) return QString();
+  const QString com = QStringLiteral("COM%1").arg(portNumber);
+  try {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (reg.OpenKeyReadOnly(kSerialComm)) {
+      // As on Windows, each value names a device and holds the COM name it appears as.
+      QStringList names;
+      reg.GetValueNames(names);
+      for (const QString& device : names) {
+        if (reg.GetDataType(device) != rdString) continue;
+        if (reg.ReadString(device).trimmed().compare(com, Qt::CaseInsensitive) != 0) continue;
+        if (device.startsWith('/')) return device;
+        return devRoot + "/" + device;
+      }
+    }
+  } catch (const ERegistryException&) {
+    // An unreadable mapping is no mapping.
+  }
+  return QStringLiteral("%1/ttyS%2").arg(devRoot).arg(portNumber - 1);
+}
+
+TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExists, const QString& devRoot) {
+  TPortAddress a;
+  if (name.isEmpty()) return a;
+  QRegularExpressionMatch m = Match(QStringLiteral("^COM([1-9][0-9]{0,5}):?$"), name, true);
+  if (m.hasMatch()) {
+    a.Kind = TPortKind::Serial;
+    a.Number = m.captured(1).toInt();
+    a.Path = SerialDeviceForComPort(a.Number, devRoot);
+    return a;
+  }
+  m = Match(QStringLiteral("^LPT([1-9][0-9]{0,5}):?$"), name, true);
+  if (m.hasMatch()) {
+    a.Kind = TPortKind::Parallel;
+    a.Number = m.captured(1).toInt();
+    a.Path = ParallelDevicePath(a.Number, devRoot);
+    return a;
+  }
+  m = Match(QStringLiteral("^TCP_(\\[[0-9A-Fa-f:.]+\\]|[^\\s:/\\\\\\[\\]]+)(?::([0-9]+))?$"), name, false);
+  if (m.hasMatch()) {
+    a.Kind = TPortKind::Tcp;
+    a.Host = m.captured(1);
+    if (a.Host.startsWith('[')) a.Host = a.Host.mid(1, a.Host.size() - 2);
+    if (m.capturedLength(2) > 0) {
+      bool ok = false;
+      const int port = m.captured(2).toInt(&ok);
+      a.TcpPort = ok && port >= 1 && port <= 65535 ? port : 0;
+    }
+    return a;
+  }
+  if (name.startsWith(QStringLiteral("\\\\"))) {
+    a.Kind = TPortKind::Spooler;
+    a.Queue = name;
+    return a;
+  }
+  if (Match(QStringLiteral("^/dev/(tty[A-Za-z0-9_.-]+|pts/[0-9]+|serial/.+)$"), name, false).hasMatch()) {
+    a.Kind = TPortKind::Serial;
+    a.Path = name;
+    return a;
+  }
+  if (Match(QStringLiteral("^/dev/(usb/)?lp[0-9]+$"), name, false).hasMatch()) {
+    a.Kind = TPortKind::Parallel;
+    a.Path = name;
+    return a;
+  }
+  // CUPS names hold no blank, slash (but the one before an instance) or backslash.
+  if (Match(QStringLiteral("^[^/\\\\\\s#]+(/[^/\\\\\\s#]+)?$"), name, false).hasMatch()) {
+    const bool known = queueExists ? queueExists(name) : CupsQueueExists(name);
+    if (known) {
+      a.Kind = TPortKind::Spooler;
+      a.Queue = name;
+      return a;
+    }
+  }
+  a.Kind = TPortKind::File;
+  a.Path = name;
+  return a;
+}
+
+bool IsFilePortName(const QString& name, const TQueueExists& queueExists) {
+  return ClassifyPortName(name, queueExists).Kind == TPortKind::File;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What a printer's port name means. Anchored patterns, tested in this order:
+//
+//   COMn, COMn:          serial port n: the device the registry maps to COMn under
+//                        HKLM\HARDWARE\DEVICEMAP\SERIALCOMM, else /dev/ttyS{n-1}
+//   LPTn, LPTn:          parallel port n: /dev/usb/lp{n-1} when present, else /dev/lp{n-1}
+//   TCP_host[:port]      a network printer (port 9100 unless given; "TCP_" in capitals)
+//   \\server\printer     a spooler printer (a share name)
+//   /dev/tty..., /dev/serial/...     a serial device
+//   /dev/lpN, /dev/usb/lpN           a printer device
+//   a known CUPS queue   a raw spooler job
+//   anything else        a file path
+//
+// COM and LPT match without regard to case. A name that merely contains "COM" and a colon
+// (/srv/Company:1/out.prn) is a file path, not a serial port.
+
+#include <QString>
+#include <functional>
+
+enum class TPortKind { None, Serial, Parallel, Tcp, Spooler, File };
+
+struct TPortAddress {
+  TPortKind Kind = TPortKind::None;
+  int Number = 0;        // n of COMn / LPTn; 0 for a device path
+  QString Path;          // Serial, Parallel: the device; File: the file
+  QString Host;          // Tcp
+  int TcpPort = 9100;    // Tcp; 0 when the name gave a port outside 1..65535
+  QString Queue;         // Spooler
+};
+
+// Tells whether the spooler knows a queue of that name.
+using TQueueExists = std::function<bool(const QString&)>;
+
+// queueExists defaults to asking CUPS; devRoot is the device folder (tests use a fake one).
+TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExists = {},
+                              const QString& devRoot = QStringLiteral("/dev"));
+
+// The device of COMn (n from 1), see above.
+QString SerialDeviceForComPort(int portNumber, const QString& devRoot = QStringLiteral("/dev"));
+
+// True when the name is a file path by the rules above (the kind that creates files).
+bool IsFilePortName(const QString& name, const TQueueExists& queueExists = {});

@@ -1,0 +1,116 @@
+#pragma once
+// The connection of a printer driver: every byte a language driver produces leaves through
+// one TPrinterPort (the driver's SendCommand and SendBuffer both end in PortWrite).
+//
+// The port name decides the kind (printers/ports/port_name.h): a serial or parallel
+// device, a network printer over TCP, a raw CUPS job, or a file; ToFile with a FileName
+// overrides the name. A failed open raises EMyException ("strCannotOpenPort", ": ", the
+// name, "!"; a missing CUPS queue "strUSBPrinterNotFound"; a network printer that does
+// not answer the fixed network text); a failed write raises EPortWriteError
+// ("strNoPrinterConnection") with the count that really went out, and closes the port.
+// User-interface thread.
+
+#include "app/my_exception.h"
+#include "platform/serial_port.h"
+#include "printers/ports/comm.h"
+#include "printers/ports/port_name.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TMyIniFile;
+class TTCPPort;
+class TCupsRawJob;
+
+// A write that did not finish: Written() bytes went out before it failed.
+class EPortWriteError : public EMyException {
+ public:
+  EPortWriteError(const QString& message, std::int64_t written) : EMyException(message), FWritten(written) {}
+  std::int64_t Written() const { return FWritten; }
+
+ private:
+  std::int64_t FWritten;
+};
+
+// Shown when a write to a device or file stalls (printer off, out of paper, CTS held): the
+// user interface shows its retry window for the port and returns mrCancel (2) to give up
+// or anything else to write the rest of the chunk again. Without a handler a stalled write
+// gives up at once. Returns the previous handler.
+using TNoPrinterConnectionHandler = std::function<int(TCommDevice& port)>;
+TNoPrinterConnectionHandler SetNoPrinterConnectionHandler(TNoPrinterConnectionHandler handler);
+// What the retry window polls: true when ClearCommError works on the port and it holds
+// output neither for CTS nor for XOFF. Always false for a port that is no terminal.
+bool PortOutputClear(const TCommDevice& port);
+
+// "strCannotOpenPort" + ": " + name + "!"
+QString CannotOpenPortText(const QString& name);
+
+class TPrinterPort {
+ public:
+  TPrinterPort();
+  ~TPrinterPort();  // closes the port; a failure there is swallowed
+  TPrinterPort(const TPrinterPort&) = delete;
+  TPrinterPort& operator=(const TPrinterPort&) = delete;
+
+  // Stores the name and tells the kind; opens nothing.
+  void SetPortName(const QString& name);
+  QString PortName() const { return FPortName; }
+  TPortAddress Address() const { return FAddress; }
+  bool USBPrinting() const { return FAddress.Kind == TPortKind::Spooler; }  // a spooler job
+  bool TCPPrinting() const { return FOpenKind == TPortKind::Tcp; }          // a network connection is open
+
+  // Settings the driver gives before OpenPort.
+  bool ToFile = false;
+  QString FileName;
+  bool NoPort = false;  // a driver that draws through the desktop printing system: nothing to open
+  int BaudRate = 38400;
+  int ByteSize = 8;
+  int Parity = 0;
+  int SerialDefaultFlags = 5;  // binary + CTS output flow; the ZPL family passes 1 (binary)
+  QString DocumentName;        // the title of a spooler job
+  // [PortSettings] and [Settings]; null means the program INI (none without a settings object).
+  const TMyIniFile* IniFile = nullptr;
+  // Who says whether a name is a CUPS queue; empty: CUPS itself.
+  TQueueExists QueueExists;
+
+  // Opens the connection for the current name; raises EMyException on failure. An empty
+  // name opens nothing and raises nothing.
+  void OpenPort();
+  // Closes whatever is open; after a file print runs [Settings] AfterPrintToFileCommand with
+  // the file name. Raises EMyException when the spooler refuses the finished job.
+  void ClosePort();
+  bool IsOpen() const { return FOpenKind != TPortKind::None; }
+
+  // The one port writer.
+  void PortWrite(const char* data, std::int64_t len);
+  void SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
+  void SendBuffer(const char* data, std::int64_t len) { PortWrite(data, len); }
+
+  // One read of up to 30 bytes (the ready test of the operator window); empty for a spooler
+  // job or a closed port.
+  QByteArray PortGetString();
+
+  TCommDevice* PortHandle() const { return FHandle.get(); }
+  TTCPPort* TCPPort() const { return FTCPPort.get(); }
+  std::uint32_t ChunkSize() const { return FChunkSize; }
+
+ private:
+  const TMyIniFile* Ini() const;
+  void OpenFile(const QString& path, const QString& shownName);
+  void OpenSpooler();
+  void OpenTCPPort();
+  void WriteHandle(const char* data, std::int64_t len);
+  void FailWrite(std::int64_t written);
+
+  QString FPortName;
+  TPortAddress FAddress;
+  TPortKind FOpenKind = TPortKind::None;
+  bool FOpenedToFile = false;
+  TPortHandle FHandle;
+  std::unique_ptr<TTCPPort> FTCPPort;  // made on the first network open, reused afterwards
+  std::unique_ptr<TCupsRawJob> FJob;
+  std::uint32_t FChunkSize = FileChunkSize;
+};

@@ -1,0 +1,185 @@
+#include "printers/ports/tcp_port.h"
+
+#include "app/my_ini_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t MsLeft(Clock::time_point deadline) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+}
+
+int PollOne(int fd, short events, std::int64_t timeoutMs) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::clamp<std::int64_t>(timeoutMs, 0, 1 << 30)));
+    if (r < 0 && errno == EINTR) continue;
+    return r;
+  }
+}
+
+// A non-blocking connect to one address within the time left. The socket, or -1 (errno set).
+int ConnectOne(const addrinfo* ai, Clock::time_point deadline) {
+  const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+  if (fd < 0) return -1;
+  if (::connect(fd, ai->ai_addr, ai->ai_addrlen) != 0) {
+    if (errno != EINPROGRESS) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+      return -1;
+    }
+    const int r = PollOne(fd, POLLOUT, MsLeft(deadline));
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (r <= 0) {
+      err = r == 0 ? ETIMEDOUT : errno;
+    } else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) {
+      err = errno;
+    }
+    if (err != 0) {
+      ::close(fd);
+      errno = err;
+      return -1;
+    }
+  }
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return fd;
+}
+
+}  // namespace
+
+ETCPSendError::ETCPSendError(std::int64_t written, int error)
+    : std::runtime_error("network send failed"), FWritten(written), FError(error) {}
+
+TTCPPort::TTCPPort(const QString& ip, std::uint32_t portNumber, const QString& iniName, const QString& section)
+    : FIP(ip), FPortNumber(portNumber ? portNumber : 9100) {
+  FTimeouts = {50, 10, 5000, 50, 3000};
+  if (!iniName.isEmpty() && !section.isEmpty()) {
+    TMyIniFile ini(iniName);
+    ini.SetAutoSave(false);
+    auto read = [&](const char* key, int def) {
+      return static_cast<std::uint32_t>(ini.ReadInteger(section, QString::fromLatin1(key), def));
+    };
+    FTimeouts.ReadIntervalTimeout = read("ReadIntervalTimeout", 50);
+    FTimeouts.ReadTotalTimeoutMultiplier = read("ReadTotalTimeoutMultiplier", 10);
+    FTimeouts.ReadTotalTimeoutConstant = read("ReadTotalTimeoutConstant", 500);
+    FTimeouts.WriteTotalTimeoutMultiplier = read("WriteTotalTimeoutMultiplier", 50);
+    FTimeouts.WriteTotalTimeoutConstant = read("WriteTotalTimeoutConstant", 3000);
+  }
+}
+
+TTCPPort::~TTCPPort() { Close(true); }
+
+bool TTCPPort::Open() {
+  Close(true);
+  FLastError = 0;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* list = nullptr;
+  const QByteArray host = FIP.toUtf8();
+  const QByteArray port = QByteArray::number(FPortNumber);
+  const int rc = ::getaddrinfo(host.constData(), port.constData(), &hints, &list);
+  if (rc != 0) {
+    FLastError = rc == EAI_SYSTEM ? errno : rc;
+    return false;
+  }
+  const std::uint32_t limit = std::max(FTimeouts.ReadTotalTimeoutConstant, FTimeouts.WriteTotalTimeoutConstant);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max<std::uint32_t>(limit, 1));
+  for (const addrinfo* ai = list; ai && FSocket < 0; ai = ai->ai_next) {
+    FSocket = ConnectOne(ai, deadline);
+    if (FSocket < 0) FLastError = errno;
+  }
+  ::freeaddrinfo(list);
+  if (FSocket >= 0) FLastError = 0;
+  return FSocket >= 0;
+}
+
+void TTCPPort::Close(bool notifyPeer) {
+  FPending.clear();
+  FPeerClosed = false;
+  if (FSocket < 0) return;
+  if (notifyPeer) ::shutdown(FSocket, SHUT_WR);
+  // Unread replies in the receive queue would make close() reset the connection, which can
+  // throw away the end of a job still in the send queue; so drop them first.
+  char sink[4096];
+  while (::recv(FSocket, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+  }
+  ::close(FSocket);
+  FSocket = -1;
+}
+
+std::uint32_t TTCPPort::SendBuffer(const char* data, std::uint32_t len) {
+  if (FSocket < 0) throw ETCPSendError(0, ENOTCONN);
+  const std::int64_t stall = std::max<std::uint32_t>(FTimeouts.WriteTotalTimeoutConstant, 1);
+  std::int64_t written = 0;
+  while (written < std::int64_t(len)) {
+    const ssize_t n = ::send(FSocket, data + written, size_t(len - written), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      written += n;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw ETCPSendError(written, errno);
+    const int r = PollOne(FSocket, POLLOUT, stall);
+    if (r == 0) throw ETCPSendError(written, ETIMEDOUT);
+    if (r < 0) throw ETCPSendError(written, errno);
+  }
+  return len;
+}
+
+QByteArray TTCPPort::ReadSome(std::int64_t maxLen, int timeoutMs) {
+  QByteArray out;
+  if (!FPending.isEmpty()) {
+    out = FPending.left(maxLen);
+    FPending.remove(0, out.size());
+    return out;
+  }
+  if (FSocket < 0 || maxLen <= 0) return out;
+  if (PollOne(FSocket, POLLIN, timeoutMs) <= 0) return out;
+  out.resize(maxLen);
+  const ssize_t n = ::recv(FSocket, out.data(), size_t(maxLen), MSG_DONTWAIT);
+  if (n == 0) FPeerClosed = true;
+  out.resize(n > 0 ? n : 0);
+  return out;
+}
+
+QByteArray TTCPPort::GetString(std::uint32_t len, const QByteArray& tillChar) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ReadTimeout());
+  QByteArray result;
+  if (len > 0) {
+    while (result.size() < std::int64_t(len) && MsLeft(deadline) > 0) {
+      result += ReadSome(std::int64_t(len) - result.size(), int(MsLeft(deadline)));
+      if (FSocket < 0 || FPeerClosed) break;
+    }
+    return result;
+  }
+  QByteArray buffer;
+  for (;;) {
+    const qsizetype end = tillChar.isEmpty() ? -1 : buffer.indexOf(tillChar);
+    if (end >= 0) {
+      FPending = buffer.mid(end + tillChar.size()) + FPending;
+      return buffer.left(end);
+    }
+    if (MsLeft(deadline) <= 0 || FSocket < 0 || FPeerClosed) break;
+    const QByteArray part = ReadSome(4096, int(MsLeft(deadline)));
+    if (part.isEmpty() && MsLeft(deadline) <= 0) break;
+    buffer += part;
+  }
+  FPending = buffer + FPending;  // a line that did not end stays for the next read
+  return QByteArray();
+}

@@ -1,0 +1,97 @@
+#include "printers/ports/port_name.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/registry.h"
+#include "support/test_env.h"
+
+namespace {
+
+struct TCase {
+  const char* Name;
+  TPortKind Kind;
+  const char* Path;  // device or file; queue for the spooler
+  const char* Host;
+  int Port;
+  int Number;
+};
+
+// devRoot holds usb/lp1 only, so LPT2 is the USB printer and LPT1 the old parallel port.
+class PortName : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dev = TestEnv::FreshFolder("port_name_dev");
+    QDir().mkpath(Dev + "/usb");
+    QFile f(Dev + "/usb/lp1");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    Queues = [](const QString& name) { return name == "Zebra_ZT410" || name == "office/duplex"; };
+    Old = qgetenv("VEROLANT_REGISTRY_DIR");
+    qputenv("VEROLANT_REGISTRY_DIR", TestEnv::FreshFolder("port_name_registry").toLocal8Bit());
+  }
+  void TearDown() override { qputenv("VEROLANT_REGISTRY_DIR", Old); }
+  QString Dev;
+  TQueueExists Queues;
+  QByteArray Old;
+};
+
+TEST_F(PortName, AnchoredRulesInOrder) {
+  const QString d = "DEV";
+  const TCase cases[] = {
+      {"", TPortKind::None, "", "", 9100, 0},
+      {"COM1", TPortKind::Serial, "DEV/ttyS0", "", 9100, 1},
+      {"COM3:", TPortKind::Serial, "DEV/ttyS2", "", 9100, 3},
+      {"com12:", TPortKind::Serial, "DEV/ttyS11", "", 9100, 12},
+      {"LPT1:", TPortKind::Parallel, "DEV/lp0", "", 9100, 1},
+      {"lpt2", TPortKind::Parallel, "DEV/usb/lp1", "", 9100, 2},
+      {"TCP_192.168.0.5", TPortKind::Tcp, "", "192.168.0.5", 9100, 0},
+      {"TCP_printer.local:6101", TPortKind::Tcp, "", "printer.local", 6101, 0},
+      {"TCP_[fe80::1]:9101", TPortKind::Tcp, "", "fe80::1", 9101, 0},
+      {"TCP_host:70000", TPortKind::Tcp, "", "host", 0, 0},
+      {"\\\\server\\Zebra", TPortKind::Spooler, "\\\\server\\Zebra", "", 9100, 0},
+      {"/dev/ttyUSB0", TPortKind::Serial, "/dev/ttyUSB0", "", 9100, 0},
+      {"/dev/pts/7", TPortKind::Serial, "/dev/pts/7", "", 9100, 0},
+      {"/dev/serial/by-id/usb-FTDI-if00", TPortKind::Serial, "/dev/serial/by-id/usb-FTDI-if00", "", 9100, 0},
+      {"/dev/usb/lp0", TPortKind::Parallel, "/dev/usb/lp0", "", 9100, 0},
+      {"/dev/lp3", TPortKind::Parallel, "/dev/lp3", "", 9100, 0},
+      {"Zebra_ZT410", TPortKind::Spooler, "Zebra_ZT410", "", 9100, 0},
+      {"office/duplex", TPortKind::Spooler, "office/duplex", "", 9100, 0},
+      // Everything else is a file, among them names that only look like ports.
+      {"/srv/Company:1/out.prn", TPortKind::File, "/srv/Company:1/out.prn", "", 9100, 0},
+      {"COMPANY:labels.prn", TPortKind::File, "COMPANY:labels.prn", "", 9100, 0},
+      {"COMX:", TPortKind::File, "COMX:", "", 9100, 0},
+      {"COM0", TPortKind::File, "COM0", "", 9100, 0},
+      {"/tmp/LPT1:/x", TPortKind::File, "/tmp/LPT1:/x", "", 9100, 0},
+      {"tcp_192.168.0.5", TPortKind::File, "tcp_192.168.0.5", "", 9100, 0},
+      {"/home/ann/TCP_jobs/a.prn", TPortKind::File, "/home/ann/TCP_jobs/a.prn", "", 9100, 0},
+      {"C:\\out\\job.prn", TPortKind::File, "C:\\out\\job.prn", "", 9100, 0},
+      {"out.prn", TPortKind::File, "out.prn", "", 9100, 0},
+      {"/dev/null", TPortKind::File, "/dev/null", "", 9100, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TPortAddress a = ClassifyPortName(QString::fromUtf8(c.Name), Queues, Dev);
+    EXPECT_EQ(a.Kind, c.Kind);
+    const QString expected = QString::fromUtf8(c.Path).replace(d, Dev);
+    EXPECT_EQ(a.Kind == TPortKind::Spooler ? a.Queue : a.Path, expected);
+    EXPECT_EQ(a.Host, QString::fromUtf8(c.Host));
+    EXPECT_EQ(a.TcpPort, c.Port);
+    EXPECT_EQ(a.Number, c.Number);
+  }
+}
+
+TEST_F(PortName, RegistryMapsComPortsToDevices) {
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString("/dev/ttyUSB0", "COM3");
+  reg.WriteString("ttyACM1", "com4");
+  EXPECT_EQ(SerialDeviceForComPort(3, Dev), "/dev/ttyUSB0");
+  EXPECT_EQ(ClassifyPortName("COM3:", Queues, Dev).Path, "/dev/ttyUSB0");
+  EXPECT_EQ(SerialDeviceForComPort(4, Dev), Dev + "/ttyACM1");
+  EXPECT_EQ(SerialDeviceForComPort(5, Dev), Dev + "/ttyS4");  // unmapped
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+#include "printers/ports/printer_port.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cups/cups.h>
+#include <csignal>
+
+#include "app/language.h"
+#include "app/my_ini_file.h"
+#include "app/user_messages.h"
+#include "printers/ports/port_test_helpers.h"
+#include "support/test_env.h"
+
+using PortTest::Payload;
+
+namespace {
+
+const TQueueExists kNoQueues = [](const QString&) { return false; };
+
+class PrinterPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitLanguageLists();
+    LoadLanguage("EN");
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Port.QueueExists = kNoQueues;
+    OldRetry = SetNoPrinterConnectionHandler({});
+  }
+  void TearDown() override { SetNoPrinterConnectionHandler(OldRetry); }
+
+  // An INI for [PortSettings] with short serial write timeouts and a small chunk.
+  void UseShortSerialTimeouts(int chunk) {
+    Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
+    Ini->SetAutoSave(false);
+    Ini->WriteInteger("PortSettings", "PortBufSize", chunk);
+    Ini->WriteInteger("PortSettings", "WriteTotalTimeoutMultiplier", 0);
+    Ini->WriteInteger("PortSettings", "WriteTotalTimeoutConstant", 200);
+    Port.IniFile = Ini.get();
+  }
+
+  QString Folder;
+  TPrinterPort Port;
+  std::unique_ptr<TMyIniFile> Ini;
+  TNoPrinterConnectionHandler OldRetry;
+};
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(PrinterPortTest, FileReceivesEveryByteAndIsTruncatedOnOpen) {
+  const QString path = Folder + "/out.prn";
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));  // longer than the job: must not survive
+  }
+  const QByteArray data = Payload(70000);  // two full 32000-byte chunks and a remainder
+  Port.SetPortName(path);
+  Port.OpenPort();
+  EXPECT_EQ(Port.ChunkSize(), 32000u);
+  Port.SendCommand(data.left(1000));
+  Port.SendBuffer(data.constData() + 1000, data.size() - 1000);
+  Port.ClosePort();
+  EXPECT_EQ(ReadFile(path), data);
+}
+
+TEST_F(PrinterPortTest, ToFileWinsOverThePortName) {
+  Port.SetPortName("TCP_127.0.0.1:1");  // would fail to connect
+  Port.ToFile = true;
+  Port.FileName = Folder + "/tofile.prn";
+  Port.OpenPort();
+  Port.SendCommand("^XA^XZ\r\n");
+  Port.ClosePort();
+  EXPECT_EQ(ReadFile(Port.FileName), QByteArray("^XA^XZ\r\n"));
+}
+
+TEST_F(PrinterPortTest, AfterPrintToFileCommandGetsTheFileAsOneArgument) {
+  Ini = std::make_unique<TMyIniFile>(Folder + "/settings.ini");
+  Ini->SetAutoSave(false);
+  const QString script = Folder + "/after.sh";
+  {
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\ncp \"$1\" \"$1.copy\"\n");
+  }
+  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  Ini->WriteString("Settings", "AfterPrintToFileCommand", script);
+  Port.IniFile = Ini.get();
+  Port.ToFile = true;
+  Port.FileName = Folder + "/a b;$(x).prn";  // blanks and shell characters stay one name
+  Port.OpenPort();
+  Port.SendCommand("job");
+  Port.ClosePort();
+  for (int i = 0; i < 100 && !QFileInfo::exists(Port.FileName + ".copy"); ++i) QThread::msleep(50);
+  EXPECT_EQ(ReadFile(Port.FileName + ".copy"), QByteArray("job"));
+}
+
+TEST_F(PrinterPortTest, TcpListenerReceivesEveryByte) {
+  PortTest::TcpListener listener(true);
+  const QByteArray data = Payload(300000);
+  Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(listener.Port));
+  Port.OpenPort();
+  EXPECT_TRUE(Port.TCPPrinting());
+  Port.SendBuffer(data.constData(), data.size());
+  Port.ClosePort();
+  EXPECT_FALSE(Port.TCPPrinting());
+  EXPECT_EQ(listener.Received(), data);
+}
+
+TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
+  PortTest::TcpListener listener(false, 4096);
+  Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(listener.Port));
+  Port.OpenPort();
+  const QByteArray data = Payload(64 << 20);
+  try {
+    Port.SendBuffer(data.constData(), data.size());
+    FAIL() << "a peer that never reads must stall the write";
+  } catch (const EPortWriteError& e) {
+    EXPECT_EQ(e.Message(), "No connection to the printer.");
+    EXPECT_GT(e.Written(), 0);
+    EXPECT_LT(e.Written(), data.size());
+  }
+  EXPECT_FALSE(Port.IsOpen());
+  EXPECT_EQ(Port.TCPPort(), nullptr);
+}
+
+TEST_F(PrinterPortTest, RefusedTcpConnectionRaisesTheNetworkText) {
+  int port = 0;
+  {
+    PortTest::TcpListener closed(false);  // a port that was free a moment ago and is closed now
+    port = closed.Port;
+  }
+  Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(port));
+  try {
+    Port.OpenPort();
+    FAIL();
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Nie można otworzyć portu sieciowego (Error ")))
+        << e.Message().toStdString();
+  }
+  EXPECT_FALSE(Port.IsOpen());
+}
+
+TEST_F(PrinterPortTest, SerialPtyPairCarriesEveryByte) {
+  PortTest::PtyPair pty(Folder);
+  ASSERT_TRUE(pty.Ok()) << "socat did not make a pseudo-terminal pair";
+  const QByteArray data = Payload(100000);
+  PortTest::DeviceReader reader(pty.B, data.size());
+  Port.SetPortName(pty.A);
+  EXPECT_EQ(Port.Address().Kind, TPortKind::Serial);
+  Port.OpenPort();
+  EXPECT_EQ(Port.ChunkSize(), 12000u);  // PortBufSize unset
+  Port.SendBuffer(data.constData(), data.size());
+  Port.ClosePort();
+  const QByteArray got = reader.Join();
+  EXPECT_EQ(got.size(), data.size());
+  EXPECT_TRUE(got == data);
+}
+
+// A stalled serial write asks the retry handler; a retry sends only what had not gone out.
+TEST_F(PrinterPortTest, RetryAfterAStallSendsNothingTwice) {
+  PortTest::PtyPair pty(Folder);
+  ASSERT_TRUE(pty.Ok());
+  UseShortSerialTimeouts(4096);
+  const QByteArray data = Payload(2 << 20);
+  std::unique_ptr<PortTest::DeviceReader> reader;
+  int asked = 0;
+  SetNoPrinterConnectionHandler([&](TCommDevice&) {
+    if (++asked == 1) reader = std::make_unique<PortTest::DeviceReader>(pty.B, data.size());
+    QThread::msleep(20);
+    return int(mrRetry);
+  });
+  Port.SetPortName(pty.A);
+  Port.OpenPort();
+  EXPECT_EQ(Port.ChunkSize(), 4096u);
+  Port.SendBuffer(data.constData(), data.size());
+  Port.ClosePort();
+  ASSERT_GE(asked, 1) << "the far end never stalled";
+  EXPECT_EQ(reader->Join(), data);
+}
+
+TEST_F(PrinterPortTest, CancelledStallReportsExactlyWhatWentOut) {
+  PortTest::PtyPair pty(Folder);
+  ASSERT_TRUE(pty.Ok());
+  UseShortSerialTimeouts(4096);
+  const QByteArray data = Payload(2 << 20);
+  SetNoPrinterConnectionHandler([](TCommDevice& port) {
+    EXPECT_TRUE(PortOutputClear(port));  // a pseudo-terminal holds no CTS
+    return int(mrCancel);
+  });
+  Port.SetPortName(pty.A);
+  Port.OpenPort();
+  std::int64_t written = -1;
+  try {
+    Port.SendBuffer(data.constData(), data.size());
+  } catch (const EPortWriteError& e) {
+    written = e.Written();
+    EXPECT_EQ(e.Message(), "No connection to the printer.");
+  }
+  ASSERT_GT(written, 0);
+  EXPECT_FALSE(Port.IsOpen());
+  PortTest::DeviceReader reader(pty.B, data.size(), 1000);
+  EXPECT_EQ(reader.Join(), data.left(written));
+}
+
+TEST_F(PrinterPortTest, MissingDevicesRaiseCannotOpenPort) {
+  const QString names[] = {"/dev/ttyUSB97", "COM249", "lpt9:", "/dev/usb/lp97", Folder + "/no/such/folder/x.prn"};
+  for (const QString& name : names) {
+    TPrinterPort port;
+    port.QueueExists = kNoQueues;
+    port.SetPortName(name);
+    try {
+      port.OpenPort();
+      ADD_FAILURE() << name.toStdString() << " opened";
+    } catch (const EMyException& e) {
+      EXPECT_EQ(e.Message(), "Cannot open port: " + name + "!");
+    }
+    EXPECT_FALSE(port.IsOpen());
+  }
+}
+
+TEST_F(PrinterPortTest, NothingToOpen) {
+  Port.SetPortName("");
+  Port.OpenPort();
+  EXPECT_FALSE(Port.IsOpen());
+  EXPECT_THROW(Port.SendCommand("x"), EPortWriteError);
+
+  TPrinterPort driverPrinter;
+  driverPrinter.NoPort = true;
+  driverPrinter.SetPortName(Folder + "/never.prn");
+  driverPrinter.OpenPort();
+  driverPrinter.ClosePort();
+  EXPECT_FALSE(QFileInfo::exists(Folder + "/never.prn"));
+}
+
+// A private CUPS daemon with a raw queue that stores each job in a file.
+class PrivateCups {
+ public:
+  PrivateCups() : FDir(QStringLiteral("/tmp/vlcups-XXXXXX")) {
+    FRoot = FDir.path() + "/c";
+    QProcess p;
+    p.start("bash", {QStringLiteral(VEROLANT_SOURCE_DIR "/scripts/private_cupsd.sh"), FRoot});
+    p.waitForFinished(30000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+      Why = p.exitCode() == 2 ? "cupsd is not installed (packages cups-daemon and cups-client)"
+                              : "the private cupsd did not start: " + p.readAllStandardError().toStdString();
+      return;
+    }
+    FOldServer = qgetenv("CUPS_SERVER");
+    const QByteArray socket = (FRoot + "/run/cups.sock").toLocal8Bit();
+    qputenv("CUPS_SERVER", socket);
+    cupsSetServer(socket.constData());
+    Ok = true;
+  }
+  ~PrivateCups() {
+    const QByteArray pid = ReadFile(FRoot + "/cupsd.pid").trimmed();
+    if (!pid.isEmpty()) ::kill(pid.toInt(), SIGTERM);
+    if (Ok) {
+      qputenv("CUPS_SERVER", FOldServer);
+      cupsSetServer(nullptr);
+    }
+  }
+  // The bytes of job id, once the queue has written them.
+  QByteArray Job(int id) const {
+    const QString path = QStringLiteral("%1/out/job-%2.prn").arg(FRoot).arg(id);
+    for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i) QThread::msleep(50);
+    return ReadFile(path);
+  }
+  bool Ok = false;
+  std::string Why;
+
+ private:
+  QTemporaryDir FDir;
+  QString FRoot;
+  QByteArray FOldServer;
+};
+
+TEST_F(PrinterPortTest, RawCupsQueueReceivesEveryByte) {
+  PrivateCups cups;
+  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  TPrinterPort port;  // asks the daemon itself whether the name is a queue
+  port.DocumentName = "label.vlx";
+  port.SetPortName("rawfile");
+  EXPECT_TRUE(port.USBPrinting());
+  const QByteArray data = Payload(100000);
+  port.OpenPort();
+  port.SendCommand(data.left(10));
+  port.SendBuffer(data.constData() + 10, data.size() - 10);
+  port.ClosePort();
+  EXPECT_EQ(cups.Job(1), data);
+
+  port.SetPortName("nosuchqueue/x");  // not a queue: a relative file name
+  EXPECT_EQ(port.Address().Kind, TPortKind::File);
+  port.SetPortName("\\\\server\\share");
+  try {
+    port.OpenPort();
+    ADD_FAILURE() << "a share the spooler does not know opened";
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(e.Message().startsWith("Printer queue not found (Error ")) << e.Message().toStdString();
+  }
+}
+
+}  // namespace

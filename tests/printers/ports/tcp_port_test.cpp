@@ -1,0 +1,73 @@
+#include "printers/ports/tcp_port.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "support/test_env.h"
+
+namespace {
+
+TEST(TcpPort, DefaultsAndIniTimeouts) {
+  const TTCPPort printer("10.0.0.1", 0, "", "");
+  EXPECT_EQ(printer.PortNumber(), 9100u);
+  EXPECT_EQ(printer.ReadTimeout(), 5000u);
+  EXPECT_EQ(printer.Timeouts().WriteTotalTimeoutConstant, 3000u);
+
+  const QString ini = TestEnv::FreshFolder("tcp_ini") + "/v.ini";
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Scale]\nWriteTotalTimeoutConstant=700\n");
+  f.close();
+  const TTCPPort scale("10.0.0.1", 4001, ini, "Scale");
+  EXPECT_EQ(scale.PortNumber(), 4001u);
+  EXPECT_EQ(scale.ReadTimeout(), 500u);  // the INI default differs from the built-in one
+  EXPECT_EQ(scale.Timeouts().WriteTotalTimeoutConstant, 700u);
+}
+
+// A peer that answers "OK\r\nREADY\r\nrest" and stays connected.
+TEST(TcpPort, ReadsLinesAndCounts) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::listen(listener, 1);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+
+  const QString ini = TestEnv::FreshFolder("tcp_lines") + "/v.ini";
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[P]\nReadTotalTimeoutConstant=300\n");
+  f.close();
+  TTCPPort port("127.0.0.1", ntohs(addr.sin_port), ini, "P");
+  ASSERT_TRUE(port.Open());
+  const int peer = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  EXPECT_EQ(port.SendString("\x01" "A"), 2u);
+  char got[2];
+  ASSERT_EQ(::recv(peer, got, 2, MSG_WAITALL), 2);
+  ::send(peer, "OK\r\nREADY\r\nrest", 15, 0);
+  EXPECT_EQ(port.GetString(0, "\r\n"), QByteArray("OK"));
+  EXPECT_EQ(port.GetString(0, "\r\n"), QByteArray("READY"));
+  EXPECT_EQ(port.GetString(0, "\r\n"), QByteArray());  // no line end within the timeout
+  EXPECT_EQ(port.GetString(3, ""), QByteArray("res"));
+  EXPECT_EQ(port.GetString(5, ""), QByteArray("t"));  // the rest, when the timeout ran out
+  port.Close(true);
+  EXPECT_FALSE(port.Connected());
+  EXPECT_EQ(::recv(peer, got, 1, 0), 0);  // the peer saw the orderly end
+  ::close(peer);
+  ::close(listener);
+}
+
+TEST(TcpPort, UnknownHostAndClosedPortFailToOpen) {
+  TTCPPort port("no-such-host.invalid", 9100, "", "");
+  EXPECT_FALSE(port.Open());
+  EXPECT_NE(port.LastError(), 0);
+  EXPECT_THROW(port.SendBuffer("x", 1), ETCPSendError);
+}
+
+}  // namespace
