@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "app/check_digits.h"
 #include "app/delphi_rtl.h"
 #include "document/formula/builtin_support.h"
 #include "document/formula/number_format.h"
@@ -220,35 +221,6 @@ FORMULA_ROUTINE(fIsNumber) {
 // ---- check digits
 
 namespace {
-QString EanCheckDigit(const QString& text) {
-  int sum = 0, weight = 3;
-  for (int i = int(text.size()) - 1; i >= 0; --i) {
-    if (!text[i].isDigit() || text[i].unicode() > u'9') return QString();
-    sum += (text[i].unicode() - u'0') * weight;
-    weight = 4 - weight;
-  }
-  return QString(QChar(u'0' + (10 - sum % 10) % 10));
-}
-
-QString PriceCheckDigit(const QString& code) {
-  QString text = code.size() == 5 ? QStringLiteral("0000000") + code : code;
-  if (text.size() <= 11) return QString();
-  static const int w2minus[10] = {0, 2, 4, 6, 8, 9, 1, 3, 5, 7};
-  static const int w5plus[10] = {0, 5, 1, 6, 2, 7, 3, 8, 4, 9};
-  static const int w5minus[10] = {0, 5, 9, 4, 8, 3, 7, 2, 6, 1};
-  const int* tables[5] = {w5plus, w2minus, w5minus, w5plus, w2minus};
-  int sum = 0;
-  for (int i = 0; i < 5; ++i) {
-    const QChar ch = text[7 + i];
-    if (ch < u'0' || ch > u'9') return QString();
-    sum += tables[i][ch.unicode() - u'0'];
-  }
-  const int wanted = (10 - sum % 10) % 10;
-  for (int d = 0; d < 10; ++d)
-    if (w5minus[d] == wanted) return QString(QChar(u'0' + d));
-  return QString();
-}
-
 QString Code39CheckChar(const QString& text) {
   static const QString chars = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*");
   int sum = 0;
@@ -263,9 +235,9 @@ QString Code39CheckChar(const QString& text) {
 
 FORMULA_ROUTINE(fEan13Checksum) {
   const QString text = c.TopS();
-  SetS(r, text.isEmpty() ? QStringLiteral("0") : EanCheckDigit(text));
+  SetS(r, text.isEmpty() ? QStringLiteral("0") : CalcEANCheckDigit(text));
 }
-FORMULA_ROUTINE(fEan13VarChecksum) { SetS(r, PriceCheckDigit(c.TopS())); }
+FORMULA_ROUTINE(fEan13VarChecksum) { SetS(r, CalcPriceCheckDigit(c.TopS())); }
 FORMULA_ROUTINE(fModulo43) { SetS(r, Code39CheckChar(c.TopS())); }
 
 // ---- conversions
