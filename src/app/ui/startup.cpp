@@ -16,6 +16,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "designer/main_form.h"
+#include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
 #include "printers/th_printer_info.h"
 
@@ -25,7 +26,8 @@ void InitializeModules() {
   InstallMessageBoxHandler();
   InstallIniChoiceHandler();
   InstallRestartHandler();
-  RegisterBasicModelKinds();  // the barcode, TrueType and picture kinds join here with their modules
+  RegisterBasicModelKinds();
+  RegisterBarcodeModelKind();  // the TrueType and picture kinds join here with their modules
   // Here the PCX picture format will register.
   RegisterPrinterTables();  // the shared tables below load the printer-model catalogue through it
   InitGlobalTables();

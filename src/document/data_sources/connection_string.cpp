@@ -1,0 +1,168 @@
+#include "document/data_sources/connection_string.h"
+
+#include "app/my_exception.h"
+#include "app/my_ini_file.h"
+
+namespace {
+
+const QChar DoubleQuote(u'"');
+
+}  // namespace
+
+QList<TConnectionItem> ParseConnectionString(const QString& text) {
+  QList<TConnectionItem> items;
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n) {
+    // Name: up to "=" (an item without one is an error unless it is blank).
+    const qsizetype nameStart = i;
+    while (i < n && text[i] != u'=' && text[i] != u';') ++i;
+    const QString name = text.mid(nameStart, i - nameStart).trimmed();
+    if (i >= n || text[i] == u';') {
+      if (!name.isEmpty())
+        throw EMyException(QStringLiteral("Connection string item without \"=\": %1").arg(name));
+      ++i;
+      continue;
+    }
+    ++i;  // "="
+    while (i < n && text[i].isSpace()) ++i;
+    QString value;
+    if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
+      const QChar quote = text[i++];
+      bool closed = false;
+      while (i < n) {
+        if (text[i] == quote) {
+          if (i + 1 < n && text[i + 1] == quote) {
+            value += quote;
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        value += text[i++];
+      }
+      if (!closed) throw EMyException(QStringLiteral("Connection string value of \"%1\" has no closing quote").arg(name));
+      while (i < n && text[i] != u';') {
+        if (!text[i].isSpace())
+          throw EMyException(QStringLiteral("Connection string value of \"%1\" goes on after its closing quote").arg(name));
+        ++i;
+      }
+    } else {
+      const qsizetype valueStart = i;
+      while (i < n && text[i] != u';') ++i;
+      value = text.mid(valueStart, i - valueStart).trimmed();
+    }
+    ++i;  // ";" or the end
+    if (name.isEmpty()) throw EMyException(QStringLiteral("Connection string item without a name"));
+    items.append({name, value});
+  }
+  return items;
+}
+
+QString ConnectionValue(const QList<TConnectionItem>& items, const QString& name) {
+  for (qsizetype i = items.size() - 1; i >= 0; --i)
+    if (items[i].Name.compare(name, Qt::CaseInsensitive) == 0) return items[i].Value;
+  return QString();
+}
+
+bool HasConnectionItem(const QList<TConnectionItem>& items, const QString& name) {
+  for (const TConnectionItem& item : items)
+    if (item.Name.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QString ReplaceConnectionCredentials(const QString& text, const QString& user, const QString& password) {
+  QStringList items = text.split(u';');
+  for (QString& item : items) {
+    const qsizetype eq = item.indexOf(u'=');
+    if (eq < 0) continue;
+    const QString name = item.left(eq).trimmed();
+    if (name.compare(QLatin1String("User ID"), Qt::CaseInsensitive) == 0)
+      item = item.left(eq + 1) + user;
+    else if (name.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
+      item = item.left(eq + 1) + password;
+  }
+  return items.join(u';');
+}
+
+QString FormatConnectionTemplate(const QString& templ, const QStringList& args) {
+  QString out;
+  out.reserve(templ.size() + 64);
+  int next = 0;
+  for (qsizetype i = 0; i < templ.size(); ++i) {
+    if (templ[i] != u'%') {
+      out += templ[i];
+      continue;
+    }
+    const QChar directive = i + 1 < templ.size() ? templ[i + 1] : QChar();
+    if (directive == u'%') {
+      out += u'%';
+    } else if (directive == u's' || directive == u'S') {
+      if (next >= args.size())
+        throw EMyException(QStringLiteral("The connection string template \"%1\" has more places than the %2 values it is given")
+                               .arg(templ)
+                               .arg(args.size()));
+      out += args[next++];
+    } else {
+      throw EMyException(QStringLiteral("The connection string template \"%1\" has a directive other than %s").arg(templ));
+    }
+    ++i;
+  }
+  return out;
+}
+
+QString GetOleDbProviderName(const QString& version) {
+  (void)version;
+  return QStringLiteral("Microsoft.ACE.OLEDB.12.0");
+}
+
+bool HasFileConnectionTemplate(const QString& ext) {
+  static const QStringList known = {".MDB", ".XLS", ".XLSX", ".XLSB", ".XLSM", ".TXT", ".CSV", ".DBF"};
+  return known.contains(ext);
+}
+
+QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniFile* ini) {
+  const QString section = QStringLiteral("DatabaseSettings");
+  auto read = [&](const char* key, const QString& builtIn) {
+    return ini ? ini->ReadString(section, QLatin1String(key), builtIn) : builtIn;
+  };
+  const QString header = r.ColumnNamesInFirstRow ? QStringLiteral("Yes") : QStringLiteral("No");
+  const QString imex = r.WriteToExcelEnabled ? QString() : QStringLiteral("IMEX=1;");
+  const QString excelTail = QStringLiteral(";Data Source=%s;Extended Properties=") + DoubleQuote +
+                            QStringLiteral("Excel %s;HDR=%s;") + imex +
+                            QStringLiteral("MAXSCANROWS=16;Mode=Read;ReadOnly=True;Persist Security Info=False") +
+                            DoubleQuote;
+  const QString p8 = QStringLiteral("Provider=") + GetOleDbProviderName(QStringLiteral("8.0"));
+  const QString p12 = QStringLiteral("Provider=") + GetOleDbProviderName(QStringLiteral("12.0"));
+  const QString fullName = r.Folder + r.FileName;
+  const QString& e = r.Extension;
+
+  if (e == QLatin1String(".MDB"))
+    return FormatConnectionTemplate(
+        read("AccessConnectionString", p8 + QStringLiteral(";Data Source=%s;Persist Security Info=False")), {fullName});
+  if (e == QLatin1String(".XLS"))
+    return FormatConnectionTemplate(read("ExcelConnectionString", p8 + excelTail), {fullName, "8.0", header});
+  if (e == QLatin1String(".XLSX") || e == QLatin1String(".XLSB") || e == QLatin1String(".XLSM")) {
+    const QString version = e == QLatin1String(".XLSX")   ? QStringLiteral("12.0 Xml")
+                            : e == QLatin1String(".XLSM") ? QStringLiteral("12.0 Macro")
+                                                          : QStringLiteral("12.0");
+    return FormatConnectionTemplate(read("ExcelXConnectionString", p12 + excelTail), {fullName, version, header});
+  }
+  if (e == QLatin1String(".TXT") || e == QLatin1String(".CSV"))
+    return FormatConnectionTemplate(
+        read("TextConnectionString", p8 + QStringLiteral(";Data Source=%s;Extended Properties=") + DoubleQuote +
+                                         QStringLiteral("text;HDR=%s;FMT=Delimited") + DoubleQuote),
+        {r.Folder, QStringLiteral("Yes")});
+  if (e == QLatin1String(".DBF")) {
+    if (r.IsFoxPro)
+      return FormatConnectionTemplate(QStringLiteral("Provider=VFPOLEDB.1;Data Source=%s;Password=") + DoubleQuote +
+                                          DoubleQuote + QStringLiteral(";Collating Sequence=MACHINE;"),
+                                      {r.Folder});
+    return FormatConnectionTemplate(
+        read("DBaseConnectionString", p8 + QStringLiteral(";Data Source=%s;Extended Properties=dBASE IV;User ID=Admin")),
+        {r.Folder});
+  }
+  return QString();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Connection strings of the classic "Name=Value;Name=Value" form that label files and the
+// INI file carry, and the templates by which a label's data file becomes one.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TMyIniFile;
+
+struct TConnectionItem {
+  QString Name;   // trimmed, case kept
+  QString Value;  // unquoted
+};
+
+// Splits a connection string into its items. A value may be enclosed in double or single
+// quotes, in which ";" is plain text and a doubled quote stands for one. Empty items are
+// skipped. Throws EMyException when a quote is not closed or an item has no "=".
+QList<TConnectionItem> ParseConnectionString(const QString& text);
+
+// The value of the last item with that name (names compare without case); empty when none.
+QString ConnectionValue(const QList<TConnectionItem>& items, const QString& name);
+bool HasConnectionItem(const QList<TConnectionItem>& items, const QString& name);
+
+// Replaces the values of the items "User ID" and "Password" (when present) by the given
+// ones. The text is split at every ";" and joined again, so everything else stays as it was.
+QString ReplaceConnectionCredentials(const QString& text, const QString& user, const QString& password);
+
+// Fills the "%s" places of a template in order with args; "%%" is one "%". Arguments beyond
+// the places are ignored. Throws EMyException when the template has more places than
+// arguments or another "%" directive: such a template comes from an INI file we do not check.
+QString FormatConnectionTemplate(const QString& templ, const QStringList& args);
+
+// The provider name put after "Provider=" in the built connection strings. No OLE DB exists
+// here: our own file readers stand in for the newest provider of the wanted version.
+QString GetOleDbProviderName(const QString& version);
+
+// What a label's data file binds as.
+struct TFileConnectionRequest {
+  QString Extension;      // upper-cased, with its dot (".CSV"); ".DFP" already turned into ".DBF"
+  QString Folder;         // where the file was found, with its trailing delimiter
+  QString FileName;       // the name part
+  bool IsFoxPro = false;
+  bool ColumnNamesInFirstRow = false;
+  bool WriteToExcelEnabled = false;
+};
+
+// True for the extensions that have a connection-string template.
+bool HasFileConnectionTemplate(const QString& upperExtension);
+
+// The connection string of a data file by its extension, each template replaceable by the
+// [DatabaseSettings] key of its kind in ini (may be null). Empty for an extension without a
+// template. Throws EMyException when an INI template does not fit its arguments.
+QString BuildFileConnectionString(const TFileConnectionRequest& request, const TMyIniFile* ini);

@@ -1,0 +1,36 @@
+#pragma once
+// What a connection string asks for, in the terms of the readers and Qt SQL drivers we have.
+// Connection strings come from label files written on other systems (OLE DB providers,
+// ODBC data sources) and from the templates of connection_string.h; this module turns them
+// into one of the source kinds below or refuses them with a clear message.
+
+#include <QString>
+
+enum class TDataSourceKind {
+  SQLiteFile,      // a SQLite database file (QSQLITE)
+  TextFolder,      // delimited text files of a folder; each file is a table
+  TextFile,        // one delimited text file, the only table
+  Workbook,        // a .xls/.xlsx workbook; each sheet is a table ("Sheet1$")
+  Server,          // a Qt SQL driver on a server or ODBC data source
+};
+
+struct TDataSourceTarget {
+  TDataSourceKind Kind = TDataSourceKind::SQLiteFile;
+  QString Path;              // file or folder as the string names it (may be a Windows path)
+  bool HasHeader = true;     // text and workbooks: the first row names the columns
+  QChar Delimiter;           // text: the field delimiter; null when it is to be detected
+  // Server sources.
+  QString Driver;            // "QODBC", "QPSQL", "QMYSQL", "QSQLITE"
+  QString DatabaseName;      // database, or the whole ODBC connection string for QODBC
+  QString HostName;
+  int Port = -1;
+  QString UserName;
+  QString Password;
+};
+
+// Throws EMyException naming the kind when the string asks for a source that is not
+// supported yet (Access, dBase, FoxPro, Paradox, SQL Server providers ...) or cannot be read.
+TDataSourceTarget TranslateConnectionString(const QString& connectionString);
+
+// True when the file starts with the SQLite database header.
+bool IsSQLiteFile(const QString& fileName);

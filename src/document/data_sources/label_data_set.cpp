@@ -1,0 +1,132 @@
+#include "document/data_sources/label_data_set.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "app/my_exception.h"
+#include "document/data_sources/data_source_texts.h"
+#include "document/data_sources/my_ado_connection.h"
+
+TLabelDataSet TLabelDataSet::Table(TMyADOConnection& connection, const QString& tableName) {
+  TLabelDataSet set(connection, dkTable);
+  set.FTableName = tableName;
+  return set;
+}
+
+TLabelDataSet TLabelDataSet::Query(TMyADOConnection& connection, const QString& sql) {
+  TLabelDataSet set(connection, dkQuery);
+  set.FSQL = sql;
+  return set;
+}
+
+void TLabelDataSet::Close() {
+  FActive = false;
+  FFields.clear();
+  FRows.clear();
+  FRow = 0;
+  FEof = FBof = true;
+}
+
+void TLabelDataSet::Open() {
+  Close();
+  FConnection->Open();
+  const QString sql = FKind == dkTable ? QStringLiteral("SELECT * FROM ") + FConnection->PrepareTable(FTableName) : FSQL;
+  QSqlQuery q(FConnection->Database());
+  q.setForwardOnly(true);
+  if (!q.exec(sql)) throw EMyException(q.lastError().text());
+  if (!q.isSelect()) throw EMyException(QStringLiteral("The statement returns no rows"));
+  const QSqlRecord rec = q.record();
+  QStringList fields;
+  for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+  QVector<QVector<QVariant>> rows;
+  while (q.next()) {
+    QVector<QVariant> row(rec.count());
+    for (int i = 0; i < rec.count(); ++i) row[i] = q.value(i);
+    rows.append(std::move(row));
+  }
+  if (q.lastError().isValid()) throw EMyException(q.lastError().text());
+  FFields = fields;
+  FRows = std::move(rows);
+  FActive = true;
+  First();
+}
+
+void TLabelDataSet::First() {
+  FRow = 0;
+  FBof = true;
+  FEof = FRows.isEmpty();
+}
+
+void TLabelDataSet::Last() {
+  FRow = qMax(0, int(FRows.size()) - 1);
+  FEof = true;
+  FBof = FRows.isEmpty();
+}
+
+void TLabelDataSet::Next() {
+  if (FRow + 1 < FRows.size()) {
+    ++FRow;
+    FBof = false;
+  } else {
+    FEof = true;
+  }
+}
+
+void TLabelDataSet::Prior() {
+  if (FRow > 0) {
+    --FRow;
+    FEof = false;
+  } else {
+    FBof = true;
+  }
+}
+
+void TLabelDataSet::SetRecNo(int n) {
+  if (FRows.isEmpty()) return;
+  FRow = qBound(0, n - 1, int(FRows.size()) - 1);
+  FBof = FEof = false;
+}
+
+int TLabelDataSet::MoveBy(int distance) {
+  int moved = 0;
+  while (distance > 0 && !FEof) {
+    const int before = FRow;
+    Next();
+    if (FRow == before) break;
+    --distance;
+    ++moved;
+  }
+  while (distance < 0 && !FBof) {
+    const int before = FRow;
+    Prior();
+    if (FRow == before) break;
+    ++distance;
+    --moved;
+  }
+  return moved;
+}
+
+int TLabelDataSet::FindField(const QString& name) const {
+  const QString bare = name.trimmed();
+  for (int i = 0; i < FFields.size(); ++i)
+    if (FFields[i].compare(bare, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QVariant TLabelDataSet::FieldValue(int index) const {
+  if (FRows.isEmpty() || index < 0 || index >= FFields.size()) return QVariant();
+  return FRows[FRow][index];
+}
+
+std::optional<QString> TLabelDataSet::FieldText(const QString& name) const {
+  const int index = FindField(name);
+  if (index < 0) return std::nullopt;
+  return FieldValue(index).toString();
+}
+
+QString TLabelDataSet::FieldByName(const QString& name) const {
+  const std::optional<QString> text = FieldText(name);
+  if (!text) throw EMyException(DataSourceText(QStringLiteral("strDatabaseFieldNotFound"), name));
+  return *text;
+}

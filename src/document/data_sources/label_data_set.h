@@ -1,0 +1,71 @@
+#pragma once
+// The open table or query of a label. Rows are fetched whole when it opens, so counting and
+// moving both ways behave the same on every driver (dataset semantics: Bof after First, Eof
+// after Next on the last record).
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+class TMyADOConnection;
+
+class TLabelDataSet {
+ public:
+  enum TKind { dkTable, dkQuery };
+
+  // A table read by name, or a query with its SQL text; both on the connection (not owned).
+  static TLabelDataSet Table(TMyADOConnection& connection, const QString& tableName);
+  static TLabelDataSet Query(TMyADOConnection& connection, const QString& sql);
+
+  TKind Kind() const { return FKind; }
+  QString TableName() const { return FTableName; }
+  QString SQL() const { return FSQL; }
+
+  // Opens the connection when needed and reads the rows. Throws EMyException with the
+  // driver's message (the dataset stays closed).
+  void Open();
+  void Close();
+  bool Active() const { return FActive; }
+
+  int RecordCount() const { return int(FRows.size()); }
+  // 1-based number of the current record; 0 when there is none.
+  int RecNo() const { return FRows.isEmpty() ? 0 : FRow + 1; }
+  // Moves to record n (1-based), kept inside 1..RecordCount.
+  void SetRecNo(int n);
+  bool Eof() const { return FEof; }
+  bool Bof() const { return FBof; }
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  // Moves by distance records (negative: back) and returns how far it moved.
+  int MoveBy(int distance);
+  // True when the current record is the last one.
+  bool IsAtLastRecord() const { return !FRows.isEmpty() && FRow + 1 == FRows.size(); }
+
+  QStringList FieldNames() const { return FFields; }
+  int FieldCount() const { return int(FFields.size()); }
+  // Index of a field by name compared without case; -1 when none.
+  int FindField(const QString& name) const;
+  // The current record's text of a field; nothing when there is no such field, an empty
+  // text when there is no current record.
+  std::optional<QString> FieldText(const QString& name) const;
+  // The same, throwing EMyException when the field does not exist.
+  QString FieldByName(const QString& name) const;
+  QVariant FieldValue(int index) const;
+
+ private:
+  TLabelDataSet(TMyADOConnection& connection, TKind kind) : FConnection(&connection), FKind(kind) {}
+
+  TMyADOConnection* FConnection;
+  TKind FKind;
+  QString FTableName;
+  QString FSQL;
+  bool FActive = false;
+  QStringList FFields;
+  QVector<QVector<QVariant>> FRows;
+  int FRow = 0;
+  bool FEof = true, FBof = true;
+};

@@ -1,0 +1,208 @@
+#include "document/data_sources/my_ado_connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <atomic>
+
+#include "app/my_exception.h"
+#include "app/workbook_sheet.h"
+#include "document/data_sources/data_source_texts.h"
+#include "document/data_sources/delimited_text.h"
+#include "document/data_sources/memory_import.h"
+#include "platform/folders.h"
+
+namespace {
+
+QString NewConnectionName() {
+  static std::atomic<int> counter{0};
+  return QStringLiteral("vl_label_db_%1").arg(++counter);
+}
+
+bool IsMemorySource(TDataSourceKind kind) {
+  return kind == TDataSourceKind::TextFolder || kind == TDataSourceKind::TextFile || kind == TDataSourceKind::Workbook;
+}
+
+[[noreturn]] void ThrowFileNotFound(const QString& name) {
+  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), name));
+}
+
+}  // namespace
+
+QString StripIdentifierQuotes(const QString& name) {
+  if (name.size() >= 2) {
+    const QChar first = name.front(), last = name.back();
+    if ((first == u'[' && last == u']') || (first == u'"' && last == u'"') || (first == u'`' && last == u'`') ||
+        (first == u'\'' && last == u'\''))
+      return name.mid(1, name.size() - 2);
+  }
+  return name;
+}
+
+bool IsSafeIdentifier(const QString& name) {
+  if (name.trimmed().isEmpty()) return false;
+  for (const QChar c : name)
+    if (c == u'"' || c == u'\'' || c == u'`' || c == u'[' || c == u']' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+      return false;
+  return true;
+}
+
+TMyADOConnection::TMyADOConnection() : FConnectionName(NewConnectionName()) {}
+
+TMyADOConnection::~TMyADOConnection() { Close(); }
+
+void TMyADOConnection::SetMyConnectionString(const QString& value) {
+  Close();
+  FMyConnectionString = value;
+  FHasTarget = false;
+  FTarget = TranslateConnectionString(value);
+  FHasTarget = true;
+}
+
+QString TMyADOConnection::ResolveExisting(const QString& path, bool folder) const {
+  const QFileInfo info(path);
+  if (info.exists() && info.isDir() == folder) return info.absoluteFilePath();
+  if (FResolver) {
+    const QString found = FResolver(path);
+    const QFileInfo other(found);
+    if (!found.isEmpty() && other.exists() && other.isDir() == folder) return other.absoluteFilePath();
+  }
+  return QString();
+}
+
+void TMyADOConnection::Open() {
+  if (Connected()) return;
+  if (!FHasTarget) SetMyConnectionString(FMyConnectionString);
+  Close();
+  FResolvedPath.clear();
+  QString driver = QStringLiteral("QSQLITE");
+  QString databaseName = QStringLiteral(":memory:");
+  switch (FTarget.Kind) {
+    case TDataSourceKind::SQLiteFile:
+      FResolvedPath = ResolveExisting(FTarget.Path, false);
+      if (FResolvedPath.isEmpty()) ThrowFileNotFound(FTarget.Path);
+      if (!IsSQLiteFile(FResolvedPath))
+        throw EMyException(QStringLiteral("%1: not a SQLite database").arg(FResolvedPath));
+      databaseName = FResolvedPath;
+      break;
+    case TDataSourceKind::TextFolder:
+      // The folder may be gone while its files are found elsewhere: tables are looked up one
+      // by one (TextFileOfTable).
+      FResolvedPath = ResolveExisting(FTarget.Path, true);
+      break;
+    case TDataSourceKind::TextFile:
+    case TDataSourceKind::Workbook:
+      FResolvedPath = ResolveExisting(FTarget.Path, false);
+      if (FResolvedPath.isEmpty()) ThrowFileNotFound(FTarget.Path);
+      break;
+    case TDataSourceKind::Server:
+      driver = FTarget.Driver;
+      databaseName = FTarget.DatabaseName;
+      if (!QSqlDatabase::isDriverAvailable(driver))
+        throw EMyException(QStringLiteral("The database driver %1 is not installed").arg(driver));
+      break;
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, FConnectionName);
+    db.setDatabaseName(databaseName);
+    if (FTarget.Kind == TDataSourceKind::Server) {
+      if (!FTarget.HostName.isEmpty()) db.setHostName(FTarget.HostName);
+      if (FTarget.Port > 0) db.setPort(FTarget.Port);
+      if (!FTarget.UserName.isEmpty()) db.setUserName(FTarget.UserName);
+      if (!FTarget.Password.isEmpty()) db.setPassword(FTarget.Password);
+    }
+    if (!db.open()) {
+      const QString error = db.lastError().text();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(FConnectionName);
+      throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened") : error);
+    }
+  }
+}
+
+void TMyADOConnection::Close() {
+  FImported.clear();
+  if (!QSqlDatabase::contains(FConnectionName)) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(FConnectionName);
+}
+
+bool TMyADOConnection::Connected() const {
+  return QSqlDatabase::contains(FConnectionName) && QSqlDatabase::database(FConnectionName, false).isOpen();
+}
+
+QSqlDatabase TMyADOConnection::Database() const {
+  return QSqlDatabase::contains(FConnectionName) ? QSqlDatabase::database(FConnectionName, false) : QSqlDatabase();
+}
+
+QString TMyADOConnection::QuoteIdentifier(const QString& name) const {
+  const QString bare = StripIdentifierQuotes(name.trimmed());
+  if (!IsSafeIdentifier(bare)) throw EMyException(DataSourceText(QStringLiteral("strUnsafeDatabaseName"), name));
+  if (IsMemorySource(FTarget.Kind)) return SQLiteQuoted(bare);
+  const QSqlDatabase db = Database();
+  if (!db.isValid() || !db.driver()) return SQLiteQuoted(bare);
+  return db.driver()->escapeIdentifier(bare, QSqlDriver::TableName);
+}
+
+QString TMyADOConnection::TextFileOfTable(const QString& tableName) const {
+  QStringList names{tableName};
+  // Text tables are also named with "#" for the dot ("list#csv").
+  if (tableName.contains(u'#') && !tableName.contains(u'.')) names << QString(tableName).replace(u'#', u'.');
+  for (const QString& name : names) {
+    if (!FResolvedPath.isEmpty()) {
+      const QFileInfo info(QDir(FResolvedPath).filePath(name));
+      if (info.isFile()) return info.absoluteFilePath();
+    }
+    if (FResolver) {
+      const QString found = FResolver(Folders::IncludeTrailingPathDelimiter(FTarget.Path) + name);
+      if (!found.isEmpty() && QFileInfo(found).isFile()) return found;
+    }
+  }
+  return QString();
+}
+
+QString TMyADOConnection::PrepareTable(const QString& tableName) {
+  Open();  // the driver's quoting rule is known once connected
+  const QString quoted = QuoteIdentifier(tableName);
+  if (!IsMemorySource(FTarget.Kind)) return quoted;
+  const QString bare = StripIdentifierQuotes(tableName.trimmed());
+  if (FImported.contains(bare.toLower())) return quoted;
+  std::vector<QStringList> rows;
+  if (FTarget.Kind == TDataSourceKind::Workbook) {
+    QString sheet = bare;
+    if (sheet.endsWith(u'$')) sheet.chop(1);
+    rows = ReadWorkbookSheet(FResolvedPath, sheet);
+  } else {
+    const QString file = FTarget.Kind == TDataSourceKind::TextFile ? FResolvedPath : TextFileOfTable(bare);
+    if (file.isEmpty()) ThrowFileNotFound(Folders::IncludeTrailingPathDelimiter(FTarget.Path) + bare);
+    rows = ReadDelimitedTextFile(file, FTarget.Delimiter);
+  }
+  QSqlDatabase db = Database();
+  ImportRows(db, bare, rows, FTarget.HasHeader);
+  FImported.insert(bare.toLower());
+  return quoted;
+}
+
+void TMyADOConnection::GetTableNames(QStringList& list, bool systemTables) {
+  list.clear();
+  Open();
+  switch (FTarget.Kind) {
+    case TDataSourceKind::TextFolder:
+      if (!FResolvedPath.isEmpty())
+        list = QDir(FResolvedPath).entryList({"*.csv", "*.txt", "*.CSV", "*.TXT"}, QDir::Files, QDir::Name);
+      list.removeDuplicates();
+      break;
+    case TDataSourceKind::TextFile: list << Folders::ExtractFileName(FResolvedPath); break;
+    case TDataSourceKind::Workbook: break;
+    default: {
+      const QSqlDatabase db = Database();
+      list = db.tables(QSql::Tables) + db.tables(QSql::Views);
+      if (systemTables) list += db.tables(QSql::SystemTables);
+      break;
+    }
+  }
+}

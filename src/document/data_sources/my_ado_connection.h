@@ -1,0 +1,76 @@
+#pragma once
+// The program's database connection. It keeps the connection string exactly as the program
+// set it and reaches the source through Qt SQL: a SQLite file directly, a server through its
+// driver, and a file source (delimited text, workbook) through an in-memory SQLite database
+// into which each table is read when it is first opened.
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "document/data_sources/data_source_target.h"
+
+class TMyADOConnection {
+ public:
+  // Given a path a connection string names that does not exist here (a Windows path, a
+  // moved file), gives the path where it is found now, or an empty text.
+  using TPathResolver = std::function<QString(const QString& storedPath)>;
+
+  TMyADOConnection();
+  ~TMyADOConnection();
+  TMyADOConnection(const TMyADOConnection&) = delete;
+  TMyADOConnection& operator=(const TMyADOConnection&) = delete;
+
+  // Stores the text and reads what it asks for; closes an open connection first. Throws
+  // EMyException when the string cannot be read or names a source not supported yet (the
+  // text stays stored, as the program set it).
+  void SetMyConnectionString(const QString& value);
+  QString GetMyConnectionString() const { return FMyConnectionString; }
+  const TDataSourceTarget& Target() const { return FTarget; }
+
+  void SetPathResolver(TPathResolver resolver) { FResolver = std::move(resolver); }
+
+  // Connects. Throws EMyException: a missing file, a file that is not a database, a driver
+  // that is not installed, the server's refusal.
+  void Open();
+  void Close();
+  bool Connected() const;
+  // The name of the Qt SQL connection (QSqlDatabase::database) while it is open.
+  QString ConnectionName() const { return FConnectionName; }
+
+  // The Qt SQL connection (for the label's queries and formulas); invalid until Open.
+  QSqlDatabase Database() const;
+
+  // Makes a table ready to be read and gives its name quoted for this connection's SQL.
+  // File sources read the file or sheet now. Throws EMyException for a name that cannot be
+  // quoted safely, a missing file or sheet, a file that cannot be read.
+  QString PrepareTable(const QString& tableName);
+
+  // Quotes an identifier by the driver's rule after refusing names that hold quote
+  // characters, brackets or control characters (one enclosing pair of [], "", `` or '' is
+  // taken off first: names stored by other programs come that way).
+  QString QuoteIdentifier(const QString& name) const;
+
+  // Tables and views of the source (system tables too when asked); the files of a text
+  // folder; empty for workbooks. Opens the connection when it is closed.
+  void GetTableNames(QStringList& list, bool systemTables);
+
+ private:
+  QString ResolveExisting(const QString& path, bool folder) const;
+  QString TextFileOfTable(const QString& tableName) const;
+
+  QString FMyConnectionString;
+  TDataSourceTarget FTarget;
+  bool FHasTarget = false;
+  TPathResolver FResolver;
+  QString FConnectionName;
+  QString FResolvedPath;     // the file or folder found by Open
+  QSet<QString> FImported;   // tables of a file source already read
+};
+
+// One enclosing pair of [], "", `` or '' taken off; the name unchanged otherwise.
+QString StripIdentifierQuotes(const QString& name);
+// True when the name holds no quote character, bracket or control character and is not empty.
+bool IsSafeIdentifier(const QString& name);

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "app/language.h"
+#include "app/my_exception.h"
+#include "app/my_ini_file.h"
+#include "document/data_sources/connection_string.h"
+#include "document/data_sources/data_source_target.h"
+
+namespace {
+
+TEST(ConnectionString, ParsesQuotedValuesHoldingSeparators) {
+  const auto items = ParseConnectionString(
+      "Provider=Microsoft.ACE.OLEDB.12.0; Data Source = C:\\data\\list.xlsx ;"
+      "Extended Properties=\"Excel 12.0 Xml;HDR=Yes;\";Password='it''s';;Note=\"say \"\"hi\"\"\"");
+  ASSERT_EQ(items.size(), 5);
+  EXPECT_EQ(items[1].Name, "Data Source");
+  EXPECT_EQ(items[1].Value, "C:\\data\\list.xlsx");
+  EXPECT_EQ(ConnectionValue(items, "extended properties"), "Excel 12.0 Xml;HDR=Yes;");
+  EXPECT_EQ(ConnectionValue(items, "PASSWORD"), "it's");
+  EXPECT_EQ(ConnectionValue(items, "Note"), "say \"hi\"");
+}
+
+TEST(ConnectionString, MalformedTextIsRefused) {
+  for (const char* bad : {"Data Source=\"C:\\x", "Provider=X;lonely", "=value", "A=\"x\"y"})
+    EXPECT_THROW(ParseConnectionString(bad), EMyException) << bad;
+}
+
+TEST(ConnectionString, CredentialsReplacedKeepingEverythingElse) {
+  EXPECT_EQ(ReplaceConnectionCredentials("Provider=P;User ID=old;Password=secret;Extended Properties=\"a;b\"", "ghost", "pw"),
+            "Provider=P;User ID=ghost;Password=pw;Extended Properties=\"a;b\"");
+}
+
+TEST(ConnectionString, TemplateFilledInOrder) {
+  EXPECT_EQ(FormatConnectionTemplate("A=%s;B=%s;100%%", {"1", "2", "unused"}), "A=1;B=2;100%");
+  EXPECT_THROW(FormatConnectionTemplate("A=%s;B=%s;C=%s", {"1", "2"}), EMyException);
+  EXPECT_THROW(FormatConnectionTemplate("A=%d", {"1"}), EMyException);
+}
+
+TEST(ConnectionString, FileTemplatesByExtension) {
+  TFileConnectionRequest r;
+  r.Extension = ".XLSX";
+  r.Folder = "/data/";
+  r.FileName = "list.xlsx";
+  r.ColumnNamesInFirstRow = true;
+  EXPECT_EQ(BuildFileConnectionString(r, nullptr),
+            "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/list.xlsx;Extended Properties=\"Excel 12.0 Xml;HDR=Yes;"
+            "IMEX=1;MAXSCANROWS=16;Mode=Read;ReadOnly=True;Persist Security Info=False\"");
+  r.WriteToExcelEnabled = true;
+  r.Extension = ".XLSM";
+  EXPECT_NE(BuildFileConnectionString(r, nullptr).indexOf("Excel 12.0 Macro;HDR=Yes;MAXSCANROWS"), -1);
+
+  r.Extension = ".CSV";
+  r.ColumnNamesInFirstRow = false;  // text files always read a header
+  EXPECT_EQ(BuildFileConnectionString(r, nullptr),
+            "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/;Extended Properties=\"text;HDR=Yes;FMT=Delimited\"");
+  r.Extension = ".DBF";
+  r.IsFoxPro = true;
+  EXPECT_EQ(BuildFileConnectionString(r, nullptr),
+            "Provider=VFPOLEDB.1;Data Source=/data/;Password=\"\";Collating Sequence=MACHINE;");
+  r.Extension = ".PDF";
+  EXPECT_EQ(BuildFileConnectionString(r, nullptr), "");
+}
+
+TEST(ConnectionString, IniTemplateReceivesFileVersionAndHeader) {
+  TMyIniFile ini{QString()};
+  ini.WriteString("DatabaseSettings", "ExcelXConnectionString", "F=%s|V=%s|H=%s");
+  TFileConnectionRequest r{".XLSB", "/d/", "w.xlsb", false, false, false};
+  EXPECT_EQ(BuildFileConnectionString(r, &ini), "F=/d/w.xlsb|V=12.0|H=No");
+}
+
+TEST(DataSourceTarget, TranslatesStoredStrings) {
+  auto t = TranslateConnectionString(
+      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Labels\\;Extended Properties=\"text;HDR=No;FMT=Delimited(;)\"");
+  EXPECT_EQ(t.Kind, TDataSourceKind::TextFolder);
+  EXPECT_EQ(t.Path, "C:\\Labels\\");
+  EXPECT_FALSE(t.HasHeader);
+  EXPECT_EQ(t.Delimiter, QChar(u';'));
+
+  t = TranslateConnectionString("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\x\\stock.xlsx;"
+                                "Extended Properties=\"Excel 12.0 Xml;HDR=YES;IMEX=1\"");
+  EXPECT_EQ(t.Kind, TDataSourceKind::Workbook);
+  EXPECT_TRUE(t.HasHeader);
+
+  t = TranslateConnectionString("Provider=MSDASQL.1;Persist Security Info=False;User ID=joe;Data Source=Shop");
+  EXPECT_EQ(t.Kind, TDataSourceKind::Server);
+  EXPECT_EQ(t.Driver, "QODBC");
+  EXPECT_EQ(t.DatabaseName, "UID=joe;DSN=Shop");
+
+  t = TranslateConnectionString("DSN=Shop;UID=joe");
+  EXPECT_EQ(t.DatabaseName, "DSN=Shop;UID=joe");
+
+  t = TranslateConnectionString("Provider=QPSQL;Data Source=db.local;Port=5433;Initial Catalog=labels;User ID=u;Password=\"p;w\"");
+  EXPECT_EQ(t.Driver, "QPSQL");
+  EXPECT_EQ(t.HostName, "db.local");
+  EXPECT_EQ(t.Port, 5433);
+  EXPECT_EQ(t.DatabaseName, "labels");
+  EXPECT_EQ(t.Password, "p;w");
+}
+
+TEST(DataSourceTarget, KindsWithoutReaderSayNotSupportedYet) {
+  LoadLanguage("EN");
+  for (const char* cs : {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\shop.mdb;Persist Security Info=False",
+                         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\;Extended Properties=dBASE IV;User ID=Admin",
+                         "Provider=VFPOLEDB.1;Data Source=C:\\db\\;Password=\"\";",
+                         "Provider=SQLOLEDB.1;Data Source=srv;Initial Catalog=x"}) {
+    try {
+      TranslateConnectionString(cs);
+      ADD_FAILURE() << cs;
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().contains("not supported yet", Qt::CaseInsensitive)) << e.Message().toStdString();
+    }
+  }
+}
+
+}  // namespace
