@@ -1,0 +1,286 @@
+#include "document/label_file_io.h"
+
+#include "app/file_routines.h"
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_exception.h"
+#include "app/my_ini_file.h"
+#include "app/text_numbers.h"
+#include "document/label_xml_encoding.h"
+#include "document/label_xml_reader.h"
+#include "document/label_xml_writer.h"
+#include "document/thermal_label.h"
+#include "model/th_object_model_intf.h"
+#include "platform/ansi_codec.h"
+#include "platform/folders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+enum class TLabelFileKind { Compressed, Plain, Binary };
+
+TLabelFileKind KindOfFile(const QString& fileName) {
+  const QString ext = Folders::ExtractFileExt(fileName).toUpper();
+  if (ext == u".VLX" || ext == u".VLXT") return TLabelFileKind::Compressed;
+  if (ext == u".XML") return TLabelFileKind::Plain;
+  return TLabelFileKind::Binary;
+}
+
+QString WithDetail(const char* key, const QString& detail) {
+  return detail.isEmpty() ? GetLangText(QString::fromLatin1(key)) : GetLangText(QString::fromLatin1(key)) + u' ' + detail;
+}
+
+[[noreturn]] void RefuseBinary(const QString& fileName) {
+  throw EMyException(WithDetail("strLabelFormatNotSupportedYet", Folders::ExtractFileName(fileName)));
+}
+
+QByteArray ReadWholeFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
+  if (file.size() > MaxLabelTextBytes) throw EMyException(WithDetail("strLabelTooLarge", fileName));
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
+  return bytes;
+}
+
+void StoreLastError(int code) {
+  if (TMyApplication* app = MyApplication()) app->MyLastError = code;
+}
+
+// Writes the whole buffer to a new file and flushes it to the disk; errno on failure (the
+// partial file is removed).
+int WriteNewFile(const QString& fileName, const QByteArray& bytes) {
+  const QByteArray path = QFile::encodeName(fileName);
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int error = 0;
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0 && error == 0) {
+    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+    if (written < 0) {
+      if (errno != EINTR) error = errno;
+    } else {
+      data += written;
+      left -= written;
+    }
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(path.constData());
+  return error;
+}
+
+// Makes the rename itself durable; a folder that cannot be opened for this is no failure.
+void SyncFolder(const QString& fileName) {
+  QString folder = Folders::ExtractFilePath(fileName);
+  if (folder.isEmpty()) folder = QStringLiteral(".");
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+QString SystemErrorText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+}  // namespace
+
+QByteArray ZlibCompress(const QByteArray& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+  const int result = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                               reinterpret_cast<const Bytef*>(data.constData()), static_cast<uLong>(data.size()),
+                               Z_DEFAULT_COMPRESSION);
+  if (result != Z_OK) throw EMyException(WithDetail("strLabelSaveFailed", QStringLiteral("zlib %1").arg(result)));
+  out.resize(static_cast<qsizetype>(size));
+  return out;
+}
+
+QByteArray ZlibInflate(const QByteArray& data) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) throw EMyException(GetLangText("strLabelDataDamaged"));
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  QByteArray out;
+  constexpr qsizetype chunk = 64 * 1024;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    if (out.size() + chunk > MaxLabelTextBytes) {
+      inflateEnd(&stream);
+      throw EMyException(GetLangText("strLabelTooLarge"));
+    }
+    const qsizetype before = out.size();
+    out.resize(before + chunk);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+    stream.avail_out = static_cast<uInt>(chunk);
+    result = inflate(&stream, Z_NO_FLUSH);
+    out.resize(before + chunk - static_cast<qsizetype>(stream.avail_out));
+    // No progress with input left over means the data ends before the stream does.
+    if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
+    if (result == Z_BUF_ERROR) result = Z_OK;
+  }
+  inflateEnd(&stream);
+  if (result != Z_STREAM_END) throw EMyException(GetLangText("strLabelDataDamaged"));
+  return out;
+}
+
+QByteArray RepairInflatedLabelText(const QByteArray& text) {
+  static const QByteArray bom("\xEF\xBB\xBF");
+  if (text.startsWith(bom)) return text;
+  // Removing a sequence can join the bytes around it into a new one; since the pattern
+  // cannot overlap itself, dropping it whenever the output ends with it removes those too.
+  QByteArray out;
+  out.reserve(text.size() + bom.size());
+  out.append(bom);
+  for (const char byte : text) {
+    out.append(byte);
+    const qsizetype n = out.size();
+    if (n - bom.size() >= 3 && out[n - 3] == '\xE0' && out[n - 2] == '\x80' && out[n - 1] == '\x80') out.chop(3);
+  }
+  return out;
+}
+
+void ParseLabelXml(const QByteArray& bytes, pugi::xml_document& doc) {
+  QByteArray text = bytes;
+  pugi::xml_encoding encoding = pugi::encoding_auto;
+  const int codePage = CodePageOfEncodingName(DeclaredXmlEncoding(bytes));
+  if (codePage != 0 && codePage != CodePageUTF8 && codePage != CodePageUTF16) {
+    text = FromCodePage(bytes, codePage).toUtf8();
+    encoding = pugi::encoding_utf8;
+  }
+  const pugi::xml_parse_result result = doc.load_buffer(text.constData(), static_cast<size_t>(text.size()),
+                                                        pugi::parse_default | pugi::parse_ws_pcdata_single, encoding);
+  if (!result)
+    throw EMyException(WithDetail("strLabelXmlInvalid", QStringLiteral("%1 (%2)")
+                                                            .arg(QString::fromUtf8(result.description()))
+                                                            .arg(static_cast<qlonglong>(result.offset))));
+  if (!FindLabelRoot(doc)) throw EMyException(GetLangText("strLabelNotALabelFile"));
+}
+
+bool LabelSavedInNewerVersion(const pugi::xml_document& doc) {
+  const pugi::xml_node root = FindLabelRoot(doc);
+  if (!root) return false;
+  return CompareVersionTexts(QString::fromUtf8(root.attribute("version").value()), ProgramVersionString()) > 0;
+}
+
+bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& options) {
+  const TLabelFileKind kind = KindOfFile(fileName);
+  pugi::xml_document doc;
+  if (kind == TLabelFileKind::Binary) {
+    if (!options.IsOld) RefuseBinary(fileName);
+  } else {
+    QByteArray bytes = ReadWholeFile(fileName);
+    if (kind == TLabelFileKind::Compressed) {
+      l.SaveToErrorLog(QStringLiteral("Label: LoadFromFile"));
+      bytes = RepairInflatedLabelText(ZlibInflate(bytes));
+      l.SaveToErrorLog(QStringLiteral("Label: XMLDoc.LoadFromStream"));
+    }
+    ParseLabelXml(bytes, doc);
+  }
+  // Only a file that parsed as a label reaches the document.
+  l.FName = fileName;
+  if (kind != TLabelFileKind::Binary) {
+    l.SaveToErrorLog(QStringLiteral("Label: PerformLoad"));
+    PerformLoadXML(l, FindLabelRoot(doc));
+  }
+  l.SaveToErrorLog(QStringLiteral("Label: Loaded"));
+  l.FNew = options.IsTemplate;
+  l.RepairDuplicateIDs();
+  l.SaveToErrorLog(QStringLiteral("Label: VerifySourcesAndClients"));
+  l.VerifySourcesAndClients();
+  l.SaveToErrorLog(QStringLiteral("Label: UpdateDates"));
+  l.UpdateDates(true);
+  l.SaveToErrorLog(QStringLiteral("Label: UpdateValues"));
+  l.UpdateValues(false);
+  LoadSaveToGraphicSettings(l);
+  l.FLoaded = true;
+  l.SetParseValue(QStringLiteral("%QUANTITY"), QStringLiteral("1"));
+  l.SetParseValue(QStringLiteral("%COPIES"), QStringLiteral("1"));
+  l.SaveToErrorLog(QStringLiteral("Label: Load.End"));
+  return true;
+}
+
+QString TemporarySaveName(const QString& fileName) {
+  const QString folder = Folders::ExtractFilePath(fileName);
+  const QString name = Folders::ExtractFileName(fileName);
+  const int dot = name.lastIndexOf(u'.');
+  const QString base = folder + (dot >= 0 ? name.left(dot) : name);
+  const QString ext = dot >= 0 ? name.mid(dot + 1) : QString();
+  QString candidate = base + QStringLiteral(".~") + ext;
+  for (int i = 1; QFileInfo::exists(candidate); ++i) candidate = base + QStringLiteral(".~%1").arg(i) + ext;
+  return candidate;
+}
+
+QByteArray CompressedLabelBytes(TThermalLabel& label) {
+  static const QByteArray bom("\xEF\xBB\xBF");
+  QByteArray text = LabelXmlBytes(label, QStringLiteral("UTF-8"));
+  if (!text.startsWith(bom)) text.prepend(bom);
+  return ZlibCompress(text);
+}
+
+QByteArray PlainLabelBytes(TThermalLabel& label) {
+  QString encoding = QStringLiteral("UTF-8");
+  if (const TMyIniFile* ini = label.GetIniFile()) encoding = ini->ReadString("Settings", "XMLEncoding", encoding);
+  return LabelXmlBytes(label, encoding);
+}
+
+bool PerformSaving(TThermalLabel& l, QString* errorText) {
+  auto fail = [&](const QString& text, int code) {
+    if (code != 0) StoreLastError(code);
+    if (errorText) *errorText = text;
+    l.SaveToErrorLog(QStringLiteral("Label: save failed: ") + text);
+    return false;
+  };
+  const TLabelFileKind kind = KindOfFile(l.FName);
+  if (kind == TLabelFileKind::Binary)
+    return fail(WithDetail("strLabelFormatNotSupportedYet", Folders::ExtractFileName(l.FName)), 0);
+
+  QByteArray bytes;
+  try {
+    bytes = kind == TLabelFileKind::Compressed ? CompressedLabelBytes(l) : PlainLabelBytes(l);
+  } catch (const std::exception& e) {
+    return fail(WithDetail("strLabelSaveFailed", QString::fromUtf8(e.what())), 0);
+  }
+
+  const QString temporary = TemporarySaveName(l.FName);
+  if (const int error = WriteNewFile(temporary, bytes); error != 0)
+    return fail(WithDetail("strLabelSaveFailed", temporary + QStringLiteral(": ") + SystemErrorText(error)), error);
+  // rename() replaces the label file in one step: a reader sees the old file or the new one.
+  if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(l.FName).constData()) != 0) {
+    const int error = errno;
+    ::unlink(QFile::encodeName(temporary).constData());
+    return fail(WithDetail("strLabelSaveFailed", l.FName + QStringLiteral(": ") + SystemErrorText(error)), error);
+  }
+  SyncFolder(l.FName);
+  ++l.FLabelSaveNumber;
+  l.FModified = false;
+  for (const auto& model : l.ThModels()) model->SetModified(false);
+  return true;
+}
+
+void LoadSaveToGraphicSettings(TThermalLabel& l) {
+  const TMyIniFile* ini = l.GetIniFile();
+  if (!ini) return;
+  const QString name = ExtractFileNameNoExt(l.FName);
+  l.FGraphicsFilename = ini->ReadString("SaveToBitmap", name + QStringLiteral("-BitmapName"), QString()) ==
+                                u"FromDatabase"
+                            ? gfFromDatabase
+                            : gfLabelName;
+  l.FGraphicsFieldName = ini->ReadString("SaveToBitmap", name + QStringLiteral("-BitmapFieldName"), QString());
+}
+
+void SaveSaveToGraphicSettings(TThermalLabel& l) {
+  TMyIniFile* ini = l.GetIniFile();
+  if (!ini) return;
+  const QString name = ExtractFileNameNoExt(l.FName);
+  ini->WriteString("SaveToBitmap", name + QStringLiteral("-BitmapName"),
+                   l.FGraphicsFilename == gfFromDatabase ? QStringLiteral("FromDatabase") : QStringLiteral("LabelName"));
+  ini->WriteString("SaveToBitmap", name + QStringLiteral("-BitmapFieldName"), l.FGraphicsFieldName);
+}

@@ -1,0 +1,232 @@
+#pragma once
+// The label document: one object per open label. It holds the label's settings, owns its
+// object models in drawing order, its offsets, its printer driver and its label-level
+// formula evaluator, and reaches the user interface only through its callbacks.
+//
+// Loading and saving live in label_file_io.h (and the XML reader and writer beside it).
+
+#include "document/formula/formula_label.h"
+#include "document/formula/formula_ports.h"
+#include "document/thermal_label_callbacks.h"
+#include "document/thermal_label_settings.h"
+#include "model/label_context.h"
+#include "model/printer_context.h"
+#include "model/th_object_model_intf.h"
+#include "model/printer_mediator_intf.h"
+#include "printers/printer_offset.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+class IModelPrinter;
+class TArtFormula;
+class TMyIniFile;
+
+// The format version of the label file being read; both readers set it before any object
+// is read, and object readers gate optional fields on Round(LoadedLabelVersion * 100).
+extern double LoadedLabelVersion;
+
+// Dots per inch of a resolution class: 203, 290, 300, 406, 600.
+double DPIOfClass(TDPI dpi);
+
+class TThermalLabel : public TThermalLabelSettings, public IModelLabel, public IFormulaLabel {
+ public:
+  // A new, empty document for a printer model, reading its defaults from iniFile (not
+  // owned; may be null, which reads every default).
+  TThermalLabel(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName);
+  // The same with an in-memory INI made of these lines, owned by the document.
+  TThermalLabel(TPrinters thPrinter, const QStringList& iniLines, const QString& userName);
+  ~TThermalLabel() override;
+  TThermalLabel(const TThermalLabel&) = delete;
+  TThermalLabel& operator=(const TThermalLabel&) = delete;
+
+  // ---- Object list ----
+  const std::vector<std::unique_ptr<IThObjectModel>>& ThModels() const { return FThModels; }
+  // Appends a model (taking it over) and returns it.
+  IThObjectModel* AddModel(std::unique_ptr<IThObjectModel> model);
+  // Takes a model out of the list and hands it back; null when it is not in the list.
+  std::unique_ptr<IThObjectModel> TakeModel(IThObjectModel* model);
+  void ClearModels();
+
+  // The first model with this ID; null when none.
+  IThObjectModel* GetModelByID(int id) const;
+  // Gives the model the smallest non-negative ID no other model in the list has.
+  void SetObjectID(IThObjectModel& model);
+  // Models that share an ID with an earlier one get fresh IDs (run after loading).
+  void RepairDuplicateIDs();
+
+  // Tenth-millimetre position of the RFID tag for the TPCL header; 0 without a tag.
+  int RFIDOffset() const;
+  int GetNumberOfCodes() const;
+  bool HasCounterWithSaveValue() const;
+  bool HasPictograms() const;
+  bool QVLabel() const;
+
+  // True when the document or any model is modified; remembers the answer.
+  bool GetModified();
+  void SetModified(bool value) { FModified = value; }
+
+  // After a load: repairs sources and rebuilds every model's clients.
+  void VerifySourcesAndClients();
+  void UpdateDates(bool askBeforePrintToo);
+  void UpdateValues(bool noParse);
+
+  // ---- Offsets ----
+  TPrintOutOffset& PrintOutOffset() { return *FPrintOutOffset; }
+  TColumnOffset& ColumnOffset() { return *FColumnOffset; }
+  TCutterOffset& CutterOffset() { return *FCutterOffset; }
+  TPeelerOffset& PeelerOffset() { return *FPeelerOffset; }
+  TTearOffOffset& TearOffOffset() { return *FTearOffOffset; }
+  TNoAddOnOffset& NoAddOnOffset() { return *FNoAddOnOffset; }
+  TRewinderOffset& RewinderOffset() { return *FRewinderOffset; }
+  TApplicatorOffset& ApplicatorOffset() { return *FApplicatorOffset; }
+  TPrintOutOffset& PrintOutOffsetFromLabel() { return *FPrintOutOffset_FromLabel; }
+  TCutterOffset& CutterOffsetFromLabel() { return *FCutterOffset_FromLabel; }
+  TPeelerOffset& PeelerOffsetFromLabel() { return *FPeelerOffset_FromLabel; }
+  TTearOffOffset& TearOffOffsetFromLabel() { return *FTearOffOffset_FromLabel; }
+  TApplicatorOffset& ApplicatorOffsetFromLabel() { return *FApplicatorOffset_FromLabel; }
+  TColumnOffset& ColumnOffsetFromLabel() { return *FColumnOffset_FromLabel; }
+  // The offset of the fitted add-on: always one of the working offsets.
+  TPrinterOffset& ActivePrinterOffset() { return *FActivePrinterOffset; }
+  void SetActivePrinterOffset(TAddOns addOn);
+  // The add-on whose working offset is active.
+  TAddOns ActiveAddOn() const;
+  // The working offset of an add-on (addNone: the no-add-on offset).
+  TPrinterOffset& WorkingOffset(TAddOns addOn);
+
+  // ---- Printer ----
+  // The driver; null until one is bound.
+  IModelPrinter* ThPrinter() const { return FThPrinter.get(); }
+  void SetThPrinter(std::unique_ptr<IModelPrinter> printer) { FThPrinter = std::move(printer); }
+  int GetWidthDots() const;
+  int GetHeightDots() const;
+
+  TArtFormula& ArtFormula() { return *FArtFormula; }
+  TMyIniFile* GetIniFile() const { return FIniFile; }
+
+  // Writes a diagnostic line ("[Label n] " in front when ThreadID is set) to the error log.
+  void SaveToErrorLog(const QString& message, const QString& fileName = QString()) override;
+
+  // ---- Callbacks ----
+  void SetFormSelectTable(TProcFormSelectTable value);
+  void SetProcShowAskForm(TProcShowAskForm value);
+  void SetProcShowAskFormBeforeEachLabel(TProcShowAskFormBeforeEachLabel value);
+  void SetProcIncrementCountersAskValue(TProcIncrementCountersAskValue value);
+  void SetProcMessageBox(TProcMessageBox value);
+  void SetProcRepaint(TProcRepaint value);
+  void SetProcRefresh(TProcRefresh value);
+  void SetProcOpenKitSummaryLabel(TProcOpenKitSummaryLabel value);
+  void SetProcCloseKitSummaryLabel(TProcCloseKitSummaryLabel value);
+  void SetProcPrintCurrrent(TProcPrintDlgResult value);
+  void SetProcPrintChosen(TProcPrintDlgResult value);
+  void SetProcToFlash(TProcPrintDlgResult value);
+  void SetProcFromFlash(TProcPrintDlgResult value);
+  void SetProcPrintToFile(TProcPrintDlgResult value);
+  void SetProcSendOnly(TProcPrintDlgResult value);
+  void SetProcSaveToGraphics(TProcPrintDlgResult value);
+  void SetProcShowErrors(TProcShowErrors value);
+
+  // The answers the print run reads.
+  bool PrintCurrent() const { return FProcPrintCurrent(); }
+  bool PrintChosen() const { return FProcPrintChosen(); }
+  bool ToFlash() const { return FProcToFlash(); }
+  bool FromFlash() const { return FProcFromFlash(); }
+  bool PrintToFile() const { return FProcPrintToFile(); }
+  bool SendOnly() const { return FProcSendOnly(); }
+  bool SaveToGraphicsAnswer() const { return FProcSaveToGraphics(); }
+
+  // The callbacks themselves (never empty; a table chooser only once set).
+  TProcFormSelectTable FProcFormSelectTable;
+  TProcShowAskForm FProcShowAskForm;
+  TProcShowAskFormBeforeEachLabel FProcShowAskFormBeforeEachLabel;
+  TProcIncrementCountersAskValue FProcIncrementCountersAskValue;
+  TProcMessageBox FProcMessageBox;
+  TProcRepaint FProcRepaint;
+  TProcRefresh FProcRefresh;
+  TProcOpenKitSummaryLabel FProcOpenKitSummaryLabel;
+  TProcCloseKitSummaryLabel FProcCloseKitSummaryLabel;
+  TProcPrintDlgResult FProcPrintCurrent;
+  TProcPrintDlgResult FProcPrintChosen;
+  TProcPrintDlgResult FProcToFlash;
+  TProcPrintDlgResult FProcFromFlash;
+  TProcPrintDlgResult FProcPrintToFile;
+  TProcPrintDlgResult FProcSendOnly;
+  TProcPrintDlgResult FProcSaveToGraphics;
+  TProcShowErrors FProcShowErrors;
+
+  // ---- IModelLabel ----
+  int ObjectCount() const override { return static_cast<int>(FThModels.size()); }
+  IThObjectModel* GetModelAt(int index) const override;
+  // By name: none texts find nothing; "name.suffix" finds a GS1-128 barcode named name.
+  IThObjectModel* GetModel(const QString& name) const override;
+  int IndexOfModel(const IThObjectModel* model) const override;
+  QString FileName() const override { return FName; }
+  int WidthMM() const override { return FWidthMM; }
+  int HeightMM() const override { return FHeightMM; }
+  TSide Side() const override { return FSide; }
+  double Zoom() const override { return FZoom; }
+  TPaintMode PaintMode() const override { return FPaintMode; }
+  bool ColorSupport() const override;
+  IModelPrinter* Printer() const override { return FThPrinter.get(); }
+  int MMtoDots(int mm, double adpi) const override;
+  std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override { return nullptr; }
+  TMyIniFile* IniFile() const override { return FIniFile; }
+  QString SourceValue(const QString& name, const QString& dateTimeFormat) const override;
+  void FillSources(QStringList& items, const IThObjectModel* sender) const override;
+  QString ComputeFormula(const QString& formula) override;
+  bool UseDatabaseToCheckUniqueValues() const override { return FUseDatabaseToCheckUniqueValues; }
+
+  // ---- IFormulaLabel ----
+  int FormulaObjectCount() const override { return ObjectCount(); }
+  QString FormulaObjectName(int index) const override;
+  bool FormulaObjectIsPicture(int index) const override;
+  QString FormulaObjectValue(int index) const override;
+  bool FormulaObjectHasFormula(int index) const override;
+  bool FormulaObjectUsesAITable(int index) const override;
+  bool FormulaObjectAIValue(int index, const QString& ai, QString& value) const override;
+  void FormulaObjectSetText(int index, const QString& text) override;
+  void FormulaObjectLoadPicture(int index, const QString& fileName) override;
+  bool FormulaObjectMarker(int index, TFormulaMarker marker) const override;
+  void FormulaObjectSetMarker(int index, TFormulaMarker marker, bool value) override;
+  QString GetParseValue(const QString& name) override;
+  void SetParseValue(const QString& name, const QString& value) override;
+  void ParserActivateCutter() override {}
+  QString LabelFileName() const override { return FName; }
+  QSqlDatabase FormulaDatabase() const override { return QSqlDatabase(); }
+  TFormulaPorts& FormulaPorts() override { return FPortHandles; }
+  bool FormulaSideEffectsAllowed() const override { return FSideEffectsAllowed; }
+  // The print run switches formula side effects on for its duration; loads keep them off.
+  void SetFormulaSideEffectsAllowed(bool value) { FSideEffectsAllowed = value; }
+
+ private:
+  void Create(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName);
+  void ReadIniDefaults();
+  void SetDefaultCallbacks();
+  IThObjectModel* ModelAt(int index) const;
+
+  std::unique_ptr<TMyIniFile> FOwnedIniFile;
+  TMyIniFile* FIniFile = nullptr;
+  std::vector<std::unique_ptr<IThObjectModel>> FThModels;
+  std::unique_ptr<IModelPrinter> FThPrinter;
+  std::unique_ptr<TArtFormula> FArtFormula;
+  TFormulaPorts FPortHandles;
+  QHash<QString, QString> FParserValueList;
+  bool FSideEffectsAllowed = false;
+
+  std::unique_ptr<TPrintOutOffset> FPrintOutOffset;
+  std::unique_ptr<TColumnOffset> FColumnOffset;
+  std::unique_ptr<TCutterOffset> FCutterOffset;
+  std::unique_ptr<TPeelerOffset> FPeelerOffset;
+  std::unique_ptr<TTearOffOffset> FTearOffOffset;
+  std::unique_ptr<TNoAddOnOffset> FNoAddOnOffset;
+  std::unique_ptr<TRewinderOffset> FRewinderOffset;
+  std::unique_ptr<TApplicatorOffset> FApplicatorOffset;
+  std::unique_ptr<TPrintOutOffset> FPrintOutOffset_FromLabel;
+  std::unique_ptr<TCutterOffset> FCutterOffset_FromLabel;
+  std::unique_ptr<TPeelerOffset> FPeelerOffset_FromLabel;
+  std::unique_ptr<TTearOffOffset> FTearOffOffset_FromLabel;
+  std::unique_ptr<TApplicatorOffset> FApplicatorOffset_FromLabel;
+  std::unique_ptr<TColumnOffset> FColumnOffset_FromLabel;
+  TPrinterOffset* FActivePrinterOffset = nullptr;
+};

@@ -1,0 +1,223 @@
+// The label's object list: lookups by index, ID and name, identifiers, the questions the
+// print run and the drivers ask of the list, and the repairs after a load.
+#include "app/date_codes.h"
+#include "app/language.h"
+#include "app/string_list.h"
+#include "barcodes/codec/iz_record.h"
+#include "barcodes/linear/barcode_kinds.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/th_object_model.h"
+
+#include <set>
+
+namespace {
+IObModelBarCode* AsGS1Barcode(IThObjectModel* model) {
+  auto* barcode = dynamic_cast<IObModelBarCode*>(model);
+  return barcode && barcode->IsEAN128Code() ? barcode : nullptr;
+}
+
+// True when an identifier of the barcode's table takes its value from the named object.
+bool ObjectIsSourceForIZ(IObModelBarCode& barcode, const QString& name) {
+  const TIZRecord* table = barcode.GetEAN128();
+  if (!table) return false;
+  for (int i = 0; i < AICount; ++i)
+    for (const TLinkedWith& link : table[i].LinkedWith)
+      if (link.Kind == lkObject && !link.Value.isEmpty() && link.Value.compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+  return false;
+}
+}  // namespace
+
+IThObjectModel* TThermalLabel::AddModel(std::unique_ptr<IThObjectModel> model) {
+  if (!model) return nullptr;
+  FThModels.push_back(std::move(model));
+  return FThModels.back().get();
+}
+
+std::unique_ptr<IThObjectModel> TThermalLabel::TakeModel(IThObjectModel* model) {
+  for (auto it = FThModels.begin(); it != FThModels.end(); ++it) {
+    if (it->get() != model) continue;
+    std::unique_ptr<IThObjectModel> taken = std::move(*it);
+    FThModels.erase(it);
+    return taken;
+  }
+  return nullptr;
+}
+
+void TThermalLabel::ClearModels() {
+  while (!FThModels.empty()) FThModels.pop_back();
+}
+
+IThObjectModel* TThermalLabel::GetModelAt(int index) const { return ModelAt(index); }
+
+IThObjectModel* TThermalLabel::ModelAt(int index) const {
+  if (index < 0 || index >= ObjectCount()) return nullptr;
+  return FThModels[static_cast<size_t>(index)].get();
+}
+
+int TThermalLabel::IndexOfModel(const IThObjectModel* model) const {
+  for (size_t i = 0; i < FThModels.size(); ++i)
+    if (FThModels[i].get() == model) return static_cast<int>(i);
+  return -1;
+}
+
+IThObjectModel* TThermalLabel::GetModelByID(int id) const {
+  for (const auto& model : FThModels)
+    if (model->GetID() == id) return model.get();
+  return nullptr;
+}
+
+IThObjectModel* TThermalLabel::GetModel(const QString& name) const {
+  const QString upper = name.toUpper();
+  if (IsNoneText(upper)) return nullptr;
+  const int dot = upper.indexOf(u'.');
+  for (const auto& model : FThModels) {
+    const QString modelName = model->GetObjectName().toUpper();
+    if (dot >= 0 && AsGS1Barcode(model.get())) {
+      // "Code.IZ01" names a field of a GS1-128 barcode; "Code." names nothing of it.
+      if (dot + 1 < upper.size() && upper.left(dot) == modelName) return model.get();
+      continue;
+    }
+    if (modelName == upper) return model.get();
+  }
+  return nullptr;
+}
+
+void TThermalLabel::SetObjectID(IThObjectModel& model) {
+  std::set<int> taken;
+  for (const auto& other : FThModels)
+    if (other.get() != &model || IndexOfModel(&model) >= 0) taken.insert(other->GetID());
+  int id = 0;
+  while (taken.count(id)) ++id;
+  model.SetID(id);
+}
+
+void TThermalLabel::RepairDuplicateIDs() {
+  for (size_t i = 0; i < FThModels.size(); ++i) {
+    bool duplicate = false;
+    for (size_t j = 0; j < FThModels.size() && !duplicate; ++j)
+      duplicate = j != i && FThModels[j]->GetID() == FThModels[i]->GetID();
+    if (duplicate) SetObjectID(*FThModels[i]);
+  }
+}
+
+int TThermalLabel::RFIDOffset() const {
+  int result = 0;
+  for (const auto& model : FThModels) {
+    auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
+    if (barcode && barcode->GetKind() == bcRFID)
+      result = model->GetTopMM() + model->GetHeightMM() - FHeightMM + 300;
+  }
+  return result;
+}
+
+int TThermalLabel::GetNumberOfCodes() const {
+  int count = 0;
+  for (const auto& model : FThModels) count += dynamic_cast<IObModelBarCode*>(model.get()) ? 1 : 0;
+  return count;
+}
+
+bool TThermalLabel::HasCounterWithSaveValue() const {
+  for (const auto& model : FThModels)
+    if (model->GetIsCounter() && model->GetSaveValue()) return true;
+  return false;
+}
+
+bool TThermalLabel::HasPictograms() const {
+  for (const auto& model : FThModels) {
+    auto* picture = dynamic_cast<IObModelBitmapPicture*>(model.get());
+    if (picture && picture->GetIsPictogram()) return true;
+  }
+  return false;
+}
+
+bool TThermalLabel::QVLabel() const {
+  for (const auto& model : FThModels)
+    if (model->IsQVCounter()) return true;
+  return false;
+}
+
+bool TThermalLabel::GetModified() {
+  if (!FModified)
+    for (const auto& model : FThModels)
+      if (model->GetModified()) {
+        FModified = true;
+        break;
+      }
+  return FModified;
+}
+
+void TThermalLabel::VerifySourcesAndClients() {
+  const QString none = NoneText();
+  for (const auto& model : FThModels) {
+    TStringList& sources = model->Sources();
+    if (sources.Count() == 0) {
+      sources.Add(none);
+      FModified = true;
+    }
+    if (model->Separators().Count() == 1) {
+      model->Separators().Add(QString());
+      FModified = true;
+    }
+    const bool isBarcode = dynamic_cast<IObModelBarCode*>(model.get()) != nullptr;
+    for (int j = 0; j < sources.Count(); ++j) {
+      IThObjectModel* source = GetModel(sources[j]);
+      if (!source) {
+        sources.Put(j, none);
+      } else if (isBarcode) {
+        // A barcode may not take its value back from an object that takes it from the barcode.
+        TStringList& back = source->Sources();
+        for (int k = 0; k < back.Count(); ++k)
+          if (back[k] == model->GetObjectName()) back.Put(k, none);
+      }
+    }
+  }
+  for (const auto& m : FThModels) {
+    TStringList& clients = m->Clients();
+    clients.Clear();
+    const QString name = m->GetObjectName();
+    for (const auto& n : FThModels) {
+      if (n.get() == m.get()) continue;
+      if (auto* barcode = AsGS1Barcode(n.get()); barcode && ObjectIsSourceForIZ(*barcode, name)) {
+        clients.Add(n->GetObjectName());
+        continue;
+      }
+      const TStringList& sources = n->Sources();
+      for (int j = 0; j < sources.Count(); ++j)
+        if (!IsNoneText(sources[j]) && TThObjectModel::ExtractObjectName(sources[j]) == name)
+          clients.Add(n->GetObjectName());
+    }
+  }
+}
+
+void TThermalLabel::UpdateDates(bool askBeforePrintToo) {
+  for (const auto& model : FThModels)
+    if (model->GetIsDate() && !model->GetDateDontUpdate() && (!model->GetAsk() || askBeforePrintToo))
+      model->SetText(model->GetText());
+}
+
+void TThermalLabel::UpdateValues(bool noParse) {
+  for (const auto& model : FThModels) model->UpdateValue(noParse);
+}
+
+QString TThermalLabel::SourceValue(const QString& name, const QString& dateTimeFormat) const {
+  IThObjectModel* model = GetModel(name);
+  if (!model) return QString();
+  if (!dateTimeFormat.isEmpty() && model->GetIsDate()) {
+    QString text;
+    FormatDateWithOffset(dateTimeFormat, model->GetDateOffsetKind(), text, model->GetDateOffset(), model->GetDate(),
+                         false);
+    return text;
+  }
+  // The fields of a GS1-128 barcode ("name.field") are the print run's business; the
+  // barcode's text stands for them until then.
+  return model->GetText();
+}
+
+void TThermalLabel::FillSources(QStringList& items, const IThObjectModel* sender) const {
+  items.clear();
+  for (const auto& model : FThModels)
+    if (model.get() != sender && !model->GetObjectName().isEmpty()) items << model->GetObjectName();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Shared pieces of the label-document tests: English texts and the basic object kinds
+// registered once, file helpers, and a label whose load warnings are kept.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <memory>
+
+#include "app/language.h"
+#include "document/label_file_io.h"
+#include "document/thermal_label.h"
+#include "model/basic_model_kinds.h"
+#include "model/obiekt_model_fabryka.h"
+#include "printers/printer_models.h"
+#include "support/test_env.h"
+
+class LabelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitLanguageLists();
+    LoadLanguage("EN");
+    TObiektModelFabryka::ClearRegistrations();
+    RegisterBasicModelKinds();
+  }
+
+  // A new label whose load warnings land in Warnings.
+  std::unique_ptr<TThermalLabel> NewLabel(TPrinters printer = pmCLP621) {
+    auto label = std::make_unique<TThermalLabel>(printer, QStringList{}, QStringLiteral("tester"));
+    label->SetProcShowErrors([this](const QStringList& list) { Warnings << list; });
+    return label;
+  }
+
+  static QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+
+  QStringList Warnings;
+};

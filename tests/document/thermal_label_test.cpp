@@ -1,0 +1,134 @@
+// The label document itself: defaults of a new label, callbacks, lookups and the repairs
+// that run after a load.
+#include "label_test_support.h"
+
+#include "barcodes/linear/barcode_kinds.h"
+#include "model/rectangle_model.h"
+#include "model/support/fake_data_label.h"
+#include "model/text_model.h"
+
+namespace {
+TEST_F(LabelTest, NewLabelHasTheDocumentDefaultsAndCallbackAnswers) {
+  auto label = NewLabel();
+  EXPECT_DOUBLE_EQ(label->FVersion, 1.35);
+  EXPECT_EQ(label->FColumns, 1);
+  EXPECT_EQ(label->FRows, 1);
+  EXPECT_EQ(label->FPrintCopies, 1);
+  EXPECT_DOUBLE_EQ(label->FZoom, 1.0);
+  EXPECT_EQ(label->FHeadHeat, 15);
+  EXPECT_EQ(label->FPrintSpeed, spd3in);
+  EXPECT_EQ(label->FOffsetY, 263);
+  EXPECT_EQ(label->ActiveAddOn(), addNone);
+  EXPECT_TRUE(label->FNew);
+  EXPECT_FALSE(label->GetModified());
+  EXPECT_EQ(NewLabel(pmTSCTTP243)->FHeadHeat, 8);
+
+  int copies = 0, recordCopies = 0;
+  EXPECT_TRUE(label->FProcShowAskForm());
+  EXPECT_TRUE(label->FProcShowAskFormBeforeEachLabel(copies, recordCopies));
+  EXPECT_FALSE(label->FProcIncrementCountersAskValue(nullptr));
+  EXPECT_EQ(label->FProcMessageBox("h", "b", 0), 6);
+  EXPECT_FALSE(label->PrintCurrent() || label->PrintChosen() || label->ToFlash() || label->FromFlash() ||
+               label->PrintToFile() || label->SendOnly());
+  EXPECT_FALSE(label->FProcFormSelectTable);
+  label->FSaveToGraphics = true;
+  EXPECT_TRUE(label->SaveToGraphicsAnswer());
+  // An empty setter keeps the default instead of leaving nothing to call.
+  label->SetProcPrintCurrrent(nullptr);
+  EXPECT_FALSE(label->PrintCurrent());
+  label->SetProcPrintCurrrent([] { return true; });
+  EXPECT_TRUE(label->PrintCurrent());
+  // The kit summary label that cannot be opened gives none.
+  label->FKitSummaryLabelName = TestEnv::FreshFolder("kit") + "/missing.vlx";
+  EXPECT_EQ(label->FProcOpenKitSummaryLabel(), nullptr);
+}
+
+TEST_F(LabelTest, IniValuesReachANewLabel) {
+  TThermalLabel label(pmCLP621,
+                      QStringList{"[Scales]", "UpperThreshold=2,5", "LowerThreshold=0.5", "AfterCheck=1",
+                                  "[SzukanieTekstu]", "NazwaArkusza1=Dane", "[Numbering]",
+                                  "UseDatabaseToCheckUniqueValues=1"},
+                      "u");
+  EXPECT_DOUBLE_EQ(label.FWeighingConfig.FUpperThreshold, 2.5);
+  EXPECT_DOUBLE_EQ(label.FWeighingConfig.FLowerThreshold, 0.5);
+  EXPECT_FALSE(label.FWeighingConfig.FPrintAfterCheck);
+  EXPECT_EQ(label.FReplTableName1, "Dane$");
+  EXPECT_TRUE(label.UseDatabaseToCheckUniqueValues());
+}
+
+TEST_F(LabelTest, LookupByNameFollowsTheGS1FieldRule) {
+  auto label = NewLabel();
+  auto code = std::make_unique<TTestGS1BarcodeModel>(label.get());
+  code->SetObjectName("Code");
+  label->AddModel(std::move(code));
+  auto text = std::make_unique<TTextModel>(label.get());
+  text->SetObjectName("Code.");
+  label->AddModel(std::move(text));
+  IThObjectModel* barcode = label->GetModelAt(0);
+  IThObjectModel* dotted = label->GetModelAt(1);
+
+  struct Case {
+    const char* Name;
+    IThObjectModel* Expected;
+  };
+  for (const Case& c : {Case{"code.IZ01", barcode}, Case{"CODE.text", barcode}, Case{"code", barcode},
+                        Case{"Code.", dotted}, Case{"", nullptr}, Case{"None", nullptr}, Case{"Other", nullptr}})
+    EXPECT_EQ(label->GetModel(c.Name), c.Expected) << c.Name;
+}
+
+TEST_F(LabelTest, IdentifiersAndListQuestions) {
+  auto label = NewLabel();
+  label->FHeightMM = 400;
+  for (int id : {3, 3, 0}) {
+    auto model = std::make_unique<TRectangleModel>(label.get());
+    model->SetID(id);
+    label->AddModel(std::move(model));
+  }
+  // The first of two duplicates gets the smallest free ID; the later one keeps its own.
+  label->RepairDuplicateIDs();
+  EXPECT_EQ(label->GetModelAt(0)->GetID(), 1);
+  EXPECT_EQ(label->GetModelAt(1)->GetID(), 3);
+  EXPECT_EQ(label->GetModelByID(3), label->GetModelAt(1));
+
+  EXPECT_EQ(label->RFIDOffset(), 0);
+  auto tag = std::make_unique<TTestGS1BarcodeModel>(label.get());
+  tag->SetKind(bcRFID);
+  tag->SetBoundsMM(0, 100, 100, 50);
+  label->AddModel(std::move(tag));
+  EXPECT_EQ(label->RFIDOffset(), 50);
+  EXPECT_EQ(label->GetNumberOfCodes(), 1);
+
+  for (const auto& model : label->ThModels()) model->SetModified(false);
+  label->FModified = false;
+  EXPECT_FALSE(label->GetModified());
+  label->GetModelAt(1)->SetModified(true);
+  EXPECT_TRUE(label->GetModified());
+  label->GetModelAt(1)->SetModified(false);
+  EXPECT_TRUE(label->GetModified());  // stays until the next save
+}
+
+TEST_F(LabelTest, VerifySourcesRepairsLinksAndRebuildsClients) {
+  auto label = NewLabel();
+  auto a = std::make_unique<TTextModel>(label.get());
+  a->SetObjectName("A");
+  a->Sources().Clear();
+  auto b = std::make_unique<TTextModel>(label.get());
+  b->SetObjectName("B");
+  b->Sources().Clear();
+  b->Sources().Add("A");
+  b->Sources().Add("Missing");
+  label->AddModel(std::move(a));
+  label->AddModel(std::move(b));
+  label->FModified = false;
+
+  label->VerifySourcesAndClients();
+  IThObjectModel* modelA = label->GetModel("A");
+  IThObjectModel* modelB = label->GetModel("B");
+  EXPECT_EQ(modelA->Sources().Count(), 1);
+  EXPECT_EQ(modelA->Sources()[0], NoneText());
+  EXPECT_EQ(modelB->Sources()[1], NoneText());
+  ASSERT_EQ(modelA->Clients().Count(), 1);
+  EXPECT_EQ(modelA->Clients()[0], "B");
+  EXPECT_TRUE(label->FModified);
+}
+}  // namespace
