@@ -1,0 +1,104 @@
+#include "printers/drivers/language_driver.h"
+
+#include "app/text_numbers.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_text_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+#include "model/printer_fonts.h"
+#include "printers/printer_label.h"
+#include "printers/printer_mediator.h"
+
+#include <algorithm>
+#include <memory>
+
+int TLanguageDriver::ColumnPitch() const {
+  if (!FThermalLabel) return 0;
+  switch (FThermalLabel->PrintDirection()) {
+    case pdLeftRight:
+    case pdRightLeft:
+      return FThermalLabel->HeightMM();
+    default:
+      return FThermalLabel->WidthMM();
+  }
+}
+
+std::int64_t TLanguageDriver::ElementStep(const IThObjectModel& model, int columns, int copies) {
+  if (!model.GetIsCounter()) return 0;
+  const int perCopy = copies > 0 ? columns / copies : columns;
+  return std::int64_t(model.GetStep()) * std::max(perCopy, 1);
+}
+
+void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) {
+  IPrinterLabel* label = FThermalLabel;
+  if (!label) return;
+  const int moveX = (column - 1) * (ColumnPitch() + label->ColumnGap());
+  const int moveY = (column - 1) * label->ColumnYShift();
+  const int width = label->WidthMM();
+  const int height = label->HeightMM();
+  const TPrintDirection direction = label->PrintDirection();
+
+  std::unique_ptr<TPrinterMediator> shared;
+  if (!MediatorPerObject) shared = std::make_unique<TPrinterMediator>(label);
+  for (int i = 0; i < label->ObjectCount(); ++i) {
+    IThObjectModel* model = label->GetModelAt(i);
+    if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
+    if (model->GetDontPrintIfEmpty() && model->GetText().isEmpty()) continue;
+
+    std::unique_ptr<TPrinterMediator> own;
+    if (MediatorPerObject) own = std::make_unique<TPrinterMediator>(label);
+    TPrinterMediator& mediator = own ? *own : *shared;
+
+    const bool counter = dynamic_cast<IObModelNumerator*>(model) != nullptr;
+    const bool barcode = dynamic_cast<IObModelBarCode*>(model) != nullptr;
+    if (counter || barcode) {
+      const std::int64_t step = ElementStep(*model, label->Columns(), copies);
+      const QString value = ElementValueWithoutChecksum ? model->GetTextWithoutChecksum() : model->GetText();
+      const int printColumn = counter && CountersInColumnZero ? 0 : column;
+      mediator.Print(*model, width, height, direction, moveX, moveY, value, step, printColumn);
+    } else {
+      mediator.Print(*model, width, height, direction, moveX, moveY, column, 0);
+    }
+  }
+  AdvanceCounters(copy);
+  AfterLabelElements(column, copy, copies, printColorIndexNumber);
+}
+
+void TLanguageDriver::AdvanceCounters(int copy) {
+  if (copy != 1 || !FThermalLabel) return;
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    IThObjectModel* model = FThermalLabel->GetModelAt(i);
+    if (!model || !model->GetIsCounter() || model->ShouldBeUpdatedAsBitmap()) continue;
+    model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), model->GetStep(), model->GetHexCounter(),
+                                       model->GetFullASCIICounter()));
+  }
+}
+
+void TLanguageDriver::AfterLabelElements(int, int, int, std::uint16_t) {}
+
+QString TLanguageDriver::FormatDPLTextFieldRecord(int labelWidthMM, int labelHeightMM, TPrintDirection direction,
+                                                  int moveX, int moveY, IThObjectModel& model) {
+  auto* text = dynamic_cast<IObModelText*>(&model);
+  if (!text) return QString();
+  const TPrinterFonts font = text->GetPrinterFont();
+  QString fontCode;
+  QString size = QStringLiteral("000");
+  if (font >= pf0 && font <= pf6) {
+    fontCode = QString::number(int(font));
+  } else if (font == pfSansSerif) {
+    fontCode = QStringLiteral("9");
+    size = QString::asprintf("A%.2d", text->GetFontHeight());
+  } else if (font == pfSerif) {
+    fontCode = QStringLiteral("9");
+    size = QString::asprintf(FDPIType == dpi290 ? "B%.2d" : "C%.2d", text->GetFontHeight());
+  } else if (font == pfTrueType) {
+    fontCode = QStringLiteral("9");
+    const int fontWidth = text->GetFontWidth() != 0 ? text->GetFontWidth() : text->GetFontHeight();
+    size = QString::asprintf("P%.3dP%.3d", text->GetFontHeight(), fontWidth);
+  }
+  // Four turns: orientation fo0..fo270 are 1..4, the print direction 0..3.
+  const int r = (((int(model.GetOrientation()) + int(direction) - 1) % 4) + 4) % 4;
+  const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+  if (font == pfTrueType)
+    return QString::asprintf("%d911S%.2d", r + 1, text->GetCitizenFontNumber()) + location + size;
+  return QString::number(r + 1) + fontCode + QStringLiteral("11") + size + location;
+}

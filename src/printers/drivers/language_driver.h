@@ -1,0 +1,48 @@
+#pragma once
+// What the printer-language drivers have in common: the element loop that sends the
+// objects of one column and copy, the counter advance inside a job, and the DPL-style text
+// field record that the DPL, Astro-Med and Intermec drivers share.
+//
+// A language driver derives from TLanguageDriver, sets its family's default model in its
+// constructors (not in the copy form, which keeps the copied model) and picks the loop's
+// variants below. It adds no virtual operations of its own to the printer base's.
+
+#include "printers/thermal_printer.h"
+
+class IPrinterMediator;
+
+class TLanguageDriver : public TThermalPrinter {
+ public:
+  using TThermalPrinter::TThermalPrinter;
+
+  // The element loop for column (from 1) and copy (from 1) of a job that repeats each label
+  // copies times; a colour index above 32766 sends every colour.
+  void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) override;
+
+ protected:
+  // ---- Variants of the element loop ----
+  // A counter's and barcode's value without its check digit (else the full text).
+  bool ElementValueWithoutChecksum = false;
+  // Counters are printed with column 0 (else with the column of the call).
+  bool CountersInColumnZero = false;
+  // A new mediator per object (else one per call).
+  bool MediatorPerObject = false;
+  // What the driver does after the objects (linked values, variable values ...).
+  virtual void AfterLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber);
+
+  // The distance between columns in tenths of a millimetre: the label's height when it
+  // prints sideways, else its width (also for a direction that keeps the label as it is).
+  int ColumnPitch() const;
+  // The step a counter takes per printed label of this job: 0 for a model that does not
+  // count, else Step × (columns div copies), that factor at least 1.
+  static std::int64_t ElementStep(const IThObjectModel& model, int columns, int copies);
+  // Advances every counting model that the printer does not draw as a bitmap by its step,
+  // keeping its width, radix and full-alphabet choice. Only the first copy counts.
+  void AdvanceCounters(int copy);
+
+  // The head of a DPL-style text field record of a printer-font text: rotation digit, font
+  // code, multipliers "11", size field and the driver's FormatFieldLocation. Empty for a
+  // model that is no printer-font text.
+  QString FormatDPLTextFieldRecord(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                   int moveY, IThObjectModel& model);
+};

@@ -1,0 +1,86 @@
+#include "printers/factory_printers.h"
+
+#include "app/language.h"
+#include "app/my_exception.h"
+
+namespace {
+
+[[noreturn]] void RefuseModel(int model) {
+  const QString name = PrinterModelName(model);
+  throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver"))
+                         .replace(QLatin1String("%s"), name.isEmpty() ? QString::number(model) : name));
+}
+
+}  // namespace
+
+void TFactoryPrinters::RegisterDriver(TPrinterFamily family, TPrinterCreator creator) {
+  if (family > pfNone && family <= pfZebra) FCreators[family] = std::move(creator);
+}
+
+void TFactoryPrinters::UnregisterDriver(TPrinterFamily family) { RegisterDriver(family, {}); }
+
+bool TFactoryPrinters::HasDriver(TPrinterFamily family) const {
+  return family > pfNone && family <= pfZebra && bool(FCreators[family]);
+}
+
+std::unique_ptr<TThermalPrinter> TFactoryPrinters::Create(TPrinters model, const TPrinterCreateArgs& args) const {
+  const TPrinterFamily family = DriverFamilyOf(model);  // refuses the models without a family
+  if (!HasDriver(family)) RefuseModel(model);
+  std::unique_ptr<TThermalPrinter> printer = FCreators[family](args);
+  if (!printer) RefuseModel(model);
+  printer->SetModel(model);
+  return printer;
+}
+
+std::unique_ptr<TThermalPrinter> TFactoryPrinters::CreateThermalPrinter(TPrinters model, int comPort, TDPI adpi,
+                                                                        int baudRate, int byteSize, int parity,
+                                                                        IPrinterLabel* thermalLabel) const {
+  TPrinterCreateArgs args;
+  args.Shape = TPrinterCreateArgs::SerialArgs;
+  args.ComPort = comPort;
+  args.DPI = adpi;
+  args.BaudRate = baudRate;
+  args.ByteSize = byteSize;
+  args.Parity = parity;
+  args.ThermalLabel = thermalLabel;
+  return Create(model, args);
+}
+
+std::unique_ptr<TThermalPrinter> TFactoryPrinters::CreateThermalPrinter(TPrinters model, int comPort,
+                                                                        IPrinterLabel* thermalLabel) const {
+  TPrinterCreateArgs args;
+  args.Shape = TPrinterCreateArgs::ComPortOnly;
+  args.ComPort = comPort;
+  args.ThermalLabel = thermalLabel;
+  return Create(model, args);
+}
+
+std::unique_ptr<TThermalPrinter> TFactoryPrinters::CreateThermalPrinter(TPrinters model, const QString& portName,
+                                                                        IPrinterLabel* thermalLabel) const {
+  TPrinterCreateArgs args;
+  args.Shape = TPrinterCreateArgs::PortName;
+  args.PortNameText = portName;
+  args.ThermalLabel = thermalLabel;
+  return Create(model, args);
+}
+
+std::unique_ptr<TThermalPrinter> TFactoryPrinters::CreateThermalPrinter(TPrinters model,
+                                                                        const TThermalPrinter& printer,
+                                                                        IPrinterLabel* thermalLabel) const {
+  TPrinterCreateArgs args;
+  args.Shape = TPrinterCreateArgs::CopyOf;
+  args.Printer = &printer;
+  args.ThermalLabel = thermalLabel;
+  return Create(model, args);
+}
+
+TFactoryPrinters& FactoryPrinters() {
+  static TFactoryPrinters factory;
+  return factory;
+}
+
+void RegisterPrinterDrivers() {
+  // One line per language driver, for example:
+  //   FactoryPrinters().RegisterDriverClass<TZebraPrinter>(pfZebra);
+  // No language driver exists yet, so every model is refused with a clear message.
+}

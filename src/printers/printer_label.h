@@ -1,0 +1,50 @@
+#pragma once
+// What a printer driver reads of the label document it prints. The label document
+// implements it (beside IModelLabel, which it extends); the drivers never see the document
+// class. A driver made without a label (the setup dialogs) reads nothing of this.
+//
+// The data walk of SendAllBitmaps has defaults for a label without a table: no position to
+// keep, always at the end.
+
+#include "app/shared_types.h"
+#include "model/label_context.h"
+
+#include <QString>
+
+class TThermalPrinter;
+
+class IPrinterLabel : public IModelLabel {
+ public:
+  // The label's driver object, asked afresh on every mediator call so a changed printer is
+  // followed; null when the label has none.
+  virtual TThermalPrinter* ThermalPrinter() const = 0;
+
+  // The label's name (the title of a spooler job).
+  virtual QString Name() const = 0;
+  virtual TPrintDirection PrintDirection() const = 0;
+  // Columns across the media, their gap and the vertical shift per column (tenths of a mm).
+  virtual int Columns() const = 0;
+  virtual int ColumnGap() const = 0;
+  virtual int ColumnYShift() const = 0;
+  // The label's name in printer memory; the base of variable bitmap names.
+  virtual QString PrinterLabelName() const = 0;
+  virtual bool AutomaticConstantBitmapNames() const = 0;
+  // Wait until the printed label is taken before sending the next one.
+  virtual bool WaitForPeelOff() const = 0;
+
+  // The label's own print-log switch and the record the print log writes for this job.
+  virtual bool SaveToLogEnabled() const = 0;
+  virtual void SaveToLogAddValue(const QString& name, const QString& value) = 0;
+
+  // ---- The record walk of the bitmap upload over all columns ----
+  virtual void RememberTablePosition() {}
+  virtual void RestoreTablePosition() {}
+  virtual bool TableAtEnd() const { return true; }
+  virtual void NextRecord() {}
+  // The data source is a workbook, and the records being printed (only the current one,
+  // only chosen ones, the last row of a range).
+  virtual bool IsExcel() const { return false; }
+  virtual bool PrintCurrent() const { return false; }
+  virtual bool PrintChosen() const { return false; }
+  virtual int RecTo() const { return 0; }
+};

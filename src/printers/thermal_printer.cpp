@@ -1,0 +1,323 @@
+#include "printers/thermal_printer.h"
+
+#include "app/delphi_rtl.h"
+#include "app/global_tables.h"
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/vlo_string_list.h"
+#include "barcodes/linear/barcode_kinds.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+#include "platform/ansi_codec.h"
+#include "printers/ports/port_name.h"
+#include "printers/printer_label.h"
+#include "printers/th_printer_info.h"
+
+const QByteArray EOL = QByteArrayLiteral("\r\n");
+int PeelOffLabelNumber = 1;
+bool SpreadsheetSource = false;
+int SpreadsheetRow = 0;
+
+namespace {
+
+TPeelOffWaitHandler& PeelOffWait() {
+  static TPeelOffWaitHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+TPeelOffWaitHandler SetPeelOffWaitHandler(TPeelOffWaitHandler handler) {
+  TPeelOffWaitHandler old = std::move(PeelOffWait());
+  PeelOffWait() = std::move(handler);
+  return old;
+}
+
+bool TThermalPrinter::WaitForPeelOff(int labelNumber) {
+  // A copy: the window may install another handler while it runs.
+  const TPeelOffWaitHandler handler = PeelOffWait();
+  return handler ? handler(*this, labelNumber) : true;
+}
+
+// ---- construction ----
+
+TThermalPrinter::TThermalPrinter(int comPort, TDPI, int baudRate, int byteSize, int parity,
+                                 IPrinterLabel* thermalLabel)
+    : FThermalLabel(thermalLabel) {
+  BaudRate = baudRate;
+  ByteSize = byteSize;
+  Parity = parity;
+  ComPort = comPort;
+  CheckPort();
+}
+
+TThermalPrinter::TThermalPrinter(int comPort, IPrinterLabel* thermalLabel) : FThermalLabel(thermalLabel) {
+  ComPort = comPort;
+  ReadSerialSettings();
+  CheckPort();
+}
+
+TThermalPrinter::TThermalPrinter(const QString& portName, IPrinterLabel* thermalLabel)
+    : FThermalLabel(thermalLabel) {
+  SetPortName(portName);
+  // Only a real serial name: a path that merely holds "COM" and a colon is a file.
+  if (FPort.Address().Kind == TPortKind::Serial && FPort.Address().Number > 0) ReadSerialSettings();
+}
+
+TThermalPrinter::TThermalPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
+    : IModelPrinter(), IModelPrinterFonts(), FThermalLabel(thermalLabel) {
+  HDotSize = printer.HDotSize;
+  VDotSize = printer.VDotSize;
+  BaudRate = printer.BaudRate;
+  ByteSize = printer.ByteSize;
+  Parity = printer.Parity;
+  ComPort = printer.ComPort;
+  // Constructors call the base's SetModel; the factory calls the driver's right after.
+  TThermalPrinter::SetModel(printer.Model());
+}
+
+TThermalPrinter::~TThermalPrinter() {
+  try {
+    ClosePort();
+  } catch (const std::exception&) {
+    // A destructor cannot report; the port layer already cancelled what it could.
+  }
+}
+
+void TThermalPrinter::ReadSerialSettings() {
+  const TMyIniFile* ini = IniFile();
+  if (!ini) return;  // the built-in defaults stand
+  const QString section = QStringLiteral("PortSettings");
+  BaudRate = ini->ReadInteger(section, QStringLiteral("BaudRate"), 38400);
+  ByteSize = ini->ReadInteger(section, QStringLiteral("ByteSize"), 8);
+  Parity = ini->ReadInteger(section, QStringLiteral("Parity"), 0);
+}
+
+TMyIniFile* TThermalPrinter::IniFile() const {
+  if (FThermalLabel)
+    if (TMyIniFile* ini = FThermalLabel->IniFile()) return ini;
+  TMyApplication* app = MyApplication();
+  return app ? app->IniFile() : nullptr;
+}
+
+// ---- connection ----
+
+void TThermalPrinter::SetPortName(const QString& name) { FPort.SetPortName(name); }
+
+void TThermalPrinter::OpenPort() {
+  FPort.ToFile = ToFile;
+  FPort.FileName = FileName;
+  FPort.NoPort = DriverModels.Contains(FModel);
+  FPort.BaudRate = BaudRate;
+  FPort.ByteSize = ByteSize;
+  FPort.Parity = Parity;
+  // ZPL printers take no CTS flow control on their serial line.
+  FPort.SerialDefaultFlags = ZebraModels.Contains(FModel) ? 1 : 5;
+  FPort.DocumentName = FThermalLabel ? FThermalLabel->Name() : GetPrinterName();
+  FPort.IniFile = IniFile();
+  FPort.OpenPort();
+}
+
+void TThermalPrinter::ClosePort() {
+  if (DriverModels.Contains(FModel)) return;
+  FPort.ClosePort();
+}
+
+void TThermalPrinter::PortWrite(const char* data, std::int64_t len) {
+  try {
+    FPort.PortWrite(data, len);
+  } catch (const EPortWriteError& e) {
+    FBytesSent += e.Written();
+    throw;
+  }
+  FBytesSent += std::max<std::int64_t>(len, 0);
+}
+
+void TThermalPrinter::SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
+
+void TThermalPrinter::SendCommand(const QString& command) { SendCommand(ToAnsi(command)); }
+
+void TThermalPrinter::SendBuffer(const char* buffer, std::int64_t count) { PortWrite(buffer, count); }
+
+// ---- non-virtual operations ----
+
+void TThermalPrinter::SaveToErrorLog(const QString& message, const QString& fileName) {
+  if (FThermalLabel) FThermalLabel->SaveToErrorLog(message, fileName);
+}
+
+void TThermalPrinter::FinishBatch() {
+  InBatchPrinting = false;
+  FinishSheetPrinting();
+}
+
+int TThermalPrinter::MMtoDots(int mm, double adpi) const {
+  const double dots = adpi != 0 ? mm / (10.0 / (adpi / 25.4)) : mm / DotSizeInTenthMM();
+  return static_cast<int>(Delphi::Round(dots));
+}
+
+void TThermalPrinter::SetNewDPI(double dpi) {
+  FDPIX = dpi;
+  FDPIY = dpi;
+  switch (Delphi::Round(dpi)) {
+    case 200:
+    case 203:
+      FDPIType = dpi200;
+      break;
+    case 290:
+      FDPIType = dpi290;
+      break;
+    case 300:
+      FDPIType = dpi300;
+      break;
+    case 400:
+    case 406:
+      FDPIType = dpi400;
+      break;
+    case 600:
+      FDPIType = dpi600;
+      break;
+    default:
+      break;  // an unusual resolution keeps the class it had
+  }
+}
+
+QByteArray TThermalPrinter::GetConstantBitmapName(const QString&, int index) const {
+  return QByteArray::number(index).rightJustified(3, '0') + "$BMP$";
+}
+
+// ---- IModelPrinter / IModelPrinterFonts ----
+
+bool TThermalPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
+  if (dynamic_cast<IObModelTextTT*>(&model) || dynamic_cast<IObModelBitmapPicture*>(&model)) return true;
+  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model)) return barcode->GetSendAsBitmap();
+  return false;
+}
+
+bool TThermalPrinter::IsZebraFamily() const { return ZebraModels.Contains(FModel); }
+bool TThermalPrinter::IsOlderTSCModel() const { return TSCOldModels.Contains(FModel); }
+int TThermalPrinter::GetPrinterFontDefaultWidth(TPrinterFonts) const { return 0; }
+int TThermalPrinter::GetPrinterFontDefaultHeight(TPrinterFonts) const { return 0; }
+
+// ---- virtual operations with plain defaults ----
+
+void TThermalPrinter::SetModel(TPrinters model) {
+  SetNewDPI(DPI());
+  FModel = model;
+}
+
+QString TThermalPrinter::GetPrinterName() {
+  const TVloStringList& list = PrinterModelList();
+  for (int i = 0; i < list.Count(); ++i) {
+    const auto* info = list.ObjectAs<TThPrinterInfo>(i);
+    if (info && info->Model == FModel) return info->Name;
+  }
+  return QString();
+}
+
+int TThermalPrinter::GetDefaultPrintOutOffset() { return 0; }
+int TThermalPrinter::GetDefaultCutterOffset() { return 0; }
+int TThermalPrinter::GetDefaultPeelerOffset() { return 0; }
+int TThermalPrinter::GetDefaultTearOffOffset() { return 0; }
+int TThermalPrinter::GetDefaultNoAddOnOffset() { return 0; }
+char TThermalPrinter::GetQREncodingSeparatingChar() { return ','; }
+QByteArray TThermalPrinter::GetQRAutoModeString() { return QByteArrayLiteral("A,"); }
+QByteArray TThermalPrinter::GetQRManualModeString() { return QByteArrayLiteral("M,"); }
+
+bool TThermalPrinter::GetFieldNumberFromName(IThObjectModel& model, QString& fieldNumber) {
+  fieldNumber.clear();
+  const QString name = model.GetObjectName().toUpper();
+  const qsizetype at = name.indexOf(QLatin1String("^FN"));
+  if (at < 0) return false;
+  fieldNumber = QStringLiteral("^FN");
+  int digits = 0;
+  for (qsizetype i = at + 3; i < name.size() && digits < 4; ++i, ++digits) {
+    const QChar c = name[i];
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+    fieldNumber += c;
+  }
+  return digits > 0;
+}
+
+void TThermalPrinter::ChangeCommandSet(bool) {}
+void TThermalPrinter::FinishSheetPrinting() {}
+void TThermalPrinter::CalibrateSensor() {}
+bool TThermalPrinter::CheckPort() { return true; }
+void TThermalPrinter::ClearMemory() {}
+
+void TThermalPrinter::GetOptions(QStringList& list) {
+  list = {GetLangText(QStringLiteral("strNothing")), GetLangText(QStringLiteral("strTearOff")),
+          GetLangText(QStringLiteral("strCutter")), GetLangText(QStringLiteral("strPeeler"))};
+}
+
+QByteArray TThermalPrinter::GetBaseBitmapName(const QString&) { return QByteArrayLiteral("$BM$"); }
+int TThermalPrinter::GetPrinterBarcodeTextHeight(TBarcodes, int) { return 0; }
+QString TThermalPrinter::GetPrinterDateTimeFormat(const QString& formatToConvert) { return formatToConvert; }
+QByteArray TThermalPrinter::GetPrinterLabelName(const QString& s) { return ToAnsi(s); }
+QByteArray TThermalPrinter::MMtoPrinterUnits(int) { return QByteArray(); }
+void TThermalPrinter::BitmapAvery(QImage&) {}
+void TThermalPrinter::SendPrintOutOffset(int) {}
+void TThermalPrinter::SendColumnOffset(int) {}
+void TThermalPrinter::SendAfterPrintOffset(int) {}
+void TThermalPrinter::SendCutNumber(int) {}
+void TThermalPrinter::SendVarValues() {}
+void TThermalPrinter::SetNewDriverName(const QString& name) { FDefaultDriverName = name; }
+
+QString TThermalPrinter::FormatFieldLocation(int, int, TPrintDirection, int, int, int, IThObjectModel&) {
+  return QString();
+}
+
+QString TThermalPrinter::FormatDateTimeValue(IThObjectModel&) { return QString(); }
+
+QString TThermalPrinter::FormatPrintCommand(int, int, TPrintDirection, int, int, IThObjectModel&) {
+  return QString();
+}
+
+void TThermalPrinter::SendLabelHeader2(bool, const QString&) {}
+void TThermalPrinter::SendLabelBitmaps(int, bool, bool, std::uint16_t) {}
+void TThermalPrinter::SendLabelElements(int, int, int, std::uint16_t) {}
+void TThermalPrinter::SendOffsets() {}
+void TThermalPrinter::RepeatLastLabelActionExecute() {}
+
+int TThermalPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
+  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  if (!barcode) return 24;
+  switch (barcode->GetKind()) {
+    case bc3of9:
+    case bcHIBC:
+      return 8;
+    case bcPDF417:
+      return 9;
+    case bcDatabar:
+      return 10;
+    case bc2of5:
+    case bc2of5Sum:
+    case bcQuenvale:
+    case bcCodabar:
+    case bcITF14:
+    case bc2of5Morsk:
+    case bc2of5Industrial:
+    case bc2of5IndustrialSum:
+      return 20;
+    default:
+      return 24;
+  }
+}
+
+int TThermalPrinter::GetMaxBarModuleHeight(IThObjectModel& model) { return GetMaxBarModuleWidth(model); }
+
+// ---- the printer-memory and DPL defaults ----
+// The DPL forms of these (graphic delete, GS1-128 record, blank label, reset, memory
+// modules, print from memory, tilde parsing) come with the DPL command table; until then
+// the base sends nothing for them.
+
+QByteArray TThermalPrinter::QRParseTilde(const QString& s) { return ToAnsi(s); }
+QString TThermalPrinter::DeleteBitmap(int, IThObjectModel&) { return QString(); }
+void TThermalPrinter::PrintEAN128(int, int, TPrintDirection, int, int, const QString&, int, int, IThObjectModel&) {}
+void TThermalPrinter::PrintEmptyLabel(std::uint8_t) {}
+void TThermalPrinter::DoPrinterReset() {}
+void TThermalPrinter::SetDefaultMemoryModules(bool, bool) {}
+void TThermalPrinter::PrintFromFlash() {}
+
+QFont TThermalPrinter::CreateFontHandleText(double, IThObjectModel&, int) { return QFont(); }

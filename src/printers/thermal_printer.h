@@ -1,0 +1,310 @@
+#pragma once
+// The base class of every printer driver.
+//
+// The label document owns one driver, made by the printer factory for its printer model.
+// The print run drives it through a fixed sequence of virtual operations
+// (SendLabelHeader1, SendLabelBitmaps, SendLabelHeader2, SendLabelElements per column and
+// copy, FinishLabel); the printer mediator hands each label object to the print operation
+// of its kind. A language driver overrides what its language needs and inherits the rest,
+// so the defaults here are live behaviour of real drivers.
+//
+// Every byte for a printer leaves through SendCommand or SendBuffer, which share the one
+// port writer of TPrinterPort. A write either goes out whole or raises EMyException
+// ("strNoPrinterConnection"); BytesSent() counts only what the port confirmed.
+//
+// Drawing forms: where the original had one overload for a 32-bit bitmap and one for a
+// device bitmap, these take a TBitmap32Target or a TBitmapTarget around a QImage; the
+// mediator's bitmap path picks the 32-bit form for 32-bit images and the device form for
+// every other format. User-interface thread only.
+
+#include "app/shared_types.h"
+#include "model/printer_context.h"
+#include "model/printer_font_services.h"
+#include "printers/ports/printer_port.h"
+#include "printers/printer_models.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class IPrinterLabel;
+class IThObjectModel;
+class QPainter;
+class TMyIniFile;
+
+// The end of a command line: CR LF.
+extern const QByteArray EOL;
+
+// Program-wide values of a print run. PeelOffLabelNumber: the label the peel-off wait waits
+// for; the print run sets it to 1 at the start of a job and SendLabelHeader1 advances it by
+// the columns of each confirmed label. SpreadsheetSource and SpreadsheetRow: the current
+// label reads a workbook, and its current row (the data-source windows set them).
+extern int PeelOffLabelNumber;
+extern bool SpreadsheetSource;
+extern int SpreadsheetRow;
+
+// The printer memory an upload goes to (each language names its modules by its own letters).
+enum TPrinterMemoryType : int { pmtDefault, pmtRAM, pmtBuiltInFlash, pmtMemoryCard };
+
+// The two bitmap kinds of the drawing forms.
+struct TBitmap32Target {
+  QImage& Image;
+};
+struct TBitmapTarget {
+  QImage& Image;
+};
+
+class TThermalPrinter;
+// The wait-for-peel-off window: shows labelNumber and returns true when the printed label
+// was taken, false when the user gave up. The user interface installs it; without one the
+// wait goes on at once. Returns the previous handler.
+using TPeelOffWaitHandler = std::function<bool(TThermalPrinter& printer, int labelNumber)>;
+TPeelOffWaitHandler SetPeelOffWaitHandler(TPeelOffWaitHandler handler);
+
+class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
+ public:
+  // Serial settings from the arguments (adpi is not used).
+  TThermalPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity, IPrinterLabel* thermalLabel);
+  // Serial settings from [PortSettings] BaudRate (38400), ByteSize (8), Parity (0).
+  TThermalPrinter(int comPort, IPrinterLabel* thermalLabel);
+  // SetPortName; a serial port name takes the [PortSettings] serial settings as above.
+  TThermalPrinter(const QString& portName, IPrinterLabel* thermalLabel);
+  // Dot sizes, serial settings and ComPort of another printer, then its model (not its port
+  // name nor its resolution).
+  TThermalPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel);
+  // Closes the port.
+  ~TThermalPrinter() override;
+  TThermalPrinter& operator=(const TThermalPrinter&) = delete;
+
+  // ---- Connection ----
+  // The kind follows the anchored port-name rules (printers/ports/port_name.h).
+  void SetPortName(const QString& name);
+  QString PortName() const { return FPort.PortName(); }
+  bool USBPrinting() const { return FPort.USBPrinting(); }
+  bool TCPPrinting() const { return FPort.TCPPrinting(); }
+  // Opens the connection for the current name; EMyException ("strCannotOpenPort", ": ",
+  // the name, "!") when it cannot. The Windows-driver models open nothing.
+  void OpenPort();
+  void ClosePort();
+  bool PortOpen() const { return FPort.IsOpen(); }
+  // The command's bytes as they stand (no line end is added).
+  void SendCommand(const QByteArray& command);
+  // A text in the ANSI code page.
+  void SendCommand(const QString& command);
+  void SendBuffer(const char* buffer, std::int64_t count);
+  // One read of up to 30 bytes (the ready test of the operator window).
+  QByteArray PortGetString() { return FPort.PortGetString(); }
+  // Bytes the port confirmed since this driver was made (a failed write adds only what
+  // went out before it failed).
+  std::int64_t BytesSent() const { return FBytesSent; }
+  TPrinterPort& Port() { return FPort; }
+  const TPrinterPort& Port() const { return FPort; }
+
+  // ---- Non-virtual operations ----
+  void SaveToErrorLog(const QString& message, const QString& fileName);
+  void StartBatch() { InBatchPrinting = true; }
+  void FinishBatch();
+  // Tenths of a millimetre to dots at adpi (the printer's own when 0), halves to even.
+  int MMtoDots(int mm, double adpi) const override;
+  // Sets both base resolutions; 200/203, 290, 300, 400/406 and 600 select DPIType.
+  void SetNewDPI(double dpi);
+  // The index as "%.3d" followed by "$BMP$"; the name is not used.
+  QByteArray GetConstantBitmapName(const QString& name, int index) const;
+  bool GoodConnection() const { return true; }
+  // The object's rectangle in printer dots for the label's print direction; shifts in
+  // tenths of a millimetre. pdDoNotUpdate leaves the variables as they are.
+  void CalcCoordinates(IThObjectModel& model, int moveXmm, int moveYmm, int& left, int& top, int& right,
+                       int& bottom) const;
+  // Draws the object, rendered at DPI and turned, into its rectangle (the Windows-driver
+  // printer's way of printing).
+  bool PrintObject(QImage& bitmap, int moveX, int moveY, IThObjectModel& model) override;
+  bool PrintObject(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);
+
+  // ---- Properties ----
+  TPrinters Model() const { return FModel; }
+  QString PrinterName() { return GetPrinterName(); }
+  TDPI DPIType() const { return FDPIType; }
+  void SetDPIType(TDPI) {}  // writing it has no effect
+  double DPIX() const { return FDPIX / (HDotSize > 0 ? HDotSize : 1); }
+  double DPIY() const { return FDPIY / (VDotSize > 0 ? VDotSize : 1); }
+  double DPI() const { return DPIX(); }
+  double DotsPerMM() const { return DPI() / 25.4; }
+  double DotSizeInTenthMM() const { return 10.0 / DotsPerMM(); }
+  int DefaultPrintOutOffset() { return GetDefaultPrintOutOffset(); }
+  int DefaultCutterOffset() { return GetDefaultCutterOffset(); }
+  int DefaultPeelerOffset() { return GetDefaultPeelerOffset(); }
+  int DefaultTearOffOffset() { return GetDefaultTearOffOffset(); }
+  int DefaultNoAddOnOffset() { return GetDefaultNoAddOnOffset(); }
+  int DefaultColumnOffset() const { return 0; }
+  QString DefaultDriverName() const { return FDefaultDriverName; }
+  IPrinterLabel* ThermalLabel() const { return FThermalLabel; }
+  // The owning label's INI, else the program's; null without either.
+  TMyIniFile* IniFile() const;
+
+  // IModelPrinter / IModelPrinterFonts
+  double GetDPI() const override { return DPI(); }
+  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  bool IsZebraFamily() const override;
+  bool IsOlderTSCModel() const override;
+  int GetPrinterFontDefaultWidth(TPrinterFonts font) const override;
+  int GetPrinterFontDefaultHeight(TPrinterFonts font) const override;
+
+  // ---- The virtual operations, in the order of their slots ----
+  virtual void SetModel(TPrinters model);
+  virtual QString GetPrinterName();
+  virtual int GetDefaultPrintOutOffset();
+  virtual int GetDefaultCutterOffset();
+  virtual int GetDefaultPeelerOffset();
+  virtual int GetDefaultTearOffOffset();
+  virtual int GetDefaultNoAddOnOffset();
+  virtual char GetQREncodingSeparatingChar();
+  virtual QByteArray GetQRAutoModeString();
+  virtual QByteArray GetQRManualModeString();
+  // "^FN" and up to four digits that follow it in the upper-case object name; true when at
+  // least one digit followed.
+  virtual bool GetFieldNumberFromName(IThObjectModel& model, QString& fieldNumber);
+  virtual void ChangeCommandSet(bool forAS400);
+  virtual void FinishSheetPrinting();
+  virtual void CalibrateSensor();
+  virtual bool CheckPort();
+  virtual void ClearMemory();
+  // The texts of the add-on choices: nothing, tear-off, cutter, peeler.
+  virtual void GetOptions(QStringList& list);
+  virtual QByteArray GetBaseBitmapName(const QString& s);
+  // (Declared above with the font services: GetPrinterFontDefaultHeight, ...Width.)
+  virtual int GetPrinterBarcodeTextHeight(TBarcodes kind, int thinBar);
+  virtual QString GetPrinterDateTimeFormat(const QString& formatToConvert);
+  virtual QByteArray GetPrinterLabelName(const QString& s);
+  virtual QByteArray MMtoPrinterUnits(int mm);
+  virtual void BitmapAvery(QImage& bitmap);
+  virtual void Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
+                      bool reversed, bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash);
+  virtual void Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
+                      bool reversed, bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash);
+  virtual void SendPrintOutOffset(int value);
+  virtual void SendColumnOffset(int value);
+  virtual void SendAfterPrintOffset(int value);
+  virtual void SendCutNumber(int value);
+  virtual void SendVarValues();
+  virtual QByteArray QRParseTilde(const QString& s);
+  virtual void SetNewDriverName(const QString& name);
+  virtual QString FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                      int moveY, int fontHeight, IThObjectModel& model);
+
+  virtual bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                           int column, IThObjectModel& model);
+  virtual bool PrintTextTT(TBitmap32Target bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintTextTT(TBitmapTarget bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintTextTT(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);
+  virtual QString FormatDateTimeValue(IThObjectModel& model);
+  virtual bool PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                int column, IThObjectModel& model);
+  virtual bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                  int moveY, int column, IThObjectModel& model);
+  virtual bool PrintBitmapPicture(TBitmap32Target bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintBitmapPicture(TBitmapTarget bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintBitmapPicture(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                              int column, IThObjectModel& model);
+  virtual bool PrintRectangle(TBitmap32Target bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintRectangle(TBitmapTarget bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintRectangle(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                         int column, IThObjectModel& model);
+  virtual bool PrintLine(TBitmap32Target bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintLine(TBitmapTarget bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintLine(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                            const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model);
+  virtual bool PrintBarCode(TBitmap32Target bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintBarCode(TBitmapTarget bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintBarCode(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);
+  virtual bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                              const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model);
+  virtual bool PrintNumerator(TBitmapTarget bitmap, int moveX, int moveY, IThObjectModel& model);
+  virtual void SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model);
+  virtual void SendBitmapTextTT(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model);
+  virtual void SendBitmapPicture(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model);
+  virtual void SendBitmapBarCode(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model);
+  virtual QString FormatPrintCommand(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                     int moveY, IThObjectModel& model);
+  virtual QString DeleteBitmap(int column, IThObjectModel& model);
+  virtual void PrintEAN128(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                           const QString& newValue, int newStep, int column, IThObjectModel& model);
+  // The name under which the object's graphic is kept in the printer.
+  virtual QString GetPrinterBitmapName(int column, IThObjectModel& model);
+  virtual QFont CreateFontHandleText(double scale, IThObjectModel& model, int currentPPI);
+  virtual void PrintEmptyLabel(std::uint8_t paperKind);
+  virtual void DoPrinterReset();
+  // Uploads the TrueType texts of every column and the pictures before a job.
+  virtual void SendAllBitmaps();
+  // The peel-off wait when the label or [Settings] GlobalWaitForPeelOff asks for it, then
+  // the before-print text; false (nothing sent) when the wait was given up.
+  virtual bool SendLabelHeader1(bool toFlash, int copies, int columns, int rows);
+  virtual void SendLabelHeader2(bool saveLabel, const QString& labelName);
+  virtual void SendLabelConstantBitmaps(int column, bool toFlash, std::uint16_t printColorIndexNumber);
+  virtual void SendLabelAllBitmaps(int column, bool toFlash, std::uint16_t printColorIndexNumber, bool onlyVariable);
+  virtual void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber);
+  virtual void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber);
+  virtual void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint);
+  virtual void SendOffsets();
+  virtual void SetDefaultMemoryModules(bool native, bool toFlash);
+  virtual void RepeatLastLabelActionExecute();
+  virtual void PrintFromFlash();
+  virtual int GetMaxBarModuleWidth(IThObjectModel& model);
+  virtual int GetMaxBarModuleHeight(IThObjectModel& model);
+  // (IsSentOnlyAsBitmap is declared above with IModelPrinter.)
+
+  // ---- Fields the drivers and the print run read and write ----
+  int ComPort = 0;
+  int BaudRate = 38400;
+  int ByteSize = 8;
+  int Parity = 0;
+  QString FileName;
+  bool ToFile = false;
+  bool ToFlash = false;
+  QString FlashLabelName;
+  int HDotSize = 1;
+  int VDotSize = 1;
+  TSendMode SendMode = smPrint;
+  TPrintMode PrintMode = pmSetInPrinter;
+  bool RibbonSaver = false;
+  bool RTC = false;
+  QString SendBeforePrint, SendBeforeLabel, SendAfterLabel, SendAfterPrint;  // with control mnemonics
+  bool BarcodeVerifier = false;
+  QString DefGraphicsModule, DefTmpLabelModule, DefFlashLabelModule;
+  int Columns = 0, Rows = 0, ColumnsCounter = 0, RowsCounter = 0;
+  bool InSheetPrinting = false;
+  bool InBatchPrinting = false;
+  char SOH = 1;
+  char STX = 2;
+  bool HasFlashMemory = false;
+
+ protected:
+  // The peel-off wait itself (the wait window); true goes on. The default asks the
+  // installed handler and goes on without one.
+  virtual bool WaitForPeelOff(int labelNumber);
+  // Which colour indexes take part: above 32766 every one, else only that one.
+  static bool ColorMatches(std::uint16_t printColorIndexNumber, const IThObjectModel& model);
+  // Both rotated-drawing forms: the object's bitmap turned by its orientation (when
+  // rotate), stretched into its rectangle (or unstretched at its corner).
+  bool DrawObjectBitmap(QImage& target, IThObjectModel& model, double adpi, bool rotate, bool stretch);
+
+  IPrinterLabel* FThermalLabel = nullptr;
+  TPrinters FModel = pmCitizen200;
+  TDPI FDPIType = dpi200;
+  double FDPIX = 203.0;
+  double FDPIY = 203.0;
+  QString FDefaultDriverName;
+
+ private:
+  void ReadSerialSettings();
+  void PortWrite(const char* data, std::int64_t len);
+
+  TPrinterPort FPort;
+  std::int64_t FBytesSent = 0;
+};

@@ -1,0 +1,149 @@
+// Drawing label objects as bitmaps: the Windows-driver printer's PrintObject, and the
+// bitmap and canvas forms of the print operations.
+
+#include "app/delphi_rtl.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/ob_model_rectangle_intf.h"
+#include "model/th_object_model_intf.h"
+#include "printers/printer_label.h"
+#include "printers/thermal_printer.h"
+
+#include <QPainter>
+#include <QTransform>
+
+namespace {
+
+// Turns by a multiple of 90 degrees exactly (any other angle through a smooth transform).
+QImage Rotated(const QImage& image, int degrees) {
+  const int angle = ((degrees % 360) + 360) % 360;
+  if (angle == 0 || image.isNull()) return image;
+  return image.transformed(QTransform().rotate(angle));
+}
+
+void DrawOn(QPainter& painter, IThObjectModel& model, const QImage& image, const QRect& target, bool stretch) {
+  model.SetCopyMode(painter);
+  if (stretch)
+    painter.drawImage(target, image);
+  else
+    painter.drawImage(target.topLeft(), image);
+}
+
+int OrientationAngle(const IThObjectModel& model) { return ((int(model.GetOrientation()) & 127) - 1) * 90; }
+
+}  // namespace
+
+void TThermalPrinter::CalcCoordinates(IThObjectModel& model, int moveXmm, int moveYmm, int& left, int& top,
+                                      int& right, int& bottom) const {
+  const TPrintDirection direction = FThermalLabel ? FThermalLabel->PrintDirection() : pdTopDown;
+  const int w = model.GetRotatedWidthDots();
+  const int h = model.GetRotatedHeightDots();
+  const int l = model.GetLeftDots();
+  const int t = model.GetTopDots();
+  const int lw = FThermalLabel ? FThermalLabel->WidthMM() : 0;
+  const int lh = FThermalLabel ? FThermalLabel->HeightMM() : 0;
+  auto d = [this](int tenths) { return MMtoDots(tenths, 0); };
+  switch (direction) {
+    case pdTopDown:
+      left = d(moveXmm) + l;
+      top = d(moveYmm) + t;
+      right = left + w;
+      bottom = top + h;
+      break;
+    case pdLeftRight:
+      left = d(lh) + d(moveXmm) - t - h;
+      top = d(moveYmm) + l;
+      right = left + h;
+      bottom = top + w;
+      break;
+    case pdDownTop:
+      left = d(lw) + d(moveXmm) - l - w;
+      top = d(lh) + d(moveYmm) - t - h;
+      right = left + w;
+      bottom = top + h;
+      break;
+    case pdRightLeft:
+      left = d(moveXmm) + t;
+      top = d(lw) + d(moveYmm) - l - w;
+      right = left + h;
+      bottom = top + w;
+      break;
+    case pdDoNotUpdate:
+      break;
+  }
+}
+
+namespace {
+
+bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int moveX, int moveY,
+                     IThObjectModel& model, bool useTBitmap) {
+  const bool picture = dynamic_cast<IObModelBitmapPicture*>(&model) != nullptr;
+  const bool shape = dynamic_cast<IObModelRectangle*>(&model) != nullptr;  // lines are rectangles too
+  const QImage image = (useTBitmap && !picture && !shape) ? model.GetBitmap(printer.DPI())
+                                                          : model.GetBitmap32(printer.DPI(), false);
+  int angle = 0;
+  if (!picture) angle = model.GetRotateAngle() != 0 ? model.GetRotateAngle() / 100 : OrientationAngle(model);
+  const IPrinterLabel* label = printer.ThermalLabel();
+  angle += int(label ? label->PrintDirection() : pdTopDown) * 90;
+  const QImage turned = Rotated(image, angle);
+  int left = 0, top = 0, right = 0, bottom = 0;
+  printer.CalcCoordinates(model, moveX, moveY, left, top, right, bottom);
+  painter.save();
+  DrawOn(painter, model, turned, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), true);
+  painter.restore();
+  return true;
+}
+
+}  // namespace
+
+bool TThermalPrinter::PrintObject(QImage& bitmap, int moveX, int moveY, IThObjectModel& model) {
+  QPainter painter(&bitmap);
+  return DrawPrintObject(*this, painter, moveX, moveY, model, true);
+}
+
+bool TThermalPrinter::PrintObject(QPainter& canvas, int moveX, int moveY, IThObjectModel& model) {
+  return DrawPrintObject(*this, canvas, moveX, moveY, model, false);
+}
+
+bool TThermalPrinter::DrawObjectBitmap(QImage& target, IThObjectModel& model, double adpi, bool rotate,
+                                       bool stretch) {
+  QImage image = model.GetBitmap(adpi);
+  if (rotate) image = Rotated(image, OrientationAngle(model));
+  QPainter painter(&target);
+  const QRect field(model.GetLeftDots(), model.GetTopDots(), model.GetWidthDots(), model.GetHeightDots());
+  DrawOn(painter, model, image, field, stretch);
+  return true;
+}
+
+// ---- bitmap and canvas forms ----
+
+bool TThermalPrinter::PrintTextTT(TBitmap32Target, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintTextTT(TBitmapTarget bitmap, int, int, IThObjectModel& model) {
+  return DrawObjectBitmap(bitmap.Image, model, DPI(), true, true);
+}
+bool TThermalPrinter::PrintTextTT(QPainter&, int, int, IThObjectModel&) { return true; }
+
+bool TThermalPrinter::PrintBitmapPicture(TBitmap32Target, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintBitmapPicture(TBitmapTarget bitmap, int, int, IThObjectModel& model) {
+  return DrawObjectBitmap(bitmap.Image, model, DPI(), true, true);
+}
+bool TThermalPrinter::PrintBitmapPicture(QPainter&, int, int, IThObjectModel&) { return true; }
+
+bool TThermalPrinter::PrintRectangle(TBitmap32Target, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintRectangle(TBitmapTarget bitmap, int, int, IThObjectModel& model) {
+  return DrawObjectBitmap(bitmap.Image, model, DPI(), false, true);
+}
+bool TThermalPrinter::PrintRectangle(QPainter&, int, int, IThObjectModel&) { return true; }
+
+bool TThermalPrinter::PrintLine(TBitmap32Target, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintLine(TBitmapTarget bitmap, int, int, IThObjectModel& model) {
+  return DrawObjectBitmap(bitmap.Image, model, DPIX(), false, false);
+}
+bool TThermalPrinter::PrintLine(QPainter&, int, int, IThObjectModel&) { return true; }
+
+bool TThermalPrinter::PrintBarCode(TBitmap32Target, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintBarCode(TBitmapTarget, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintBarCode(QPainter&, int, int, IThObjectModel&) { return true; }
+
+bool TThermalPrinter::PrintNumerator(TBitmapTarget bitmap, int, int, IThObjectModel& model) {
+  return DrawObjectBitmap(bitmap.Image, model, DPI(), true, true);
+}

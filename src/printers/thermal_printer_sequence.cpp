@@ -1,0 +1,154 @@
+// The print sequence of the printer base: the header with the peel-off wait, the bitmap
+// walks, the upload over all columns, the end of a label, the graphic names, and the
+// language forms of the print operations (which send nothing in the base).
+
+#include "app/control_mnemonics.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+#include "model/th_object_model_intf.h"
+#include "platform/ansi_codec.h"
+#include "printers/printer_label.h"
+#include "printers/printer_mediator.h"
+#include "printers/thermal_printer.h"
+
+bool TThermalPrinter::ColorMatches(std::uint16_t printColorIndexNumber, const IThObjectModel& model) {
+  return printColorIndexNumber > 32766 || model.GetColorIndex() == printColorIndexNumber;
+}
+
+bool TThermalPrinter::SendLabelHeader1(bool, int, int columns, int) {
+  const TMyIniFile* ini = IniFile();
+  const bool wait =
+      (FThermalLabel && FThermalLabel->WaitForPeelOff()) ||
+      (ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false));
+  if (wait) {
+    if (!WaitForPeelOff(PeelOffLabelNumber)) return false;  // given up: nothing of this label goes out
+    PeelOffLabelNumber += columns;
+  }
+  const QByteArray before = ToAnsi(DecodeControlMnemonics(SendBeforePrint));
+  if (!before.isEmpty()) SendCommand(before + EOL);
+  return true;
+}
+
+void TThermalPrinter::SendLabelConstantBitmaps(int column, bool toFlash, std::uint16_t printColorIndexNumber) {
+  if (!FThermalLabel) return;
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    IThObjectModel* model = FThermalLabel->GetModelAt(i);
+    if (!model || !ColorMatches(printColorIndexNumber, *model) || model->GetInvisible() || !model->GetConstant())
+      continue;
+    if (IsSentOnlyAsBitmap(*model)) SendObjectBitmap(FThermalLabel->PrintDirection(), column, toFlash, *model);
+  }
+}
+
+void TThermalPrinter::SendLabelAllBitmaps(int column, bool toFlash, std::uint16_t printColorIndexNumber,
+                                          bool onlyVariable) {
+  if (!FThermalLabel) return;
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    IThObjectModel* model = FThermalLabel->GetModelAt(i);
+    if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
+    if (onlyVariable && model->GetConstant()) continue;
+    if (IsSentOnlyAsBitmap(*model)) SendObjectBitmap(FThermalLabel->PrintDirection(), column, toFlash, *model);
+  }
+}
+
+void TThermalPrinter::SendAllBitmaps() {
+  IPrinterLabel* label = FThermalLabel;
+  if (!label) return;
+  const bool table = label->TableActive();
+  if (table) label->RememberTablePosition();
+  const bool spreadsheet = SpreadsheetSource;
+  const int savedRow = SpreadsheetRow;
+  struct TRestore {
+    IPrinterLabel* Label;
+    bool Table, Spreadsheet;
+    int Row;
+    ~TRestore() {
+      if (Table) Label->RestoreTablePosition();
+      if (Spreadsheet) SpreadsheetRow = Row;
+    }
+  } restore{label, table, spreadsheet, savedRow};
+
+  TPrinterMediator mediator(label);
+  for (int col = 1; col <= label->Columns(); ++col) {
+    for (int i = 0; i < label->ObjectCount(); ++i) {
+      IThObjectModel* model = label->GetModelAt(i);
+      if (!model) continue;
+      if (dynamic_cast<IObModelTextTT*>(model)) {
+        if (col > 1 && table && !label->TableAtEnd()) model->UpdateDatabaseValue();
+        if (!model->GetInvisible()) mediator.SendBitmap(*model, label->PrintDirection(), col, false);
+      } else if (dynamic_cast<IObModelBitmapPicture*>(model)) {
+        if (col == 1 && !model->GetInvisible()) mediator.SendBitmap(*model, label->PrintDirection(), col, false);
+      }
+    }
+    if (table && !label->TableAtEnd()) {
+      label->NextRecord();
+      if (label->TableAtEnd()) break;
+    }
+    if (label->IsExcel() && !label->PrintCurrent() && !label->PrintChosen()) {
+      ++SpreadsheetRow;
+      if (SpreadsheetRow > label->RecTo()) break;
+    }
+  }
+}
+
+void TThermalPrinter::FinishLabel(int, int, bool, const QString&, bool withoutPrint) {
+  if (!FThermalLabel) return;
+  const TMyApplication* app = MyApplication();
+  const bool logging = (app && app->SaveToLogSettings.FSaveToLogEnabled) || FThermalLabel->SaveToLogEnabled();
+  if (logging)
+    FThermalLabel->SaveToLogAddValue(QStringLiteral("LogPrintResult"),
+                                     withoutPrint ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+QString TThermalPrinter::GetPrinterBitmapName(int column, IThObjectModel& model) {
+  const int index = model.GetObjectIndex();
+  if (!model.GetConstant()) {
+    const QString labelName = FThermalLabel ? FThermalLabel->PrinterLabelName() : QString();
+    return QString::asprintf("%.3d%.1d", index, column) + FromAnsi(GetBaseBitmapName(labelName));
+  }
+  const bool automatic = FThermalLabel && FThermalLabel->AutomaticConstantBitmapNames();
+  if (!automatic || model.GetConstantBitmapNameFromComponent()) return model.GetObjectName().left(8);
+  return FromAnsi(GetConstantBitmapName(model.GetObjectName(), index));
+}
+
+// ---- bitmap uploads ----
+
+void TThermalPrinter::SendObjectBitmap(TPrintDirection, int, bool, IThObjectModel&) {}
+
+void TThermalPrinter::SendBitmapTextTT(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
+  SendObjectBitmap(direction, column, toFlash, model);
+}
+
+void TThermalPrinter::SendBitmapPicture(TPrintDirection direction, int column, bool toFlash,
+                                        IThObjectModel& model) {
+  SendObjectBitmap(direction, column, toFlash, model);
+}
+
+void TThermalPrinter::SendBitmapBarCode(TPrintDirection direction, int column, bool toFlash,
+                                        IThObjectModel& model) {
+  SendObjectBitmap(direction, column, toFlash, model);
+}
+
+// The 1-bit PCX upload belongs with the PCX encoder; until it exists the base sends no
+// graphic (no language driver relies on the base form yet).
+void TThermalPrinter::Bitmap(TBitmap32Target, const QString&, double, double, bool, bool, bool, TPrinterMemoryType,
+                             bool) {}
+void TThermalPrinter::Bitmap(TBitmapTarget, const QString&, double, double, bool, bool, bool, TPrinterMemoryType,
+                             bool) {}
+
+// ---- language forms: the base sends nothing and reports success ----
+
+bool TThermalPrinter::PrintTextTT(int, int, TPrintDirection, int, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintDateTimeTxt(int, int, TPrintDirection, int, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintBitmapPicture(int, int, TPrintDirection, int, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintRectangle(int, int, TPrintDirection, int, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintLine(int, int, TPrintDirection, int, int, int, IThObjectModel&) { return true; }
+bool TThermalPrinter::PrintBarCode(int, int, TPrintDirection, int, int, const QString&, std::int64_t, int,
+                                   IThObjectModel&) {
+  return true;
+}
+bool TThermalPrinter::PrintNumerator(int, int, TPrintDirection, int, int, const QString&, std::int64_t, int,
+                                     IThObjectModel&) {
+  return true;
+}

@@ -1,0 +1,255 @@
+#include "printers/thermal_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/my_ini_file.h"
+#include "model/rectangle_model.h"
+#include "model/text_model.h"
+#include "printers/ports/port_test_helpers.h"
+#include "printers/support/fake_printer_label.h"
+#include "support/test_env.h"
+
+using PortTest::Payload;
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ThermalPrinterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadEnglishTexts(); }
+  void SetUp() override {
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    OldRetry = SetNoPrinterConnectionHandler({});
+  }
+  void TearDown() override { SetNoPrinterConnectionHandler(OldRetry); }
+
+  // Half the bytes as commands, the rest as one raw buffer: both paths share one writer.
+  static void SendHalves(TThermalPrinter& printer, const QByteArray& data) {
+    const int half = data.size() / 2;
+    printer.SendCommand(data.left(half));
+    printer.SendBuffer(data.constData() + half, data.size() - half);
+  }
+
+  QString Folder;
+  TNoPrinterConnectionHandler OldRetry;
+};
+
+TEST_F(ThermalPrinterTest, CommandsAndBuffersReachFileAndTcpByteForByte) {
+  const QByteArray data = Payload(100000);  // every byte value, and more than three write chunks
+  {
+    TThermalPrinter printer(Folder + "/job.prn", nullptr);
+    printer.OpenPort();
+    SendHalves(printer, data);
+    printer.ClosePort();
+    EXPECT_EQ(printer.BytesSent(), data.size());
+  }
+  EXPECT_EQ(ReadFile(Folder + "/job.prn"), data);
+
+  PortTest::TcpListener listener(true);
+  {
+    TThermalPrinter printer(QStringLiteral("TCP_127.0.0.1:%1").arg(listener.Port), nullptr);
+    printer.OpenPort();
+    EXPECT_TRUE(printer.TCPPrinting());
+    SendHalves(printer, data);
+    printer.ClosePort();
+    EXPECT_EQ(printer.BytesSent(), data.size());
+  }
+  EXPECT_EQ(listener.Received(), data);
+}
+
+TEST_F(ThermalPrinterTest, MissingDeviceIsRefusedAndNothingCountsAsSent) {
+  for (const QString& name : {QStringLiteral("/dev/usb/lp97"), QStringLiteral("/dev/ttyS97")}) {
+    SCOPED_TRACE(name.toStdString());
+    TThermalPrinter printer(name, nullptr);
+    try {
+      printer.OpenPort();
+      FAIL() << "opened a missing device";
+    } catch (const EMyException& e) {
+      EXPECT_EQ(e.Message(), "Cannot open port: " + name + "!");
+    }
+    EXPECT_FALSE(printer.PortOpen());
+    EXPECT_THROW(printer.SendCommand(QByteArray("^XA")), EMyException);  // not silently dropped
+    EXPECT_EQ(printer.BytesSent(), 0);
+  }
+}
+
+TEST_F(ThermalPrinterTest, StalledPeerFailsTheWriteAndCountsOnlyWhatWentOut) {
+  PortTest::TcpListener stalled(false, 4096);  // accepts, never reads
+  TThermalPrinter printer(QStringLiteral("TCP_127.0.0.1:%1").arg(stalled.Port), nullptr);
+  printer.OpenPort();
+  const QByteArray data = Payload(16 * 1024 * 1024);
+  try {
+    printer.SendBuffer(data.constData(), data.size());
+    FAIL() << "a stalled peer took the whole job";
+  } catch (const EMyException& e) {
+    EXPECT_EQ(e.Message(), GetLangText("strNoPrinterConnection"));
+  }
+  EXPECT_LT(printer.BytesSent(), data.size());
+  EXPECT_FALSE(printer.PortOpen());
+}
+
+// The peel-off wait decides whether anything of the label goes out.
+TEST_F(ThermalPrinterTest, BeforePrintTextGoesOnlyWhenTheJobGoesOn) {
+  struct Case {
+    bool LabelWaits;
+    bool GlobalWait;
+    bool Taken;  // the wait window's answer
+    bool Result;
+    QByteArray Sent;
+    int NextLabel;
+  };
+  const QByteArray text("\x02L\r\n");
+  const Case cases[] = {
+      {false, false, false, true, text, 1},  // no wait: the answer is never asked
+      {true, false, true, true, text, 4},    // taken: counts the label's 3 columns
+      {true, false, false, false, "", 1},    // given up: nothing sent
+      {false, true, false, false, "", 1},    // the program-wide switch waits too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.LabelWaits * 100 + c.GlobalWait * 10 + c.Taken);
+    TMyIniFile ini(Folder + "/peel.ini");
+    ini.SetAutoSave(false);
+    ini.WriteBool("Settings", "GlobalWaitForPeelOff", c.GlobalWait);
+    TFakePrinterLabel label;
+    label.Ini = &ini;
+    label.PeelOff = c.LabelWaits;
+    TThermalPrinter printer(QString(), &label);
+    printer.ToFile = true;
+    printer.FileName = Folder + "/header.prn";
+    printer.SendBeforePrint = QStringLiteral("<#STX>L");
+    int asked = 0;
+    const TPeelOffWaitHandler old = SetPeelOffWaitHandler([&](TThermalPrinter&, int labelNumber) {
+      EXPECT_EQ(labelNumber, 1);
+      ++asked;
+      return c.Taken;
+    });
+    PeelOffLabelNumber = 1;
+    printer.OpenPort();
+    EXPECT_EQ(printer.SendLabelHeader1(false, 1, 3, 1), c.Result);
+    printer.ClosePort();
+    SetPeelOffWaitHandler(old);
+    EXPECT_EQ(ReadFile(printer.FileName), c.Sent);
+    EXPECT_EQ(PeelOffLabelNumber, c.NextLabel);
+    EXPECT_EQ(asked, (c.LabelWaits || c.GlobalWait) ? 1 : 0);
+  }
+}
+
+TEST_F(ThermalPrinterTest, ResolutionClassesAndDotConversion) {
+  TThermalPrinter printer(QString(), nullptr);
+  printer.SetNewDPI(203);
+  EXPECT_EQ(printer.DPIType(), dpi200);
+  printer.SetNewDPI(250);  // no class of its own: keeps the last
+  EXPECT_EQ(printer.DPIType(), dpi200);
+  printer.SetDPIType(dpi600);
+  EXPECT_EQ(printer.DPIType(), dpi200);
+  printer.SetNewDPI(300);
+  EXPECT_EQ(printer.MMtoDots(254, 0), 300);
+  EXPECT_EQ(printer.MMtoDots(254, 203), 203);
+  printer.HDotSize = 2;
+  EXPECT_EQ(printer.MMtoDots(254, 0), 150);
+  // With a dot size above 1 the model change makes the divided resolution the base one.
+  printer.SetModel(pmZebZT410);
+  printer.HDotSize = 1;
+  EXPECT_DOUBLE_EQ(printer.DPI(), 150.0);
+}
+
+TEST_F(ThermalPrinterTest, FieldNumbersAndGraphicNames) {
+  TFakePrinterLabel label;
+  TThermalPrinter printer(QString(), &label);
+  label.ThPrinter = &printer;
+  struct Case {
+    const char* Name;
+    const char* Field;
+    bool Found;
+  };
+  const Case fields[] = {
+      {"Serial^FN12x", "^FN12", true}, {"x^fn123456", "^FN1234", true}, {"x^FNA", "^FN", false}, {"Plain", "", false}};
+  for (const Case& c : fields) {
+    TTextModel& model = label.Add<TTextModel>(QString::fromLatin1(c.Name));
+    QString field = QStringLiteral("stale");
+    EXPECT_EQ(printer.GetFieldNumberFromName(model, field), c.Found) << c.Name;
+    EXPECT_EQ(field, QString::fromLatin1(c.Field)) << c.Name;
+  }
+  // Object 5: variable, constant with automatic names, constant named after itself.
+  TRectangleModel& box = label.Add<TRectangleModel>(QStringLiteral("LongBoxName"));
+  ASSERT_EQ(box.GetObjectIndex(), 4);
+  label.Models.insert(label.Models.begin(), std::make_unique<TRectangleModel>(&label));
+  EXPECT_EQ(printer.GetPrinterBitmapName(1, box), QStringLiteral("0051$BM$"));
+  box.SetConstant(true);
+  EXPECT_EQ(printer.GetPrinterBitmapName(1, box), QStringLiteral("005$BMP$"));
+  box.SetConstantBitmapNameFromComponent(true);
+  EXPECT_EQ(printer.GetPrinterBitmapName(1, box), QStringLiteral("LongBoxN"));
+  box.SetConstantBitmapNameFromComponent(false);
+  label.AutomaticNames = false;
+  EXPECT_EQ(printer.GetPrinterBitmapName(1, box), QStringLiteral("LongBoxN"));
+}
+
+TEST_F(ThermalPrinterTest, BitmapWalksTakeVisibleObjectsOfTheColour) {
+  TFakePrinterLabel label;
+  TRecordingDriver driver(&label);
+  driver.BitmapAll = true;
+  label.ThPrinter = &driver;
+  auto add = [&](const char* name, bool constant, int colour, bool invisible) {
+    TRectangleModel& m = label.Add<TRectangleModel>(QString::fromLatin1(name));
+    m.SetConstant(constant);
+    m.SetColorIndex(std::uint16_t(colour));
+    m.SetInvisible(invisible);
+  };
+  add("C1", true, 1, false);
+  add("V2", false, 2, false);
+  add("C2", true, 2, false);
+  add("Hidden", true, 2, true);
+  driver.SendLabelConstantBitmaps(1, false, 32767);
+  EXPECT_EQ(driver.Calls, QStringList({"SendObjectBitmap:C1:1", "SendObjectBitmap:C2:1"}));
+  driver.Calls.clear();
+  driver.SendLabelAllBitmaps(2, false, 2, false);
+  EXPECT_EQ(driver.Calls, QStringList({"SendObjectBitmap:V2:2", "SendObjectBitmap:C2:2"}));
+  driver.Calls.clear();
+  driver.SendLabelAllBitmaps(1, false, 40000, true);
+  EXPECT_EQ(driver.Calls, QStringList({"SendObjectBitmap:V2:1"}));
+}
+
+TEST_F(ThermalPrinterTest, BaseDriverSendsNothingForObjectsAndLogsThePrintResult) {
+  TFakePrinterLabel label;
+  TThermalPrinter printer(QString(), &label);
+  label.ThPrinter = &printer;
+  printer.ToFile = true;
+  printer.FileName = Folder + "/empty.prn";
+  TRectangleModel& box = label.Add<TRectangleModel>("Box");
+  printer.OpenPort();
+  EXPECT_TRUE(printer.PrintRectangle(500, 300, pdTopDown, 0, 0, 1, box));
+  EXPECT_TRUE(printer.PrintBarCode(500, 300, pdTopDown, 0, 0, "1", 1, 1, box));
+  printer.SendLabelHeader2(false, "L");
+  printer.SendLabelElements(1, 1, 1, 32767);
+  printer.FinishLabel(1, 1, false, "L", false);
+  printer.ClosePort();
+  EXPECT_TRUE(ReadFile(printer.FileName).isEmpty());
+  EXPECT_TRUE(label.Logged.isEmpty());  // logging off
+  label.LogEnabled = true;
+  printer.FinishLabel(1, 1, false, "L", false);
+  printer.FinishLabel(1, 1, false, "L", true);
+  EXPECT_EQ(label.Logged, QStringList({"LogPrintResult=1", "LogPrintResult=0"}));
+  QStringList options{"stale"};
+  printer.GetOptions(options);
+  EXPECT_EQ(options, QStringList({"Nothing", "Tear-off", "Cutter", "Peeler"}));
+}
+
+TEST_F(ThermalPrinterTest, BarModuleHeightFollowsAnOverriddenWidth) {
+  struct TNarrow : TThermalPrinter {
+    TNarrow() : TThermalPrinter(QString(), nullptr) {}
+    int GetMaxBarModuleWidth(IThObjectModel&) override { return 7; }
+  } narrow;
+  TFakePrinterLabel label;
+  TRectangleModel& box = label.Add<TRectangleModel>("Box");
+  EXPECT_EQ(narrow.GetMaxBarModuleHeight(box), 7);
+  TThermalPrinter plain(QString(), nullptr);
+  EXPECT_EQ(plain.GetMaxBarModuleHeight(box), 24);  // not a barcode
+}
+
+}  // namespace
