@@ -88,6 +88,7 @@ std::uint8_t AnsiByte(QChar ch) {
 }
 
 int EighthsToTenths(int eighths) { return static_cast<int>(Delphi::Round(eighths * 10.0 / 8.0)); }
+int TenthsToEighths(int tenths) { return static_cast<int>(Delphi::Round(tenths * 8.0 / 10.0)); }
 }  // namespace
 
 void TThObjectModel::ReplaceNoneTexts(TStringList& list) {
@@ -326,12 +327,13 @@ void TThObjectModel::LoadCommonXML(const TXmlFields& f, QStringList& log) {
 
 void TThObjectModel::Save(TRecordWriter& writer) {
   FModified = false;
+  // Every field carries the reader's gate: a record written for an older version must
+  // read back under that version, or the next record starts inside this one. Labels are
+  // written as 1.35, where only FullASCIICounter is left out.
   const int v = writer.V();
   if (v > 126) writer.WriteInt32(FID);
-  writer.WriteInt32(FLeftMM);
-  writer.WriteInt32(FTopMM);
-  writer.WriteInt32(FWidthMM);
-  writer.WriteInt32(FHeightMM);
+  for (int position : {FLeftMM, FTopMM, FWidthMM, FHeightMM})
+    writer.WriteInt32(v < 101 ? TenthsToEighths(position) : position);
   writer.WriteBool(FAsk);
   writer.WriteAnsiString(FObjectName);
   writer.WriteByte(FDotSizeX);
@@ -339,27 +341,39 @@ void TThObjectModel::Save(TRecordWriter& writer) {
   writer.WriteInt32(StoredOrientation(FOrientation));
   writer.WriteBool(FReversed);
   writer.WriteInt32(FColor);
-  WriteStringList(writer, FSources);
-  WriteStringList(writer, FClients);
-  WriteStringList(writer, FSeparators);
-  writer.WriteAnsiString(FField);
-  writer.WriteByte(static_cast<std::uint8_t>(FSide));
-  writer.WriteBool(FMirror);
-  writer.WriteByte(static_cast<std::uint8_t>(FHAlignment));
-  writer.WriteByte(static_cast<std::uint8_t>(FVAlignment));
-  writer.WriteByte(v > 131 ? FKindOfOperation : static_cast<std::uint8_t>(FIsMultiplied ? 1 : 0));
-  writer.WriteAnsiString(FMultiplier);
-  writer.WriteInt32(FDecimalDigits);
+  if (v > 102) {
+    WriteStringList(writer, FSources);
+    WriteStringList(writer, FClients);
+    WriteStringList(writer, FSeparators);
+  }
+  if (v > 103) writer.WriteAnsiString(FField);
+  if (v > 107) writer.WriteByte(static_cast<std::uint8_t>(FSide));
+  if (v > 108) writer.WriteBool(FMirror);
+  if (v > 115) {
+    writer.WriteByte(static_cast<std::uint8_t>(FHAlignment));
+    writer.WriteByte(static_cast<std::uint8_t>(FVAlignment));
+  }
+  if (v > 116) {
+    writer.WriteByte(v > 131 ? FKindOfOperation : static_cast<std::uint8_t>(FIsMultiplied ? 1 : 0));
+    writer.WriteAnsiString(FMultiplier);
+    writer.WriteInt32(FDecimalDigits);
+  }
   if (v > 129) writer.WriteAnsiString(FMultiplierField);
-  writer.WriteBool(FIsDate);
-  writer.WriteAnsiString(FDateFormat);
-  writer.WriteInt32(FDateOffset);
-  writer.WriteByte(AnsiByte(FDateOffsetKind));
-  writer.WriteAnsiString(FDateOffsetField);
-  writer.WriteBool(FInvisible);
-  writer.WriteBool(FBlocked);
-  writer.WriteBool(FLengthControl);
-  writer.WriteInt32(FMaxTextLength);
+  if (v > 116) {
+    writer.WriteBool(FIsDate);
+    writer.WriteAnsiString(FDateFormat);
+    writer.WriteInt32(FDateOffset);
+    writer.WriteByte(AnsiByte(FDateOffsetKind));
+  }
+  if (v > 122) writer.WriteAnsiString(FDateOffsetField);
+  if (v > 118) {
+    writer.WriteBool(FInvisible);
+    writer.WriteBool(FBlocked);
+  }
+  if (v > 119) {
+    writer.WriteBool(FLengthControl);
+    writer.WriteInt32(FMaxTextLength);
+  }
   if (v > 130) writer.WriteBool(FHexCounter);
   if (v > 133) {
     writer.WriteBool(FGlobalCounter);

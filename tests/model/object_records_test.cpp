@@ -1,6 +1,7 @@
 // The common part of object records: XML elements and binary (.vlt) fields.
 #include <QBuffer>
 #include <QFile>
+#include <functional>
 #include <sstream>
 
 #include "app/my_exception.h"
@@ -339,6 +340,92 @@ TEST_F(OldBinaryRecords, Versions131And132ReadTheOperationByteTheirOwnWay) {
       EXPECT_EQ(model.GetKindOfOperation(), 3);
     }
   }
+}
+
+// One field (or group) of the common binary record: present in files whose V is above
+// Gate, and then holding what the generated records store.
+struct TGatedField {
+  const char* name;
+  int gate;
+  std::function<bool(TThObjectModel&)> holdsStoredValue;
+};
+
+std::vector<TGatedField> GatedFields() {
+  return {
+      {"ID", 126, [](auto& m) { return m.GetID() == 7; }},
+      {"bounds", 0, [](auto& m) { return QRect(m.GetLeftMM(), m.GetTopMM(), m.GetWidthMM(), m.GetHeightMM()) ==
+                                         QRect(100, 50, 300, 40); }},
+      {"head", 0,
+       [](auto& m) {
+         return m.GetAsk() && m.GetObjectName() == "Łódź" && m.GetDotSizeX() == 2 && m.GetDotSizeY() == 3 &&
+                m.GetOrientation() == fo90 && m.GetReversed() && m.GetColor() == 0x00FF0000;
+       }},
+      {"Sources", 102, [](auto& m) { return m.Sources().ToStringList() == QStringList{"Price", "None"}; }},
+      {"Link", 102, [](auto& m) { return m.GetLink(); }},
+      {"Clients", 102, [](auto& m) { return m.Clients().ToStringList() == QStringList{"Total"}; }},
+      {"Separators", 102, [](auto& m) { return m.Separators().ToStringList() == QStringList{"", "x", ""}; }},
+      {"Field", 103, [](auto& m) { return m.GetField() == "QTY" && m.GetDatabaseFieldEnabled(); }},
+      {"Side", 107, [](auto& m) { return m.GetSide() == sdBack; }},
+      {"Mirror", 108, [](auto& m) { return m.GetMirror(); }},
+      {"HAlignment", 115, [](auto& m) { return m.GetHAlignment() == haCenter; }},
+      {"operation", 116, [](auto& m) { return m.GetKindOfOperation() != 0; }},
+      {"Multiplier", 116, [](auto& m) { return m.GetMultiplier() == "2,5" && m.GetDecimalDigits() == 3; }},
+      {"MultiplierField", 129, [](auto& m) { return m.GetMultiplierField() == "MULT"; }},
+      {"date", 116,
+       [](auto& m) {
+         return m.GetIsDate() && m.GetDateFormat() == "dd.mm.yyyy" && m.GetDateOffset() == 14 &&
+                m.GetDateOffsetKind() == QChar(u'm');
+       }},
+      {"DateOffsetField", 122, [](auto& m) { return m.GetDateOffsetField() == "DAYS"; }},
+      {"Blocked", 118, [](auto& m) { return m.GetBlocked(); }},
+      {"length", 119, [](auto& m) { return m.GetLengthControl() && m.GetMaxTextLength() == 13; }},
+      {"HexCounter", 130, [](auto& m) { return m.GetHexCounter(); }},
+      {"GlobalCounter", 133, [](auto& m) { return m.GetGlobalCounter() && m.GetGlobalCounterName() == "Boxes"; }},
+      {"FullASCIICounter", 136, [](auto& m) { return m.GetFullASCIICounter(); }},
+  };
+}
+
+QByteArray FixtureBytes(const QString& file) {
+  QFile input(TestEnv::Fixture("model/" + file));
+  EXPECT_TRUE(input.open(QIODevice::ReadOnly)) << file.toStdString();
+  return input.readAll();
+}
+
+// Each generated record holds the fields of its version and no others: read, the fields
+// above their gate hold the stored values and the rest keep the constructor's; written
+// again under the same version, the record gives the same bytes.
+TEST_F(ObjectRecords, EveryVersionGateReadsAndWritesItsOwnLayout) {
+  for (int v : {101, 103, 104, 108, 109, 116, 117, 119, 120, 121, 123, 127, 130, 134, 135, 137}) {
+    SCOPED_TRACE(v);
+    const double version = v / 100.0;
+    QByteArray bytes = FixtureBytes(QString("record_v%1.bin").arg(v));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TRecordReader reader(buffer, version);
+    TThObjectModel model(nullptr);
+    QStringList log;
+    ASSERT_TRUE(model.Load(reader, log));
+    EXPECT_EQ(buffer.read(4), "END!") << "the record ends where its table says";
+    EXPECT_EQ(log, QStringList());
+    for (const TGatedField& field : GatedFields())
+      EXPECT_EQ(field.holdsStoredValue(model), v > field.gate) << field.name;
+    if (v > 116) {
+      EXPECT_EQ(model.GetKindOfOperation(), v > 131 ? 3 : 1);
+      EXPECT_EQ(model.GetIsMultiplied(), v <= 131);
+    }
+    EXPECT_EQ(SaveBinary(model, version), bytes.chopped(4));
+  }
+}
+
+TEST_F(ObjectRecords, Version100IsWrittenInEighths) {
+  QByteArray bytes = FixtureBytes("record_v100.bin");
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  TRecordReader reader(buffer, 1.00);
+  TThObjectModel model(nullptr);
+  QStringList log;
+  ASSERT_TRUE(model.Load(reader, log));
+  EXPECT_EQ(SaveBinary(model, 1.00), bytes.chopped(4));
 }
 
 TEST_F(ObjectRecords, BadBinaryOrientationGivesFo0AndAWarning) {
