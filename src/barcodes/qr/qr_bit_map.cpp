@@ -1,9 +1,10 @@
 #include "barcodes/qr/qr_bit_map.h"
 
+#include <algorithm>
 #include <cstddef>
-
 #include <cstdlib>
 
+#include "barcodes/qr/qr_mask_penalty.h"
 #include "barcodes/qr/qr_tables.h"
 
 TQRBitMap::TQRBitMap(int version)
@@ -79,6 +80,35 @@ void TQRBitMap::placeCodewords(const std::vector<uint8_t>& codewords) {
   }
 }
 
+namespace {
+
+bool IsDataValue(int value) {
+  return value == TQRBitMap::kEmpty || value == TQRBitMap::kDataLight || value == TQRBitMap::kDataDark;
+}
+
+// Where each mask inverts, as lines: every mask condition repeats after 12 rows and after 12
+// columns, so Row[mask][i % 12] holds row i's modules and Column[mask][j % 12] column j's.
+struct TMaskLines {
+  TQRLine Row[8][12], Column[8][12];
+};
+
+const TMaskLines& MaskLines() {
+  static const TMaskLines lines = [] {
+    TMaskLines t{};
+    for (int mask = 0; mask < 8; ++mask)
+      for (int r = 0; r < 12; ++r)
+        for (int k = 0; k < 177; ++k) {
+          const uint64_t bit = uint64_t(1) << (k % 64);
+          if (TQRBitMap::MaskHolds(mask, r, k)) t.Row[mask][r][size_t(k / 64)] |= bit;
+          if (TQRBitMap::MaskHolds(mask, k, r)) t.Column[mask][r][size_t(k / 64)] |= bit;
+        }
+    return t;
+  }();
+  return lines;
+}
+
+}  // namespace
+
 bool TQRBitMap::MaskHolds(int mask, int i, int j) {
   switch (mask) {
     case 0: return (i + j) % 2 == 0;
@@ -97,111 +127,55 @@ void TQRBitMap::MaskInto(int mask, std::vector<int8_t>& target) const {
   for (int y = 0; y < FSide; ++y)
     for (int x = 0; x < FSide; ++x) {
       int8_t& v = target[Index(x, y)];
-      if (v != kEmpty && v != kDataLight && v != kDataDark) continue;
+      if (!IsDataValue(v)) continue;
       const bool dark = v == kDataDark;
       v = (dark != MaskHolds(mask, y, x)) ? kDataDark : kDataLight;
     }
 }
 
-int TQRBitMap::Penalty() const { return Penalty(Fbitmap, FSide); }
-
-int TQRBitMap::Penalty(const std::vector<int8_t>& modules, int side) {
-  std::vector<uint8_t> dark(modules.size());
-  for (size_t i = 0; i < modules.size(); ++i) dark[i] = isBlackValue(modules[i]) ? 1 : 0;
-  return PenaltyOf(dark, side);
+int TQRBitMap::Penalty() const {
+  TQRLines lines(FSide);
+  for (int y = 0; y < FSide; ++y)
+    for (int x = 0; x < FSide; ++x)
+      if (isBlack(x, y)) lines.Set(x, y);
+  return QRPenaltyOf(lines).Total();
 }
 
 int TQRBitMap::PenaltyOf(const std::vector<uint8_t>& dark, int side) {
-  const size_t n = size_t(side);
-  std::vector<uint8_t> columns(dark.size());  // transposed, so columns are scanned as rows
-  int darkCount = 0;
-  for (size_t y = 0; y < n; ++y)
-    for (size_t x = 0; x < n; ++x) {
-      columns[x * n + y] = dark[y * n + x];
-      darkCount += dark[y * n + x];
-    }
-  int score = 0;
+  TQRLines lines(side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (dark[size_t(y) * size_t(side) + size_t(x)]) lines.Set(x, y);
+  return QRPenaltyOf(lines).Total();
+}
 
-  // Runs of one colour: 6 or longer add 3 + (length - 5). The finder-like pattern 1011101
-  // with a light module or the edge on both sides adds 40: a 9-module window, with the edges
-  // read as light, equals 0 1011101 0.
-  // A local sum: the module bytes may alias anything, so a captured `score` would be stored
-  // and the modules reloaded at every step.
-  auto scanLines = [n](const std::vector<uint8_t>& m) {
-    int score = 0;
-    for (size_t line = 0; line < n; ++line) {
-      const uint8_t* p = m.data() + line * n;
-      int run = 1;
-      unsigned window = p[0];
-      for (size_t k = 1; k < n; ++k) {
-        const int same = p[k] == p[k - 1];
-        score += (!same & (run >= 6)) * (run - 2);
-        run = same * run + 1;
-        window = ((window << 1) | p[k]) & 0x1FFu;
-        score += 40 * (window == 0xBAu);
+std::array<int, 8> TQRBitMap::MaskPenalties() const {
+  // A masked line is the unmasked one with its data modules under the mask's lines inverted.
+  // Modules still empty count as light data.
+  TQRLines unmasked(FSide), data(FSide), masked(FSide);
+  for (int y = 0; y < FSide; ++y)
+    for (int x = 0; x < FSide; ++x) {
+      const int v = getBit(x, y);
+      if (isBlackValue(v)) unmasked.Set(x, y);
+      if (IsDataValue(v)) data.Set(x, y);
+    }
+  const TMaskLines& maskLines = MaskLines();
+  std::array<int, 8> penalties{};
+  for (int mask = 0; mask < 8; ++mask) {
+    for (size_t i = 0; i < size_t(FSide); ++i)
+      for (size_t w = 0; w < 3; ++w) {
+        masked.Rows[i][w] = unmasked.Rows[i][w] ^ (data.Rows[i][w] & maskLines.Row[mask][i % 12][w]);
+        masked.Columns[i][w] = unmasked.Columns[i][w] ^ (data.Columns[i][w] & maskLines.Column[mask][i % 12][w]);
       }
-      if (run >= 6) score += run - 2;
-      if (((window << 1) & 0x1FFu) == 0xBAu) score += 40;
-    }
-    return score;
-  };
-  score += scanLines(dark);
-  score += scanLines(columns);
-
-  for (size_t y = 0; y + 1 < n; ++y) {
-    const uint8_t* a = dark.data() + y * n;
-    const uint8_t* b = a + n;
-    int blocks = 0;
-    for (size_t x = 0; x + 1 < n; ++x) blocks += ((a[x] + a[x + 1] + b[x] + b[x + 1]) & 3) == 0;  // 0 or 4 dark
-    score += 3 * blocks;
+    penalties[size_t(mask)] = QRPenaltyOf(masked).Total();
   }
-
-  const int k = int(int64_t(darkCount) * 100 / int64_t(dark.size()));
-  int balance = std::abs(k - 50);
-  if (balance > 0 && balance % 5 == 0) --balance;
-  score += 10 * (balance / 5);
-  return score;
+  return penalties;
 }
-
-namespace {
-
-// The mask conditions with the mask fixed at compile time, so the inner loop has no switch.
-template <int Mask>
-void FillMasked(const int8_t* modules, uint8_t* dark, int side) {
-  for (int i = 0; i < side; ++i)
-    for (int j = 0; j < side; ++j) {
-      const int8_t v = modules[i * side + j];
-      const bool data = v == TQRBitMap::kEmpty || v == TQRBitMap::kDataLight || v == TQRBitMap::kDataDark;
-      bool holds;
-      if constexpr (Mask == 0) holds = (i + j) % 2 == 0;
-      else if constexpr (Mask == 1) holds = i % 2 == 0;
-      else if constexpr (Mask == 2) holds = j % 3 == 0;
-      else if constexpr (Mask == 3) holds = (i + j) % 3 == 0;
-      else if constexpr (Mask == 4) holds = (i / 2 + j / 3) % 2 == 0;
-      else if constexpr (Mask == 5) holds = (i * j) % 2 + (i * j) % 3 == 0;
-      else if constexpr (Mask == 6) holds = ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-      else holds = ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-      dark[i * side + j] = data ? uint8_t((v == TQRBitMap::kDataDark) != holds) : uint8_t(TQRBitMap::isBlackValue(v));
-    }
-}
-
-using TFillMasked = void (*)(const int8_t*, uint8_t*, int);
-constexpr TFillMasked kFillMasked[8] = {FillMasked<0>, FillMasked<1>, FillMasked<2>, FillMasked<3>,
-                                        FillMasked<4>, FillMasked<5>, FillMasked<6>, FillMasked<7>};
-
-}  // namespace
 
 int TQRBitMap::placeMask(int formatBits) {
-  int best = 0, bestScore = 0;
-  std::vector<uint8_t> dark(Fbitmap.size());
-  for (int mask = 0; mask < 8; ++mask) {
-    kFillMasked[mask](Fbitmap.data(), dark.data(), FSide);
-    const int score = PenaltyOf(dark, FSide);
-    if (mask == 0 || score < bestScore) {
-      best = mask;
-      bestScore = score;
-    }
-  }
+  const std::array<int, 8> penalties = MaskPenalties();
+  // On equal penalties the lower mask wins.
+  const int best = int(std::min_element(penalties.begin(), penalties.end()) - penalties.begin());
   applyMask(formatBits, best);
   return best;
 }

@@ -2,6 +2,7 @@
 // The module matrix of one QR Code symbol: function patterns, codeword placement, mask choice,
 // format and version information. Values tell each module's role and colour (see kDark).
 
+#include <array>
 #include <cstddef>  // before bit_matrix.h, which uses size_t
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,9 @@ class TQRBitMap {
 
   // Penalty of the current matrix as the mask choice scores it.
   int Penalty() const;
+  // Penalties of the eight masks applied to the current matrix, the format and version areas
+  // as they stand (placeMask scores them with light placeholders).
+  std::array<int, 8> MaskPenalties() const;
   // The same for a matrix of dark (1) and light (0) modules, side × side, row-major.
   static int PenaltyOf(const std::vector<uint8_t>& dark, int side);
 
@@ -57,7 +61,6 @@ class TQRBitMap {
   void WriteFormat(int formatBits, int mask);
   void WriteVersion();
   void MaskInto(int mask, std::vector<int8_t>& target) const;
-  static int Penalty(const std::vector<int8_t>& modules, int side);
 
   int FcodeVersion;
   int FSide;
