@@ -6,6 +6,8 @@
 #include "app/my_exception.h"
 #include "app/my_ini_file.h"
 #include "app/text_numbers.h"
+#include "document/label_vlt_reader.h"
+#include "document/label_vlt_writer.h"
 #include "document/label_xml_encoding.h"
 #include "document/label_xml_reader.h"
 #include "document/label_xml_writer.h"
@@ -34,10 +36,6 @@ TLabelFileKind KindOfFile(const QString& fileName) {
 
 QString WithDetail(const char* key, const QString& detail) {
   return detail.isEmpty() ? GetLangText(QString::fromLatin1(key)) : GetLangText(QString::fromLatin1(key)) + u' ' + detail;
-}
-
-[[noreturn]] void RefuseBinary(const QString& fileName) {
-  throw EMyException(WithDetail("strLabelFormatNotSupportedYet", Folders::ExtractFileName(fileName)));
 }
 
 QByteArray ReadWholeFile(const QString& fileName) {
@@ -174,7 +172,11 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   const TLabelFileKind kind = KindOfFile(fileName);
   pugi::xml_document doc;
   if (kind == TLabelFileKind::Binary) {
-    if (!options.IsOld) RefuseBinary(fileName);
+    if (!options.IsOld) {
+      const QByteArray bytes = ReadWholeFile(fileName);
+      // The reader changes the document only after the whole record was read.
+      PerformLoadVlt(l, bytes, options.DontStartWeighing);
+    }
   } else {
     QByteArray bytes = ReadWholeFile(fileName);
     if (kind == TLabelFileKind::Compressed) {
@@ -191,6 +193,8 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
     PerformLoadXML(l, FindLabelRoot(doc));
   }
   l.SaveToErrorLog(QStringLiteral("Label: Loaded"));
+  // Dates and sizes follow the printer the label was bound to, not the one it was saved for.
+  l.AfterLoadPrinterBinding();
   l.FNew = options.IsTemplate;
   l.RepairDuplicateIDs();
   l.SaveToErrorLog(QStringLiteral("Label: VerifySourcesAndClients"));
@@ -239,12 +243,12 @@ bool PerformSaving(TThermalLabel& l, QString* errorText) {
     return false;
   };
   const TLabelFileKind kind = KindOfFile(l.FName);
-  if (kind == TLabelFileKind::Binary)
-    return fail(WithDetail("strLabelFormatNotSupportedYet", Folders::ExtractFileName(l.FName)), 0);
-
   QByteArray bytes;
   try {
-    bytes = kind == TLabelFileKind::Compressed ? CompressedLabelBytes(l) : PlainLabelBytes(l);
+    if (kind == TLabelFileKind::Binary)
+      bytes = VltLabelBytes(l);
+    else
+      bytes = kind == TLabelFileKind::Compressed ? CompressedLabelBytes(l) : PlainLabelBytes(l);
   } catch (const std::exception& e) {
     return fail(WithDetail("strLabelSaveFailed", QString::fromUtf8(e.what())), 0);
   }
@@ -259,6 +263,8 @@ bool PerformSaving(TThermalLabel& l, QString* errorText) {
     return fail(WithDetail("strLabelSaveFailed", l.FName + QStringLiteral(": ") + SystemErrorText(error)), error);
   }
   SyncFolder(l.FName);
+  // Only the binary kind keeps its graphic-output settings in the program INI at save.
+  if (kind == TLabelFileKind::Binary) SaveSaveToGraphicSettings(l);
   ++l.FLabelSaveNumber;
   l.FModified = false;
   for (const auto& model : l.ThModels()) model->SetModified(false);

@@ -255,6 +255,7 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
   t.Str("PortName", l.FPortName);
   l.FPrinterName = t.Text("PrinterName");
   l.SaveToErrorLog(QStringLiteral("Label: PerformLoad SetPrinterAndPort"));
+  l.SetPrinterAndPort(l.FPrinterName, l.FOldPrinterModel, &warnings);
   t.Bool("ReadOnly", l.FReadOnly);
   t.Bool("WaitForPeelOff", l.FWaitForPeelOff);
   t.Bool("ActiveKit", l.FActiveKit);
@@ -280,6 +281,10 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
   t.Int("HPixelSize", l.FHDotSize, 1);
   t.Int("VPixelSize", l.FVDotSize, 1);
   if (AveryEltronModels.Contains(l.FPrinter)) l.FHDotSize = l.FVDotSize = 1;
+  if (TThermalPrinter* driver = l.ThPrinter()) {
+    driver->HDotSize = l.FHDotSize;
+    driver->VDotSize = l.FVDotSize;
+  }
   t.Bool("Native", l.FNative);
   t.Bool("Parser", l.FParser);
   if (t.Has("ValueDefinition"))

@@ -13,13 +13,15 @@
 #include "model/printer_context.h"
 #include "model/th_object_model_intf.h"
 #include "model/printer_mediator_intf.h"
+#include "printers/ports/port_file_consent.h"
+#include "printers/printer_label.h"
 #include "printers/printer_offset.h"
+#include "printers/thermal_printer.h"
 
 #include <QHash>
 #include <memory>
 #include <vector>
 
-class IModelPrinter;
 class TArtFormula;
 class TMyIniFile;
 
@@ -30,7 +32,7 @@ extern double LoadedLabelVersion;
 // Dots per inch of a resolution class: 203, 290, 300, 406, 600.
 double DPIOfClass(TDPI dpi);
 
-class TThermalLabel : public TThermalLabelSettings, public IModelLabel, public IFormulaLabel {
+class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public IFormulaLabel {
  public:
   // A new, empty document for a printer model, reading its defaults from iniFile (not
   // owned; may be null, which reads every default).
@@ -96,9 +98,50 @@ class TThermalLabel : public TThermalLabelSettings, public IModelLabel, public I
   TPrinterOffset& WorkingOffset(TAddOns addOn);
 
   // ---- Printer ----
-  // The driver; null until one is bound.
-  IModelPrinter* ThPrinter() const { return FThPrinter.get(); }
-  void SetThPrinter(std::unique_ptr<IModelPrinter> printer) { FThPrinter = std::move(printer); }
+  // The driver; null until one is bound, and when the printer's model has no driver.
+  TThermalPrinter* ThPrinter() const { return FThPrinter.get(); }
+  void SetThPrinter(std::unique_ptr<TThermalPrinter> printer);
+
+  // ---- Printer binding (thermal_label_printer.cpp) ----
+  // The defined printers the label binds to: the settings object's list, unless another was
+  // given (tests, tools); a document-owned list when there is neither.
+  TPrinterInfoList& DefinedPrinters();
+  void SetDefinedPrintersList(TPrinterInfoList* list) { FDefinedPrinters = list; }
+  // Finds or creates the defined printer for the model, resolution, print mode and port
+  // read from a file and makes its driver. A driver that cannot be made (a model without
+  // one) leaves the label without a driver and adds the reason to warnings (or shows it
+  // through the warning callback when warnings is null). oldPrinterModel receives the
+  // model stored in the file.
+  void SetPrinterAndPort(const QString& printerName, TPrinters& oldPrinterModel, QStringList* warnings = nullptr);
+  // Switches to another defined printer chosen by the user.
+  void ChangeThermalPrinter(TPrinterInfo& newPrinter, bool changeOffsets);
+  // Rescales every object from FDPI to newDPI.
+  void ChangeDPI(TDPI newDPI, bool stretchBitmaps);
+  // Converts date and time formats when the printer family changes between Citizen and Zebra.
+  void ConvertDateTimeFormat(TPrinters oldPrinterModel, TPrinters newPrinterModel);
+  // What a load does once the file is read: the date-format conversion from the model
+  // stored in the file, then the resolution of the bound printer.
+  void AfterLoadPrinterBinding();
+  // Asked before a temporary printer is made on a file path named by the label file;
+  // AskPortFileConsent unless replaced.
+  void SetPortFileConsent(TPortFileConsent consent);
+  // The defined printer of the label (not owned); null before a binding.
+  TPrinterInfo* FPrinterInfoObj = nullptr;
+  // The model stored in the file last read.
+  TPrinters FOldPrinterModel = static_cast<TPrinters>(0);
+
+  // ---- IPrinterLabel ----
+  TThermalPrinter* ThermalPrinter() const override { return FThPrinter.get(); }
+  QString Name() const override;
+  TPrintDirection PrintDirection() const override { return FPrintDirection; }
+  int Columns() const override { return FColumns; }
+  int ColumnGap() const override { return FColumnGap; }
+  int ColumnYShift() const override { return FColumnYShift; }
+  QString PrinterLabelName() const override { return FPrintToFlashName; }
+  bool AutomaticConstantBitmapNames() const override { return FAutomaticConstantBitmapNames; }
+  bool WaitForPeelOff() const override { return FWaitForPeelOff; }
+  bool SaveToLogEnabled() const override { return FSaveToLogSettings.FSaveToLogEnabled; }
+  void SaveToLogAddValue(const QString& name, const QString& value) override;
   int GetWidthDots() const;
   int GetHeightDots() const;
 
@@ -128,8 +171,8 @@ class TThermalLabel : public TThermalLabelSettings, public IModelLabel, public I
   void SetProcShowErrors(TProcShowErrors value);
 
   // The answers the print run reads.
-  bool PrintCurrent() const { return FProcPrintCurrent(); }
-  bool PrintChosen() const { return FProcPrintChosen(); }
+  bool PrintCurrent() const override { return FProcPrintCurrent(); }
+  bool PrintChosen() const override { return FProcPrintChosen(); }
   bool ToFlash() const { return FProcToFlash(); }
   bool FromFlash() const { return FProcFromFlash(); }
   bool PrintToFile() const { return FProcPrintToFile(); }
@@ -170,7 +213,7 @@ class TThermalLabel : public TThermalLabelSettings, public IModelLabel, public I
   bool ColorSupport() const override;
   IModelPrinter* Printer() const override { return FThPrinter.get(); }
   int MMtoDots(int mm, double adpi) const override;
-  std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override { return nullptr; }
+  std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override;
   TMyIniFile* IniFile() const override { return FIniFile; }
   QString SourceValue(const QString& name, const QString& dateTimeFormat) const override;
   void FillSources(QStringList& items, const IThObjectModel* sender) const override;
@@ -208,7 +251,13 @@ class TThermalLabel : public TThermalLabelSettings, public IModelLabel, public I
   std::unique_ptr<TMyIniFile> FOwnedIniFile;
   TMyIniFile* FIniFile = nullptr;
   std::vector<std::unique_ptr<IThObjectModel>> FThModels;
-  std::unique_ptr<IModelPrinter> FThPrinter;
+  std::unique_ptr<TThermalPrinter> FThPrinter;
+  TPrinterInfoList* FDefinedPrinters = nullptr;
+  TPrinterInfoList FOwnDefinedPrinters;
+  TPortFileConsent FPortFileConsent;
+  // Binding steps shared by SetPrinterAndPort and ChangeThermalPrinter.
+  bool MakeDriver(TPrinters model, const QString& portName, QStringList* warnings);
+  void TakeOffsetsFromPrinter(const TPrinterInfo& printer);
   std::unique_ptr<TArtFormula> FArtFormula;
   TFormulaPorts FPortHandles;
   QHash<QString, QString> FParserValueList;

@@ -242,7 +242,7 @@ TEST_F(LabelFilesTest, BadFilesAreRefusedAndLeftAsTheyAre) {
       {"broken.xml", xml.left(xml.size() - 40), "strLabelXmlInvalid"},
       {"other.xml", QByteArray("<?xml version=\"1.0\"?><Invoice><Total>1</Total></Invoice>"), "strLabelNotALabelFile"},
       {"empty.vlx", QByteArray(), "strLabelDataDamaged"},
-      {"old.vlt", QByteArray("\x01\x02\x03", 3), "strLabelFormatNotSupportedYet"},
+      {"old.vlt", QByteArray("\x01\x02\x03", 3), "strLabelFileTruncated"},
       {"badtype.xml", QByteArray("<Verolant><Components><Component><Type>x</Type></Component></Components></Verolant>"),
        "strLabelObjectTypeInvalid"},
   };
@@ -280,7 +280,9 @@ TEST_F(LabelFilesTest, BadValuesAndUnknownKindsOpenWithWarnings) {
   EXPECT_EQ(label->FDPI, dpi200);
   EXPECT_EQ(label->FPrintSpeed, spd3in);
   EXPECT_EQ(label->FPaperKind, 0);
-  EXPECT_EQ(label->ActiveAddOn(), addNone);
+  // The bad add-on falls back to none; the bound printer then lends its own (a new
+  // temporary printer tears off).
+  EXPECT_EQ(label->ActiveAddOn(), addTear);
   EXPECT_EQ(static_cast<int>(label->FPrinter), 0);
   EXPECT_EQ(label->FColumns, 1);
   EXPECT_EQ(label->FHeadHeat, 10);

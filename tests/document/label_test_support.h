@@ -29,7 +29,13 @@ class LabelTest : public ::testing::Test {
   // A new label whose load warnings land in Warnings.
   std::unique_ptr<TThermalLabel> NewLabel(TPrinters printer = pmCLP621) {
     auto label = std::make_unique<TThermalLabel>(printer, QStringList{}, QStringLiteral("tester"));
-    label->SetProcShowErrors([this](const QStringList& list) { Warnings << list; });
+    // No language driver is registered in these tests, so every binding reports that its
+    // printer model has none; that message is the binding's, not the file's.
+    const QString noDriver = GetLangText("strPrinterModelHasNoDriver").section(QStringLiteral("%s"), 0, 0);
+    label->SetProcShowErrors([this, noDriver](const QStringList& list) {
+      for (const QString& warning : list)
+        if (noDriver.isEmpty() || !warning.startsWith(noDriver)) Warnings << warning;
+    });
     return label;
   }
 

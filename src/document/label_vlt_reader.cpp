@@ -1,0 +1,309 @@
+#include "document/label_vlt_reader.h"
+
+#include "app/enum_ranges.h"
+#include "app/global_tables.h"
+#include "app/vlo_string_list.h"
+#include "app/language.h"
+#include "app/my_exception.h"
+#include "app/my_ini_file.h"
+#include "document/label_vlt_fields.h"
+#include "document/thermal_label.h"
+#include "model/obiekt_model_fabryka.h"
+#include "model/record_stream.h"
+#include "printers/printer_models.h"
+#include "printers/th_printer_info.h"
+#include "printers/thermal_printer.h"
+
+#include <QBuffer>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+// What a file older than 1.34 needs to turn its printer-relative offsets into the label's
+// own: the driver's default offsets and the name of its INI section.
+struct TOldOffsetBase {
+  int PrintOut = 0;
+  int Cutter = 0;
+  int Peeler = 0;
+  int TearOff = 0;
+  QString PrinterName;
+};
+
+QString CatalogueName(TPrinters model) {
+  const TVloStringList& list = PrinterModelList();
+  for (int i = 0; i < list.Count(); ++i) {
+    const auto* info = list.ObjectAs<TThPrinterInfo>(i);
+    if (info && info->Model == model) return info->Name;
+  }
+  return PrinterModelName(model);
+}
+
+TOldOffsetBase OldOffsetBase(TThermalLabel& l, TPrinters model) {
+  TOldOffsetBase base;
+  if (auto* driver = dynamic_cast<TThermalPrinter*>(l.ThPrinter())) {
+    base.PrintOut = driver->DefaultPrintOutOffset();
+    base.Cutter = driver->DefaultCutterOffset();
+    base.Peeler = driver->DefaultPeelerOffset();
+    base.TearOff = driver->DefaultTearOffOffset();
+    base.PrinterName = driver->PrinterName();
+  } else {
+    // No driver bound yet: the printer base's defaults, which are 0.
+    base.PrinterName = CatalogueName(model);
+  }
+  return base;
+}
+
+// An offset more than 12 mm away from the printer's default was no correction but a
+// different reference; it starts again from 0.
+int RelativeOffset(int stored, int driverDefault) {
+  const int value = stored - driverDefault;
+  return std::abs(value) > 120 ? 0 : value;
+}
+
+template <typename T>
+T Checked(int value, int min, int max, T fallback, const char* name, QStringList& warnings) {
+  bool changed = false;
+  const int result = CheckRange(value, static_cast<int>(fallback), min, max, changed);
+  if (changed) warnings << GetLangText("strChangedToDefaultValue") + u' ' + QLatin1String(name);
+  return static_cast<T>(result);
+}
+
+// The label-level record of any version, read into copies so that the document changes
+// only once the whole file has been read.
+struct TVltLabelRecord {
+  explicit TVltLabelRecord(const TThermalLabelSettings& current) : S(current) {}
+
+  TThermalLabelSettings S;
+  TPrintOutOffset PrintOut;
+  TCutterOffset Cutter;
+  TPeelerOffset Peeler;
+  TTearOffOffset TearOff;
+  int V = 0;
+  bool HasOffsets = false;  // the four offsets and AddOn come from the file
+  TAddOns AddOn = addNone;
+  std::vector<std::unique_ptr<IThObjectModel>> Models;
+  QStringList Warnings;
+};
+
+void ReadLabelFields(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLabelRecord& rec) {
+  TThermalLabelSettings& s = rec.S;
+  QStringList& w = rec.Warnings;
+  const int v = r.V();
+
+  s.FDPI = Checked(r.ReadByte("DPI"), 0, 4, dpi200, "DPI", w);
+  s.FWidthMM = r.ReadInt32("WidthMM");
+  s.FHeightMM = r.ReadInt32("HeightMM");
+  if (v < 110) {  // whole millimetres before
+    s.FWidthMM = static_cast<int>(std::clamp<qint64>(qint64(s.FWidthMM) * 10, INT32_MIN, INT32_MAX));
+    s.FHeightMM = static_cast<int>(std::clamp<qint64>(qint64(s.FHeightMM) * 10, INT32_MIN, INT32_MAX));
+  }
+  const double zoom = in.ReadDouble("Zoom");
+  if (std::isfinite(zoom) && zoom > 0)
+    s.FZoom = zoom;
+  else
+    w << GetLangText("strChangedToDefaultValue") + QStringLiteral(" Zoom");
+  s.FHeadHeat = r.ReadInt32("HeadHeat");
+  std::optional<int> speedCode;
+  if (v > 127)
+    s.FPrintSpeed = Checked(r.ReadByte("PrintSpeed"), 0, 36, spd3in, "PrintSpeed", w);
+  else
+    speedCode = r.ReadInt32("PrintSpeed");
+  s.FPrintCopies = r.ReadInt32("PrintCopies");
+  s.FPaperKind = Checked(static_cast<std::int8_t>(r.ReadByte("PaperKind")), -9, 2, 0, "PaperKind", w);
+
+  rec.V = v;
+  if (v > 134) {
+    rec.PrintOut.Load(r);
+    rec.Cutter.Load(r);
+    rec.Peeler.Load(r);
+    rec.TearOff.Load(r);
+    rec.HasOffsets = true;
+    rec.AddOn = Checked(r.ReadByte("AddOn"), 0, 5, addNone, "AddOn", w);
+  } else {
+    s.FOldCutterOffset = r.ReadInt32("CutterOffset");
+    s.FOffsetY = r.ReadInt32("OffsetY");
+  }
+  s.FPaintMode = Checked(r.ReadByte("PaintMode"), 0, 2, pmOR, "PaintMode", w);
+  s.FColumns = std::max(r.ReadInt32("Columns"), 1);
+  if (v >= 101) {
+    s.FColumnGap = r.ReadInt32("ColumnGap");
+    s.FColumnYShift = r.ReadInt32("ColumnYShift");
+    s.FPrintDirection =
+        Checked(LowByteOrdinal(r.ReadInt32("PrintDirection"), false), 0, 4, pdTopDown, "PrintDirection", w);
+  }
+  if (v > 103) s.FFullDatabaseName = r.ReadAnsiString("FullDatabaseName");
+  if (v > 129) s.FADOConnectionString = r.ReadAnsiString("ADOConnectionString");
+  if (v > 110) s.FDatabaseTableName = r.ReadAnsiString("DatabaseTableName");
+  if (v > 104) {
+    s.FQuantityFromDatabase = r.ReadBool("QuantityFromDatabase");
+    s.FQuantityField = r.ReadAnsiString("QuantityField");
+  }
+  if (v > 124) s.FColumnNamesInFirstRow = r.ReadBool("ColumnNamesInFirstRow");
+  if (v > 105) {
+    s.FPrinter = Checked(r.ReadByte("Printer"), 0, PrinterModelCount - 1, pmCitizen200, "Printer", w);
+  } else if (s.FDPI == dpi200) {
+    s.FPrinter = pmCitizen200;
+  } else if (s.FDPI == dpi290) {
+    s.FPrinter = pmCitizen290;
+  }
+  if (speedCode) {
+    if (const std::optional<TPrintSpeed> speed = OldSpeedCode(*speedCode, s.FPrinter)) s.FPrintSpeed = *speed;
+  }
+  const int port = v > 111 ? r.ReadInt32("PortNumber") : 5;
+  s.FPort = port;
+  if (v > 125) s.FPortName = r.ReadAnsiString("PortName");
+  if (s.FPortName.isEmpty()) {
+    if (port >= 1 && port <= 4) s.FPortName = QStringLiteral("COM%1:").arg(port);
+    if (port >= 5 && port <= 7) s.FPortName = QStringLiteral("LPT%1:").arg(port - 4);
+  }
+  if (v > 112) {
+    TWeighingConfig& wc = s.FWeighingConfig;
+    s.FReadOnly = r.ReadBool("ReadOnly");
+    wc.FWeighing = r.ReadBool("Weighing");
+    s.FScalesPort = r.ReadInt32("ScalesPort");
+    wc.FWeightToFile = r.ReadBool("WeightToFile");
+    wc.FFilenameAuto = r.ReadBool("FilenameAuto");
+    wc.FWeightFilename = r.ReadAnsiString("WeightFilename");
+    wc.FCheckThresholds = r.ReadBool("CheckThresholds");
+    const double upper = in.ReadDouble("UpperThreshold");
+    const double lower = in.ReadDouble("LowerThreshold");
+    wc.FUpperThreshold = std::isfinite(upper) ? upper : 0;
+    wc.FLowerThreshold = std::isfinite(lower) ? lower : 0;
+    wc.FPrintAfterCheck = r.ReadBool("PrintAfterCheck");
+  }
+  s.FWeightFirstTime = false;
+  const TMyIniFile* ini = l.GetIniFile();
+  if (ini) s.FWeighingConfig.FLabelsNumber = ini->ReadInteger("Scales", "LabelsNumber", 1);
+  // The scale thread is started by the scale binding once it is built.
+
+  if (v > 114) {
+    s.FHDotSize = r.ReadInt32("HDotSize");
+    s.FVDotSize = r.ReadInt32("VDotSize");
+  } else {
+    s.FHDotSize = ini ? ini->ReadInteger("Settings", "HPixelSize", 1) : 1;
+    s.FVDotSize = ini ? ini->ReadInteger("Settings", "VPixelSize", 1) : 1;
+  }
+  if (AveryEltronModels.Contains(s.FPrinter)) s.FHDotSize = s.FVDotSize = 1;
+  if (v > 117) s.FNative = r.ReadBool("Native");
+
+  if (v > 126) {
+    TSaveToLogSettings& log = s.FSaveToLogSettings;
+    log.FSaveToLogEnabled = r.ReadBool("LogEnabled");
+    log.FLogUseGlobalFilename = r.ReadBool("LogUseGlobalFilename");
+    log.FLogFilename = r.ReadAnsiString("LogFilename");
+    log.FAutoLogFilename = r.ReadBool("AutoLogFilename");
+    log.FLogFilenameFormat = r.ReadAnsiString("LogFilenameFormat");
+    log.FLogDividingChar = r.ReadAnsiString("LogDividingChar");
+    log.FLogDelimitingChar = r.ReadAnsiString("LogDelimitingChar");
+    const std::int32_t count = r.ReadInt32("LogItemCount");
+    // Each item takes at least 8 bytes, so a count the file cannot hold ends at its end.
+    for (std::int32_t i = 0; i < count; ++i) {
+      TSaveToLogElement item;
+      item.ID = r.ReadInt32("LogItemID");
+      item.Format = r.ReadAnsiString("LogItemFormat");
+      log.FSaveToLogList.push_back(item);
+    }
+  }
+}
+
+void ReadObjects(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLabelRecord& rec) {
+  while (!r.AtEnd()) {
+    const int type = r.ReadByte("ObjectType");
+    std::unique_ptr<IThObjectModel> model;
+    try {
+      model = TObiektModelFabryka::ObModelFactory(type, TModelCreateArgs{&l, QString(), false});
+    } catch (const EMyException&) {
+      // A kind that exists but is not available in this build: handled like an unknown one.
+    }
+    if (!model) {
+      rec.Warnings << GetLangText("strLabelObjectKindUnknown") + u' ' + QString::number(type);
+      return;
+    }
+    // A type byte with no record after it is a file cut short, not an empty object.
+    if (!model->Load(r, rec.Warnings)) in.Fail("ObjectRecord");
+    rec.Models.push_back(std::move(model));
+  }
+}
+
+// Up to 1.33 the offsets were counted from the driver's defaults; the old cutter value
+// belongs to the add-on the INI says is fitted to the printer.
+void ConvertOldOffsets(TThermalLabel& l) {
+  const TOldOffsetBase base = OldOffsetBase(l, l.FPrinter);
+  l.PrintOutOffset().Value = RelativeOffset(l.FOffsetY, base.PrintOut);
+  TAddOns installed = addNone;
+  if (const TMyIniFile* ini = l.GetIniFile()) installed = ini->ReadInteger(base.PrinterName, "Installed", addNone);
+  if (installed == addCutter) l.CutterOffset().Value = RelativeOffset(l.FOldCutterOffset, base.Cutter);
+  if (installed == addPeeler) l.PeelerOffset().Value = RelativeOffset(l.FOldCutterOffset, base.Peeler);
+  if (installed == addTear) l.TearOffOffset().Value = RelativeOffset(l.FOldCutterOffset, base.TearOff);
+  // The label's own offsets follow the converted ones, so that a save keeps them.
+  l.PrintOutOffsetFromLabel().Assign(l.PrintOutOffset());
+  l.CutterOffsetFromLabel().Assign(l.CutterOffset());
+  l.PeelerOffsetFromLabel().Assign(l.PeelerOffset());
+  l.TearOffOffsetFromLabel().Assign(l.TearOffOffset());
+}
+
+// The document takes what was read, in the order the record gives: offsets, printer and
+// port, then the conversion of older offsets, then the objects.
+void Apply(TThermalLabel& l, TVltLabelRecord& rec) {
+  static_cast<TThermalLabelSettings&>(l) = rec.S;
+  l.FLoaded = false;
+  l.FModified = false;
+  if (rec.HasOffsets) {
+    l.PrintOutOffset().Assign(rec.PrintOut);
+    l.CutterOffset().Assign(rec.Cutter);
+    l.PeelerOffset().Assign(rec.Peeler);
+    l.TearOffOffset().Assign(rec.TearOff);
+    l.PrintOutOffsetFromLabel().Assign(l.PrintOutOffset());
+    l.CutterOffsetFromLabel().Assign(l.CutterOffset());
+    l.PeelerOffsetFromLabel().Assign(l.PeelerOffset());
+    l.TearOffOffsetFromLabel().Assign(l.TearOffOffset());
+    l.ColumnOffsetFromLabel().Assign(l.ColumnOffset());
+    l.ApplicatorOffsetFromLabel().Assign(l.ApplicatorOffset());
+    l.FAddOnFromLabel = rec.AddOn;
+    l.SetActivePrinterOffset(rec.AddOn);
+  }
+  l.SaveToErrorLog(QStringLiteral("Label: PerformLoad SetPrinterAndPort"));
+  l.SetPrinterAndPort(QString(), l.FOldPrinterModel, &rec.Warnings);
+  if (rec.V < 134) ConvertOldOffsets(l);
+  for (auto& model : rec.Models) l.AddModel(std::move(model));
+}
+}  // namespace
+
+std::optional<TPrintSpeed> OldSpeedCode(int code, TPrinters model) {
+  if (model == pmTSCTTP243 || model == pmTSCTTP342) {
+    static constexpr TPrintSpeed tsc243[] = {spd1_5in, spd2in, spd3in};
+    static constexpr TPrintSpeed tsc342[] = {spd1in, spd1_5in, spd2in};
+    if (code < '1' || code > '3') return std::nullopt;
+    return (model == pmTSCTTP243 ? tsc243 : tsc342)[code - '1'];
+  }
+  if (code >= '1' && code <= ':') return static_cast<TPrintSpeed>(spd1in + (code - '1'));
+  if (code >= 'A' && code <= 'W' && (code - 'A') % 2 == 0) return static_cast<TPrintSpeed>(spd1in + (code - 'A') / 2);
+  return std::nullopt;
+}
+
+void PerformLoadVlt(TThermalLabel& l, const QByteArray& bytes, bool /*dontStartWeighing*/) {
+  QByteArray data = bytes;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  TVltLabelRecord rec(l);
+  try {
+    TVltReader in(buffer);
+    const double version = in.ReadDouble("Version");
+    // A version no program wrote is no label record (and would overflow the version gate).
+    if (!std::isfinite(version) || version < 0 || version > 100) in.Fail("Version");
+    LoadedLabelVersion = version;
+    TRecordReader r(buffer, version);
+    l.SaveToErrorLog(QStringLiteral("Label: PerformLoad begin"));
+    ReadLabelFields(l, in, r, rec);
+    ReadObjects(l, in, r, rec);
+  } catch (const EMyException& e) {
+    throw EMyException(GetLangText("strLabelFileTruncated") + u' ' + e.Message());
+  } catch (const std::exception& e) {
+    throw EMyException(GetLangText("strLabelFileTruncated") + u' ' + QString::fromUtf8(e.what()));
+  }
+  Apply(l, rec);
+  if (!rec.Warnings.isEmpty()) l.FProcShowErrors(rec.Warnings);
+}

@@ -1,0 +1,355 @@
+// The label's printer binding: which defined printer and port a document prints through,
+// the switch to another defined printer, and the conversions a change of printer needs.
+#include "document/thermal_label.h"
+
+#include "app/delphi_rtl.h"
+#include "app/global_tables.h"
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_exception.h"
+#include "app/vlo_string_list.h"
+#include "app/my_ini_file.h"
+#include "model/barcode_model.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/text_model.h"
+#include "platform/folders.h"
+#include "printers/factory_printers.h"
+#include "printers/printer_mediator.h"
+#include "printers/printer_models.h"
+#include "printers/th_printer_info.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kDefaultPort = QStringLiteral("LPT1:");
+constexpr double kFallbackDPI = 203.2;
+
+bool IsDriverModel(TPrinters model) { return DriverModels.Contains(model); }
+
+// The catalogue entry of exactly this model (GetPrinterModelInfo falls back to the first).
+TThPrinterInfo* CatalogueEntryOf(TPrinters model) {
+  TThPrinterInfo* info = GetPrinterModelInfo(static_cast<int>(model));
+  return info && info->Model == model ? info : nullptr;
+}
+
+// The resolution class of a resolution; fallback for one that names none.
+TDPI DPIClassOfResolution(double dpi, TDPI fallback) {
+  switch (Delphi::Round(dpi)) {
+    case 200:
+    case 203:
+      return dpi200;
+    case 290:
+      return dpi290;
+    case 300:
+      return dpi300;
+    case 400:
+    case 406:
+      return dpi400;
+    case 600:
+      return dpi600;
+    default:
+      return fallback;
+  }
+}
+
+QString PortOverride() { return qEnvironmentVariable("VLOPORTNAME"); }
+
+// The driver-model search ignores resolution and print mode; so does a search without a
+// wanted resolution.
+TPrinterInfo* SearchByModel(const TPrinterInfoList& list, TPrinters model, const QString& portName, double wantedDPI,
+                            TPrintMode printMode) {
+  if (IsDriverModel(model) || wantedDPI == 0) return TPrinterInfo::SearchForPrinter(list, model, portName);
+  return TPrinterInfo::SearchForPrinter(list, model, portName, wantedDPI, printMode);
+}
+
+}  // namespace
+
+void TThermalLabel::SetThPrinter(std::unique_ptr<TThermalPrinter> printer) { FThPrinter = std::move(printer); }
+
+TPrinterInfoList& TThermalLabel::DefinedPrinters() {
+  if (FDefinedPrinters) return *FDefinedPrinters;
+  if (TMyApplication* app = MyApplication()) return app->DefinedPrintersList;
+  return FOwnDefinedPrinters;
+}
+
+void TThermalLabel::SetPortFileConsent(TPortFileConsent consent) { FPortFileConsent = std::move(consent); }
+
+std::unique_ptr<IPrinterMediator> TThermalLabel::CreatePrinterMediator() {
+  return std::make_unique<TPrinterMediator>(this);
+}
+
+QString TThermalLabel::Name() const { return QFileInfo(Folders::ExtractFileName(FName)).completeBaseName(); }
+
+void TThermalLabel::SaveToLogAddValue(const QString& name, const QString& value) {
+  const QString prefix = name + u'=';
+  for (QString& line : SaveToLogValuesList) {
+    if (line.startsWith(prefix, Qt::CaseInsensitive)) {
+      line = prefix + value;
+      return;
+    }
+  }
+  SaveToLogValuesList << prefix + value;
+}
+
+bool TThermalLabel::MakeDriver(TPrinters model, const QString& portName, QStringList* warnings) {
+  FThPrinter.reset();
+  QString reason;
+  try {
+    FThPrinter = FactoryPrinters().CreateThermalPrinter(model, portName, this);
+    return true;
+  } catch (const EMyException& e) {
+    reason = e.Message();
+  } catch (const std::exception& e) {
+    reason = QString::fromLocal8Bit(e.what());
+  }
+  // The label stays usable for design and saving; printing reports the missing driver.
+  FThPrinter.reset();
+  if (warnings)
+    *warnings << reason;
+  else
+    FProcShowErrors(QStringList{reason});
+  return false;
+}
+
+void TThermalLabel::TakeOffsetsFromPrinter(const TPrinterInfo& p) {
+  FPrintOutOffset->Value = p.PrintOutOffsetValue;
+  FPrintOutOffset->DontSend = p.PrintOutOffsetDontSend;
+  FCutterOffset->Value = p.CutterOffsetValue;
+  FCutterOffset->DontSend = p.CutterOffsetDontSend;
+  FPeelerOffset->Value = p.PeelerOffsetValue;
+  FPeelerOffset->DontSend = p.PeelerOffsetDontSend;
+  FTearOffOffset->Value = p.TearOffOffsetValue;
+  FTearOffOffset->DontSend = p.TearOffOffsetDontSend;
+  FApplicatorOffset->Value = p.ApplicatorOffsetValue;
+  FApplicatorOffset->DontSend = p.ApplicatorOffsetDontSend;
+  SetActivePrinterOffset(p.CurrentAddOnOffset);
+}
+
+void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& oldPrinterModel, QStringList* warnings) {
+  oldPrinterModel = FPrinter;
+  FOldPrinterModel = FPrinter;
+  const QString storedPortName = FPortName;
+  double wantedDPI = DPIOfClass(FDPI);
+
+  if (const TThPrinterInfo* entry = CatalogueEntryOf(FPrinter); entry && entry->MapToNewPrinter) {
+    FPrinter = entry->MapToModel;
+    wantedDPI = entry->MapToDPI;
+  }
+
+  const TMyIniFile* ini = FIniFile;
+  const bool useGlobalPrinter = ini && ini->ReadBool(kSettings, QStringLiteral("UseGlobalPrinter"), false);
+  if (useGlobalPrinter) {
+    const QString globalName =
+        ini->ReadString(kSettings, QStringLiteral("GlobalPrinter"), QStringLiteral("Citizen CLP 2001 (200 dpi)"));
+    const TVloStringList& catalogue = PrinterModelList();
+    for (int i = 0; i < catalogue.Count(); ++i) {
+      const auto* entry = static_cast<const TThPrinterInfo*>(catalogue.GetObject(i).get());
+      if (entry && entry->Name == globalName) {
+        FPrinter = entry->Model;
+        break;
+      }
+    }
+  }
+
+  // Only a name that came from the label file may point at a file nobody agreed to.
+  bool portFromLabel = false;
+  if (!(ini && ini->ReadBool(kSettings, QStringLiteral("PortWithLabel"), false)))
+    FPortName = ini ? ini->ReadString(kSettings, QStringLiteral("PortName"), QString()) : QString();
+  if (FPortName.isEmpty()) {
+    FPortName = storedPortName;
+    portFromLabel = !FPortName.isEmpty();
+  } else {
+    portFromLabel = FPortName == storedPortName;
+  }
+  if (const QString overridden = PortOverride(); !overridden.isEmpty()) {
+    FPortName = overridden;
+    portFromLabel = false;
+  }
+  if (FPortName.isEmpty()) FPortName = kDefaultPort;
+
+  TPrinterInfoList& list = DefinedPrinters();
+  FPrinterInfoObj = nullptr;
+  if (useGlobalPrinter) {
+    for (const auto& p : list) {
+      if (p->IsGlobal) {
+        FPrinterInfoObj = p.get();
+        FPrinter = p->Model;
+        break;
+      }
+    }
+    if (!FPrinterInfoObj) FPrinterInfoObj = SearchByModel(list, FPrinter, FPortName, wantedDPI, FPrintMode);
+  } else if (!printerName.isEmpty()) {
+    FPrinterInfoObj = TPrinterInfo::SearchForPrinter(list, printerName);
+  } else {
+    FPrinterInfoObj = SearchByModel(list, FPrinter, FPortName, wantedDPI, FPrintMode);
+  }
+  if (!FPrinterInfoObj) FPrinterInfoObj = SearchByModel(list, FPrinter, storedPortName, wantedDPI, FPrintMode);
+
+  bool portRefused = false;
+  if (!FPrinterInfoObj) {
+    auto created = std::make_unique<TPrinterInfo>();
+    if (!printerName.isEmpty()) {
+      created->PrinterName = u'~' + printerName;
+    } else {
+      QString base = u'<' + GetLangText(QStringLiteral("strDefaultNewPrnName")) + u'>';
+      if (const TThPrinterInfo* entry = CatalogueEntryOf(FPrinter)) base = entry->Name;
+      created->PrinterName = TPrinterInfo::GenerateNewPrnName(
+          list, u'~' + TPrinterInfo::GenerateNewPrnName(list, base));
+    }
+    created->Model = FPrinter;
+    created->PortName = FPortName;
+    // Opening a file port creates or truncates the file: a name read from a label file
+    // needs the user's word unless a defined printer already writes there.
+    if (portFromLabel) {
+      const TPortFileConsent& consent = FPortFileConsent ? FPortFileConsent : TPortFileConsent(AskPortFileConsent);
+      if (!MayUsePortFromLabel(FPortName, list, consent)) {
+        created->PortName.clear();
+        portRefused = true;
+        const QString text = GetLangText(QStringLiteral("strLabelPortFileNotUsed")).replace(QStringLiteral("%s"), FPortName);
+        if (warnings)
+          *warnings << text;
+        else
+          FProcShowErrors(QStringList{text});
+      }
+    }
+    created->IsChanged = true;
+    created->PrinterDPI = 0;
+    // Driver-drawn models: no system printer list exists here; the system printer of the
+    // port is left empty and the driver reports its own resolution.
+    list.push_back(std::move(created));
+    FPrinterInfoObj = list.back().get();
+  }
+  TPrinterInfo& info = *FPrinterInfoObj;
+
+  MakeDriver(info.Model, info.PortName, warnings);
+  FPrinter = info.Model;
+  // A refused file port stays in the label, so a save keeps what the file named.
+  if (!portRefused) FPortName = info.PortName;
+  // The file names the printer without the mark of a temporary one.
+  FPrinterName = info.PrinterName.startsWith(u'~') ? info.PrinterName.mid(1) : info.PrinterName;
+
+  double dpi = info.PrinterDPI;
+  if (dpi == 0) {
+    if (IsDriverModel(info.Model)) {
+      if (FThPrinter) {
+        FThPrinter->SetNewDriverName(info.PrinterDriver);
+        dpi = FThPrinter->DPI();
+      }
+    } else if (const TThPrinterInfo* entry = CatalogueEntryOf(FThPrinter ? FThPrinter->Model() : info.Model)) {
+      const int index = FindModelDPIIndex(*entry, wantedDPI);
+      dpi = index >= 0 ? entry->DPIandSpeedsList[static_cast<size_t>(index)].DPIValue : entry->DPI;
+    }
+    // Neither a driver nor the catalogue knows the model: keep the resolution the label
+    // was made for rather than forcing one on it.
+    if (dpi == 0) dpi = wantedDPI > 0 ? wantedDPI : kFallbackDPI;
+  }
+  info.PrinterDPI = dpi;
+
+  if (FPrinterShift) TakeOffsetsFromPrinter(info);
+
+  if (FThPrinter) {
+    FThPrinter->SetNewDPI(dpi);
+    FThPrinter->SetNewDriverName(info.PrinterDriver);
+    FThPrinter->SendBeforePrint = info.SendBeforePrint;
+    FThPrinter->SendBeforeLabel = info.SendBeforeLabel;
+    FThPrinter->SendAfterLabel = info.SendAfterLabel;
+    FThPrinter->SendAfterPrint = info.SendAfterPrint;
+    FThPrinter->PrintMode = info.PrintMode;
+    FThPrinter->RibbonSaver = info.RibbonSaver;
+    FThPrinter->RTC = info.RTC;
+    FThPrinter->BarcodeVerifier = info.BarcodeVerifier;
+    FThPrinter->ChangeCommandSet(info.UseAS400);
+  }
+}
+
+void TThermalLabel::ChangeThermalPrinter(TPrinterInfo& newPrinter, bool changeOffsets) {
+  const TPrinters oldModel = FPrinter;
+  FPrinterInfoObj = &newPrinter;
+  FThPrinter.reset();
+  FSensorType = newPrinter.SensorType;
+
+  QString port = newPrinter.PortName.isEmpty() ? kDefaultPort : newPrinter.PortName;
+  if (const QString overridden = PortOverride(); !overridden.isEmpty()) port = overridden;
+  FPortName = port;
+  FPrinterName = newPrinter.PrinterName.startsWith(u'~') ? newPrinter.PrinterName.mid(1) : newPrinter.PrinterName;
+
+  if (MakeDriver(newPrinter.Model, FPortName, nullptr)) {
+    FThPrinter->BaudRate = static_cast<int>(newPrinter.PortBaudRate);
+    FThPrinter->ByteSize = newPrinter.PortByteSize;
+    FThPrinter->Parity = newPrinter.PortParity;
+    FThPrinter->PrintMode = newPrinter.PrintMode;
+    FThPrinter->RibbonSaver = newPrinter.RibbonSaver;
+    FThPrinter->RTC = newPrinter.RTC;
+    FThPrinter->BarcodeVerifier = newPrinter.BarcodeVerifier;
+    FThPrinter->SetNewDPI(newPrinter.PrinterDPI);
+    FThPrinter->SetNewDriverName(newPrinter.PrinterDriver);
+    FThPrinter->ChangeCommandSet(newPrinter.UseAS400);
+  }
+
+  if (changeOffsets) {
+    TakeOffsetsFromPrinter(newPrinter);
+  } else {
+    FPrintOutOffset->SetValues(*FPrintOutOffset_FromLabel);
+    FCutterOffset->SetValues(*FCutterOffset_FromLabel);
+    FPeelerOffset->SetValues(*FPeelerOffset_FromLabel);
+    FTearOffOffset->SetValues(*FTearOffOffset_FromLabel);
+    FApplicatorOffset->SetValues(*FApplicatorOffset_FromLabel);
+    SetActivePrinterOffset(FAddOnFromLabel);
+  }
+
+  if (FThPrinter) {
+    FThPrinter->SendBeforePrint = newPrinter.SendBeforePrint;
+    FThPrinter->SendBeforeLabel = newPrinter.SendBeforeLabel;
+    FThPrinter->SendAfterLabel = newPrinter.SendAfterLabel;
+    FThPrinter->SendAfterPrint = newPrinter.SendAfterPrint;
+    FThPrinter->HDotSize = FHDotSize;
+    FThPrinter->VDotSize = FVDotSize;
+  }
+
+  ChangeDPI(FThPrinter ? FThPrinter->DPIType() : DPIClassOfResolution(newPrinter.PrinterDPI, FDPI), true);
+
+  if (TMyApplication* app = MyApplication()) app->LastPrinter = newPrinter.Model;
+  if (FThPrinter) FThPrinter->HasFlashMemory = newPrinter.FlashMemoryCard;
+  FPrinter = newPrinter.Model;
+  ConvertDateTimeFormat(oldModel, FPrinter);
+}
+
+void TThermalLabel::ChangeDPI(TDPI newDPI, bool stretchBitmaps) {
+  for (size_t i = 0; i < FThModels.size(); ++i) {
+    IThObjectModel* model = FThModels[i].get();
+    if (auto* barcode = dynamic_cast<TBarcodeModel*>(model)) {
+      barcode->ChangeDPI(FDPI, newDPI);
+    } else if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(model)) {
+      // Pictures keep their pixels: their size follows the resolution either way.
+      picture->CalcNewSize();
+    } else {
+      model->SetBoundsMM(model->GetLeftMM(), model->GetTopMM(), model->GetWidthMM(), model->GetHeightMM());
+    }
+    if (stretchBitmaps) FProcRefresh(static_cast<int>(i));
+  }
+  FDPI = newDPI;
+}
+
+void TThermalLabel::ConvertDateTimeFormat(TPrinters oldPrinterModel, TPrinters newPrinterModel) {
+  bool fromCitizen;
+  if (CitizenModels.Contains(oldPrinterModel) && ZebraModels.Contains(newPrinterModel))
+    fromCitizen = true;
+  else if (ZebraModels.Contains(oldPrinterModel) && CitizenModels.Contains(newPrinterModel))
+    fromCitizen = false;
+  else
+    return;
+  for (const auto& model : FThModels)
+    if (auto* text = dynamic_cast<TTextModel*>(model.get())) text->ConvertFormat(fromCitizen);
+}
+
+void TThermalLabel::AfterLoadPrinterBinding() {
+  SaveToErrorLog(QStringLiteral("Label: ConvertDateTimeFormat"));
+  ConvertDateTimeFormat(FOldPrinterModel, FPrinter);
+  // Without a driver nobody knows the printer's real resolution: the label keeps its own.
+  if (!FThPrinter) return;
+  const TDPI dpi = FThPrinter->DPIType();
+  SaveToErrorLog(QStringLiteral("Label: ChangeDPI ") + QString::number(static_cast<int>(dpi)));
+  ChangeDPI(dpi, true);
+}

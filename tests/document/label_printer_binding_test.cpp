@@ -1,0 +1,296 @@
+// Which defined printer, port and driver a label prints through, and what a change of
+// printer does to its objects.
+#include "label_test_support.h"
+
+#include "app/global_tables.h"
+#include "app/my_ini_file.h"
+#include "app/vlo_string_list.h"
+#include "app/printer_info.h"
+#include "barcodes/linear/barcode_kinds.h"
+#include "model/barcode_model.h"
+#include "model/rectangle_model.h"
+#include "model/text_model.h"
+#include "printers/drivers/language_driver.h"
+#include "printers/factory_printers.h"
+#include "printers/th_printer_info.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class LabelPrinterBindingTest : public LabelTest {
+ protected:
+  static void SetUpTestSuite() {
+    LabelTest::SetUpTestSuite();
+    if (PrinterModelList().IsEmpty()) LoadPrinterModels(PrinterModelList());
+  }
+
+  void SetUp() override {
+    qunsetenv("VLOPORTNAME");
+    FactoryPrinters().RegisterDriverClass<TLanguageDriver>(pfCitizen);
+    FactoryPrinters().RegisterDriverClass<TLanguageDriver>(pfZebra);
+  }
+  void TearDown() override {
+    qunsetenv("VLOPORTNAME");
+    FactoryPrinters().UnregisterDriver(pfCitizen);
+    FactoryPrinters().UnregisterDriver(pfZebra);
+  }
+
+  TPrinterInfo& Define(const QString& name, TPrinters model, const QString& port, double dpi = 203.2) {
+    auto info = std::make_unique<TPrinterInfo>();
+    info->PrinterName = name;
+    info->Model = model;
+    info->PortName = port;
+    info->PrinterDPI = dpi;
+    Printers.push_back(std::move(info));
+    return *Printers.back();
+  }
+
+  // A label as a reader leaves it just before the binding; the INI lines stand for the
+  // program INI.
+  std::unique_ptr<TThermalLabel> ReadLabel(TPrinters model, const QString& port, const QStringList& ini = {}) {
+    auto label = std::make_unique<TThermalLabel>(model, ini, QStringLiteral("tester"));
+    label->SetProcShowErrors([this](const QStringList& list) { Warnings << list; });
+    label->SetDefinedPrintersList(&Printers);
+    label->SetPortFileConsent([this](const QString&, TPortFileEffect) {
+      ++ConsentAsked;
+      return ConsentAnswer;
+    });
+    label->FPortName = port;
+    return label;
+  }
+
+  // Writes a label naming this model, port and defined printer and opens it again.
+  std::unique_ptr<TThermalLabel> OpenLabelFile(TPrinters model, const QString& port, const QString& printerName) {
+    const QString path = TestEnv::FreshFolder("binding") + "/label.xml";
+    auto written = NewLabel(model);
+    written->FPortName = port;
+    written->FPrinterName = printerName;
+    WriteAll(path, PlainLabelBytes(*written));
+    auto label = ReadLabel(model, QString());
+    EXPECT_TRUE(LoadLabel(*label, path, TLoadOptions{}));
+    return label;
+  }
+
+  TPrinterInfoList Printers;
+  bool ConsentAnswer = false;
+  int ConsentAsked = 0;
+};
+
+TEST_F(LabelPrinterBindingTest, ALabelFileNamingADefinedPrinterBindsIt) {
+  Define("Other", pmCLP621, "COM2:");
+  TPrinterInfo& office = Define("Office", pmZebZT410, "TCP_printer.local", 300);
+  auto label = OpenLabelFile(pmCLP621, "COM2:", "Office");
+
+  EXPECT_EQ(label->FPrinterInfoObj, &office);
+  EXPECT_EQ(label->FPrinter, pmZebZT410);
+  EXPECT_EQ(label->FOldPrinterModel, pmCLP621);
+  EXPECT_EQ(label->FPortName, "TCP_printer.local");
+  ASSERT_NE(label->ThPrinter(), nullptr);
+  EXPECT_EQ(label->ThPrinter()->Model(), pmZebZT410);
+  EXPECT_EQ(label->ThPrinter()->PortName(), "TCP_printer.local");
+  EXPECT_EQ(label->ThPrinter()->DPIType(), dpi300);
+  EXPECT_EQ(label->ThPrinter()->ThermalLabel(), label.get());
+  EXPECT_EQ(Printers.size(), 2u);
+  EXPECT_NE(label->CreatePrinterMediator(), nullptr);
+  EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join('\n').toStdString();
+}
+
+TEST_F(LabelPrinterBindingTest, AnUnknownPrinterGetsATemporaryOneThatIsNeverStored) {
+  auto named = OpenLabelFile(pmCLP621, "COM3:", "Gone");
+  ASSERT_EQ(Printers.size(), 1u);
+  TPrinterInfo& temporary = *Printers.back();
+  EXPECT_EQ(named->FPrinterInfoObj, &temporary);
+  EXPECT_EQ(temporary.PrinterName, "~Gone");
+  EXPECT_TRUE(temporary.IsChanged);
+  EXPECT_EQ(temporary.Model, pmCLP621);
+  EXPECT_EQ(temporary.PortName, "COM3:");
+  EXPECT_DOUBLE_EQ(temporary.PrinterDPI, 203.2);  // the catalogue's resolution of the model
+
+  // The file keeps the name without the mark.
+  EXPECT_TRUE(PlainLabelBytes(*named).contains("<PrinterName>Gone</PrinterName>"));
+
+  // Unnamed: the catalogue name, made unique, marked; a model the catalogue lacks gets the
+  // generic name.
+  TPrinters old;
+  auto unnamed = ReadLabel(pmCLP621, "COM4:");
+  unnamed->SetPrinterAndPort(QString(), old);
+  EXPECT_EQ(unnamed->FPrinterInfoObj->PrinterName, "~Citizen CLP-621");
+  auto again = ReadLabel(pmCLP621, "COM5:");
+  again->SetPrinterAndPort(QString(), old);
+  EXPECT_NE(again->FPrinterInfoObj->PrinterName, "~Citizen CLP-621");
+  EXPECT_TRUE(again->FPrinterInfoObj->PrinterName.startsWith("~Citizen CLP-621"));
+
+  // The temporary printer is found again by the next label of that model and port.
+  auto reuse = ReadLabel(pmCLP621, "COM3:");
+  reuse->SetPrinterAndPort(QString(), old);
+  EXPECT_EQ(reuse->FPrinterInfoObj, &temporary);
+
+  TMyIniFile ini{QString()};
+  ini.SetAutoSave(false);
+  SaveDefinedPrintersToINI(Printers, ini);
+  EXPECT_TRUE(ReadDefinedPrintersFromINI(ini).empty());
+}
+
+TEST_F(LabelPrinterBindingTest, ThePortComesFromIniFileOrEnvironmentInThatOrderOfStrength) {
+  struct Case {
+    const char* what;
+    QStringList ini;
+    QString filePort;
+    QString env;
+    QString expected;
+  } cases[] = {
+      {"file port", {}, "COM2:", "", "COM2:"},
+      {"nothing anywhere", {}, "", "", "LPT1:"},
+      {"INI PortName wins over the file", {"[Settings]", "PortName=COM7:"}, "COM2:", "", "COM7:"},
+      {"PortWithLabel keeps the file's", {"[Settings]", "PortName=COM7:", "PortWithLabel=1"}, "COM2:", "", "COM2:"},
+      {"VLOPORTNAME wins over everything", {"[Settings]", "PortName=COM7:"}, "COM2:", "TCP_envhost", "TCP_envhost"},
+  };
+  for (const Case& c : cases) {
+    Printers.clear();
+    if (c.env.isEmpty())
+      qunsetenv("VLOPORTNAME");
+    else
+      qputenv("VLOPORTNAME", c.env.toUtf8());
+    auto label = ReadLabel(pmCLP621, c.filePort, c.ini);
+    TPrinters old;
+    label->SetPrinterAndPort(QString(), old);
+    EXPECT_EQ(label->FPortName, c.expected) << c.what;
+    ASSERT_NE(label->ThPrinter(), nullptr) << c.what;
+    EXPECT_EQ(label->ThPrinter()->PortName(), c.expected) << c.what;
+  }
+
+  // A switch to a defined printer follows the variable too.
+  qputenv("VLOPORTNAME", "TCP_envhost");
+  auto label = ReadLabel(pmCLP621, "COM2:");
+  label->ChangeThermalPrinter(Define("Zebra", pmZebZT410, "COM9:"), true);
+  EXPECT_EQ(label->FPortName, "TCP_envhost");
+  EXPECT_EQ(label->ThPrinter()->PortName(), "TCP_envhost");
+}
+
+TEST_F(LabelPrinterBindingTest, TheModelSearchMatchesResolutionByWholeDotsAndFallsBackToTheFilesPort) {
+  Define("At300", pmCLP621, "COM1:", 300);
+  TPrinterInfo& at406 = Define("At406", pmCLP621, "COM1:", 406.4);
+  TPrinters old;
+  auto label = ReadLabel(pmCLP621, "COM1:");
+  label->FDPI = dpi400;
+  label->SetPrinterAndPort(QString(), old);
+  EXPECT_EQ(label->FPrinterInfoObj, &at406);
+  EXPECT_EQ(label->ThPrinter()->DPIType(), dpi400);
+
+  // The INI port finds nothing; the port stored in the file does.
+  auto viaStored = ReadLabel(pmCLP621, "COM1:", {"[Settings]", "PortName=COM8:"});
+  viaStored->FDPI = dpi400;
+  viaStored->SetPrinterAndPort(QString(), old);
+  EXPECT_EQ(viaStored->FPrinterInfoObj, &at406);
+  EXPECT_EQ(viaStored->FPortName, "COM1:");
+
+  // Another print mode is another printer.
+  auto thermal = ReadLabel(pmCLP621, "COM1:");
+  thermal->FDPI = dpi400;
+  thermal->FPrintMode = pmThermalTransfer;
+  thermal->SetPrinterAndPort(QString(), old);
+  EXPECT_NE(thermal->FPrinterInfoObj, &at406);
+  EXPECT_TRUE(thermal->FPrinterInfoObj->IsChanged);
+}
+
+TEST_F(LabelPrinterBindingTest, AFilePortFromTheLabelIsNeverCreatedWithoutConsent) {
+  const QString folder = TestEnv::FreshFolder("portfile");
+  const QString path = folder + "/out.prn";
+
+  ConsentAnswer = false;
+  auto refused = OpenLabelFile(pmCLP621, path, QString());
+  EXPECT_EQ(ConsentAsked, 1);
+  EXPECT_FALSE(QFileInfo::exists(path));
+  ASSERT_NE(refused->ThPrinter(), nullptr);
+  EXPECT_TRUE(refused->ThPrinter()->PortName().isEmpty());
+  // Without a port the first write fails with "no printer connection".
+  refused->ThPrinter()->OpenPort();
+  EXPECT_ANY_THROW(refused->ThPrinter()->SendCommand(QByteArray("^XA^XZ")));
+  EXPECT_FALSE(QFileInfo::exists(path));
+  // The label still names the file, so saving it loses nothing; the user is told why.
+  EXPECT_EQ(refused->FPortName, path);
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].contains(path)) << Warnings[0].toStdString();
+
+  Printers.clear();
+  ConsentAnswer = true;
+  auto allowed = OpenLabelFile(pmCLP621, path, QString());
+  EXPECT_EQ(ConsentAsked, 2);
+  EXPECT_EQ(allowed->ThPrinter()->PortName(), path);
+  allowed->ThPrinter()->OpenPort();
+  allowed->ThPrinter()->SendCommand(QByteArray("^XA^XZ"));
+  allowed->ThPrinter()->ClosePort();
+  EXPECT_EQ(ReadAll(path), "^XA^XZ");
+
+  // A defined printer that writes there needs no question.
+  Printers.clear();
+  Define("ToFile", pmZebZT410, path);
+  auto known = OpenLabelFile(pmCLP621, path, QString());
+  EXPECT_EQ(ConsentAsked, 2);
+  EXPECT_EQ(known->ThPrinter()->PortName(), path);
+
+  // Nor does a name that is not a file.
+  Printers.clear();
+  auto serial = OpenLabelFile(pmCLP621, "COM2:", QString());
+  EXPECT_EQ(ConsentAsked, 2);
+}
+
+TEST_F(LabelPrinterBindingTest, APrinterChangeRescalesObjectsAndConvertsDateFormatsBetweenFamilies) {
+  auto label = ReadLabel(pmCLP621, "COM1:");
+  TPrinters old;
+  label->SetPrinterAndPort(QString(), old);
+  ASSERT_EQ(label->FDPI, dpi200);
+  label->PrintOutOffsetFromLabel().Value = 17;
+  label->FPrinterInfoObj->PrintOutOffsetValue = 5;
+
+  auto* barcode = dynamic_cast<TBarcodeModel*>(label->AddModel(std::make_unique<TBarcodeModel>(label.get())));
+  barcode->SetThinBar(4);
+  auto* text = dynamic_cast<TTextModel*>(label->AddModel(std::make_unique<TTextModel>(label.get())));
+  text->SetPrinterFont(pfSansSerif);
+  text->SetFontHeight(5);
+  QList<int> refreshed;
+  label->SetProcRefresh([&](int index) { refreshed << index; });
+
+  TPrinterInfo& zebra300 = Define("Zebra300", pmZebZT410, "COM1:", 300);
+  label->ChangeThermalPrinter(zebra300, false);
+  EXPECT_EQ(label->FDPI, dpi300);
+  EXPECT_EQ(label->FPrinter, pmZebZT410);
+  EXPECT_EQ(barcode->GetThinBar(), 6);  // 4 dots at 203 dpi are 6 at 300
+  EXPECT_EQ(text->GetPrinterFont(), pf10);
+  EXPECT_EQ(refreshed, (QList<int>{0, 1}));
+  EXPECT_EQ(label->PrintOutOffset().Value, 17);  // without ChangeOffsets: the label's own
+
+  // Between two Zebra models the format stays; ChangeOffsets takes the printer's offsets.
+  text->SetPrinterFont(pfSansSerif);
+  TPrinterInfo& zebra200 = Define("Zebra200", pmZebZT410, "COM1:", 203.2);
+  zebra200.PrintOutOffsetValue = 5;
+  label->ChangeThermalPrinter(zebra200, true);
+  EXPECT_EQ(text->GetPrinterFont(), pfSansSerif);
+  EXPECT_EQ(barcode->GetThinBar(), 4);
+  EXPECT_EQ(label->PrintOutOffset().Value, 5);
+
+  // Without stretching nobody is asked to redraw.
+  refreshed.clear();
+  label->ChangeDPI(dpi600, false);
+  EXPECT_TRUE(refreshed.isEmpty());
+  EXPECT_EQ(label->FDPI, dpi600);
+}
+
+TEST_F(LabelPrinterBindingTest, AModelWithoutADriverIsReportedAndTheLabelStillOpens) {
+  FactoryPrinters().UnregisterDriver(pfZebra);
+  TPrinterInfo& zebra = Define("Zebra", pmZebZT410, "COM1:", 300);
+  auto label = OpenLabelFile(pmZebZT410, "COM1:", "Zebra");
+  EXPECT_EQ(label->FPrinterInfoObj, &zebra);
+  EXPECT_EQ(label->ThPrinter(), nullptr);
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].contains("pmZebZT410")) << Warnings[0].toStdString();
+  // The label keeps working: mediator, sizes and a switch to a printer that has a driver.
+  EXPECT_NE(label->CreatePrinterMediator(), nullptr);
+  label->FWidthMM = 254;
+  EXPECT_EQ(label->GetWidthDots(), 203);
+  label->ChangeThermalPrinter(Define("Citizen", pmCLP621, "COM1:"), true);
+  EXPECT_NE(label->ThPrinter(), nullptr);
+}
+
+}  // namespace
