@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/ui/startup.h"
+#include "bench_app.h"
 #include "designer/main_form.h"
 
 namespace {
@@ -15,17 +16,6 @@ namespace {
 void PointTo(const char* variable, const QString& folder) {
   QDir().mkpath(folder);
   qputenv(variable, folder.toLocal8Bit());
-}
-
-// The benchmark program's main belongs to the benchmark library, so the widget application
-// is made here on first use and kept for the program's life.
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "verolant_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
 }
 
 void BM_StartupToMainWindowShown(benchmark::State& state) {

@@ -18,7 +18,7 @@ PACKAGES=(
   # a private print spooler for the raw-queue port tests
   cups-daemon cups-client
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xauth
 )
