@@ -17,10 +17,19 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 
 namespace {
 // The resolution at which a screen font of scale 1 draws.
 constexpr double ScreenFontDPI = 203.0;
+// Letter spacing of a text object is never wider than this many screen pixels.
+constexpr int64_t kMaxGapPixels = 10000;
+
+// The extra spacing of a gap at a zoom. A gap read from a damaged file can be any number;
+// a spacing wider than any label is meaningless, so it is bounded.
+int GapExtraPixels(int gap, double zoom) {
+  return static_cast<int>(std::clamp<int64_t>(Delphi::Round(zoom * gap * 2), -kMaxGapPixels, kMaxGapPixels));
+}
 // The design surface: 8 pixels per millimetre, 1.25 tenths of a millimetre per pixel.
 constexpr double SurfaceDPI = 203.2;
 constexpr double TenthsPerSurfacePixel = 1.25;
@@ -163,17 +172,18 @@ void TTextModel::MeasureText(const QString& text, int& width, int& height) {
     return;
   }
   const double zoom = GetZoom() > 0 ? GetZoom() : 1.0;
-  const int extra = static_cast<int>(Delphi::Round(zoom * FGap * 2));
+  const int extra = GapExtraPixels(FGap, zoom);
   QFont font = CreateFontHandle(zoom * SurfaceDPI / ScreenFontDPI);
   if (extra != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, extra);
   const QFontMetrics metrics(font);
-  const auto toTenths = [zoom](int pixels) {
-    return static_cast<int>(Delphi::Round(pixels * TenthsPerSurfacePixel / zoom));
+  const auto toTenths = [zoom](int pixels) { return Delphi::Round(pixels * TenthsPerSurfacePixel / zoom); };
+  const auto toInt = [](int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };
-  width = toTenths(metrics.horizontalAdvance(text)) - extra;
-  height = toTenths(metrics.height());
+  width = toInt(toTenths(metrics.horizontalAdvance(text)) - extra);
+  height = toInt(toTenths(metrics.height()));
   // An empty text keeps the size of a single blank, so the object stays visible.
-  if (width == 0) width = toTenths(metrics.horizontalAdvance(u' ')) - extra;
+  if (width == 0) width = toInt(toTenths(metrics.horizontalAdvance(u' ')) - extra);
 }
 
 int TTextModel::GetZebraTextSizeInDots(const QString& text, TPrinterFonts font, int& textWidth, int& textHeight) {
@@ -265,7 +275,7 @@ void TTextModel::PaintOriented(QImage& bitmap, double scale, const QString& text
 
   QFont font = CreateFontHandle(scale);
   if (!(OnZebraPrinter() && FPrinterFont == pfTrueType)) {
-    const int extra = static_cast<int>(Delphi::Round(FGap * zoom * 2));
+    const int extra = GapExtraPixels(FGap, zoom);
     if (extra != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, extra);
   }
   bitmap.fill(Qt::white);

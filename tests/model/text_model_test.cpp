@@ -1,4 +1,6 @@
 // The printer-font text: defaults, padding, measuring, font conversions and its records.
+#include <limits>
+
 #include "app/date_codes.h"
 #include "app/my_exception.h"
 #include "model/basic_model_kinds.h"
@@ -94,6 +96,19 @@ TEST_F(TextModel, MeasuresItsTextAndSwapsTheSidesForQuarterTurns) {
   text.SetOrientation(fo0);
   text.SetText("");
   EXPECT_GT(text.GetWidthMM(), 0) << "an empty text keeps the size of a blank";
+}
+
+TEST_F(TextModel, AnAbsurdGapFromADamagedFileIsBounded) {
+  // Found by fuzzing the label readers: a stored gap near the integer limit overflowed
+  // the width arithmetic.
+  TTextModel text(&FLabel);
+  for (int gap : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min() + 1}) {
+    text.SetGap(gap);
+    text.SetText("AB");
+    EXPECT_GE(text.GetWidthMM(), 0) << gap;
+    EXPECT_LT(text.GetWidthMM(), 1000000) << gap;
+    EXPECT_FALSE(text.GetBitmap(203.0).isNull()) << gap;
+  }
 }
 
 TEST_F(TextModel, ZebraResidentFontsAreMeasuredByTheirCell) {
