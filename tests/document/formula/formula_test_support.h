@@ -24,5 +24,3 @@ inline QString Units(std::initializer_list<char16_t> units) {
   return s;
 }
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
