@@ -51,19 +51,7 @@ void TBarcodeModel::SetThinBar(int value) {
 
 void TBarcodeModel::SetQRCodeMaskNo(int value) {
   FQRCodeMaskNo = value;
-  if (FKind != bcQRCode) return;
-  switch (GetOrientation()) {
-    case fo0:
-    case fo180:
-      SetBoundsMM(GetLeftMM(), GetTopMM(), FixWidth(0), GetHeightMM());
-      break;
-    case fo90:
-    case fo270:
-      SetBoundsMM(GetLeftMM(), GetTopMM(), GetWidthMM(), FixWidth(0));
-      break;
-    default:
-      break;
-  }
+  if (FKind == bcQRCode) FitLength();
 }
 
 void TBarcodeModel::SetDatamatrix_GS1_128(bool value) {

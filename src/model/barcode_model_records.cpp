@@ -368,19 +368,7 @@ bool TBarcodeModel::LoadXML(pugi::xml_node node, QStringList& log) {
   bool flag = GetIsCounter();
   f.ReadBool("IsCounter", flag);
   SetIsCounter(flag);
-  int step = GetStep();
-  f.ReadInt("Step", step, 1);
-  SetStep(step);
-  if (f.Has("Step64")) {
-    bool ok = false;
-    const qlonglong step64 = f.Text("Step64").trimmed().toLongLong(&ok);
-    SetStep64(ok ? step64 : 1);
-  } else {
-    SetStep64(step);
-  }
-  int position = GetStepPosition();
-  f.ReadInt("StepPosition", position, 1);
-  SetStepPosition(static_cast<std::uint16_t>(position));
+  LoadCounterStepXML(f);
   if (f.Has("FillingZero")) SetFillingZero(f.Text("FillingZero"));
   flag = GetSaveValue();
   f.ReadBool("SaveValue", flag);

@@ -79,19 +79,7 @@ void TNumeratorModel::SaveXML(pugi::xml_node node) {
 bool TNumeratorModel::LoadXML(pugi::xml_node node, QStringList& log) {
   const bool result = TTextModel::LoadXML(node, log);
   const TXmlFields f(node);
-  int step = GetStep();
-  f.ReadInt("Step", step, 1);
-  SetStep(step);
-  if (f.Has("Step64")) {
-    bool ok = false;
-    const qlonglong step64 = f.Text("Step64").trimmed().toLongLong(&ok);
-    SetStep64(ok ? step64 : 1);
-  } else {
-    SetStep64(step);
-  }
-  int position = GetStepPosition();
-  f.ReadInt("StepPosition", position, 1);
-  SetStepPosition(static_cast<std::uint16_t>(position));
+  LoadCounterStepXML(f);
   f.ReadBool("Base36", FBase36);
   if (f.Has("FillingZero")) SetFillingZero(f.Text("FillingZero"));
   bool saveValue = GetSaveValue();

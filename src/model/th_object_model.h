@@ -174,6 +174,8 @@ class TThObjectModel : public virtual IThObjectModel {
 
   // Reads the common XML elements from the table of the node's children.
   void LoadCommonXML(const TXmlFields& fields, QStringList& log);
+  // Step, Step64 (the Step when missing) and StepPosition of a counting object's record.
+  void LoadCounterStepXML(const TXmlFields& fields);
 
   // Tenths of a millimetre to dots of the label's printer, halves to even.
   int TenthMMToDots(int tenthMM) const;

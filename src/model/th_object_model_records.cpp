@@ -185,6 +185,22 @@ bool TThObjectModel::LoadXML(pugi::xml_node node, QStringList& log) {
   return true;
 }
 
+void TThObjectModel::LoadCounterStepXML(const TXmlFields& f) {
+  int step = GetStep();
+  f.ReadInt("Step", step, 1);
+  SetStep(step);
+  if (f.Has("Step64")) {
+    bool ok = false;
+    const qlonglong step64 = f.Text("Step64").trimmed().toLongLong(&ok);
+    SetStep64(ok ? step64 : 1);
+  } else {
+    SetStep64(step);
+  }
+  int position = GetStepPosition();
+  f.ReadInt("StepPosition", position, 1);
+  SetStepPosition(static_cast<std::uint16_t>(position));
+}
+
 void TThObjectModel::LoadCommonXML(const TXmlFields& f, QStringList& log) {
   int left = FLeftMM, top = FTopMM, width = FWidthMM, height = FHeightMM;
   f.ReadInt("ID", FID);
