@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "document/label_file_io.h"
 #include "document/thermal_label.h"
 #include "model/barcode_model_kind.h"

@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "model/record_stream.h"
 #include "model/th_object_model.h"
 

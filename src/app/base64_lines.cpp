@@ -3,7 +3,7 @@
 #include <QIODevice>
 #include <array>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/customer_counters.h"
 
-#include "app/delphi_rtl.h"
-#include "app/my_exception.h"
-#include "app/text_numbers.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
+#include "base/text_numbers.h"
 #include "app/user_messages.h"
 
 namespace {

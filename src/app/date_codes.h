@@ -20,7 +20,7 @@
 // "Current" means the clock when the text is made, not the date being printed; the codes
 // are recognised inside quoted text too.
 
-#include "app/format_date_time.h"
+#include "base/format_date_time.h"
 
 #include <QChar>
 #include <QDateTime>

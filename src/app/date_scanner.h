@@ -19,7 +19,7 @@
 //   "..." '...' literal text;  anything else must match itself
 // Scanning stops when the text is used up; what is left of the text is ignored.
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // default otherwise. The validators, the typed INI reads of TMyIniFile and the range
 // table are all generated from the one list below, so a range is written down once.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <array>
 

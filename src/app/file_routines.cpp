@@ -1,8 +1,8 @@
 #include "app/file_routines.h"
 
-#include "app/delphi_rtl.h"
-#include "app/my_exception.h"
-#include "platform/ansi_codec.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
+#include "base/ansi_codec.h"
 #include "platform/folders.h"
 
 #include <QCoreApplication>

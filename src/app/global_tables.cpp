@@ -12,8 +12,6 @@ double MaxMMValue = 0.0;
 QStringList BarcodeNames;
 int DefaultFontCharset = 0;
 int SentGraphicsCount = 0;
-QStringList AIList;
-std::array<bool, AICount> AIVariableLength{};
 QStringList GraphicExtensions;
 QStringList DatabaseExtensions;
 QStringList LabelExtensions;
@@ -54,36 +52,7 @@ QString SpeedText(int hundredthsOfInch) {
   return QStringLiteral("%1,%2").arg(tenthsOfMM / 10).arg(tenthsOfMM % 10);
 }
 
-void AddRange(QStringList& list, int first, int last) {
-  for (int i = first; i <= last; ++i) list << QString::number(i);
-}
-
-QStringList BuildAIList() {
-  QStringList ai{"00", "01", "02", "10", "11", "12", "13", "15", "17", "20",
-                 "21", "22", "23", "240", "241", "250", "30"};
-  AddRange(ai, 310, 316);
-  AddRange(ai, 320, 336);
-  AddRange(ai, 340, 357);
-  AddRange(ai, 360, 369);
-  ai << "37" << "390" << "391" << "400" << "401" << "402" << "403";
-  AddRange(ai, 410, 415);
-  ai << "420" << "421" << "422" << "7001";
-  AddRange(ai, 8001, 8007);
-  ai << "8018" << "8020" << "8026";
-  AddRange(ai, 90, 99);
-  ai << "243" << "251" << "416";
-  return ai;
-}
 }  // namespace
-
-bool IsAIPredefinedLength(const QString& ai) {
-  if (ai.size() < 2) return false;
-  bool ok = false;
-  const int prefix = ai.left(2).toInt(&ok);
-  if (!ok) return false;
-  return (prefix >= 0 && prefix <= 4) || (prefix >= 11 && prefix <= 20) || (prefix >= 31 && prefix <= 36) ||
-         prefix == 41;
-}
 
 bool HasExtensionIn(const QString& fileName, const QStringList& extensions) {
   const QString suffix = QFileInfo(fileName).suffix();
@@ -116,11 +85,6 @@ void InitGlobalTables() {
   // The printer subsystem's loader also widens the ZPL II model set (Printronix, Honeywell
   // and Godex models join it) before it reads the printer-model catalogue.
   if (printerModelLoader) printerModelLoader(PrinterModelList());
-
-  AIList = BuildAIList();
-  // The separator rule of GS1-128: every element whose length GS1 does not predefine is
-  // followed by FNC1 unless it is the last one.
-  for (int i = 0; i < AICount; ++i) AIVariableLength[i] = !IsAIPredefinedLength(AIList.value(i));
 
   GraphicExtensions = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".dib", ".tif"};
   DatabaseExtensions = {".txt", ".dbf", ".db", ".mdb", ".xls", ".xlsx", ".xlsb", ".xlsm"};

@@ -8,10 +8,9 @@
 #include <array>
 #include <functional>
 
-class TVloStringList;
+#include "base/gs1_ai_table.h"
 
-// Number of GS1 application identifiers in AIList (the ordinals of TIZ).
-constexpr int AICount = 109;
+class TVloStringList;
 
 extern QString IniFileName;          // "Verolant.ini"
 extern QString CounterAlphabet;      // 0-9 and A-Z without I and O: 34 symbols
@@ -20,8 +19,6 @@ extern double MaxMMValue;            // largest millimetre value for positions a
 extern QStringList BarcodeNames;     // translated names of the barcode kinds; empty until the main window fills it
 extern int DefaultFontCharset;       // character set of new TrueType texts (East European)
 extern int SentGraphicsCount;        // running count of graphics uploaded during a database run
-extern QStringList AIList;           // GS1 application identifiers in TIZ order
-extern std::array<bool, AICount> AIVariableLength;  // an FNC1 separator must follow the element
 extern QStringList GraphicExtensions;
 extern QStringList DatabaseExtensions;
 extern QStringList LabelExtensions;
@@ -36,10 +33,6 @@ void InitGlobalTables();
 // When the tables are already filled the loader runs at once, otherwise InitGlobalTables runs it.
 using TPrinterModelLoader = std::function<void(TVloStringList&)>;
 void RegisterPrinterModelLoader(TPrinterModelLoader loader);
-
-// True when GS1 predefines the data length of this identifier (its first two digits are one
-// of 00-04, 11-20, 31-36, 41), so no FNC1 separator is needed after its data.
-bool IsAIPredefinedLength(const QString& ai);
 
 // True when the extension of fileName (".png", ".PNG"...) is one of the list's entries,
 // compared without regard to case.

@@ -11,7 +11,7 @@
 
 #include "app/printer_info.h"
 #include "app/save_to_log_settings.h"
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <QString>
 #include <array>

@@ -13,7 +13,7 @@
 // Not thread-safe: one object must not be used by two threads at once.
 
 #include "app/enum_ranges.h"
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <QString>
 #include <QStringList>

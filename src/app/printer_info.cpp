@@ -1,6 +1,6 @@
 #include "app/printer_info.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/my_ini_file.h"
 
 #include <algorithm>

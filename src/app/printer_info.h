@@ -9,7 +9,7 @@
 // label made for a model and port that no defined printer has: used for the run, never
 // stored.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #include "app/registry_settings.h"
 
-#include "app/format_date_time.h"
+#include "base/format_date_time.h"
 #include "app/global_tables.h"
 #include "platform/folders.h"
 #include "platform/registry.h"

@@ -4,7 +4,7 @@
 // Several copies of the program may be installed on one computer: each finds its own
 // subkey of "\SOFTWARE\Molvera\Verolant" by the folder it runs from (value CurrAppPath).
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <QLocale>
 #include <QString>

@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 namespace {
 [[noreturn]] void ListError(const QString& text) { throw EMyException(text); }

@@ -1,12 +1,12 @@
 #include "app/system_routines.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/language.h"
 #include "app/my_application.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/vlo_string_list.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 int TVloStringList::Clamp(int index) const {
   if (Count() == 0) throw EMyException(QStringLiteral("List index out of bounds (%1): the list is empty").arg(index));

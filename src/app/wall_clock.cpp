@@ -1,7 +1,7 @@
 #include "app/wall_clock.h"
 
-#include "app/delphi_rtl.h"
-#include "app/my_exception.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 namespace {
 [[noreturn]] void Fail(const QString& fileName, const QString& reason) {

@@ -5,7 +5,7 @@
 
 #include "app/language.h"
 #include "app/my_application.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
 #include "document/data_sources/connection_string.h"

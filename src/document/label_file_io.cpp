@@ -3,9 +3,9 @@
 #include "app/file_routines.h"
 #include "app/language.h"
 #include "app/my_application.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
-#include "app/text_numbers.h"
+#include "base/text_numbers.h"
 #include "document/label_vlt_reader.h"
 #include "document/label_vlt_writer.h"
 #include "document/label_xml_encoding.h"
@@ -13,7 +13,7 @@
 #include "document/label_xml_writer.h"
 #include "document/thermal_label.h"
 #include "model/th_object_model_intf.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "platform/folders.h"
 
 #include <QFile>

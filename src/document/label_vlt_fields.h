@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 class TVltReader {
  public:

@@ -4,7 +4,7 @@
 #include "app/global_tables.h"
 #include "app/vlo_string_list.h"
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "document/label_vlt_fields.h"
 #include "document/thermal_label.h"

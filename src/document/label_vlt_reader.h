@@ -10,7 +10,7 @@
 // kind this program cannot make ends the object list with a warning (a binary record
 // carries no length, so nothing after it can be found).
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "document/label_xml_encoding.h"
 
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 #include <QRegularExpression>
 

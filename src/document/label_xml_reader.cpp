@@ -2,12 +2,12 @@
 
 #include "app/base64_lines.h"
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
-#include "app/text_numbers.h"
+#include "base/text_numbers.h"
 #include "document/thermal_label.h"
 #include "model/obiekt_model_fabryka.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "printers/printer_models.h"
 
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "document/label_xml_writer.h"
 
 #include "app/base64_lines.h"
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/file_routines.h"
 #include "document/label_xml_encoding.h"
 #include "document/thermal_label.h"
 #include "model/xml_fields.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "platform/folders.h"
 
 #include <sstream>

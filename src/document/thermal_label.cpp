@@ -1,9 +1,9 @@
 #include "document/thermal_label.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
-#include "app/text_numbers.h"
+#include "base/text_numbers.h"
 #include "document/formula/art_formula.h"
 #include "document/label_file_io.h"
 #include "model/printer_context.h"

@@ -32,7 +32,7 @@ bool TThermalLabel::FormulaObjectUsesAITable(int index) const {
 }
 
 bool TThermalLabel::FormulaObjectAIValue(int index, const QString& ai, QString& value) const {
-  const int position = AIList.indexOf(ai);
+  const int position = AIList().indexOf(ai);
   if (position < 0) return false;
   auto* barcode = dynamic_cast<IObModelBarCode*>(ModelAt(index));
   const TIZRecord* table = barcode ? barcode->GetEAN128() : nullptr;

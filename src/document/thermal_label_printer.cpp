@@ -2,11 +2,11 @@
 // the switch to another defined printer, and the conversions a change of printer needs.
 #include "document/thermal_label.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/vlo_string_list.h"
 #include "app/my_ini_file.h"
 #include "model/barcode_model.h"

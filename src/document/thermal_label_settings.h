@@ -5,7 +5,7 @@
 // directly by the file readers and writers, the print run and the dialogs.
 
 #include "app/save_to_log_settings.h"
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <QByteArray>
 #include <QImage>

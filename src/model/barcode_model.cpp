@@ -1,12 +1,12 @@
 #include "model/barcode_model.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "barcodes/linear/linear_widths.h"
 #include "model/barcode_printer_services.h"
 #include "model/label_context.h"
 #include "model/printer_context.h"
 #include "model/printer_mediator_intf.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 #include <QPainter>
 

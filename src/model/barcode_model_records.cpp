@@ -172,7 +172,7 @@ void TBarcodeModel::FillEAN128Table() {
       decimals = ai.mid(3, 1);
       ai = ai.left(3);
     }
-    const int index = int(AIList.indexOf(ai));
+    const int index = int(AIList().indexOf(ai));
     // An identifier the list lacks is read into a scratch entry, so the rest stays in step.
     TIZRecord scratch;
     TIZRecord& entry = index >= 0 && index < AICount ? localEAN128[size_t(index)] : scratch;

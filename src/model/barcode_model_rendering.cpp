@@ -1,8 +1,8 @@
 // Fitting the bar width to the object's length at the printer's resolution, and drawing
 // the symbol with its human-readable line into bitmaps for the screen and for printers
 // that take the barcode as a picture.
-#include "app/delphi_rtl.h"
-#include "app/my_exception.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/linear/code128_painter.h"

@@ -2,8 +2,8 @@
 // Enumerations of the barcode objects that label files store by ordinal: never reorder.
 // The barcode kinds themselves (TBarcodes) live with the linear painters.
 
-#include "app/check_digits.h"  // TRFIDLockState
-#include "app/shared_types.h"
+#include "base/check_digits.h"  // TRFIDLockState
+#include "base/shared_types.h"
 #include "barcodes/linear/barcode_kinds.h"
 
 // Data Matrix sizes: automatic, the 24 squares, then the six rectangles (codes 0..30).

@@ -1,21 +1,21 @@
 // Values of the barcode object: the stored data and its length per symbology, the encoded
 // text with check digits, values joined from sources and database fields, and the GS1
 // identifiers assembled from their parts.
-#include "app/control_mnemonics.h"
+#include "base/control_mnemonics.h"
 #include "app/date_codes.h"
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
-#include "app/text_numbers.h"
+#include "base/text_numbers.h"
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/codec/text_repairs.h"
 #include "barcodes/symbol_drivers/gs1_text_forms.h"
 #include "model/barcode_model.h"
 #include "model/label_context.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/label_context.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 QString IModelLabel::ComputeFormula(const QString&) {
   throw EMyException(QStringLiteral("This label evaluates no formulas"));

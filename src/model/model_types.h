@@ -5,7 +5,7 @@
 // reads and validators need them before this subsystem exists); their enumerators live
 // here. Ordinals are stored in label files: never reorder.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "model/numbering_folder.h"
 
 #include "app/my_ini_file.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "platform/folders.h"
 
 #include <QFile>

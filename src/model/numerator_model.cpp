@@ -2,7 +2,7 @@
 
 #include "app/language.h"
 #include "app/my_application.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/codec/text_repairs.h"
 #include "model/label_context.h"
 #include "model/printer_mediator_intf.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Interface of the barcode (linear, 2D, GS1 and RFID).
 
-#include "app/check_digits.h"
+#include "base/check_digits.h"
 #include "barcodes/pdf417/pdf417.h"
 #include "barcodes/qr/qr_code_types.h"
 #include "model/th_object_model_intf.h"

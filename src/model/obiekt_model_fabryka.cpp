@@ -1,7 +1,7 @@
 #include "model/obiekt_model_fabryka.h"
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/string_list.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"

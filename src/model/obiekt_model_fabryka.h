@@ -8,7 +8,7 @@
 // that have one, by its object type. Registration is an explicit call, not a static
 // initialiser, so the order is the start-up's.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "model/th_object_model_intf.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "model/object_counter.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/wall_clock.h"
 
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // The resident printer fonts a printer-font text can choose. The ordinals are stored in
 // label files (0..35): never reorder. Printer drivers include this header for the values.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 enum TPrinterFonts : int {
   pf0, pf1, pf2, pf3, pf4, pf5, pf6,

@@ -6,7 +6,7 @@
 // The mediator tells the kinds apart itself and answers the neutral value (false, an
 // empty text, a default font) for a kind the operation does not serve.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <QFont>
 #include <QString>

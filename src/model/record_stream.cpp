@@ -1,9 +1,9 @@
 #include "model/record_stream.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/language.h"
-#include "app/my_exception.h"
-#include "platform/ansi_codec.h"
+#include "base/my_exception.h"
+#include "base/ansi_codec.h"
 
 #include <QIODevice>
 #include <QtEndian>

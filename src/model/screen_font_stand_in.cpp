@@ -1,6 +1,6 @@
 #include "model/screen_font_stand_in.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "app/date_codes.h"
 #include "app/date_scanner.h"
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/enum_ranges.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/codec/text_repairs.h"
 #include "model/label_context.h"
 #include "model/printer_context.h"

@@ -8,7 +8,7 @@
 // counters and date/time texts are also texts, code that branches tests the more special
 // kind first. Interface pointers never own: the label document's list owns its models.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "model/model_types.h"
 
 #include <QChar>

@@ -1,13 +1,13 @@
 // The common part of every object's record in label files: the XML elements and the
 // binary (.vlt) fields with their version gates.
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/enum_ranges.h"
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "model/record_stream.h"
 #include "model/th_object_model.h"
 #include "model/xml_fields.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace {
 // foOther is stored as fo0 (a free angle travels as RotateAngle); foNotUsed too, since

@@ -1,14 +1,14 @@
 // Value update of the base model: linked values, formulas, database fields, renaming with
 // the links, counter resets, global counters and unique values. The data itself comes from
 // the label (IModelLabel's data services); the stores from model/unique_values.h.
-#include "app/check_digits.h"
+#include "base/check_digits.h"
 #include "app/customer_counters.h"
 #include "app/date_codes.h"
-#include "app/delphi_rtl.h"
-#include "app/format_date_time.h"
+#include "base/delphi_rtl.h"
+#include "base/format_date_time.h"
 #include "app/language.h"
-#include "app/my_exception.h"
-#include "app/text_numbers.h"
+#include "base/my_exception.h"
+#include "base/text_numbers.h"
 #include "app/user_messages.h"
 #include "model/label_context.h"
 #include "model/numbering_folder.h"

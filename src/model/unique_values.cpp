@@ -2,8 +2,8 @@
 
 #include "app/file_routines.h"
 #include "app/language.h"
-#include "app/my_exception.h"
-#include "platform/ansi_codec.h"
+#include "base/my_exception.h"
+#include "base/ansi_codec.h"
 #include "platform/folders.h"
 
 #include <QFile>

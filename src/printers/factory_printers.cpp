@@ -1,7 +1,7 @@
 #include "printers/factory_printers.h"
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // naming the model): no caller is ever handed a missing driver. After construction the
 // factory sets the exact model with the driver's SetModel.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "printers/printer_family.h"
 #include "printers/thermal_printer.h"
 

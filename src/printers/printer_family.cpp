@@ -1,7 +1,7 @@
 #include "printers/printer_family.h"
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 TPrinterFamily PrinterFamilyOf(int model) {
   struct TFamilyTest {

@@ -6,7 +6,7 @@
 // The data walk of SendAllBitmaps has defaults for a label without a table: no position to
 // keep, always at the end.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "model/label_context.h"
 
 #include <QString>

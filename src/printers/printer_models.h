@@ -6,7 +6,7 @@
 // bit first; 208 bits, of which the 207 models use 0..206. A value outside 0..206 is never a
 // member, so a stale model byte from a file fails every test instead of reading past the set.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 #include <QString>
 #include <QStringView>

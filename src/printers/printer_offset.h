@@ -8,7 +8,7 @@
 // the driver's default and the defined printer's operator offset added. The driver makes
 // the call, so the offsets need nothing of the driver classes.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "printers/printer_models.h"
 
 #include <QChar>

@@ -1,6 +1,6 @@
 #include "printers/th_printer_info.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/global_tables.h"
 #include "app/vlo_string_list.h"
 

@@ -7,7 +7,7 @@
 // shared list PrinterModelList() (app/global_tables.h): the list's strings are the entries'
 // names, its objects the entries, in document order.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "printers/printer_models.h"
 
 #include <QByteArray>

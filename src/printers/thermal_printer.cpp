@@ -1,6 +1,6 @@
 #include "printers/thermal_printer.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
@@ -10,7 +10,7 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "printers/ports/port_name.h"
 #include "printers/printer_label.h"
 #include "printers/th_printer_info.h"

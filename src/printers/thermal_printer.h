@@ -17,7 +17,7 @@
 // mediator's bitmap path picks the 32-bit form for 32-bit images and the device form for
 // every other format. User-interface thread only.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
 #include "printers/ports/printer_port.h"

@@ -1,7 +1,7 @@
 // Drawing label objects as bitmaps: the Windows-driver printer's PrintObject, and the
 // bitmap and canvas forms of the print operations.
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_rectangle_intf.h"
 #include "model/th_object_model_intf.h"

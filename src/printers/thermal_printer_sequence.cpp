@@ -2,13 +2,13 @@
 // walks, the upload over all columns, the end of a label, the graphic names, and the
 // language forms of the print operations (which send nothing in the base).
 
-#include "app/control_mnemonics.h"
+#include "base/control_mnemonics.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/th_object_model_intf.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "printers/printer_label.h"
 #include "printers/printer_mediator.h"
 #include "printers/thermal_printer.h"

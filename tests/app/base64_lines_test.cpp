@@ -4,7 +4,7 @@
 
 #include <QBuffer>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "text_utility_cases.h"
 
 namespace {

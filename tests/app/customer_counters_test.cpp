@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/user_messages.h"
 
 TEST(BoxNumber, Sequence) {

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/wall_clock.h"
 #include "support/test_env.h"
 

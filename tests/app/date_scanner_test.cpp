@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/date_codes.h"
-#include "app/format_date_time.h"
+#include "base/format_date_time.h"
 #include "app/wall_clock.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QtEndian>
 #include <unistd.h>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/wall_clock.h"
 #include "scoped_env.h"
 #include "support/test_env.h"

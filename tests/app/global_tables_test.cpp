@@ -61,13 +61,13 @@ TEST_F(GlobalTablesTest, LateCatalogueLoaderFillsModelListAtOnce) {
 }
 
 TEST_F(GlobalTablesTest, AIListOrderAndKnownIndexes) {
-  ASSERT_EQ(AIList.size(), AICount);
-  EXPECT_EQ(QSet<QString>(AIList.begin(), AIList.end()).size(), AICount);
-  EXPECT_EQ(AIList.indexOf("00"), 0);
-  EXPECT_EQ(AIList.indexOf("310"), 17);
-  EXPECT_EQ(AIList.indexOf("8020"), 94);
-  EXPECT_EQ(AIList.indexOf("90"), 96);
-  EXPECT_EQ(AIList.indexOf("416"), 108);
+  ASSERT_EQ(AIList().size(), AICount);
+  EXPECT_EQ(QSet<QString>(AIList().begin(), AIList().end()).size(), AICount);
+  EXPECT_EQ(AIList().indexOf("00"), 0);
+  EXPECT_EQ(AIList().indexOf("310"), 17);
+  EXPECT_EQ(AIList().indexOf("8020"), 94);
+  EXPECT_EQ(AIList().indexOf("90"), 96);
+  EXPECT_EQ(AIList().indexOf("416"), 108);
 }
 
 // The separator rule, written out independently of the table: GS1 predefines the length of
@@ -76,8 +76,8 @@ TEST_F(GlobalTablesTest, AIVariableLengthFollowsPredefinedLengthRule) {
   const QStringList predefinedPrefixes{"00", "01", "02", "03", "04", "11", "12", "13", "14", "15", "16",
                                        "17", "18", "19", "20", "31", "32", "33", "34", "35", "36", "41"};
   for (int i = 0; i < AICount; ++i) {
-    const bool predefined = predefinedPrefixes.contains(AIList[i].left(2));
-    EXPECT_EQ(AIVariableLength[i], !predefined) << "AI " << AIList[i].toStdString();
+    const bool predefined = predefinedPrefixes.contains(AIList()[i].left(2));
+    EXPECT_EQ(AIVariableLength()[i], !predefined) << "AI " << AIList()[i].toStdString();
   }
   const struct {
     const char* ai;
@@ -87,12 +87,12 @@ TEST_F(GlobalTablesTest, AIVariableLengthFollowsPredefinedLengthRule) {
               {"8005", true}, {"8006", true}, {"8018", true}, {"8026", true}, {"10", true},
               {"17", false},  {"3103", false}, {"37", true}};
   for (const auto& s : spot) {
-    const int index = AIList.indexOf(s.ai);
+    const int index = AIList().indexOf(s.ai);
     if (index < 0) {
       EXPECT_EQ(IsAIPredefinedLength(s.ai), !s.variable) << s.ai;
       continue;
     }
-    EXPECT_EQ(AIVariableLength[index], s.variable) << s.ai;
+    EXPECT_EQ(AIVariableLength()[index], s.variable) << s.ai;
   }
 }
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "app/global_tables.h"
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "app/registry_settings.h"
 #include "app/user_messages.h"

@@ -1,7 +1,7 @@
 #include "app/my_ini_file.h"
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/user_messages.h"
 #include "support/test_env.h"
 

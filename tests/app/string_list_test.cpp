@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/thread_string_list.h"
 #include "app/vlo_string_list.h"
 #include "support/test_env.h"

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "document/label_database.h"
 #include "support/test_env.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "model/ob_model_text_intf.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/global_tables.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/string_list.h"
 #include "app/vlo_string_list.h"
 #include "document/label_vlt_reader.h"

@@ -1,6 +1,6 @@
 // Printing through the mediator, copying, database values and clock tokens of the text,
 // counter, date/time, rectangle and line models.
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "model/basic_model_kinds.h"
 #include "model/date_time_txt_model.h"
 #include "model/line_model.h"

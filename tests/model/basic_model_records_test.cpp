@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <functional>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 #include "model/basic_model_kinds.h"
 #include "model/date_time_txt_model.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "platform/folders.h"
 #include "support/fake_data_label.h"

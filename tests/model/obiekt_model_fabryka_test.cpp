@@ -1,5 +1,5 @@
 // The model factory: by stored type, by interface identifier, by another model's kind.
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "model/obiekt_model_fabryka.h"
 #include "model/ob_model_barcode_intf.h"
 #include "support/fake_label.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "model/record_stream.h"
 #include "support/fake_label.h"
 #include "support/test_env.h"

@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "app/date_codes.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "model/basic_model_kinds.h"
 #include "model/numerator_model.h"
 #include "model/obiekt_model_fabryka.h"

@@ -2,7 +2,7 @@
 // image bitmaps, copy modes and copying.
 #include <QPainter>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "support/fake_label.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "printers/printer_models.h"
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "printers/printer_family.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "printers/printer_offset.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/printer_info.h"
 #include "model/record_stream.h"
 

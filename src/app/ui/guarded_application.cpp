@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/ui/message_box_handler.h"
 #include "app/ui/msg_form.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "app/ui/localized_form.h"
 
 class QLabel;

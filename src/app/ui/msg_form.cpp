@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/ui/message_box_handler.h"
 
 namespace {

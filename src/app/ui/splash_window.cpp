@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/my_ini_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 // Cuts text into runs that alternate between digit pairs (set C) and other characters (set
 // B), beginning with a run of pairs that may be empty; a run of pairs with an odd digit

@@ -1,6 +1,6 @@
 #include "barcodes/code128/code128_symbols.h"
 
-#include "app/check_digits.h"
+#include "base/check_digits.h"
 
 namespace {
 

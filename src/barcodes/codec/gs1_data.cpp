@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "app/check_digits.h"
-#include "app/my_exception.h"
+#include "base/check_digits.h"
+#include "base/my_exception.h"
 #include "barcodes/code128/code128_subsets.h"
 
 namespace {
-
-// The tables are filled once at start-up; a second call does nothing, and a tool or test
-// that uses these routines before start-up still sees them filled.
-void EnsureTables() { InitGlobalTables(); }
 
 bool IsMeasure(int iz) { return iz >= iz310 && iz <= iz369; }
 
@@ -44,7 +40,7 @@ bool AllDigits(const QString& text) {
 }
 
 QString StoredEntry(int iz, const TIZRecord& e) {
-  QString ai = AIList.value(iz);
+  QString ai = AIList().value(iz);
   QString value = e.Value;
   if (HasDecimalsDigit(iz)) {
     ai += value.left(1);
@@ -60,7 +56,6 @@ QString StoredEntry(int iz, const TIZRecord& e) {
 }  // namespace
 
 QString BuildEAN128Data(PATIZ table, int mode, int dataBarType) {
-  EnsureTables();
   ATIZ copy;
   std::copy(table, table + AICount, copy.begin());
   QString out;
@@ -85,13 +80,13 @@ QString BuildEAN128Data(PATIZ table, int mode, int dataBarType) {
     for (int iz : GroupOrder()) {
       const TIZRecord& e = copy[iz];
       if (!e.Enabled || e.Value.isEmpty() || e.Index != place) continue;
-      QString ai = AIList.value(iz);
+      QString ai = AIList().value(iz);
       QString value = e.Value;
       if (HasDecimalsDigit(iz)) {
         ai += value.left(1);
         value = value.mid(1);
       }
-      const bool separator = AIVariableLength[size_t(iz)];
+      const bool separator = AIVariableLength()[size_t(iz)];
       switch (mode) {
         case edmRaw:
           out += ai + value + (separator ? fnc1 : QString());
@@ -165,8 +160,7 @@ QString FormatGS1DecimalValue(const QString& text) {
 }
 
 int IndexOfAI(const QString& name) {
-  EnsureTables();
-  return int(AIList.indexOf(name.mid(2)));
+  return int(AIList().indexOf(name.mid(2)));
 }
 
 int MaxAIOrder(PATIZ table) {

@@ -5,8 +5,8 @@
 #include <QString>
 #include <array>
 
-#include "app/global_tables.h"
-#include "app/shared_types.h"
+#include "base/gs1_ai_table.h"
+#include "base/shared_types.h"
 
 // The identifiers, named "iz" and the identifier; the ordinal is the position in AIList.
 // The measure identifiers 310..369, 390 and 391 are named by their first three digits: the

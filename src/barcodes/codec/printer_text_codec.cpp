@@ -1,6 +1,6 @@
 #include "barcodes/codec/printer_text_codec.h"
 
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "app/control_mnemonics.h"
+#include "base/control_mnemonics.h"
 
 // The text through the system code page and back, then control characters as named
 // mnemonics, DEL as "<#DEL>", and with with128 the codes 128..255 as "<#" code ">".

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 TReedSolomonGF256::TReedSolomonGF256(int fieldPolynomial, int firstRoot) {
   int x = 1;

@@ -2,7 +2,7 @@
 // Copyright 2008-2022 Robin Stuart and others, under the BSD 3-Clause licence: see docs/third_party.md.
 #include "barcodes/databar/composite.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 #include "barcodes/databar/rss_util.h"
 #include "barcodes/pdf417/pdf417_patterns.h"

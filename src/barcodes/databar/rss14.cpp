@@ -1,6 +1,6 @@
 #include "barcodes/databar/rss14.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 #include "barcodes/databar/composite.h"
 #include "barcodes/databar/databar_tables.h"

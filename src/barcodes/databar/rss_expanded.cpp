@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 #include "barcodes/databar/databar_tables.h"
 #include "barcodes/databar/databar_widths.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/common/reed_solomon_gf256.h"
 #include "barcodes/datamatrix/dm_encodation.h"
 #include "barcodes/datamatrix/dm_placement.h"

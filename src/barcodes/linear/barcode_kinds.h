@@ -4,7 +4,7 @@
 // with the painters because the width rules and painter choice are per kind. The barcode
 // model includes this header rather than declaring the values again.
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 enum TBarcodes : int {
   bc3of9, bc2of5, bc128, bcEAN13, bcEAN8, bcUPCA, bcEAN2, bcPDF417, bcEAN128, bc93,

@@ -1,6 +1,6 @@
 #include "barcodes/linear/codabar_painter.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/linear/linear_widths.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "barcodes/linear/bar_pattern.h"
 
 // True for the characters drawn with two wide elements ("0"-"9", "-", "$"); the others

@@ -1,7 +1,7 @@
 #include "barcodes/linear/code128_painter.h"
 
-#include "app/check_digits.h"
-#include "app/my_exception.h"
+#include "base/check_digits.h"
+#include "base/my_exception.h"
 #include "barcodes/code128/code128_encoder.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/code128/code128_symbols.h"

@@ -10,7 +10,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "barcodes/linear/bar_pattern.h"
 
 // The symbol values from start to stop, check value included. humanReadable, when given,

@@ -1,6 +1,6 @@
 #include "barcodes/linear/code39_painter.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "barcodes/linear/ean_upc_painter.h"
 
-#include "app/check_digits.h"
-#include "app/my_exception.h"
+#include "base/check_digits.h"
+#include "base/my_exception.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "barcodes/linear/linear_widths.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/linear/codabar_painter.h"
 #include "barcodes/linear/code93_painter.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "barcodes/linear/barcode_kinds.h"
 
 // The ratio code of two widths: Round(1000 × wide / narrow) 2000, 2333, 2500, 2667, 3000

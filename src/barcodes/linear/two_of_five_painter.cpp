@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/check_digits.h"
-#include "app/delphi_rtl.h"
-#include "app/my_exception.h"
+#include "base/check_digits.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
 #include "barcodes/linear/linear_widths.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "barcodes/linear/bar_pattern.h"
 
 // Interleaved 2 of 5 at the given element widths: start, digit pairs (the first digit in

@@ -1,7 +1,7 @@
 #include "barcodes/pdf417/pdf417.h"
 
 #include <algorithm>
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 #include "barcodes/pdf417/pdf417_patterns.h"
 #include "barcodes/pdf417/reed_solomon_929.h"

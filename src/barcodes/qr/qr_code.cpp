@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/common/reed_solomon_gf256.h"
 #include "barcodes/qr/qr_bit_string.h"
 #include "barcodes/qr/qr_segments.h"

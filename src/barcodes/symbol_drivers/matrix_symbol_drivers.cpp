@@ -2,12 +2,12 @@
 
 #include <QPainter>
 
-#include "app/control_mnemonics.h"
-#include "app/shared_types.h"
+#include "base/control_mnemonics.h"
+#include "base/shared_types.h"
 #include "barcodes/datamatrix/datamatrix.h"
 #include "barcodes/qr/qr_code.h"
 #include "barcodes/symbol_drivers/driver_text.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace {
 

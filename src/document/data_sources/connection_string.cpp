@@ -1,6 +1,6 @@
 #include "document/data_sources/connection_string.h"
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/data_source_texts.h"
 #include "platform/folders.h"

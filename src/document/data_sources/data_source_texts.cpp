@@ -1,7 +1,7 @@
 #include "document/data_sources/data_source_texts.h"
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 QString DataSourceText(const QString& key, const QString& argument) {
   QString text = GetLangText(key);

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "document/data_sources/data_source_texts.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 QString DecodeTextFileBytes(const QByteArray& bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));

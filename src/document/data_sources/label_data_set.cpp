@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "document/data_sources/data_source_texts.h"
 #include "document/data_sources/my_ado_connection.h"
 

@@ -4,7 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 QString SQLiteQuoted(const QString& name) {
   if (name.contains(QChar(0))) throw EMyException(QStringLiteral("A name holds a NUL character"));

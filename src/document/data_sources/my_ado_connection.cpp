@@ -6,7 +6,7 @@
 #include <QSqlError>
 #include <atomic>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/workbook_sheet.h"
 #include "document/data_sources/data_source_texts.h"
 #include "document/data_sources/delimited_text.h"

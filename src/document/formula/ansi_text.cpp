@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace FormulaText {
 namespace {

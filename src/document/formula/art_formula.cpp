@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "document/formula/csv_files.h"
 #include "document/formula/formula_builtins.h"
 #include "document/formula/formula_label.h"

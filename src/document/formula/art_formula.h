@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/format_date_time.h"
+#include "base/format_date_time.h"
 #include "document/formula/formula_types.h"
 
 class IFormulaLabel;

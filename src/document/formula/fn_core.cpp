@@ -6,8 +6,8 @@
 #include <cmath>
 #include <random>
 
-#include "app/check_digits.h"
-#include "app/delphi_rtl.h"
+#include "base/check_digits.h"
+#include "base/delphi_rtl.h"
 #include "document/formula/builtin_support.h"
 #include "document/formula/number_format.h"
 

@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "app/delphi_rtl.h"
-#include "app/format_date_time.h"
+#include "base/delphi_rtl.h"
+#include "base/format_date_time.h"
 #include "document/formula/builtin_support.h"
 
 namespace FormulaBuiltin {

@@ -1,7 +1,7 @@
 // Built-ins on text files read and written line by line, and file times.
 #include <QFileInfo>
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "document/formula/builtin_support.h"
 #include "document/formula/formula_label.h"
 #include "document/formula/formula_line_files.h"

@@ -1,5 +1,5 @@
 // Built-ins on texts.
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "document/formula/ansi_text.h"
 #include "document/formula/builtin_support.h"
 #include "document/formula/csv_files.h"

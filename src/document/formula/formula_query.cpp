@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 void TFormulaQuery::Close() {
   FActive = false;

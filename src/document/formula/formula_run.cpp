@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "document/formula/art_formula.h"
 #include "document/formula/formula_builtins.h"
 #include "document/formula/formula_runtime.h"

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <functional>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 enum TFormulaDataType { fdtNumber, fdtString, fdtGetVar };
 

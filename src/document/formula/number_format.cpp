@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "printers/drivers/language_driver.h"
 
-#include "app/text_numbers.h"
+#include "base/text_numbers.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"

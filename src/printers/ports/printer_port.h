@@ -10,7 +10,7 @@
 // ("strNoPrinterConnection") with the count that really went out, and closes the port.
 // User-interface thread.
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "platform/serial_port.h"
 #include "printers/ports/comm.h"
 #include "printers/ports/port_name.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 // A rejected value puts the cursor into its edit, unless the edit is disabled.
 TEST(EditChecks, RejectedValueFocusesAnEnabledEdit) {

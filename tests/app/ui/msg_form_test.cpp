@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/user_messages.h"
 
 TEST(MsgForm, PlacementInsideTheReferenceRectangle) {

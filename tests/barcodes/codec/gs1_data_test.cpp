@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/code128/code128_symbols.h"
 #include "barcodes/codec/gs1_data.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/datamatrix/datamatrix.h"
 #include "barcodes/datamatrix/dm_encodation.h"
 #include "barcodes/datamatrix/dm_symbol_sizes.h"

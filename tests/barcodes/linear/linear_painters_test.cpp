@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <functional>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/linear/code128_painter.h"
 #include "barcodes/linear/code39_painter.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "barcodes/qr/qr_code.h"
 #include "barcodes/qr/qr_tables.h"
 #include "barcodes/support/zxing_decode.h"

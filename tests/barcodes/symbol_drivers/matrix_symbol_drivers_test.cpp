@@ -5,12 +5,12 @@
 #include <QImage>
 #include <stdexcept>
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 #include "barcodes/support/zxing_decode.h"
 #include "barcodes/symbol_drivers/driver_text.h"
 #include "barcodes/symbol_drivers/gs1_text_forms.h"
 #include "barcodes/symbol_drivers/matrix_symbol_drivers.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace {
 

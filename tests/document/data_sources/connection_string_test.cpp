@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/data_source_target.h"

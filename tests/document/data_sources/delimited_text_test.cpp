@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "document/data_sources/delimited_text.h"
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace {
 

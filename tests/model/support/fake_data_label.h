@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/date_codes.h"
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 #include "model/numbering_folder.h"
 #include "model/ob_model_barcode_intf.h"
 #include "fake_label.h"

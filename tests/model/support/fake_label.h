@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/language.h"
 #include "model/label_context.h"
 #include "model/ob_model_rectangle_intf.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 #include "app/language.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/language_driver.h"

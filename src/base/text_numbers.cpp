@@ -1,11 +1,11 @@
-#include "app/text_numbers.h"
+#include "base/text_numbers.h"
 
 #include <array>
 #include <vector>
 
-#include "app/control_mnemonics.h"
-#include "app/delphi_rtl.h"
-#include "app/my_exception.h"
+#include "base/control_mnemonics.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "app/check_digits.h"
+#include "base/check_digits.h"
 
 #include <array>
 
-#include "app/control_mnemonics.h"
-#include "app/delphi_rtl.h"
-#include "app/my_exception.h"
-#include "app/text_numbers.h"
-#include "platform/ansi_codec.h"
+#include "base/control_mnemonics.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
+#include "base/text_numbers.h"
+#include "base/ansi_codec.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/format_date_time.h"
+#include "base/format_date_time.h"
 
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/format_date_time.h"
+#include "base/format_date_time.h"
 
 #include <gtest/gtest.h>
 

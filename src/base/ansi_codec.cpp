@@ -1,4 +1,4 @@
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 #include <iconv.h>
 

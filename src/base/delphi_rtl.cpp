@@ -1,4 +1,4 @@
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 namespace Delphi {
 namespace {

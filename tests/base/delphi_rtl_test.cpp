@@ -1,11 +1,11 @@
-#include "app/delphi_rtl.h"
+#include "base/delphi_rtl.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 using namespace Delphi;
 

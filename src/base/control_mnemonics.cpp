@@ -1,9 +1,9 @@
-#include "app/control_mnemonics.h"
+#include "base/control_mnemonics.h"
 
 #include <QByteArray>
 #include <array>
 
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace {
 

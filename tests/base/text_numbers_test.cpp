@@ -1,10 +1,9 @@
-#include "app/text_numbers.h"
+#include "base/text_numbers.h"
 
 #include <gtest/gtest.h>
 
-#include "app/global_tables.h"
-#include "app/my_exception.h"
-#include "text_utility_cases.h"
+#include "base/my_exception.h"
+#include "app/text_utility_cases.h"
 
 // Expected values from Python's int(s, 16) / int(s, 36) / int(s) arithmetic on the same
 // digits, taken modulo the base to the number of digits.
@@ -50,8 +49,6 @@ TEST(TextDigits, ClassesAndValues) {
 TEST(TextDigits, CounterAlphabetLeavesOutIAndO) {
   const QString alphabet = BuildCounterAlphabetSet(36, "IO");
   EXPECT_EQ(alphabet, "0123456789ABCDEFGHJKLMNPQRSTUVWXYZ");
-  InitGlobalTables();
-  EXPECT_EQ(alphabet, CounterAlphabet);
   EXPECT_EQ(BuildCounterAlphabetSet(12, "B"), "0123456789A");
 }
 

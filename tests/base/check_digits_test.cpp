@@ -1,12 +1,12 @@
-#include "app/check_digits.h"
+#include "base/check_digits.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 
-#include "app/my_exception.h"
-#include "text_utility_cases.h"
+#include "base/my_exception.h"
+#include "app/text_utility_cases.h"
 
 // EAN/UPC and Luhn from python-stdnum; the others from the script's own arithmetic.
 TEST(CheckDigits, AgreeWithIndependentCalculations) {

@@ -1,4 +1,4 @@
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/shared_types.h"
+#include "base/shared_types.h"
 
 // Digit classes of one UTF-16 code unit (ASCII only: no other script's digits count).
 bool IsDigitChar(QChar c);        // 0-9

@@ -1,8 +1,8 @@
-#include "app/my_exception.h"
+#include "base/my_exception.h"
 
 #include <mutex>
 
-#include "app/error_log.h"
+#include "base/error_log.h"
 
 namespace {
 std::mutex targetMutex;

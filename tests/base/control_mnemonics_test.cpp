@@ -1,8 +1,8 @@
-#include "app/control_mnemonics.h"
+#include "base/control_mnemonics.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 namespace {
 QString Ch(int code) { return QString(QChar(static_cast<char16_t>(code))); }

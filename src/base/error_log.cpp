@@ -1,4 +1,4 @@
-#include "app/error_log.h"
+#include "base/error_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <mutex>
 
-#include "app/format_date_time.h"
-#include "platform/ansi_codec.h"
+#include "base/format_date_time.h"
+#include "base/ansi_codec.h"
 
 namespace {
 
