@@ -1,4 +1,4 @@
-#include "app/ui/startup.h"
+#include "startup/startup.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
