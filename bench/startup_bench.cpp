@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/ui/startup.h"
+#include "startup/startup.h"
 #include "bench_app.h"
 #include "designer/main_form.h"
 

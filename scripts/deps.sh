@@ -23,11 +23,15 @@ PACKAGES=(
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xauth
 )
 
-# One dpkg-query call for all: unknown packages are simply not listed as installed.
-installed=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null | awk '$1=="installed"{print $2}' || true)
+# One dpkg-query call for all (unknown packages are simply not listed); the rest is decided in
+# bash itself, so the check starts no process per package and costs a few milliseconds.
+declare -A installed=()
+while read -r status name; do
+  if [ "$status" = installed ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  grep -qx -- "$p" <<<"$installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -115,6 +115,9 @@ class TMyApplication {
   // The program INI; opened by InitIniFile when missing.
   TMyIniFile* GetIniFile();
   TMyIniFile* IniFile() { return GetIniFile(); }
+  // The program INI when it is open, else nullptr; never opens it, so it is safe to call while
+  // the INI file is being looked for.
+  TMyIniFile* OpenIniFile() const { return FIniFile.get(); }
 
   // Finds the installation's key, loads the language and chooses and opens the INI file.
   void InitIniFile();

@@ -254,9 +254,9 @@ TEST_F(VltTest, NewerLayoutKeepsOffsetsAddOnAndLinkedKinds) {
   l->FPrintSpeed = spd5_6in;
   l->FIsFoxPro = true;
   l->FFullDatabaseName = "/data/towary.dbf";
-  auto counter = TObiektModelFabryka::ObModelFactory(otNumerator, TModelCreateArgs{l.get()});
+  auto counter = TObiektModelFabryka::ObModelFactory(otNumerator, TModelCreateArgs{l.get(), QString(), false});
   counter->SetObjectName("Nr");
-  auto linked = TObiektModelFabryka::ObModelFactory(otNumerator, TModelCreateArgs{l.get()});
+  auto linked = TObiektModelFabryka::ObModelFactory(otNumerator, TModelCreateArgs{l.get(), QString(), false});
   linked->SetObjectName("Kopia");
   linked->Sources().Put(0, "Nr");
   linked->SetLink(true);

@@ -1,6 +1,7 @@
 // Bitmaps of the text, counter, date/time, rectangle and line models at printer resolutions.
 #include <QFontMetrics>
 #include <QTransform>
+#include <string>
 
 #include "app/date_codes.h"
 #include "model/date_time_txt_model.h"
@@ -164,5 +165,6 @@ TEST_P(BasicModelRendering, LinesFillTheirWholeField) {
   EXPECT_NE(colour.format(), QImage::Format_Mono) << "the label prints colour";
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolutions, BasicModelRendering, ::testing::Values(203.0, 300.0));
+INSTANTIATE_TEST_SUITE_P(Resolutions, BasicModelRendering, ::testing::Values(203.0, 300.0),
+                         [](const auto& info) { return "dpi" + std::to_string(int(info.param)); });
 }  // namespace

@@ -18,6 +18,7 @@ class TextModel : public ModelTest {
 
   QString Warning(const char* name) const { return GetLangText("strChangedToDefaultValue") + " " + name; }
 
+  TFakeFontPrinter FPrinter{203.2};  // outlives FLabel, which may point to it
   TFakeLabel FLabel;
 };
 
@@ -112,7 +113,7 @@ TEST_F(TextModel, AnAbsurdGapFromADamagedFileIsBounded) {
 }
 
 TEST_F(TextModel, ZebraResidentFontsAreMeasuredByTheirCell) {
-  TFakeFontPrinter printer(203.2);
+  TFakeFontPrinter& printer = FPrinter;
   printer.Zebra = true;
   printer.CellWidth = 10;
   printer.CellHeight = 18;
@@ -139,7 +140,7 @@ TEST_F(TextModel, ZebraResidentFontsAreMeasuredByTheirCell) {
 }
 
 TEST_F(TextModel, OlderTSCModelsStoreFontsOneLower) {
-  TFakeFontPrinter printer(203.2);
+  TFakeFontPrinter& printer = FPrinter;
   printer.OlderTSC = true;
   FLabel.ThPrinter = &printer;
   struct Case {

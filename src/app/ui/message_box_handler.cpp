@@ -6,6 +6,10 @@
 #include <QScreen>
 #include <QThread>
 #include <cstdio>
+#include <utility>
+
+#include "app/my_application.h"
+#include "app/ui/termination_signals.h"
 
 namespace {
 
@@ -56,10 +60,14 @@ QMessageBox::StandardButtons ToQtButtons(TMsgButtons buttons) {
   return QMessageBox::Ok;
 }
 
+TNoUserCheck noUserCheck;
+
 TModalResult WriteToStderr(const TMessageBoxRequest& request) {
   std::fprintf(stderr, "%s: %s\n", request.Caption.toLocal8Bit().constData(),
                request.Text.toLocal8Bit().constData());
   std::fflush(stderr);
+  // Written only with [Debugging] Debug on; safe from any thread.
+  if (TMyApplication* app = MyApplication()) app->SaveToErrorLog(request.Caption + QStringLiteral(": ") + request.Text);
   return request.DefaultResult;
 }
 
@@ -80,17 +88,28 @@ TModalResult ShowOnGuiThread(QWidget* owner, const TMessageBoxRequest& request) 
 
 bool IsNonInteractive() {
   const QByteArray value = qgetenv("VEROLANT_NONINTERACTIVE");
-  return !value.isEmpty() && value != "0";
+  if (!value.isEmpty() && value != "0") return true;
+  if (TerminationRequested()) return true;
+  const QCoreApplication* app = QCoreApplication::instance();
+  const bool onGuiThread = !app || QThread::currentThread() == app->thread();
+  return onGuiThread && noUserCheck && noUserCheck();
 }
+
+TNoUserCheck SetNoUserCheck(TNoUserCheck check) { return std::exchange(noUserCheck, std::move(check)); }
 
 TModalResult ExecMessageBox(QWidget* owner, const TMessageBoxRequest& request) {
   if (IsNonInteractive() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return WriteToStderr(request);
   if (QThread::currentThread() == qApp->thread()) return ShowOnGuiThread(owner, request);
   // A worker thread: the box is shown by the user-interface thread while the worker waits.
+  // The start-up's check is asked there, where it may read the settings.
   TModalResult result = request.DefaultResult;
   QPointer<QWidget> guardedOwner(owner);
   QMetaObject::invokeMethod(
-      qApp, [&] { result = ShowOnGuiThread(guardedOwner.data(), request); }, Qt::BlockingQueuedConnection);
+      qApp,
+      [&] {
+        result = IsNonInteractive() ? WriteToStderr(request) : ShowOnGuiThread(guardedOwner.data(), request);
+      },
+      Qt::BlockingQueuedConnection);
   return result;
 }
 

@@ -42,7 +42,7 @@ class TMsgForm : public TLocalizedForm {
 QPoint MessageFormPosition(QSize formSize, QSize screenSize, QSize workAreaSize, int left, int top, int width,
                            int height, bool centreVertically);
 
-// Creates and fills the form without showing it (ShowMessageForm's steps 1 to 3).
+// The form ShowMessageForm would show, created, placed and filled but not shown yet.
 std::unique_ptr<TMsgForm> PrepareMessageForm(const QString& caption, const QString& okCaption,
                                              const QString& cancelCaption, const QString& message, bool positioned,
                                              int left, int top, int width, int height, bool centreVertically);

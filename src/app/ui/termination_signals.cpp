@@ -1,7 +1,10 @@
 #include "app/ui/termination_signals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +22,25 @@ void OnSignal(int) {
 
 bool TerminationRequested() { return terminationRequested != 0; }
 
+void EndAllEventLoops() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+      if (!popup->close()) break;
+    }
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
+    for (const QPointer<QWidget>& window : windows) {
+      // Rejecting ends the dialog's own event loop the way Escape would.
+      if (auto* dialog = qobject_cast<QDialog*>(window.data()); dialog && dialog->isVisible()) dialog->reject();
+    }
+  }
+  // QCoreApplication::quit() does nothing before the main event loop runs (a box shown while
+  // the program starts has only its own loop), so the loops are ended through the thread: this
+  // quits every loop running on it, and one started later returns at once until
+  // QCoreApplication::exec() begins anew.
+  if (QCoreApplication* app = QCoreApplication::instance()) app->thread()->exit(0);
+}
+
 void QuitOnTerminationSignals() {
   if (signalPipe[0] != -1) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
@@ -26,7 +48,7 @@ void QuitOnTerminationSignals() {
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char buffer[16];
     [[maybe_unused]] ssize_t got = ::read(signalPipe[1], buffer, sizeof buffer);
-    QCoreApplication::quit();
+    EndAllEventLoops();
   });
   struct sigaction action = {};
   action.sa_handler = OnSignal;

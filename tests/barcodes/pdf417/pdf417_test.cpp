@@ -40,7 +40,9 @@ TEST_P(PDF417Decode, ZxingReadsTheData) {
   p.PDFRows = c.Rows;
   p.PDFECLevel = c.Level;
   EXPECT_EQ(ReadBack(p), c.Data.toStdString());
-  if (c.Rows > 0) EXPECT_GE(p.RuntimeRows(), c.Rows);
+  if (c.Rows > 0) {
+    EXPECT_GE(p.RuntimeRows(), c.Rows);
+  }
 }
 
 QByteArray AllBytes() {

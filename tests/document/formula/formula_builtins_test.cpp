@@ -10,6 +10,7 @@
 #include "document/formula/art_formula.h"
 #include "document/formula/formula_builtins.h"
 #include "formula_test_support.h"
+#include "support/test_names.h"
 #include "support/test_env.h"
 
 namespace {
@@ -116,7 +117,8 @@ const TCase kValuesAndMaths[] = {
     {"EAN13VARCHECKSUM('12345678901')", ""},
     {"MODULO43CHECKSUM('CODE39')", "W"},
 };
-INSTANTIATE_TEST_SUITE_P(ValuesAndMaths, Builtins, ::testing::ValuesIn(kValuesAndMaths));
+INSTANTIATE_TEST_SUITE_P(ValuesAndMaths, Builtins, ::testing::ValuesIn(kValuesAndMaths),
+                         TestNames::ByText(kValuesAndMaths, &TCase::formula));
 
 const TCase kTexts[] = {
     {"CHR(65)", "A"},
@@ -158,7 +160,8 @@ const TCase kTexts[] = {
     {"STRREPLACE('aAa', 'a', '')", "A"},
     {"STRREPLACE('abc', '', 'x')", "abc"},
 };
-INSTANTIATE_TEST_SUITE_P(Texts, Builtins, ::testing::ValuesIn(kTexts));
+INSTANTIATE_TEST_SUITE_P(Texts, Builtins, ::testing::ValuesIn(kTexts),
+                         TestNames::ByText(kTexts, &TCase::formula));
 
 const TCase kFormats[] = {
     {"FORMAT('0.00', 3.14159)", "3.14"},
@@ -199,7 +202,8 @@ const TCase kFormats[] = {
     {"FORMATDATE('h:mm am/pm', ENCODEDATE(2024, 3, 5) + 0.75)", "6:00 pm"},
     {"FORMATDATE('\"week\" dd/mm', ENCODEDATE(2024, 3, 5))", "week 05-03"},
 };
-INSTANTIATE_TEST_SUITE_P(Formats, Builtins, ::testing::ValuesIn(kFormats));
+INSTANTIATE_TEST_SUITE_P(Formats, Builtins, ::testing::ValuesIn(kFormats),
+                         TestNames::ByText(kFormats, &TCase::formula));
 
 const TCase kDates[] = {
     {"DAYOFWEEK(ENCODEDATE(2024, 1, 1))", "1"},
@@ -216,7 +220,8 @@ const TCase kDates[] = {
     {"NOW - INT(NOW) < 1", "1"},
     {"YEAR(1E12)", "!Invalid date and time value: 1000000000000"},
 };
-INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::ValuesIn(kDates));
+INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::ValuesIn(kDates),
+                         TestNames::ByText(kDates, &TCase::formula));
 
 TEST(FormulaBuiltinsTest, TableHasEveryFunctionInItsStoredOrder) {
   const auto& t = FormulaBuiltins();

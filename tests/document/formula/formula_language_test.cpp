@@ -4,6 +4,7 @@
 
 #include "document/formula/art_formula.h"
 #include "formula_test_support.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ const TCase kOperators[] = {
     {"'x' * 2", "!'x' is not a valid floating point value"},
     {"1E308 * 10", "!Floating point overflow"},
 };
-INSTANTIATE_TEST_SUITE_P(Operators, FormulaLanguage, ::testing::ValuesIn(kOperators));
+INSTANTIATE_TEST_SUITE_P(Operators, FormulaLanguage, ::testing::ValuesIn(kOperators),
+                         TestNames::ByText(kOperators, &TCase::formula));
 
 const TCase kControl[] = {
     {"IF 1 THEN 2 ENDIF", "2"},
@@ -102,7 +104,8 @@ const TCase kControl[] = {
     {"INC('nothing')", "!Variable does not exists"},
     {"BEGIN DEFINE('x', 1); DEFINE('X', 2) END", "!Variable already exists"},
 };
-INSTANTIATE_TEST_SUITE_P(Control, FormulaLanguage, ::testing::ValuesIn(kControl));
+INSTANTIATE_TEST_SUITE_P(Control, FormulaLanguage, ::testing::ValuesIn(kControl),
+                         TestNames::ByText(kControl, &TCase::formula));
 
 const TCase kCompileErrors[] = {
     {"", "!Syntax error"},
@@ -128,7 +131,8 @@ const TCase kCompileErrors[] = {
     {"{a}{b} 1", "!Illegal character '{'"},
     {"1 2", "!Syntax error"},
 };
-INSTANTIATE_TEST_SUITE_P(CompileErrors, FormulaLanguage, ::testing::ValuesIn(kCompileErrors));
+INSTANTIATE_TEST_SUITE_P(CompileErrors, FormulaLanguage, ::testing::ValuesIn(kCompileErrors),
+                         TestNames::ByText(kCompileErrors, &TCase::formula));
 
 TEST(FormulaLanguageTest, VariablesDoNotSurviveARun) {
   TArtFormula f;

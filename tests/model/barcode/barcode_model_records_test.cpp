@@ -24,7 +24,9 @@ void ExpectSameSettings(TBarcodeModel& a, TBarcodeModel& b) {
 #undef VL_EXPECT_SAME
   b.SetRatio(ratio);
   // A GS1 object's stored value is its table, which the record carries as text.
-  if (!a.IsGS1()) EXPECT_EQ(a.GetRawText(), b.GetRawText());
+  if (!a.IsGS1()) {
+    EXPECT_EQ(a.GetRawText(), b.GetRawText());
+  }
   EXPECT_EQ(a.GetText(), b.GetText());
   for (int iz = 0; iz < AICount; ++iz) {
     const TIZRecord& x = a.EAN128Table()[size_t(iz)];
@@ -187,9 +189,13 @@ TEST_F(BarcodeModelRecords, BinaryRecordKeepsWhatItHasRoomFor) {
       ASSERT_TRUE(LoadRecordBinary(read, bytes, version, log, &consumed));
       EXPECT_EQ(consumed, bytes.size());
       EXPECT_EQ(read.GetKind(), original->GetKind());
-      if (!original->IsGS1()) EXPECT_EQ(read.GetRawText(), original->GetRawText());
+      if (!original->IsGS1()) {
+        EXPECT_EQ(read.GetRawText(), original->GetRawText());
+      }
       // Code 128 comes back in set C (no room for "automatic"), which refits its bars.
-      if (original != &code128) EXPECT_EQ(read.GetThinBar(), original->GetThinBar());
+      if (original != &code128) {
+        EXPECT_EQ(read.GetThinBar(), original->GetThinBar());
+      }
       EXPECT_EQ(read.GetText(), original->GetText());
     }
   }

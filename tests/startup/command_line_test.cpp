@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ui/startup.h"
+#include "startup/startup.h"
 
 TEST(CommandLine, RecordsSplitAtTheDividerWithQuotesGrouping) {
   struct Case {

@@ -1,3 +1,3 @@
-#include "app/ui/startup.h"
+#include "startup/startup.h"
 
 int main(int argc, char** argv) { return VerolantMain(argc, argv); }

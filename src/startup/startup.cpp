@@ -1,4 +1,4 @@
-#include "app/ui/startup.h"
+#include "startup/startup.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -75,14 +75,24 @@ TCommandLineFirstLook CommandLineFirstLook(const QStringList& arguments, QChar d
 
 namespace {
 
-// Steps 1 to 11 of the main block; returns the exit code of the event loop.
-int RunMainBlock(TGuardedApplication& app) {
+// The separator of command-line records as the settings say now: the default one until the
+// program INI file is open.
+QChar CurrentDividingChar() {
+  const TMyApplication* settings = MyApplication();
+  const TMyIniFile* ini = settings ? settings->OpenIniFile() : nullptr;
+  return DividingCharOf(ini ? ini->ReadString("Parameters", "DividingChar", ";") : QString());
+}
+
+// From the single-instance test to the event loop, with the closing steps that run even when
+// creating the windows failed; returns the exit code of the event loop.
+int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
   QElapsedTimer startTicks;
   startTicks.start();
+  // A termination signal while the modules started (a box was up, say) ends the run here.
+  if (TerminationRequested()) return 0;
   if (!CheckSingleInstance()) return 0;
 
   // Here the images data module will be created.
-  const QStringList arguments = QCoreApplication::arguments().mid(1);
   if (arguments.isEmpty() || arguments.first().isEmpty()) {
     TWinietaForm* splash = CreateSplashWindow();
     splash->IniFile = MyApplication()->GetIniFile();
@@ -101,6 +111,8 @@ int RunMainBlock(TGuardedApplication& app) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Verolant"));
     const QChar divider = DividingCharOf(ini->ReadString("Parameters", "DividingChar", ";"));
     hideMainWindow = CommandLineFirstLook(arguments, divider).HideMainWindow;
+    // Settled for the rest of the run: a print from the command line shows no box.
+    SetNoUserCheck([hideMainWindow] { return hideMainWindow; });
     mainForm = std::make_unique<TMainForm>();
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
   } catch (...) {
@@ -135,10 +147,15 @@ int RunMainBlock(TGuardedApplication& app) {
 int VerolantMain(int argc, char** argv) {
   TGuardedApplication app(argc, argv);
   QuitOnTerminationSignals();
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
+  // A run that prints from the command line has nobody to answer a box, not even the notices
+  // of the first start. Until the main block reads the separator for good, it is asked anew at
+  // each box, since the INI file that holds it opens only while the modules start.
+  SetNoUserCheck([arguments] { return CommandLineFirstLook(arguments, CurrentDividingChar()).HideMainWindow; });
   int exitCode = 0;
   try {
     InitializeModules();
-    exitCode = RunMainBlock(app);
+    exitCode = RunMainBlock(app, arguments);
   } catch (...) {
     ShowCurrentException(nullptr);
     exitCode = 1;

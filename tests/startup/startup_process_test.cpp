@@ -2,6 +2,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -32,8 +33,12 @@ class TInstallation {
     env.insert("HOME", Root + "/home");
     env.insert("XDG_CONFIG_HOME", Root + "/home/.config");
     env.insert("XDG_DATA_HOME", Root + "/home/.local/share");
-    env.insert("VEROLANT_NONINTERACTIVE", "1");
+    if (Unattended)
+      env.insert("VEROLANT_NONINTERACTIVE", "1");
+    else
+      env.remove("VEROLANT_NONINTERACTIVE");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LC_ALL", "C.UTF-8");  // English texts where no registry key names a language yet
     return env;
   }
 
@@ -61,6 +66,9 @@ class TInstallation {
   }
 
   QString IniPath() const { return Root + "/program/Verolant.ini"; }
+  // Where a first start without any INI file puts it.
+  QString DefaultIniPath() const { return Root + "/common/Molvera/Verolant/Verolant.ini"; }
+  QString MachineRegistry() const { return Root + "/registry/HKLM.ini"; }
   QString ErrorLog() const { return Root + "/errors.log"; }
   QByteArray DebugIni() const {
     return "[Debugging]\r\nDebug=1\r\nErrorLogFilename=" + ErrorLog().toLocal8Bit() + "\r\n";
@@ -74,6 +82,7 @@ class TInstallation {
   }
 
   QString Root;
+  bool Unattended = true;  // VEROLANT_NONINTERACTIVE is set
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -91,7 +100,102 @@ bool WaitForText(const QString& path, const QByteArray& text, int milliseconds =
   return false;
 }
 
+// Ends a program a test gave up on, so that no copy outlives the test.
+void KillAndReap(QProcess& program) {
+  program.kill();
+  program.waitForFinished(10000);
+}
+
+// CPU time the process's main thread has used so far, in clock ticks; -1 once it is gone.
+qint64 MainThreadTicks(qint64 pid) {
+  const QByteArray stat = ReadAll(QString("/proc/%1/task/%1/stat").arg(pid));
+  const qsizetype nameEnd = stat.lastIndexOf(')');
+  if (nameEnd < 0) return -1;
+  // After the name: state, then fields 4 to 13; utime and stime are fields 14 and 15.
+  const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+  return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+}
+
+// Waits until the condition holds while the main thread uses no CPU for half a second: the
+// program waits in an event loop. False at the deadline.
+template <typename Condition>
+bool WaitUntilIdleWith(qint64 pid, Condition condition, int milliseconds = 30000) {
+  QDeadlineTimer deadline(milliseconds);
+  qint64 lastTicks = -1;
+  int quietSamples = 0;
+  while (!deadline.hasExpired()) {
+    const qint64 ticks = MainThreadTicks(pid);
+    if (ticks < 0) return false;
+    quietSamples = condition() && ticks == lastTicks ? quietSamples + 1 : 0;
+    if (quietSamples >= 5) return true;
+    lastTicks = ticks;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
 }  // namespace
+
+TEST(StartupProcess, PrintRecordOnAFreshHomeShowsNoBoxAndEndsByItself) {
+  TInstallation installation("run-print-fresh");
+  installation.Unattended = false;
+  auto program = installation.Start({"somelabel.vlx;D;1"});
+  ASSERT_TRUE(program->waitForStarted(10000));
+  const bool ended = program->waitForFinished(60000);
+  if (!ended) KillAndReap(*program);
+  ASSERT_TRUE(ended) << "the first-start notice waited for a user";
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains("Warning: Using default file: \"" + installation.DefaultIniPath() + "\"."))
+      << errors.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(installation.DefaultIniPath()));
+}
+
+TEST(StartupProcess, PrintRecordSplitByTheIniSeparatorShowsNoBoxWhileTheSettingsAreRead) {
+  TInstallation installation("run-print-separator");
+  installation.Unattended = false;
+  installation.WriteRegistry(false);
+  // A printer model out of range warns while the settings object reads the INI file, after
+  // the file (and with it the separator) is open.
+  installation.WriteIni("[Parameters]\r\nDividingChar=|\r\n[Settings]\r\nLastPrinter=250\r\n");
+  auto program = installation.Start({"somelabel.vlx|D|1"});
+  ASSERT_TRUE(program->waitForStarted(10000));
+  const bool ended = program->waitForFinished(60000);
+  if (!ended) KillAndReap(*program);
+  ASSERT_TRUE(ended) << "the warning waited for a user";
+  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains("TPrinters")) << errors.toStdString();
+  EXPECT_TRUE(errors.contains("printing from the command line")) << errors.toStdString();
+}
+
+TEST(StartupProcess, SigtermEndsAFirstStartWhileItsNoticeIsUp) {
+  TInstallation installation("run-sigterm-notice");
+  installation.Unattended = false;
+  auto program = installation.Start();
+  ASSERT_TRUE(program->waitForStarted(10000));
+  const qint64 pid = program->processId();
+  // The notice stands between creating the INI file and recording its place in the registry:
+  // a program idle in that gap waits on the box.
+  const auto noticeIsUp = [&] {
+    return QFileInfo::exists(installation.DefaultIniPath()) &&
+           !ReadAll(installation.MachineRegistry()).contains("\"IniPathType\"=dword:00000002");
+  };
+  const bool waiting = WaitUntilIdleWith(pid, noticeIsUp);
+  if (!waiting) KillAndReap(*program);
+  ASSERT_TRUE(waiting) << "no first-start notice came up: " << program->readAllStandardError().constData();
+
+  ::kill(pid_t(pid), SIGTERM);
+  const bool ended = program->waitForFinished(2000);
+  if (!ended) KillAndReap(*program);
+  ASSERT_TRUE(ended) << "SIGTERM did not end the program while the notice was up";
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().constData();
+  // The usual end ran: the start-up went on to record the INI file's place, and the program
+  // returned from main instead of being killed by the signal. (A first start changes no
+  // setting, so the INI file stays as the notice left it.)
+  EXPECT_TRUE(ReadAll(installation.MachineRegistry()).contains("\"IniPathType\"=dword:00000002"));
+  EXPECT_TRUE(QFileInfo::exists(installation.DefaultIniPath()));
+}
 
 TEST(StartupProcess, DebugRunLogsFormCreationAndEndsCleanlyOnSigterm) {
   TInstallation installation("run-debug");
