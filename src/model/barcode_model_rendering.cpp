@@ -3,6 +3,7 @@
 // that take the barcode as a picture.
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
+#include "base/resolutions.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/linear/code128_painter.h"
@@ -28,21 +29,6 @@
 namespace {
 
 int RoundInt(double value) { return static_cast<int>(Delphi::Round(value)); }
-
-double DpiOf(TDPI dpi) {
-  switch (dpi) {
-    case dpi290:
-      return 290;
-    case dpi300:
-      return 300;
-    case dpi400:
-      return 400;
-    case dpi600:
-      return 600;
-    default:
-      return 203;
-  }
-}
 
 // Points at 96 pixels per inch, as the human-readable fonts are sized.
 QFont ArialOfPoints(int points) {
@@ -164,7 +150,8 @@ int TBarcodeModel::FixHeight(double height) {
 }
 
 void TBarcodeModel::ChangeDPI(TDPI oldDPI, TDPI newDPI) {
-  SetThinBar(RoundInt(FThinBar * DpiOf(newDPI) / DpiOf(oldDPI)));
+  // Bar widths scale by the classes' nominal resolutions (dpi400 is 400 here, not 406).
+  SetThinBar(RoundInt(FThinBar * NominalDPIOfClass(newDPI) / NominalDPIOfClass(oldDPI)));
 }
 
 // ---- drawing ----
