@@ -11,7 +11,8 @@
 //
 // The code is split by job: barcode_model.cpp (data, copying, printer output),
 // barcode_model_records.cpp (label files), barcode_model_values.cpp (values, check digits,
-// GS1 identifiers), barcode_model_rendering.cpp (fitting and bitmaps).
+// GS1 identifiers), barcode_model_rendering.cpp (fitting and bitmaps), barcode_layout.cpp
+// (the symbol laid out in the bitmap).
 
 #include "barcodes/codec/iz_record.h"
 #include "barcodes/symbol_cache.h"
