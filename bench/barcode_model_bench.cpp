@@ -47,6 +47,8 @@ struct TBarcodeOnLabel {
       Model->SetThickBar(9);
     }
     Model->SetText(QString::fromLatin1(c.Text) + "0");
+    // Matrix symbols take the height their modules need, as the designer sizes them.
+    if (c.Kind != bc128) Model->SetHeightMM(Model->FixHeight(0));
     EncodingsBefore = Model->SymbolEncodings();
   }
   void NewValue() {

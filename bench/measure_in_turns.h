@@ -1,17 +1,20 @@
 #pragma once
 // Two ways of doing one job, measured in turns in one process: each round times a batch of the
-// first (about 10 ms) and then a batch of the second, and gives one ratio first / second; the
-// benchmark reports the medians of 9 rounds. A slow spell of the shared machine then lands on
-// both sides of a pair instead of on one side of the comparison.
+// first and a batch of the second (about 20 ms of the thread's CPU time each, in alternating
+// order) and gives one ratio first / second; the benchmark reports the medians of 9 rounds. A
+// slow spell of the shared machine then lands on both sides of a pair instead of on one side
+// of the comparison.
 //
-// Columns: Time is the first's median per operation; the counters <first>_us and
+// Columns: Time is the first's median CPU time per operation; the counters <first>_us and
 // <second>_us are the medians per operation, <first>/<second> the median of the rounds'
-// ratios. CPU is the whole comparison's and means nothing here.
+// ratios. The CPU column is the whole comparison's and means nothing here. Work a library
+// hands to threads of its own is not counted.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,12 +27,20 @@ struct TTurn {
 namespace InTurns {
 
 constexpr int kRounds = 9;
-constexpr double kBatchNs = 10e6;
+constexpr double kBatchNs = 20e6;
+
+// The measuring thread's CPU time: on the shared machine, time the thread waits for a core
+// would be noise larger than the differences measured.
+inline double ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
 
 inline double NsPerRun(const std::function<void()>& run, int runs) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadCpuNs();
   for (int i = 0; i < runs; ++i) run();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / runs;
+  return (ThreadCpuNs() - start) / runs;
 }
 
 // How many runs fill a batch.
@@ -56,8 +67,15 @@ inline void MeasureInTurns(benchmark::State& state, const TTurn& first, const TT
   for (auto _ : state) {
     std::vector<double> firstNs, secondNs, ratios;
     for (int round = 0; round < kRounds; ++round) {
-      firstNs.push_back(NsPerRun(first.Run, firstRuns));
-      secondNs.push_back(NsPerRun(second.Run, secondRuns));
+      // Every other round starts with the second, so neither always runs on what the other
+      // left behind (caches, freed memory).
+      if (round % 2 == 0) {
+        firstNs.push_back(NsPerRun(first.Run, firstRuns));
+        secondNs.push_back(NsPerRun(second.Run, secondRuns));
+      } else {
+        secondNs.push_back(NsPerRun(second.Run, secondRuns));
+        firstNs.push_back(NsPerRun(first.Run, firstRuns));
+      }
       ratios.push_back(firstNs.back() / secondNs.back());
     }
     state.SetIterationTime(Median(firstNs) * 1e-9);
