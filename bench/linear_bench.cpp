@@ -22,7 +22,8 @@ int ZintPaintOnce(int symbology, int inputMode, const std::string& data) {
   symbol->scale = 1.0f;
   symbol->height = float(kHeight / kModule);
   symbol->show_hrt = 0;
-  const int rc = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()), 0);
+  const int rc =
+      ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()), 0);
   benchmark::DoNotOptimize(symbol->bitmap);
   ZBarcode_Delete(symbol);
   return rc;

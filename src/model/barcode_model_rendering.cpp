@@ -197,7 +197,8 @@ void TBarcodeModel::MakeBarcodeBitmap(QImage& bitmap, bool toScreen, int width, 
     case bcQRCode:
       return DrawModules(bitmap, symbol.Modules, kMatrixPixelsPerModule, kMatrixPixelsPerModule, width, height);
     case bcDatabar:
-      if (symbol.Modules.IsEmpty()) throw EMyException(QStringLiteral("GS1 DataBar cannot encode \"%1\"").arg(SymbolData()));
+      if (symbol.Modules.IsEmpty())
+        throw EMyException(QStringLiteral("GS1 DataBar cannot encode \"%1\"").arg(SymbolData()));
       return DrawModules(bitmap, symbol.Modules, 1, 1, width, height);
     default:
       break;

@@ -53,7 +53,9 @@ TBarElements CodabarElements(const QString& text) {
   return p;
 }
 
-TBarPattern CodabarPattern(const QString& text, int narrow, int wide) { return CodabarElements(text).Expand(narrow, wide); }
+TBarPattern CodabarPattern(const QString& text, int narrow, int wide) {
+  return CodabarElements(text).Expand(narrow, wide);
+}
 
 void PaintCodabarBitmap(QImage& bitmap, const QString& text, TBarCodeRatio ratio, int narrow) {
   if (narrow <= 0) narrow = MinNarrowBarWidth(ratio, bcCodabar);

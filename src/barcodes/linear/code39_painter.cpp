@@ -84,7 +84,9 @@ TBarElements Code39Elements(const QString& text) {
   return p;
 }
 
-TBarPattern Code39Pattern(const QString& text, int narrow, int wide) { return Code39Elements(text).Expand(narrow, wide); }
+TBarPattern Code39Pattern(const QString& text, int narrow, int wide) {
+  return Code39Elements(text).Expand(narrow, wide);
+}
 
 void PaintCode39Bitmap(QImage& bitmap, const QString& text, int narrow, int wide) {
   PaintBarPattern(bitmap, Code39Pattern(text, narrow, wide));
