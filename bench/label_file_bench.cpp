@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "app/language.h"
-#include "bench_app.h"
 #include "document/label_file_io.h"
 #include "document/thermal_label.h"
 #include "model/basic_model_kinds.h"
@@ -49,7 +48,6 @@ QString WriteLargeLabel(const QString& folder, const char* extension) {
 }
 
 void BM_LabelOpen(benchmark::State& state, const char* extension) {
-  EnsureApplication();
   QTemporaryDir folder;
   const QString file = WriteLargeLabel(folder.path(), extension);
   for (auto _ : state) {
@@ -63,7 +61,6 @@ void BM_LabelOpen(benchmark::State& state, const char* extension) {
 }
 
 void BM_LabelSave(benchmark::State& state, const char* extension) {
-  EnsureApplication();
   QTemporaryDir folder;
   const QString file = WriteLargeLabel(folder.path(), extension);
   auto label = NewLabel();

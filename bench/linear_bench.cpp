@@ -1,4 +1,4 @@
-// Linear painters: encode and paint into a bitmap, 2 dots per module and 100 rows, beside
+// Linear painters: encode and paint into a bitmap, 2 dots per module and 100 rows, against
 // zint encoding and rasterising the same data at the same size (scale 1 = 2 pixels per
 // module, height 50 modules, no human-readable text).
 #include <benchmark/benchmark.h>
@@ -9,67 +9,66 @@
 
 #include "barcodes/linear/code128_painter.h"
 #include "barcodes/linear/ean_upc_painter.h"
+#include "zint_yardstick.h"
 
 namespace {
 
 constexpr int kModule = 2, kHeight = 100;
 
-void ZintPaint(benchmark::State& state, int symbology, int inputMode, const std::string& data) {
-  for (auto _ : state) {
-    zint_symbol* symbol = ZBarcode_Create();
-    symbol->symbology = symbology;
-    symbol->input_mode = inputMode;
-    symbol->scale = 1.0f;
-    symbol->height = float(kHeight / kModule);
-    symbol->show_hrt = 0;
-    const int rc = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()), 0);
-    if (rc >= ZINT_ERROR) state.SkipWithError("zint refused the data");
-    benchmark::DoNotOptimize(symbol->bitmap);
-    ZBarcode_Delete(symbol);
-  }
+int ZintPaintOnce(int symbology, int inputMode, const std::string& data) {
+  zint_symbol* symbol = ZBarcode_Create();
+  symbol->symbology = symbology;
+  symbol->input_mode = inputMode;
+  symbol->scale = 1.0f;
+  symbol->height = float(kHeight / kModule);
+  symbol->show_hrt = 0;
+  const int rc =
+      ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()), 0);
+  benchmark::DoNotOptimize(symbol->bitmap);
+  ZBarcode_Delete(symbol);
+  return rc;
 }
 
 void BM_LinearCode128(benchmark::State& state) {
   const QString text = QStringLiteral("Hello-128_abc 0123456789");
-  for (auto _ : state) {
-    QImage bitmap(1, kHeight, QImage::Format_Mono);
-    benchmark::DoNotOptimize(PaintCode128Bitmap(bitmap, text, ssAuto, kModule));
-    benchmark::DoNotOptimize(bitmap.constBits());
-  }
-}
-void BM_LinearCode128_Zint(benchmark::State& state) {
-  ZintPaint(state, BARCODE_CODE128, DATA_MODE, "Hello-128_abc 0123456789");
+  CompareWithZint(
+      state,
+      [&] {
+        QImage bitmap(1, kHeight, QImage::Format_Mono);
+        benchmark::DoNotOptimize(PaintCode128Bitmap(bitmap, text, ssAuto, kModule));
+        benchmark::DoNotOptimize(bitmap.constBits());
+      },
+      [] { return ZintPaintOnce(BARCODE_CODE128, DATA_MODE, "Hello-128_abc 0123456789"); });
 }
 
 // Ours takes the raw GS1 data the barcode model builds from its AI table; zint parses and
 // checks the bracketed form.
 void BM_LinearGS1128(benchmark::State& state) {
   const QString data = QStringLiteral("01095011015300031725010110ABC123&G21S/N42");
-  for (auto _ : state) {
-    QImage bitmap(1, kHeight, QImage::Format_Mono);
-    PaintGS1128Bitmap(bitmap, data, kModule);
-    benchmark::DoNotOptimize(bitmap.constBits());
-  }
-}
-void BM_LinearGS1128_Zint(benchmark::State& state) {
-  ZintPaint(state, BARCODE_GS1_128, GS1_MODE, "[01]09501101530003[17]250101[10]ABC123[21]S/N42");
+  CompareWithZint(
+      state,
+      [&] {
+        QImage bitmap(1, kHeight, QImage::Format_Mono);
+        PaintGS1128Bitmap(bitmap, data, kModule);
+        benchmark::DoNotOptimize(bitmap.constBits());
+      },
+      [] { return ZintPaintOnce(BARCODE_GS1_128, GS1_MODE, "[01]09501101530003[17]250101[10]ABC123[21]S/N42"); });
 }
 
 void BM_LinearEAN13(benchmark::State& state) {
   const QString text = QStringLiteral("501234567890");
-  for (auto _ : state) {
-    QImage bitmap(1, kHeight, QImage::Format_Mono);
-    PaintEAN13Bitmap(bitmap, 0, text, kModule);
-    benchmark::DoNotOptimize(bitmap.constBits());
-  }
+  CompareWithZint(
+      state,
+      [&] {
+        QImage bitmap(1, kHeight, QImage::Format_Mono);
+        PaintEAN13Bitmap(bitmap, 0, text, kModule);
+        benchmark::DoNotOptimize(bitmap.constBits());
+      },
+      [] { return ZintPaintOnce(BARCODE_EANX, DATA_MODE, "501234567890"); });
 }
-void BM_LinearEAN13_Zint(benchmark::State& state) { ZintPaint(state, BARCODE_EANX, DATA_MODE, "501234567890"); }
 
 }  // namespace
 
-BENCHMARK(BM_LinearCode128);
-BENCHMARK(BM_LinearCode128_Zint);
-BENCHMARK(BM_LinearGS1128);
-BENCHMARK(BM_LinearGS1128_Zint);
-BENCHMARK(BM_LinearEAN13);
-BENCHMARK(BM_LinearEAN13_Zint);
+BENCHMARK_IN_TURNS(BM_LinearCode128);
+BENCHMARK_IN_TURNS(BM_LinearGS1128);
+BENCHMARK_IN_TURNS(BM_LinearEAN13);

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include "startup/startup.h"
-#include "bench_app.h"
 #include "designer/main_form.h"
 
 namespace {
@@ -19,7 +18,6 @@ void PointTo(const char* variable, const QString& folder) {
 }
 
 void BM_StartupToMainWindowShown(benchmark::State& state) {
-  EnsureApplication();
   QTemporaryDir root(QDir::tempPath() + "/verolant-bench-XXXXXX");
   PointTo("VEROLANT_REGISTRY_DIR", root.path() + "/registry");
   PointTo("VEROLANT_COMMON_DATA_DIR", root.path() + "/common");

@@ -1,11 +1,15 @@
 #pragma once
-// The yardstick: one whole zint encoding per iteration (create, set up, encode, delete; no
-// output file), on the same data as the benchmark of ours beside it.
+// The yardstick: zint on the same data as the encoder of ours beside it, measured in turns
+// (measure_in_turns.h): the counters ours_us and zint_us are the medians per operation,
+// ours/zint the median of the rounds' ratios.
 
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <functional>
 #include <string>
+
+#include "measure_in_turns.h"
 
 struct TZintSetup {
   int Symbology = 0;
@@ -14,6 +18,7 @@ struct TZintSetup {
   int Option2 = 0;
 };
 
+// One whole zint encoding: create, set up, encode, delete; no output file.
 inline int ZintEncodeOnce(const TZintSetup& s, const std::string& data) {
   zint_symbol* symbol = ZBarcode_Create();
   symbol->symbology = s.Symbology;
@@ -26,10 +31,12 @@ inline int ZintEncodeOnce(const TZintSetup& s, const std::string& data) {
   return rc;
 }
 
-inline void EncodeWithZint(benchmark::State& state, const TZintSetup& s, const std::string& data) {
-  if (const int rc = ZintEncodeOnce(s, data); rc >= ZINT_ERROR) {
+// zint returns zint's result code, which must not be an error.
+inline void CompareWithZint(benchmark::State& state, const std::function<void()>& ours,
+                            const std::function<int()>& zint) {
+  if (const int rc = zint(); rc >= ZINT_ERROR) {
     state.SkipWithError(("zint refused the data: " + std::to_string(rc)).c_str());
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(ZintEncodeOnce(s, data));
+  MeasureInTurns(state, {"ours", ours}, {"zint", [&] { benchmark::DoNotOptimize(zint()); }});
 }

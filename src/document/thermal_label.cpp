@@ -1,6 +1,7 @@
 #include "document/thermal_label.h"
 
 #include "base/delphi_rtl.h"
+#include "base/resolutions.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
@@ -11,21 +12,6 @@
 #include "printers/printer_models.h"
 
 double LoadedLabelVersion = 0;
-
-double DPIOfClass(TDPI dpi) {
-  switch (dpi) {
-    case dpi290:
-      return 290;
-    case dpi300:
-      return 300;
-    case dpi400:
-      return 406;
-    case dpi600:
-      return 600;
-    default:
-      return 203;
-  }
-}
 
 TThermalLabel::TThermalLabel(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName) {
   Create(thPrinter, iniFile, userName);

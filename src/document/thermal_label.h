@@ -29,9 +29,6 @@ class TMyIniFile;
 // is read, and object readers gate optional fields on Round(LoadedLabelVersion * 100).
 extern double LoadedLabelVersion;
 
-// Dots per inch of a resolution class: 203, 290, 300, 406, 600.
-double DPIOfClass(TDPI dpi);
-
 class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public IFormulaLabel {
  public:
   // A new, empty document for a printer model, reading its defaults from iniFile (not

@@ -2,7 +2,7 @@
 // the switch to another defined printer, and the conversions a change of printer needs.
 #include "document/thermal_label.h"
 
-#include "base/delphi_rtl.h"
+#include "base/resolutions.h"
 #include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
@@ -32,26 +32,6 @@ bool IsDriverModel(TPrinters model) { return DriverModels.Contains(model); }
 TThPrinterInfo* CatalogueEntryOf(TPrinters model) {
   TThPrinterInfo* info = GetPrinterModelInfo(static_cast<int>(model));
   return info && info->Model == model ? info : nullptr;
-}
-
-// The resolution class of a resolution; fallback for one that names none.
-TDPI DPIClassOfResolution(double dpi, TDPI fallback) {
-  switch (Delphi::Round(dpi)) {
-    case 200:
-    case 203:
-      return dpi200;
-    case 290:
-      return dpi290;
-    case 300:
-      return dpi300;
-    case 400:
-    case 406:
-      return dpi400;
-    case 600:
-      return dpi600;
-    default:
-      return fallback;
-  }
 }
 
 QString PortOverride() { return qEnvironmentVariable("VLOPORTNAME"); }

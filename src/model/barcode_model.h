@@ -5,15 +5,17 @@
 //
 // The stored value holds the data without check digits; GetText adds them. Bar widths are
 // printer dots and are fitted to the object's length at the label's resolution (FixWidth).
-// The symbol is drawn by the painters and symbol drivers of the barcode subsystem; data a
-// painter cannot encode never gives a symbol: PaintBarcode shows "Incorrect value" instead
-// and GetBitmap passes the painter's EMyException on.
+// The symbol is encoded by EncodeSymbol of the barcode subsystem, once for an unchanged value
+// and options, and laid out here; data the encoder refuses never gives a symbol: PaintBarcode
+// shows "Incorrect value" instead and GetBitmap passes the encoder's EMyException on.
 //
 // The code is split by job: barcode_model.cpp (data, copying, printer output),
 // barcode_model_records.cpp (label files), barcode_model_values.cpp (values, check digits,
-// GS1 identifiers), barcode_model_rendering.cpp (fitting and bitmaps).
+// GS1 identifiers), barcode_model_rendering.cpp (fitting and bitmaps), barcode_layout.cpp
+// (the symbol laid out in the bitmap).
 
 #include "barcodes/codec/iz_record.h"
+#include "barcodes/symbol_cache.h"
 #include "model/barcode_model_types.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/th_object_model.h"
@@ -128,6 +130,10 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   // True when the last PaintBarcode showed "Incorrect value"; LastPaintError says why.
   bool GetIncorrectValue() const { return FIncorrectValue; }
   QString LastPaintError() const { return FLastPaintError; }
+  // The symbol is encoded once for an unchanged value and options and kept for measuring
+  // and drawing; off, every use encodes afresh (to measure what keeping saves).
+  void SetSymbolCacheEnabled(bool enabled) { FSymbols.SetEnabled(enabled); }
+  int SymbolEncodings() const { return FSymbols.Encodings(); }
 
   // ---- printer output ----
   void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -171,6 +177,9 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
  private:
   // The text the 2D and DataBar encoders take (GS1 data in each one's FNC1 form).
   QString SymbolText2D();
+  // What EncodeSymbol takes for this object: its data and the kind's own settings.
+  QString SymbolData();
+  TSymbolOptions SymbolOptions() const;
   // Width and height in modules at one dot per module (0 where the kind has none).
   QSize SymbolExtent();
   bool QuarterTurned() const;
@@ -196,4 +205,5 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   int FReadVersion = 200;
   bool FIncorrectValue = false;
   QString FLastPaintError;
+  TSymbolCache FSymbols;
 };

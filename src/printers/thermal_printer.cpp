@@ -1,6 +1,7 @@
 #include "printers/thermal_printer.h"
 
 #include "base/delphi_rtl.h"
+#include "base/resolutions.h"
 #include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
@@ -160,27 +161,7 @@ int TThermalPrinter::MMtoDots(int mm, double adpi) const {
 void TThermalPrinter::SetNewDPI(double dpi) {
   FDPIX = dpi;
   FDPIY = dpi;
-  switch (Delphi::Round(dpi)) {
-    case 200:
-    case 203:
-      FDPIType = dpi200;
-      break;
-    case 290:
-      FDPIType = dpi290;
-      break;
-    case 300:
-      FDPIType = dpi300;
-      break;
-    case 400:
-    case 406:
-      FDPIType = dpi400;
-      break;
-    case 600:
-      FDPIType = dpi600;
-      break;
-    default:
-      break;  // an unusual resolution keeps the class it had
-  }
+  FDPIType = DPIClassOfResolution(dpi, FDPIType);  // an unusual resolution keeps the class it had
 }
 
 QByteArray TThermalPrinter::GetConstantBitmapName(const QString&, int index) const {

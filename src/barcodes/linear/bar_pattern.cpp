@@ -11,6 +11,34 @@ void TBarPattern::AppendElements(const std::vector<int>& widths, TBarModule bar)
   }
 }
 
+void TBarElements::AddAlternating(std::initializer_list<bool> wide) {
+  bool dark = true;
+  for (bool w : wide) {
+    Add(dark ? bmBar : bmLight, w);
+    dark = !dark;
+  }
+}
+
+TBarPattern TBarElements::Expand(int narrow, int wide) const {
+  size_t total = 0;
+  for (const TBarElement& e : Items) total += size_t(std::max(e.Wide ? wide : e.Modules * narrow, 0));
+  TBarPattern p;
+  p.Modules.reserve(total);
+  for (const TBarElement& e : Items) p.Append(TBarModule(e.Module), e.Wide ? wide : e.Modules * narrow);
+  return p;
+}
+
+TBarElements TBarElements::FromModules(const TBarPattern& pattern) {
+  TBarElements elements;
+  for (uint8_t m : pattern.Modules) {
+    if (!elements.Items.empty() && elements.Items.back().Module == m)
+      ++elements.Items.back().Modules;
+    else
+      elements.Items.push_back({TBarModule(m), 1, false});
+  }
+  return elements;
+}
+
 namespace {
 
 // One scan line of a Format_Mono image: bit 7 of byte 0 is the leftmost pixel.

@@ -39,18 +39,22 @@ QString CodabarSymbolText(const QString& text) {
   return QStringLiteral("A") + text + QStringLiteral("A");
 }
 
-TBarPattern CodabarPattern(const QString& text, int narrow, int wide) {
+TBarElements CodabarElements(const QString& text) {
   const QString s = CodabarSymbolText(text);
-  TBarPattern p;
+  TBarElements p;
   for (qsizetype i = 0; i < s.size(); ++i) {
     const int c = CharIndex(s.at(i));
     const bool edge = i == 0 || i == s.size() - 1;
     if (c < 0 || (c >= 16) != edge)
       throw EMyException(QStringLiteral("Codabar cannot encode the character \"%1\" in \"%2\"").arg(QString(s.at(i)), text));
-    if (i > 0) p.Append(bmLight, narrow);
-    for (int e = 6; e >= 0; --e) p.Append(e % 2 == 0 ? bmBar : bmLight, (kPatterns[c] >> e) & 1 ? wide : narrow);
+    if (i > 0) p.Add(bmLight, false);
+    for (int e = 6; e >= 0; --e) p.Add(e % 2 == 0 ? bmBar : bmLight, (kPatterns[c] >> e) & 1);
   }
   return p;
+}
+
+TBarPattern CodabarPattern(const QString& text, int narrow, int wide) {
+  return CodabarElements(text).Expand(narrow, wide);
 }
 
 void PaintCodabarBitmap(QImage& bitmap, const QString& text, TBarCodeRatio ratio, int narrow) {

@@ -17,6 +17,7 @@ QString CodabarSymbolText(const QString& text);
 
 // Seven elements per character, a narrow gap between characters. Throws EMyException for a
 // character outside the Codabar set or a start/stop letter inside the data.
+TBarElements CodabarElements(const QString& text);
 TBarPattern CodabarPattern(const QString& text, int narrow, int wide);
 
 // Paints at narrow width narrow (0: the smallest that gives a whole wide width) and the

@@ -32,11 +32,8 @@ const char* const kFullASCII[128] = {
                          .arg(text));
 }
 
-void AppendChar(TBarPattern& p, int value, int narrow, int wide) {
-  for (int e = 8; e >= 0; --e) {
-    const int width = (kPatterns[value] >> e) & 1 ? wide : narrow;
-    p.Append(e % 2 == 0 ? bmBar : bmLight, width);
-  }
+void AppendChar(TBarElements& p, int value) {
+  for (int e = 8; e >= 0; --e) p.Add(e % 2 == 0 ? bmBar : bmLight, (kPatterns[value] >> e) & 1);
 }
 
 }  // namespace
@@ -72,19 +69,23 @@ QString Code39SymbolText(const QString& text, bool fullASCII) {
 
 QString HIBCSymbolText(const QString& text) { return Code39SymbolText(text, false) + Code39CheckChar(text); }
 
-TBarPattern Code39Pattern(const QString& text, int narrow, int wide) {
-  TBarPattern p;
-  p.Modules.reserve(size_t((text.size() + 2) * (3 * wide + 7 * narrow)));
-  AppendChar(p, 43, narrow, wide);
-  p.Append(bmLight, narrow);
+TBarElements Code39Elements(const QString& text) {
+  TBarElements p;
+  p.Items.reserve(size_t((text.size() + 2) * 10));
+  AppendChar(p, 43);
+  p.Add(bmLight, false);
   for (qsizetype i = 0; i < text.size(); ++i) {
     const int v = Code39Value(text.at(i));
     if (v < 0 || v == 43) BadChar(text, i, "Code 39");
-    AppendChar(p, v, narrow, wide);
-    p.Append(bmLight, narrow);
+    AppendChar(p, v);
+    p.Add(bmLight, false);
   }
-  AppendChar(p, 43, narrow, wide);
+  AppendChar(p, 43);
   return p;
+}
+
+TBarPattern Code39Pattern(const QString& text, int narrow, int wide) {
+  return Code39Elements(text).Expand(narrow, wide);
 }
 
 void PaintCode39Bitmap(QImage& bitmap, const QString& text, int narrow, int wide) {

@@ -28,6 +28,7 @@ QString HIBCSymbolText(const QString& text);
 
 // Start, the characters, stop, each followed by a narrow gap except the stop: 9 elements
 // per character. Throws EMyException for a character outside the 43 of the table.
+TBarElements Code39Elements(const QString& text);
 TBarPattern Code39Pattern(const QString& text, int narrow = 1, int wide = 3);
 
 // Paints Code39Pattern at one dot per unit: width 16 × L + 31 with the default widths.

@@ -24,39 +24,47 @@ void RequireDigits(const QString& text, const char* what) {
 
 }  // namespace
 
-TBarPattern Interleaved2of5Pattern(const QString& text, int narrow, int wide) {
+TBarElements Interleaved2of5Elements(const QString& text) {
   RequireDigits(text, "Interleaved 2 of 5");
   if (text.size() % 2 != 0)
     throw EMyException(QStringLiteral("Interleaved 2 of 5 needs an even number of digits: \"%1\" has %2")
                            .arg(text)
                            .arg(text.size()));
-  TBarPattern p;
-  p.Modules.reserve(size_t(text.size() * (2 * wide + 3 * narrow) + wide + 6 * narrow));
-  p.AppendElements({narrow, narrow, narrow, narrow});
+  TBarElements p;
+  p.Items.reserve(size_t(text.size() * 5 + 7));
+  p.AddAlternating({false, false, false, false});
   for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
     const int bars = text.at(i).unicode() - u'0', spaces = text.at(i + 1).unicode() - u'0';
     for (int e = 0; e < 5; ++e) {
-      p.Append(bmBar, Wide(bars, e) ? wide : narrow);
-      p.Append(bmLight, Wide(spaces, e) ? wide : narrow);
+      p.Add(bmBar, Wide(bars, e));
+      p.Add(bmLight, Wide(spaces, e));
     }
   }
-  p.AppendElements({wide, narrow, narrow});
+  p.AddAlternating({true, false, false});
+  return p;
+}
+
+TBarPattern Interleaved2of5Pattern(const QString& text, int narrow, int wide) {
+  return Interleaved2of5Elements(text).Expand(narrow, wide);
+}
+
+TBarElements Industrial2of5Elements(const QString& text) {
+  RequireDigits(text, "Industrial 2 of 5");
+  TBarElements p;
+  p.AddAlternating({true, false, true, false, false, false});
+  for (QChar c : text) {
+    const int d = c.unicode() - u'0';
+    for (int e = 0; e < 5; ++e) {
+      p.Add(bmBar, Wide(d, e));
+      p.Add(bmLight, false);
+    }
+  }
+  p.AddAlternating({true, false, false, false, true});
   return p;
 }
 
 TBarPattern Industrial2of5Pattern(const QString& text, int narrow, int wide) {
-  RequireDigits(text, "Industrial 2 of 5");
-  TBarPattern p;
-  p.AppendElements({wide, narrow, wide, narrow, narrow, narrow});
-  for (QChar c : text) {
-    const int d = c.unicode() - u'0';
-    for (int e = 0; e < 5; ++e) {
-      p.Append(bmBar, Wide(d, e) ? wide : narrow);
-      p.Append(bmLight, narrow);
-    }
-  }
-  p.AppendElements({wide, narrow, narrow, narrow, wide});
-  return p;
+  return Industrial2of5Elements(text).Expand(narrow, wide);
 }
 
 void PaintInterleaved2of5Bitmap(QImage& bitmap, const QString& text, TBarCodeRatio ratio, bool itf14, int narrow) {
@@ -64,13 +72,20 @@ void PaintInterleaved2of5Bitmap(QImage& bitmap, const QString& text, TBarCodeRat
   const TBarcodes kind = itf14 ? bcITF14 : bc2of5;
   if (narrow <= 0) narrow = MinNarrowBarWidth(ratio, kind);
   const int wide = WideBarWidth(narrow, ratio, kind);
-  if (itf14 && (text.size() != 14 || CalcEANCheckDigit(text.left(13)) != text.mid(13)))
-    throw EMyException(QStringLiteral("ITF-14 needs 13 digits and their check digit: \"%1\"").arg(text));
+  if (itf14) RequireITF14Digits(text);
   const TBarPattern bars = Interleaved2of5Pattern(text, narrow, wide);
-  if (!itf14) {
+  if (itf14)
+    PaintWithBearerBars(bitmap, bars, narrow);
+  else
     PaintBarPattern(bitmap, bars);
-    return;
-  }
+}
+
+void RequireITF14Digits(const QString& text) {
+  if (text.size() != 14 || CalcEANCheckDigit(text.left(13)) != text.mid(13))
+    throw EMyException(QStringLiteral("ITF-14 needs 13 digits and their check digit: \"%1\"").arg(text));
+}
+
+void PaintWithBearerBars(QImage& bitmap, const TBarPattern& bars, int narrow) {
   const int height = std::max(bitmap.height(), 1);
   const int width = bars.Width() + 3 * narrow;
   const int x0 = (width - bars.Width()) / 2;

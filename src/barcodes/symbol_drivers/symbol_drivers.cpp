@@ -1,6 +1,6 @@
 #include "barcodes/symbol_drivers/symbol_drivers.h"
 
-#include <QPainter>
+#include <algorithm>
 #include <memory>
 
 #include "barcodes/databar/rss_expanded.h"
@@ -13,8 +13,6 @@ TPDF417 MakePDF417(const QString& text, const TPDF417Settings& s) {
   TPDF417 p;
   p.LeftMargin = 0;
   p.TopMargin = 0;
-  p.BarHeightPixels = s.RowHeight;
-  p.BarWidthPixels = s.ModuleWidth;
   p.PDFColumns = s.Columns;
   p.PDFRows = s.Rows;
   p.PDFTruncated = s.Truncated;
@@ -53,60 +51,24 @@ std::unique_ptr<TJ4LRSS> MakeDatabar(const QString& text, int type, int rowSize)
 }
 }  // namespace
 
-QSize GetPDF417Size(const QString& text, const TPDF417Settings& s) {
-  const TPDF417 p = MakePDF417(text, s);
-  return {p.CurrentX(), p.CurrentY()};
-}
+TBitMatrix EncodePDF417Symbol(const QString& text, const TPDF417Settings& s) { return MakePDF417(text, s).Matrix(); }
 
-void PaintPDF417Bitmap(QImage& bitmap, const QString& text, const TPDF417Settings& s) {
-  const TPDF417 p = MakePDF417(text, s);
-  bitmap.fill(Qt::white);
-  QPainter painter(&bitmap);
-  const TBitMatrix m = p.Matrix();
-  const int h = s.RowHeight == 0 ? 6 : s.RowHeight;
-  for (int y = 0; y < m.Height(); ++y)
-    for (int x = 0; x < m.Width();) {
-      if (!m.Get(x, y)) {
-        ++x;
-        continue;
-      }
-      int run = 0;
-      while (x + run < m.Width() && m.Get(x + run, y)) ++run;
-      painter.fillRect(x * s.ModuleWidth, y * h, run * s.ModuleWidth, h, Qt::black);
-      x += run;
-    }
-}
-
-QSize MeasureDatabar(const QString& text, int type, int rowSize) {
+TBitMatrix EncodeDatabarSymbol(const QString& text, int type, int rowSize) {
   auto e = MakeDatabar(text, type, rowSize);
-  if (text.isEmpty() || !e) return {0, 0};
+  if (text.isEmpty() || !e) return {};
   e->paintBarcode();
-  return {e->CurrentX, (type == 4 || type == 5) ? e->BarHeight : e->CurrentY};
-}
-
-QSize GetDatabarSize(const QString& text, int type, int moduleHeight, int rowSize) {
-  QSize s = MeasureDatabar(text, type, rowSize);
-  if (s.isEmpty()) return s;
-  if (type == 1 || type == 2) s.setHeight(13 * moduleHeight);
-  if (type == 4) s.setHeight(10 * moduleHeight);
-  return s;
-}
-
-void PaintDatabarBitmap(QImage& bitmap, const QString& text, int type, int rowSize) {
-  auto e = MakeDatabar(text, type, rowSize);
-  bitmap.fill(Qt::white);
-  if (text.isEmpty() || !e) return;
-  e->paintBarcode();
-  QPainter painter(&bitmap);
+  // Limited and Expanded measure by their bar height, stacked and truncated symbols by
+  // their fixed line count; rows beyond the measure are cut off.
+  int lines = (type == 4 || type == 5) ? e->BarHeight : e->CurrentY;
+  if (e->CurrentX <= 0 || lines <= 0) return {};
+  if (type == 1 || type == 2) lines = 13;
+  if (type == 4) lines = 10;
+  TBitMatrix m(e->CurrentX, lines);
   for (const TModuleRow& r : e->Layout.Rows)
-    for (size_t c = 0; c < r.Cells.size();) {
-      if (r.Cells[c] <= 0) {
-        ++c;
-        continue;
-      }
-      size_t run = 0;
-      while (c + run < r.Cells.size() && r.Cells[c + run] > 0) ++run;
-      painter.fillRect((r.Left + int(c)) * e->x, r.Top, int(run) * e->x, r.Height, Qt::black);
-      c += run;
+    for (size_t c = 0; c < r.Cells.size(); ++c) {
+      const int x = r.Left + int(c);
+      if (r.Cells[c] <= 0 || x < 0 || x >= m.Width()) continue;
+      for (int y = std::max(r.Top, 0); y < std::min(r.Top + r.Height, m.Height()); ++y) m.Set(x, y);
     }
+  return m;
 }

@@ -88,7 +88,7 @@ TEST(LinearWidths, Code128WidthMatchesModuleCount) {
     PaintCode128Bitmap(bitmap, Q(c.text), c.set, 3);
     EXPECT_EQ(bitmap.width(), 3 * Code128ModuleCount(Q(c.text), c.set)) << c.text;
   }
-  // Part example: ABC12345678 goes B A B C, switch to C, four pairs.
+  // Automatic sets: "ABC" in set B, then a switch to set C for the four digit pairs.
   QString hr;
   EXPECT_EQ(Code128PaintValues("ABC12345678", ssAuto, &hr),
             (std::vector<int>{104, 33, 34, 35, 99, 12, 34, 56, 78, Code128PaintValues("ABC12345678", ssAuto)[9], 106}));

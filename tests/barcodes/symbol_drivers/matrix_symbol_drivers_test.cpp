@@ -1,4 +1,4 @@
-// QR Code and Data Matrix as the bitmap maker draws them: measured, painted at two pixels per
+// QR Code and Data Matrix as the barcode object draws them: encoded, painted at two pixels per
 // module, and read back from the painted bitmap by zxing-cpp.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/shared_types.h"
+#include "barcodes/encode_symbol.h"
 #include "barcodes/support/zxing_decode.h"
 #include "barcodes/symbol_drivers/driver_text.h"
 #include "barcodes/symbol_drivers/gs1_text_forms.h"
@@ -28,21 +29,15 @@ std::optional<TZxDecoded> DecodeBitmap(const QImage& img, ZXing::BarcodeFormat f
 
 QImage PaintQR(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
                int version, QSize* modules = nullptr) {
-  const QSize s = GetQRCodeSize(text, level, encoding, fnc1, version);
-  if (modules) *modules = s;
-  QImage img(s * 2, QImage::Format_RGB32);
-  img.fill(Qt::red);  // painting must cover every pixel
-  PaintQRCodeBitmap(img, text, level, encoding, fnc1, version);
-  return img;
+  const TBitMatrix m = EncodeQRCodeSymbol(text, level, encoding, fnc1, version);
+  if (modules) *modules = QSize(m.Width(), m.Height());
+  return PaintSymbolModules(m, 2, 2);
 }
 
 QImage PaintDM(const QString& text, int format, int encoding, QSize* modules = nullptr) {
-  const QSize s = GetDatamatrixSize(text, format, encoding);
-  if (modules) *modules = s;
-  QImage img(s * 2, QImage::Format_RGB32);
-  img.fill(Qt::red);
-  PaintDatamatrixBitmap(img, text, format, encoding);
-  return img;
+  const TBitMatrix m = EncodeDatamatrixSymbol(text, format, encoding);
+  if (modules) *modules = QSize(m.Width(), m.Height());
+  return PaintSymbolModules(m, 2, 2);
 }
 
 bool OnlyBlackAndWhite(const QImage& img) {
@@ -107,14 +102,13 @@ TEST(QRCodeDriver, GS1TextFromTheFNC1Form) {
   EXPECT_EQ(r->Bytes, "0109501101530003\x1d" "10ABC\x1d" "17250101");
 }
 
-TEST(QRCodeDriver, ErrorsReachTheCallerAndNothingIsPainted) {
-  EXPECT_THROW(GetQRCodeSize("x", qrecLEVEL_L, qreAUTO, qrFNC1NO, 41), std::runtime_error);
-  EXPECT_THROW(GetQRCodeSize(QString(3000, QChar('x')), qrecLEVEL_H, qreAUTO, qrFNC1NO, 1), std::runtime_error);
-  QImage img(10, 10, QImage::Format_RGB32);
-  img.fill(Qt::red);
-  EXPECT_THROW(PaintQRCodeBitmap(img, QString(3000, QChar('x')), qrecLEVEL_H, qreAUTO, qrFNC1NO, 1),
-               std::runtime_error);
-  EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
+TEST(QRCodeDriver, ErrorsReachTheCaller) {
+  EXPECT_THROW(EncodeQRCodeSymbol("x", qrecLEVEL_L, qreAUTO, qrFNC1NO, 41), std::runtime_error);
+  EXPECT_THROW(EncodeQRCodeSymbol(QString(3000, QChar('x')), qrecLEVEL_H, qreAUTO, qrFNC1NO, 1), std::runtime_error);
+  TSymbolOptions options;
+  options.QRLevel = qrecLEVEL_H;
+  EXPECT_THROW(EncodeSymbol(bcQRCode, QString(3000, QChar('x')), options), std::runtime_error);
+  EXPECT_THROW(EncodeSymbol(bcQRCode, QString(), options), std::runtime_error);
 }
 
 TEST(DatamatrixDriver, IndexConversions) {
@@ -176,14 +170,11 @@ TEST(DatamatrixDriver, GS1TextFromTheFNC1Form) {
 }
 
 TEST(DatamatrixDriver, EmptyAndOversizedTexts) {
-  EXPECT_EQ(GetDatamatrixSize("", 5, dmmAuto), QSize(0, 0));
+  EXPECT_TRUE(EncodeDatamatrixSymbol("", 5, dmmAuto).IsEmpty());
   QByteArray big;
   for (int i = 0; i < 1600; ++i) big += char('A' + i % 26) , big += char('a' + i % 26);
-  EXPECT_THROW(GetDatamatrixSize(QString::fromLatin1(big), 0, dmmAuto), std::runtime_error);
-  QImage img(4, 4, QImage::Format_RGB32);
-  img.fill(Qt::red);
-  EXPECT_THROW(PaintDatamatrixBitmap(img, QString::fromLatin1(big), 0, dmmAuto), std::runtime_error);
-  EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_THROW(EncodeDatamatrixSymbol(QString::fromLatin1(big), 0, dmmAuto), std::runtime_error);
+  EXPECT_THROW(EncodeSymbol(bcDatamatrix, QString::fromLatin1(big), TSymbolOptions()), std::runtime_error);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "barcodes/encode_symbol.h"
 #include "barcodes/support/zxing_decode.h"
 #include "barcodes/symbol_drivers/gs1_text_forms.h"
 #include "barcodes/symbol_drivers/symbol_drivers.h"
@@ -27,52 +28,44 @@ TEST(GS1TextForms, DatamatrixSizeCodes) {
   EXPECT_EQ(DatamatrixFormatRows(31), 0);
 }
 
-TEST(SymbolDrivers, DatabarSizesAndPainting) {
-  EXPECT_EQ(GetDatabarSize("0950110153000", 1, 1, 0).height(), 13);
-  EXPECT_EQ(GetDatabarSize("0950110153000", 4, 1, 0), QSize(74, 10));
-  EXPECT_EQ(GetDatabarSize("", 0, 1, 0), QSize(0, 0));
-  EXPECT_EQ(GetDatabarSize("123", 9, 1, 0), QSize(0, 0));
-  const QSize s = GetDatabarSize("0109501101530003172501011" "0ABC", 5, 1, 4);
-  QImage img(s, QImage::Format_Grayscale8);
-  PaintDatabarBitmap(img, "0109501101530003172501011" "0ABC", 5, 4);
-  TBitMatrix m(s.width(), s.height());
-  for (int y = 0; y < s.height(); ++y)
-    for (int x = 0; x < s.width(); ++x) m.Set(x, y, qGray(img.pixel(x, y)) < 128);
+TEST(SymbolDrivers, DatabarSizesAndModules) {
+  EXPECT_EQ(EncodeDatabarSymbol("0950110153000", 1, 0).Height(), 13);
+  const TBitMatrix limited = EncodeDatabarSymbol("0950110153000", 4, 0);
+  EXPECT_EQ(QSize(limited.Width(), limited.Height()), QSize(74, 10));
+  EXPECT_TRUE(EncodeDatabarSymbol("", 0, 0).IsEmpty());
+  EXPECT_TRUE(EncodeDatabarSymbol("123", 9, 0).IsEmpty());
+  const TBitMatrix m = EncodeDatabarSymbol("0109501101530003172501011" "0ABC", 5, 4);
   TZxOptions o;
   o.ModulePixels = 3;
   auto r = ZxDecodeOne(m, o);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->Text, "(01)09501101530003(17)250101(10)ABC");
-  EXPECT_THROW(GetDatabarSize("12X", 0, 1, 0), std::runtime_error);
+  EXPECT_THROW(EncodeDatabarSymbol("12X", 0, 0), std::runtime_error);
+}
+
+// Painted at 2 pixels per module and 6 lines per row, as the barcode object draws it.
+TBitMatrix PaintedPDF417(const QString& text, const TPDF417Settings& s) {
+  const QImage img = PaintSymbolModules(EncodePDF417Symbol(text, s), 2, 6);
+  TBitMatrix m(img.width(), img.height());
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) m.Set(x, y, qGray(img.pixel(x, y)) < 128);
+  return m;
 }
 
 TEST(SymbolDrivers, PDF417PaintedBitmapDecodes) {
   TPDF417Settings s;
   s.Columns = 4;
-  s.RowHeight = 6;
-  s.ModuleWidth = 2;
-  const QSize size = GetPDF417Size("Label 0042", s);
-  QImage img(size, QImage::Format_Grayscale8);
-  PaintPDF417Bitmap(img, "Label 0042", s);
-  TBitMatrix m(size.width(), size.height());
-  for (int y = 0; y < size.height(); ++y)
-    for (int x = 0; x < size.width(); ++x) m.Set(x, y, qGray(img.pixel(x, y)) < 128);
+  EXPECT_EQ(EncodePDF417Symbol("Label 0042", s).Width(), 17 * 4 + 69);
   TZxOptions o;
   o.ModulePixels = 1;
   o.QuietModules = 8;
-  auto r = ZxDecodeOne(m, o);
+  auto r = ZxDecodeOne(PaintedPDF417("Label 0042", s), o);
   EXPECT_TRUE(r && r->Text == "Label 0042");
   // Numeric mnemonics reach the encoder as characters.
-  const QSize size2 = GetPDF417Size("A<#066>C", s);
-  QImage img2(size2, QImage::Format_Grayscale8);
-  PaintPDF417Bitmap(img2, "A<#066>C", s);
-  TBitMatrix m2(size2.width(), size2.height());
-  for (int y = 0; y < size2.height(); ++y)
-    for (int x = 0; x < size2.width(); ++x) m2.Set(x, y, qGray(img2.pixel(x, y)) < 128);
-  auto r2 = ZxDecodeOne(m2, o);
+  auto r2 = ZxDecodeOne(PaintedPDF417("A<#066>C", s), o);
   EXPECT_TRUE(r2 && r2->Text == "ABC");
   s.Columns = 1;
-  EXPECT_THROW(GetPDF417Size(QString(400, QChar('x')), s), std::runtime_error);
+  EXPECT_THROW(EncodePDF417Symbol(QString(400, QChar('x')), s), std::runtime_error);
 }
 
 }  // namespace

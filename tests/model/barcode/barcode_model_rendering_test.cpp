@@ -125,6 +125,41 @@ TEST_F(BarcodeModelRendering, TwoDimensionalKindsDecode) {
   }
 }
 
+// Sizing, printing and drawing on screen share one encoding while value and options stay.
+TEST_F(BarcodeModelRendering, AnUnchangedSymbolIsEncodedOnce) {
+  TBarcodeLabel setup(203);
+  TBarcodeModel& qr = setup.Add(bcQRCode, 3);
+  const int before = qr.SymbolEncodings();
+  qr.SetText("encoded once");
+  qr.SetHeightMM(qr.FixHeight(0));
+  const int afterSizing = qr.SymbolEncodings();
+  EXPECT_EQ(afterSizing, before + 1);
+  const QImage printed = qr.GetBitmap(203);
+  QImage canvas(400, 400, QImage::Format_ARGB32);
+  QPainter painter(&canvas);
+  qr.PaintBarcode(painter, true, 300, 300, 0, 0);
+  EXPECT_EQ(qr.GetBitmap(203), printed);
+  EXPECT_EQ(qr.SymbolEncodings(), afterSizing);
+  qr.SetText("a new value");
+  qr.GetBitmap(203);
+  EXPECT_EQ(qr.SymbolEncodings(), afterSizing + 1);
+  qr.SetQRCodeErrCorrectionLevel(qrecLEVEL_H);
+  qr.GetBitmap(203);
+  EXPECT_EQ(qr.SymbolEncodings(), afterSizing + 2);
+
+  // A GS1 QR Code is sized without its FNC1 mode and drawn with it: two encodings, both kept.
+  TBarcodeModel& gs1 = setup.Add(bcQRCode, 3);
+  gs1.SetQRCodeFNC1Mode(qrFNC1FIRST);
+  gs1.GetEAN128()[iz01] = {true, false, QStringLiteral("09501101530003"), {}, 1};
+  const int gs1Before = gs1.SymbolEncodings();
+  gs1.SetText(QString());
+  for (int i = 0; i < 3; ++i) {
+    gs1.FixWidth(0);
+    gs1.GetBitmap(203);
+  }
+  EXPECT_EQ(gs1.SymbolEncodings(), gs1Before + 2);
+}
+
 TEST_F(BarcodeModelRendering, DataThePainterRefusesShowsIncorrectValue) {
   const struct {
     TBarcodes Kind;

@@ -1,0 +1,142 @@
+#include "model/barcode_layout.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+#include "base/delphi_rtl.h"
+
+namespace BarcodeLayout {
+
+namespace {
+
+int RoundInt(double value) { return static_cast<int>(Delphi::Round(value)); }
+
+// A work image with only its height set, for the painters that size the width themselves.
+QImage WorkOfHeight(int height) { return QImage(1, std::max(height, 1), QImage::Format_Mono); }
+
+void DrawCentred(QPainter& painter, const QFont& font, const QRect& rect, const QString& text,
+                 Qt::Alignment horizontal = Qt::AlignHCenter) {
+  painter.setFont(font);
+  painter.drawText(rect, int(horizontal | Qt::AlignTop) | Qt::TextDontClip, text);
+}
+
+}  // namespace
+
+QFont ArialOfPoints(int points) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::max(1, RoundInt(points * 96.0 / 72.0)));
+  return font;
+}
+
+QImage WhiteImage(int width, int height) {
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+void DrawStretched(QPainter& painter, const QRect& target, const QImage& work) {
+  if (target.width() <= 0 || target.height() <= 0 || work.isNull()) return;
+  painter.drawImage(target, work.convertToFormat(QImage::Format_ARGB32));
+}
+
+void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol, const QString& text,
+                   TBarsLayout l) {
+  const double n = l.N, z = l.Z;
+  const int width = l.Width;
+  const QFont font = ArialOfPoints(RoundInt(9 * n * z));
+  const int h = l.HumanReadable ? QFontMetrics(font).height() : 0;
+  const int height = l.HumanReadable && l.Height < h ? h : l.Height;
+  bitmap = WhiteImage(width, height);
+  QPainter painter(&bitmap);
+  painter.setPen(Qt::black);
+
+  if (kind == bcEAN2 || kind == bcEAN5) {
+    QImage work = WorkOfHeight(height - h);
+    PaintSymbolBars(work, symbol, l.Narrow, l.Narrow, 0);
+    DrawStretched(painter, QRect(0, h, width, height - h), work);
+    if (l.HumanReadable) DrawCentred(painter, font, QRect(0, 0, width, h + 1), text, Qt::AlignRight);
+    return;
+  }
+
+  QImage work = WorkOfHeight(height - h / 2);
+  PaintSymbolBars(work, symbol, l.Narrow, l.Narrow, h / 2);
+  const int modules = work.width() / l.Narrow;
+  const int spare = std::max(0, width - RoundInt(modules * n * z));
+  int left = 0;
+  int right = 0;
+  if (kind == bcEAN13 || kind == bcEAN13Var) left = spare;
+  if (kind == bcUPCA || kind == bcUPCE) left = right = spare / 2;
+  DrawStretched(painter, QRect(left, 0, width - left - right, height - h / 2), work);
+  if (!l.HumanReadable) return;
+
+  const QFont small = ArialOfPoints(RoundInt(7 * n * z));
+  const int top = height - h + 1;
+  const int unit = RoundInt(n * z);
+  auto group = [&](int from, int count, int lo, int hi) {
+    DrawCentred(painter, font, QRect(lo, top, std::max(hi - lo, 1), h), text.mid(from, count));
+  };
+  switch (kind) {
+    case bcEAN8: {
+      const int x = width / 2;
+      group(0, 4, x - RoundInt(30 * n * z), x - 2 * unit);
+      group(4, 4, x + 2 * unit, x + RoundInt(30 * n * z));
+      break;
+    }
+    case bcUPCA: {
+      const int x = width / 2;
+      DrawCentred(painter, small, QRect(0, top, std::max(left, 1), h), text.left(1), Qt::AlignLeft);
+      DrawCentred(painter, small, QRect(width - right, top, std::max(right, 1), h), text.right(1), Qt::AlignRight);
+      group(1, 5, x - RoundInt(37 * n * z), x - 2 * unit);
+      group(6, 5, x + 2 * unit, x + RoundInt(37 * n * z));
+      break;
+    }
+    case bcUPCE:
+      // UPC-E carries its six digits in one run between the number system and check digit.
+      DrawCentred(painter, small, QRect(0, top, std::max(left, 1), h), text.left(1), Qt::AlignLeft);
+      DrawCentred(painter, small, QRect(width - right, top, std::max(right, 1), h), text.right(1), Qt::AlignRight);
+      group(1, 6, left + 3 * unit, width - right - 6 * unit);
+      break;
+    default: {
+      const int x = width / 2 + RoundInt(left / 2.0);
+      DrawCentred(painter, font, QRect(0, top, std::max(left, 1), h), text.left(1));
+      group(1, 6, x - RoundInt(44 * n * z), x - 2 * unit);
+      group(7, 6, x + 2 * unit, x + RoundInt(44 * n * z));
+      break;
+    }
+  }
+}
+
+void DrawLinear(QImage& bitmap, const TEncodedSymbol& symbol, const QString& readable, const QFont& font,
+                TBarsLayout l) {
+  const int h = l.HumanReadable ? QFontMetrics(font).height() : 0;
+  QImage work = WorkOfHeight(l.Height - h);
+  PaintSymbolBars(work, symbol, l.Narrow, l.Wide, 0);
+  bitmap = WhiteImage(l.Width, l.Height);
+  QPainter painter(&bitmap);
+  DrawStretched(painter, QRect(0, 0, l.Width, l.Height - h), work);
+  if (l.HumanReadable) {
+    painter.setPen(Qt::black);
+    DrawCentred(painter, font, QRect(0, l.Height - h, l.Width, h), readable);
+  }
+}
+
+void DrawModules(QImage& bitmap, const TBitMatrix& modules, int moduleWidth, int moduleHeight, int width,
+                 int height) {
+  const QImage work = PaintSymbolModules(modules, moduleWidth, moduleHeight);
+  bitmap = WhiteImage(width, height);
+  QPainter painter(&bitmap);
+  DrawStretched(painter, bitmap.rect(), work);
+}
+
+void DrawRFID(QImage& bitmap, const QString& text, double z) {
+  const QFont font = ArialOfPoints(RoundInt(9 * z));
+  const QFontMetrics metrics(font);
+  bitmap = WhiteImage(metrics.horizontalAdvance(text), metrics.height());
+  QPainter painter(&bitmap);
+  painter.setPen(Qt::black);
+  painter.setFont(font);
+  painter.drawText(QPointF(0, metrics.ascent()), text);
+}
+
+}  // namespace BarcodeLayout
