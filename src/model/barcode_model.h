@@ -125,6 +125,9 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   bool OnTecPrinter() const;
   // Resizes the object along the symbol to FixWidth(0).
   void FitLength();
+  // The elements of the record-field table's plain rows for the kind (the RFID settings).
+  void WriteFieldElements(pugi::xml_node node);
+  void ReadFieldElements(const TXmlFields& fields, QStringList& log);
   void ReadRFIDXml(const TXmlFields& fields, QStringList& log);
   // The value of one identifier from its parts, or its own value when it has none.
   QString JoinIZParts(int iz);
