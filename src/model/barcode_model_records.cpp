@@ -241,56 +241,14 @@ void TBarcodeModel::SaveXML(pugi::xml_node node) {
 }
 
 void TBarcodeModel::WriteFieldElements(pugi::xml_node node) {
-  for (const TBarcodeRecordField& row : BarcodeRecordFields()) {
-    if (row.Xml != bpElement || (row.Kind != TBarcodeRecordField::AnyKind && row.Kind != FKind)) continue;
-    const TRecordFieldValue value = row.Get(*this);
-    switch (row.Type) {
-      case rtBool:
-        AddXmlBool(node, row.Name, std::get<bool>(value));
-        break;
-      case rtInt:
-      case rtEnum:
-        AddXmlInt(node, row.Name, std::get<int>(value));
-        break;
-      case rtText:
-        AddXmlText(node, row.Name, std::get<QString>(value));
-        break;
-    }
-  }
+  WriteXmlFields<IObModelBarCode>(
+      node, *this, BarcodeRecordFields(), [this](int kind) { return kind == FKind; }, [](const TBarcodeRecordField&) {});
 }
 
 void TBarcodeModel::ReadFieldElements(const TXmlFields& f, QStringList& log) {
-  for (const TBarcodeRecordField& row : BarcodeRecordFields()) {
-    if (row.Xml != bpElement || (row.Kind != TBarcodeRecordField::AnyKind && row.Kind != FKind)) continue;
-    if (!f.Has(row.Name)) continue;
-    TRecordFieldValue value = row.Get(*this);
-    switch (row.Type) {
-      case rtBool:
-        value = TXmlFields::ToBool(f.Text(row.Name));
-        break;
-      case rtInt: {
-        int number = std::get<int>(value);
-        f.ReadInt(row.Name, number, row.Default);
-        value = number;
-        break;
-      }
-      case rtEnum: {
-        // An enumeration out of its range takes the default and is reported.
-        int number = row.Default;
-        if (!TXmlFields::ToInt(f.Text(row.Name), number)) number = row.Default;
-        if (number < 0 || number > row.Max) {
-          AddDefaultWarning(log, row.Name);
-          number = row.Default;
-        }
-        value = number;
-        break;
-      }
-      case rtText:
-        value = f.Text(row.Name);
-        break;
-    }
-    row.Set(*this, value);
-  }
+  ReadXmlFields<IObModelBarCode>(
+      f, *this, BarcodeRecordFields(), [this](int kind) { return kind == FKind; }, [](const TBarcodeRecordField&) {},
+      log);
 }
 
 void TBarcodeModel::ReadRFIDXml(const TXmlFields& f, QStringList& log) {

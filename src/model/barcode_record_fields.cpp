@@ -3,70 +3,22 @@
 #include "model/barcode_model_types.h"
 #include "model/ob_model_barcode_intf.h"
 
-#include <type_traits>
-
-namespace {
-template <typename T>
-TRecordFieldValue ValueOf(const T& value) {
-  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, QString>)
-    return value;
-  else
-    return static_cast<int>(value);
-}
-
-template <typename T>
-T ValueAs(const TRecordFieldValue& value) {
-  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, QString>)
-    return std::get<T>(value);
-  else
-    return static_cast<T>(std::get<int>(value));
-}
-
-// The row's type, refused at compile time when it does not fit the property's C++ type.
-template <typename T>
-consteval TRecordFieldType Checked(TRecordFieldType type) {
-  const bool fits = std::is_same_v<T, bool>      ? type == rtBool
-                    : std::is_same_v<T, QString> ? type == rtText
-                    : std::is_enum_v<T>          ? type == rtEnum
-                    : std::is_integral_v<T>      ? type == rtInt
-                                                 : false;
-  if (!fits) throw "the row's type does not fit its property";
-  return type;
-}
-
-constexpr TBarcodeRecordField Field(const char* name, TRecordFieldType type,
-                                    TRecordFieldValue (*get)(const IObModelBarCode&),
-                                    void (*set)(IObModelBarCode&, const TRecordFieldValue&)) {
-  TBarcodeRecordField row;
-  row.Name = name;
-  row.Type = type;
-  row.Get = get;
-  row.Set = set;
-  return row;
-}
-}  // namespace
-
 // A row for the property Name of IObModelBarCode.
-#define VL_FIELD(Name, type)                                                                             \
-  Field(#Name, Checked<std::remove_cvref_t<decltype(std::declval<IObModelBarCode&>().Get##Name())>>(type), \
-        [](const IObModelBarCode& m) { return ValueOf(m.Get##Name()); },                                 \
-        [](IObModelBarCode& m, const TRecordFieldValue& v) {                                             \
-          m.Set##Name(ValueAs<std::remove_cvref_t<decltype(m.Get##Name())>>(v));                          \
-        })
+#define VL_FIELD(Name, type) VL_RECORD_FIELD(IObModelBarCode, Name, type)
 
 namespace {
 // RFID settings: written and read only for an RFID object.
-constexpr TBarcodeRecordField Rfid(TBarcodeRecordField row) { return row.ForKind(bcRFID); }
+constexpr TBarcodeRecordField Rfid(TBarcodeRecordField row) { return row.For(bcRFID); }
 
 constexpr TBarcodeRecordField Rows[] = {
     // ---- elements read and written by explicit code ----
-    VL_FIELD(Kind, rtEnum).Placed(bpApart, true).UpTo(bcUPCE),
+    VL_FIELD(Kind, rtEnum).Placed(fpApart, true).UpTo(bcUPCE),
     // The element is GS1_128; it is read only with the kind, whose encodation it changes.
-    VL_FIELD(Datamatrix_GS1_128, rtBool).ForKind(bcDatamatrix).Placed(bpApart),
+    VL_FIELD(Datamatrix_GS1_128, rtBool).For(bcDatamatrix).Placed(fpApart),
     // A text that is no number is reported here, unlike the RFID enumerations.
-    VL_FIELD(QRCodeFNC1Mode, rtEnum).ForKind(bcQRCode).Placed(bpApart).UpTo(qrFNC1SECOND),
+    VL_FIELD(QRCodeFNC1Mode, rtEnum).For(bcQRCode).Placed(fpApart).UpTo(qrFNC1SECOND),
     // The set letter in front of the text; XML adds Subset128Auto, which binary records lack.
-    VL_FIELD(Subset128, rtEnum).ForKind(bc128).Placed(bpApart, true).UpTo(ssC),
+    VL_FIELD(Subset128, rtEnum).For(bc128).Placed(fpApart, true).UpTo(ssC),
 
     // ---- the RFID elements, in the order they are written ----
     Rfid(VL_FIELD(RFIDMemoryBank, rtEnum).WithDefault(rmbEPC).UpTo(rmbUser)),
@@ -99,44 +51,44 @@ constexpr TBarcodeRecordField Rows[] = {
     Rfid(VL_FIELD(RFIDSeparateSizeCommand, rtBool)),
     // Written after the others; read only where RFIDTagBitSize is stored, else they follow
     // from the tag size of older records.
-    Rfid(VL_FIELD(RFIDTagBitSize, rtInt).Placed(bpApart)),
-    Rfid(VL_FIELD(RFIDTagSizeAuto, rtBool).Placed(bpApart)),
-    Rfid(VL_FIELD(RFIDSendSize, rtBool).Placed(bpApart)),
+    Rfid(VL_FIELD(RFIDTagBitSize, rtInt).Placed(fpApart)),
+    Rfid(VL_FIELD(RFIDTagSizeAuto, rtBool).Placed(fpApart)),
+    Rfid(VL_FIELD(RFIDSendSize, rtBool).Placed(fpApart)),
 
     // ---- elements after the text, read and written by explicit code ----
     // In every record; it stands as stored for PDF417 (its row height), while for the other
     // kinds the bars are refitted to the ratio the two widths give.
-    VL_FIELD(ThickBar, rtInt).ForKind(bcPDF417).Placed(bpApart, true),
-    VL_FIELD(ThinBar, rtInt).Placed(bpApart, true),
-    VL_FIELD(HumanReadable, rtBool).Placed(bpApart, true),
-    VL_FIELD(FullASCII3of9, rtBool).Placed(bpApart),
-    VL_FIELD(SendAsBitmap, rtBool).Placed(bpApart),
+    VL_FIELD(ThickBar, rtInt).For(bcPDF417).Placed(fpApart, true),
+    VL_FIELD(ThinBar, rtInt).Placed(fpApart, true),
+    VL_FIELD(HumanReadable, rtBool).Placed(fpApart, true),
+    VL_FIELD(FullASCII3of9, rtBool).Placed(fpApart),
+    VL_FIELD(SendAsBitmap, rtBool).Placed(fpApart),
 
     // ---- the options in front of the stored text ----
-    VL_FIELD(PDF417Truncated, rtBool).ForKind(bcPDF417).Placed(bpPrefix, true),
-    VL_FIELD(PDF417SecurityLevel, rtInt).ForKind(bcPDF417).Placed(bpPrefix, true).UpTo(9),
-    VL_FIELD(PDF417RowsNumber, rtInt).ForKind(bcPDF417).Placed(bpPrefix, true).UpTo(99),
-    VL_FIELD(PDF417ColumnsNumber, rtInt).ForKind(bcPDF417).Placed(bpPrefix, true).UpTo(99),
-    VL_FIELD(PDF417Encoding, rtEnum).ForKind(bcPDF417).Placed(bpPrefix, true).UpTo(PDF_NUMERIC),
-    VL_FIELD(DMEncodingMode, rtEnum).ForKind(bcDatamatrix).Placed(bpPrefix, true).UpTo(dmmANSIX12),
-    VL_FIELD(DMPreferredFormat, rtEnum).ForKind(bcDatamatrix).Placed(bpPrefix, true).UpTo(dmf16x48),
-    VL_FIELD(QRCodeModel, rtInt).ForKind(bcQRCode).Placed(bpPrefix, true).UpTo(9),
-    VL_FIELD(QRCodeErrCorrectionLevel, rtEnum).ForKind(bcQRCode).Placed(bpPrefix, true).UpTo(qrecLEVEL_H),
-    VL_FIELD(QRCodeEncoding, rtEnum).ForKind(bcQRCode).Placed(bpPrefix, true).UpTo(qreAUTO_SW),
-    VL_FIELD(QRCodeMaskNo, rtInt).ForKind(bcQRCode).Placed(bpPrefix, true).UpTo(99),
-    VL_FIELD(Databar_GS1_128, rtBool).ForKind(bcDatabar).Placed(bpPrefix, true),
-    VL_FIELD(DatabarCodeType, rtEnum).ForKind(bcDatabar).Placed(bpPrefix, true).UpTo(dbtGS1ExpandedStacked),
-    VL_FIELD(DatabarRowSize, rtInt).ForKind(bcDatabar).Placed(bpPrefix, true).UpTo(99),
+    VL_FIELD(PDF417Truncated, rtBool).For(bcPDF417).Placed(fpPrefix, true),
+    VL_FIELD(PDF417SecurityLevel, rtInt).For(bcPDF417).Placed(fpPrefix, true).UpTo(9),
+    VL_FIELD(PDF417RowsNumber, rtInt).For(bcPDF417).Placed(fpPrefix, true).UpTo(99),
+    VL_FIELD(PDF417ColumnsNumber, rtInt).For(bcPDF417).Placed(fpPrefix, true).UpTo(99),
+    VL_FIELD(PDF417Encoding, rtEnum).For(bcPDF417).Placed(fpPrefix, true).UpTo(PDF_NUMERIC),
+    VL_FIELD(DMEncodingMode, rtEnum).For(bcDatamatrix).Placed(fpPrefix, true).UpTo(dmmANSIX12),
+    VL_FIELD(DMPreferredFormat, rtEnum).For(bcDatamatrix).Placed(fpPrefix, true).UpTo(dmf16x48),
+    VL_FIELD(QRCodeModel, rtInt).For(bcQRCode).Placed(fpPrefix, true).UpTo(9),
+    VL_FIELD(QRCodeErrCorrectionLevel, rtEnum).For(bcQRCode).Placed(fpPrefix, true).UpTo(qrecLEVEL_H),
+    VL_FIELD(QRCodeEncoding, rtEnum).For(bcQRCode).Placed(fpPrefix, true).UpTo(qreAUTO_SW),
+    VL_FIELD(QRCodeMaskNo, rtInt).For(bcQRCode).Placed(fpPrefix, true).UpTo(99),
+    VL_FIELD(Databar_GS1_128, rtBool).For(bcDatabar).Placed(fpPrefix, true),
+    VL_FIELD(DatabarCodeType, rtEnum).For(bcDatabar).Placed(fpPrefix, true).UpTo(dbtGS1ExpandedStacked),
+    VL_FIELD(DatabarRowSize, rtInt).For(bcDatabar).Placed(fpPrefix, true).UpTo(99),
 
     // ---- not stored ----
     // Read back from the two bar widths.
-    VL_FIELD(Ratio, rtEnum).Placed(bpNotStored).UpTo(bcr1to3),
+    VL_FIELD(Ratio, rtEnum).Placed(fpNotStored).UpTo(bcr1to3),
     // The object's own size along the bars.
-    VL_FIELD(BarCodeWidthMM, rtInt).Placed(bpNotStored),
+    VL_FIELD(BarCodeWidthMM, rtInt).Placed(fpNotStored),
     // The stored hexadecimal text seen as characters.
-    VL_FIELD(RFIDASCIIText, rtText).ForKind(bcRFID).Placed(bpNotStored),
+    VL_FIELD(RFIDASCIIText, rtText).For(bcRFID).Placed(fpNotStored),
     // Chosen while the object is edited; no record has room for it.
-    VL_FIELD(RFIDHexConversion, rtEnum).ForKind(bcRFID).Placed(bpNotStored).UpTo(rhcUTF16),
+    VL_FIELD(RFIDHexConversion, rtEnum).For(bcRFID).Placed(fpNotStored).UpTo(rhcUTF16),
 };
 }  // namespace
 

@@ -47,9 +47,9 @@ TEST_F(BarcodeRecordFields, EveryStoredPropertySurvivesItsRecords) {
   TBarcodeLabel setup(203);
   int n = 0;
   for (const TBarcodeRecordField& row : ::BarcodeRecordFields()) {
-    if (row.Xml == bpNotStored) continue;
+    if (row.Xml == fpNotStored) continue;
     SCOPED_TRACE(row.Name);
-    const TBarcodes kind = row.Kind == TBarcodeRecordField::AnyKind ? bc3of9 : static_cast<TBarcodes>(row.Kind);
+    const TBarcodes kind = row.Part == TBarcodeRecordField::AnyPart ? bc3of9 : static_cast<TBarcodes>(row.Part);
     TBarcodeModel& original = setup.Add(kind, 2);
     original.SetText(kind == bcRFID ? QStringLiteral("4142") : QStringLiteral("12345"));
     const TRecordFieldValue value = OtherValue(row, row.Get(original), n++);
@@ -75,7 +75,7 @@ TEST_F(BarcodeRecordFields, BadRfidElementsGiveTheirDefaultsAndOneWarningEach) {
   QString xml = QStringLiteral("<Kind>%1</Kind><Text>41</Text>").arg(bcRFID);
   int enums = 0;
   for (const TBarcodeRecordField& row : ::BarcodeRecordFields()) {
-    if (row.Xml != bpElement || row.Type != rtEnum) continue;
+    if (row.Xml != fpElement || row.Type != rtEnum) continue;
     xml += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(row.Name)).arg(row.Max + 1);
     ++enums;
   }
@@ -84,6 +84,6 @@ TEST_F(BarcodeRecordFields, BadRfidElementsGiveTheirDefaultsAndOneWarningEach) {
   ASSERT_TRUE(LoadRecordXml(read, xml, log));
   EXPECT_EQ(log.size(), enums);
   for (const TBarcodeRecordField& row : ::BarcodeRecordFields())
-    if (row.Xml == bpElement && row.Type == rtEnum) EXPECT_EQ(row.Get(read), TRecordFieldValue(row.Default)) << row.Name;
+    if (row.Xml == fpElement && row.Type == rtEnum) EXPECT_EQ(row.Get(read), TRecordFieldValue(row.Default)) << row.Name;
 }
 }  // namespace
