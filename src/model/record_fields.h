@@ -50,6 +50,7 @@ struct TRecordField {
   int Unreadable = 0;
   int Min = 0;
   int Max = INT_MAX;  // also the largest value a prefix or a binary field holds
+  int Special = 0;    // for an apart row, which of the kind's own steps it is
 
   constexpr TRecordField For(int part) const {
     TRecordField row = *this;
@@ -65,6 +66,11 @@ struct TRecordField {
     TRecordField row = *this;
     row.Xml = place;
     row.Binary = binary;
+    return row;
+  }
+  constexpr TRecordField Apart(int special) const {
+    TRecordField row = Placed(fpApart, Binary);
+    row.Special = special;
     return row;
   }
   // Sets what an unreadable text reads as too.

@@ -10,25 +10,12 @@
 #include <vector>
 
 #include "../support/model_record_helpers.h"
+#include "../support/record_field_values.h"
 #include "barcode_test_support.h"
 #include "model/barcode_record_fields.h"
 
 namespace {
 class BarcodeRecordFields : public ModelTest {};
-
-// A value up to the row's largest that differs from current; n makes texts differ.
-TRecordFieldValue OtherValue(const TBarcodeRecordField& row, const TRecordFieldValue& current, int n) {
-  switch (row.Type) {
-    case rtBool:
-      return !std::get<bool>(current);
-    case rtInt:
-    case rtEnum:
-      return static_cast<int>((static_cast<long long>(std::get<int>(current)) + 1) % (static_cast<long long>(row.Max) + 1));
-    case rtText:
-      return QStringLiteral("%1 %2").arg(QLatin1String(row.Name)).arg(n);
-  }
-  return current;
-}
 
 TEST_F(BarcodeRecordFields, EveryPropertyHasOneRow) {
   std::vector<std::string> properties = {
@@ -52,7 +39,7 @@ TEST_F(BarcodeRecordFields, EveryStoredPropertySurvivesItsRecords) {
     const TBarcodes kind = row.Part == TBarcodeRecordField::AnyPart ? bc3of9 : static_cast<TBarcodes>(row.Part);
     TBarcodeModel& original = setup.Add(kind, 2);
     original.SetText(kind == bcRFID ? QStringLiteral("4142") : QStringLiteral("12345"));
-    const TRecordFieldValue value = OtherValue(row, row.Get(original), n++);
+    const TRecordFieldValue value = OtherRecordFieldValue(row, row.Get(original), n++);
     ASSERT_NE(value, row.Get(original));
     row.Set(original, value);
     ASSERT_EQ(row.Get(original), value);
@@ -83,7 +70,9 @@ TEST_F(BarcodeRecordFields, BadRfidElementsGiveTheirDefaultsAndOneWarningEach) {
   QStringList log;
   ASSERT_TRUE(LoadRecordXml(read, xml, log));
   EXPECT_EQ(log.size(), enums);
-  for (const TBarcodeRecordField& row : ::BarcodeRecordFields())
-    if (row.Xml == fpElement && row.Type == rtEnum) EXPECT_EQ(row.Get(read), TRecordFieldValue(row.Default)) << row.Name;
+  for (const TBarcodeRecordField& row : ::BarcodeRecordFields()) {
+    if (row.Xml != fpElement || row.Type != rtEnum) continue;
+    EXPECT_EQ(row.Get(read), TRecordFieldValue(row.Default)) << row.Name;
+  }
 }
 }  // namespace
