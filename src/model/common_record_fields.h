@@ -5,8 +5,9 @@
 // The elements that need more than a row (positions, orientation, the link lists ...) are
 // apart rows, handled by TThObjectModel's own code at their place in the walk.
 //
-// The binary record keeps a different order with its own version gates and stays explicit
-// code (th_object_model_records.cpp).
+// The binary record keeps its fields in another order with version gates of their own and
+// stays explicit code (th_object_model_records.cpp); a row's Binary flag says whether it
+// keeps the field, and a test holds that code to the flags.
 
 #include "model/record_fields.h"
 

@@ -45,7 +45,7 @@ struct TRecordField {
   int Part = AnyPart;      // whose records hold it; what a part is, the table says
   int ReadPart = AnyPart;  // whose records it is read from (a few are read from all)
   TRecordFieldPlace Xml = fpElement;
-  bool Binary = false;  // the binary record keeps it too
+  bool Binary = false;  // the binary record (of the 1.35 layout labels are written in) keeps it too
   int Default = 0;
   int Unreadable = 0;
   int Min = 0;
@@ -66,6 +66,11 @@ struct TRecordField {
     TRecordField row = *this;
     row.Xml = place;
     row.Binary = binary;
+    return row;
+  }
+  constexpr TRecordField InBinary() const {
+    TRecordField row = *this;
+    row.Binary = true;
     return row;
   }
   constexpr TRecordField Apart(int special) const {

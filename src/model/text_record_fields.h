@@ -2,7 +2,8 @@
 // The elements the printer-font text and the counter add to an object's XML record, as
 // tables their SaveXML and LoadXML walk (after the common elements). The elements that need
 // more than a row are apart rows, handled by the kind's own code at their place in the walk.
-// Their binary records are fixed layouts with version gates and stay explicit code.
+// Their binary records are fixed layouts with version gates and stay explicit code; a row's
+// Binary flag says whether the binary record keeps the field.
 
 #include "model/record_fields.h"
 

@@ -1,6 +1,6 @@
 // The tables of the elements of object records (the common ones, the printer-font text's,
 // the counter's): each element of a kind's record, set to a value a new object does not
-// have, survives the XML record. The values come from the tables, so a new row is covered
+// have, survives the XML record, and the binary record where the table says it has room. The values come from the tables, so a new row is covered
 // without a new line here; the hand-written cases of object_records_test and
 // text_model_test check the elements by name.
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ bool HoldsCommonPart(IThObjectModel& m, int part) {
   }
 }
 
-// Sets each element row the object holds on a new object, and reads it back from its record.
+// Sets each element row the object holds on a new object, and reads it back from its XML
+// record and, where the row says the binary record keeps it, from that.
 template <typename M>
 int ExpectEachElementSurvives(std::span<const TRecordField<M>> rows, const TMake& make,
                               const std::function<bool(IThObjectModel&, int)>& holds) {
@@ -52,6 +53,11 @@ int ExpectEachElementSurvives(std::span<const TRecordField<M>> rows, const TMake
     QStringList log;
     EXPECT_TRUE(LoadRecordXml(read, SaveRecordXml(original), log));
     EXPECT_EQ(row.Get(dynamic_cast<M&>(read)), value);
+    if (row.Binary) {
+      IThObjectModel& fromBinary = make();
+      EXPECT_TRUE(LoadRecordBinary(fromBinary, SaveRecordBinary(original, 1.35), 1.35, log));
+      EXPECT_EQ(row.Get(dynamic_cast<M&>(fromBinary)), value) << "binary";
+    }
     EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
     ++checked;
   }
