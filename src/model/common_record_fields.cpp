@@ -95,7 +95,7 @@ constexpr TCommonRecordField Rows[] = {
     VL_FIELD(ConstantBitmapNameFromComponent, rtBool)
         .For(cpNotShapeNorPrinterText)
         .ReadFor(TCommonRecordField::AnyPart),
-    VL_FIELD(Link, rtBool).Apart(csLink),
+    VL_FIELD(Link, rtBool).Apart(csLink).ReadFor(cpValue),
     VL_FIELD(ColorIndex, rtInt),
 };
 }  // namespace

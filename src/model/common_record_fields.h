@@ -34,7 +34,7 @@ enum TCommonRecordStep : int {
   csClients,
   csSeparators,
   csDateOffsetKind,  // one character; a missing one reads as a blank
-  csLink,            // read only with a real first source
+  csLink,            // true only with a real first source
 };
 
 using TCommonRecordField = TRecordField<IThObjectModel>;

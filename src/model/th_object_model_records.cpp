@@ -230,8 +230,6 @@ void TThObjectModel::LoadCommonXML(const TXmlFields& f, QStringList& log) {
             break;
           }
           case csLink: {
-            // Read only for objects with a value, and only with a real first source.
-            if (!holds(cpValue)) break;
             const bool firstSourceIsReal = !FSources.IsEmpty() && !IsNoneText(FSources[0]);
             if (f.Has(row.Name)) {
               bool link = false;
