@@ -6,6 +6,7 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
+#include "document/label_settings_table.h"
 #include "document/label_vlt_fields.h"
 #include "document/thermal_label.h"
 #include "model/obiekt_model_fabryka.h"
@@ -88,116 +89,114 @@ struct TVltLabelRecord {
   QStringList Warnings;
 };
 
-void ReadLabelFields(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLabelRecord& rec) {
-  TThermalLabelSettings& s = rec.S;
-  QStringList& w = rec.Warnings;
-  const int v = r.V();
-
-  s.FDPI = Checked(r.ReadByte("DPI"), 0, 4, dpi200, "DPI", w);
-  s.FWidthMM = r.ReadInt32("WidthMM");
-  s.FHeightMM = r.ReadInt32("HeightMM");
-  if (v < 110) {  // whole millimetres before
-    s.FWidthMM = static_cast<int>(std::clamp<qint64>(qint64(s.FWidthMM) * 10, INT32_MIN, INT32_MAX));
-    s.FHeightMM = static_cast<int>(std::clamp<qint64>(qint64(s.FHeightMM) * 10, INT32_MIN, INT32_MAX));
+// One setting from its slot of the record.
+void ReadSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, const TLabelSetting& row,
+                 QStringList& w) {
+  const char* name = row.VltName();
+  int stored = 0;
+  switch (row.Vlt.Form) {
+    case vfNone:
+      return;
+    case vfByte:
+      stored = r.ReadByte(name);
+      break;
+    case vfSignedByte:
+      stored = static_cast<std::int8_t>(r.ReadByte(name));
+      break;
+    case vfInt32:
+      stored = r.ReadInt32(name);
+      break;
+    case vfLowByteInt32:
+      stored = LowByteOrdinal(r.ReadInt32(name), false);
+      break;
+    case vfBool:
+      row.Field.Set(s, r.ReadBool(name));
+      return;
+    case vfAnsiString:
+      row.Field.Set(s, r.ReadAnsiString(name));
+      return;
+    case vfDouble: {
+      const double value = in.ReadDouble(name);
+      row.Field.Set(s, std::isfinite(value) ? value : 0.0);
+      return;
+    }
+    case vfPositiveDouble: {
+      const double value = in.ReadDouble(name);
+      if (std::isfinite(value) && value > 0)
+        row.Field.Set(s, value);
+      else
+        w << GetLangText("strChangedToDefaultValue") + u' ' + QLatin1String(name);
+      return;
+    }
   }
-  const double zoom = in.ReadDouble("Zoom");
-  if (std::isfinite(zoom) && zoom > 0)
-    s.FZoom = zoom;
+  if (row.Type == svEnum)
+    row.Field.Set(s, Checked(stored, row.Min, row.Max, row.Default, name, w));
   else
-    w << GetLangText("strChangedToDefaultValue") + QStringLiteral(" Zoom");
-  s.FHeadHeat = r.ReadInt32("HeadHeat");
-  std::optional<int> speedCode;
-  if (v > 127)
-    s.FPrintSpeed = Checked(r.ReadByte("PrintSpeed"), 0, 36, spd3in, "PrintSpeed", w);
-  else
-    speedCode = r.ReadInt32("PrintSpeed");
-  s.FPrintCopies = r.ReadInt32("PrintCopies");
-  s.FPaperKind = Checked(static_cast<std::int8_t>(r.ReadByte("PaperKind")), -9, 2, 0, "PaperKind", w);
+    row.Field.Set(s, std::clamp(stored, row.Min, row.Max));
+}
 
-  rec.V = v;
-  if (v > 134) {
+// The offsets and AddOn from 1.35 on; before, the cutter offset (of the add-on the INI
+// names) and OffsetY, both counted from the driver's defaults until 1.34.
+void ReadOffsets(TRecordReader& r, const TLabelSetting& row, TVltLabelRecord& rec) {
+  if (r.V() > row.Vlt.Gate) {
     rec.PrintOut.Load(r);
     rec.Cutter.Load(r);
     rec.Peeler.Load(r);
     rec.TearOff.Load(r);
     rec.HasOffsets = true;
-    rec.AddOn = Checked(r.ReadByte("AddOn"), 0, 5, addNone, "AddOn", w);
+    rec.AddOn = Checked(r.ReadByte("AddOn"), 0, 5, addNone, "AddOn", rec.Warnings);
   } else {
-    s.FOldCutterOffset = r.ReadInt32("CutterOffset");
-    s.FOffsetY = r.ReadInt32("OffsetY");
+    rec.S.FOldCutterOffset = r.ReadInt32("CutterOffset");
+    rec.S.FOffsetY = r.ReadInt32("OffsetY");
   }
-  s.FPaintMode = Checked(r.ReadByte("PaintMode"), 0, 2, pmOR, "PaintMode", w);
-  s.FColumns = std::max(r.ReadInt32("Columns"), 1);
-  if (v >= 101) {
-    s.FColumnGap = r.ReadInt32("ColumnGap");
-    s.FColumnYShift = r.ReadInt32("ColumnYShift");
-    s.FPrintDirection =
-        Checked(LowByteOrdinal(r.ReadInt32("PrintDirection"), false), 0, 4, pdTopDown, "PrintDirection", w);
+}
+
+void ReadLabelFields(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLabelRecord& rec) {
+  TThermalLabelSettings& s = rec.S;
+  QStringList& w = rec.Warnings;
+  const int v = r.V();
+  rec.V = v;
+
+  std::optional<int> speedCode;
+  for (const TLabelSetting& row : LabelSettings()) {
+    if (row.Special == spcOffsets)
+      ReadOffsets(r, row, rec);
+    else if (row.Vlt.Form != vfNone && v > row.Vlt.Gate)
+      ReadSetting(in, r, s, row, w);
+    else if (row.Special == spcOldSpeedCode)
+      speedCode = r.ReadInt32(row.VltName());
   }
-  if (v > 103) s.FFullDatabaseName = r.ReadAnsiString("FullDatabaseName");
-  if (v > 129) s.FADOConnectionString = r.ReadAnsiString("ADOConnectionString");
-  if (v > 110) s.FDatabaseTableName = r.ReadAnsiString("DatabaseTableName");
-  if (v > 104) {
-    s.FQuantityFromDatabase = r.ReadBool("QuantityFromDatabase");
-    s.FQuantityField = r.ReadAnsiString("QuantityField");
+
+  // What older layouts leave out or store otherwise.
+  if (v < 110) {  // whole millimetres before
+    s.FWidthMM = static_cast<int>(std::clamp<qint64>(qint64(s.FWidthMM) * 10, INT32_MIN, INT32_MAX));
+    s.FHeightMM = static_cast<int>(std::clamp<qint64>(qint64(s.FHeightMM) * 10, INT32_MIN, INT32_MAX));
   }
-  if (v > 124) s.FColumnNamesInFirstRow = r.ReadBool("ColumnNamesInFirstRow");
-  if (v > 105) {
-    s.FPrinter = Checked(r.ReadByte("Printer"), 0, PrinterModelCount - 1, pmCitizen200, "Printer", w);
-  } else if (s.FDPI == dpi200) {
-    s.FPrinter = pmCitizen200;
-  } else if (s.FDPI == dpi290) {
-    s.FPrinter = pmCitizen290;
+  if (v <= 105) {
+    if (s.FDPI == dpi200) s.FPrinter = pmCitizen200;
+    if (s.FDPI == dpi290) s.FPrinter = pmCitizen290;
   }
   if (speedCode) {
     if (const std::optional<TPrintSpeed> speed = OldSpeedCode(*speedCode, s.FPrinter)) s.FPrintSpeed = *speed;
   }
-  const int port = v > 111 ? r.ReadInt32("PortNumber") : 5;
-  s.FPort = port;
-  if (v > 125) s.FPortName = r.ReadAnsiString("PortName");
+  if (v <= 111) s.FPort = 5;
   if (s.FPortName.isEmpty()) {
-    if (port >= 1 && port <= 4) s.FPortName = QStringLiteral("COM%1:").arg(port);
-    if (port >= 5 && port <= 7) s.FPortName = QStringLiteral("LPT%1:").arg(port - 4);
-  }
-  if (v > 112) {
-    TWeighingConfig& wc = s.FWeighingConfig;
-    s.FReadOnly = r.ReadBool("ReadOnly");
-    wc.FWeighing = r.ReadBool("Weighing");
-    s.FScalesPort = r.ReadInt32("ScalesPort");
-    wc.FWeightToFile = r.ReadBool("WeightToFile");
-    wc.FFilenameAuto = r.ReadBool("FilenameAuto");
-    wc.FWeightFilename = r.ReadAnsiString("WeightFilename");
-    wc.FCheckThresholds = r.ReadBool("CheckThresholds");
-    const double upper = in.ReadDouble("UpperThreshold");
-    const double lower = in.ReadDouble("LowerThreshold");
-    wc.FUpperThreshold = std::isfinite(upper) ? upper : 0;
-    wc.FLowerThreshold = std::isfinite(lower) ? lower : 0;
-    wc.FPrintAfterCheck = r.ReadBool("PrintAfterCheck");
+    if (s.FPort >= 1 && s.FPort <= 4) s.FPortName = QStringLiteral("COM%1:").arg(s.FPort);
+    if (s.FPort >= 5 && s.FPort <= 7) s.FPortName = QStringLiteral("LPT%1:").arg(s.FPort - 4);
   }
   s.FWeightFirstTime = false;
   const TMyIniFile* ini = l.GetIniFile();
   if (ini) s.FWeighingConfig.FLabelsNumber = ini->ReadInteger("Scales", "LabelsNumber", 1);
   // The scale thread is started by the scale binding once it is built.
-
-  if (v > 114) {
-    s.FHDotSize = r.ReadInt32("HDotSize");
-    s.FVDotSize = r.ReadInt32("VDotSize");
-  } else {
+  if (v <= 114) {
     s.FHDotSize = ini ? ini->ReadInteger("Settings", "HPixelSize", 1) : 1;
     s.FVDotSize = ini ? ini->ReadInteger("Settings", "VPixelSize", 1) : 1;
   }
   if (AveryEltronModels.Contains(s.FPrinter)) s.FHDotSize = s.FVDotSize = 1;
-  if (v > 117) s.FNative = r.ReadBool("Native");
 
+  // The logged items follow the log settings, the last fields before the objects.
   if (v > 126) {
     TSaveToLogSettings& log = s.FSaveToLogSettings;
-    log.FSaveToLogEnabled = r.ReadBool("LogEnabled");
-    log.FLogUseGlobalFilename = r.ReadBool("LogUseGlobalFilename");
-    log.FLogFilename = r.ReadAnsiString("LogFilename");
-    log.FAutoLogFilename = r.ReadBool("AutoLogFilename");
-    log.FLogFilenameFormat = r.ReadAnsiString("LogFilenameFormat");
-    log.FLogDividingChar = r.ReadAnsiString("LogDividingChar");
-    log.FLogDelimitingChar = r.ReadAnsiString("LogDelimitingChar");
     const std::int32_t count = r.ReadInt32("LogItemCount");
     // Each item takes at least 8 bytes, so a count the file cannot hold ends at its end.
     for (std::int32_t i = 0; i < count; ++i) {

@@ -1,5 +1,6 @@
 #include "document/label_vlt_writer.h"
 
+#include "document/label_settings_table.h"
 #include "document/label_vlt_fields.h"
 #include "document/label_vlt_reader.h"
 #include "document/thermal_label.h"
@@ -16,6 +17,34 @@
 
 namespace {
 bool InSet(unsigned set, TAddOns addOn) { return (set & (1u << addOn)) != 0; }
+
+// One setting in its slot of the record.
+void WriteSetting(QIODevice& device, TRecordWriter& w, const TLabelSetting& row, const TSettingValue& value) {
+  switch (row.Vlt.Form) {
+    case vfNone:
+      break;
+    case vfByte:
+      w.WriteByte(static_cast<std::uint8_t>(std::get<int>(value)));
+      break;
+    case vfSignedByte:
+      w.WriteByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(std::get<int>(value))));
+      break;
+    case vfInt32:
+    case vfLowByteInt32:
+      w.WriteInt32(std::get<int>(value));
+      break;
+    case vfBool:
+      w.WriteBool(std::get<bool>(value));
+      break;
+    case vfAnsiString:
+      w.WriteAnsiString(std::get<QString>(value));
+      break;
+    case vfDouble:
+    case vfPositiveDouble:
+      WriteVltDouble(device, std::get<double>(value));
+      break;
+  }
+}
 
 // The offsets and AddOn. Unlike label XML, the binary record has no column and no
 // applicator offset: a changed applicator only counts as a change.
@@ -88,60 +117,23 @@ QByteArray VltLabelBytes(TThermalLabel& l) {
   WriteVltDouble(buffer, VltCurrentVersion);
   TRecordWriter w(buffer, VltCurrentVersion);
 
-  TDPI dpi = l.FDPI;
-  if (auto* driver = dynamic_cast<TThermalPrinter*>(l.ThPrinter())) dpi = driver->DPIType();
-  w.WriteByte(static_cast<std::uint8_t>(dpi));
-  w.WriteInt32(l.FWidthMM);
-  w.WriteInt32(l.FHeightMM);
-  WriteVltDouble(buffer, l.FZoom);
-  w.WriteInt32(l.FHeadHeat);
-  w.WriteByte(static_cast<std::uint8_t>(l.FPrintSpeed));
-  w.WriteInt32(l.FPrintCopies);
-  w.WriteByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(l.FPaperKind)));
-  WriteOffsets(l, w);
-  w.WriteByte(static_cast<std::uint8_t>(l.FPaintMode));
-  w.WriteInt32(l.FColumns);
-  w.WriteInt32(l.FColumnGap);
-  w.WriteInt32(l.FColumnYShift);
-  w.WriteInt32(l.FPrintDirection);
-
   // A FoxPro table is stored under ".DFP" so that binding can tell it from dBase.
   if (l.FIsFoxPro && !l.FFullDatabaseName.isEmpty())
     l.FFullDatabaseName = Folders::ChangeFileExt(l.FFullDatabaseName, QStringLiteral(".DFP"));
-  w.WriteAnsiString(l.FFullDatabaseName);
-  w.WriteAnsiString(l.FADOConnectionString);
-  w.WriteAnsiString(l.FDatabaseTableName);
-  w.WriteBool(l.FQuantityFromDatabase);
-  w.WriteAnsiString(l.FQuantityField);
-  w.WriteBool(l.FColumnNamesInFirstRow);
-  w.WriteByte(static_cast<std::uint8_t>(l.FPrinter));
-  w.WriteInt32(l.FPort);
-  w.WriteAnsiString(l.FPortName);
-  w.WriteBool(l.FReadOnly);
-
-  const TWeighingConfig& wc = l.FWeighingConfig;
-  w.WriteBool(wc.FWeighing);
-  w.WriteInt32(l.FScalesPort);
-  w.WriteBool(wc.FWeightToFile);
-  w.WriteBool(wc.FFilenameAuto);
-  w.WriteAnsiString(wc.FWeightFilename);
-  w.WriteBool(wc.FCheckThresholds);
-  WriteVltDouble(buffer, wc.FUpperThreshold);
-  WriteVltDouble(buffer, wc.FLowerThreshold);
-  w.WriteBool(wc.FPrintAfterCheck);
   l.FWeightFirstTime = false;
-  w.WriteInt32(l.FHDotSize);
-  w.WriteInt32(l.FVDotSize);
-  w.WriteBool(l.FNative);
-
+  auto* driver = dynamic_cast<TThermalPrinter*>(l.ThPrinter());
+  for (const TLabelSetting& row : LabelSettings()) {
+    if (row.Special == spcOffsets) {
+      WriteOffsets(l, w);
+    } else if (row.Vlt.Form != vfNone && w.V() > row.Vlt.Gate) {
+      // The resolution stored is the bound driver's.
+      const TSettingValue value =
+          row.Special == spcDriverDPI && driver ? TSettingValue(int(driver->DPIType())) : row.Field.Get(l);
+      WriteSetting(buffer, w, row, value);
+    }
+  }
+  // The logged items follow the log settings.
   const TSaveToLogSettings& log = l.FSaveToLogSettings;
-  w.WriteBool(log.FSaveToLogEnabled);
-  w.WriteBool(log.FLogUseGlobalFilename);
-  w.WriteAnsiString(log.FLogFilename);
-  w.WriteBool(log.FAutoLogFilename);
-  w.WriteAnsiString(log.FLogFilenameFormat);
-  w.WriteAnsiString(log.FLogDividingChar);
-  w.WriteAnsiString(log.FLogDelimitingChar);
   w.WriteInt32(static_cast<std::int32_t>(log.FSaveToLogList.size()));
   for (const TSaveToLogElement& item : log.FSaveToLogList) {
     w.WriteInt32(item.ID);

@@ -5,12 +5,14 @@
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
+#include "document/label_settings_table.h"
 #include "document/thermal_label.h"
 #include "model/obiekt_model_fabryka.h"
 #include "base/ansi_codec.h"
 #include "printers/printer_models.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 QString NodeText(pugi::xml_node node) { return QString::fromUtf8(node.child_value()); }
@@ -21,7 +23,73 @@ bool IsOffsetElement(const QString& name) {
   return names.contains(name);
 }
 
-void ReadOffsets(TThermalLabel& l, pugi::xml_node root) {
+// One setting from its element, when the element is there; an enumeration is checked
+// against its range also when it is missing.
+void ReadSetting(TThermalLabelSettings& s, const TLabelSetting& row, const TLabelXmlTable& t, QStringList& warnings) {
+  const char* name = row.Element;
+  TSettingValue value = row.Field.Get(s);
+  switch (row.Type) {
+    case svBool: {
+      bool field = std::get<bool>(value);
+      t.Bool(name, field, row.Default != 0);
+      value = field;
+      break;
+    }
+    case svInt: {
+      int field = std::get<int>(value);
+      t.Int(name, field, row.Default);
+      value = std::clamp(field, row.Min, row.Max);
+      break;
+    }
+    case svEnum: {
+      int field = std::get<int>(value);
+      t.Enum(name, field, row.Min, row.Max, row.Default, warnings);
+      value = field;
+      break;
+    }
+    case svReal: {
+      double field = std::get<double>(value);
+      t.Real(name, field);
+      value = field;
+      break;
+    }
+    case svText: {
+      QString field = std::get<QString>(value);
+      t.Str(name, field);
+      value = field;
+      break;
+    }
+    case svLines:
+      if (t.Has(name)) value = t.Text(name).replace(u'\n', QStringLiteral("\r\n"));
+      break;
+    case svAnsiBase64:
+      if (t.Has(name)) value = FromAnsi(QByteArray::fromBase64(t.Text(name).trimmed().toLatin1()));
+      break;
+  }
+  row.Field.Set(s, value);
+}
+
+// The settings of a group that XML holds; a marked row calls special(row) instead.
+template <typename Special>
+void ReadGroup(TThermalLabelSettings& s, TSettingGroup group, const TLabelXmlTable& t, QStringList& warnings,
+               Special special) {
+  for (const TLabelSetting& row : LabelSettings()) {
+    if (row.Group != group) continue;
+    if (row.Special == spcOffsets || row.Special == spcPrinterName)
+      special(row);
+    else if (row.Xml != xuNone)
+      ReadSetting(s, row, t, warnings);
+  }
+}
+
+void ReadGroup(TThermalLabelSettings& s, TSettingGroup group, const TLabelXmlTable& t, QStringList& warnings) {
+  ReadGroup(s, group, t, warnings, [](const TLabelSetting&) {});
+}
+
+// OffsetY (the print-out offset of files without offset elements), the offset elements and
+// the add-on in use.
+void ReadOffsets(TThermalLabel& l, const TLabelXmlTable& t, pugi::xml_node root, QStringList& warnings) {
+  t.Int("OffsetY", l.FOffsetY, 0);
   l.PrintOutOffset().LoadXML(root);
   l.ColumnOffset().LoadXML(root);
   l.CutterOffset().LoadXML(root);
@@ -34,13 +102,22 @@ void ReadOffsets(TThermalLabel& l, pugi::xml_node root) {
   l.PeelerOffsetFromLabel().Assign(l.PeelerOffset());
   l.TearOffOffsetFromLabel().Assign(l.TearOffOffset());
   l.ApplicatorOffsetFromLabel().Assign(l.ApplicatorOffset());
+  TAddOns addOn = addNone;  // a missing AddOn means no add-on
+  t.Enum("AddOn", addOn, 0, 5, 0, warnings);
+  l.FAddOnFromLabel = addOn;
+  l.SetActivePrinterOffset(addOn);
 }
 
-void ReadBackground(TThermalLabel& l, const TLabelXmlTable& t) {
-  t.Bool("Active", l.FBackgroundActive);
-  t.Bool("Stretch", l.FBackgroundStretch);
-  t.Bool("SaveInLabel", l.FBackgroundSaveInLabel);
-  t.Str("Filename", l.FBackgroundFileName);
+// The printer is bound as soon as its model, port and name are known, before the settings
+// that follow them.
+void BindPrinter(TThermalLabel& l, const TLabelXmlTable& t, QStringList& warnings) {
+  l.FPrinterName = t.Text("PrinterName");
+  l.SaveToErrorLog(QStringLiteral("Label: PerformLoad SetPrinterAndPort"));
+  l.SetPrinterAndPort(l.FPrinterName, l.FOldPrinterModel, &warnings);
+}
+
+void ReadBackground(TThermalLabel& l, const TLabelXmlTable& t, QStringList& warnings) {
+  ReadGroup(l, sgBackground, t, warnings);
   if (l.FBackgroundSaveInLabel) {
     l.SaveToErrorLog(QStringLiteral("Label: PerformLoad background"));
     const QString kind = t.Text("BackGndImgType");
@@ -55,27 +132,11 @@ void ReadBackground(TThermalLabel& l, const TLabelXmlTable& t) {
   }
 }
 
-void ReadSaveToLog(TSaveToLogSettings& s, const TLabelXmlTable& t, pugi::xml_node elements) {
-  t.Bool("Active", s.FSaveToLogEnabled);
-  if (t.Has("LogToTextFile"))
-    t.Bool("LogToTextFile", s.FLogToTextEnabled);
-  else if (s.FSaveToLogEnabled)
-    s.FLogToTextEnabled = true;  // files older than the database log logged to text only
-  t.Bool("UseGlobalFilename", s.FLogUseGlobalFilename);
-  t.Str("Filename", s.FLogFilename);
-  t.Bool("AutoFilename", s.FAutoLogFilename);
-  t.Str("FilenameFormat", s.FLogFilenameFormat);
-  t.Str("DividingChar", s.FLogDividingChar);
-  t.Str("DelimitingChar", s.FLogDelimitingChar);
-  t.Bool("WriteColumnHeader", s.FLogWriteColumnHeader);
-  t.Bool("LogToDatabase", s.FLogToDatabase);
-  t.Str("DatabaseType", s.FLogDatabaseType);
-  t.Str("DatabaseConnectionString", s.FLogDatabaseConnectionString);
-  t.Str("DatabaseProtocol", s.FLogDatabaseProtocol);
-  t.Str("DatabaseName", s.FLogDatabaseName);
-  t.Str("TableName", s.FLogTableName);
-  t.Bool("UseGlobalSettings", s.FUseGlobalSettings, true);
-  t.Bool("UseGlobalArchive", s.FUseGlobalArchive);
+void ReadSaveToLog(TThermalLabel& l, const TLabelXmlTable& t, pugi::xml_node elements, QStringList& warnings) {
+  TSaveToLogSettings& s = l.FSaveToLogSettings;
+  ReadGroup(l, sgSaveToLog, t, warnings);
+  // Files older than the database log logged to text only.
+  if (!t.Has("LogToTextFile") && s.FSaveToLogEnabled) s.FLogToTextEnabled = true;
   for (pugi::xml_node element : elements.children("Element")) {
     const TLabelXmlTable e(element);
     TSaveToLogElement item;
@@ -84,15 +145,6 @@ void ReadSaveToLog(TSaveToLogSettings& s, const TLabelXmlTable& t, pugi::xml_nod
     e.Str("FieldName", item.FieldName);
     s.FSaveToLogList.push_back(item);
   }
-}
-
-void ReadVerifying(TBarcodeVerifyingSettings& v, const TLabelXmlTable& t) {
-  t.Bool("Enabled", v.Enabled);
-  t.Str("VerifyTrigger", v.VerifyTrigger);
-  t.Str("VerifyEnd", v.VerifyEnd);
-  t.Int("NumberOfCodesToVerify", v.NumberOfCodesToVerify, 0);
-  t.Bool("FullPageMode", v.FullPageMode);
-  t.Bool("PrintPatternInCaseOfError", v.PrintPatternInCaseOfError);
 }
 
 // Makes one object by its stored type and lets it read itself. A kind this program cannot
@@ -209,92 +261,25 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
 
   LoadedLabelVersion = 0;
   t.Real("Version", LoadedLabelVersion);
-  t.Int("SaveNumber", l.FLabelSaveNumber, 1);
-  t.Bool("FastFrames", l.FFastFrames);
-  t.Enum("DPI", l.FDPI, 0, 4, 0, warnings);
-  t.Enum("PrintMode", l.FPrintMode, 0, 2, 0, warnings);
-  t.Int("WidthMM", l.FWidthMM, 0);
-  t.Int("HeightMM", l.FHeightMM, 0);
-  t.Real("Zoom", l.FZoom);
-  t.Int("HeadHeat", l.FHeadHeat, 10);
-  t.Bool("DontSendHeadHeat", l.FDontSendHeadHeat);
-  t.Enum("PrintSpeed", l.FPrintSpeed, 0, 36, spd3in, warnings);
-  t.Bool("DontSendPrintSpeed", l.FDontSendPrintSpeed);
-  t.Int("NoOfCopies", l.FPrintCopies, 1);
-  t.Enum("PaperKind", l.FPaperKind, -9, 2, 0, warnings);
-  t.Enum("SensorType", l.FSensorType, 0, 2, 0, warnings);
-  t.Enum("CitizenCodePage", l.FCodePage, 0, 40, 0, warnings);
-  t.Int("OffsetY", l.FOffsetY, 0);
-  ReadOffsets(l, root);
-  TAddOns addOn = addNone;  // a missing AddOn means no add-on
-  t.Enum("AddOn", addOn, 0, 5, 0, warnings);
-  l.FAddOnFromLabel = addOn;
-  l.SetActivePrinterOffset(addOn);
-  t.Bool("DontSendAfterPrintSettings", l.FDontSendAfterPrintSettings);
-  t.Enum("PaintMode", l.FPaintMode, 0, 2, 0, warnings);
-  t.Int("Columns", l.FColumns, 1);
-  if (l.FColumns < 1) l.FColumns = 1;
-  t.Int("ColumnGap", l.FColumnGap, 0);
-  t.Int("ColumnYShift", l.FColumnYShift, 0);
-  t.Int("Rows", l.FRows, 1);
-  t.Int("RowGap", l.FRowGap, 0);
-  t.Enum("PrintDirection", l.FPrintDirection, 0, 4, 0, warnings);
-  t.Bool("PrinterShift", l.FPrinterShift);
-  t.Str("FullDatabaseName", l.FFullDatabaseName);
-  t.Str("ADOConnectionString", l.FADOConnectionString);
-  t.Str("AccessTableName", l.FDatabaseTableName);
-  t.Bool("QuantityFromDatabase", l.FQuantityFromDatabase);
-  t.Str("QuantityField", l.FQuantityField);
-  t.Bool("LabelCopiesFromDatabase", l.FLabelCopiesFromDatabase);
-  t.Str("LabelCopiesField", l.FLabelCopiesField);
-  t.Bool("ColumnNamesInFirstRow", l.FColumnNamesInFirstRow);
-  if (t.Has("Query")) l.FQuery = FromAnsi(QByteArray::fromBase64(t.Text("Query").trimmed().toLatin1()));
-  t.Bool("IsQuery", l.FIsQuery);
-  t.Bool("WriteToExcelEnabled", l.FWriteToExcelEnabled);
-  t.Enum("Printer", l.FPrinter, 0, PrinterModelCount - 1, 0, warnings);
-  t.Str("PortName", l.FPortName);
-  l.FPrinterName = t.Text("PrinterName");
-  l.SaveToErrorLog(QStringLiteral("Label: PerformLoad SetPrinterAndPort"));
-  l.SetPrinterAndPort(l.FPrinterName, l.FOldPrinterModel, &warnings);
-  t.Bool("ReadOnly", l.FReadOnly);
-  t.Bool("WaitForPeelOff", l.FWaitForPeelOff);
-  t.Bool("ActiveKit", l.FActiveKit);
-  t.Str("SwapFileName", l.FKitSwapFileName);
-  t.Str("SummaryLabel", l.FKitSummaryLabelName);
-  t.Int("NoOfItems", l.FNoOfItemsInKit, 1);
-  t.Int("SummaryCopies", l.FKitSummaryLabelCopies, 1);
-  t.Bool("KitPrint", l.FKitPrint);
-  t.Bool("IncompleteKit", l.FPrintIncompleteKit);
-  t.Bool("AskBeforePrintKit", l.FConfirmKitPrint);
-  TWeighingConfig& w = l.FWeighingConfig;
-  t.Bool("Weighing", w.FWeighing);
-  t.Int("ScalesPort", l.FScalesPort, 1);
-  t.Bool("WeightToFile", w.FWeightToFile);
-  t.Bool("FilenameAuto", w.FFilenameAuto);
-  t.Str("WeightFilename", w.FWeightFilename);
-  t.Bool("CheckThresholds", w.FCheckThresholds);
-  t.Real("UpperThreshold", w.FUpperThreshold);
-  t.Real("LowerThreshold", w.FLowerThreshold);
-  t.Bool("PrintAfterCheck", w.FPrintAfterCheck);
+  ReadGroup(l, sgRoot, t, warnings, [&](const TLabelSetting& row) {
+    if (row.Special == spcOffsets)
+      ReadOffsets(l, t, root, warnings);
+    else
+      BindPrinter(l, t, warnings);
+  });
+  // What the settings read decide for the scale, the pixel size and the bound driver.
   l.FWeightFirstTime = false;
-  if (const TMyIniFile* ini = l.GetIniFile()) w.FLabelsNumber = ini->ReadInteger("Scales", "LabelsNumber", 1);
-  t.Int("HPixelSize", l.FHDotSize, 1);
-  t.Int("VPixelSize", l.FVDotSize, 1);
+  if (const TMyIniFile* ini = l.GetIniFile())
+    l.FWeighingConfig.FLabelsNumber = ini->ReadInteger("Scales", "LabelsNumber", 1);
   if (AveryEltronModels.Contains(l.FPrinter)) l.FHDotSize = l.FVDotSize = 1;
   if (TThermalPrinter* driver = l.ThPrinter()) {
     driver->HDotSize = l.FHDotSize;
     driver->VDotSize = l.FVDotSize;
   }
-  t.Bool("Native", l.FNative);
-  t.Bool("Parser", l.FParser);
-  if (t.Has("ValueDefinition"))
-    l.FValueDefinition = t.Text("ValueDefinition").replace(u'\n', QStringLiteral("\r\n"));
-  t.Bool("SendAndDontPrint", l.FSendAndDontPrint);
-  t.Bool("SaveToGraphics", l.FSaveToGraphics);
 
-  ReadBackground(l, background);
-  ReadSaveToLog(l.FSaveToLogSettings, log, logElements);
-  ReadVerifying(l.FBarcodeVerifyingSettings, verifying);
+  ReadBackground(l, background, warnings);
+  ReadSaveToLog(l, log, logElements, warnings);
+  ReadGroup(l, sgVerifying, verifying, warnings);
 
   l.SaveToErrorLog(QStringLiteral("Label: PerformLoad components"));
   if (pugi::xml_node components = root.child("Components"))

@@ -3,6 +3,7 @@
 #include "app/base64_lines.h"
 #include "base/delphi_rtl.h"
 #include "app/file_routines.h"
+#include "document/label_settings_table.h"
 #include "document/label_xml_encoding.h"
 #include "document/thermal_label.h"
 #include "model/xml_fields.h"
@@ -21,10 +22,60 @@ int Round100(double version) { return static_cast<int>(Delphi::Round(version * 1
 
 bool InSet(unsigned set, TAddOns addOn) { return (set & (1u << addOn)) != 0; }
 
-// The offset elements and the AddOn value: which offsets are written depends on whether
-// the working offsets came from the defined printer, and the step leaves the label's own
-// offsets in step with what was written.
-void WriteOffsets(TThermalLabel& l, pugi::xml_node root) {
+// One setting as its element.
+void WriteSetting(pugi::xml_node node, const TThermalLabelSettings& s, const TLabelSetting& row) {
+  const char* name = row.Element;
+  const TSettingValue value = row.Field.Get(s);
+  switch (row.Type) {
+    case svBool:
+      AddXmlBool(node, name, std::get<bool>(value));
+      break;
+    case svInt:
+    case svEnum:
+      AddXmlInt(node, name, std::get<int>(value));
+      break;
+    case svReal:
+      AddXmlReal(node, name, std::get<double>(value));
+      break;
+    case svText:
+      AddXmlText(node, name, std::get<QString>(value));
+      break;
+    case svLines: {
+      QString text = std::get<QString>(value);
+      AddXmlText(node, name, text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+      break;
+    }
+    case svAnsiBase64:
+      AddXmlText(node, name, QString::fromLatin1(ToAnsi(std::get<QString>(value)).toBase64()));
+      break;
+  }
+}
+
+// The settings of a group that XML writes at the label's version; a marked row calls
+// special(row) instead.
+template <typename Special>
+void WriteGroup(pugi::xml_node node, TThermalLabel& l, TSettingGroup group, Special special) {
+  for (const TLabelSetting& row : LabelSettings()) {
+    if (row.Group != group) continue;
+    if (row.Special == spcOffsets || row.Special == spcPrinterName)
+      special(row);
+    else if (row.Xml == xuReadWrite && Round100(l.FVersion) > row.XmlGate)
+      WriteSetting(node, l, row);
+  }
+}
+
+void WriteGroup(pugi::xml_node node, TThermalLabel& l, TSettingGroup group) {
+  WriteGroup(node, l, group, [](const TLabelSetting&) {});
+}
+
+// CutterOffset and OffsetY (the active and the print-out offset, for older readers), then
+// from 1.35 on the offset elements and the AddOn value: which offsets are written depends on
+// whether the working offsets came from the defined printer, and the step leaves the
+// label's own offsets in step with what was written.
+void WriteOffsets(TThermalLabel& l, pugi::xml_node root, const TLabelSetting& row) {
+  AddXmlInt(root, "CutterOffset", l.ActivePrinterOffset().Value);
+  AddXmlInt(root, "OffsetY", l.PrintOutOffset().Value);
+  if (Round100(l.FVersion) <= row.XmlGate) return;
   const bool printerShift = l.FPrinterShift;
   bool changed = false;
   if (printerShift) {
@@ -74,12 +125,9 @@ void WriteOffsets(TThermalLabel& l, pugi::xml_node root) {
   }
 }
 
-void WriteBackground(const TThermalLabel& l, pugi::xml_node root) {
+void WriteBackground(TThermalLabel& l, pugi::xml_node root) {
   pugi::xml_node node = root.append_child("ShowBackground");
-  AddXmlBool(node, "Active", l.FBackgroundActive);
-  AddXmlBool(node, "Stretch", l.FBackgroundStretch);
-  AddXmlBool(node, "SaveInLabel", l.FBackgroundSaveInLabel);
-  AddXmlText(node, "Filename", l.FBackgroundFileName);
+  WriteGroup(node, l, sgBackground);
   const TBackgroundPicture& picture = l.FBackgroundImage;
   if (l.FBackgroundSaveInLabel && !picture.IsEmpty() && !picture.Kind.isEmpty()) {
     AddXmlText(node, "BackGndImgType", picture.Kind);
@@ -87,25 +135,10 @@ void WriteBackground(const TThermalLabel& l, pugi::xml_node root) {
   }
 }
 
-void WriteSaveToLog(const TSaveToLogSettings& s, pugi::xml_node root) {
+void WriteSaveToLog(TThermalLabel& l, pugi::xml_node root) {
+  const TSaveToLogSettings& s = l.FSaveToLogSettings;
   pugi::xml_node node = root.append_child("SaveToLog");
-  AddXmlBool(node, "Active", s.FSaveToLogEnabled);
-  AddXmlBool(node, "LogToTextFile", s.FLogToTextEnabled);
-  AddXmlBool(node, "UseGlobalFilename", s.FLogUseGlobalFilename);
-  AddXmlText(node, "Filename", s.FLogFilename);
-  AddXmlBool(node, "AutoFilename", s.FAutoLogFilename);
-  AddXmlText(node, "FilenameFormat", s.FLogFilenameFormat);
-  AddXmlText(node, "DividingChar", s.FLogDividingChar);
-  AddXmlText(node, "DelimitingChar", s.FLogDelimitingChar);
-  AddXmlBool(node, "WriteColumnHeader", s.FLogWriteColumnHeader);
-  AddXmlBool(node, "LogToDatabase", s.FLogToDatabase);
-  AddXmlText(node, "DatabaseType", s.FLogDatabaseType);
-  AddXmlText(node, "DatabaseConnectionString", s.FLogDatabaseConnectionString);
-  AddXmlText(node, "DatabaseProtocol", s.FLogDatabaseProtocol);
-  AddXmlText(node, "DatabaseName", s.FLogDatabaseName);
-  AddXmlText(node, "TableName", s.FLogTableName);
-  AddXmlBool(node, "UseGlobalSettings", s.FUseGlobalSettings);
-  AddXmlBool(node, "UseGlobalArchive", s.FUseGlobalArchive);
+  WriteGroup(node, l, sgSaveToLog);
   pugi::xml_node elements = node.append_child("Elements");
   AddXmlInt(elements, "Count", static_cast<long long>(s.FSaveToLogList.size()));
   for (const TSaveToLogElement& e : s.FSaveToLogList) {
@@ -123,16 +156,6 @@ void WriteComponents(TThermalLabel& l, pugi::xml_node root) {
   for (const auto& model : l.ThModels()) model->SaveXML(node.append_child("Component"));
 }
 
-void WriteVerifying(const TBarcodeVerifyingSettings& v, pugi::xml_node root) {
-  pugi::xml_node node = root.append_child("BarcodeVerifyingSettings");
-  AddXmlBool(node, "Enabled", v.Enabled);
-  AddXmlText(node, "VerifyTrigger", v.VerifyTrigger);
-  AddXmlText(node, "VerifyEnd", v.VerifyEnd);
-  AddXmlInt(node, "NumberOfCodesToVerify", v.NumberOfCodesToVerify);
-  AddXmlBool(node, "FullPageMode", v.FullPageMode);
-  AddXmlBool(node, "PrintPatternInCaseOfError", v.PrintPatternInCaseOfError);
-}
-
 struct TStringWriter : pugi::xml_writer {
   QByteArray Bytes;
   void write(const void* data, size_t size) override { Bytes.append(static_cast<const char*>(data), qsizetype(size)); }
@@ -148,83 +171,25 @@ void SaveLabelXML(TThermalLabel& l, pugi::xml_document& doc, const QString& enco
   root.append_attribute("type").set_value(LabelXmlTypeText);
 
   AddXmlReal(root, "Version", l.FVersion);
-  AddXmlInt(root, "DPI", l.FDPI);
-  AddXmlInt(root, "PrintMode", l.FPrintMode);
-  AddXmlInt(root, "WidthMM", l.FWidthMM);
-  AddXmlInt(root, "HeightMM", l.FHeightMM);
-  AddXmlReal(root, "Zoom", l.FZoom);
-  AddXmlInt(root, "HeadHeat", l.FHeadHeat);
-  AddXmlBool(root, "DontSendHeadHeat", l.FDontSendHeadHeat);
-  AddXmlInt(root, "PrintSpeed", l.FPrintSpeed);
-  AddXmlBool(root, "DontSendPrintSpeed", l.FDontSendPrintSpeed);
-  AddXmlInt(root, "NoOfCopies", l.FPrintCopies);
-  AddXmlInt(root, "PaperKind", l.FPaperKind);
-  AddXmlInt(root, "SensorType", l.FSensorType);
-  AddXmlInt(root, "CitizenCodePage", l.FCodePage);
-  AddXmlInt(root, "CutterOffset", l.ActivePrinterOffset().Value);
-  AddXmlInt(root, "OffsetY", l.PrintOutOffset().Value);
-  if (Round100(l.FVersion) > 134) WriteOffsets(l, root);
-  AddXmlBool(root, "DontSendAfterPrintSettings", l.FDontSendAfterPrintSettings);
-  AddXmlBool(root, "FastFrames", l.FFastFrames);
-  AddXmlInt(root, "PaintMode", l.FPaintMode);
-  AddXmlInt(root, "Columns", l.FColumns);
-  AddXmlInt(root, "ColumnGap", l.FColumnGap);
-  AddXmlInt(root, "ColumnYShift", l.FColumnYShift);
-  AddXmlInt(root, "Rows", l.FRows);
-  AddXmlInt(root, "RowGap", l.FRowGap);
-  AddXmlInt(root, "PrintDirection", l.FPrintDirection);
-  AddXmlBool(root, "PrinterShift", l.FPrinterShift);
   // A FoxPro table is stored under ".DFP" so that binding can tell it from dBase.
   if (l.FIsFoxPro && !l.FFullDatabaseName.isEmpty())
     l.FFullDatabaseName = Folders::ChangeFileExt(l.FFullDatabaseName, QStringLiteral(".DFP"));
-  AddXmlText(root, "FullDatabaseName", l.FFullDatabaseName);
-  if (Round100(l.FVersion) > 129) AddXmlText(root, "ADOConnectionString", l.FADOConnectionString);
-  AddXmlText(root, "AccessTableName", l.FDatabaseTableName);
-  AddXmlBool(root, "QuantityFromDatabase", l.FQuantityFromDatabase);
-  AddXmlText(root, "QuantityField", l.FQuantityField);
-  AddXmlBool(root, "LabelCopiesFromDatabase", l.FLabelCopiesFromDatabase);
-  AddXmlText(root, "LabelCopiesField", l.FLabelCopiesField);
-  AddXmlBool(root, "ColumnNamesInFirstRow", l.FColumnNamesInFirstRow);
-  AddXmlText(root, "Query", QString::fromLatin1(ToAnsi(l.FQuery).toBase64()));
-  AddXmlBool(root, "IsQuery", l.FIsQuery);
-  AddXmlBool(root, "WriteToExcelEnabled", l.FWriteToExcelEnabled);
-  AddXmlInt(root, "Printer", l.FPrinter);
-  AddXmlText(root, "PortName", l.FPortName);
-  AddXmlText(root, "PrinterName", l.FPrinterName.startsWith(u'~') ? l.FPrinterName.mid(1) : l.FPrinterName);
-  AddXmlBool(root, "ReadOnly", l.FReadOnly);
-  AddXmlBool(root, "WaitForPeelOff", l.FWaitForPeelOff);
-  AddXmlBool(root, "ActiveKit", l.FActiveKit);
-  AddXmlText(root, "SwapFileName", l.FKitSwapFileName);
-  AddXmlText(root, "SummaryLabel", l.FKitSummaryLabelName);
-  AddXmlInt(root, "NoOfItems", l.FNoOfItemsInKit);
-  AddXmlInt(root, "SummaryCopies", l.FKitSummaryLabelCopies);
-  AddXmlBool(root, "KitPrint", l.FKitPrint);
-  AddXmlBool(root, "IncompleteKit", l.FPrintIncompleteKit);
-  AddXmlBool(root, "AskBeforePrintKit", l.FConfirmKitPrint);
-  const TWeighingConfig& w = l.FWeighingConfig;
-  AddXmlBool(root, "Weighing", w.FWeighing);
-  AddXmlInt(root, "ScalesPort", l.FScalesPort);
-  AddXmlBool(root, "WeightToFile", w.FWeightToFile);
-  AddXmlBool(root, "FilenameAuto", w.FFilenameAuto);
-  AddXmlText(root, "WeightFilename", w.FWeightFilename);
-  AddXmlBool(root, "CheckThresholds", w.FCheckThresholds);
-  AddXmlReal(root, "UpperThreshold", w.FUpperThreshold);
-  AddXmlReal(root, "LowerThreshold", w.FLowerThreshold);
-  AddXmlBool(root, "PrintAfterCheck", w.FPrintAfterCheck);
   l.FWeightFirstTime = false;
-  AddXmlInt(root, "HPixelSize", l.FHDotSize);
-  AddXmlInt(root, "VPixelSize", l.FVDotSize);
-  AddXmlBool(root, "Native", l.FNative);
-  QString definition = l.FValueDefinition;
-  AddXmlText(root, "ValueDefinition", definition.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  AddXmlBool(root, "Parser", l.FParser);
-  AddXmlBool(root, "SendAndDontPrint", l.FSendAndDontPrint);
-  AddXmlBool(root, "SaveToGraphics", l.FSaveToGraphics);
+  WriteGroup(root, l, sgRoot, [&](const TLabelSetting& row) {
+    if (row.Special == spcOffsets) {
+      WriteOffsets(l, root, row);
+    } else {
+      // The file names the printer without the mark of a temporary one.
+      const QString& name = l.FPrinterName;
+      AddXmlText(root, row.Element, name.startsWith(u'~') ? name.mid(1) : name);
+    }
+  });
 
   WriteBackground(l, root);
-  WriteSaveToLog(l.FSaveToLogSettings, root);
+  WriteSaveToLog(l, root);
   WriteComponents(l, root);
-  WriteVerifying(l.FBarcodeVerifyingSettings, root);
+  pugi::xml_node verifying = root.append_child("BarcodeVerifyingSettings");
+  WriteGroup(verifying, l, sgVerifying);
 }
 
 QByteArray LabelXmlBytes(TThermalLabel& label, const QString& encoding) {

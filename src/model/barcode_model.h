@@ -22,59 +22,6 @@
 
 class TXmlFields;
 
-// The properties that only store their value, in the interface's order.
-#define VL_BARCODE_STORED_PROPERTIES(X)               \
-  X(bool, HumanReadable)                              \
-  X(int, ThickBar)                                    \
-  X(TBarCodeRatio, Ratio)                             \
-  X(TSubset128, Subset128)                            \
-  X(bool, FullASCII3of9)                              \
-  X(int, PDF417RowsNumber)                            \
-  X(int, PDF417ColumnsNumber)                         \
-  X(bool, PDF417Truncated)                            \
-  X(int, PDF417SecurityLevel)                         \
-  X(TPDF417Encoding, PDF417Encoding)                  \
-  X(TDMPreferredFormat, DMPreferredFormat)            \
-  X(TDMEncodingMode, DMEncodingMode)                  \
-  X(TQRCodeECLevel, QRCodeErrCorrectionLevel)         \
-  X(int, QRCodeModel)                                 \
-  X(TQRCodeEncoding, QRCodeEncoding)                  \
-  X(TQRCodeFNC1Mode, QRCodeFNC1Mode)                  \
-  X(TDataBarType, DatabarCodeType)                    \
-  X(int, DatabarRowSize)                              \
-  X(bool, Databar_GS1_128)                            \
-  X(TRFIDDataConversion, RFIDDataConversion)          \
-  X(TRFIDDataFormat, RFIDDataFormat)                  \
-  X(TRFIDHexConversion, RFIDHexConversion)            \
-  X(bool, RFIDAccessPasswordEnabled)                  \
-  X(QString, RFIDAccessPassword)                      \
-  X(TRFIDDataFormat, RFIDAccessPasswordFormat)        \
-  X(TRFIDDataSource, RFIDAccessPasswordSource)        \
-  X(QString, RFIDAccessPasswordComponentSource)       \
-  X(QString, RFIDAccessPasswordFieldSource)           \
-  X(bool, RFIDKillPasswordEnabled)                    \
-  X(QString, RFIDKillPassword)                        \
-  X(TRFIDDataFormat, RFIDKillPasswordFormat)          \
-  X(TRFIDDataSource, RFIDKillPasswordSource)          \
-  X(QString, RFIDKillPasswordComponentSource)         \
-  X(QString, RFIDKillPasswordFieldSource)             \
-  X(std::uint8_t, RFIDLockSetting)                    \
-  X(TRFIDLockState, RFIDKillPasswordState)            \
-  X(TRFIDLockState, RFIDAccessPasswordState)          \
-  X(TRFIDLockState, RFIDEPCCodeState)                 \
-  X(TRFIDLockState, RFIDTIDState)                     \
-  X(TRFIDLockState, RFIDUserDataState)                \
-  X(int, RFIDTagSize)                                 \
-  X(int, RFIDTagBitSize)                              \
-  X(bool, RFIDTagSizeAuto)                            \
-  X(bool, RFIDUMIBit)                                 \
-  X(bool, RFIDAFIBit)                                 \
-  X(int, RFIDEPCAFI)                                  \
-  X(bool, RFIDSendSize)                               \
-  X(bool, RFIDSeparateSizeCommand)                    \
-  X(TRFIDMemoryBank, RFIDMemoryBank)                  \
-  X(bool, SendAsBitmap)
-
 class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
  public:
   explicit TBarcodeModel(IModelLabel* thLabel);
@@ -187,6 +134,9 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   bool OnTecPrinter() const;
   // Resizes the object along the symbol to FixWidth(0).
   void FitLength();
+  // The elements of the record-field table's plain rows for the kind (the RFID settings).
+  void WriteFieldElements(pugi::xml_node node);
+  void ReadFieldElements(const TXmlFields& fields, QStringList& log);
   void ReadRFIDXml(const TXmlFields& fields, QStringList& log);
   // The value of one identifier from its parts, or its own value when it has none.
   QString JoinIZParts(int iz);

@@ -8,6 +8,7 @@
 #include "barcodes/linear/linear_widths.h"
 #include "barcodes/symbol_drivers/gs1_text_forms.h"
 #include "model/barcode_model.h"
+#include "model/barcode_record_fields.h"
 #include "model/record_stream.h"
 #include "model/xml_fields.h"
 
@@ -220,32 +221,7 @@ void TBarcodeModel::SaveXML(pugi::xml_node node) {
   if (IsCode128Kind(FKind)) AddXmlBool(node, "Subset128Auto", FSubset128 == ssAuto);
   if (FKind == bcRFID) {
     if (FRFIDTagSize > 31) FRFIDTagSize = 31;
-    AddXmlInt(node, "RFIDMemoryBank", FRFIDMemoryBank);
-    AddXmlInt(node, "RFIDDataFormat", FRFIDDataFormat);
-    AddXmlInt(node, "RFIDDataConversion", FRFIDDataConversion);
-    AddXmlBool(node, "RFIDAccessPasswordEnabled", FRFIDAccessPasswordEnabled);
-    AddXmlText(node, "RFIDAccessPassword", FRFIDAccessPassword);
-    AddXmlInt(node, "RFIDAccessPasswordFormat", FRFIDAccessPasswordFormat);
-    AddXmlInt(node, "RFIDAccessPasswordSource", FRFIDAccessPasswordSource);
-    AddXmlText(node, "RFIDAccessPasswordComponentSource", FRFIDAccessPasswordComponentSource);
-    AddXmlText(node, "RFIDAccessPasswordFieldSource", FRFIDAccessPasswordFieldSource);
-    AddXmlBool(node, "RFIDKillPasswordEnabled", FRFIDKillPasswordEnabled);
-    AddXmlText(node, "RFIDKillPassword", FRFIDKillPassword);
-    AddXmlInt(node, "RFIDKillPasswordFormat", FRFIDKillPasswordFormat);
-    AddXmlInt(node, "RFIDKillPasswordSource", FRFIDKillPasswordSource);
-    AddXmlText(node, "RFIDKillPasswordComponentSource", FRFIDKillPasswordComponentSource);
-    AddXmlText(node, "RFIDKillPasswordFieldSource", FRFIDKillPasswordFieldSource);
-    AddXmlInt(node, "RFIDLockSetting", FRFIDLockSetting);
-    AddXmlInt(node, "RFIDKillPasswordState", FRFIDKillPasswordState);
-    AddXmlInt(node, "RFIDAccessPasswordState", FRFIDAccessPasswordState);
-    AddXmlInt(node, "RFIDEPCCodeState", FRFIDEPCCodeState);
-    AddXmlInt(node, "RFIDTIDState", FRFIDTIDState);
-    AddXmlInt(node, "RFIDUserDataState", FRFIDUserDataState);
-    AddXmlInt(node, "RFIDTagSize", FRFIDTagSize);
-    AddXmlBool(node, "RFIDUMIBit", FRFIDUMIBit);
-    AddXmlBool(node, "RFIDAFIBit", FRFIDAFIBit);
-    AddXmlInt(node, "RFIDEPCAFI", FRFIDEPCAFI);
-    AddXmlBool(node, "RFIDSeparateSizeCommand", FRFIDSeparateSizeCommand);
+    WriteFieldElements(node);
     // The reader has always taken these; writing them keeps the tag size settings whole.
     AddXmlInt(node, "RFIDTagBitSize", FRFIDTagBitSize);
     AddXmlBool(node, "RFIDTagSizeAuto", FRFIDTagSizeAuto);
@@ -264,48 +240,20 @@ void TBarcodeModel::SaveXML(pugi::xml_node node) {
   AddXmlBool(node, "SendAsBitmap", FSendAsBitmap);
 }
 
+void TBarcodeModel::WriteFieldElements(pugi::xml_node node) {
+  WriteXmlFields<IObModelBarCode>(
+      node, *this, BarcodeRecordFields(), [this](int kind) { return kind == FKind; }, [](const TBarcodeRecordField&) {});
+}
+
+void TBarcodeModel::ReadFieldElements(const TXmlFields& f, QStringList& log) {
+  ReadXmlFields<IObModelBarCode>(
+      f, *this, BarcodeRecordFields(), [this](int kind) { return kind == FKind; }, [](const TBarcodeRecordField&) {},
+      log);
+}
+
 void TBarcodeModel::ReadRFIDXml(const TXmlFields& f, QStringList& log) {
-  // Enumerations out of their range take the default and are reported.
-  auto readEnum = [&](const char* name, auto& field, int fallback, int max) {
-    using T = std::remove_reference_t<decltype(field)>;
-    if (!f.Has(name)) return;
-    int value = fallback;
-    if (!TXmlFields::ToInt(f.Text(name), value)) value = fallback;
-    if (value < 0 || value > max) {
-      AddDefaultWarning(log, name);
-      value = fallback;
-    }
-    field = static_cast<T>(value);
-  };
-  readEnum("RFIDMemoryBank", FRFIDMemoryBank, rmbEPC, rmbUser);
-  readEnum("RFIDDataFormat", FRFIDDataFormat, rdfASCII, rdfHex);
   FRFIDDataConversion = rdcNoConversion;
-  if (f.Has("RFIDDataConversion")) {
-    int stored = 0;
-    f.ReadInt("RFIDDataConversion", stored);
-    bool changed = false;
-    FRFIDDataConversion = CheckRangeRFIDDataConversion(stored, rdcNoConversion, changed);
-    if (changed) AddDefaultWarning(log, "RFIDDataConversion");
-  }
-  f.ReadBool("RFIDAccessPasswordEnabled", FRFIDAccessPasswordEnabled);
-  f.ReadString("RFIDAccessPassword", FRFIDAccessPassword);
-  readEnum("RFIDAccessPasswordFormat", FRFIDAccessPasswordFormat, rdfASCII, rdfHex);
-  readEnum("RFIDAccessPasswordSource", FRFIDAccessPasswordSource, rdsFixed, rdsDatabase);
-  f.ReadString("RFIDAccessPasswordComponentSource", FRFIDAccessPasswordComponentSource);
-  f.ReadString("RFIDAccessPasswordFieldSource", FRFIDAccessPasswordFieldSource);
-  f.ReadBool("RFIDKillPasswordEnabled", FRFIDKillPasswordEnabled);
-  f.ReadString("RFIDKillPassword", FRFIDKillPassword);
-  readEnum("RFIDKillPasswordFormat", FRFIDKillPasswordFormat, rdfASCII, rdfHex);
-  readEnum("RFIDKillPasswordSource", FRFIDKillPasswordSource, rdsFixed, rdsDatabase);
-  f.ReadString("RFIDKillPasswordComponentSource", FRFIDKillPasswordComponentSource);
-  f.ReadString("RFIDKillPasswordFieldSource", FRFIDKillPasswordFieldSource);
-  f.ReadIntAs("RFIDLockSetting", FRFIDLockSetting);
-  readEnum("RFIDKillPasswordState", FRFIDKillPasswordState, lsDontChange, lsPermUnlocked);
-  readEnum("RFIDAccessPasswordState", FRFIDAccessPasswordState, lsDontChange, lsPermUnlocked);
-  readEnum("RFIDEPCCodeState", FRFIDEPCCodeState, lsDontChange, lsPermUnlocked);
-  readEnum("RFIDTIDState", FRFIDTIDState, lsDontChange, lsPermUnlocked);
-  readEnum("RFIDUserDataState", FRFIDUserDataState, lsDontChange, lsPermUnlocked);
-  f.ReadInt("RFIDTagSize", FRFIDTagSize, -1);
+  ReadFieldElements(f, log);
   if (f.Has("RFIDTagBitSize")) {
     f.ReadInt("RFIDTagBitSize", FRFIDTagBitSize);
     f.ReadBool("RFIDTagSizeAuto", FRFIDTagSizeAuto);
@@ -317,10 +265,6 @@ void TBarcodeModel::ReadRFIDXml(const TXmlFields& f, QStringList& log) {
   } else {
     FRFIDTagSizeAuto = true;
   }
-  f.ReadBool("RFIDUMIBit", FRFIDUMIBit);
-  f.ReadBool("RFIDAFIBit", FRFIDAFIBit);
-  f.ReadInt("RFIDEPCAFI", FRFIDEPCAFI);
-  f.ReadBool("RFIDSeparateSizeCommand", FRFIDSeparateSizeCommand);
 }
 
 bool TBarcodeModel::LoadXML(pugi::xml_node node, QStringList& log) {

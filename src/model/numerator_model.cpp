@@ -7,14 +7,10 @@
 #include "model/label_context.h"
 #include "model/printer_mediator_intf.h"
 #include "model/record_stream.h"
+#include "model/text_record_fields.h"
 #include "model/xml_fields.h"
 
 namespace {
-// This group of booleans is stored the way the platform's own streaming wrote them.
-void AddXmlWideBool(pugi::xml_node node, const char* name, bool value) {
-  AddXmlText(node, name, value ? QStringLiteral("-1") : QStringLiteral("0"));
-}
-
 QString FillPlaceholders(QString text, const QStringList& values) {
   for (const QString& value : values) {
     const int at = static_cast<int>(text.indexOf(QStringLiteral("%s")));
@@ -69,25 +65,18 @@ void TNumeratorModel::UpdateDatabaseValue() {
 
 void TNumeratorModel::SaveXML(pugi::xml_node node) {
   TTextModel::SaveXML(node);
-  AddXmlInt(node, "Step", GetStep());
-  AddXmlWideBool(node, "Base36", FBase36);
-  AddXmlText(node, "FillingZero", GetFillingZero());
-  AddXmlWideBool(node, "SaveValue", GetSaveValue());
-  AddXmlWideBool(node, "SaveToComaFile", GetSaveToComaFile());
+  // The step is written as it stands.
+  WriteXmlFields<IObModelNumerator>(
+      node, *this, CounterRecordFields(), [](int) { return true; },
+      [&](const TCounterRecordField& row) { WriteXmlField<IObModelNumerator>(node, *this, row); });
 }
 
 bool TNumeratorModel::LoadXML(pugi::xml_node node, QStringList& log) {
   const bool result = TTextModel::LoadXML(node, log);
   const TXmlFields f(node);
-  LoadCounterStepXML(f);
-  f.ReadBool("Base36", FBase36);
-  if (f.Has("FillingZero")) SetFillingZero(f.Text("FillingZero"));
-  bool saveValue = GetSaveValue();
-  f.ReadBool("SaveValue", saveValue);
-  SetSaveValue(saveValue);
-  bool comaFile = GetSaveToComaFile();
-  f.ReadBool("SaveToComaFile", comaFile);
-  SetSaveToComaFile(comaFile);
+  ReadXmlFields<IObModelNumerator>(
+      f, *this, CounterRecordFields(), [](int) { return true; },
+      [&](const TCounterRecordField&) { LoadCounterStepXML(f); }, log);
   ApplyStoredText(log);
   return result;
 }

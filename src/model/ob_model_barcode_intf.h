@@ -14,64 +14,72 @@ enum TRFIDMemoryBank : int;
 // One GS1 application-identifier entry; the barcode model keeps a table of AICount.
 struct TIZRecord;
 
-// X(type, name): GetName() and SetName(value), in the interface's order.
-#define VL_BARCODE_PROPERTIES(X)                         \
-  X(TBarcodes, Kind)                                     \
-  X(bool, HumanReadable)                                 \
-  X(int, ThinBar)                                        \
-  X(int, ThickBar)                                       \
-  X(TBarCodeRatio, Ratio)                                \
-  X(TSubset128, Subset128)                               \
-  X(bool, FullASCII3of9)                                 \
-  X(int, PDF417RowsNumber)                               \
-  X(int, PDF417ColumnsNumber)                            \
-  X(bool, PDF417Truncated)                               \
-  X(int, PDF417SecurityLevel)                            \
-  X(TPDF417Encoding, PDF417Encoding)                     \
-  X(TDMPreferredFormat, DMPreferredFormat)               \
-  X(TDMEncodingMode, DMEncodingMode)                     \
-  X(TQRCodeECLevel, QRCodeErrCorrectionLevel)            \
-  X(int, QRCodeModel)                                    \
-  X(int, QRCodeMaskNo)                                   \
-  X(TQRCodeEncoding, QRCodeEncoding)                     \
-  X(TQRCodeFNC1Mode, QRCodeFNC1Mode)                     \
-  X(TDataBarType, DatabarCodeType)                       \
-  X(int, DatabarRowSize)                                 \
-  X(bool, Databar_GS1_128)                               \
-  X(bool, Datamatrix_GS1_128)                            \
-  X(int, BarCodeWidthMM)                                 \
-  X(TRFIDDataConversion, RFIDDataConversion)             \
-  X(TRFIDDataFormat, RFIDDataFormat)                     \
-  X(TRFIDHexConversion, RFIDHexConversion)               \
-  X(QString, RFIDASCIIText)                              \
-  X(bool, RFIDAccessPasswordEnabled)                     \
-  X(QString, RFIDAccessPassword)                         \
-  X(TRFIDDataFormat, RFIDAccessPasswordFormat)           \
-  X(TRFIDDataSource, RFIDAccessPasswordSource)           \
-  X(QString, RFIDAccessPasswordComponentSource)          \
-  X(QString, RFIDAccessPasswordFieldSource)              \
-  X(bool, RFIDKillPasswordEnabled)                       \
-  X(QString, RFIDKillPassword)                           \
-  X(TRFIDDataFormat, RFIDKillPasswordFormat)             \
-  X(TRFIDDataSource, RFIDKillPasswordSource)             \
-  X(QString, RFIDKillPasswordComponentSource)            \
-  X(QString, RFIDKillPasswordFieldSource)                \
-  X(std::uint8_t, RFIDLockSetting)                       \
-  X(TRFIDLockState, RFIDKillPasswordState)               \
-  X(TRFIDLockState, RFIDAccessPasswordState)             \
-  X(TRFIDLockState, RFIDEPCCodeState)                    \
-  X(TRFIDLockState, RFIDTIDState)                        \
-  X(TRFIDLockState, RFIDUserDataState)                   \
-  X(int, RFIDTagSize)                                    \
-  X(int, RFIDTagBitSize)                                 \
-  X(bool, RFIDTagSizeAuto)                               \
-  X(bool, RFIDUMIBit)                                    \
-  X(bool, RFIDAFIBit)                                    \
-  X(int, RFIDEPCAFI)                                     \
-  X(bool, RFIDSendSize)                                  \
-  X(bool, RFIDSeparateSizeCommand)                       \
-  X(TRFIDMemoryBank, RFIDMemoryBank)                     \
+// The barcode's properties, each listed once: X(type, name) gives GetName() and
+// SetName(value). The model keeps the stored ones as plain fields behind their accessors and
+// writes the accessors of its own ones itself.
+#define VL_BARCODE_OWN_PROPERTIES(X) \
+  X(TBarcodes, Kind)                 \
+  X(int, ThinBar)                    \
+  X(int, QRCodeMaskNo)               \
+  X(bool, Datamatrix_GS1_128)        \
+  X(int, BarCodeWidthMM)             \
+  X(QString, RFIDASCIIText)
+
+#define VL_BARCODE_STORED_PROPERTIES(X)         \
+  X(bool, HumanReadable)                        \
+  X(int, ThickBar)                              \
+  X(TBarCodeRatio, Ratio)                       \
+  X(TSubset128, Subset128)                      \
+  X(bool, FullASCII3of9)                        \
+  X(int, PDF417RowsNumber)                      \
+  X(int, PDF417ColumnsNumber)                   \
+  X(bool, PDF417Truncated)                      \
+  X(int, PDF417SecurityLevel)                   \
+  X(TPDF417Encoding, PDF417Encoding)            \
+  X(TDMPreferredFormat, DMPreferredFormat)      \
+  X(TDMEncodingMode, DMEncodingMode)            \
+  X(TQRCodeECLevel, QRCodeErrCorrectionLevel)   \
+  X(int, QRCodeModel)                           \
+  X(TQRCodeEncoding, QRCodeEncoding)            \
+  X(TQRCodeFNC1Mode, QRCodeFNC1Mode)            \
+  X(TDataBarType, DatabarCodeType)              \
+  X(int, DatabarRowSize)                        \
+  X(bool, Databar_GS1_128)                      \
+  X(TRFIDDataConversion, RFIDDataConversion)    \
+  X(TRFIDDataFormat, RFIDDataFormat)            \
+  X(TRFIDHexConversion, RFIDHexConversion)      \
+  X(bool, RFIDAccessPasswordEnabled)            \
+  X(QString, RFIDAccessPassword)                \
+  X(TRFIDDataFormat, RFIDAccessPasswordFormat)  \
+  X(TRFIDDataSource, RFIDAccessPasswordSource)  \
+  X(QString, RFIDAccessPasswordComponentSource) \
+  X(QString, RFIDAccessPasswordFieldSource)     \
+  X(bool, RFIDKillPasswordEnabled)              \
+  X(QString, RFIDKillPassword)                  \
+  X(TRFIDDataFormat, RFIDKillPasswordFormat)    \
+  X(TRFIDDataSource, RFIDKillPasswordSource)    \
+  X(QString, RFIDKillPasswordComponentSource)   \
+  X(QString, RFIDKillPasswordFieldSource)       \
+  X(std::uint8_t, RFIDLockSetting)              \
+  X(TRFIDLockState, RFIDKillPasswordState)      \
+  X(TRFIDLockState, RFIDAccessPasswordState)    \
+  X(TRFIDLockState, RFIDEPCCodeState)           \
+  X(TRFIDLockState, RFIDTIDState)               \
+  X(TRFIDLockState, RFIDUserDataState)          \
+  X(int, RFIDTagSize)                           \
+  X(int, RFIDTagBitSize)                        \
+  X(bool, RFIDTagSizeAuto)                      \
+  X(bool, RFIDUMIBit)                           \
+  X(bool, RFIDAFIBit)                           \
+  X(int, RFIDEPCAFI)                            \
+  X(bool, RFIDSendSize)                         \
+  X(bool, RFIDSeparateSizeCommand)              \
+  X(TRFIDMemoryBank, RFIDMemoryBank)            \
   X(bool, SendAsBitmap)
+
+#define VL_BARCODE_PROPERTIES(X) \
+  VL_BARCODE_OWN_PROPERTIES(X)   \
+  VL_BARCODE_STORED_PROPERTIES(X)
 
 class IObModelBarCode : public virtual IThObjectModel {
  public:

@@ -11,6 +11,7 @@
 #include "model/printer_font_services.h"
 #include "model/printer_mediator_intf.h"
 #include "model/record_stream.h"
+#include "model/text_record_fields.h"
 #include "model/screen_font_stand_in.h"
 #include "model/xml_fields.h"
 
@@ -373,66 +374,65 @@ void TTextModel::ApplyStoredText(QStringList& log) {
 
 void TTextModel::SaveXML(pugi::xml_node node) {
   TThObjectModel::SaveXML(node);
-  AddXmlText(node, "Text", FText);
-  AddXmlInt(node, "Font", GetStoredPrinterFont());
-  AddXmlBool(node, "IsCounter", GetIsCounter());
-  AddXmlInt(node, "Gap", FGap);
-  AddXmlInt(node, "FontHeight", FFontHeight);
-  AddXmlInt(node, "FontWidth", FFontWidth);
-  AddXmlBool(node, "SlashZero", FSlashZero);
-  AddXmlInt(node, "Justification", FJust);
-  AddXmlInt(node, "CitizenFontNumber", FCitizenFontNumber);
-  AddXmlText(node, "FontID", FFontID);
-  AddXmlBool(node, "SaveToComaFile", GetSaveToComaFile());
-  AddXmlInt(node, "VerticalMagnification", FVerticalMagnification);
-  AddXmlInt(node, "HorizontalMagnification", FHorizontalMagnification);
+  WriteXmlFields<IObModelText>(node, *this, TextRecordFields(), [](int) { return true; }, [&](const TTextRecordField& row) {
+    if (row.Special == tsText)
+      AddXmlText(node, row.Name, FText);
+    else if (row.Special == tsFont)
+      AddXmlInt(node, row.Name, GetStoredPrinterFont());
+    else  // the height and the justification are written as they stand
+      WriteXmlField<IObModelText>(node, *this, row);
+  });
 }
 
 bool TTextModel::LoadXML(pugi::xml_node node, QStringList& log) {
   const bool result = TThObjectModel::LoadXML(node, log);
   const TXmlFields f(node);
-  if (f.Has("Text")) {
-    FText = f.Text("Text");
-    if (FText.isEmpty()) FText = QStringLiteral(" ");
-  }
-  if (GetIsDate() && GetDateDontUpdate()) {
-    try {
-      SetDate(ScanDateTime(GetDateFormat(), FText));
-    } catch (const std::exception&) {
-      // A frozen date that does not fit its pattern keeps the date it had.
+  const auto apart = [&](const TTextRecordField& row) {
+    switch (row.Special) {
+      case tsText:
+        if (f.Has(row.Name)) {
+          FText = f.Text(row.Name);
+          if (FText.isEmpty()) FText = QStringLiteral(" ");
+        }
+        if (GetIsDate() && GetDateDontUpdate()) {
+          try {
+            SetDate(ScanDateTime(GetDateFormat(), FText));
+          } catch (const std::exception&) {
+            // A frozen date that does not fit its pattern keeps the date it had.
+          }
+        }
+        break;
+      case tsFont: {
+        int font = static_cast<int>(FPrinterFont);
+        f.ReadInt(row.Name, font, 0);
+        if (OnOlderTSCPrinter()) ++font;
+        bool changed = false;
+        FPrinterFont = CheckRangePrinterFonts(font, pf0, changed);
+        if (changed) AddDefaultWarning(log, "PrinterFont");
+        break;
+      }
+      case tsFontHeight: {
+        int size = 0;
+        if (f.Has("Size") && TXmlFields::ToInt(f.Text("Size"), size) && size > 0)
+          FFontHeight = size;
+        else
+          f.ReadInt(row.Name, FFontHeight);
+        break;
+      }
+      case tsJustification: {
+        int just = static_cast<int>(FJust);
+        f.ReadInt(row.Name, just);
+        bool changed = false;
+        FJust = CheckRangeJust(just, tjLeft, changed);
+        if (changed) AddDefaultWarning(log, "Just");
+        break;
+      }
+      default:
+        break;
     }
-  }
-
-  int font = static_cast<int>(FPrinterFont);
-  f.ReadInt("Font", font, 0);
-  if (OnOlderTSCPrinter()) ++font;
-  bool changed = false;
-  FPrinterFont = CheckRangePrinterFonts(font, pf0, changed);
-  if (changed) AddDefaultWarning(log, "PrinterFont");
-
-  bool isCounter = GetIsCounter();
-  f.ReadBool("IsCounter", isCounter);
-  SetIsCounter(isCounter);
-  f.ReadInt("Gap", FGap);
-  int size = 0;
-  if (f.Has("Size") && TXmlFields::ToInt(f.Text("Size"), size) && size > 0)
-    FFontHeight = size;
-  else
-    f.ReadInt("FontHeight", FFontHeight);
-  f.ReadInt("FontWidth", FFontWidth);
+  };
+  ReadXmlFields<IObModelText>(f, *this, TextRecordFields(), [](int) { return true; }, apart, log);
   if (FFontWidth == 0) FFontWidth = FFontHeight;
-  f.ReadBool("SlashZero", FSlashZero);
-  int just = static_cast<int>(FJust);
-  f.ReadInt("Justification", just);
-  FJust = CheckRangeJust(just, tjLeft, changed);
-  if (changed) AddDefaultWarning(log, "Just");
-  f.ReadInt("CitizenFontNumber", FCitizenFontNumber, 1);
-  f.ReadString("FontID", FFontID);
-  bool comaFile = GetSaveToComaFile();
-  f.ReadBool("SaveToComaFile", comaFile);
-  SetSaveToComaFile(comaFile);
-  f.ReadInt("VerticalMagnification", FVerticalMagnification, 100);
-  f.ReadInt("HorizontalMagnification", FHorizontalMagnification, 100);
   return result;
 }
 

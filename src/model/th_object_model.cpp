@@ -1,4 +1,5 @@
 #include "model/th_object_model.h"
+#include "model/record_fields.h"
 
 #include "app/date_scanner.h"
 #include "base/delphi_rtl.h"
@@ -317,9 +318,7 @@ bool TThObjectModel::IsLineOrRectangle() const { return dynamic_cast<const IObMo
 bool TThObjectModel::IsPicture() const { return dynamic_cast<const IObModelBitmapPicture*>(this) != nullptr; }
 bool TThObjectModel::IsPrinterFontText() const { return dynamic_cast<const IObModelText*>(this) != nullptr; }
 
-void TThObjectModel::AddDefaultWarning(QStringList& log, const char* name) {
-  log << GetLangText("strChangedToDefaultValue") + u' ' + QString::fromLatin1(name);
-}
+void TThObjectModel::AddDefaultWarning(QStringList& log, const char* name) { AddDefaultValueWarning(log, name); }
 
 // ---- links and counters that need only the model's own data ----
 

@@ -171,6 +171,8 @@ class TThObjectModel : public virtual IThObjectModel {
   bool IsLineOrRectangle() const;
   bool IsPicture() const;
   bool IsPrinterFontText() const;
+  // Whether the object's records hold the fields of a TCommonRecordPart.
+  bool HoldsRecordPart(int part) const;
 
   // Reads the common XML elements from the table of the node's children.
   void LoadCommonXML(const TXmlFields& fields, QStringList& log);

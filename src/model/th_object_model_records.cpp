@@ -4,6 +4,7 @@
 #include "app/enum_ranges.h"
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "model/common_record_fields.h"
 #include "model/record_stream.h"
 #include "model/th_object_model.h"
 #include "model/xml_fields.h"
@@ -36,8 +37,6 @@ int StoredType(TObjectType type, bool link) {
   return type;
 }
 
-QString CrLfToLf(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-QString LfToCrLf(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
 
 void AddLinkList(pugi::xml_node node, const char* listName, const TStringList& list) {
   pugi::xml_node listNode = node.append_child(listName);
@@ -98,85 +97,52 @@ void TThObjectModel::ReplaceNoneTexts(TStringList& list) {
 
 // ---- XML ----
 
+bool TThObjectModel::HoldsRecordPart(int part) const {
+  switch (part) {
+    case cpNotShape:
+      return !IsLineOrRectangle();
+    case cpValue:
+      return !IsLineOrRectangle() && !IsPicture();
+    case cpNotShapeNorPrinterText:
+      return !IsLineOrRectangle() && !IsPrinterFontText();
+    default:
+      return true;
+  }
+}
+
 void TThObjectModel::SaveXML(pugi::xml_node node) {
   FModified = false;
   node.remove_attribute("ID");
   node.append_attribute("ID").set_value(FID);
-  const bool shape = IsLineOrRectangle();
-  const bool noValue = shape || IsPicture();
-
-  AddXmlInt(node, "Type", StoredType(FObjType, FLink));
-  AddXmlInt(node, "ID", FID);
-  AddXmlInt(node, "LeftMM", FLeftMM);
-  AddXmlInt(node, "TopMM", FTopMM);
-  AddXmlInt(node, "WidthMM", FWidthMM);
-  AddXmlInt(node, "HeightMM", FHeightMM);
-  AddXmlInt(node, "RotateAngle", FRotateAngle);
-  AddXmlText(node, "ObjectName", FObjectName);
-  AddXmlInt(node, "DotSizeX", FDotSizeX);
-  AddXmlInt(node, "DotSizeY", FDotSizeY);
-  AddXmlBool(node, "Reversed", FReversed);
-  AddXmlInt(node, "Color", FColor);
-  if (!shape) {
-    AddXmlInt(node, "Orientation", StoredOrientation(FOrientation));
-    AddXmlBool(node, "DatabaseFieldEnabled", FDatabaseFieldEnabled);
-    AddXmlText(node, "Field", FField);
-    AddXmlText(node, "ConstantExcelRow", FConstantExcelRow);
-    AddXmlBool(node, "ConstantExcelRowEnabled", FConstantExcelRowEnabled);
-    AddXmlBool(node, "SaveToDatabase", FSaveToDatabase);
-    AddXmlText(node, "ValueDefinition", CrLfToLf(FValueDefinition));
-    AddXmlBool(node, "Parser", FParser);
-  }
-  if (!noValue) {
-    AddXmlBool(node, "Ask", FAsk);
-    AddXmlBool(node, "CannotBeEmpty", FCannotBeEmpty);
-    AddXmlBool(node, "MustHaveUniqueValue", FMustHaveUniqueValue);
-    AddXmlBool(node, "OnlyComponentNameInFilename", FCheckLastValue);
-    AddLinkList(node, "Sources", FSources);
-    AddLinkList(node, "Clients", FClients);
-    AddSeparatorList(node, FSeparators);
-    AddXmlInt(node, "KindOfOperation", FKindOfOperation);
-    AddXmlText(node, "Multiplier", FMultiplier);
-    AddXmlInt(node, "Digits", FDecimalDigits);
-    AddXmlText(node, "MultiplierField", FMultiplierField);
-    AddXmlBool(node, "IsDate", FIsDate);
-    AddXmlText(node, "DateFormat", FDateFormat);
-    AddXmlInt(node, "DateOffset", FDateOffset);
-    AddXmlText(node, "DateOffsetKind", FDateOffsetKind.isNull() ? QString() : QString(FDateOffsetKind));
-    AddXmlText(node, "DateOffsetField", FDateOffsetField);
-    AddXmlBool(node, "ZebraDateFormat", FZebraDateFormat);
-    AddXmlBool(node, "SendDateTimeAsPrinterFormat", FSendDateTimeAsPrinterFormat);
-    AddXmlBool(node, "DateDontUpdate", FDateDontUpdate);
-    AddXmlBool(node, "LengthControl", FLengthControl);
-    AddXmlInt(node, "TextLength", FMaxTextLength);
-    AddXmlInt(node, "MinTextLength", FMinTextLength);
-    AddXmlBool(node, "HexCounter", FHexCounter);
-    AddXmlBool(node, "FullASCIICounter", FFullASCIICounter);
-    AddXmlBool(node, "PrintReversed", FPrintReversed);
-    AddXmlBool(node, "GlobalCounter", FGlobalCounter);
-    AddXmlText(node, "GlobalCounterName", FGlobalCounterName);
-    AddXmlBool(node, "CounterSaveBeforePrint", FCounterSaveBeforePrint);
-    AddXmlBool(node, "CounterResetActive", FCounterResetActive);
-    AddXmlText(node, "CounterResetWhen", FCounterResetWhen);
-    AddXmlText(node, "CounterResetHow", FCounterResetHow);
-    AddXmlText(node, "CounterResetValue", FCounterResetValue);
-    AddXmlText(node, "CounterResetConditionValue", FCounterResetConditionValue);
-    AddXmlText(node, "CounterLastResetMoment", FCounterLastResetMoment);
-    AddXmlInt(node, "CounterResetFlag", FCounterResetFlag);
-  }
-  AddXmlInt(node, "Side", FSide);
-  AddXmlBool(node, "Mirror", FMirror);
-  AddXmlInt(node, "HAlignment", FHAlignment);
-  AddXmlInt(node, "VAlignment", FVAlignment);
-  AddXmlBool(node, "Invisible", FInvisible);
-  AddXmlBool(node, "DontPrintIfEmpty", FDontPrintIfEmpty);
-  AddXmlBool(node, "Blocked", FBlocked);
-  if (!shape && !IsPrinterFontText()) {
-    AddXmlBool(node, "Constant", FConstant);
-    AddXmlBool(node, "ConstantBitmapNameFromComponent", FConstantBitmapNameFromComponent);
-  }
-  AddXmlBool(node, "Link", FLink);
-  AddXmlInt(node, "ColorIndex", FColorIndex);
+  const auto holds = [this](int part) { return HoldsRecordPart(part); };
+  WriteXmlFields<IThObjectModel>(node, *this, CommonRecordFields(), holds, [&](const TCommonRecordField& row) {
+    if (!holds(row.Part)) return;
+    switch (row.Special) {
+      case csType:
+        AddXmlInt(node, row.Name, StoredType(FObjType, FLink));
+        break;
+      case csOrientation:
+        AddXmlInt(node, row.Name, StoredOrientation(FOrientation));
+        break;
+      case csSources:
+        AddLinkList(node, row.Name, FSources);
+        break;
+      case csClients:
+        AddLinkList(node, row.Name, FClients);
+        break;
+      case csSeparators:
+        AddSeparatorList(node, FSeparators);
+        break;
+      case csDateOffsetKind:
+        AddXmlText(node, row.Name, FDateOffsetKind.isNull() ? QString() : QString(FDateOffsetKind));
+        break;
+      case csBounds:
+        break;
+      default:  // positions, name and Link are written as they stand
+        WriteXmlField<IThObjectModel>(node, *this, row);
+        break;
+    }
+  });
 }
 
 bool TThObjectModel::LoadXML(pugi::xml_node node, QStringList& log) {
@@ -203,140 +169,85 @@ void TThObjectModel::LoadCounterStepXML(const TXmlFields& f) {
 
 void TThObjectModel::LoadCommonXML(const TXmlFields& f, QStringList& log) {
   int left = FLeftMM, top = FTopMM, width = FWidthMM, height = FHeightMM;
-  f.ReadInt("ID", FID);
-  f.ReadInt("LeftMM", left);
-  f.ReadInt("TopMM", top);
-  f.ReadInt("WidthMM", width);
-  f.ReadInt("HeightMM", height);
-  f.ReadInt("RotateAngle", FRotateAngle);
-  f.ReadBool("Ask", FAsk);
-  f.ReadBool("CannotBeEmpty", FCannotBeEmpty);
-  f.ReadBool("MustHaveUniqueValue", FMustHaveUniqueValue);
-  f.ReadBool("OnlyComponentNameInFilename", FCheckLastValue);
-  f.ReadString("ObjectName", FObjectName);
-  f.ReadIntAs("DotSizeX", FDotSizeX);
-  f.ReadIntAs("DotSizeY", FDotSizeY);
-  f.ReadBool("Reversed", FReversed);
-  if (f.Has("Color")) {
-    int color = 0;
-    f.ReadInt("Color", color);
-    bool changed = false;
-    FColor = CheckRangeColor(color, 0, changed);
-  }
-
-  const bool shape = IsLineOrRectangle();
-  if (!shape) {
-    bool changed = false;
-    if (f.Has("Orientation")) {
-      int stored = 0;
-      f.ReadInt("Orientation", stored);
-      FOrientation = CheckedOrientation(stored, changed);
-    }
-    if (FRotateAngle != 0) FOrientation = foOther;
-    if (changed) AddDefaultWarning(log, "Orientation");
-    f.ReadString("Field", FField);
-    if (f.Has("DatabaseFieldEnabled"))
-      f.ReadBool("DatabaseFieldEnabled", FDatabaseFieldEnabled);
-    else
-      FDatabaseFieldEnabled = !FField.isEmpty();
-    f.ReadString("ConstantExcelRow", FConstantExcelRow);
-    f.ReadBool("ConstantExcelRowEnabled", FConstantExcelRowEnabled);
-    f.ReadBool("SaveToDatabase", FSaveToDatabase);
-    if (f.Has("ValueDefinition")) FValueDefinition = LfToCrLf(f.Text("ValueDefinition"));
-    f.ReadBool("Parser", FParser);
-  }
-
-  SetBoundsMM(left, top, width, height);
-
-  if (!shape && !IsPicture()) {
-    if (f.HasSources) {
-      FSources.Clear();
-      for (const QString& name : f.SourceNames) FSources.Add(NoneOrName(name));
-    }
-    if (f.HasClients) {
-      FClients.Clear();
-      for (const QString& name : f.ClientNames)
-        if (name.compare(FObjectName, Qt::CaseInsensitive) != 0) FClients.Add(NoneOrName(name));
-    }
-    if (f.HasSeparators) {
-      FSeparators.Clear();
-      FSeparators.AddStrings(f.SeparatorValues);
-    }
-    const bool firstSourceIsReal = !FSources.IsEmpty() && !IsNoneText(FSources[0]);
-    if (f.Has("Link")) {
-      bool link = false;
-      f.ReadBool("Link", link);
-      FLink = link && firstSourceIsReal;
-    } else {
-      FLink = firstSourceIsReal;
-    }
-    f.ReadIntAs("KindOfOperation", FKindOfOperation);
-    FIsMultiplied = FKindOfOperation == 1;
-    f.ReadString("Multiplier", FMultiplier);
-    f.ReadInt("Digits", FDecimalDigits);
-    f.ReadString("MultiplierField", FMultiplierField);
-    f.ReadBool("IsDate", FIsDate);
-    f.ReadString("DateFormat", FDateFormat);
-    f.ReadInt("DateOffset", FDateOffset);
-    const QString offsetKind = f.Text("DateOffsetKind");
-    FDateOffsetKind = offsetKind.isEmpty() ? QChar(u' ') : offsetKind.at(0);
-    f.ReadString("DateOffsetField", FDateOffsetField);
-    f.ReadBool("ZebraDateFormat", FZebraDateFormat);
-    f.ReadBool("SendDateTimeAsPrinterFormat", FSendDateTimeAsPrinterFormat);
-    f.ReadBool("DateDontUpdate", FDateDontUpdate);
-    f.ReadBool("LengthControl", FLengthControl);
-    f.ReadInt("TextLength", FMaxTextLength);
-    f.ReadInt("MinTextLength", FMinTextLength);
-    f.ReadBool("HexCounter", FHexCounter);
-    f.ReadBool("FullASCIICounter", FFullASCIICounter);
-    f.ReadBool("PrintReversed", FPrintReversed);
-    f.ReadBool("GlobalCounter", FGlobalCounter);
-    f.ReadString("GlobalCounterName", FGlobalCounterName);
-    f.ReadBool("CounterSaveBeforePrint", FCounterSaveBeforePrint);
-    f.ReadBool("CounterResetActive", FCounterResetActive);
-    f.ReadString("CounterResetWhen", FCounterResetWhen);
-    f.ReadString("CounterResetHow", FCounterResetHow);
-    f.ReadString("CounterResetConditionValue", FCounterResetConditionValue);
-    f.ReadString("CounterResetValue", FCounterResetValue);
-    f.ReadString("CounterLastResetMoment", FCounterLastResetMoment);
-    if (f.Has("CounterResetFlag")) {
-      int stored = 0;
-      f.ReadInt("CounterResetFlag", stored);
-      bool changed = false;
-      FCounterResetFlag = static_cast<TCounterResetFlag>(
-          CheckRange(stored, rfAfterUserEdit, rfZero, rfShouldDoReset, changed));
-      if (changed) AddDefaultWarning(log, "CounterResetFlag");
-    }
-  }
-
-  if (f.Has("Side")) {
-    int stored = 0;
-    f.ReadInt("Side", stored);
-    bool changed = false;
-    FSide = CheckRangeSide(stored, sdFront, changed);
-    if (changed) AddDefaultWarning(log, "Side");
-  }
-  f.ReadBool("Mirror", FMirror);
-  if (f.Has("HAlignment")) {
-    int stored = 0;
-    f.ReadInt("HAlignment", stored);
-    bool changed = false;
-    FHAlignment = CheckRangeHAlignment(stored, haNone, changed);
-    if (changed) AddDefaultWarning(log, "HAlignment");
-  }
-  if (f.Has("VAlignment")) {
-    int stored = 0;
-    f.ReadInt("VAlignment", stored);
-    bool changed = false;
-    FVAlignment = CheckRangeVAlignment(stored, vaNone, changed);
-    if (changed) AddDefaultWarning(log, "VAlignment");
-  }
-  f.ReadBool("Invisible", FInvisible);
-  f.ReadBool("DontPrintIfEmpty", FDontPrintIfEmpty);
-  f.ReadBool("Blocked", FBlocked);
-  f.ReadBool("Constant", FConstant);
-  f.ReadBool("ConstantBitmapNameFromComponent", FConstantBitmapNameFromComponent);
-  f.ReadIntAs("ColorIndex", FColorIndex);
+  const auto holds = [this](int part) { return HoldsRecordPart(part); };
+  ReadXmlFields<IThObjectModel>(
+      f, *this, CommonRecordFields(), holds,
+      [&](const TCommonRecordField& row) {
+        if (!holds(row.ReadPart)) return;
+        switch (row.Special) {
+          case csLeft:
+            f.ReadInt(row.Name, left);
+            break;
+          case csTop:
+            f.ReadInt(row.Name, top);
+            break;
+          case csWidth:
+            f.ReadInt(row.Name, width);
+            break;
+          case csHeight:
+            f.ReadInt(row.Name, height);
+            break;
+          case csObjectName:
+            f.ReadString(row.Name, FObjectName);
+            break;
+          case csOrientation: {
+            bool changed = false;
+            if (f.Has(row.Name)) {
+              int stored = 0;
+              f.ReadInt(row.Name, stored);
+              FOrientation = CheckedOrientation(stored, changed);
+            }
+            if (FRotateAngle != 0) FOrientation = foOther;
+            if (changed) AddDefaultWarning(log, row.Name);
+            break;
+          }
+          case csBounds:
+            // The alignments read later do not move the object read now.
+            SetBoundsMM(left, top, width, height);
+            break;
+          case csSources:
+            if (f.HasSources) {
+              FSources.Clear();
+              for (const QString& name : f.SourceNames) FSources.Add(NoneOrName(name));
+            }
+            break;
+          case csClients:
+            if (f.HasClients) {
+              FClients.Clear();
+              for (const QString& name : f.ClientNames)
+                if (name.compare(FObjectName, Qt::CaseInsensitive) != 0) FClients.Add(NoneOrName(name));
+            }
+            break;
+          case csSeparators:
+            if (f.HasSeparators) {
+              FSeparators.Clear();
+              FSeparators.AddStrings(f.SeparatorValues);
+            }
+            break;
+          case csDateOffsetKind: {
+            const QString offsetKind = f.Text(row.Name);
+            FDateOffsetKind = offsetKind.isEmpty() ? QChar(u' ') : offsetKind.at(0);
+            break;
+          }
+          case csLink: {
+            const bool firstSourceIsReal = !FSources.IsEmpty() && !IsNoneText(FSources[0]);
+            if (f.Has(row.Name)) {
+              bool link = false;
+              f.ReadBool(row.Name, link);
+              FLink = link && firstSourceIsReal;
+            } else {
+              FLink = firstSourceIsReal;
+            }
+            break;
+          }
+          default:
+            break;
+        }
+      },
+      log);
+  // What follows from the elements read.
+  if (holds(cpNotShape) && !f.Has("DatabaseFieldEnabled")) FDatabaseFieldEnabled = !FField.isEmpty();
+  if (holds(cpValue)) FIsMultiplied = FKindOfOperation == 1;
 }
 
 // ---- binary ----
