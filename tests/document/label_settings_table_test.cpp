@@ -71,7 +71,9 @@ TEST_F(LabelSettingsTableTest, EachRowReachesItsOwnFieldAndNamesAreUnique) {
     for (size_t j = 0; j < i; ++j) {
       if (rows[j].Group != rows[i].Group || !rows[j].Element) continue;
       EXPECT_STRNE(rows[j].Element, rows[i].Element);
-      if (rows[i].Vlt.Form != vfNone && rows[j].Vlt.Form != vfNone) EXPECT_STRNE(rows[j].VltName(), rows[i].VltName());
+      if (rows[i].Vlt.Form != vfNone && rows[j].Vlt.Form != vfNone) {
+        EXPECT_STRNE(rows[j].VltName(), rows[i].VltName());
+      }
     }
   }
 }
