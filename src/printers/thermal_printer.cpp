@@ -13,6 +13,9 @@
 #include "base/ansi_codec.h"
 #include "printers/ports/port_name.h"
 #include "printers/printer_label.h"
+#include "printers/printer_offset.h"
+#include "printers/screen_fonts.h"
+#include "model/ob_model_text_intf.h"
 #include "printers/th_printer_info.h"
 
 const QByteArray EOL = QByteArrayLiteral("\r\n");
@@ -187,6 +190,31 @@ QByteArray TThermalPrinter::GetConstantBitmapName(const QString&, int index) con
   return QByteArray::number(index).rightJustified(3, '0') + "$BMP$";
 }
 
+void TThermalPrinter::SendOffsetToPrinter(const TPrinterOffset* offset) {
+  if (!offset) return;
+  TOffsetDefaults defaults;
+  defaults.PrintOut = GetDefaultPrintOutOffset();
+  defaults.Column = DefaultColumnOffset();
+  defaults.Cutter = GetDefaultCutterOffset();
+  defaults.Peeler = GetDefaultPeelerOffset();
+  defaults.TearOff = GetDefaultTearOffOffset();
+  defaults.NoAddOn = GetDefaultNoAddOnOffset();
+  const TPrinterInfo* info = FThermalLabel ? FThermalLabel->DefinedPrinter() : nullptr;
+  const std::optional<TOffsetToSend> send = offset->SendToPrinter(FModel, defaults, info);
+  if (!send) return;
+  switch (send->Command) {
+    case ocSendPrintOutOffset:
+      SendPrintOutOffset(send->Value);
+      break;
+    case ocSendColumnOffset:
+      SendColumnOffset(send->Value);
+      break;
+    case ocSendAfterPrintOffset:
+      SendAfterPrintOffset(send->Value);
+      break;
+  }
+}
+
 // ---- IModelPrinter / IModelPrinterFonts ----
 
 bool TThermalPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
@@ -320,4 +348,8 @@ void TThermalPrinter::DoPrinterReset() {}
 void TThermalPrinter::SetDefaultMemoryModules(bool, bool) {}
 void TThermalPrinter::PrintFromFlash() {}
 
-QFont TThermalPrinter::CreateFontHandleText(double, IThObjectModel&, int) { return QFont(); }
+QFont TThermalPrinter::CreateFontHandleText(double scale, IThObjectModel& model, int) {
+  auto* text = dynamic_cast<IObModelText*>(&model);
+  if (!text) return QFont();
+  return DefaultPrinterScreenFont(text->GetPrinterFont(), FDPIType, text->GetFontHeight(), model.GetZoom(), scale);
+}

@@ -21,6 +21,7 @@
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
 #include "printers/ports/printer_port.h"
+#include "printers/print_job_options.h"
 #include "printers/printer_models.h"
 
 #include <QByteArray>
@@ -35,6 +36,7 @@ class IPrinterLabel;
 class IThObjectModel;
 class QPainter;
 class TMyIniFile;
+class TPrinterOffset;
 
 // The end of a command line: CR LF.
 extern const QByteArray EOL;
@@ -123,6 +125,15 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // printer's way of printing).
   bool PrintObject(QImage& bitmap, int moveX, int moveY, IThObjectModel& model) override;
   bool PrintObject(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);
+
+  // Sends what a label offset asks for (SendPrintOutOffset, SendColumnOffset or
+  // SendAfterPrintOffset with the driver's defaults and the defined printer's operator
+  // offset added); nothing for a null offset or one that is not to be sent.
+  void SendOffsetToPrinter(const TPrinterOffset* offset);
+
+  // The choices of the job being written; the print run sets them before the job.
+  TPrintJobOptions& JobOptions() { return FJobOptions; }
+  const TPrintJobOptions& JobOptions() const { return FJobOptions; }
 
   // ---- Properties ----
   TPrinters Model() const { return FModel; }
@@ -307,4 +318,5 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
 
   TPrinterPort FPort;
   std::int64_t FBytesSent = 0;
+  TPrintJobOptions FJobOptions;
 };
