@@ -17,16 +17,6 @@ using namespace ZplTest;
 
 namespace {
 
-// A label of 50 x 30 mm at 203 dpi printed by a ZPL II printer on the given port.
-struct TRig {
-  explicit TRig(const QString& port, TPrinters model = pmZeb105SL200) : Driver(port, &Label) {
-    Driver.SetModel(model);
-    Label.ThPrinter = &Driver;
-  }
-  TFakePrinterLabel Label;
-  TZebraPrinter Driver;
-};
-
 using TSetup = std::function<void(TRig&)>;
 
 struct TCase {

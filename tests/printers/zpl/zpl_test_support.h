@@ -58,6 +58,24 @@ inline int RefusingPort() {
   return ntohs(addr.sin_port);
 }
 
+// A label of 50 x 30 mm at 203 dpi printed by a ZPL II printer on the given port.
+struct TRig {
+  explicit TRig(const QString& port, TPrinters model = pmZeb105SL200) : Driver(port, &Label) {
+    Driver.SetModel(model);
+    Label.ThPrinter = &Driver;
+  }
+  TFakePrinterLabel Label;
+  TZebraPrinter Driver;
+};
+
+// The fields the objects of the rig's label send for column 1, copy 1 of 1.
+inline QByteArray Fields(TRig& rig, const QString& file) {
+  rig.Driver.OpenPort();
+  rig.Driver.SendLabelElements(1, 1, 1, 32767);
+  rig.Driver.ClosePort();
+  return ReadFile(file);
+}
+
 // Accepts connections one after the other on 127.0.0.1 and keeps what each sent.
 class TcpCapture {
  public:
