@@ -100,7 +100,7 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {
     const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
-    SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GetPrinterBitmapName(column, model) +
+    SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GraphicRecallName(GetPrinterBitmapName(column, model)) +
                 QStringLiteral("^FS\r\n"));
     return true;
   }

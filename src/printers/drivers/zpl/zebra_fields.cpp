@@ -79,7 +79,7 @@ QString TZebraPrinter::FormatPrintCommand(int, int, TPrintDirection direction, i
 bool TZebraPrinter::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                 int column, IThObjectModel& model) {
   const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
-  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GetPrinterBitmapName(column, model) +
+  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GraphicRecallName(GetPrinterBitmapName(column, model)) +
               FieldEnd);
   return true;
 }
@@ -88,7 +88,7 @@ bool TZebraPrinter::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPri
                                        int moveY, int column, IThObjectModel& model) {
   model.SetBitmapName(GetPrinterBitmapName(column, model));
   const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
-  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + model.GetBitmapName() + FieldEnd);
+  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GraphicRecallName(model.GetBitmapName()) + FieldEnd);
   return true;
 }
 

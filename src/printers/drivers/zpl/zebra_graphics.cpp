@@ -47,7 +47,8 @@ void TZebraPrinter::SendBitmap(const QImage& bitmap, const QString& bitmapName, 
     SendBitmapPNG(bitmap, bitmapName);
     return;
   }
-  const QByteArray file = ToAnsi(DevicePrefix(memoryType) + bitmapName + QStringLiteral(".GRF"));
+  const QString fileName = DevicePrefix(memoryType) + bitmapName + QStringLiteral(".GRF");
+  const QByteArray file = ToAnsi(fileName);
   // Built whole before anything is sent: a graphic too large for the header is refused
   // while the printer has seen none of it.
   const QByteArray data = CompressGraphicHex(bitmap);
@@ -55,7 +56,10 @@ void TZebraPrinter::SendBitmap(const QImage& bitmap, const QString& bitmapName, 
   if (memoryType == pmtBuiltInFlash || memoryType == pmtMemoryCard) upload += "^ID" + file + "^FS" + EOL;
   upload += "~DG" + file + ',' + data + EOL;
   SendCommand(upload);
+  FUploadedGraphics.insert(bitmapName, fileName);
 }
+
+QString TZebraPrinter::GraphicRecallName(const QString& name) const { return FUploadedGraphics.value(name, name); }
 
 void TZebraPrinter::SendBitmapPNG(const QImage& bitmap, const QString& bitmapName) {
   QByteArray png;

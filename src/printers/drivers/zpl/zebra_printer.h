@@ -18,6 +18,8 @@
 
 #include "printers/drivers/language_driver.h"
 
+#include <QHash>
+
 class TZebraPrinter : public TLanguageDriver {
  public:
   TZebraPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity, IPrinterLabel* thermalLabel);
@@ -94,7 +96,12 @@ class TZebraPrinter : public TLanguageDriver {
   static char OrientationLetter(TFontOrientation orientation, TPrintDirection direction);
   // The whole label of one column, at the printer's resolution (the Epson picture).
   QImage RenderLabel(std::uint16_t printColorIndexNumber);
+  // The name a field recalls a graphic by: with the device and extension it was uploaded
+  // to when this driver uploaded it (the printer's own search otherwise).
+  QString GraphicRecallName(const QString& name) const;
   // A counter the printer fills with leading zeros ("Y" of ^SN).
   static bool FillsWithZeros(const IThObjectModel& model);
   int DotsOf(int tenthMM) const;
+
+  QHash<QString, QString> FUploadedGraphics;  // graphic name → "R:NAME.GRF" as uploaded
 };
