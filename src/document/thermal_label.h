@@ -148,6 +148,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   TPrintSpeed PrintSpeed() const override { return FPrintSpeed; }
   bool DontSendPrintSpeed() const override { return FDontSendPrintSpeed; }
   bool DontSendAfterPrintSettings() const override { return FDontSendAfterPrintSettings; }
+  int PrintQuantity() const override { return FPrintQuantity; }
   const TPrinterOffset* LabelPrintOutOffset() const override { return FPrintOutOffset.get(); }
   const TPrinterOffset* LabelColumnOffset() const override { return FColumnOffset.get(); }
   const TPrinterOffset* LabelActiveOffset() const override { return FActivePrinterOffset; }

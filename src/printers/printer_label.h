@@ -47,6 +47,8 @@ class IPrinterLabel : public IModelLabel {
   virtual TPrintSpeed PrintSpeed() const { return spd3in; }
   virtual bool DontSendPrintSpeed() const { return false; }
   virtual bool DontSendAfterPrintSettings() const { return false; }
+  // Labels a print from printer memory asks for.
+  virtual int PrintQuantity() const { return 1; }
   // The label's working offsets (the active one is the fitted add-on's); null where the
   // label keeps none. The defined printer adds its operator offsets; null without one.
   virtual const TPrinterOffset* LabelPrintOutOffset() const { return nullptr; }

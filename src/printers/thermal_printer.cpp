@@ -335,19 +335,6 @@ int TThermalPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
 
 int TThermalPrinter::GetMaxBarModuleHeight(IThObjectModel& model) { return GetMaxBarModuleWidth(model); }
 
-// ---- the printer-memory and DPL defaults ----
-// The DPL forms of these (graphic delete, GS1-128 record, blank label, reset, memory
-// modules, print from memory, tilde parsing) come with the DPL command table; until then
-// the base sends nothing for them.
-
-QByteArray TThermalPrinter::QRParseTilde(const QString& s) { return ToAnsi(s); }
-QString TThermalPrinter::DeleteBitmap(int, IThObjectModel&) { return QString(); }
-void TThermalPrinter::PrintEAN128(int, int, TPrintDirection, int, int, const QString&, int, int, IThObjectModel&) {}
-void TThermalPrinter::PrintEmptyLabel(std::uint8_t) {}
-void TThermalPrinter::DoPrinterReset() {}
-void TThermalPrinter::SetDefaultMemoryModules(bool, bool) {}
-void TThermalPrinter::PrintFromFlash() {}
-
 QFont TThermalPrinter::CreateFontHandleText(double scale, IThObjectModel& model, int) {
   auto* text = dynamic_cast<IObModelText*>(&model);
   if (!text) return QFont();

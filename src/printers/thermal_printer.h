@@ -20,6 +20,7 @@
 #include "base/shared_types.h"
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
+#include "printers/dpl_command_table.h"
 #include "printers/ports/printer_port.h"
 #include "printers/print_job_options.h"
 #include "printers/printer_models.h"
@@ -134,6 +135,20 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // The choices of the job being written; the print run sets them before the job.
   TPrintJobOptions& JobOptions() { return FJobOptions; }
   const TPrintJobOptions& JobOptions() const { return FJobOptions; }
+
+  // ---- DPL defaults (thermal_printer_dpl.cpp) ----
+  // The DPL 7-bit image download of a bitmap scaled by the two factors. Raises EMyException
+  // before sending anything for an image wider than 2040 dots, whose rows the one-byte
+  // count cannot describe.
+  void Bitmap9001(const QImage& bitmap, const QString& name, double widthChange, double heightChange, bool reversed,
+                  bool mirror, bool native);
+  // The DPL QR data string: manual segments (empty prefix), one byte segment ("B"),
+  // automatic ("X") or the prefix's mode with the data.
+  QByteArray QRParse(const QString& s, const QString& encodingPrefix);
+  const TDPLCommandTable& DPLCommands() const { return FDPLCommands; }
+  // Sets SOH and STX ("^" and "~" for AS400 hosts, else the bytes 1 and 2) and rebuilds the
+  // DPL table with them; the DPL drivers' ChangeCommandSet calls it.
+  void RebuildDPLCommands(bool forAS400);
 
   // ---- Properties ----
   TPrinters Model() const { return FModel; }
@@ -319,4 +334,5 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   TPrinterPort FPort;
   std::int64_t FBytesSent = 0;
   TPrintJobOptions FJobOptions;
+  TDPLCommandTable FDPLCommands;
 };
