@@ -9,6 +9,7 @@ struct TEntry {
   bool LineEnd;
 };
 
+// clang-format off
 constexpr TEntry Entries[TDPLCommandTable::Count] = {
     {Soh, "#", false},      {Soh, "A", false},        {Soh, "B", false},  {Soh, "C", false},  {Soh, "D", false},
     {Soh, "E", false},      {Soh, "F", false},        {Stx, "A", false},  {Stx, "B", true},   {Stx, "c", false},
@@ -21,6 +22,7 @@ constexpr TEntry Entries[TDPLCommandTable::Count] = {
     {None, "R", false},     {None, "rLABEL", true},   {None, "sALABEL", true}, {None, "X", true}, {None, "+", false},
     {None, "-", false},     {None, ">", false},       {None, "<", false}, {None, "^", false}, {None, "z", true},
     {None, "1X11000", false}};
+// clang-format on
 
 }  // namespace
 

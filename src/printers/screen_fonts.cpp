@@ -60,15 +60,23 @@ QFont MakeScreenFont(const QString& face, int height, int width, int weight, boo
   return font;
 }
 
-TScreenFontSpec DefaultPrinterFontSpec(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom,
-                                       double scale) {
+TScreenFontSpec DefaultPrinterFontSpec(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom, double scale) {
   double f = 1.0;
   switch (dpiType) {
-    case dpi290: f = 200.0 / 290; break;
-    case dpi300: f = 200.0 / 300; break;
-    case dpi400: f = 200.0 / 400; break;
-    case dpi600: f = 200.0 / 600; break;
-    default: break;
+    case dpi290:
+      f = 200.0 / 290;
+      break;
+    case dpi300:
+      f = 200.0 / 300;
+      break;
+    case dpi400:
+      f = 200.0 / 400;
+      break;
+    case dpi600:
+      f = 200.0 / 600;
+      break;
+    default:
+      break;
   }
   const bool at200 = dpiType == dpi200;
   QString face = QStringLiteral("Vlo-cit");
@@ -80,17 +88,31 @@ TScreenFontSpec DefaultPrinterFontSpec(TPrinterFonts font, TDPI dpiType, int fon
     w = at200 ? w200 : wOther * f;
   };
   switch (font) {
-    case pf0: bitmapFont(-7, 6, -10, 8); break;
-    case pf1: bitmapFont(-13, 9, -18, 13); break;
-    case pf2: bitmapFont(-18, 12, -27, 17); break;
-    case pf3: bitmapFont(-27, 16, -39, 23); break;
-    case pf4: bitmapFont(-36, 21, -52, 30); break;
-    case pf5: bitmapFont(-52, 21, -75, 30); break;
+    case pf0:
+      bitmapFont(-7, 6, -10, 8);
+      break;
+    case pf1:
+      bitmapFont(-13, 9, -18, 13);
+      break;
+    case pf2:
+      bitmapFont(-18, 12, -27, 17);
+      break;
+    case pf3:
+      bitmapFont(-27, 16, -39, 23);
+      break;
+    case pf4:
+      bitmapFont(-36, 21, -52, 30);
+      break;
+    case pf5:
+      bitmapFont(-52, 21, -75, 30);
+      break;
     case pf6:
     case pf11:
     case pf12:
     case pf13:
-    case pf14: bitmapFont(-64, 36, -92, 52); break;
+    case pf14:
+      bitmapFont(-64, 36, -92, 52);
+      break;
     case pf15:
       h = at200 ? -64 : -92;
       w = at200 ? 36 : 52;
@@ -107,23 +129,59 @@ TScreenFontSpec DefaultPrinterFontSpec(TPrinterFonts font, TDPI dpiType, int fon
       h = fontHeight * 200.0 / 110.0 * scale;
       zoomed = false;
       break;
-    case pfFixed100: h = -6; break;
-    case pfFixed101: h = -10; break;
+    case pfFixed100:
+      h = -6;
+      break;
+    case pfFixed101:
+      h = -10;
+      break;
     case pfFixed102:
-    case pfFixed105: h = -12; break;
+    case pfFixed105:
+      h = -12;
+      break;
     case pfFixed103:
-    case pfFixed106: h = -16; break;
+    case pfFixed106:
+      h = -16;
+      break;
     case pfFixed104:
-    case pfFixed107: h = -23; break;
-    case pfFixed108: h = -26; break;
-    case pfFixed109: h = -41; break;
-    case pfFixed110: h = -22; break;
-    case pfFixed111: face = QStringLiteral("Times New Roman"); h = -11; break;
-    case pfFixed112: face = QStringLiteral("Times New Roman"); h = -15; break;
-    case pfFixed113: face = QStringLiteral("Times New Roman"); h = -15; weight = 700; break;
-    case pfFixed114: face = QStringLiteral("Times New Roman"); h = -19; break;
-    case pfFixed115: face = QStringLiteral("Times New Roman"); h = -19; weight = 700; break;
-    case pfFixed116: face = QStringLiteral("Arial"); h = -19; break;
+    case pfFixed107:
+      h = -23;
+      break;
+    case pfFixed108:
+      h = -26;
+      break;
+    case pfFixed109:
+      h = -41;
+      break;
+    case pfFixed110:
+      h = -22;
+      break;
+    case pfFixed111:
+      face = QStringLiteral("Times New Roman");
+      h = -11;
+      break;
+    case pfFixed112:
+      face = QStringLiteral("Times New Roman");
+      h = -15;
+      break;
+    case pfFixed113:
+      face = QStringLiteral("Times New Roman");
+      h = -15;
+      weight = 700;
+      break;
+    case pfFixed114:
+      face = QStringLiteral("Times New Roman");
+      h = -19;
+      break;
+    case pfFixed115:
+      face = QStringLiteral("Times New Roman");
+      h = -19;
+      weight = 700;
+      break;
+    case pfFixed116:
+      face = QStringLiteral("Arial");
+      h = -19;
+      break;
     case pfScalable100:
       face = QStringLiteral("Times New Roman");
       h = -(fontHeight * 200.0 / 72.0);

@@ -38,7 +38,8 @@ void TThermalPrinter::Bitmap9001(const QImage& bitmap, const QString& name, doub
                                  bool, bool, bool) {
   QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
   if (widthChange != 1.0 || heightChange != 1.0) {
-    const QSize size(int(Delphi::Round(image.width() * widthChange)), int(Delphi::Round(image.height() * heightChange)));
+    const QSize size(int(Delphi::Round(image.width() * widthChange)),
+                     int(Delphi::Round(image.height() * heightChange)));
     QImage scaled(size, QImage::Format_RGB32);
     scaled.fill(Qt::white);
     QPainter painter(&scaled);
@@ -74,16 +75,15 @@ void TThermalPrinter::Bitmap9001(const QImage& bitmap, const QString& name, doub
   SendCommand(rows + "FFFF\r");
 }
 
-void TThermalPrinter::PrintEAN128(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                  int moveY, const QString&, int, int, IThObjectModel& model) {
+void TThermalPrinter::PrintEAN128(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                  const QString&, int, int, IThObjectModel& model) {
   auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
   if (!barcode) return;
   const int orientation = int(model.GetOrientation());
   const int rotation = ((orientation + int(direction) - 1) % 4 + 4) % 4 + 1;
   const int thin = barcode->GetThinBar();
   int allowance = 0;
-  if (barcode->GetHumanReadable())
-    allowance = FDPIType == dpi200 ? (thin == 1 ? 22 : 32) : (thin == 1 ? 24 : 34);
+  if (barcode->GetHumanReadable()) allowance = FDPIType == dpi200 ? (thin == 1 ? 22 : 32) : (thin == 1 ? 24 : 34);
   const int along = orientation == 1 || orientation == 3 ? model.GetHeightMM() : model.GetWidthMM();
   const int barHeight = TenthMMToHundredthInch(along - allowance);
   auto widthChar = [](int w) { return w < 10 ? QChar(u'0' + w) : QChar(char16_t(w + 55)); };
@@ -169,8 +169,7 @@ QByteArray TThermalPrinter::QRParse(const QString& s, const QString& encodingPre
   if (encodingPrefix.isEmpty())
     return GetQRManualModeString() +
            ToAnsi(SplitQRSegments(FromAnsi(t)).join(QChar(char16_t(GetQREncodingSeparatingChar()))));
-  if (encodingPrefix == QLatin1String("B"))
-    return "M,B" + QByteArray::number(t.size()).rightJustified(4, '0') + t;
+  if (encodingPrefix == QLatin1String("B")) return "M,B" + QByteArray::number(t.size()).rightJustified(4, '0') + t;
   if (encodingPrefix == QLatin1String("X")) return GetQRAutoModeString() + t;
   return GetQRManualModeString() + ToAnsi(encodingPrefix) + t;
 }

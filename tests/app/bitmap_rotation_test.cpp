@@ -15,7 +15,7 @@ TEST(BitmapRotation, QuarterTurnsMovePixelsExactlyClockwise) {
   EXPECT_EQ(qGray(half.pixel(9, 2)), 0);
   EXPECT_EQ(RotateBitmap32(image, false, 0.2), image);
   const QImage oblique = RotateBitmap32(image, false, 45);
-  EXPECT_GT(oblique.height(), 8);  // the rotated bounds
+  EXPECT_GT(oblique.height(), 8);              // the rotated bounds
   EXPECT_EQ(qGray(oblique.pixel(0, 0)), 255);  // filled with white outside the source
 }
 

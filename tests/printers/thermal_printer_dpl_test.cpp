@@ -35,7 +35,12 @@ TEST_F(ThermalPrinterDplTest, CommandTableFollowsTheControlCharactersOfItsDriver
   Printer.RebuildDPLCommands(false);
   Printer.PrintEmptyLabel(0);
   Printer.PrintEmptyLabel(1);
-  EXPECT_EQ(Sent(), QByteArray("\x02" "F\r" "\x02" "F\r\n" "\x02" "L\r\nQ0001\r\nE\r\n"));
+  EXPECT_EQ(Sent(), QByteArray("\x02"
+                               "F\r"
+                               "\x02"
+                               "F\r\n"
+                               "\x02"
+                               "L\r\nQ0001\r\nE\r\n"));
 
   TThermalPrinter other(QString(), nullptr);
   other.RebuildDPLCommands(true);
@@ -52,13 +57,17 @@ TEST_F(ThermalPrinterDplTest, ImageDownloadSendsRowsBottomUpAndRefusesRowsTooLon
   Printer.OpenPort();
   QImage image(10, 2, QImage::Format_RGB32);
   image.fill(Qt::white);
-  image.setPixel(0, 1, qRgb(0, 0, 0));     // bottom row, first dot
+  image.setPixel(0, 1, qRgb(0, 0, 0));        // bottom row, first dot
   image.setPixel(9, 0, qRgb(254, 255, 255));  // not pure white: printed
   Printer.Bitmap9001(image, QStringLiteral("LOGO"), 1.0, 1.0, false, false, true);
-  EXPECT_THROW(Printer.Bitmap9001(QImage(2041, 1, QImage::Format_RGB32), QStringLiteral("WIDE"), 1.0, 1.0, false, false,
-                                  true),
-               EMyException);
-  EXPECT_EQ(Sent(), QByteArray("\x02" "ICFLOGO\r\n" "80028000" "80020040" "FFFF\r"));
+  EXPECT_THROW(
+      Printer.Bitmap9001(QImage(2041, 1, QImage::Format_RGB32), QStringLiteral("WIDE"), 1.0, 1.0, false, false, true),
+      EMyException);
+  EXPECT_EQ(Sent(), QByteArray("\x02"
+                               "ICFLOGO\r\n"
+                               "80028000"
+                               "80020040"
+                               "FFFF\r"));
 }
 
 TEST_F(ThermalPrinterDplTest, QrDataStringsAndMemoryModules) {

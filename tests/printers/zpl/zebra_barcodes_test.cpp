@@ -54,8 +54,7 @@ TEST_F(ZebraBarcodeTest, BarcodeFields) {
          m.SetSubset128(ssAuto);
        },
        "^BY2,2.0\r\n^FO80,80\r\n^BCN,100,Y,N,N,A\r\n^FDABC-12345^FS\r\n"},
-      {"Code128SubsetA",
-       [](TRig& r) { Add(r, bc128, "AB").SetSubset128(ssA); },
+      {"Code128SubsetA", [](TRig& r) { Add(r, bc128, "AB").SetSubset128(ssA); },
        "^BY2,2.0\r\n^FO80,80\r\n^BCN,120,N,N,N,N\r\n^FD>93334^FS\r\n"},
       {"Code128SubsetB", [](TRig& r) { Add(r, bc128, "AB").SetSubset128(ssB); },
        "^BY2,2.0\r\n^FO80,80\r\n^BCN,120,N,N,N,N\r\n^FD>:AB^FS\r\n"},
@@ -70,8 +69,7 @@ TEST_F(ZebraBarcodeTest, BarcodeFields) {
        },
        // H is the symbol's width (256 dots), the text takes 20: the field moves 25 tenths of a mm.
        "^BY2,2.0\r\n^FO100,80\r\n^B3R,N,236,Y,N\r\n^FDCODE39^FS\r\n"},
-      {"DataMatrixRectangle",
-       [](TRig& r) { Add(r, bcDatamatrix, "DM").SetDMPreferredFormat(dmf16x48); },
+      {"DataMatrixRectangle", [](TRig& r) { Add(r, bcDatamatrix, "DM").SetDMPreferredFormat(dmf16x48); },
        "^BY2,2.0\r\n^FO80,80\r\n^BXN,2,200,48,16,,_,2\r\n^FDDM^FS\r\n"},
       {"DataMatrixAuto", [](TRig& r) { Add(r, bcDatamatrix, "DM"); },
        "^BY2,2.0\r\n^FO80,80\r\n^BXN,2,200,0,0,,_,1\r\n^FDDM^FS\r\n"},
@@ -94,7 +92,8 @@ TEST_F(ZebraBarcodeTest, BarcodeFields) {
          m.SetFillingZero(QStringLiteral(" "));
        },
        "^BY2,2.0\r\n^FO80,80\r\n^BQN,2,2\r\n^SNQA 0001,1,N^FS\r\n"},
-      {"PDF417", [](TRig& r) {
+      {"PDF417",
+       [](TRig& r) {
          TBarcodeModel& m = Add(r, bcPDF417, "PDF");
          m.SetPDF417SecurityLevel(3);
          m.SetPDF417ColumnsNumber(4);
@@ -123,7 +122,10 @@ TEST_F(ZebraBarcodeTest, GS1DataStrings) {
     m.SetDatamatrix_GS1_128(true);
     gs1(m);
   });
-  EXPECT_TRUE(dm.contains("^FD_10109501101530003" "10ABC_12142^FS")) << dm.toStdString();
+  EXPECT_TRUE(
+      dm.contains("^FD_10109501101530003"
+                  "10ABC_12142^FS"))
+      << dm.toStdString();
 }
 
 TEST_F(ZebraBarcodeTest, BarcodeTextHeightsAndModuleLimits) {

@@ -36,7 +36,7 @@ TEST_F(ZebraFieldsTest, FontCommands) {
       {pf4, 203, 0, 0, {}, fo180, pdTopDown, "^AEI,28,15"},
       {pfTrueType, 203, 0, 0, {}, fo270, pdTopDown, "^AZB,0"},
       {pfTrueType, 203, 0, 0, QStringLiteral("ARIAL"), fo0, pdTopDown, "^CWZ,E:ARIAL.FNT\r\n^AZN,0"},
-      {pf1, 203, 0, 0, {}, fo0, pdLeftRight, "^AAR,9,5"},   // a sideways label turns the field
+      {pf1, 203, 0, 0, {}, fo0, pdLeftRight, "^AAR,9,5"},  // a sideways label turns the field
       {pf1, 203, 0, 0, {}, fo270, pdLeftRight, "^AAN,9,5"},
       {pf1, 203, 0, 0, {}, foNotUsed, pdTopDown, "^AAN,9,5"},
   };

@@ -30,8 +30,7 @@ struct TCase {
 const QByteArray Heat15 = "^XA\r\n~SD15\r\n^XZ\r\n";
 
 QByteArray Format(int width, const QByteArray& media = "^MNY\r\n", const QByteArray& orientation = "^PON") {
-  return "^XA\r\n^SL1^FS\r\n^LRN\r\n" + orientation + "\r\n^PW" + QByteArray::number(width) + "\r\n^LH0,0\r\n" +
-         media;
+  return "^XA\r\n^SL1^FS\r\n^LRN\r\n" + orientation + "\r\n^PW" + QByteArray::number(width) + "\r\n^LH0,0\r\n" + media;
 }
 
 QByteArray End(const QByteArray& pq, const QByteArray& mode = "^MMT^XB") {
@@ -50,75 +49,114 @@ TNumeratorModel& AddText(TRig& rig, const QString& text, int left = 100, int top
 std::vector<TCase> Cases() {
   std::vector<TCase> c;
   c.push_back({"EmptyLabel", [](TRig&) {}, {}, Heat15 + Format(400) + End("1,0,1,Y")});
-  c.push_back({"TwoColumnsOf50mmWith2mmGap", [](TRig& r) {
+  c.push_back({"TwoColumnsOf50mmWith2mmGap",
+               [](TRig& r) {
                  r.Label.ColumnCount = 2;
                  r.Label.Gap = 20;
                },
-               {}, Heat15 + Format(816) + End("1,0,1,Y")});
-  c.push_back({"HeadHeat5AndContinuousMedia", [](TRig& r) {
+               {},
+               Heat15 + Format(816) + End("1,0,1,Y")});
+  c.push_back({"HeadHeat5AndContinuousMedia",
+               [](TRig& r) {
                  r.Label.Heat = 5;
                  r.Label.Paper = 1;
                },
-               {}, "^XA\r\n~SD05\r\n^XZ\r\n" + Format(400, "^MNN\r\n^LL240\r\n") + End("1,0,1,Y")});
-  c.push_back({"NoHeadHeatBlackMarkDirectThermal", [](TRig& r) {
+               {},
+               "^XA\r\n~SD05\r\n^XZ\r\n" + Format(400, "^MNN\r\n^LL240\r\n") + End("1,0,1,Y")});
+  c.push_back({"NoHeadHeatBlackMarkDirectThermal",
+               [](TRig& r) {
                  r.Label.NoHeadHeat = true;
                  r.Label.Paper = 2;
                  r.Driver.PrintMode = pmDirectThermal;
                },
-               {}, Format(400, "^MNM\r\n^MTD\r\n") + End("1,0,1,Y")});
-  c.push_back({"HolesAndThermalTransfer", [](TRig& r) {
+               {},
+               Format(400, "^MNM\r\n^MTD\r\n") + End("1,0,1,Y")});
+  c.push_back({"HolesAndThermalTransfer",
+               [](TRig& r) {
                  r.Label.Paper = -1;
                  r.Driver.PrintMode = pmThermalTransfer;
                },
-               {}, Heat15 + Format(400, "^MNY\r\n^MTT\r\n") + End("1,0,1,Y")});
-  c.push_back({"CutterAfterTenLabels", [](TRig& r) {
+               {},
+               Heat15 + Format(400, "^MNY\r\n^MTT\r\n") + End("1,0,1,Y")});
+  c.push_back({"CutterAfterTenLabels",
+               [](TRig& r) {
                  r.Label.Cutter.WhenToCut = cutAfterLabels;
                  r.Label.Cutter.CutNumber = 10;
                  r.Label.Active = &r.Label.Cutter;
                },
-               {25, 1}, Heat15 + Format(400) + End("25,10,1,Y", "^MMC"), 2});
-  c.push_back({"CutterAfterJobCountsQuantityTimesCopies", [](TRig& r) {
+               {25, 1},
+               Heat15 + Format(400) + End("25,10,1,Y", "^MMC"),
+               2});
+  c.push_back({"CutterAfterJobCountsQuantityTimesCopies",
+               [](TRig& r) {
                  r.Label.Cutter.WhenToCut = cutAfterJob;
                  r.Label.Active = &r.Label.Cutter;
                },
-               {3, 2}, Heat15 + Format(400) + End("6,6,2,Y", "^MMC"), 2});
-  c.push_back({"FormatKeptInRamWithoutPrinting", [](TRig&) {}, {1, 1, true},
+               {3, 2},
+               Heat15 + Format(400) + End("6,6,2,Y", "^MMC"),
+               2});
+  c.push_back({"GraphicsInRamClearedBeforeAnUploadJob",
+               [](TRig& r) { r.Driver.JobOptions().SendBitmaps = true; },
+               {},
+               Heat15 + "^XA\r\n^IDR:*.*^FS\r\n^XZ\r\n" + Format(400) + End("1,0,1,Y")});
+  c.push_back({"GraphicsInRamKeptWhenTheUserSaysSo",
+               [](TRig& r) {
+                 r.Driver.JobOptions().SendBitmaps = true;
+                 r.Driver.JobOptions().DontClearPrinterMemory = true;
+               },
+               {},
+               Heat15 + Format(400) + End("1,0,1,Y")});
+  c.push_back({"FormatKeptInRamWithoutPrinting",
+               [](TRig&) {},
+               {1, 1, true},
                Heat15 + Format(400) + "^MMT^XB\r\n^PR3,3,3\r\n^DFR:1.zpl^FS~JX^XZ\r\n"});
-  c.push_back({"PrinterFontText", [](TRig& r) { AddText(r, QStringLiteral("Hello")); }, {},
+  c.push_back({"PrinterFontText",
+               [](TRig& r) { AddText(r, QStringLiteral("Hello")); },
+               {},
                Heat15 + Format(400) + "^FO80,40\r\n^A0N,30,24\r\n^FDHello^FS\r\n" + End("1,0,1,Y")});
-  c.push_back({"CounterCountedByThePrinterOverThreeLabels", [](TRig& r) {
+  c.push_back({"CounterCountedByThePrinterOverThreeLabels",
+               [](TRig& r) {
                  TNumeratorModel& counter = AddText(r, QStringLiteral("0001"));
                  counter.SetIsCounter(true);
                  counter.SetStep(1);
                  counter.SetFillingZero(QStringLiteral("0"));
                },
-               {3, 1}, Heat15 + Format(400) + "^FO80,40\r\n^A0N,30,24\r\n^SN0001,1,Y^FS\r\n" + End("3,0,1,Y")});
-  c.push_back({"ValueThatWouldEndTheFormatIsEscaped", [](TRig& r) { AddText(r, QStringLiteral("A^XZ_B~JA")); }, {},
+               {3, 1},
+               Heat15 + Format(400) + "^FO80,40\r\n^A0N,30,24\r\n^SN0001,1,Y^FS\r\n" + End("3,0,1,Y")});
+  c.push_back({"ValueThatWouldEndTheFormatIsEscaped",
+               [](TRig& r) { AddText(r, QStringLiteral("A^XZ_B~JA")); },
+               {},
                Heat15 + Format(400) + "^FO80,40\r\n^A0N,30,24\r\n^FH_^FDA_5EXZ_5FB_7EJA^FS\r\n" + End("1,0,1,Y")});
-  c.push_back({"BoxAndHorizontalLine", [](TRig& r) {
+  c.push_back({"BoxAndHorizontalLine",
+               [](TRig& r) {
                  TRectangleModel& box = r.Label.Add<TRectangleModel>(QStringLiteral("Box"));
                  box.SetBoundsMM(100, 100, 300, 150);
                  box.SetLineSizeMM(5);
                  TLineModel& line = r.Label.Add<TLineModel>(QStringLiteral("Line"));
                  line.SetBoundsMM(100, 200, 500, 4);
                },
-               {}, Heat15 + Format(400) + "^FO80,80\r\n^GB240,120,4,B,0^FS\r\n^FO80,160\r\n^GB400,0,3,B,0^FS\r\n" +
-                       End("1,0,1,Y")});
-  c.push_back({"SidewaysLabelTurnsFieldsAndLines", [](TRig& r) {
+               {},
+               Heat15 + Format(400) + "^FO80,80\r\n^GB240,120,4,B,0^FS\r\n^FO80,160\r\n^GB400,0,3,B,0^FS\r\n" +
+                   End("1,0,1,Y")});
+  c.push_back({"SidewaysLabelTurnsFieldsAndLines",
+               [](TRig& r) {
                  r.Label.Direction = pdLeftRight;
                  AddText(r, QStringLiteral("Up"));
                  TLineModel& line = r.Label.Add<TLineModel>(QStringLiteral("Line"));
                  line.SetBoundsMM(100, 200, 500, 4);
                },
-               {}, Heat15 + Format(240) + "^FO170,80\r\n^A0R,30,24\r\n^FDUp^FS\r\n^FO77,80\r\n^GB0,400,3,B,0^FS\r\n" +
-                       End("1,0,1,Y")});
-  c.push_back({"UserTextsAroundTheFormat", [](TRig& r) {
+               {},
+               Heat15 + Format(240) + "^FO170,80\r\n^A0R,30,24\r\n^FDUp^FS\r\n^FO77,80\r\n^GB0,400,3,B,0^FS\r\n" +
+                   End("1,0,1,Y")});
+  c.push_back({"UserTextsAroundTheFormat",
+               [](TRig& r) {
                  r.Driver.SendBeforeLabel = QStringLiteral("^CI28");
                  r.Driver.SendAfterLabel = QStringLiteral("^FX after");
                  r.Driver.SendAfterPrint = QStringLiteral("~JR<#CR>");
                },
-               {}, Heat15 + "^XA\r\n^CI28\r\n" + Format(400).mid(5) +
-                       "^MMT^XB\r\n^PR3,3,3\r\n^PQ1,0,1,Y\r\n^FX after\r\n^XZ\r\n~JR\r\r\n"});
+               {},
+               Heat15 + "^XA\r\n^CI28\r\n" + Format(400).mid(5) +
+                   "^MMT^XB\r\n^PR3,3,3\r\n^PQ1,0,1,Y\r\n^FX after\r\n^XZ\r\n~JR\r\r\n"});
   return c;
 }
 
@@ -186,9 +224,9 @@ TEST_F(ZebraJobTest, EpsonModelsSetUpThePageWithTheirOwnCommandsAndPlaceEachColu
     RunJob(rig.Driver, rig.Label, {2, 1, false, true});
   }
   const QByteArray job = ReadFile(file);
-  for (const char* expected :
-       {"^S(CLS,P,816\r\n", "^S(CLM,D,W\r\n^S(CLM,F,DL\r\n^S(CLS,L,240\r\n", "^FO0,0^IMR:IMGCOL1.PNG^FS\r\n",
-        "^FO416,0^IMR:IMGCOL2.PNG^FS\r\n", "^S(CMP,S,3\r\n", "^PQ2,0,1,Y\r\n", "~DYR:IMGCOL1,B,P,", "~DYR:IMGCOL2,B,P,"})
+  for (const char* expected : {"^S(CLS,P,816\r\n", "^S(CLM,D,W\r\n^S(CLM,F,DL\r\n^S(CLS,L,240\r\n",
+                               "^FO0,0^IMR:IMGCOL1.PNG^FS\r\n", "^FO416,0^IMR:IMGCOL2.PNG^FS\r\n", "^S(CMP,S,3\r\n",
+                               "^PQ2,0,1,Y\r\n", "~DYR:IMGCOL1,B,P,", "~DYR:IMGCOL2,B,P,"})
     EXPECT_TRUE(job.contains(expected)) << expected;
   for (const char* never : {"^PW", "^MN", "^PR", "~DG"}) EXPECT_FALSE(job.contains(never)) << never;
   // The picture is a PNG of the whole label: 400 x 240 dots with the box's frame dark.

@@ -118,7 +118,7 @@ class ZebraRenderOracleTest : public ::testing::Test {
 TEST_F(ZebraRenderOracleTest, EveryObjectOfAJobIsDrawnWhereTheDesignerPutIt) {
   const QString file = Folder + "/label.zpl";
   TRig rig(file);
-  rig.Label.Width = 1000;   // 100 x 150 mm
+  rig.Label.Width = 1000;  // 100 x 150 mm
   rig.Label.Height = 1500;
   TNumeratorModel& text = rig.Label.Add<TNumeratorModel>(QStringLiteral("Text"));
   text.SetBoundsMM(50, 50, 400, 60);
@@ -182,10 +182,12 @@ TEST_F(ZebraRenderOracleTest, EveryObjectOfAJobIsDrawnWhereTheDesignerPutIt) {
   label.save(Folder + "/label.png");
 
   EXPECT_THAT(Decoded(label, code128), ::testing::Contains(std::string("]C0ABC-12345")));
-  EXPECT_THAT(Decoded(label, gs1128), ::testing::Contains(std::string("]C1010950110153000310ABC123\x1d" "2142")));
+  EXPECT_THAT(Decoded(label, gs1128), ::testing::Contains(std::string("]C1010950110153000310ABC123\x1d"
+                                                                      "2142")));
   EXPECT_THAT(Decoded(label, ean13), ::testing::Contains(std::string("]E05901234123457")));
   EXPECT_THAT(Decoded(label, qr), ::testing::Contains(std::string("]Q1https://example.com/q?id=42")));
-  EXPECT_THAT(Decoded(label, dm), ::testing::Contains(std::string("]d2010950110153000310LOT7\x1d" "2199")));
+  EXPECT_THAT(Decoded(label, dm), ::testing::Contains(std::string("]d2010950110153000310LOT7\x1d"
+                                                                  "2199")));
   EXPECT_THAT(Decoded(label, pdf), ::testing::Contains(std::string("]L2PDF417 oracle 0123456789")));
   EXPECT_THAT(Decoded(label, upce), ::testing::Contains(std::string("]E001234565")));
 

@@ -28,8 +28,9 @@ inline const TZplRenderer& ZplRenderer() {
       return r;
     }
     QProcess install;
-    install.start(QStringLiteral("bash"),
-                  {QStringLiteral(VEROLANT_SOURCE_DIR) + QStringLiteral("/scripts/oracles/install_zpl_renderer.sh"), base});
+    install.start(
+        QStringLiteral("bash"),
+        {QStringLiteral(VEROLANT_SOURCE_DIR) + QStringLiteral("/scripts/oracles/install_zpl_renderer.sh"), base});
     if (!install.waitForFinished(300000) || install.exitCode() != 0) {
       r.Error = QStringLiteral("npm could not install zpl-renderer-js 3.4.0 into %1: %2")
                     .arg(base, QString::fromLocal8Bit(install.readAllStandardError()).trimmed());
@@ -50,9 +51,9 @@ inline std::vector<QImage> RenderZpl(const QByteArray& job, double widthMm, doub
   if (!in.open(QIODevice::WriteOnly) || in.write(job) != job.size()) return pictures;
   in.close();
   QProcess node;
-  node.start(QStringLiteral("node"), {ZplRenderer().Script, in.fileName(), dir.filePath(QStringLiteral("out")),
-                                      QString::number(widthMm), QString::number(heightMm),
-                                      QString::number(dotsPerMm), QStringLiteral("latin1")});
+  node.start(QStringLiteral("node"),
+             {ZplRenderer().Script, in.fileName(), dir.filePath(QStringLiteral("out")), QString::number(widthMm),
+              QString::number(heightMm), QString::number(dotsPerMm), QStringLiteral("latin1")});
   if (!node.waitForFinished(120000) || node.exitCode() != 0) {
     if (error) *error = QString::fromLocal8Bit(node.readAllStandardError());
     return pictures;

@@ -31,32 +31,48 @@ bool HasNoZPLCommand(TBarcodes kind) {
 
 QString QRLevelLetter(int level) {
   switch (level) {
-    case 0: return QStringLiteral("L");
-    case 1: return QStringLiteral("M");
-    case 3: return QStringLiteral("H");
-    default: return QStringLiteral("Q");
+    case 0:
+      return QStringLiteral("L");
+    case 1:
+      return QStringLiteral("M");
+    case 3:
+      return QStringLiteral("H");
+    default:
+      return QStringLiteral("Q");
   }
 }
 
 QString QRModeLetter(TQRCodeEncoding encoding) {
   switch (encoding) {
-    case qreALPHA: return QStringLiteral("A");
-    case qreBYTE: return QStringLiteral("B");
-    case qreNUMERIC: return QStringLiteral("N");
-    case qreKANJI: return QStringLiteral("K");
-    case qreAUTO: return QStringLiteral("X");
-    default: return QString();
+    case qreALPHA:
+      return QStringLiteral("A");
+    case qreBYTE:
+      return QStringLiteral("B");
+    case qreNUMERIC:
+      return QStringLiteral("N");
+    case qreKANJI:
+      return QStringLiteral("K");
+    case qreAUTO:
+      return QStringLiteral("X");
+    default:
+      return QString();
   }
 }
 
 int DataBarType(TDataBarType type) {
   switch (type) {
-    case dbtGS1Omnidir: return 1;
-    case dbtGS1Stacked: return 3;
-    case dbtGS1Truncated: return 2;
-    case dbtGS1OmnidirStacked: return 4;
-    case dbtGS1Limited: return 5;
-    default: return 6;
+    case dbtGS1Omnidir:
+      return 1;
+    case dbtGS1Stacked:
+      return 3;
+    case dbtGS1Truncated:
+      return 2;
+    case dbtGS1OmnidirStacked:
+      return 4;
+    case dbtGS1Limited:
+      return 5;
+    default:
+      return 6;
   }
 }
 
@@ -100,8 +116,8 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {
     const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
-    SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GraphicRecallName(GetPrinterBitmapName(column, model)) +
-                QStringLiteral("^FS\r\n"));
+    SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") +
+                GraphicRecallName(GetPrinterBitmapName(column, model)) + QStringLiteral("^FS\r\n"));
     return true;
   }
   const TBarcodes kind = barcode->GetKind();
@@ -124,11 +140,19 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
   QString c = QStringLiteral("^BY%1,%2\r\n").arg(thin).arg(thin > 0 ? double(thick) / thin : 1.0, 0, 'f', 1);
   QString b;
   switch (kind) {
-    case bc3of9: b = QStringLiteral("^B3%1,N,%2,%3,N").arg(letter).arg(t).arg(r); break;
-    case bcHIBC: b = QStringLiteral("^B3%1,Y,%2,%3,N").arg(letter).arg(t).arg(r); break;
-    case bc2of5: b = QStringLiteral("^B2%1,%2,%3,N,N").arg(letter).arg(t).arg(r); break;
+    case bc3of9:
+      b = QStringLiteral("^B3%1,N,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bcHIBC:
+      b = QStringLiteral("^B3%1,Y,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bc2of5:
+      b = QStringLiteral("^B2%1,%2,%3,N,N").arg(letter).arg(t).arg(r);
+      break;
     case bc2of5Sum:
-    case bcITF14: b = QStringLiteral("^B2%1,%2,%3,N,Y").arg(letter).arg(t).arg(r); break;
+    case bcITF14:
+      b = QStringLiteral("^B2%1,%2,%3,N,Y").arg(letter).arg(t).arg(r);
+      break;
     case bc128:
       b = QStringLiteral("^BC%1,%2,%3,N,N,%4")
               .arg(letter)
@@ -136,7 +160,9 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
               .arg(r)
               .arg(barcode->GetSubset128() == ssAuto ? QStringLiteral("A") : QStringLiteral("N"));
       break;
-    case bcEAN128: b = QStringLiteral("^BC%1,%2,%3,N,N,D").arg(letter).arg(t).arg(r); break;
+    case bcEAN128:
+      b = QStringLiteral("^BC%1,%2,%3,N,N,D").arg(letter).arg(t).arg(r);
+      break;
     case bcEAN13:
     case bcEAN13Var:
       t = h - o;
@@ -146,12 +172,22 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
       t = h - o;
       b = QStringLiteral("^B8%1,%2,%3,N").arg(letter).arg(t).arg(r);
       break;
-    case bcUPCA: b = QStringLiteral("^BU%1,%2,%3,N,Y").arg(letter).arg(t).arg(r); break;
+    case bcUPCA:
+      b = QStringLiteral("^BU%1,%2,%3,N,Y").arg(letter).arg(t).arg(r);
+      break;
     case bcEAN2:
-    case bcEAN5: b = QStringLiteral("^BS%1,%2,%3,N").arg(letter).arg(t).arg(r); break;
-    case bc93: b = QStringLiteral("^BA%1,%2,%3,N,N").arg(letter).arg(t).arg(r); break;
-    case bcCodabar: b = QStringLiteral("^BK%1,N,%2,%3,N,A,A").arg(letter).arg(t - o).arg(r); break;
-    case bc2of5Industrial: b = QStringLiteral("^BI%1,%2,%3,N").arg(letter).arg(t).arg(r); break;
+    case bcEAN5:
+      b = QStringLiteral("^BS%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bc93:
+      b = QStringLiteral("^BA%1,%2,%3,N,N").arg(letter).arg(t).arg(r);
+      break;
+    case bcCodabar:
+      b = QStringLiteral("^BK%1,N,%2,%3,N,A,A").arg(letter).arg(t - o).arg(r);
+      break;
+    case bc2of5Industrial:
+      b = QStringLiteral("^BI%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
     case bcPDF417: {
       auto count = [](int v) { return v > 0 ? QString::number(v) : QString(); };
       b = QStringLiteral("^B7%1,%2,%3,%4,%5,%6")
@@ -173,7 +209,9 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
               .arg(columns == rows ? 1 : 2);
       break;
     }
-    case bcQRCode: b = QStringLiteral("^BQ%1,%2,%3").arg(letter).arg(barcode->GetQRCodeModel()).arg(thin); break;
+    case bcQRCode:
+      b = QStringLiteral("^BQ%1,%2,%3").arg(letter).arg(barcode->GetQRCodeModel()).arg(thin);
+      break;
     case bcDatabar: {
       const TDataBarType type = barcode->GetDatabarCodeType();
       if (type == dbtGS1Expanded || type == dbtGS1ExpandedStacked)
@@ -186,7 +224,8 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
         b = QStringLiteral("^BR%1,%2,%3").arg(letter).arg(DataBarType(type)).arg(thin);
       break;
     }
-    default: break;  // the kinds without a command went as graphics above
+    default:
+      break;  // the kinds without a command went as graphics above
   }
 
   // A field turned to the right is drawn from its other edge: make room for the text line.
@@ -214,7 +253,8 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
       }
       break;
     case bcEAN128:
-      v = QStringLiteral("     ") + BuildEAN128Data(barcode->GetEAN128(), 3, 5).replace(QLatin1String("&G"), QLatin1String(">8")) +
+      v = QStringLiteral("     ") +
+          BuildEAN128Data(barcode->GetEAN128(), 3, 5).replace(QLatin1String("&G"), QLatin1String(">8")) +
           QStringLiteral("     ");
       break;
     case bcDatabar:
@@ -228,7 +268,8 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
       break;
     case bcDatamatrix:
       if (barcode->IsEAN128Code())
-        v = QStringLiteral("_1") + BuildEAN128Data(barcode->GetEAN128(), 1, 5).replace(QLatin1String("&G"), QLatin1String("_1"));
+        v = QStringLiteral("_1") +
+            BuildEAN128Data(barcode->GetEAN128(), 1, 5).replace(QLatin1String("&G"), QLatin1String("_1"));
       v = EncodeZPLFieldHexData(v, d);
       break;
     case bcPDF417:
@@ -237,11 +278,20 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
     case bc3of9:
       if (barcode->GetFullASCII3of9()) v = Code39FullASCII(v);
       break;
-    case bcITF14: v = v.left(13); break;
-    case bcEAN13: v = v.left(12); break;
-    case bcEAN8: v = model.GetTextWithoutChecksum().left(7); break;
-    case bc2of5Sum: v = model.GetTextWithoutChecksum(); break;
-    default: break;
+    case bcITF14:
+      v = v.left(13);
+      break;
+    case bcEAN13:
+      v = v.left(12);
+      break;
+    case bcEAN8:
+      v = model.GetTextWithoutChecksum().left(7);
+      break;
+    case bc2of5Sum:
+      v = model.GetTextWithoutChecksum();
+      break;
+    default:
+      break;
   }
 
   if (model.GetIsCounter() && newStep != 0) {  // the printer counts

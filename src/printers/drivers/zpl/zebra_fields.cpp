@@ -42,12 +42,11 @@ int TZebraPrinter::GetPrinterFontDefaultWidth(TPrinterFonts font) const {
   return FDPIType == dpi200 ? f.Width200 : f.Width;
 }
 
-QString TZebraPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                                           int, IThObjectModel& model) {
+QString TZebraPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
+                                           IThObjectModel& model) {
   const int dx = MMtoDots(moveX, 0);
   const int dy = MMtoDots(moveY, 0);
-  if (Upright(direction))
-    return QStringLiteral("%1,%2").arg(model.GetLeftDots() + dx).arg(model.GetTopDots() + dy);
+  if (Upright(direction)) return QStringLiteral("%1,%2").arg(model.GetLeftDots() + dx).arg(model.GetTopDots() + dy);
   if (Sideways(direction)) {
     const int x = dx + MMtoDots(labelHeightMM, 0) - model.GetTopDots() - model.GetRotatedHeightDots();
     return QStringLiteral("%1,%2").arg(x).arg(model.GetLeftDots() + dy);
@@ -72,15 +71,15 @@ QString TZebraPrinter::FormatPrintCommand(int, int, TPrintDirection direction, i
   } else {
     sizes = QStringLiteral(",%1,%2").arg(GetPrinterFontDefaultHeight(font)).arg(GetPrinterFontDefaultWidth(font));
   }
-  return prefix + QStringLiteral("^A") + ZPLFontLetter(font) + QChar(OrientationLetter(model.GetOrientation(), direction)) +
-         sizes;
+  return prefix + QStringLiteral("^A") + ZPLFontLetter(font) +
+         QChar(OrientationLetter(model.GetOrientation(), direction)) + sizes;
 }
 
 bool TZebraPrinter::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                 int column, IThObjectModel& model) {
   const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
-  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GraphicRecallName(GetPrinterBitmapName(column, model)) +
-              FieldEnd);
+  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") +
+              GraphicRecallName(GetPrinterBitmapName(column, model)) + FieldEnd);
   return true;
 }
 
@@ -88,12 +87,13 @@ bool TZebraPrinter::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPri
                                        int moveY, int column, IThObjectModel& model) {
   model.SetBitmapName(GetPrinterBitmapName(column, model));
   const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
-  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GraphicRecallName(model.GetBitmapName()) + FieldEnd);
+  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GraphicRecallName(model.GetBitmapName()) +
+              FieldEnd);
   return true;
 }
 
-bool TZebraPrinter::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                   int moveY, int, IThObjectModel& model) {
+bool TZebraPrinter::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                   int, IThObjectModel& model) {
   auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
   const int thickness = rectangle ? MMtoDots(rectangle->GetLineSizeMM(), 0) : 1;
   QString box;
@@ -106,8 +106,8 @@ bool TZebraPrinter::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDi
   return true;
 }
 
-bool TZebraPrinter::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                              int, IThObjectModel& model) {
+bool TZebraPrinter::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
+                              IThObjectModel& model) {
   int a, b, t;
   if (model.GetHeightDots() < model.GetWidthDots()) {  // horizontal
     a = model.GetWidthDots();
@@ -124,10 +124,10 @@ bool TZebraPrinter::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirecti
   return true;
 }
 
-bool TZebraPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                   int moveY, const QString& newValue, std::int64_t newStep, int,
-                                   IThObjectModel& model) {
-  QString c = QStringLiteral("^FO") + FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+bool TZebraPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                   const QString& newValue, std::int64_t newStep, int, IThObjectModel& model) {
+  QString c = QStringLiteral("^FO") +
+              FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
               QStringLiteral("\r\n") + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) +
               QStringLiteral("\r\n");
   QString fieldNumber;
@@ -164,7 +164,8 @@ bool TZebraPrinter::PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrint
                                      int moveY, int, IThObjectModel& model) {
   QString d = QStringLiteral("^FD");
   const QString v = EscapeZPLFieldData(model.GetText(), d);
-  SendCommand(QStringLiteral("^FO") + FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+  SendCommand(QStringLiteral("^FO") +
+              FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
               QStringLiteral("\r\n") + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) +
               QStringLiteral("\r\n^FC{,%,#\r\n") + d + v + FieldEnd);
   return true;
@@ -179,7 +180,7 @@ QString TZebraPrinter::GetPrinterDateTimeFormat(const QString& formatToConvert) 
     const bool after = i + 1 < r.size() && r[i + 1] == u'y';
     if (!before && !after) r[i] = yearDigit;
   }
-  static const char* const pairs[][2] = {{"yyyy", "%Y"}, {"rrrr", "%Y"}, {"yy", "%y"},  {"mmmm", "%B"},
+  static const char* const pairs[][2] = {{"yyyy", "%Y"}, {"rrrr", "%Y"}, {"yy", "%y"},   {"mmmm", "%B"},
                                          {"mmm", "%b"},  {"MM", "%m"},   {"dddd", "%A"}, {"ddd", "%a"},
                                          {"dd", "%d"},   {"ppp", "%j"},  {"w", "%w"},    {"tt", "%U"},
                                          {"hh", "%H"},   {"nn", "%M"},   {"mm", "%M"},   {"ss", "%S"}};

@@ -17,9 +17,12 @@ namespace {
 
 QString DevicePrefix(TPrinterMemoryType memoryType) {
   switch (memoryType) {
-    case pmtBuiltInFlash: return QStringLiteral("E:");
-    case pmtMemoryCard: return QStringLiteral("B:");
-    default: return QStringLiteral("R:");
+    case pmtBuiltInFlash:
+      return QStringLiteral("E:");
+    case pmtMemoryCard:
+      return QStringLiteral("B:");
+    default:
+      return QStringLiteral("R:");
   }
 }
 

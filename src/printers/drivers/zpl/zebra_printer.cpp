@@ -78,8 +78,8 @@ void TZebraPrinter::ClearMemory() {
 void TZebraPrinter::GetOptions(QStringList& list) {
   TThermalPrinter::GetOptions(list);
   static constexpr TPrinterSet RewinderAndApplicator{
-      pmZeb110Xi4,  pmZeb110XiIIIPlus, pmZeb140Xi4,  pmZeb170Xi4,   pmZeb170XiIIIPlus, pmZeb220Xi4, pmZeb220XiIIIPlus,
-      pmZebR110Xi,  pmZebR110XiHF,     pmZebR170Xi,  pmZebR110PAX4, pmZebZE511,        pmZebZE521};
+      pmZeb110Xi4, pmZeb110XiIIIPlus, pmZeb140Xi4, pmZeb170Xi4,   pmZeb170XiIIIPlus, pmZeb220Xi4, pmZeb220XiIIIPlus,
+      pmZebR110Xi, pmZebR110XiHF,     pmZebR170Xi, pmZebR110PAX4, pmZebZE511,        pmZebZE521};
   static constexpr TPrinterSet RewinderOnly{pmZebZT410, pmZebZT420, pmZebZT510, pmZebZT610, pmZebZT620};
   if (RewinderAndApplicator.Contains(FModel)) {
     list << GetLangText(QStringLiteral("strRewinder")) << GetLangText(QStringLiteral("strApplicator"));
@@ -96,9 +96,7 @@ QByteArray TZebraPrinter::MMtoPrinterUnits(int mm) { return QByteArray::number(M
 void TZebraPrinter::SendColumnOffset(int value) { SendCommand(Line(QStringLiteral("^LS%1").arg(-DotsOf(value)))); }
 void TZebraPrinter::SendPrintOutOffset(int value) { SendCommand(Line(QStringLiteral("^LT%1").arg(DotsOf(value)))); }
 
-void TZebraPrinter::SendAfterPrintOffset(int value) {
-  SendCommand(Line(QString::asprintf("~TA%.3d", DotsOf(value))));
-}
+void TZebraPrinter::SendAfterPrintOffset(int value) { SendCommand(Line(QString::asprintf("~TA%.3d", DotsOf(value)))); }
 
 void TZebraPrinter::PrintEmptyLabel(std::uint8_t) { SendCommand(Line("^XA^PH^XZ")); }
 
@@ -122,8 +120,7 @@ bool TZebraPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, int 
   return true;
 }
 
-void TZebraPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFlash,
-                                     std::uint16_t printColorIndexNumber) {
+void TZebraPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) {
   if (IsEpson()) {
     SendBitmap(RenderLabel(printColorIndexNumber), QStringLiteral("IMGCOL%1").arg(column), pmtRAM);
     return;
@@ -169,16 +166,16 @@ void TZebraPrinter::SendLabelHeader2(bool saveLabel, const QString& labelName) {
   switch (label->PaperKind()) {
     case 0:
     case -1:
-      job += epson ? Line("^S(CLM,D,W") + Line("^S(CLM,F,DL") + Line(QStringLiteral("^S(CLS,L,") + length)
-                   : Line("^MNY");
+      job +=
+          epson ? Line("^S(CLM,D,W") + Line("^S(CLM,F,DL") + Line(QStringLiteral("^S(CLS,L,") + length) : Line("^MNY");
       break;
     case 1:
       job += epson ? Line("^S(CLM,D,N") + Line("^S(CLM,F,CL") + Line(QStringLiteral("^S(CLS,L,") + length)
                    : Line("^MNN") + Line(QStringLiteral("^LL") + length);
       break;
     case 2:
-      job += epson ? Line("^S(CLM,D,M") + Line("^S(CLM,F,CL") + Line(QStringLiteral("^S(CLS,L,") + length)
-                   : Line("^MNM");
+      job +=
+          epson ? Line("^S(CLM,D,M") + Line("^S(CLM,F,CL") + Line(QStringLiteral("^S(CLS,L,") + length) : Line("^MNM");
       break;
     default:
       break;
@@ -194,17 +191,14 @@ void TZebraPrinter::SendLabelElements(int column, int copy, int copies, std::uin
   if (IsEpson() && FThermalLabel) {
     const int moveX = (column - 1) * (ColumnPitch() + FThermalLabel->ColumnGap());
     const int moveY = (column - 1) * FThermalLabel->ColumnYShift();
-    SendCommand(Line(QStringLiteral("^FO%1,%2^IMR:IMGCOL%3.PNG^FS")
-                         .arg(MMtoDots(moveX, 0))
-                         .arg(MMtoDots(moveY, 0))
-                         .arg(column)));
+    SendCommand(Line(
+        QStringLiteral("^FO%1,%2^IMR:IMGCOL%3.PNG^FS").arg(MMtoDots(moveX, 0)).arg(MMtoDots(moveY, 0)).arg(column)));
     return;
   }
   TLanguageDriver::SendLabelElements(column, copy, copies, printColorIndexNumber);
 }
 
-void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName,
-                                bool withoutPrint) {
+void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   TThermalPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
   IPrinterLabel* label = FThermalLabel;
   const TPrinterOffset* active = label ? label->LabelActiveOffset() : nullptr;
@@ -228,8 +222,7 @@ void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QS
   if (label) SendOffsetToPrinter(label->LabelPrintOutOffset());
   if (label && !label->DontSendPrintSpeed()) {
     const QString speed = PrintSpeedCode(label->PrintSpeed(), FModel);
-    SendCommand(Line(IsEpson() ? QStringLiteral("^S(CMP,S,") + speed
-                               : QStringLiteral("^PR%1,%1,%1").arg(speed)));
+    SendCommand(Line(IsEpson() ? QStringLiteral("^S(CMP,S,") + speed : QStringLiteral("^PR%1,%1,%1").arg(speed)));
   }
   int cuts = 0;
   if (const auto* cutter = dynamic_cast<const TCutterOffset*>(active)) {

@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 const TZPLFont& Entry(TPrinterFonts font) {
   static const TZPLFont none{0, 9, 5, 9, 5};
   static const TZPLFont f0{'0', 15, 12, 15, 12};
@@ -42,6 +43,7 @@ const TZPLFont& Entry(TPrinterFonts font) {
     default: return none;
   }
 }
+// clang-format on
 
 }  // namespace
 
@@ -55,23 +57,39 @@ QString ZPLFontLetter(TPrinterFonts font) {
 int ZPLScreenFontHeight(TPrinterFonts font, int fontHeight, double zoom) {
   double h;
   switch (font) {
-    case pf0: h = -2.0 * fontHeight * zoom; break;
+    case pf0:
+      h = -2.0 * fontHeight * zoom;
+      break;
     case pf1:
-    case pf2: h = -72 * zoom; break;
+    case pf2:
+      h = -72 * zoom;
+      break;
     case pf3:
     case pf4:
-    case pf5: h = -24 * zoom; break;
+    case pf5:
+      h = -24 * zoom;
+      break;
     case pf6:
-    case pfSerif: h = -48 * zoom; break;
+    case pfSerif:
+      h = -48 * zoom;
+      break;
     case pfSansSerif:
     case pf10:
     case pf11:
     case pf12:
-    case pf13: h = -36 * zoom; break;
-    case pfTrueType: h = -(200.0 * zoom * fontHeight / 72.0); break;
+    case pf13:
+      h = -36 * zoom;
+      break;
+    case pfTrueType:
+      h = -(200.0 * zoom * fontHeight / 72.0);
+      break;
     case pf14:
-    case pf15: h = -64 * zoom; break;
-    default: h = -36 * zoom; break;
+    case pf15:
+      h = -64 * zoom;
+      break;
+    default:
+      h = -36 * zoom;
+      break;
   }
   return static_cast<int>(Delphi::Round(h));
 }

@@ -8,7 +8,7 @@
 #include <QString>
 
 struct TZPLFont {
-  char Letter;        // 0 for a font ZPL II does not have
+  char Letter;              // 0 for a font ZPL II does not have
   int Height200, Width200;  // default size at 203 dpi
   int Height, Width;        // default size at the other resolutions
 };

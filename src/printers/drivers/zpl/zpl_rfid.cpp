@@ -7,8 +7,8 @@
 
 QString RFIDProtocolControlWord(int words, bool umi, bool afi, int epcAfi) {
   if (words < 0 || words > 31)
-    throw EMyException(QStringLiteral("RFID: %1 words of EPC data do not fit the protocol-control word (at most 31)")
-                           .arg(words));
+    throw EMyException(
+        QStringLiteral("RFID: %1 words of EPC data do not fit the protocol-control word (at most 31)").arg(words));
   const int high = 8 * words + (umi ? 4 : 0) + (afi ? 1 : 0);
   return QStringLiteral("%1").arg(high * 256 + (epcAfi & 0xFF), 4, 16, QLatin1Char('0')).toUpper();
 }
