@@ -95,3 +95,32 @@ TEST_F(ThermalPrinterDplTest, PrintFromMemoryAndGraphicDelete) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThermalPrinterDplRecord, GS1128RecordWithItsTextLine) {
+  const QString file = TestEnv::FreshFolder(QStringLiteral("DplGs1Record")) + "/r.prn";
+  TFakePrinterLabel label;
+  TThermalPrinter printer(file, &label);
+  label.ThPrinter = &printer;
+  TBarcodeModel& code = label.Add<TBarcodeModel>(QStringLiteral("GS1"));
+  code.SetKind(bcEAN128);
+  code.SetBoundsMM(100, 100, 400, 254);
+  code.SetThinBar(2);
+  code.SetThickBar(30);  // capped at 24: "O"
+  code.SetHumanReadable(true);
+  TIZRecord* t = code.GetEAN128();
+  t[iz01] = {true, false, QStringLiteral("09501101530003"), {}, 1};
+  printer.OpenPort();
+  printer.PrintEAN128(500, 300, pdTopDown, 0, 0, QString(), 0, 1, code);
+  printer.ClosePort();
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray sent = f.readAll();
+  // Rotation 1, "e", thick "O", thin "2", bar height (254 - 32) tenths = 087 hundredths of an
+  // inch; the base sends no location; the data in Code 128 sets with a leading FNC1.
+  EXPECT_TRUE(sent.startsWith("1eO2087C&G0109501101530003")) << sent.toStdString();
+  EXPECT_TRUE(sent.contains("\r\n1911A10")) << sent.toStdString();
+}
+
+}  // namespace

@@ -94,3 +94,26 @@ TEST_F(ZebraFieldsTest, FieldNumbersOfStoredFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZebraDateFields, PrinterClockFieldsAndComputedDates) {
+  const QString file = TestEnv::FreshFolder(QStringLiteral("ZebraDates")) + "/d.prn";
+  TRig rig(file);
+  rig.Driver.RTC = true;
+  TNumeratorModel& clock = rig.Label.Add<TNumeratorModel>(QStringLiteral("Clock"));
+  clock.SetPrinterFont(pf1);
+  clock.SetIsDate(true);
+  clock.SetZebraDateFormat(true);
+  clock.SetDateFormat(QStringLiteral("%d.%m.%Y"));
+  TNumeratorModel& converted = rig.Label.Add<TNumeratorModel>(QStringLiteral("Converted"));
+  converted.SetPrinterFont(pf1);
+  converted.SetIsDate(true);
+  converted.SetSendDateTimeAsPrinterFormat(true);
+  converted.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
+  const QByteArray fields = Fields(rig, file);
+  EXPECT_TRUE(fields.contains("^AAN,9,5\r\n^FC%,{,#^FD%d.%m.%Y^FS\r\n")) << fields.toStdString();
+  EXPECT_EQ(fields.count("^FC%,{,#^FD%d.%m.%Y^FS"), 2) << fields.toStdString();  // converted to the clock's codes
+}
+
+}  // namespace
