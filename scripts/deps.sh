@@ -21,6 +21,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xauth
+  # the ZPL II renderer of the driver tests runs on Node.js (installed below with npm)
+  nodejs
 )
 
 # One dpkg-query call for all (unknown packages are simply not listed); the rest is decided in
@@ -34,13 +36,18 @@ for p in "${PACKAGES[@]}"; do
   [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}" >&2
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# Some Node.js builds bring npm along; Debian's own needs the npm package.
+if ! command -v npm >/dev/null 2>&1; then
+  $SUDO apt-get install -y -qq --no-install-recommends npm >/dev/null
+fi
+
+# Checkers that come from npm, kept outside the source tree.
+bash "$(dirname "$0")/oracles/install_zpl_renderer.sh"

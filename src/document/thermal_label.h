@@ -139,6 +139,17 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   bool WaitForPeelOff() const override { return FWaitForPeelOff; }
   bool SaveToLogEnabled() const override { return FSaveToLogSettings.FSaveToLogEnabled; }
   void SaveToLogAddValue(const QString& name, const QString& value) override;
+  int HeadHeat() const override { return FHeadHeat; }
+  bool DontSendHeadHeat() const override { return FDontSendHeadHeat; }
+  int PaperKind() const override { return FPaperKind; }
+  TPrintSpeed PrintSpeed() const override { return FPrintSpeed; }
+  bool DontSendPrintSpeed() const override { return FDontSendPrintSpeed; }
+  bool DontSendAfterPrintSettings() const override { return FDontSendAfterPrintSettings; }
+  int PrintQuantity() const override { return FPrintQuantity; }
+  const TPrinterOffset* LabelPrintOutOffset() const override { return FPrintOutOffset.get(); }
+  const TPrinterOffset* LabelColumnOffset() const override { return FColumnOffset.get(); }
+  const TPrinterOffset* LabelActiveOffset() const override { return FActivePrinterOffset; }
+  const TPrinterInfo* DefinedPrinter() const override { return FPrinterInfoObj; }
   int GetWidthDots() const;
   int GetHeightDots() const;
 

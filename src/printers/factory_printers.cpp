@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "printers/drivers/zpl/zebra_printer.h"
 
 namespace {
 
@@ -80,7 +81,6 @@ TFactoryPrinters& FactoryPrinters() {
 }
 
 void RegisterPrinterDrivers() {
-  // One line per language driver, for example:
-  //   FactoryPrinters().RegisterDriverClass<TZebraPrinter>(pfZebra);
-  // No language driver exists yet, so every model is refused with a clear message.
+  // One line per language driver; the families without one are refused with a clear message.
+  FactoryPrinters().RegisterDriverClass<TZebraPrinter>(pfZebra);
 }

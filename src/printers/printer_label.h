@@ -9,6 +9,9 @@
 #include "base/shared_types.h"
 #include "model/label_context.h"
 
+class TPrinterInfo;
+class TPrinterOffset;
+
 #include <QString>
 
 class TThermalPrinter;
@@ -35,6 +38,23 @@ class IPrinterLabel : public IModelLabel {
   // The label's own print-log switch and the record the print log writes for this job.
   virtual bool SaveToLogEnabled() const = 0;
   virtual void SaveToLogAddValue(const QString& name, const QString& value) = 0;
+
+  // ---- Media and print settings a language driver writes into a job ----
+  virtual int HeadHeat() const { return 15; }
+  virtual bool DontSendHeadHeat() const { return false; }
+  // 0 labels with gaps, 1 continuous, 2 black mark, -1 labels with holes or notches.
+  virtual int PaperKind() const { return 0; }
+  virtual TPrintSpeed PrintSpeed() const { return spd3in; }
+  virtual bool DontSendPrintSpeed() const { return false; }
+  virtual bool DontSendAfterPrintSettings() const { return false; }
+  // Labels a print from printer memory asks for.
+  virtual int PrintQuantity() const { return 1; }
+  // The label's working offsets (the active one is the fitted add-on's); null where the
+  // label keeps none. The defined printer adds its operator offsets; null without one.
+  virtual const TPrinterOffset* LabelPrintOutOffset() const { return nullptr; }
+  virtual const TPrinterOffset* LabelColumnOffset() const { return nullptr; }
+  virtual const TPrinterOffset* LabelActiveOffset() const { return nullptr; }
+  virtual const TPrinterInfo* DefinedPrinter() const { return nullptr; }
 
   // ---- The record walk of the bitmap upload over all columns ----
   virtual void RememberTablePosition() {}

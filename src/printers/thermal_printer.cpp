@@ -14,6 +14,9 @@
 #include "base/ansi_codec.h"
 #include "printers/ports/port_name.h"
 #include "printers/printer_label.h"
+#include "printers/printer_offset.h"
+#include "printers/screen_fonts.h"
+#include "model/ob_model_text_intf.h"
 #include "printers/th_printer_info.h"
 
 const QByteArray EOL = QByteArrayLiteral("\r\n");
@@ -168,6 +171,31 @@ QByteArray TThermalPrinter::GetConstantBitmapName(const QString&, int index) con
   return QByteArray::number(index).rightJustified(3, '0') + "$BMP$";
 }
 
+void TThermalPrinter::SendOffsetToPrinter(const TPrinterOffset* offset) {
+  if (!offset) return;
+  TOffsetDefaults defaults;
+  defaults.PrintOut = GetDefaultPrintOutOffset();
+  defaults.Column = DefaultColumnOffset();
+  defaults.Cutter = GetDefaultCutterOffset();
+  defaults.Peeler = GetDefaultPeelerOffset();
+  defaults.TearOff = GetDefaultTearOffOffset();
+  defaults.NoAddOn = GetDefaultNoAddOnOffset();
+  const TPrinterInfo* info = FThermalLabel ? FThermalLabel->DefinedPrinter() : nullptr;
+  const std::optional<TOffsetToSend> send = offset->SendToPrinter(FModel, defaults, info);
+  if (!send) return;
+  switch (send->Command) {
+    case ocSendPrintOutOffset:
+      SendPrintOutOffset(send->Value);
+      break;
+    case ocSendColumnOffset:
+      SendColumnOffset(send->Value);
+      break;
+    case ocSendAfterPrintOffset:
+      SendAfterPrintOffset(send->Value);
+      break;
+  }
+}
+
 // ---- IModelPrinter / IModelPrinterFonts ----
 
 bool TThermalPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
@@ -288,17 +316,8 @@ int TThermalPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
 
 int TThermalPrinter::GetMaxBarModuleHeight(IThObjectModel& model) { return GetMaxBarModuleWidth(model); }
 
-// ---- the printer-memory and DPL defaults ----
-// The DPL forms of these (graphic delete, GS1-128 record, blank label, reset, memory
-// modules, print from memory, tilde parsing) come with the DPL command table; until then
-// the base sends nothing for them.
-
-QByteArray TThermalPrinter::QRParseTilde(const QString& s) { return ToAnsi(s); }
-QString TThermalPrinter::DeleteBitmap(int, IThObjectModel&) { return QString(); }
-void TThermalPrinter::PrintEAN128(int, int, TPrintDirection, int, int, const QString&, int, int, IThObjectModel&) {}
-void TThermalPrinter::PrintEmptyLabel(std::uint8_t) {}
-void TThermalPrinter::DoPrinterReset() {}
-void TThermalPrinter::SetDefaultMemoryModules(bool, bool) {}
-void TThermalPrinter::PrintFromFlash() {}
-
-QFont TThermalPrinter::CreateFontHandleText(double, IThObjectModel&, int) { return QFont(); }
+QFont TThermalPrinter::CreateFontHandleText(double scale, IThObjectModel& model, int) {
+  auto* text = dynamic_cast<IObModelText*>(&model);
+  if (!text) return QFont();
+  return DefaultPrinterScreenFont(text->GetPrinterFont(), FDPIType, text->GetFontHeight(), model.GetZoom(), scale);
+}

@@ -20,7 +20,9 @@
 #include "base/shared_types.h"
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
+#include "printers/dpl_command_table.h"
 #include "printers/ports/printer_port.h"
+#include "printers/print_job_options.h"
 #include "printers/printer_models.h"
 
 #include <QByteArray>
@@ -35,6 +37,7 @@ class IPrinterLabel;
 class IThObjectModel;
 class QPainter;
 class TMyIniFile;
+class TPrinterOffset;
 
 // The end of a command line: CR LF.
 extern const QByteArray EOL;
@@ -123,6 +126,29 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // printer's way of printing).
   bool PrintObject(QImage& bitmap, int moveX, int moveY, IThObjectModel& model) override;
   bool PrintObject(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);
+
+  // Sends what a label offset asks for (SendPrintOutOffset, SendColumnOffset or
+  // SendAfterPrintOffset with the driver's defaults and the defined printer's operator
+  // offset added); nothing for a null offset or one that is not to be sent.
+  void SendOffsetToPrinter(const TPrinterOffset* offset);
+
+  // The choices of the job being written; the print run sets them before the job.
+  TPrintJobOptions& JobOptions() { return FJobOptions; }
+  const TPrintJobOptions& JobOptions() const { return FJobOptions; }
+
+  // ---- DPL defaults (thermal_printer_dpl.cpp) ----
+  // The DPL 7-bit image download of a bitmap scaled by the two factors. Raises EMyException
+  // before sending anything for an image wider than 2040 dots, whose rows the one-byte
+  // count cannot describe.
+  void Bitmap9001(const QImage& bitmap, const QString& name, double widthChange, double heightChange, bool reversed,
+                  bool mirror, bool native);
+  // The DPL QR data string: manual segments (empty prefix), one byte segment ("B"),
+  // automatic ("X") or the prefix's mode with the data.
+  QByteArray QRParse(const QString& s, const QString& encodingPrefix);
+  const TDPLCommandTable& DPLCommands() const { return FDPLCommands; }
+  // Sets SOH and STX ("^" and "~" for AS400 hosts, else the bytes 1 and 2) and rebuilds the
+  // DPL table with them; the DPL drivers' ChangeCommandSet calls it.
+  void RebuildDPLCommands(bool forAS400);
 
   // ---- Properties ----
   TPrinters Model() const { return FModel; }
@@ -307,4 +333,6 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
 
   TPrinterPort FPort;
   std::int64_t FBytesSent = 0;
+  TPrintJobOptions FJobOptions;
+  TDPLCommandTable FDPLCommands;
 };

@@ -83,6 +83,8 @@ class TPrinterPort {
   // the file name. Raises EMyException when the spooler refuses the finished job.
   void ClosePort();
   bool IsOpen() const { return FOpenKind != TPortKind::None; }
+  // The open connection writes a file (which a reopen would start afresh).
+  bool WritesToFile() const { return FOpenKind == TPortKind::File; }
 
   // The one port writer.
   void PortWrite(const char* data, std::int64_t len);

@@ -12,6 +12,7 @@
 #include "printers/drivers/language_driver.h"
 #include "printers/printer_label.h"
 #include "printers/printer_mediator.h"
+#include "printers/printer_offset.h"
 
 class TFakePrinterLabel : public IPrinterLabel {
  public:
@@ -33,7 +34,7 @@ class TFakePrinterLabel : public IPrinterLabel {
   int HeightMM() const override { return Height; }
   TSide Side() const override { return sdFront; }
   double Zoom() const override { return 1.0; }
-  TPaintMode PaintMode() const override { return pmOR; }
+  TPaintMode PaintMode() const override { return Paint; }
   bool ColorSupport() const override { return true; }
   IModelPrinter* Printer() const override { return ThPrinter; }
   int MMtoDots(int mm, double adpi) const override {
@@ -58,6 +59,15 @@ class TFakePrinterLabel : public IPrinterLabel {
   bool WaitForPeelOff() const override { return PeelOff; }
   bool SaveToLogEnabled() const override { return LogEnabled; }
   void SaveToLogAddValue(const QString& name, const QString& value) override { Logged << name + "=" + value; }
+  int HeadHeat() const override { return Heat; }
+  bool DontSendHeadHeat() const override { return NoHeadHeat; }
+  int PaperKind() const override { return Paper; }
+  TPrintSpeed PrintSpeed() const override { return Speed; }
+  bool DontSendPrintSpeed() const override { return NoSpeed; }
+  bool DontSendAfterPrintSettings() const override { return NoAfterPrintSettings; }
+  const TPrinterOffset* LabelPrintOutOffset() const override { return &PrintOut; }
+  const TPrinterOffset* LabelColumnOffset() const override { return &ColumnOff; }
+  const TPrinterOffset* LabelActiveOffset() const override { return Active; }
 
   template <typename T>
   T& Add(const QString& name) {
@@ -81,6 +91,27 @@ class TFakePrinterLabel : public IPrinterLabel {
   bool PeelOff = false;
   bool LogEnabled = false;
   QStringList Logged;
+  TPaintMode Paint = pmOR;
+  int Heat = 15;
+  bool NoHeadHeat = false;
+  int Paper = 0;
+  TPrintSpeed Speed = spd3in;
+  bool NoSpeed = false;
+  bool NoAfterPrintSettings = false;
+  // Offsets that send nothing unless a test sets them.
+  TPrintOutOffset PrintOut;
+  TColumnOffset ColumnOff;
+  TNoAddOnOffset NoAddOn;
+  TCutterOffset Cutter;
+  TPeelerOffset Peeler;
+  const TPrinterOffset* Active = &NoAddOn;
+  TFakePrinterLabel() {
+    PrintOut.DontSend = true;
+    ColumnOff.DontSend = true;
+    NoAddOn.DontSend = true;
+    Cutter.DontSend = true;
+    Peeler.DontSend = true;
+  }
 };
 
 // Records "Operation:object[:column:moveX:moveY[:value:step]]" for each print operation it

@@ -1,0 +1,320 @@
+// ZPL II barcode fields: the printer's own symbologies, GS1 data, 2D data strings and RFID.
+
+#include "barcodes/codec/gs1_data.h"
+#include "barcodes/codec/printer_text_codec.h"
+#include "barcodes/codec/qr_printer_data.h"
+#include "barcodes/linear/code39_painter.h"
+#include "barcodes/symbol_drivers/gs1_text_forms.h"
+#include "base/delphi_rtl.h"
+#include "model/barcode_model_types.h"
+#include "model/ob_model_barcode_intf.h"
+#include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/drivers/zpl/zpl_code128.h"
+#include "printers/drivers/zpl/zpl_field_data.h"
+#include "printers/drivers/zpl/zpl_rfid.h"
+
+namespace {
+
+// The kinds ZPL II has no barcode command for: they go as uploaded graphics.
+bool HasNoZPLCommand(TBarcodes kind) {
+  switch (kind) {
+    case bcQuenvale:
+    case bcEAN128Dalkor:
+    case bc2of5Morsk:
+    case bc2of5IndustrialSum:
+    case bcUPCE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString QRLevelLetter(int level) {
+  switch (level) {
+    case 0:
+      return QStringLiteral("L");
+    case 1:
+      return QStringLiteral("M");
+    case 3:
+      return QStringLiteral("H");
+    default:
+      return QStringLiteral("Q");
+  }
+}
+
+QString QRModeLetter(TQRCodeEncoding encoding) {
+  switch (encoding) {
+    case qreALPHA:
+      return QStringLiteral("A");
+    case qreBYTE:
+      return QStringLiteral("B");
+    case qreNUMERIC:
+      return QStringLiteral("N");
+    case qreKANJI:
+      return QStringLiteral("K");
+    case qreAUTO:
+      return QStringLiteral("X");
+    default:
+      return QString();
+  }
+}
+
+int DataBarType(TDataBarType type) {
+  switch (type) {
+    case dbtGS1Omnidir:
+      return 1;
+    case dbtGS1Stacked:
+      return 3;
+    case dbtGS1Truncated:
+      return 2;
+    case dbtGS1OmnidirStacked:
+      return 4;
+    case dbtGS1Limited:
+      return 5;
+    default:
+      return 6;
+  }
+}
+
+}  // namespace
+
+int TZebraPrinter::GetPrinterBarcodeTextHeight(TBarcodes kind, int thinBar) {
+  switch (kind) {
+    case bcEAN128:
+      return 12 * thinBar + 6;
+    case bcPDF417:
+    case bcQuenvale:
+    case bcEAN128Dalkor:
+    case bc2of5Morsk:
+    case bcDatamatrix:
+    case bcRFID:
+    case bc2of5IndustrialSum:
+    case bcQRCode:
+    case bcDatabar:
+    case bcUPCE:
+      return 0;
+    default:
+      return 8 * thinBar + 4;
+  }
+}
+
+int TZebraPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
+  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+    if (barcode->GetKind() == bcDatamatrix || barcode->GetKind() == bcQRCode) return 61;
+  return TThermalPrinter::GetMaxBarModuleWidth(model);
+}
+
+bool TZebraPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
+  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+    if (HasNoZPLCommand(barcode->GetKind())) return true;
+  return TLanguageDriver::IsSentOnlyAsBitmap(model);
+}
+
+bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                 const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {
+  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  if (!barcode) return true;
+  if (IsSentOnlyAsBitmap(model)) {
+    const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+    SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") +
+                GraphicRecallName(GetPrinterBitmapName(column, model)) + QStringLiteral("^FS\r\n"));
+    return true;
+  }
+  const TBarcodes kind = barcode->GetKind();
+  if (kind == bcRFID) {
+    SendCommand(BuildZPLRFIDCommands(*barcode));
+    return true;
+  }
+
+  const int k = OrientationIndex(model.GetOrientation(), direction);
+  const QString letter = QString(QChar(OrientationLetter(model.GetOrientation(), direction)));
+  const TFontOrientation orientation = model.GetOrientation();
+  const int h = orientation == fo90 || orientation == fo270 ? model.GetWidthDots() : model.GetHeightDots();
+  const int thin = barcode->GetThinBar();
+  const int thick = barcode->GetThickBar();
+  const int o = GetPrinterBarcodeTextHeight(kind, thin);
+  const QString r = barcode->GetHumanReadable() ? QStringLiteral("Y") : QStringLiteral("N");
+  int t = barcode->GetHumanReadable() ? h - o : h;
+
+  // A module width of 0 would make the ratio a division by zero: the ratio is then 1.
+  QString c = QStringLiteral("^BY%1,%2\r\n").arg(thin).arg(thin > 0 ? double(thick) / thin : 1.0, 0, 'f', 1);
+  QString b;
+  switch (kind) {
+    case bc3of9:
+      b = QStringLiteral("^B3%1,N,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bcHIBC:
+      b = QStringLiteral("^B3%1,Y,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bc2of5:
+      b = QStringLiteral("^B2%1,%2,%3,N,N").arg(letter).arg(t).arg(r);
+      break;
+    case bc2of5Sum:
+    case bcITF14:
+      b = QStringLiteral("^B2%1,%2,%3,N,Y").arg(letter).arg(t).arg(r);
+      break;
+    case bc128:
+      b = QStringLiteral("^BC%1,%2,%3,N,N,%4")
+              .arg(letter)
+              .arg(t)
+              .arg(r)
+              .arg(barcode->GetSubset128() == ssAuto ? QStringLiteral("A") : QStringLiteral("N"));
+      break;
+    case bcEAN128:
+      b = QStringLiteral("^BC%1,%2,%3,N,N,D").arg(letter).arg(t).arg(r);
+      break;
+    case bcEAN13:
+    case bcEAN13Var:
+      t = h - o;
+      b = QStringLiteral("^BE%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bcEAN8:
+      t = h - o;
+      b = QStringLiteral("^B8%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bcUPCA:
+      b = QStringLiteral("^BU%1,%2,%3,N,Y").arg(letter).arg(t).arg(r);
+      break;
+    case bcEAN2:
+    case bcEAN5:
+      b = QStringLiteral("^BS%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bc93:
+      b = QStringLiteral("^BA%1,%2,%3,N,N").arg(letter).arg(t).arg(r);
+      break;
+    case bcCodabar:
+      b = QStringLiteral("^BK%1,N,%2,%3,N,A,A").arg(letter).arg(t - o).arg(r);
+      break;
+    case bc2of5Industrial:
+      b = QStringLiteral("^BI%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      break;
+    case bcPDF417: {
+      auto count = [](int v) { return v > 0 ? QString::number(v) : QString(); };
+      b = QStringLiteral("^B7%1,%2,%3,%4,%5,%6")
+              .arg(letter)
+              .arg(thick)
+              .arg(barcode->GetPDF417SecurityLevel())
+              .arg(count(barcode->GetPDF417ColumnsNumber()), count(barcode->GetPDF417RowsNumber()),
+                   barcode->GetPDF417Truncated() ? QStringLiteral("Y") : QStringLiteral("N"));
+      break;
+    }
+    case bcDatamatrix: {
+      const int columns = DatamatrixFormatColumns(barcode->GetDMPreferredFormat());
+      const int rows = DatamatrixFormatRows(barcode->GetDMPreferredFormat());
+      b = QStringLiteral("^BX%1,%2,200,%3,%4,,_,%5")
+              .arg(letter)
+              .arg(thin)
+              .arg(columns)
+              .arg(rows)
+              .arg(columns == rows ? 1 : 2);
+      break;
+    }
+    case bcQRCode:
+      b = QStringLiteral("^BQ%1,%2,%3").arg(letter).arg(barcode->GetQRCodeModel()).arg(thin);
+      break;
+    case bcDatabar: {
+      const TDataBarType type = barcode->GetDatabarCodeType();
+      if (type == dbtGS1Expanded || type == dbtGS1ExpandedStacked)
+        b = QStringLiteral("^BR%1,%2,%3,,,%4")
+                .arg(letter)
+                .arg(DataBarType(type))
+                .arg(thin)
+                .arg(type == dbtGS1Expanded ? 22 : barcode->GetDatabarRowSize());
+      else
+        b = QStringLiteral("^BR%1,%2,%3").arg(letter).arg(DataBarType(type)).arg(thin);
+      break;
+    }
+    default:
+      break;  // the kinds without a command went as graphics above
+  }
+
+  // A field turned to the right is drawn from its other edge: make room for the text line.
+  int shiftedX = moveX;
+  if (k == 1) shiftedX += static_cast<int>(Delphi::Round((h - t) * 254.0 / DPI()));
+  c += QStringLiteral("^FO") + FormatFieldLocation(labelWidthMM, labelHeightMM, direction, shiftedX, moveY, 0, model) +
+       QStringLiteral("\r\n") + b + QStringLiteral("\r\n");
+
+  QString fieldNumber;
+  if (GetFieldNumberFromName(model, fieldNumber)) {
+    SendCommand(c + fieldNumber);
+    return true;
+  }
+
+  QString d = QStringLiteral("^FD");
+  QString e = QStringLiteral("^FS");
+  QString v = model.GetText();
+  const QString qrMode = QRModeLetter(barcode->GetQRCodeEncoding());
+  const QString qrLevel = QRLevelLetter(barcode->GetQRCodeErrCorrectionLevel());
+  switch (kind) {
+    case bc128:
+      if (barcode->GetSubset128() != ssAuto) {
+        static const char* const starts[] = {">9", ">:", ">;"};
+        v = FormatCode128SubsetData(QLatin1String(starts[barcode->GetSubset128()]) + v);
+      }
+      break;
+    case bcEAN128:
+      v = QStringLiteral("     ") +
+          BuildEAN128Data(barcode->GetEAN128(), 3, 5).replace(QLatin1String("&G"), QLatin1String(">8")) +
+          QStringLiteral("     ");
+      break;
+    case bcDatabar:
+      if (barcode->IsEAN128Code())
+        v = BuildEAN128Data(barcode->GetEAN128(), 1, 5).replace(QLatin1String("&G"), QLatin1String("#"));
+      if (barcode->GetDatabarCodeType() != dbtGS1Expanded && barcode->GetDatabarCodeType() != dbtGS1ExpandedStacked)
+        v = v.left(13);
+      break;
+    case bcQRCode:
+      v = BuildZebraQRData(v, qrMode, qrLevel, d);
+      break;
+    case bcDatamatrix:
+      if (barcode->IsEAN128Code())
+        v = QStringLiteral("_1") +
+            BuildEAN128Data(barcode->GetEAN128(), 1, 5).replace(QLatin1String("&G"), QLatin1String("_1"));
+      v = EncodeZPLFieldHexData(v, d);
+      break;
+    case bcPDF417:
+      v = EncodeZPLFieldHexData(v, d);
+      break;
+    case bc3of9:
+      if (barcode->GetFullASCII3of9()) v = Code39FullASCII(v);
+      break;
+    case bcITF14:
+      v = v.left(13);
+      break;
+    case bcEAN13:
+      v = v.left(12);
+      break;
+    case bcEAN8:
+      v = model.GetTextWithoutChecksum().left(7);
+      break;
+    case bc2of5Sum:
+      v = model.GetTextWithoutChecksum();
+      break;
+    default:
+      break;
+  }
+
+  if (model.GetIsCounter() && newStep != 0) {  // the printer counts
+    d = QStringLiteral("^SN");
+    if (kind == bcQRCode) {
+      QString q = BuildZebraQRData(newValue, qrMode, qrLevel, d);
+      if (q.size() > 2 && q.at(2) == u',') q[2] = u' ';
+      v = q + u',' + QString::number(newStep);
+    } else if (kind == bcDatamatrix) {
+      v = EncodeZPLFieldHexData(newValue, d) + u',' + QString::number(newStep);
+    } else {
+      v = newValue + u',' + QString::number(newStep);
+    }
+    e = FillsWithZeros(model) ? QStringLiteral(",Y^FS") : QStringLiteral(",N^FS");
+  }
+  if (model.GetIsDate()) {
+    model.SetText(model.GetText());
+    if (model.GetZebraDateFormat()) {
+      c += QStringLiteral("^FC%,{,#");
+      if (!model.GetDateFormat().isEmpty()) v = model.GetDateFormat();
+    }
+  }
+  v = EscapeZPLFieldData(v, d);
+  SendCommand(c + d + v + e + QStringLiteral("\r\n"));
+  return true;
+}

@@ -1,0 +1,210 @@
+// ZPL II fields of printer-font texts, counters, dates, lines, boxes and recalled graphics.
+
+#include "base/ansi_codec.h"
+#include "base/delphi_rtl.h"
+#include "model/ob_model_rectangle_intf.h"
+#include "model/ob_model_text_intf.h"
+#include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/drivers/zpl/zpl_field_data.h"
+#include "printers/drivers/zpl/zpl_fonts.h"
+#include "printers/printer_label.h"
+#include "printers/screen_fonts.h"
+
+#include <QDate>
+
+namespace {
+
+const QString FieldEnd = QStringLiteral("^FS\r\n");
+
+bool Sideways(TPrintDirection d) { return d == pdLeftRight || d == pdRightLeft; }
+bool Upright(TPrintDirection d) { return d == pdTopDown || d == pdDownTop; }
+
+}  // namespace
+
+int TZebraPrinter::OrientationIndex(TFontOrientation orientation, TPrintDirection direction) {
+  const int q = Upright(direction) ? 0 : 1;
+  const int k = (int(orientation) - 1 + q) % 4;  // keeps the sign: foNotUsed upright gives -1 (N)
+  return k >= 1 && k <= 3 ? k : 0;
+}
+
+char TZebraPrinter::OrientationLetter(TFontOrientation orientation, TPrintDirection direction) {
+  static const char letters[] = {'N', 'R', 'I', 'B'};
+  return letters[OrientationIndex(orientation, direction)];
+}
+
+int TZebraPrinter::GetPrinterFontDefaultHeight(TPrinterFonts font) const {
+  const TZPLFont& f = ZPLFont(font);
+  return FDPIType == dpi200 ? f.Height200 : f.Height;
+}
+
+int TZebraPrinter::GetPrinterFontDefaultWidth(TPrinterFonts font) const {
+  const TZPLFont& f = ZPLFont(font);
+  return FDPIType == dpi200 ? f.Width200 : f.Width;
+}
+
+QString TZebraPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
+                                           IThObjectModel& model) {
+  const int dx = MMtoDots(moveX, 0);
+  const int dy = MMtoDots(moveY, 0);
+  if (Upright(direction)) return QStringLiteral("%1,%2").arg(model.GetLeftDots() + dx).arg(model.GetTopDots() + dy);
+  if (Sideways(direction)) {
+    const int x = dx + MMtoDots(labelHeightMM, 0) - model.GetTopDots() - model.GetRotatedHeightDots();
+    return QStringLiteral("%1,%2").arg(x).arg(model.GetLeftDots() + dy);
+  }
+  return QString();
+}
+
+QString TZebraPrinter::FormatPrintCommand(int, int, TPrintDirection direction, int, int, IThObjectModel& model) {
+  auto* text = dynamic_cast<IObModelText*>(&model);
+  if (!text) return QString();
+  const TPrinterFonts font = text->GetPrinterFont();
+  QString prefix;
+  if (font == pfTrueType && !text->GetFontID().isEmpty())
+    prefix = QStringLiteral("^CWZ,E:") + text->GetFontID() + QStringLiteral(".FNT\r\n");
+  QString sizes;
+  if (font == pfTrueType) {
+    sizes = QStringLiteral(",%1").arg(text->GetFontHeightDots());
+    if (text->GetFontWidth() > 0) sizes += QStringLiteral(",%1").arg(text->GetFontWidthDots());
+  } else if (font == pf0) {
+    const int n = static_cast<int>(Delphi::Round(text->GetFontHeight() / 15.0));
+    sizes = QStringLiteral(",%1,%2").arg(15 * n).arg(12 * n);
+  } else {
+    sizes = QStringLiteral(",%1,%2").arg(GetPrinterFontDefaultHeight(font)).arg(GetPrinterFontDefaultWidth(font));
+  }
+  return prefix + QStringLiteral("^A") + ZPLFontLetter(font) +
+         QChar(OrientationLetter(model.GetOrientation(), direction)) + sizes;
+}
+
+bool TZebraPrinter::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                int column, IThObjectModel& model) {
+  const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") +
+              GraphicRecallName(GetPrinterBitmapName(column, model)) + FieldEnd);
+  return true;
+}
+
+bool TZebraPrinter::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                       int moveY, int column, IThObjectModel& model) {
+  model.SetBitmapName(GetPrinterBitmapName(column, model));
+  const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n^XG") + GraphicRecallName(model.GetBitmapName()) +
+              FieldEnd);
+  return true;
+}
+
+bool TZebraPrinter::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                   int, IThObjectModel& model) {
+  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  const int thickness = rectangle ? MMtoDots(rectangle->GetLineSizeMM(), 0) : 1;
+  QString box;
+  if (Upright(direction))
+    box = QStringLiteral("^GB%1,%2,%3,B,0").arg(model.GetWidthDots()).arg(model.GetHeightDots()).arg(thickness);
+  else if (Sideways(direction))
+    box = QStringLiteral("^GB%1,%2,%3,B,0").arg(model.GetHeightDots()).arg(model.GetWidthDots()).arg(thickness);
+  const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+  SendCommand(QStringLiteral("^FO") + location + QStringLiteral("\r\n") + box + FieldEnd);
+  return true;
+}
+
+bool TZebraPrinter::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
+                              IThObjectModel& model) {
+  int a, b, t;
+  if (model.GetHeightDots() < model.GetWidthDots()) {  // horizontal
+    a = model.GetWidthDots();
+    t = model.GetHeightDots();
+    b = 0;
+  } else {
+    b = model.GetHeightDots();
+    t = model.GetWidthDots();
+    a = 0;
+  }
+  if (Sideways(direction)) std::swap(a, b);
+  const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+  SendCommand(QStringLiteral("^FO%1\r\n^GB%2,%3,%4,B,0").arg(location).arg(a).arg(b).arg(t) + FieldEnd);
+  return true;
+}
+
+bool TZebraPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                   const QString& newValue, std::int64_t newStep, int, IThObjectModel& model) {
+  QString c = QStringLiteral("^FO") +
+              FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+              QStringLiteral("\r\n") + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) +
+              QStringLiteral("\r\n");
+  QString fieldNumber;
+  if (GetFieldNumberFromName(model, fieldNumber)) {
+    SendCommand(c + fieldNumber);
+    return true;
+  }
+  QString d = QStringLiteral("^FD");
+  QString v = model.GetText();
+  QString e = QStringLiteral("^FS");
+  if (model.GetIsCounter() && newStep != 0) {  // the printer counts
+    d = QStringLiteral("^SN");
+    v = newValue + QStringLiteral(",") + QString::number(newStep);
+    e = FillsWithZeros(model) ? QStringLiteral(",Y^FS") : QStringLiteral(",N^FS");
+  }
+  if (model.GetIsDate()) {
+    model.SetText(model.GetText());
+    if (model.GetZebraDateFormat()) {
+      c += QStringLiteral("^FC%,{,#");
+      if (!model.GetDateFormat().isEmpty()) v = model.GetDateFormat();
+    } else if (model.GetSendDateTimeAsPrinterFormat() && RTC) {
+      c += QStringLiteral("^FC%,{,#");
+      v = GetPrinterDateTimeFormat(model.GetDateFormat());
+    } else {
+      v = model.GetText();
+    }
+  }
+  v = EscapeZPLFieldData(v, d);
+  SendCommand(c + d + v + e + QStringLiteral("\r\n"));
+  return true;
+}
+
+bool TZebraPrinter::PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                     int moveY, int, IThObjectModel& model) {
+  QString d = QStringLiteral("^FD");
+  const QString v = EscapeZPLFieldData(model.GetText(), d);
+  SendCommand(QStringLiteral("^FO") +
+              FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+              QStringLiteral("\r\n") + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) +
+              QStringLiteral("\r\n^FC{,%,#\r\n") + d + v + FieldEnd);
+  return true;
+}
+
+QString TZebraPrinter::GetPrinterDateTimeFormat(const QString& formatToConvert) {
+  QString r = formatToConvert;
+  const QChar yearDigit = QChar(u'0' + QDate::currentDate().year() % 10);
+  for (qsizetype i = 0; i < r.size(); ++i) {
+    if (r[i] != u'y') continue;
+    const bool before = i > 0 && r[i - 1] == u'y';
+    const bool after = i + 1 < r.size() && r[i + 1] == u'y';
+    if (!before && !after) r[i] = yearDigit;
+  }
+  static const char* const pairs[][2] = {{"yyyy", "%Y"}, {"rrrr", "%Y"}, {"yy", "%y"},   {"mmmm", "%B"},
+                                         {"mmm", "%b"},  {"MM", "%m"},   {"dddd", "%A"}, {"ddd", "%a"},
+                                         {"dd", "%d"},   {"ppp", "%j"},  {"w", "%w"},    {"tt", "%U"},
+                                         {"hh", "%H"},   {"nn", "%M"},   {"mm", "%M"},   {"ss", "%S"}};
+  for (const auto& p : pairs) r.replace(QLatin1String(p[0]), QLatin1String(p[1]), Qt::CaseSensitive);
+  return r;
+}
+
+bool TZebraPrinter::GetFieldNumberFromName(IThObjectModel& model, QString& fieldNumber) {
+  if (!TThermalPrinter::GetFieldNumberFromName(model, fieldNumber)) return false;
+  const QString name = model.GetObjectName();
+  const qsizetype at = name.toUpper().indexOf(QLatin1String("^FN"));
+  const QString rest = name.mid(at + fieldNumber.size());
+  if (!rest.isEmpty()) fieldNumber += rest.startsWith(u'"') ? rest : u'"' + rest + u'"';
+  fieldNumber += FieldEnd;
+  return true;
+}
+
+QFont TZebraPrinter::CreateFontHandleText(double, IThObjectModel& model, int) {
+  auto* text = dynamic_cast<IObModelText*>(&model);
+  if (!text) return QFont();
+  const TPrinterFonts font = text->GetPrinterFont();
+  const int height = ZPLScreenFontHeight(font, text->GetFontHeight(), model.GetZoom());
+  QFont result = MakeScreenFont(QStringLiteral("Arial"), height, 0, 400, font != pfTrueType);
+  if (font == pfTrueType && text->GetFontWidth() != 0 && text->GetFontWidth() != text->GetFontHeight())
+    result = GetFontWithCharWidth(model.GetText(), text->GetFontWidth(), text->GetFontHeight(), result);
+  return result;
+}

@@ -1,0 +1,255 @@
+// The ZPL II job frame: construction, the small operations, the headers, the element loop
+// of a column and the end of the job.
+
+#include "printers/drivers/zpl/zebra_printer.h"
+
+#include "app/language.h"
+#include "app/my_ini_file.h"
+#include "base/ansi_codec.h"
+#include "base/control_mnemonics.h"
+#include "base/delphi_rtl.h"
+#include "barcodes/linear/barcode_kinds.h"
+#include "model/ob_model_barcode_intf.h"
+#include "printers/print_speed_code.h"
+#include "printers/printer_label.h"
+#include "printers/printer_offset.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QByteArray Line(const QString& text) { return ToAnsi(text) + EOL; }
+QByteArray Line(const char* text) { return QByteArray(text) + EOL; }
+
+// The name with its extension (if any) replaced by ".ZPL".
+QString WithZplExtension(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+  return (dot > slash ? name.left(dot) : name) + QStringLiteral(".ZPL");
+}
+
+}  // namespace
+
+TZebraPrinter::TZebraPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
+                             IPrinterLabel* thermalLabel)
+    : TLanguageDriver(comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
+  CountersInColumnZero = true;
+  MediatorPerObject = true;
+}
+
+TZebraPrinter::TZebraPrinter(int comPort, IPrinterLabel* thermalLabel) : TLanguageDriver(comPort, thermalLabel) {
+  CountersInColumnZero = true;
+  MediatorPerObject = true;
+}
+
+TZebraPrinter::TZebraPrinter(const QString& portName, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(portName, thermalLabel) {
+  CountersInColumnZero = true;
+  MediatorPerObject = true;
+}
+
+TZebraPrinter::TZebraPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(printer, thermalLabel) {
+  CountersInColumnZero = true;
+  MediatorPerObject = true;
+}
+
+bool TZebraPrinter::IsEpson() const { return EpsonModels.Contains(FModel); }
+
+bool TZebraPrinter::HasRFIDObject() const {
+  if (!FThermalLabel) return false;
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    auto* barcode = dynamic_cast<IObModelBarCode*>(FThermalLabel->GetModelAt(i));
+    if (barcode && barcode->GetKind() == bcRFID) return true;
+  }
+  return false;
+}
+
+bool TZebraPrinter::FillsWithZeros(const IThObjectModel& model) { return model.GetFillingZero() == QLatin1String("0"); }
+
+int TZebraPrinter::DotsOf(int tenthMM) const { return static_cast<int>(Delphi::Round(DPI() * tenthMM / 254.0)); }
+
+// ---- small operations ----
+
+void TZebraPrinter::ClearMemory() {
+  SendCommand(Line("^XA") + Line("^IDR:*.*^FS") + Line("^IDE:*.*^FS") + Line("^IDB:*.*^FS") + Line("^XZ"));
+}
+
+void TZebraPrinter::GetOptions(QStringList& list) {
+  TThermalPrinter::GetOptions(list);
+  static constexpr TPrinterSet RewinderAndApplicator{
+      pmZeb110Xi4, pmZeb110XiIIIPlus, pmZeb140Xi4, pmZeb170Xi4,   pmZeb170XiIIIPlus, pmZeb220Xi4, pmZeb220XiIIIPlus,
+      pmZebR110Xi, pmZebR110XiHF,     pmZebR170Xi, pmZebR110PAX4, pmZebZE511,        pmZebZE521};
+  static constexpr TPrinterSet RewinderOnly{pmZebZT410, pmZebZT420, pmZebZT510, pmZebZT610, pmZebZT620};
+  if (RewinderAndApplicator.Contains(FModel)) {
+    list << GetLangText(QStringLiteral("strRewinder")) << GetLangText(QStringLiteral("strApplicator"));
+  } else if (RewinderOnly.Contains(FModel)) {
+    list << GetLangText(QStringLiteral("strRewinder"));
+  }
+  if (IsEpson()) list.removeAll(GetLangText(QStringLiteral("strPeeler")));
+}
+
+QByteArray TZebraPrinter::GetBaseBitmapName(const QString& s) { return ToAnsi(s.left(4)); }
+QByteArray TZebraPrinter::GetPrinterLabelName(const QString& s) { return ToAnsi(s.left(16)); }
+QByteArray TZebraPrinter::MMtoPrinterUnits(int mm) { return QByteArray::number(MMtoDots(mm, 0)); }
+
+void TZebraPrinter::SendColumnOffset(int value) { SendCommand(Line(QStringLiteral("^LS%1").arg(-DotsOf(value)))); }
+void TZebraPrinter::SendPrintOutOffset(int value) { SendCommand(Line(QStringLiteral("^LT%1").arg(DotsOf(value)))); }
+
+void TZebraPrinter::SendAfterPrintOffset(int value) { SendCommand(Line(QString::asprintf("~TA%.3d", DotsOf(value)))); }
+
+void TZebraPrinter::PrintEmptyLabel(std::uint8_t) { SendCommand(Line("^XA^PH^XZ")); }
+
+void TZebraPrinter::DoPrinterReset() {
+  const TMyIniFile* ini = IniFile();
+  if (!ini || !ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("ResetPrintJobs"), false)) return;
+  OpenPort();
+  SendCommand(QByteArrayLiteral("~JA"));
+  ClosePort();
+}
+
+// ---- the job frame ----
+
+bool TZebraPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
+  if (!TThermalPrinter::SendLabelHeader1(toFlash, copies, columns, rows)) return false;
+  if (FThermalLabel && !FThermalLabel->DontSendHeadHeat())
+    SendCommand(Line("^XA") + Line(QString::asprintf("~SD%.2d", FThermalLabel->HeadHeat())) + Line("^XZ"));
+  // Graphics in RAM go before new ones are uploaded, unless the user keeps them.
+  if (JobOptions().SendBitmaps && !JobOptions().DontClearPrinterMemory)
+    SendCommand(Line("^XA") + Line("^IDR:*.*^FS") + Line("^XZ"));
+  return true;
+}
+
+void TZebraPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) {
+  if (IsEpson()) {
+    SendBitmap(RenderLabel(printColorIndexNumber), QStringLiteral("IMGCOL%1").arg(column), pmtRAM);
+    return;
+  }
+  if (constantOnly)
+    SendLabelConstantBitmaps(column, toFlash, printColorIndexNumber);
+  else
+    SendLabelAllBitmaps(column, toFlash, printColorIndexNumber, true);
+}
+
+void TZebraPrinter::SendLabelHeader2(bool saveLabel, const QString& labelName) {
+  IPrinterLabel* label = FThermalLabel;
+  QByteArray job = Line("^XA");
+  const QString before = DecodeControlMnemonics(SendBeforeLabel);
+  if (!before.isEmpty()) job += Line(before);
+  if (saveLabel) {
+    const QString name = WithZplExtension(labelName);
+    job += Line(QStringLiteral("^IDE:") + name + QStringLiteral("^FS"));
+    job += Line(QStringLiteral("^DFE:") + name);
+  }
+  job += Line("^SL1^FS");
+  const TPrintDirection direction = label ? label->PrintDirection() : pdTopDown;
+  job += Line(label && label->PaintMode() != pmOR ? "^LRY" : "^LRN");
+  job += Line(direction == pdTopDown || direction == pdLeftRight ? "^PON" : "^POI");
+  SendCommand(job);
+  if (!label) return;
+
+  const TPrinterOffset* columnOffset = label->LabelColumnOffset();
+  SendOffsetToPrinter(columnOffset);
+  const bool sideways = direction == pdLeftRight || direction == pdRightLeft;
+  const int widthDots = MMtoDots(label->WidthMM(), 0);
+  const int heightDots = MMtoDots(label->HeightMM(), 0);
+  const int across = sideways ? heightDots : widthDots;
+  const int along = sideways ? widthDots : heightDots;
+  const int offset = columnOffset && !columnOffset->DontSend ? DotsOf(columnOffset->Value) : 0;
+  const int columns = label->Columns();
+  const int printWidth = offset + MMtoDots(label->ColumnGap(), 0) * (columns - 1) + across * columns;
+
+  const bool epson = IsEpson();
+  job = Line((epson ? QStringLiteral("^S(CLS,P,%1") : QStringLiteral("^PW%1")).arg(printWidth));
+  job += Line("^LH0,0");
+  const QString length = QString::number(along);
+  switch (label->PaperKind()) {
+    case 0:
+    case -1:
+      job +=
+          epson ? Line("^S(CLM,D,W") + Line("^S(CLM,F,DL") + Line(QStringLiteral("^S(CLS,L,") + length) : Line("^MNY");
+      break;
+    case 1:
+      job += epson ? Line("^S(CLM,D,N") + Line("^S(CLM,F,CL") + Line(QStringLiteral("^S(CLS,L,") + length)
+                   : Line("^MNN") + Line(QStringLiteral("^LL") + length);
+      break;
+    case 2:
+      job +=
+          epson ? Line("^S(CLM,D,M") + Line("^S(CLM,F,CL") + Line(QStringLiteral("^S(CLS,L,") + length) : Line("^MNM");
+      break;
+    default:
+      break;
+  }
+  if (ZebraDirectThermalModels.Contains(FModel) || PrintMode == pmDirectThermal)
+    job += Line("^MTD");
+  else if (PrintMode == pmThermalTransfer)
+    job += Line("^MTT");
+  SendCommand(job);
+}
+
+void TZebraPrinter::SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) {
+  if (IsEpson() && FThermalLabel) {
+    const int moveX = (column - 1) * (ColumnPitch() + FThermalLabel->ColumnGap());
+    const int moveY = (column - 1) * FThermalLabel->ColumnYShift();
+    SendCommand(Line(
+        QStringLiteral("^FO%1,%2^IMR:IMGCOL%3.PNG^FS").arg(MMtoDots(moveX, 0)).arg(MMtoDots(moveY, 0)).arg(column)));
+    return;
+  }
+  TLanguageDriver::SendLabelElements(column, copy, copies, printColorIndexNumber);
+}
+
+void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
+  TThermalPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  IPrinterLabel* label = FThermalLabel;
+  const TPrinterOffset* active = label ? label->LabelActiveOffset() : nullptr;
+  if (label && !label->DontSendAfterPrintSettings()) {
+    SendOffsetToPrinter(active);
+    QByteArray mode;
+    if (HasRFIDObject())
+      mode = "^MMF";
+    else if (dynamic_cast<const TCutterOffset*>(active))
+      mode = "^MMC";
+    else if (dynamic_cast<const TPeelerOffset*>(active))
+      mode = "^MMP";
+    else if (dynamic_cast<const TRewinderOffset*>(active))
+      mode = "^MMR";
+    else if (dynamic_cast<const TApplicatorOffset*>(active))
+      mode = "^MMA";
+    else
+      mode = dynamic_cast<const TNoAddOnOffset*>(active) ? "^MMT^XB" : "^MMT";
+    SendCommand(mode + EOL);
+  }
+  if (label) SendOffsetToPrinter(label->LabelPrintOutOffset());
+  if (label && !label->DontSendPrintSpeed()) {
+    const QString speed = PrintSpeedCode(label->PrintSpeed(), FModel);
+    SendCommand(Line(IsEpson() ? QStringLiteral("^S(CMP,S,") + speed : QStringLiteral("^PR%1,%1,%1").arg(speed)));
+  }
+  int cuts = 0;
+  if (const auto* cutter = dynamic_cast<const TCutterOffset*>(active)) {
+    switch (cutter->WhenToCut) {
+      case cutAfterJob:
+        cuts = quantity * copies;
+        break;
+      case cutAfterLabels:
+        cuts = cutter->CutNumber;
+        break;
+      case cutOff:
+        break;
+    }
+  }
+  if (withoutPrint)
+    SendCommand(QByteArrayLiteral("^DFR:1.zpl^FS~JX"));
+  else
+    SendCommand(Line(QStringLiteral("^PQ%1,%2,%3,Y").arg(quantity * copies).arg(cuts).arg(copies)));
+  const QString after = DecodeControlMnemonics(SendAfterLabel);
+  if (!after.isEmpty()) SendCommand(Line(after));
+  SendCommand(Line("^XZ"));
+  // The cutter takes its count when the connection ends. A file target is not reopened:
+  // a reopen would start the file afresh and lose the job written so far.
+  if (cuts > 0 && !Port().WritesToFile()) {
+    ClosePort();
+    OpenPort();
+  }
+  const QString afterPrint = DecodeControlMnemonics(SendAfterPrint);
+  if (!afterPrint.isEmpty()) SendCommand(Line(afterPrint));
+}

@@ -1,0 +1,95 @@
+#include "printers/drivers/zpl/zpl_graphic_hex.h"
+
+#include "base/my_exception.h"
+
+#include <QString>
+
+namespace {
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+constexpr int MaxRun = 419;  // z (400) and Y (19): the longest run one count can give
+
+void WriteCount(QByteArray& out, int n) {
+  if (n / 20 > 0) out += char(102 + n / 20);
+  if (n % 20 > 0) out += char(70 + n % 20);
+}
+
+void WriteRun(QByteArray& out, char digit, int n) {
+  while (n > MaxRun) {
+    WriteCount(out, MaxRun);
+    out += digit;
+    n -= MaxRun;
+  }
+  if (n == 1) {
+    out += digit;
+  } else if (n == 2) {
+    out += digit;
+    out += digit;
+  } else if (n > 2) {
+    WriteCount(out, n);
+    out += digit;
+  }
+}
+
+}  // namespace
+
+bool ZPLPixelIsDark(QRgb pixel) { return 299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel) < 127500; }
+
+QByteArray CompressZPLRow(const QByteArray& row, const QByteArray& previous) {
+  if (!row.isEmpty() && row.count('0') == row.size()) return ",";
+  if (!row.isEmpty() && row.count('F') == row.size()) return "!";
+  if (row == previous) return ":";
+  QByteArray out;
+  const qsizetype n = row.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const char d = row[i];
+    qsizetype j = i;
+    while (j < n && row[j] == d) ++j;
+    const int run = int(j - i);
+    if (run >= 3 && j == n && (d == '0' || d == 'F')) {
+      if (run % 2 == 1) out += d;  // the fill covers whole bytes
+      out += d == '0' ? ',' : '!';
+    } else {
+      WriteRun(out, d, run);
+    }
+    i = j;
+  }
+  return out;
+}
+
+QByteArray CompressGraphicHex(const QImage& bitmap) {
+  const QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
+  const int width = image.width();
+  const int height = image.height();
+  const int rowBytes = (width + 7) / 8;
+  const long long total = static_cast<long long>(rowBytes) * height;
+  if (total > MaxZPLGraphicBytes || rowBytes > MaxZPLGraphicRowBytes)
+    throw EMyException(QStringLiteral("The graphic of %1 x %2 dots (%3 bytes, %4 bytes per row) is larger than a ZPL "
+                                      "graphic can be (%5 bytes, %6 bytes per row); it was not sent.")
+                           .arg(width)
+                           .arg(height)
+                           .arg(total)
+                           .arg(rowBytes)
+                           .arg(MaxZPLGraphicBytes)
+                           .arg(MaxZPLGraphicRowBytes));
+  QByteArray out = QByteArray::number(total).rightJustified(6, '0') + ',' +
+                   QByteArray::number(rowBytes).rightJustified(3, '0') + ',';
+  QByteArray previous(2 * rowBytes, '\0');  // never equal to a row: the first row is never ":"
+  QByteArray row(2 * rowBytes, '0');
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int b = 0; b < rowBytes; ++b) {
+      int value = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        const int x = b * 8 + bit;
+        if (x < width && ZPLPixelIsDark(line[x])) value |= 0x80 >> bit;
+      }
+      row[2 * b] = HexDigits[value >> 4];
+      row[2 * b + 1] = HexDigits[value & 15];
+    }
+    out += CompressZPLRow(row, previous);
+    previous = row;
+  }
+  return out;
+}

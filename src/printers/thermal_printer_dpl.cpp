@@ -1,0 +1,175 @@
+// The DPL defaults of the printer base: image download, the GS1-128 record, a blank label,
+// printing a label stored in printer memory, reset, graphic deletion, memory modules and
+// the QR data string. The DPL drivers inherit them, and so does every driver that does not
+// replace them.
+
+#include "app/my_ini_file.h"
+#include "barcodes/code128/code128_subsets.h"
+#include "barcodes/codec/gs1_data.h"
+#include "barcodes/codec/printer_text_codec.h"
+#include "barcodes/codec/qr_printer_data.h"
+#include "base/ansi_codec.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
+#include "model/ob_model_barcode_intf.h"
+#include "printers/print_speed_code.h"
+#include "printers/printer_label.h"
+#include "printers/printer_models.h"
+#include "printers/thermal_printer.h"
+
+#include <QPainter>
+#include <QThread>
+
+namespace {
+
+constexpr int MaxDPLImageWidth = 255 * 8;  // the row byte count is one byte
+
+QByteArray Hex2(int value) { return QByteArray::number(value, 16).toUpper().rightJustified(2, '0'); }
+
+}  // namespace
+
+void TThermalPrinter::RebuildDPLCommands(bool forAS400) {
+  SOH = forAS400 ? '^' : 1;
+  STX = forAS400 ? '~' : 2;
+  FDPLCommands.Rebuild(SOH, STX);
+}
+
+void TThermalPrinter::Bitmap9001(const QImage& bitmap, const QString& name, double widthChange, double heightChange,
+                                 bool, bool, bool) {
+  QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
+  if (widthChange != 1.0 || heightChange != 1.0) {
+    const QSize size(int(Delphi::Round(image.width() * widthChange)),
+                     int(Delphi::Round(image.height() * heightChange)));
+    QImage scaled(size, QImage::Format_RGB32);
+    scaled.fill(Qt::white);
+    QPainter painter(&scaled);
+    painter.drawImage(QRect(QPoint(0, 0), size), image);
+    painter.end();
+    image = scaled;
+  }
+  if (image.width() > MaxDPLImageWidth)
+    throw EMyException(QStringLiteral("The image %1 is %2 dots wide; a DPL image download holds at most %3 dots per "
+                                      "row. Nothing was sent.")
+                           .arg(name)
+                           .arg(image.width())
+                           .arg(MaxDPLImageWidth));
+  const int rowBytes = (image.width() + 7) / 8;
+  QByteArray header = FDPLCommands[DPL::ImageDownload];
+  if (CitizenLaterModels.Contains(FModel) || DatamaxModels.Contains(FModel)) header += 'C';
+  header += 'F' + ToAnsi(name) + EOL;
+  QByteArray rows;
+  for (int y = image.height() - 1; y >= 0; --y) {  // the bottom row first
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    QByteArray row = "80" + Hex2(rowBytes);
+    for (int b = 0; b < rowBytes; ++b) {
+      int value = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        const int x = b * 8 + bit;
+        if (x < image.width() && (line[x] & 0xFFFFFF) != 0xFFFFFF) value |= 0x80 >> bit;
+      }
+      row += Hex2(value);
+    }
+    rows += row;
+  }
+  SendCommand(header);
+  SendCommand(rows + "FFFF\r");
+}
+
+void TThermalPrinter::PrintEAN128(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                  const QString&, int, int, IThObjectModel& model) {
+  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  if (!barcode) return;
+  const int orientation = int(model.GetOrientation());
+  const int rotation = ((orientation + int(direction) - 1) % 4 + 4) % 4 + 1;
+  const int thin = barcode->GetThinBar();
+  int allowance = 0;
+  if (barcode->GetHumanReadable()) allowance = FDPIType == dpi200 ? (thin == 1 ? 22 : 32) : (thin == 1 ? 24 : 34);
+  const int along = orientation == 1 || orientation == 3 ? model.GetHeightMM() : model.GetWidthMM();
+  const int barHeight = TenthMMToHundredthInch(along - allowance);
+  auto widthChar = [](int w) { return w < 10 ? QChar(u'0' + w) : QChar(char16_t(w + 55)); };
+  const QChar thickChar = widthChar(std::min(barcode->GetThickBar(), 24));
+  const QChar thinChar = widthChar(thin);
+  QString data;
+  BuildCode128Subsets(BuildEAN128Data(barcode->GetEAN128(), 1, 5), true, data, false);
+  const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+  SendCommand(QString::asprintf("%de", rotation) + thickChar + thinChar + QString::asprintf("%.3d", barHeight) +
+              location + data + QStringLiteral("\r\n"));
+  if (barcode->GetHumanReadable())
+    SendCommand(QString::asprintf("%d911%s", rotation, thin == 1 ? "A08" : "A10") + location + model.GetText() +
+                QStringLiteral("\r\n"));
+}
+
+void TThermalPrinter::PrintEmptyLabel(std::uint8_t paperKind) {
+  if (paperKind == 0) {
+    SendCommand(FDPLCommands[DPL::FormFeed]);
+    return;
+  }
+  SendCommand(FDPLCommands[DPL::LabelFormatStart] + "Q0001" + EOL + "E" + EOL);
+}
+
+void TThermalPrinter::PrintFromFlash() {
+  OpenPort();
+  const QString name = FThermalLabel ? FThermalLabel->PrinterLabelName() : QString();
+  const int quantity = FThermalLabel ? FThermalLabel->PrintQuantity() : 1;
+  QByteArray job = QByteArray(1, STX) + "L\r";
+  job += "r" + ToAnsi(name) + "\r";
+  job += FDPLCommands[DPL::Quantity] + QByteArray::number(quantity).rightJustified(4, '0') + "\r";
+  job += "E\r";
+  SendCommand(job);
+  ClosePort();
+}
+
+void TThermalPrinter::DoPrinterReset() {
+  const TMyIniFile* ini = IniFile();
+  if (!ini) return;
+  const QString section = QStringLiteral("Settings");
+  if (ini->ReadBool(section, QStringLiteral("ResetBeforePrint"), false)) {
+    OpenPort();
+    SendCommand(FDPLCommands[DPL::Reset]);
+    ClosePort();
+    // The printer takes that long to come back.
+    const int seconds = ini->ReadInteger(section, QStringLiteral("ResetDuration"), 10) + 1;
+    for (int i = 0; i < seconds; ++i) QThread::sleep(1);
+  }
+  if (ini->ReadBool(section, QStringLiteral("ResetPrintJobs"), false)) {
+    OpenPort();
+    SendCommand(QByteArray(1, SOH) + "C");
+    ClosePort();
+    OpenPort();
+    SendCommand(QByteArray(1, SOH) + "B");
+    ClosePort();
+  }
+}
+
+QString TThermalPrinter::DeleteBitmap(int column, IThObjectModel& model) {
+  const QString name = QStringLiteral("$BM$%1-%2").arg(model.GetObjectIndex()).arg(column);
+  const QString module = DefGraphicsModule.isEmpty() ? QStringLiteral("A") : DefGraphicsModule.left(1);
+  SendCommand(QByteArray(1, STX) + "x" + ToAnsi(module) + "G" + ToAnsi(name) + EOL);
+  return name;
+}
+
+void TThermalPrinter::SetDefaultMemoryModules(bool native, bool toFlash) {
+  const QString p = native ? QStringLiteral("A") : QStringLiteral("B");
+  const QString q = native ? QStringLiteral("B") : QStringLiteral("A");
+  if (toFlash) {
+    DefGraphicsModule = q;
+    DefTmpLabelModule = p;
+    DefFlashLabelModule = q;
+  } else {
+    DefGraphicsModule = DefTmpLabelModule = DefFlashLabelModule = p;
+  }
+}
+
+QByteArray TThermalPrinter::QRParseTilde(const QString& s) {
+  return ToAnsi(NumericMnemonicsToTildeD2(EncodeUtf8TildeD(s)));
+}
+
+QByteArray TThermalPrinter::QRParse(const QString& s, const QString& encodingPrefix) {
+  const QByteArray t = QRParseTilde(s);
+  if (encodingPrefix.isEmpty())
+    return GetQRManualModeString() +
+           ToAnsi(SplitQRSegments(FromAnsi(t)).join(QChar(char16_t(GetQREncodingSeparatingChar()))));
+  if (encodingPrefix == QLatin1String("B")) return "M,B" + QByteArray::number(t.size()).rightJustified(4, '0') + t;
+  if (encodingPrefix == QLatin1String("X")) return GetQRAutoModeString() + t;
+  return GetQRManualModeString() + ToAnsi(encodingPrefix) + t;
+}

@@ -1,0 +1,192 @@
+// ZPL II barcode and RFID fields.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/barcode_model.h"
+#include "model/barcode_model_types.h"
+#include "printers/drivers/zpl/zpl_rfid.h"
+#include "zpl_test_support.h"
+
+using namespace ZplTest;
+
+namespace {
+
+class ZebraBarcodeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadEnglishTexts(); }
+  void SetUp() override {
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+  // A barcode at 10 x 10 mm, 15 mm high, module 2 dots, ratio 2.
+  static TBarcodeModel& Add(TRig& rig, TBarcodes kind, const QString& text) {
+    TBarcodeModel& m = rig.Label.Add<TBarcodeModel>(QStringLiteral("Code"));
+    m.SetKind(kind);
+    m.SetBoundsMM(100, 100, 400, 150);
+    m.SetThinBar(2);
+    m.SetThickBar(4);
+    m.SetHumanReadable(false);
+    if (!text.isEmpty()) m.SetText(text);
+    return m;
+  }
+  QByteArray Run(const std::function<void(TRig&)>& setup) {
+    const QString file = Folder + QStringLiteral("/f%1.prn").arg(++Runs);
+    TRig rig(file);
+    setup(rig);
+    return Fields(rig, file);
+  }
+  QString Folder;
+  int Runs = 0;
+};
+
+TEST_F(ZebraBarcodeTest, BarcodeFields) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRig&)> Setup;
+    QByteArray Expected;
+  };
+  const Case cases[] = {
+      {"Code128Auto",
+       [](TRig& r) {
+         TBarcodeModel& m = Add(r, bc128, "ABC-12345");
+         m.SetHumanReadable(true);
+         m.SetSubset128(ssAuto);
+       },
+       "^BY2,2.0\r\n^FO80,80\r\n^BCN,100,Y,N,N,A\r\n^FDABC-12345^FS\r\n"},
+      {"Code128SubsetA", [](TRig& r) { Add(r, bc128, "AB").SetSubset128(ssA); },
+       "^BY2,2.0\r\n^FO80,80\r\n^BCN,120,N,N,N,N\r\n^FD>93334^FS\r\n"},
+      {"Code128SubsetB", [](TRig& r) { Add(r, bc128, "AB").SetSubset128(ssB); },
+       "^BY2,2.0\r\n^FO80,80\r\n^BCN,120,N,N,N,N\r\n^FD>:AB^FS\r\n"},
+      // EAN-13 takes the text line off the bar height even without it.
+      {"EAN13", [](TRig& r) { Add(r, bcEAN13, "5901234123457"); },
+       "^BY2,2.0\r\n^FO80,80\r\n^BEN,100,N,N\r\n^FD590123412345^FS\r\n"},
+      {"Code39TurnedRightMakesRoomForItsText",
+       [](TRig& r) {
+         TBarcodeModel& m = Add(r, bc3of9, "CODE39");
+         m.SetHumanReadable(true);
+         m.SetOrientation(fo90);
+       },
+       // H is the symbol's width (256 dots), the text takes 20: the field moves 25 tenths of a mm.
+       "^BY2,2.0\r\n^FO100,80\r\n^B3R,N,236,Y,N\r\n^FDCODE39^FS\r\n"},
+      {"DataMatrixRectangle", [](TRig& r) { Add(r, bcDatamatrix, "DM").SetDMPreferredFormat(dmf16x48); },
+       "^BY2,2.0\r\n^FO80,80\r\n^BXN,2,200,48,16,,_,2\r\n^FDDM^FS\r\n"},
+      {"DataMatrixAuto", [](TRig& r) { Add(r, bcDatamatrix, "DM"); },
+       "^BY2,2.0\r\n^FO80,80\r\n^BXN,2,200,0,0,,_,1\r\n^FDDM^FS\r\n"},
+      {"QRAutomatic",
+       [](TRig& r) {
+         TBarcodeModel& m = Add(r, bcQRCode, "HELLO");
+         m.SetQRCodeEncoding(qreAUTO);
+         m.SetQRCodeErrCorrectionLevel(qrecLEVEL_M);
+         m.SetQRCodeModel(2);
+       },
+       "^BY2,2.0\r\n^FO80,80\r\n^BQN,2,2\r\n^FDMA,HELLO^FS\r\n"},
+      {"QRCounter",
+       [](TRig& r) {
+         TBarcodeModel& m = Add(r, bcQRCode, "0001");
+         m.SetQRCodeEncoding(qreAUTO);
+         m.SetQRCodeErrCorrectionLevel(qrecLEVEL_Q);
+         m.SetQRCodeModel(2);
+         m.SetIsCounter(true);
+         m.SetStep(1);
+         m.SetFillingZero(QStringLiteral(" "));
+       },
+       "^BY2,2.0\r\n^FO80,80\r\n^BQN,2,2\r\n^SNQA 0001,1,N^FS\r\n"},
+      {"PDF417",
+       [](TRig& r) {
+         TBarcodeModel& m = Add(r, bcPDF417, "PDF");
+         m.SetPDF417SecurityLevel(3);
+         m.SetPDF417ColumnsNumber(4);
+       },
+       "^BY2,2.0\r\n^FO80,80\r\n^B7N,4,3,4,,N\r\n^FDPDF^FS\r\n"},
+      // A kind without a ZPL command is recalled as the graphic uploaded before the format.
+      {"UPCEAsGraphic", [](TRig& r) { Add(r, bcUPCE, "01234565"); }, "^FO80,80\r\n^XG0001BOX^FS\r\n"},
+      {"ValueWithCaretIsEscaped", [](TRig& r) { Add(r, bc128, "A^XZ").SetSubset128(ssAuto); },
+       "^BY2,2.0\r\n^FO80,80\r\n^BCN,120,N,N,N,A\r\n^FH_^FDA_5EXZ^FS\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.Setup), c.Expected) << c.Name;
+}
+
+TEST_F(ZebraBarcodeTest, GS1DataStrings) {
+  auto gs1 = [](TBarcodeModel& m) {
+    TIZRecord* t = m.GetEAN128();
+    t[iz01] = {true, false, QStringLiteral("09501101530003"), {}, 1};
+    t[iz10] = {true, false, QStringLiteral("ABC"), {}, 2};
+    t[iz21] = {true, false, QStringLiteral("42"), {}, 3};
+  };
+  const QByteArray gs1128 = Run([&](TRig& r) { gs1(Add(r, bcEAN128, QString())); });
+  EXPECT_TRUE(gs1128.contains("^BCN,120,N,N,N,D\r\n^FD     (01)09501101530003(10)ABC>8(21)42     ^FS"))
+      << gs1128.toStdString();
+  const QByteArray dm = Run([&](TRig& r) {
+    TBarcodeModel& m = Add(r, bcDatamatrix, QString());
+    m.SetDatamatrix_GS1_128(true);
+    gs1(m);
+  });
+  EXPECT_TRUE(
+      dm.contains("^FD_10109501101530003"
+                  "10ABC_12142^FS"))
+      << dm.toStdString();
+}
+
+TEST_F(ZebraBarcodeTest, BarcodeTextHeightsAndModuleLimits) {
+  TRig rig(Folder + "/x.prn");
+  EXPECT_EQ(rig.Driver.GetPrinterBarcodeTextHeight(bcEAN128, 2), 30);
+  EXPECT_EQ(rig.Driver.GetPrinterBarcodeTextHeight(bcQRCode, 2), 0);
+  EXPECT_EQ(rig.Driver.GetPrinterBarcodeTextHeight(bc3of9, 3), 28);
+  TBarcodeModel& qr = Add(rig, bcQRCode, "Q");
+  EXPECT_EQ(rig.Driver.GetMaxBarModuleWidth(qr), 61);
+  TBarcodeModel& code39 = Add(rig, bc3of9, "C");
+  EXPECT_EQ(rig.Driver.GetMaxBarModuleHeight(code39), 8);
+  EXPECT_TRUE(rig.Driver.IsSentOnlyAsBitmap(Add(rig, bcUPCE, "01234565")));
+  EXPECT_FALSE(rig.Driver.IsSentOnlyAsBitmap(code39));
+}
+
+TEST_F(ZebraBarcodeTest, RfidWriteCommands) {
+  struct Case {
+    const char* Name;
+    std::function<void(TBarcodeModel&)> Setup;
+    QByteArray Expected;
+  };
+  const QString epc = QStringLiteral("3034257BF7194E4000001A85");  // 24 hexadecimal digits
+  const Case cases[] = {
+      {"PcWordWithTheData", [](TBarcodeModel& m) { m.SetRFIDEPCAFI(0); },
+       "^RFW,H,1,14,1^FD30003034257BF7194E4000001A85^FS\r\n"},
+      {"UmiAfiAndEpcAfi",
+       [](TBarcodeModel& m) {
+         m.SetRFIDUMIBit(true);
+         m.SetRFIDAFIBit(true);
+         m.SetRFIDEPCAFI(0xA2);
+       },
+       "^RFW,H,1,14,1^FD35A23034257BF7194E4000001A85^FS\r\n"},
+      {"OnlyTheData", [](TBarcodeModel& m) { m.SetRFIDTagSize(-1); },
+       "^RFW,H,2,12,1^FD3034257BF7194E4000001A85^FS\r\n"},
+      {"SeparateSizeCommand", [](TBarcodeModel& m) { m.SetRFIDSeparateSizeCommand(true); },
+       "^RFW,H,1,2,1^FD3000^FS\r\n^RFW,H,2,12,1^FD3034257BF7194E4000001A85^FS\r\n"},
+      {"PasswordsAndLocks",
+       [](TBarcodeModel& m) {
+         m.SetRFIDDataFormat(rdfHex);
+         m.SetRFIDAccessPasswordEnabled(true);
+         m.SetRFIDAccessPassword(QStringLiteral("12345678"));
+         m.SetRFIDKillPasswordEnabled(true);
+         m.SetRFIDKillPassword(QStringLiteral("87654321"));
+         m.SetRFIDKillPasswordState(lsLocked);
+         m.SetRFIDEPCCodeState(lsPermLocked);
+       },
+       "^RFW,H,1,14,1^FD30003034257BF7194E4000001A85^FS\r\n^RFW,H,P^FD12345678,87654321^FS\r\n^RLM,L,,P,^FS\r\n"},
+  };
+  for (const Case& c : cases) {
+    const QByteArray out = Run([&](TRig& r) {
+      TBarcodeModel& m = Add(r, bcRFID, QString());
+      m.SetRFIDDataConversion(rdcToHex);
+      m.SetRFIDTagSize(0);
+      m.SetText(epc);
+      c.Setup(m);
+    });
+    EXPECT_EQ(out, c.Expected) << c.Name;
+  }
+  // The length field of the PC word has five bits: a longer EPC is refused, not wrapped.
+  EXPECT_EQ(RFIDProtocolControlWord(31, false, false, 0), "F800");
+  EXPECT_THROW(RFIDProtocolControlWord(32, false, false, 0), EMyException);
+}
+
+}  // namespace
