@@ -189,7 +189,9 @@ TEST_F(ZebraJobTest, GoldenJobsFromAFilePortAndATcpListener) {
     const QList<QByteArray> connections = listener.Connections(c.Connections);
     ASSERT_EQ(connections.size(), c.Connections);
     EXPECT_EQ(connections.join(), c.Expected);
-    if (c.Connections == 2) EXPECT_TRUE(connections[0].endsWith("^XZ\r\n"));  // the cut count went with the first
+    if (c.Connections == 2) {
+      EXPECT_TRUE(connections[0].endsWith("^XZ\r\n"));  // the cut count went with the first
+    }
   }
 }
 
