@@ -1,6 +1,7 @@
 #include "base/delphi_rtl.h"
 
-#include <QLocale>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -130,12 +131,14 @@ bool HasNumberShape(QStringView s, QChar decimalSeparator) {
 bool TryStrToFloat(const QString& text, double& value, QChar decimalSeparator) {
   const QString s = text.trimmed();
   if (!HasNumberShape(s, decimalSeparator)) return false;
-  QByteArray c = s.toLatin1();
-  if (decimalSeparator != QLatin1Char('.')) c.replace(decimalSeparator.toLatin1(), '.');
-  // strtod honours the C locale's decimal point; ours is '.', so use the "C" reading.
-  bool ok = false;
-  const double parsed = QLocale::c().toDouble(QString::fromLatin1(c), &ok);
-  if (!ok || !std::isfinite(parsed)) return false;
+  // The shape admits ASCII only, with the separator written as "."; from_chars reads that
+  // the same in every locale and refuses a value beyond the double range either way.
+  QVarLengthArray<char, 64> c;
+  for (QChar ch : QStringView(s).mid(s.startsWith(u'+') ? 1 : 0))
+    c.append(ch == decimalSeparator ? '.' : char(ch.unicode()));
+  double parsed = 0.0;
+  const auto [end, error] = std::from_chars(c.data(), c.data() + c.size(), parsed);
+  if (error != std::errc() || end != c.data() + c.size() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
 }
