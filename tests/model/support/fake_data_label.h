@@ -54,7 +54,6 @@ class TFakeDataLabel : public TFakeLabel {
   QString GetGlobalCounterValue(const QString& name) const override { return ReadGlobalCounterValue(name, nullptr); }
   bool UseDatabaseToCheckUniqueValues() const override { return UniqueInDatabase; }
   QString OpenUniqueValuesConnection() override { return UniqueConnection; }
-  QString FileName() const override { return LabelFile; }
 
   bool TableOpen = false;
   bool Connected = false;
@@ -62,7 +61,6 @@ class TFakeDataLabel : public TFakeLabel {
   QMap<QString, QString> Formulas;
   bool UniqueInDatabase = false;
   QString UniqueConnection;
-  QString LabelFile = QStringLiteral("/labels/Box.vlx");
 };
 
 // Like the printer-font text: every new value reaches the clients at once.
