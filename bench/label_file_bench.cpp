@@ -1,5 +1,6 @@
 // Opening and saving a large label: 500 printer-font texts and one object holding 1 MB of
-// text (the size of an embedded picture's Base64), as compressed XML and as plain XML.
+// text (the size of an embedded picture's Base64), as compressed XML and as plain XML; and
+// the measuring of such a text by the text object, in a fixed-pitch and a proportional font.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -70,8 +71,23 @@ void BM_LabelSave(benchmark::State& state, const char* extension) {
   for (auto _ : state) benchmark::DoNotOptimize(PerformSaving(*label));
 }
 
+// A text object outside a label measures with the stand-in screen font of its printer font:
+// DejaVu Sans Mono for the bitmap fonts (fixed pitch), Liberation Sans for the sans-serif one.
+void BM_MeasureLongText(benchmark::State& state, TPrinterFonts font) {
+  EnsureApplication();
+  TTextModel text(nullptr);
+  text.SetPrinterFont(font);
+  const QString value(1 << 20, QChar(u'A'));
+  for (auto _ : state) {
+    text.SetText(value);
+    benchmark::DoNotOptimize(text.GetWidthMM());
+  }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_MeasureLongText, fixed_pitch, pf2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeasureLongText, proportional, pfSansSerif)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LabelOpen, vlx, ".vlx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LabelOpen, xml, ".xml")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LabelSave, vlx, ".vlx")->Unit(benchmark::kMillisecond);

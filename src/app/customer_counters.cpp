@@ -16,7 +16,7 @@ constexpr qint64 kMultiplier = 7919;
 bool AllDigits(const QString& text) {
   if (text.isEmpty()) return false;
   for (const QChar c : text)
-    if (!IsDigitChar(c)) return false;
+    if (!IsDigit(c)) return false;
   return true;
 }
 
@@ -44,7 +44,7 @@ bool Fail(const QString& text) {
 QString IncrementBoxNumber(const QString& text) {
   if (text.isEmpty()) throw EMyException(QStringLiteral("The box number is empty."));
   const QChar first = text.at(0);
-  if (IsDigitChar(first)) {
+  if (IsDigit(first)) {
     const qint64 value = NumberOf(text, text);
     if (value > 999998) return QStringLiteral("A00000");
     return QStringLiteral("%1").arg(value + 1, 6, 10, QLatin1Char('0'));
@@ -65,7 +65,7 @@ bool CheckQVCounterText(const QString& text, bool allowEmpty) {
   if (text.size() < 10)
     return Fail(QStringLiteral("Wpisano niepełną wartość numeratora - powinien zawierać 10 znaków!"));
   if (text.contains(QLatin1Char(' '))) return Fail(QStringLiteral("Wartość numeratora zawiera spacje!"));
-  if (!IsDigitChar(text.at(0))) return Fail(QStringLiteral("Na początku musi być cyfra, a jest: ") + text.at(0));
+  if (!IsDigit(text.at(0))) return Fail(QStringLiteral("Na początku musi być cyfra, a jest: ") + text.at(0));
   const QString month = text.mid(1, 2);
   if (!AllDigits(month) || month.toInt() < 1 || month.toInt() > 12)
     return Fail(QStringLiteral("Niewłaściwy numer miesiąca: ") + month);

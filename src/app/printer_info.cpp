@@ -1,5 +1,6 @@
 #include "app/printer_info.h"
 
+#include "base/char_classes.h"
 #include "base/delphi_rtl.h"
 #include "app/my_ini_file.h"
 
@@ -42,7 +43,7 @@ const QString kSendAfterPrint = QStringLiteral("SendAfterPrint");
 // A whole number of zero or more written in decimal digits only.
 bool ToWholeNumber(const QString& text, qint64& value) {
   if (text.isEmpty() || text.size() > 18 ||
-      !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+      !std::all_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c); }))
     return false;
   value = text.toLongLong();
   return true;

@@ -12,7 +12,7 @@ namespace {
 
 bool AllDigits(const QString& text) {
   for (const QChar c : text)
-    if (!IsDigitChar(c)) return false;
+    if (!IsDigit(c)) return false;
   return true;
 }
 
@@ -24,7 +24,7 @@ QString Digit(int value) { return QString(QChar(static_cast<char16_t>('0' + valu
 const QString kCode39Symbols = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%");
 
 int HexDigitValue(QChar c, const QString& text) {
-  if (!IsHexDigitChar(c)) throw EMyException(QStringLiteral("'%1' is not a hexadecimal text.").arg(text));
+  if (!IsHexDigit(c)) throw EMyException(QStringLiteral("'%1' is not a hexadecimal text.").arg(text));
   return DigitValueOfChar(c);
 }
 

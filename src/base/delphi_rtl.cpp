@@ -1,12 +1,13 @@
 #include "base/delphi_rtl.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "base/char_classes.h"
 #include "base/my_exception.h"
 
 namespace Delphi {
@@ -95,17 +96,49 @@ QString FloatToStr(double value, QChar decimalSeparator) {
   return result;
 }
 
+namespace {
+
+// [+-] then digits with an optional separator and more digits, or the separator and at least
+// one digit; then an optional exponent [eE][+-]digits; nothing else. Scanned by hand: the
+// printer-model catalogue reads thousands of numbers at start-up, and a pattern compiled per
+// call made that the larger part of the start.
+bool HasNumberShape(QStringView s, QChar decimalSeparator) {
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+  const auto skipDigits = [&] {
+    const qsizetype from = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    return i - from;
+  };
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+  const qsizetype whole = skipDigits();
+  if (i < n && s[i] == decimalSeparator) {
+    ++i;
+    if (skipDigits() == 0 && whole == 0) return false;
+  } else if (whole == 0) {
+    return false;
+  }
+  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+    if (skipDigits() == 0) return false;
+  }
+  return i == n;
+}
+
+}  // namespace
+
 bool TryStrToFloat(const QString& text, double& value, QChar decimalSeparator) {
   const QString s = text.trimmed();
-  const QString sep = QRegularExpression::escape(QString(decimalSeparator));
-  const QRegularExpression shape(QStringLiteral("^[+-]?([0-9]+(%1[0-9]*)?|%1[0-9]+)([eE][+-]?[0-9]+)?$").arg(sep));
-  if (!shape.match(s).hasMatch()) return false;
-  QByteArray c = s.toLatin1();
-  if (decimalSeparator != QLatin1Char('.')) c.replace(decimalSeparator.toLatin1(), '.');
-  // strtod honours the C locale's decimal point; ours is '.', so use the "C" reading.
-  bool ok = false;
-  const double parsed = QLocale::c().toDouble(QString::fromLatin1(c), &ok);
-  if (!ok || !std::isfinite(parsed)) return false;
+  if (!HasNumberShape(s, decimalSeparator)) return false;
+  // The shape admits ASCII only, with the separator written as "."; from_chars reads that
+  // the same in every locale and refuses a value beyond the double range either way.
+  QVarLengthArray<char, 64> c;
+  for (QChar ch : QStringView(s).mid(s.startsWith(u'+') ? 1 : 0))
+    c.append(ch == decimalSeparator ? '.' : char(ch.unicode()));
+  double parsed = 0.0;
+  const auto [end, error] = std::from_chars(c.data(), c.data() + c.size(), parsed);
+  if (error != std::errc() || end != c.data() + c.size() || !std::isfinite(parsed)) return false;
   value = parsed;
   return true;
 }

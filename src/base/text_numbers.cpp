@@ -24,7 +24,7 @@ bool DigitsToInt32(const QString& text, int& value) {
   int64_t v = 0;
   bool any = false;
   for (const QChar c : text) {
-    if (!IsDigitChar(c)) continue;
+    if (!IsDigit(c)) continue;
     any = true;
     v = v * 10 + (c.unicode() - '0');
     if (v > INT32_MAX) return false;
@@ -34,18 +34,6 @@ bool DigitsToInt32(const QString& text, int& value) {
 }
 
 }  // namespace
-
-bool IsDigitChar(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-
-bool IsHexDigitChar(QChar c) {
-  const char16_t u = c.unicode();
-  return IsDigitChar(c) || (u >= 'A' && u <= 'F') || (u >= 'a' && u <= 'f');
-}
-
-bool IsAsciiAlnumChar(QChar c) {
-  const char16_t u = c.unicode();
-  return IsDigitChar(c) || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-}
 
 int DigitValueOfChar(QChar c) {
   const char16_t u = c.unicode();
@@ -76,7 +64,7 @@ QString IncrementTextNumber(const QString& text, int64_t value, bool hex, bool b
   const int base = hex ? 16 : base36 ? 36 : 10;
   const int width = hex ? kHexWidth : base36 ? kBase36Width : kDecimalWidth;
   const auto isDigit = [&](QChar c) {
-    return hex ? IsHexDigitChar(c) : base36 ? IsAsciiAlnumChar(c) : IsDigitChar(c);
+    return hex ? IsHexDigit(c) : base36 ? IsAsciiAlnum(c) : IsDigit(c);
   };
 
   std::vector<qsizetype> places;  // right to left
@@ -127,9 +115,9 @@ long double PowerExt(int64_t exponent, int64_t base) {
 QString KeepDigitsOfBase(const QString& text, int base) {
   bool (*keep)(QChar) = nullptr;
   switch (base) {
-    case 10: keep = IsDigitChar; break;
-    case 16: keep = IsHexDigitChar; break;
-    case 36: keep = IsAsciiAlnumChar; break;
+    case 10: keep = IsDigit; break;
+    case 16: keep = IsHexDigit; break;
+    case 36: keep = IsAsciiAlnum; break;
     default: return {};
   }
   QString result;
@@ -175,7 +163,7 @@ int CompareVersionTexts(const QString& a, const QString& b) {
     for (const QString& part : text.split(QLatin1Char('.'))) {
       QString digits;
       for (const QChar c : part) {
-        if (!IsDigitChar(c)) break;
+        if (!IsDigit(c)) break;
         if (digits.isEmpty() && c == QLatin1Char('0')) continue;
         digits += c;
       }

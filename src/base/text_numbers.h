@@ -6,12 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "base/char_classes.h"
 #include "base/shared_types.h"
-
-// Digit classes of one UTF-16 code unit (ASCII only: no other script's digits count).
-bool IsDigitChar(QChar c);        // 0-9
-bool IsHexDigitChar(QChar c);     // 0-9, A-F, a-f
-bool IsAsciiAlnumChar(QChar c);   // 0-9, A-Z, a-z
 
 // "0"-"9" 0-9, "A"-"Z" and "a"-"z" 10-35, anything else 0.
 int DigitValueOfChar(QChar c);

@@ -13,6 +13,9 @@ class TMainForm : public QMainWindow {
 
   QMdiArea* MdiArea() const { return FMdiArea; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QMdiArea* FMdiArea;
 };

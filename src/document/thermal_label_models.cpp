@@ -10,7 +10,9 @@
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/th_object_model.h"
 
+#include <QHash>
 #include <set>
+#include <vector>
 
 namespace {
 IObModelBarCode* AsGS1Barcode(IThObjectModel* model) {
@@ -18,15 +20,16 @@ IObModelBarCode* AsGS1Barcode(IThObjectModel* model) {
   return barcode && barcode->IsEAN128Code() ? barcode : nullptr;
 }
 
-// True when an identifier of the barcode's table takes its value from the named object.
-bool ObjectIsSourceForIZ(IObModelBarCode& barcode, const QString& name) {
+// The objects the identifiers of the barcode's table take their values from (names as
+// stored, compared without regard to case).
+QStringList IZSourceObjects(IObModelBarCode& barcode) {
+  QStringList names;
   const TIZRecord* table = barcode.GetEAN128();
-  if (!table) return false;
+  if (!table) return names;
   for (int i = 0; i < AICount; ++i)
     for (const TLinkedWith& link : table[i].LinkedWith)
-      if (link.Kind == lkObject && !link.Value.isEmpty() && link.Value.compare(name, Qt::CaseInsensitive) == 0)
-        return true;
-  return false;
+      if (link.Kind == lkObject && !link.Value.isEmpty()) names << link.Value;
+  return names;
 }
 }  // namespace
 
@@ -174,20 +177,45 @@ void TThermalLabel::VerifySourcesAndClients() {
       }
     }
   }
-  for (const auto& m : FThModels) {
-    TStringList& clients = m->Clients();
-    clients.Clear();
-    const QString name = m->GetObjectName();
-    for (const auto& n : FThModels) {
-      if (n.get() == m.get()) continue;
-      if (auto* barcode = AsGS1Barcode(n.get()); barcode && ObjectIsSourceForIZ(*barcode, name)) {
-        clients.Add(n->GetObjectName());
-        continue;
-      }
-      const TStringList& sources = n->Sources();
-      for (int j = 0; j < sources.Count(); ++j)
-        if (!IsNoneText(sources[j]) && TThObjectModel::ExtractObjectName(sources[j]) == name)
-          clients.Add(n->GetObjectName());
+  // Each object's clients, in object order: a GS1-128 barcode whose identifier table takes a
+  // value from the object counts once; any other object once per source naming it. Built by
+  // walking every object's sources once (a label with many objects would otherwise compare
+  // every pair of objects source by source).
+  const int count = static_cast<int>(FThModels.size());
+  QHash<QString, QList<int>> byName;
+  for (int i = 0; i < count; ++i) {
+    FThModels[size_t(i)]->Clients().Clear();
+    byName[FThModels[size_t(i)]->GetObjectName()].append(i);
+  }
+  std::vector<bool> fromTable(size_t(count), false);  // objects the current barcode's table names
+  std::vector<int> marked;
+  for (int n = 0; n < count; ++n) {
+    IThObjectModel& client = *FThModels[size_t(n)];
+    const QString clientName = client.GetObjectName();
+    for (int m : marked) fromTable[size_t(m)] = false;
+    marked.clear();
+    if (IObModelBarCode* barcode = AsGS1Barcode(&client)) {
+      const QStringList tableSources = IZSourceObjects(*barcode);
+      if (!tableSources.isEmpty())
+        for (int m = 0; m < count; ++m) {
+          if (m == n) continue;
+          const QString name = FThModels[size_t(m)]->GetObjectName();
+          for (const QString& source : tableSources)
+            if (source.compare(name, Qt::CaseInsensitive) == 0) {
+              fromTable[size_t(m)] = true;
+              marked.push_back(m);
+              FThModels[size_t(m)]->Clients().Add(clientName);
+              break;
+            }
+        }
+    }
+    const TStringList& sources = client.Sources();
+    for (int j = 0; j < sources.Count(); ++j) {
+      if (IsNoneText(sources[j])) continue;
+      const auto found = byName.constFind(TThObjectModel::ExtractObjectName(sources[j]));
+      if (found == byName.constEnd()) continue;
+      for (int m : *found)
+        if (m != n && !fromTable[size_t(m)]) FThModels[size_t(m)]->Clients().Add(clientName);
     }
   }
 }

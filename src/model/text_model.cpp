@@ -6,6 +6,7 @@
 #include "app/enum_ranges.h"
 #include "base/my_exception.h"
 #include "barcodes/codec/text_repairs.h"
+#include "model/fixed_pitch_advance.h"
 #include "model/label_context.h"
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 // The resolution at which a screen font of scale 1 draws.
@@ -70,6 +72,12 @@ void DrawOrientedText(QPainter& painter, const QFont& font, const QString& text,
 }
 
 bool IsQuarterTurned(TFontOrientation orientation) { return orientation == fo90 || orientation == fo270; }
+
+// The text's width in pixels; a fixed-pitch font measures it by its cell instead of shaping it.
+int TextAdvance(const QFont& font, const QFontMetrics& metrics, const QString& text) {
+  if (const std::optional<int> advance = FixedPitchAdvance(font, text)) return *advance;
+  return metrics.horizontalAdvance(text);
+}
 }  // namespace
 
 QColor ColorFromTColor(TColor color) {
@@ -181,7 +189,7 @@ void TTextModel::MeasureText(const QString& text, int& width, int& height) {
   const auto toInt = [](int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };
-  width = toInt(toTenths(metrics.horizontalAdvance(text)) - extra);
+  width = toInt(toTenths(TextAdvance(font, metrics, text)) - extra);
   height = toInt(toTenths(metrics.height()));
   // An empty text keeps the size of a single blank, so the object stays visible.
   if (width == 0) width = toInt(toTenths(metrics.horizontalAdvance(u' ')) - extra);
@@ -254,7 +262,7 @@ void TTextModel::PaintOriented(QImage& bitmap, double scale, const QString& text
     GetZebraTextSizeInDots(text, FPrinterFont, dotsWidth, dotsHeight);
     const QFont font = CreateFontHandle(scale);
     const QFontMetrics metrics(font);
-    int workWidth = std::max(1, metrics.horizontalAdvance(text));
+    int workWidth = std::max(1, TextAdvance(font, metrics, text));
     int workHeight = std::max(1, metrics.height());
     if (IsQuarterTurned(orientation)) std::swap(workWidth, workHeight);
     QImage work(workWidth, workHeight, QImage::Format_ARGB32);

@@ -2,12 +2,18 @@
 
 #include "app/printer_info.h"
 
+#include <string_view>
+
 namespace {
-constexpr std::array<const char*, PrinterModelCount> kModelNames{
+constexpr std::array<std::string_view, PrinterModelCount> kModelNames{
 #define VL_PRINTER(name) #name,
 #include "printers/printer_models.def"
 #undef VL_PRINTER
 };
+
+QLatin1String ModelName(int model) {
+  return QLatin1String(kModelNames[model].data(), qsizetype(kModelNames[model].size()));
+}
 }  // namespace
 
 TPrinterSet ZebraModels = ZebraModelsAsShipped;
@@ -16,12 +22,15 @@ void WidenZebraModels() { ZebraModels += PrintronixModels + HoneywellModels + Go
 
 QString PrinterModelName(int model) {
   if (model < 0 || model >= PrinterModelCount) return {};
-  return QString::fromLatin1(kModelNames[model]);
+  return ModelName(model);
 }
 
 std::optional<TPrinters> PrinterModelFromName(QStringView name) {
+  // Case folding keeps the length, so only names of the same length are compared (the
+  // printer-model catalogue looks up every model at start-up).
   for (int model = 0; model < PrinterModelCount; ++model)
-    if (name.compare(QLatin1String(kModelNames[model]), Qt::CaseInsensitive) == 0) return static_cast<TPrinters>(model);
+    if (ModelName(model).size() == name.size() && name.compare(ModelName(model), Qt::CaseInsensitive) == 0)
+      return static_cast<TPrinters>(model);
   return std::nullopt;
 }
 

@@ -12,10 +12,10 @@
 // port writer of TPrinterPort. A write either goes out whole or raises EMyException
 // ("strNoPrinterConnection"); BytesSent() counts only what the port confirmed.
 //
-// Drawing forms: each comes as one overload for a 32-bit bitmap and one for a device
-// bitmap, taking a TBitmap32Target or a TBitmapTarget around a QImage; the
-// mediator's bitmap path picks the 32-bit form for 32-bit images and the device form for
-// every other format. User-interface thread only.
+// Drawing forms: each bitmap operation comes in two overloads, one taking a TBitmap32Target
+// (a 32-bit label image) and one a TBitmapTarget (an image in any other format), both around
+// a QImage; the mediator's bitmap path picks the 32-bit form for 32-bit images and the other
+// form for every other format. User-interface thread only.
 
 #include "base/shared_types.h"
 #include "model/printer_context.h"

@@ -10,24 +10,9 @@
 
 #include "base/my_exception.h"
 #include "app/wall_clock.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 #include "support/test_env.h"
-
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-}  // namespace
+#include "support/test_files.h"
 
 TEST(FileRoutines, AppendTextToFileAppendsOverwritesAndUnquotes) {
   const QString folder = TestEnv::FreshFolder("append");
@@ -96,7 +81,7 @@ TEST(FileRoutines, ExtractFileNameNoExt) {
 
 TEST(FileRoutines, FileTimes) {
   const QString path = TestEnv::FreshFolder("times") + "/f.txt";
-  WriteFile(path, "x");
+  WriteAll(path, "x");
   const QDateTime stamp(QDate(2021, 5, 6), QTime(7, 8, 9));
   {
     QFile file(path);
@@ -132,14 +117,14 @@ TEST(FileRoutines, AssociatedProgramFromTheDesktopDefaults) {
   env.Set("XDG_DATA_HOME", root + "/data");
   // The MIME database itself is found through XDG_DATA_DIRS as well.
   env.Set("XDG_DATA_DIRS", root + "/share:/usr/share");
-  WriteFile(root + "/config/mimeapps.list",
+  WriteAll(root + "/config/mimeapps.list",
             "[Added Associations]\napplication/pdf=other.desktop;\n"
             "[Default Applications]\napplication/pdf=gone.desktop;reader.desktop;\n");
-  WriteFile(root + "/data/applications/reader.desktop",
+  WriteAll(root + "/data/applications/reader.desktop",
             "[Desktop Entry]\nName=Reader\nExec=\"/opt/pdf reader/bin/reader\" --view %U\n"
             "[Desktop Action New]\nExec=wrong\n");
-  WriteFile(root + "/share/applications/mimeinfo.cache", "[MIME Cache]\nimage/vnd.zbrush.pcx=editor.desktop;\nimage/x-pcx=editor.desktop;\n");
-  WriteFile(root + "/share/applications/editor.desktop", "[Desktop Entry]\nExec=edit %f\n");
+  WriteAll(root + "/share/applications/mimeinfo.cache", "[MIME Cache]\nimage/vnd.zbrush.pcx=editor.desktop;\nimage/x-pcx=editor.desktop;\n");
+  WriteAll(root + "/share/applications/editor.desktop", "[Desktop Entry]\nExec=edit %f\n");
 
   EXPECT_EQ(GetAssociatedProgram("pdf"), "/opt/pdf reader/bin/reader");
   EXPECT_EQ(GetAssociatedProgram(".pdf"), "/opt/pdf reader/bin/reader");
@@ -152,7 +137,7 @@ TEST(FileRoutines, IsDirectoryWritable) {
   const QString folder = TestEnv::FreshFolder("writable");
   EXPECT_TRUE(IsDirectoryWritable(folder));
   EXPECT_TRUE(QDir(folder).isEmpty());  // the probe is gone
-  WriteFile(folder + "/chk.tmp", "left behind");
+  WriteAll(folder + "/chk.tmp", "left behind");
   EXPECT_TRUE(IsDirectoryWritable(folder));
   EXPECT_FALSE(IsDirectoryWritable(folder + "/missing"));
   if (geteuid() != 0) {  // root writes anywhere

@@ -7,8 +7,9 @@
 #include "app/registry_settings.h"
 #include "app/user_messages.h"
 #include "platform/registry.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +18,11 @@
 #include <QRegularExpression>
 
 namespace {
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& content) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(content);
-}
-
 class MyApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitGlobalTables();
-    const QString root = TestEnv::FreshFolder("my_application");
-    f.Root = root;
-    f.Registry = root + "/registry";
-    f.Common = root + "/common";
-    f.User = root + "/user";
-    f.Program = root + "/program";
-    for (const QString& dir : {f.Registry, f.Common, f.User, f.Program}) QDir().mkpath(dir);
-    env.Set("VEROLANT_REGISTRY_DIR", f.Registry);
-    env.Set("VEROLANT_COMMON_DATA_DIR", f.Common);
-    env.Set("VEROLANT_USER_DATA_DIR", f.User);
-    env.Set("VEROLANT_PROGRAM_DIR", f.Program);
+    f = UseFreshInstallation(env, "my_application");
     env.Unset("VLOPORTNAME");
     previousHandler = SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
       boxes.push_back(request);
@@ -72,7 +51,7 @@ class MyApplicationTest : public ::testing::Test {
   }
 
   TMyApplication& StartWithFixture(const QString& fixture) {
-    WriteFile(f.Program + "/Verolant.ini", ReadAll(TestEnv::Fixture("ini/" + fixture)));
+    WriteAll(f.Program + "/Verolant.ini", ReadAll(TestEnv::Fixture("ini/" + fixture)));
     StoreIniLocation(iptProgramFolder);
     CreateMyApplication();
     return *MyApplication();
@@ -130,7 +109,7 @@ TEST_F(MyApplicationTest, FirstStartCreatesKeyAndDefaultIniWithOneWarning) {
 }
 
 TEST_F(MyApplicationTest, FoundFileIsOfferedAndTheChoiceIsStored) {
-  WriteFile(f.Program + "/Verolant.ini", "[Settings]\nPortName=LPT2:\n");
+  WriteAll(f.Program + "/Verolant.ini", "[Settings]\nPortName=LPT2:\n");
   QStringList offered;
   SetIniChoiceHandler([&](const QString& program, const QString& common, const QString& user)
                           -> std::optional<std::pair<TINIPathType, QString>> {
@@ -148,7 +127,7 @@ TEST_F(MyApplicationTest, FoundFileIsOfferedAndTheChoiceIsStored) {
 }
 
 TEST_F(MyApplicationTest, DeclinedChoiceFallsBackToDefaultWithWarning) {
-  WriteFile(f.User + "/Molvera/Verolant/Verolant.ini", "[Settings]\n");
+  WriteAll(f.User + "/Molvera/Verolant/Verolant.ini", "[Settings]\n");
   int asked = 0;
   SetIniChoiceHandler([&](const QString&, const QString&, const QString& user)
                           -> std::optional<std::pair<TINIPathType, QString>> {
@@ -186,7 +165,7 @@ TEST_F(MyApplicationTest, TwoInstallationsKeepTheirOwnKeys) {
 }
 
 TEST_F(MyApplicationTest, OldIniNameInProgramFolderIsRenamedAndUsed) {
-  WriteFile(f.Program + "/ravonel.ini", "[Settings]\nPortName=COM4:\n");
+  WriteAll(f.Program + "/ravonel.ini", "[Settings]\nPortName=COM4:\n");
   StoreIniLocation(iptProgramFolder);
   CreateMyApplication();
   EXPECT_EQ(MyApplication()->IniPath, f.Program + "/Verolant.ini");
@@ -385,7 +364,7 @@ TEST_F(MyApplicationTest, RecreateIniOntoExistingFileAsksFirst) {
   TMyApplication& app = *MyApplication();
   const QString oldPath = app.IniPath;
   const QString userIni = f.User + "/Molvera/Verolant/Verolant.ini";
-  WriteFile(userIni, "[Settings]\nPortName=USER\n");
+  WriteAll(userIni, "[Settings]\nPortName=USER\n");
   boxes.clear();
 
   answer = mrCancel;
@@ -482,8 +461,8 @@ TEST_F(MyApplicationTest, SearchesFindFilesByNameAndCreateNoFolders) {
   TMyApplication& app = *MyApplication();
   app.WhereGraphics = gpCommonAppData;
   const QString user = f.User + "/Molvera/Verolant/";
-  WriteFile(user + "Graphics/logo.png", "x");
-  WriteFile(f.Program + "/stock.csv", "x");
+  WriteAll(user + "Graphics/logo.png", "x");
+  WriteAll(f.Program + "/stock.csv", "x");
 
   EXPECT_EQ(app.SearchLabelGraphicsPath("C:\\old\\place\\logo.png", "/jobs/a.vlx"), user + "Graphics/logo.png");
   EXPECT_EQ(app.SearchLabelDatabasePath("/gone/stock.csv", ""), f.Program + "/stock.csv");

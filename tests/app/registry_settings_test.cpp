@@ -2,7 +2,7 @@
 
 #include "app/global_tables.h"
 #include "platform/registry.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +16,7 @@ class RegistrySettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitGlobalTables();
-    const QString root = TestEnv::FreshFolder("registry_settings");
-    f.Root = root;
-    f.Registry = root + "/registry";
-    f.Common = root + "/common";
-    f.User = root + "/user";
-    f.Program = root + "/Program Files/Verolant";
-    for (const QString& dir : {f.Registry, f.Common, f.User, f.Program}) QDir().mkpath(dir);
-    env.Set("VEROLANT_REGISTRY_DIR", f.Registry);
-    env.Set("VEROLANT_COMMON_DATA_DIR", f.Common);
-    env.Set("VEROLANT_USER_DATA_DIR", f.User);
-    env.Set("VEROLANT_PROGRAM_DIR", f.Program);
+    f = UseFreshInstallation(env, "registry_settings", "Program Files/Verolant");
   }
 
   static QStringList InstallationKeys() {

@@ -87,7 +87,9 @@ TEST(DelphiTryStrToFloat, AcceptsOnlyTheGivenSeparator) {
                {"+.5", '.', true, 0.5},   {"5.", '.', true, 5.0},     {"2.5E-2", '.', true, 0.025},
                {"", '.', false, 0},       {"abc", '.', false, 0},     {"1e400", '.', false, 0},
                {"+-1", '.', false, 0},    {"1.2.3", '.', false, 0},   {"1 000", '.', false, 0},
-               {"e5", '.', false, 0},     {"0x10", '.', false, 0}};
+               {"e5", '.', false, 0},     {"0x10", '.', false, 0},    {"1.e5", '.', true, 1e5},
+               {".", '.', false, 0},      {"-", '.', false, 0},       {"1e", '.', false, 0},
+               {"1e+", '.', false, 0},    {"-,5", ',', true, -0.5}};
   for (const auto& c : cases) {
     double value = -99.0;
     EXPECT_EQ(TryStrToFloat(QString::fromLatin1(c.text), value, QChar(c.separator)), c.ok) << c.text;

@@ -12,13 +12,7 @@
 #include <vector>
 
 #include "support/test_env.h"
-
-namespace {
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
+#include "support/test_files.h"
 
 TEST(ErrorLog, AppendsAnsiLinesWithCrLfAndStripsQuotesFromTheName) {
   qunsetenv("VEROLANT_ANSI_CODEPAGE");

@@ -6,13 +6,7 @@
 #include <QRegularExpression>
 
 #include "support/test_env.h"
-
-namespace {
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
+#include "support/test_files.h"
 
 TEST(MyException, CarriesItsMessage) {
   SetExceptionFileTarget(false, QString());

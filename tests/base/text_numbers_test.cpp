@@ -36,9 +36,9 @@ TEST(TextDigits, ClassesAndValues) {
                {u'-', false, false, false, 0},  {u'\u0661', false, false, false, 0}, {u'\uFF10', false, false, false, 0}};
   for (const auto& c : cases) {
     const QChar ch(c.c);
-    EXPECT_EQ(IsDigitChar(ch), c.digit) << int(c.c);
-    EXPECT_EQ(IsHexDigitChar(ch), c.hex) << int(c.c);
-    EXPECT_EQ(IsAsciiAlnumChar(ch), c.alnum) << int(c.c);
+    EXPECT_EQ(IsDigit(ch), c.digit) << int(c.c);
+    EXPECT_EQ(IsHexDigit(ch), c.hex) << int(c.c);
+    EXPECT_EQ(IsAsciiAlnum(ch), c.alnum) << int(c.c);
     EXPECT_EQ(DigitValueOfChar(ch), c.value) << int(c.c);
   }
   EXPECT_EQ(DigitCharOfValue(9), QChar('9'));

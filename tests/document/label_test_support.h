@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the label-document tests: English texts and the basic object kinds
-// registered once, file helpers, and a label whose load warnings are kept.
+// registered once, and a label whose load warnings are kept.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "model/obiekt_model_fabryka.h"
 #include "printers/printer_models.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 class LabelTest : public ::testing::Test {
  protected:
@@ -37,16 +38,6 @@ class LabelTest : public ::testing::Test {
         if (noDriver.isEmpty() || !warning.startsWith(noDriver)) Warnings << warning;
     });
     return label;
-  }
-
-  static QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  static void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
   }
 
   QStringList Warnings;

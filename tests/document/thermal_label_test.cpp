@@ -131,4 +131,31 @@ TEST_F(LabelTest, VerifySourcesRepairsLinksAndRebuildsClients) {
   EXPECT_EQ(modelA->Clients()[0], "B");
   EXPECT_TRUE(label->FModified);
 }
+
+TEST_F(LabelTest, ClientsFollowObjectOrderOncePerSourceAndOncePerIdentifierTable) {
+  auto label = NewLabel();
+  const auto add = [&](auto model, const char* name, QStringList sources) -> auto& {
+    auto& ref = *model;
+    model->SetObjectName(name);
+    model->Sources().Clear();
+    for (const QString& source : sources) model->Sources().Add(source);
+    label->AddModel(std::move(model));
+    return ref;
+  };
+  add(std::make_unique<TTextModel>(label.get()), "A", {});
+  add(std::make_unique<TTextModel>(label.get()), "B", {"A", "A"});
+  // A GS1-128 barcode whose identifier table names "a" counts once for A, whatever its sources.
+  auto& table = add(std::make_unique<TTestGS1BarcodeModel>(label.get()), "G", {"A", "C"});
+  table.IZTable.resize(AICount);
+  table.IZTable[3].LinkedWith[2] = {lkObject, "a"};
+  add(std::make_unique<TTextModel>(label.get()), "C", {"B"});
+  add(std::make_unique<TTestGS1BarcodeModel>(label.get()), "D", {"C", "B"});
+
+  label->VerifySourcesAndClients();
+  const struct {
+    const char* name;
+    QStringList clients;
+  } cases[] = {{"A", {"B", "B", "G"}}, {"B", {"C", "D"}}, {"G", {}}, {"C", {"G", "D"}}, {"D", {}}};
+  for (const auto& c : cases) EXPECT_EQ(label->GetModel(c.name)->Clients().ToStringList(), c.clients) << c.name;
+}
 }  // namespace

@@ -6,53 +6,36 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "support/scoped_env.h"
 #include "support/test_env.h"
 
 using namespace Folders;
 
-namespace {
-// Sets an environment variable for one test and puts the old value back.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const QByteArray& value) : Name(name), Had(qEnvironmentVariableIsSet(name)) {
-    Old = qgetenv(name);
-    if (value.isNull()) qunsetenv(name);
-    else qputenv(name, value);
-  }
-  ~TScopedEnv() {
-    if (Had) qputenv(Name, Old);
-    else qunsetenv(Name);
-  }
-
- private:
-  const char* Name;
-  bool Had;
-  QByteArray Old;
-};
-}  // namespace
-
 TEST(Folders, VariablesRedirectEveryFolderWithATrailingDelimiter) {
-  TScopedEnv program("VEROLANT_PROGRAM_DIR", "/opt/verolant");
-  TScopedEnv common("VEROLANT_COMMON_DATA_DIR", "/srv/common/");
-  TScopedEnv user("VEROLANT_USER_DATA_DIR", "/home/u/cfg");
+  ScopedEnv env;
+  env.Set("VEROLANT_PROGRAM_DIR", "/opt/verolant");
+  env.Set("VEROLANT_COMMON_DATA_DIR", "/srv/common/");
+  env.Set("VEROLANT_USER_DATA_DIR", "/home/u/cfg");
   EXPECT_EQ(ProgramFolder(), "/opt/verolant/");
   EXPECT_EQ(CommonAppData(), "/srv/common/");
   EXPECT_EQ(UserAppData(), "/home/u/cfg/");
 }
 
 TEST(Folders, DefaultsFollowXdgThenHome) {
-  TScopedEnv program("VEROLANT_PROGRAM_DIR", QByteArray());
-  TScopedEnv common("VEROLANT_COMMON_DATA_DIR", QByteArray());
-  TScopedEnv user("VEROLANT_USER_DATA_DIR", QByteArray());
+  ScopedEnv env;
+  env.Unset("VEROLANT_PROGRAM_DIR");
+  env.Unset("VEROLANT_COMMON_DATA_DIR");
+  env.Unset("VEROLANT_USER_DATA_DIR");
   {
-    TScopedEnv data("XDG_DATA_HOME", "/x/data");
-    TScopedEnv config("XDG_CONFIG_HOME", "/x/config");
+    ScopedEnv xdg;
+    xdg.Set("XDG_DATA_HOME", "/x/data");
+    xdg.Set("XDG_CONFIG_HOME", "/x/config");
     EXPECT_EQ(CommonAppData(), "/x/data/");
     EXPECT_EQ(UserAppData(), "/x/config/");
   }
-  TScopedEnv data("XDG_DATA_HOME", QByteArray());
-  TScopedEnv config("XDG_CONFIG_HOME", QByteArray());
-  TScopedEnv home("HOME", "/home/someone");
+  env.Unset("XDG_DATA_HOME");
+  env.Unset("XDG_CONFIG_HOME");
+  env.Set("HOME", "/home/someone");
   EXPECT_EQ(CommonAppData(), "/home/someone/.local/share/");
   EXPECT_EQ(UserAppData(), "/home/someone/.config/");
   // Without the variable, the folder of the running test program.
@@ -61,9 +44,11 @@ TEST(Folders, DefaultsFollowXdgThenHome) {
 
 TEST(Folders, WritableProgramFolderFallsBackToUserData) {
   const QString root = TestEnv::FreshFolder("folders_writable");
-  TScopedEnv user("VEROLANT_USER_DATA_DIR", (root + "/user").toLocal8Bit());
+  ScopedEnv env;
+  env.Set("VEROLANT_USER_DATA_DIR", root + "/user");
   {
-    TScopedEnv program("VEROLANT_PROGRAM_DIR", (root + "/program").toLocal8Bit());
+    ScopedEnv program;
+    program.Set("VEROLANT_PROGRAM_DIR", root + "/program");
     QDir().mkpath(root + "/program");
     EXPECT_EQ(WritableProgramFolder(), root + "/program/");
   }
@@ -71,7 +56,7 @@ TEST(Folders, WritableProgramFolderFallsBackToUserData) {
   QFile blocker(root + "/blocker");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  TScopedEnv program("VEROLANT_PROGRAM_DIR", (root + "/blocker/program").toLocal8Bit());
+  env.Set("VEROLANT_PROGRAM_DIR", root + "/blocker/program");
   EXPECT_EQ(WritableProgramFolder(), root + "/user/Molvera/Verolant/");
   EXPECT_TRUE(QFileInfo(root + "/user/Molvera/Verolant").isDir());
 }

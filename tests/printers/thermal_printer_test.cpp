@@ -10,15 +10,11 @@
 #include "printers/ports/port_test_helpers.h"
 #include "printers/support/fake_printer_label.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 using PortTest::Payload;
 
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ThermalPrinterTest : public ::testing::Test {
  protected:
@@ -49,7 +45,7 @@ TEST_F(ThermalPrinterTest, CommandsAndBuffersReachFileAndTcpByteForByte) {
     printer.ClosePort();
     EXPECT_EQ(printer.BytesSent(), data.size());
   }
-  EXPECT_EQ(ReadFile(Folder + "/job.prn"), data);
+  EXPECT_EQ(ReadAll(Folder + "/job.prn"), data);
 
   PortTest::TcpListener listener(true);
   {
@@ -134,7 +130,7 @@ TEST_F(ThermalPrinterTest, BeforePrintTextGoesOnlyWhenTheJobGoesOn) {
     EXPECT_EQ(printer.SendLabelHeader1(false, 1, 3, 1), c.Result);
     printer.ClosePort();
     SetPeelOffWaitHandler(old);
-    EXPECT_EQ(ReadFile(printer.FileName), c.Sent);
+    EXPECT_EQ(ReadAll(printer.FileName), c.Sent);
     EXPECT_EQ(PeelOffLabelNumber, c.NextLabel);
     EXPECT_EQ(asked, (c.LabelWaits || c.GlobalWait) ? 1 : 0);
   }
@@ -229,7 +225,7 @@ TEST_F(ThermalPrinterTest, BaseDriverSendsNothingForObjectsAndLogsThePrintResult
   printer.SendLabelElements(1, 1, 1, 32767);
   printer.FinishLabel(1, 1, false, "L", false);
   printer.ClosePort();
-  EXPECT_TRUE(ReadFile(printer.FileName).isEmpty());
+  EXPECT_TRUE(ReadAll(printer.FileName).isEmpty());
   EXPECT_TRUE(label.Logged.isEmpty());  // logging off
   label.LogEnabled = true;
   printer.FinishLabel(1, 1, false, "L", false);

@@ -14,6 +14,7 @@
 #include "app/registry_settings.h"
 #include "platform/process_list.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -84,11 +85,6 @@ class TInstallation {
   QString Root;
   bool Unattended = true;  // VEROLANT_NONINTERACTIVE is set
 };
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Waits until the file holds the text; false at the deadline.
 bool WaitForText(const QString& path, const QByteArray& text, int milliseconds = 30000) {

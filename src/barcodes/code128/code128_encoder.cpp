@@ -1,8 +1,8 @@
 #include "barcodes/code128/code128_encoder.h"
 
-namespace {
+#include "base/char_classes.h"
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+namespace {
 
 // Function characters a caller may put into the text itself.
 bool IsTextFunction(char16_t c) { return c == c128FNC1 || c == c128FNC2 || c == c128FNC3; }

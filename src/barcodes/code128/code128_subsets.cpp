@@ -4,10 +4,9 @@
 
 #include "barcodes/code128/code128_encoder.h"
 #include "barcodes/code128/code128_symbols.h"
+#include "base/char_classes.h"
 
 namespace {
-
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool MarkerAt(const QString& t, qsizetype i, char16_t letter) {
   return i + 1 < t.size() && t.at(i) == u'&' && t.at(i + 1) == letter;

@@ -1,5 +1,6 @@
 #include "barcodes/code128/code128_symbols.h"
 
+#include "base/char_classes.h"
 #include "base/check_digits.h"
 
 namespace {
@@ -26,8 +27,6 @@ const TCode128State& State() {
   }();
   return state;
 }
-
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 std::vector<int> Finish(std::vector<int> values) {
   QString asText;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/char_classes.h"
 #include "base/check_digits.h"
 #include "base/my_exception.h"
 #include "barcodes/code128/code128_subsets.h"
@@ -36,7 +37,7 @@ QString ZeroPadded(int value, int digits) {
 }
 
 bool AllDigits(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c); });
 }
 
 QString StoredEntry(int iz, const TIZRecord& e) {

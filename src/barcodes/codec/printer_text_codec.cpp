@@ -1,10 +1,9 @@
 #include "barcodes/codec/printer_text_codec.h"
 
 #include "base/ansi_codec.h"
+#include "base/char_classes.h"
 
 namespace {
-
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Plain decimal digits only: a sign or blanks would turn a typo into a control character.
 bool ReadDecimal(const QString& text, qsizetype from, qsizetype count, int& value) {

@@ -1,6 +1,7 @@
 #include "barcodes/codec/qr_printer_data.h"
 
 #include "barcodes/codec/printer_text_codec.h"
+#include "base/char_classes.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ std::vector<TRawSegment> SplitBytes(const QByteArray& data) {
 
 }  // namespace
 
-bool IsQRDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsQRDigit(int c) { return IsDigit(c); }
 
 bool IsQRAlphanumeric(int c) {
   return (c >= 'A' && c <= 'Z') || IsQRDigit(c) || c == ' ' || c == '$' || c == '%' || c == '*' || c == '+' ||

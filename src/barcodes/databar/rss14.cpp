@@ -1,5 +1,6 @@
 #include "barcodes/databar/rss14.h"
 
+#include "base/char_classes.h"
 #include "base/my_exception.h"
 
 #include "barcodes/databar/composite.h"
@@ -41,7 +42,7 @@ long long TJ4LRSS::ItemNumber(const QString& code, long long limit, const char* 
   // A GTIN-14 typed with its own check digit is taken when that digit is right.
   if (t.size() == 14 && t.at(13).isDigit() && UPCEANCheckDigit(t.left(13)) == t.at(13).unicode() - '0') t.chop(1);
   bool digits = !t.isEmpty() && t.size() <= 13;
-  for (QChar c : t) digits = digits && c >= u'0' && c <= u'9';
+  for (QChar c : t) digits = digits && IsDigit(c);
   if (!digits)
     throw EMyException(QString::fromStdString(std::string("'") + code.toStdString() + "' is not a valid " + what +
                              " number: up to 13 digits without the check digit"));

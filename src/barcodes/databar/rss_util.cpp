@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/char_classes.h"
+
 namespace {
 enum : uint8_t { kNum = 1, kFnc1 = 2, kAlnum = 4, kIso = 8, kEnd = 128 };
 
@@ -13,8 +15,6 @@ uint8_t CharClass(unsigned char c) {
   if ((c >= 'a' && c <= 'z') || std::strchr(" !\"%&'()+:;<=>?_", c)) return kIso;
   return 0;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The run of digits from a position, at most `n` of them.
 int Atoi(const QByteArray& s, int from, int n) {

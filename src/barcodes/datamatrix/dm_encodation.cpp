@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "base/char_classes.h"
+
 namespace {
 
 constexpr uint8_t kLatchC40 = 230, kLatchBase256 = 231, kUpperShift = 235, kLatchText = 239, kUnlatch = 254;
-
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 // C40 (or Text, whose letters swap case) values of one character: 1 to 4.
 int C40Values(int c, bool text, int* out) {

@@ -1,5 +1,6 @@
 #include "barcodes/linear/code128_painter.h"
 
+#include "base/char_classes.h"
 #include "base/check_digits.h"
 #include "base/my_exception.h"
 #include "barcodes/code128/code128_encoder.h"
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr int kFNC1 = 102, kCodeC = 99;
-
-bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 [[noreturn]] void Unencodable(const QString& text, qsizetype i, const char* set) {
   throw EMyException(QStringLiteral("Code 128 set %1 cannot encode \"%2\" at position %3 of \"%4\"")

@@ -56,7 +56,7 @@ class TRunTest {
 std::vector<TQRMode> AssignModes(const int* chars, int count, int version, const TQRCharClasses& cls) {
   const TThresholds& th = kGroups[version <= 8 ? 0 : version <= 26 ? 1 : 2];
   const TRunTest test(chars, count);
-  auto digit = [](int c) { return TQRCharClasses::IsDigit(c); };
+  auto digit = [](int c) { return IsDigit(c); };
   auto letter = [&cls](int c) { return cls.IsLetter(c); };
   std::vector<TQRMode> modes(size_t(count), QRTables::qmByte);
   TState state = stUndecided;

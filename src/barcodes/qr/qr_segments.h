@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "barcodes/qr/qr_bit_string.h"
+#include "base/char_classes.h"
 #include "barcodes/qr/qr_tables.h"
 
 namespace QRSegments {
@@ -13,7 +14,6 @@ namespace QRSegments {
 // kept out of that mode there.
 struct TQRCharClasses {
   bool Fnc1 = false;
-  static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
   static bool IsByte(int c) { return c >= 0 && c <= 255; }
   // Shift JIS double-byte codes of the kanji mode; a trail byte below 0x40 has no kanji value.
   static bool IsKanji(int c) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/char_classes.h"
 #include "document/formula/art_formula.h"
 #include "document/formula/formula_builtins.h"
 #include "document/formula/formula_runtime.h"
@@ -21,9 +22,6 @@ enum TControl { ctCondition = 1, ctLoop, ctTill, ctSeries, ctReturn };
 constexpr int kMaxDepth = 400;
 // Keyword rewrites per compilation; only a cycle of user constants could reach it.
 constexpr int kMaxRewrites = 100000;
-
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool IsHexDigit(QChar c) { return IsDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
 
 int BindingClass(quint16 op) {
   switch (op) {

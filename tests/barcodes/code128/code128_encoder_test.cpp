@@ -11,17 +11,9 @@
 
 namespace {
 
-// The test's own painter: one module row, drawn tall, with the 10-module quiet zone.
+// The symbol values as the test's own module row, read back.
 std::optional<TZxDecoded> DecodeValues(const std::vector<int>& values) {
-  const std::vector<bool> modules = Code128Modules(values);
-  TBitMatrix row(int(modules.size()), 1);
-  for (size_t x = 0; x < modules.size(); ++x) row.Set(int(x), 0, modules[x]);
-  TZxOptions o;
-  o.Formats = ZXing::BarcodeFormat::Code128;
-  o.ModulePixels = 2;
-  o.RowPixels = 60;
-  o.QuietModules = 10;
-  return ZxDecodeOne(row, o);
+  return ZxDecodeModuleRow(Code128Modules(values), ZXing::BarcodeFormat::Code128);
 }
 
 std::vector<int> EncodeValues(const QString& text) {

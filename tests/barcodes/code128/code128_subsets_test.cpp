@@ -57,15 +57,7 @@ TEST(Code128Subsets, ModuleCounts) {
 TEST(Code128Subsets, GS1LayoutDecodesAsGS1128) {
   QString marked;
   BuildCode128Subsets("010950110153000310ABC&G2112", true, marked);
-  const std::vector<bool> modules = Code128Modules(Code128TextFormValues(marked));
-  TBitMatrix row(int(modules.size()), 1);
-  for (size_t x = 0; x < modules.size(); ++x) row.Set(int(x), 0, modules[x]);
-  TZxOptions o;
-  o.Formats = ZXing::BarcodeFormat::Code128;
-  o.ModulePixels = 2;
-  o.RowPixels = 60;
-  o.QuietModules = 10;
-  const auto d = ZxDecodeOne(row, o);
+  const auto d = ZxDecodeModuleRow(Code128Modules(Code128TextFormValues(marked)), ZXing::BarcodeFormat::Code128);
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ(d->SymbologyId, "]C1");
   EXPECT_TRUE(d->GS1);

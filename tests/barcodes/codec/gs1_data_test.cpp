@@ -27,15 +27,8 @@ std::optional<TZxDecoded> DecodeGS1128(const ATIZ& t) {
   QString marked;
   BuildCode128Subsets(BuildEAN128Data(t.data(), edmRaw), true, marked);
   const std::vector<bool> modules = Code128Modules(Code128TextFormValues(marked));
-  TBitMatrix row(int(modules.size()), 1);
-  for (size_t x = 0; x < modules.size(); ++x) row.Set(int(x), 0, modules[x]);
   EXPECT_EQ(int(modules.size()), EAN128ModuleCount(t.data()));
-  TZxOptions o;
-  o.Formats = ZXing::BarcodeFormat::Code128;
-  o.ModulePixels = 2;
-  o.RowPixels = 60;
-  o.QuietModules = 10;
-  return ZxDecodeOne(row, o);
+  return ZxDecodeModuleRow(modules, ZXing::BarcodeFormat::Code128);
 }
 
 TEST(GS1Data, ExampleInEveryMode) {

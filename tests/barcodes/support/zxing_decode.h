@@ -169,3 +169,16 @@ inline std::optional<TZxDecoded> ZxDecodeOne(const TBitMatrix& m, const TZxOptio
     if (r.Error.empty() && !r.Format.empty()) return r;
   return std::nullopt;
 }
+
+// One row of modules of a linear symbol (true = bar), drawn 2 pixels per module and 60 pixels
+// tall with a 10-module quiet zone, and the first symbol read from it.
+inline std::optional<TZxDecoded> ZxDecodeModuleRow(const std::vector<bool>& modules, ZXing::BarcodeFormats formats) {
+  TBitMatrix row(int(modules.size()), 1);
+  for (size_t x = 0; x < modules.size(); ++x) row.Set(int(x), 0, modules[x]);
+  TZxOptions o;
+  o.Formats = formats;
+  o.ModulePixels = 2;
+  o.RowPixels = 60;
+  o.QuietModules = 10;
+  return ZxDecodeOne(row, o);
+}

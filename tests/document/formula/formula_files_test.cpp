@@ -8,6 +8,7 @@
 #include "document/formula/csv_files.h"
 #include "formula_test_support.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ QString WriteFile(const QString& folder, const QString& name, const QByteArray& 
   EXPECT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
   return path;
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Runs a formula with "%f" standing for the quoted file name.
@@ -102,7 +98,7 @@ TEST_F(FormulaFilesTest, CsvChangesStayInMemory) {
   EXPECT_EQ(RunF(f, csv, "CSVADDRECORD(%f) @ CSVRECORDCOUNT(%f)"), QStringLiteral("12"));
   EXPECT_EQ(RunF(f, csv, "CSVDELRECORD(%f, 0) @ CSVRECORDCOUNT(%f) @ CSVDELRECORD(%f, 5)"), QStringLiteral("110"));
   EXPECT_EQ(RunF(f, csv, "CSVCLEARFILE(%f) @ CSVRECORDCOUNT(%f) @ CSVEOF(%f) @ CSVBOF(%f)"), QStringLiteral("1011"));
-  EXPECT_EQ(ReadFile(csv), original);
+  EXPECT_EQ(ReadAll(csv), original);
   // Reopening reads the disk again; opening an open name keeps the first settings.
   EXPECT_EQ(RunF(f, csv, "CSVOPENFILE(%f, ',', #39, 0)"), QStringLiteral("1"));
   EXPECT_EQ(RunF(f, csv, "CSVRECORDCOUNT(%f)"), QStringLiteral("0"));
@@ -140,18 +136,18 @@ TEST_F(FormulaFilesTest, LineFiles) {
   // Lines are read as UTF-8.
   EXPECT_EQ(RunF(f, txt, "FREADLN(%f, 3)"), QStringLiteral("zażółć"));
   EXPECT_EQ(RunF(f, txt, "FINSERTLN(%f, 0, 'zero') @ FERASELN(%f, 2) @ FADDLN(%f, 'end')"), QStringLiteral("111"));
-  EXPECT_EQ(ReadFile(txt), QByteArray("zero\r\none\r\ndrei\r\nza\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\r\nend\r\n"));
+  EXPECT_EQ(ReadAll(txt), QByteArray("zero\r\none\r\ndrei\r\nza\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\r\nend\r\n"));
   EXPECT_EQ(RunF(f, txt, "FINSERTLN(%f, 99, 'x')").left(1), QStringLiteral("!"));
   EXPECT_EQ(RunF(f, txt, "FERASELN(%f, 5)").left(1), QStringLiteral("!"));
   EXPECT_EQ(RunF(f, txt, "FCLEAR(%f) @ FLINES(%f)"), QStringLiteral("10"));
-  EXPECT_EQ(ReadFile(txt), QByteArray());
+  EXPECT_EQ(ReadAll(txt, "<missing>"), QByteArray());
 }
 
 TEST_F(FormulaFilesTest, LineFilesKeepTheirByteOrderMark) {
   const QString txt = WriteFile(folder, QStringLiteral("bom.txt"), "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\r\n");
   EXPECT_EQ(RunF(f, txt, "FREADLN(%f, 0)"), QStringLiteral("grüß"));
   EXPECT_EQ(RunF(f, txt, "FADDLN(%f, 'Łódź')"), QStringLiteral("1"));
-  EXPECT_EQ(ReadFile(txt), QByteArray("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA\r\n"));
+  EXPECT_EQ(ReadAll(txt), QByteArray("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA\r\n"));
 }
 
 TEST_F(FormulaFilesTest, MissingLineFileIsCreatedOnlyOnceSeen) {
@@ -163,7 +159,7 @@ TEST_F(FormulaFilesTest, MissingLineFileIsCreatedOnlyOnceSeen) {
   g.AllowSideEffects = true;
   EXPECT_EQ(RunF(g, path, "FLINES(%f)"), QStringLiteral("0"));
   EXPECT_EQ(RunF(g, path, "FADDLN(%f, 'x')"), QStringLiteral("1"));
-  EXPECT_EQ(ReadFile(path), QByteArray("x\r\n"));
+  EXPECT_EQ(ReadAll(path), QByteArray("x\r\n"));
 }
 
 TEST_F(FormulaFilesTest, FileTimes) {

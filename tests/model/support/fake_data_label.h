@@ -6,8 +6,10 @@
 #include <QMap>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/date_codes.h"
+#include "barcodes/codec/iz_record.h"
 #include "base/my_exception.h"
 #include "model/numbering_folder.h"
 #include "model/ob_model_barcode_intf.h"
@@ -54,7 +56,6 @@ class TFakeDataLabel : public TFakeLabel {
   QString GetGlobalCounterValue(const QString& name) const override { return ReadGlobalCounterValue(name, nullptr); }
   bool UseDatabaseToCheckUniqueValues() const override { return UniqueInDatabase; }
   QString OpenUniqueValuesConnection() override { return UniqueConnection; }
-  QString FileName() const override { return LabelFile; }
 
   bool TableOpen = false;
   bool Connected = false;
@@ -62,7 +63,6 @@ class TFakeDataLabel : public TFakeLabel {
   QMap<QString, QString> Formulas;
   bool UniqueInDatabase = false;
   QString UniqueConnection;
-  QString LabelFile = QStringLiteral("/labels/Box.vlx");
 };
 
 // Like the printer-font text: every new value reaches the clients at once.
@@ -88,7 +88,7 @@ class TTestGS1BarcodeModel : public TThObjectModel, public IObModelBarCode {
 #undef VL_FAKE_BARCODE_PROPERTY
 
   QString GetRawText() const override { return FText; }
-  TIZRecord* GetEAN128() override { return nullptr; }
+  TIZRecord* GetEAN128() override { return IZTable.empty() ? nullptr : IZTable.data(); }
   void FillEAN128Table() override {}
   int FixHeight(double) override { return 0; }
   int FixWidth(double) override { return 0; }
@@ -113,6 +113,7 @@ class TTestGS1BarcodeModel : public TThObjectModel, public IObModelBarCode {
 
   QStringList SourceRenames;
   QStringList ClientRenames;
+  std::vector<TIZRecord> IZTable;  // empty: no identifier table; else AICount rows
 };
 
 // Fixes the clock of the date codes and the reset schedule for one test.

@@ -16,6 +16,7 @@
 #include "model/printer_context.h"
 #include "model/printer_mediator_intf.h"
 #include "model/th_object_model.h"
+#include "support/fake_model_label.h"
 
 class TFakePrinter : public IModelPrinter {
  public:
@@ -36,52 +37,8 @@ class TFakePrinter : public IModelPrinter {
   int PrintObjectCalls = 0;
 };
 
-class TFakeLabel : public IModelLabel {
- public:
-  int ObjectCount() const override { return static_cast<int>(Models.size()); }
-  IThObjectModel* GetModelAt(int index) const override { return Models.at(index).get(); }
-  IThObjectModel* GetModel(const QString& name) const override {
-    if (name.isEmpty() || IsNoneText(name)) return nullptr;
-    for (const auto& model : Models)
-      if (model->GetObjectName().compare(name, Qt::CaseInsensitive) == 0) return model.get();
-    return nullptr;
-  }
-  int IndexOfModel(const IThObjectModel* model) const override {
-    for (size_t i = 0; i < Models.size(); ++i)
-      if (Models[i].get() == model) return static_cast<int>(i);
-    return -1;
-  }
-  QString FileName() const override { return QStringLiteral("/labels/Box.vlx"); }
-  int WidthMM() const override { return Width; }
-  int HeightMM() const override { return Height; }
-  TSide Side() const override { return LabelSide; }
-  double Zoom() const override { return 1.0; }
-  TPaintMode PaintMode() const override { return Paint; }
-  bool ColorSupport() const override { return true; }
-  IModelPrinter* Printer() const override { return ThPrinter; }
-  int MMtoDots(int mm, double adpi) const override {
-    if (ThPrinter) return ThPrinter->MMtoDots(mm, adpi);
-    return static_cast<int>(Delphi::Round(mm * adpi / 254.0));
-  }
-  std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override { return nullptr; }
-  TMyIniFile* IniFile() const override { return nullptr; }
-  void SaveToErrorLog(const QString&, const QString&) override {}
-
-  template <typename T>
-  T& Add() {
-    auto model = std::make_unique<T>(this);
-    T& ref = *model;
-    Models.push_back(std::move(model));
-    return ref;
-  }
-
-  std::vector<std::unique_ptr<IThObjectModel>> Models;
-  int Width = 1000;
-  int Height = 600;
-  TSide LabelSide = sdFront;
-  TPaintMode Paint = pmOR;
-  IModelPrinter* ThPrinter = nullptr;
-};
+// The label of the model tests: the shared stand-in as it is.
+using TFakeLabel = TFakeModelLabel;
 
 // A rectangle and a line with no drawing of their own: enough to tell kinds apart.
 class TTestRectangleModel : public TThObjectModel, public IObModelRectangle {

@@ -14,6 +14,7 @@
 #include "app/user_messages.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 using PortTest::Payload;
 
@@ -48,11 +49,6 @@ class PrinterPortTest : public ::testing::Test {
   TNoPrinterConnectionHandler OldRetry;
 };
 
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(PrinterPortTest, FileReceivesEveryByteAndIsTruncatedOnOpen) {
   const QString path = Folder + "/out.prn";
   {
@@ -67,7 +63,7 @@ TEST_F(PrinterPortTest, FileReceivesEveryByteAndIsTruncatedOnOpen) {
   Port.SendCommand(data.left(1000));
   Port.SendBuffer(data.constData() + 1000, data.size() - 1000);
   Port.ClosePort();
-  EXPECT_EQ(ReadFile(path), data);
+  EXPECT_EQ(ReadAll(path), data);
 }
 
 TEST_F(PrinterPortTest, ToFileWinsOverThePortName) {
@@ -77,7 +73,7 @@ TEST_F(PrinterPortTest, ToFileWinsOverThePortName) {
   Port.OpenPort();
   Port.SendCommand("^XA^XZ\r\n");
   Port.ClosePort();
-  EXPECT_EQ(ReadFile(Port.FileName), QByteArray("^XA^XZ\r\n"));
+  EXPECT_EQ(ReadAll(Port.FileName), QByteArray("^XA^XZ\r\n"));
 }
 
 TEST_F(PrinterPortTest, AfterPrintToFileCommandGetsTheFileAsOneArgument) {
@@ -98,7 +94,7 @@ TEST_F(PrinterPortTest, AfterPrintToFileCommandGetsTheFileAsOneArgument) {
   Port.SendCommand("job");
   Port.ClosePort();
   for (int i = 0; i < 100 && !QFileInfo::exists(Port.FileName + ".copy"); ++i) QThread::msleep(50);
-  EXPECT_EQ(ReadFile(Port.FileName + ".copy"), QByteArray("job"));
+  EXPECT_EQ(ReadAll(Port.FileName + ".copy"), QByteArray("job"));
 }
 
 TEST_F(PrinterPortTest, TcpListenerReceivesEveryByte) {
@@ -259,7 +255,7 @@ class PrivateCups {
     Ok = true;
   }
   ~PrivateCups() {
-    const QByteArray pid = ReadFile(FRoot + "/cupsd.pid").trimmed();
+    const QByteArray pid = ReadAll(FRoot + "/cupsd.pid").trimmed();
     if (!pid.isEmpty()) ::kill(pid.toInt(), SIGTERM);
     if (Ok) {
       qputenv("CUPS_SERVER", FOldServer);
@@ -270,7 +266,7 @@ class PrivateCups {
   QByteArray Job(int id) const {
     const QString path = QStringLiteral("%1/out/job-%2.prn").arg(FRoot).arg(id);
     for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i) QThread::msleep(50);
-    return ReadFile(path);
+    return ReadAll(path);
   }
   bool Ok = false;
   std::string Why;

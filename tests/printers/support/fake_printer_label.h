@@ -4,48 +4,32 @@
 
 #include <QStringList>
 #include <memory>
-#include <vector>
 
-#include "base/delphi_rtl.h"
 #include "app/language.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/language_driver.h"
 #include "printers/printer_label.h"
 #include "printers/printer_mediator.h"
 #include "printers/printer_offset.h"
+#include "printers/thermal_printer.h"
+#include "support/fake_model_label.h"
 
-class TFakePrinterLabel : public IPrinterLabel {
+class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinter> {
  public:
-  // IModelLabel
-  int ObjectCount() const override { return static_cast<int>(Models.size()); }
-  IThObjectModel* GetModelAt(int index) const override { return Models.at(index).get(); }
-  IThObjectModel* GetModel(const QString& name) const override {
-    for (const auto& model : Models)
-      if (!name.isEmpty() && model->GetObjectName().compare(name, Qt::CaseInsensitive) == 0) return model.get();
-    return nullptr;
+  TFakePrinterLabel() {
+    LabelFile.clear();
+    Width = 500;
+    Height = 300;
+    PrintOut.DontSend = true;
+    ColumnOff.DontSend = true;
+    NoAddOn.DontSend = true;
+    Cutter.DontSend = true;
+    Peeler.DontSend = true;
   }
-  int IndexOfModel(const IThObjectModel* model) const override {
-    for (size_t i = 0; i < Models.size(); ++i)
-      if (Models[i].get() == model) return static_cast<int>(i);
-    return -1;
-  }
-  QString FileName() const override { return QString(); }
-  int WidthMM() const override { return Width; }
-  int HeightMM() const override { return Height; }
-  TSide Side() const override { return sdFront; }
-  double Zoom() const override { return 1.0; }
-  TPaintMode PaintMode() const override { return Paint; }
-  bool ColorSupport() const override { return true; }
-  IModelPrinter* Printer() const override { return ThPrinter; }
-  int MMtoDots(int mm, double adpi) const override {
-    if (ThPrinter) return ThPrinter->MMtoDots(mm, adpi);
-    return static_cast<int>(Delphi::Round(mm * adpi / 254.0));
-  }
+
   std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override {
     return std::make_unique<TPrinterMediator>(this);
   }
-  TMyIniFile* IniFile() const override { return Ini; }
-  void SaveToErrorLog(const QString&, const QString&) override {}
 
   // IPrinterLabel
   TThermalPrinter* ThermalPrinter() const override { return ThPrinter; }
@@ -69,20 +53,6 @@ class TFakePrinterLabel : public IPrinterLabel {
   const TPrinterOffset* LabelColumnOffset() const override { return &ColumnOff; }
   const TPrinterOffset* LabelActiveOffset() const override { return Active; }
 
-  template <typename T>
-  T& Add(const QString& name) {
-    auto model = std::make_unique<T>(this);
-    T& ref = *model;
-    ref.SetObjectName(name);
-    Models.push_back(std::move(model));
-    return ref;
-  }
-
-  std::vector<std::unique_ptr<IThObjectModel>> Models;
-  TThermalPrinter* ThPrinter = nullptr;
-  TMyIniFile* Ini = nullptr;
-  int Width = 500;
-  int Height = 300;
   TPrintDirection Direction = pdTopDown;
   int ColumnCount = 1;
   int Gap = 0;
@@ -91,7 +61,6 @@ class TFakePrinterLabel : public IPrinterLabel {
   bool PeelOff = false;
   bool LogEnabled = false;
   QStringList Logged;
-  TPaintMode Paint = pmOR;
   int Heat = 15;
   bool NoHeadHeat = false;
   int Paper = 0;
@@ -105,13 +74,6 @@ class TFakePrinterLabel : public IPrinterLabel {
   TCutterOffset Cutter;
   TPeelerOffset Peeler;
   const TPrinterOffset* Active = &NoAddOn;
-  TFakePrinterLabel() {
-    PrintOut.DontSend = true;
-    ColumnOff.DontSend = true;
-    NoAddOn.DontSend = true;
-    Cutter.DontSend = true;
-    Peeler.DontSend = true;
-  }
 };
 
 // Records "Operation:object[:column:moveX:moveY[:value:step]]" for each print operation it

@@ -2,9 +2,12 @@
 // Sets environment variables for one test and puts the old values back afterwards.
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <utility>
 #include <vector>
+
+#include "support/test_env.h"
 
 class ScopedEnv {
  public:
@@ -40,3 +43,22 @@ class ScopedEnv {
 struct TestFolders {
   QString Root, Registry, Common, User, Program;
 };
+
+// One installation in a fresh folder name under the test root: registry, common and user data
+// folders and the program folder (programSubFolder below the root), made and pointed at by
+// the environment for env's life.
+inline TestFolders UseFreshInstallation(ScopedEnv& env, const QString& name,
+                                        const QString& programSubFolder = QStringLiteral("program")) {
+  TestFolders f;
+  f.Root = TestEnv::FreshFolder(name);
+  f.Registry = f.Root + "/registry";
+  f.Common = f.Root + "/common";
+  f.User = f.Root + "/user";
+  f.Program = f.Root + "/" + programSubFolder;
+  for (const QString& dir : {f.Registry, f.Common, f.User, f.Program}) QDir().mkpath(dir);
+  env.Set("VEROLANT_REGISTRY_DIR", f.Registry);
+  env.Set("VEROLANT_COMMON_DATA_DIR", f.Common);
+  env.Set("VEROLANT_USER_DATA_DIR", f.User);
+  env.Set("VEROLANT_PROGRAM_DIR", f.Program);
+  return f;
+}

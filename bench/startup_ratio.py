@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Start-up of the verolant process against a bare Qt program, as processes, side by side.
+
+Both programs show their main window offscreen and quit on the first turn of the event loop
+(verolant through VEROLANT_QUIT_WHEN_SHOWN). They are started alternately, the order swapped
+every round, so load on the machine falls on both alike; the figure is the median of the
+per-round ratios verolant / bare. Every folder verolant writes points into a temporary folder;
+the first start, which creates the installation's registry key and INI file, is a warm-up
+and not counted. Wall time is the figure; the processor time (user + system) of each process
+is printed beside it because it varies less on a loaded machine.
+
+    python3 bench/startup_ratio.py [--build build] [--runs 21]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def environment(root):
+    env = dict(os.environ)
+    for name, sub in (("VEROLANT_REGISTRY_DIR", "registry"), ("VEROLANT_COMMON_DATA_DIR", "common"),
+                      ("VEROLANT_USER_DATA_DIR", "user"), ("VEROLANT_PROGRAM_DIR", "program"),
+                      ("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
+                      ("XDG_DATA_HOME", "home/.local/share"), ("XDG_RUNTIME_DIR", "runtime")):
+        path = os.path.join(root, sub)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        env[name] = path
+    env.update(QT_QPA_PLATFORM="offscreen", VEROLANT_NONINTERACTIVE="1", VEROLANT_QUIT_WHEN_SHOWN="1")
+    return env
+
+
+def seconds(program, env):
+    """Wall time from the start to the end of the process, and the processor time it used."""
+    start = time.perf_counter()
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit(f"{program} ended with {process.returncode}")
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
+    parser.add_argument("--runs", type=int, default=21)
+    args = parser.parse_args()
+    verolant = os.path.join(args.build, "src", "verolant")
+    bare = os.path.join(args.build, "bench", "bare_qt_window")
+    for program in (verolant, bare):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program} is missing: build the targets verolant and bare_qt_window first")
+
+    with tempfile.TemporaryDirectory(prefix="verolant-startup-") as root:
+        env = environment(root)
+        for _ in range(2):  # warm-up: the first start writes the registry key and INI; both get warm caches
+            seconds(verolant, env)
+            seconds(bare, env)
+        ours, floor = [], []
+        for i in range(args.runs):
+            if i % 2 == 0:
+                ours.append(seconds(verolant, env))
+                floor.append(seconds(bare, env))
+            else:
+                floor.append(seconds(bare, env))
+                ours.append(seconds(verolant, env))
+
+    def ms(values):
+        return f"median {statistics.median(values) * 1000:.1f} ms (min {min(values) * 1000:.1f})"
+
+    for kind, index in (("wall", 0), ("processor", 1)):
+        v = [o[index] for o in ours]
+        b = [f[index] for f in floor]
+        ratio = statistics.median(x / y for x, y in zip(v, b))
+        print(f"{kind:9} verolant {ms(v)}, bare {ms(b)}; verolant / bare: median of {args.runs} pairs {ratio:.2f}")
+
+if __name__ == "__main__":
+    main()

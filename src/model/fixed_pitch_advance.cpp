@@ -1,0 +1,46 @@
+#include "model/fixed_pitch_advance.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <bitset>
+#include <cstdint>
+
+namespace {
+// Printable ASCII, then U+00A0..U+017F without the soft hyphen (which Qt does not print).
+constexpr char16_t kLastCellCharacter = 0x17F;
+
+bool TakesACell(char16_t c) { return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= kLastCellCharacter && c != 0xAD); }
+
+// Pixels to Qt's 26.6 fixed point, as QFixed::fromReal rounds.
+int ToFixed(qreal pixels) { return qRound(pixels * 64); }
+}  // namespace
+
+std::optional<int> FixedPitchAdvance(const QFont& font, const QString& text) {
+  if (text.isEmpty()) return 0;
+  int spacing = 0;
+  if (font.letterSpacingType() == QFont::AbsoluteSpacing)
+    spacing = ToFixed(font.letterSpacing());
+  else if (font.letterSpacing() != 0 && font.letterSpacing() != 100)
+    return std::nullopt;
+  if (!QFontInfo(font).fixedPitch()) return std::nullopt;
+
+  const QFontMetricsF metrics(font);
+  std::bitset<kLastCellCharacter + 1> seen;
+  int cell = -1;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (!TakesACell(u)) return std::nullopt;
+    if (seen[u]) continue;
+    seen[u] = true;
+    const int advance = ToFixed(metrics.horizontalAdvance(c));
+    if (cell < 0)
+      cell = advance;
+    else if (advance != cell)
+      return std::nullopt;
+  }
+  // Qt adds the advances in a 32-bit fixed-point sum; a sum beyond its range wraps there, and
+  // the same wrap here keeps the answer Qt's own.
+  const auto sum = static_cast<std::uint32_t>(static_cast<std::uint64_t>(text.size()) *
+                                              static_cast<std::uint32_t>(cell + spacing));
+  return static_cast<std::int32_t>(sum + 32u) >> 6;
+}

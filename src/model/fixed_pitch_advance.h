@@ -1,0 +1,18 @@
+#pragma once
+// The width of a text in a fixed-pitch font without shaping it.
+//
+// Measuring a text through QFontMetrics shapes every character; for a text of a megabyte
+// that is most of the time a label takes to open. In a fixed-pitch font where every character
+// of the text takes the same cell, the width follows from the cell alone.
+
+#include <QFont>
+#include <QString>
+#include <optional>
+
+// The pixels QFontMetrics(font).horizontalAdvance(text) gives, computed as text length x
+// (cell advance + absolute letter spacing) in Qt's 26.6 fixed point, rounded once as Qt rounds
+// its sum. Nothing when that shortcut would not give Qt's answer: a font that is not fixed
+// pitch, a relative letter spacing, a character outside printable ASCII and Latin-1 /
+// Latin Extended-A (controls, tabs, the soft hyphen, combining marks, other scripts), or
+// characters whose advances differ (a character the font lacks is drawn from another font).
+std::optional<int> FixedPitchAdvance(const QFont& font, const QString& text);
