@@ -74,7 +74,6 @@ void BM_LabelSave(benchmark::State& state, const char* extension) {
 // A text object outside a label measures with the stand-in screen font of its printer font:
 // DejaVu Sans Mono for the bitmap fonts (fixed pitch), Liberation Sans for the sans-serif one.
 void BM_MeasureLongText(benchmark::State& state, TPrinterFonts font) {
-  EnsureApplication();
   TTextModel text(nullptr);
   text.SetPrinterFont(font);
   const QString value(1 << 20, QChar(u'A'));

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "bench_app.h"
 #include "document/thermal_label.h"
 #include "model/barcode_model.h"
 #include "model/barcode_model_types.h"
@@ -18,7 +17,6 @@
 namespace {
 
 void BM_ZplLabelJob(benchmark::State& state) {
-  EnsureApplication();
   TThermalLabel label(pmZeb105SL200, QStringList{}, QStringLiteral("bench"));
   label.FWidthMM = 1000;
   label.FHeightMM = 500;
