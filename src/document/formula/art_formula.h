@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/format_date_time.h"
+#include "document/formula/formula_source.h"
 #include "document/formula/formula_types.h"
 
 class IFormulaLabel;
@@ -172,8 +173,8 @@ class TArtFormula {
 
   // Compiler.
   void SetError(TFormulaError e);
-  QChar Cur() const { return input[pos - 1]; }
-  QChar At(int p) const { return p - 1 < input.size() ? input[p - 1] : QChar(0); }
+  QChar Cur() const { return input.At(pos - 1); }
+  QChar At(int p) const { return input.At(p - 1); }
   void Advance();
   TToken NextToken(TScan mode = TScan::Normal);
   TToken PeekToken();
@@ -210,7 +211,8 @@ class TArtFormula {
   int fparamcount = 0;
   std::unique_ptr<TFormulaStack> S;
   std::unique_ptr<TFormulaCalc> C;
-  QString input, temp;
+  TFormulaSource input;
+  QString temp;
   int depth = 0, rewrites = 0;
   QStringList varnames;
   TCalcArray values;

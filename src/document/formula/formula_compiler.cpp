@@ -98,7 +98,7 @@ bool TArtFormula::ScanText(TToken& t) {
       Advance();
       for (;;) {
         const QChar d = Cur();
-        if (d.isNull() && pos >= input.size()) {
+        if (d.isNull() && pos >= input.Size()) {
           SetError(ER_SYNTAX);
           return false;
         }
@@ -159,7 +159,7 @@ bool TArtFormula::ScanNumber(TToken& t) {
   }
   bool ok = false;
   // Literals always use ".", whatever the user's notation.
-  const double v = QLocale::c().toDouble(input.mid(start - 1, pos - start), &ok);
+  const double v = QLocale::c().toDouble(input.Mid(start - 1, pos - start), &ok);
   if (!ok || !std::isfinite(v)) {
     SetError(ER_SYNTAX);
     return false;
@@ -176,11 +176,11 @@ TArtFormula::TToken TArtFormula::NextToken(TScan mode) {
     for (;;) {
       while (Cur() == u' ' || Cur() == u'\t' || Cur() == u'\r' || Cur() == u'\n') Advance();
       if (Cur() == u'{') {
-        while (!(Cur().isNull() && pos >= input.size()) && Cur() != u'}') Advance();
+        while (!(Cur().isNull() && pos >= input.Size()) && Cur() != u'}') Advance();
         while (Cur() == u'}' || Cur() == u' ' || Cur() == u'\t' || Cur() == u'\r' || Cur() == u'\n') Advance();
       }
       if (Cur() == u'/' && At(pos + 1) == u'/') {
-        while (!(Cur().isNull() && pos >= input.size()) && Cur() != u'\n') Advance();
+        while (!(Cur().isNull() && pos >= input.Size()) && Cur() != u'\n') Advance();
         continue;
       }
       break;
@@ -230,14 +230,14 @@ TArtFormula::TToken TArtFormula::NextToken(TScan mode) {
         return t;
       }
       if (const auto it = ConstIndex.find(upper); it != ConstIndex.end()) {
-        if (++rewrites > kMaxRewrites || input.size() > FormulaRuntime::kMaxTextLength) {
+        if (++rewrites > kMaxRewrites || input.Size() > FormulaRuntime::kMaxTextLength) {
           SetError(ER_SYNTAX);
           t.kind = tkError;
           return t;
         }
         const QString& value = ConstTable[size_t(it.value())].value;
         const int len = pos - start;
-        input.replace(start - 1, len, value);
+        input.Replace(start - 1, len, value);
         pos = start;
         spos -= len;
         offset += len - int(value.size());
@@ -345,9 +345,9 @@ TArtFormula::TToken TArtFormula::NextToken(TScan mode) {
       case u',':
       case u';': {
         Advance();
-        // A peeked token never looks further ahead itself, so runs of joinable
-        // characters cost linear time, not exponential.
-        if (mode != TScan::Peek && PeekToken().IsPunct(')')) return NextToken(mode);
+        // "," before ")" is dropped. A peeked token never looks further ahead itself, so
+        // consuming the ")" with a peek-mode scan cannot recurse.
+        if (mode != TScan::Peek && PeekToken().IsPunct(')')) return NextToken(TScan::Peek);
         t.kind = tkPunct;
         t.code = ',';
         return t;
@@ -359,8 +359,16 @@ TArtFormula::TToken TArtFormula::NextToken(TScan mode) {
       case u'!': {
         Advance();
         const quint16 single = c == u'+' ? kAdd : c == u'-' ? kSub : c == u'|' ? kOr : c == u'&' ? kAnd : kNot;
-        if (mode != TScan::Peek && PeekToken().IsOp(single)) {
-          NextToken(mode);
+        // A run of the character (blanks and comments may stand between) is one doubled
+        // operator. The run is consumed in a loop: its length must not become call depth.
+        bool doubled = false;
+        if (mode != TScan::Peek) {
+          while (PeekToken().IsOp(single)) {
+            NextToken(TScan::Peek);
+            doubled = true;
+          }
+        }
+        if (doubled) {
           if (c == u'+') {
             t.kind = tkInc;
             return t;
@@ -744,7 +752,7 @@ bool TArtFormula::Test(const QString& instr, const QStringList& vars) {
   varnames = vars.mid(0, num);
   values = TCalcArray(num);
   usedvars.assign(size_t(num), false);
-  input = instr + QChar(0);
+  input.Assign(instr + QChar(0));
   pos = spos = lines = 1;
   soffset = offset = 0;
   temp.clear();
@@ -760,7 +768,7 @@ bool TArtFormula::Test(const QString& instr, const QStringList& vars) {
     SetError(ER_SYNTAX);
     ok = false;
   }
-  if (ok && (end.kind != tkEnd || pos != input.size())) {
+  if (ok && (end.kind != tkEnd || pos != input.Size())) {
     SetError(ER_SYNTAX);
     ok = false;
   }
