@@ -14,15 +14,6 @@ namespace {
 void AddXmlWideBool(pugi::xml_node node, const char* name, bool value) {
   AddXmlText(node, name, value ? QStringLiteral("-1") : QStringLiteral("0"));
 }
-
-QString FillPlaceholders(QString text, const QStringList& values) {
-  for (const QString& value : values) {
-    const int at = static_cast<int>(text.indexOf(QStringLiteral("%s")));
-    if (at < 0) break;
-    text.replace(at, 2, value);
-  }
-  return text;
-}
 }  // namespace
 
 TNumeratorModel::TNumeratorModel(IModelLabel* thLabel) : TTextModel(thLabel) {

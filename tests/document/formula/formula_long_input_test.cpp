@@ -4,6 +4,8 @@
 // the compiler counted its depth, several of these ended the process.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "document/formula/art_formula.h"
 
 namespace {
@@ -41,6 +43,7 @@ struct TLongInput {
   const char* name;
   QString (*make)();
 };
+void PrintTo(const TLongInput& input, std::ostream* os) { *os << input.name; }
 
 const TLongInput kLongInputs[] = {
     // A run of each operator and punctuation character, alone and between two operands.
