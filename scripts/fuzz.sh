@@ -78,9 +78,10 @@ set -e
 # The fork-mode status lines read "#EXECUTIONS: cov: ... crash: C ...".
 last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)
 executions=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
+counts=$(sed -nE 's/.*oom\/timeout\/crash: ([0-9]+\/[0-9]+\/[0-9]+).*/\1/p' <<<"$last")
 after=$(find "$artifacts" -type f | wc -l)
 echo "target:     $program"
 echo "seconds:    $seconds"
 echo "executions: ${executions:-0}"
-echo "crashes:    $((after - before)) new in $artifacts/ (crashes, hangs and memory exhaustion)"
+echo "crashes:    $((after - before)) new inputs in $artifacts/ (fuzzer's count oom/timeout/crash: ${counts:-0/0/0})"
 echo "log:        $log (fuzzer exit status $status)"
