@@ -64,7 +64,9 @@ double TFormulaCalc::ItemN(int i) { return fParent->ToNumber(Item(i)); }
 QString TFormulaCalc::ItemS(int i) { return fParent->ToText(Item(i)); }
 
 void TFormulaCalc::Push(const TCalcItem& item) {
-  if (size_t(pos) == data.size()) data.resize(data.size() + 256);
+  // Doubling: growing by a fixed step would move the whole stack again and again for a call
+  // with many thousands of arguments.
+  if (size_t(pos) == data.size()) data.resize(data.size() * 2);
   data[size_t(pos++)] = item;
 }
 
