@@ -66,8 +66,10 @@ mkdir -p "$corpus" "$artifacts"
 before=$(find "$artifacts" -type f | wc -l)
 
 # Fork mode keeps fuzzing after a crash; each child reports its findings to the parent.
-# Leaks are not looked for: Qt and fontconfig keep caches for the life of the process.
+# Leaks are not looked for, neither per input nor when a child ends: Qt and fontconfig keep
+# caches for the life of the process.
 export QT_QPA_PLATFORM=offscreen VEROLANT_NONINTERACTIVE=1
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 set +e
 "build-fuzz/fuzz/$program" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
   -detect_leaks=0 -max_total_time="$seconds" -artifact_prefix="$artifacts/" "${options[@]}" \
