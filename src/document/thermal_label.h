@@ -72,8 +72,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // After a load: repairs sources and rebuilds every model's clients.
   void VerifySourcesAndClients();
   // Object by object. Without failures an object's error ends the update; with it, each
-  // object's error is listed there (once per text) and the other objects are still updated,
-  // as opening a label wants.
+  // object's error and failing formula is listed there (the same error once) and the other
+  // objects are still updated, as opening a label wants.
   void UpdateDates(bool askBeforePrintToo, QStringList* failures = nullptr);
   void UpdateValues(bool noParse, QStringList* failures = nullptr);
 
