@@ -1,9 +1,10 @@
 # One static library per subsystem folder: sources are picked up by glob, so adding a
 # file needs no edit here. Folders named "ui" belong to the widget library instead.
 
-# verolant_collect_sources(<out-var> <folder> [INCLUDE_UI])
+# verolant_collect_sources(<out-var> <folder> [INCLUDE_UI] [EXCLUDE <sub-folders...>])
+# EXCLUDE leaves out sub-folders that are libraries of their own.
 function(verolant_collect_sources out folder)
-  cmake_parse_arguments(ARG "INCLUDE_UI" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "INCLUDE_UI" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp"
        "${PROJECT_SOURCE_DIR}/src/${folder}/*.h")
@@ -13,16 +14,24 @@ function(verolant_collect_sources out folder)
     if(NOT ARG_INCLUDE_UI AND (rel MATCHES "(^|/)ui/"))
       continue()
     endif()
-    list(APPEND result "${f}")
+    set(excluded FALSE)
+    foreach(sub IN LISTS ARG_EXCLUDE)
+      if(rel MATCHES "^${sub}/")
+        set(excluded TRUE)
+      endif()
+    endforeach()
+    if(NOT excluded)
+      list(APPEND result "${f}")
+    endif()
   endforeach()
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-# verolant_add_core_module(<target> <folder> DEPS <targets...>)
+# verolant_add_core_module(<target> <folder> [EXCLUDE <sub-folders...>] DEPS <targets...>)
 # An empty folder yields an INTERFACE target, so later subsystems can link it already.
 function(verolant_add_core_module target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  verolant_collect_sources(srcs "${folder}")
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  verolant_collect_sources(srcs "${folder}" EXCLUDE ${ARG_EXCLUDE})
   set(has_cpp FALSE)
   foreach(f IN LISTS srcs)
     if(f MATCHES "\\.cpp$")

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <cstdio>
 #include <exception>
@@ -208,6 +209,24 @@ void BuildLanguageList() {
   TStringList& list = LanguageList();
   list.Clear();
   for (const QString& code : LanguageCodes()) list.Add(code + u'=' + GetLangText("str" + code));
+}
+
+// Puts the arguments into the Format-style placeholders (%s, %d, %.1f ...) in order, in
+// one pass, so that a "%" inside an argument is never read as a placeholder.
+QString FillPlaceholders(const QString& pattern, const QStringList& args) {
+  static const QRegularExpression placeholder(QStringLiteral("%(?:\\d+:)?-?\\d*(?:\\.\\d+)?[sdfgexnmpu]"));
+  QString out;
+  qsizetype from = 0;
+  int next = 0;
+  QRegularExpressionMatchIterator it = placeholder.globalMatch(pattern);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    out += QStringView(pattern).mid(from, m.capturedStart() - from);
+    out += next < args.size() ? args.at(next++) : m.captured();
+    from = m.capturedEnd();
+  }
+  out += QStringView(pattern).mid(from);
+  return out;
 }
 
 QString GetLangText(const QString& key) {

@@ -25,6 +25,9 @@ void LoadLanguage(const QString& code);
 
 // The text of a key (case-insensitive); empty for an empty or unknown key. Any thread.
 QString GetLangText(const QString& key);
+// Puts the arguments into the Format-style placeholders of a text ("%s", "%d", "%.1f" ...)
+// in order, in one pass, so that a "%" inside an argument is never read as a placeholder.
+QString FillPlaceholders(const QString& pattern, const QStringList& args);
 
 // True for an empty text or the word for "none" of any of the 13 languages.
 bool IsNoneText(const QString& text);

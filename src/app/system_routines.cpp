@@ -8,30 +8,11 @@
 #include "app/user_messages.h"
 #include "base/ansi_codec.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
 
 bool Win9x = false;
-
-// Puts the arguments into the Format-style placeholders (%s, %d, %.1f ...) in order, in
-// one pass, so that a "%" inside an argument is never read as a placeholder.
-QString FillPlaceholders(const QString& pattern, const QStringList& args) {
-  static const QRegularExpression placeholder(QStringLiteral("%(?:\\d+:)?-?\\d*(?:\\.\\d+)?[sdfgexnmpu]"));
-  QString out;
-  qsizetype from = 0;
-  int next = 0;
-  QRegularExpressionMatchIterator it = placeholder.globalMatch(pattern);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    out += QStringView(pattern).mid(from, m.capturedStart() - from);
-    out += next < args.size() ? args.at(next++) : m.captured();
-    from = m.capturedEnd();
-  }
-  out += QStringView(pattern).mid(from);
-  return out;
-}
 
 QString ControlPhrase(const QString& controlName) {
   return controlName.isEmpty() ? QString() : FillPlaceholders(GetLangText(QStringLiteral("strControlName")), {controlName});

@@ -199,10 +199,14 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   l.RepairDuplicateIDs();
   l.SaveToErrorLog(QStringLiteral("Label: VerifySourcesAndClients"));
   l.VerifySourcesAndClients();
+  // An object whose value cannot be computed (a failing formula, links nested too deeply)
+  // becomes a warning; the label opens with its other objects.
+  QStringList failures;
   l.SaveToErrorLog(QStringLiteral("Label: UpdateDates"));
-  l.UpdateDates(true);
+  l.UpdateDates(true, &failures);
   l.SaveToErrorLog(QStringLiteral("Label: UpdateValues"));
-  l.UpdateValues(false);
+  l.UpdateValues(false, &failures);
+  if (!failures.isEmpty()) l.FProcShowErrors(failures);
   LoadSaveToGraphicSettings(l);
   l.FLoaded = true;
   l.SetParseValue(QStringLiteral("%QUANTITY"), QStringLiteral("1"));

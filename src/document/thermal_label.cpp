@@ -219,4 +219,19 @@ void TThermalLabel::SaveToErrorLog(const QString& message, const QString& fileNa
   app->SaveToErrorLog(line, fileName);
 }
 
-QString TThermalLabel::ComputeFormula(const QString& formula) { return FArtFormula->ComputeStr(formula); }
+QString TThermalLabel::ComputeFormula(const QString& formula) {
+  // A formula may set an object whose linked clients compute formulas of their own while the
+  // first one still runs: the nested evaluation gets an evaluator of its own, so that the
+  // running one keeps its program, its value stack and its variables.
+  if (FFormulaRunning) {
+    TArtFormula nested(this);
+    nested.SetSettings(FArtFormula->Settings());
+    return nested.ComputeStr(formula);
+  }
+  FFormulaRunning = true;
+  struct TReset {
+    bool& running;
+    ~TReset() { running = false; }
+  } reset{FFormulaRunning};
+  return FArtFormula->ComputeStr(formula);
+}

@@ -68,8 +68,11 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
 
   // After a load: repairs sources and rebuilds every model's clients.
   void VerifySourcesAndClients();
-  void UpdateDates(bool askBeforePrintToo);
-  void UpdateValues(bool noParse);
+  // Object by object. Without failures an object's error ends the update; with it, each
+  // object's error and failing formula is listed there (the same error once) and the other
+  // objects are still updated, as opening a label wants.
+  void UpdateDates(bool askBeforePrintToo, QStringList* failures = nullptr);
+  void UpdateValues(bool noParse, QStringList* failures = nullptr);
 
   // ---- Offsets ----
   TPrintOutOffset& PrintOutOffset() { return *FPrintOutOffset; }
@@ -267,6 +270,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   bool MakeDriver(TPrinters model, const QString& portName, QStringList* warnings);
   void TakeOffsetsFromPrinter(const TPrinterInfo& printer);
   std::unique_ptr<TArtFormula> FArtFormula;
+  bool FFormulaRunning = false;  // FArtFormula is running a formula (ComputeFormula)
   TFormulaPorts FPortHandles;
   QHash<QString, QString> FParserValueList;
   bool FSideEffectsAllowed = false;

@@ -2,6 +2,7 @@
 // print run and the drivers ask of the list, and the repairs after a load.
 #include "app/date_codes.h"
 #include "app/language.h"
+#include "base/my_exception.h"
 #include "app/string_list.h"
 #include "barcodes/codec/iz_record.h"
 #include "barcodes/linear/barcode_kinds.h"
@@ -11,6 +12,7 @@
 #include "model/th_object_model.h"
 
 #include <QHash>
+#include <QSet>
 #include <set>
 #include <vector>
 
@@ -220,14 +222,37 @@ void TThermalLabel::VerifySourcesAndClients() {
   }
 }
 
-void TThermalLabel::UpdateDates(bool askBeforePrintToo) {
+namespace {
+// Runs update on model. With failures, an error is listed there instead of thrown; a reason
+// already listed is not repeated (a chain of links nested too deeply fails again at every
+// object that starts it).
+template <typename TUpdate>
+void UpdateOne(IThObjectModel& model, QStringList* failures, QSet<QString>& reasons, TUpdate update) {
+  if (!failures) return update();
+  try {
+    update();
+  } catch (const EMyException& e) {
+    if (reasons.contains(e.Message())) return;
+    reasons.insert(e.Message());
+    *failures << FillPlaceholders(GetLangText("strValueNotUpdated"), {model.GetObjectName(), e.Message()});
+  }
+}
+}  // namespace
+
+void TThermalLabel::UpdateDates(bool askBeforePrintToo, QStringList* failures) {
+  QSet<QString> reasons;
   for (const auto& model : FThModels)
     if (model->GetIsDate() && !model->GetDateDontUpdate() && (!model->GetAsk() || askBeforePrintToo))
-      model->SetText(model->GetText());
+      UpdateOne(*model, failures, reasons, [&] { model->SetText(model->GetText()); });
 }
 
-void TThermalLabel::UpdateValues(bool noParse) {
-  for (const auto& model : FThModels) model->UpdateValue(noParse);
+void TThermalLabel::UpdateValues(bool noParse, QStringList* failures) {
+  QSet<QString> reasons;
+  for (const auto& model : FThModels) {
+    UpdateOne(*model, failures, reasons, [&] { model->UpdateValue(noParse); });
+    if (failures && !model->GetFormulaError().isEmpty())
+      *failures << FillPlaceholders(GetLangText("strFormulaFailed"), {model->GetObjectName(), model->GetFormulaError()});
+  }
 }
 
 QString TThermalLabel::SourceValue(const QString& name, const QString& dateTimeFormat) const {

@@ -25,15 +25,6 @@ bool IsExpandedDatabar(TDataBarType type) { return type == dbtGS1Expanded || typ
 
 bool IsDateIdentifier(int iz) { return iz == iz11 || iz == iz12 || iz == iz13 || iz == iz15 || iz == iz17; }
 
-QString FillPlaceholders(QString text, const QStringList& values) {
-  for (const QString& value : values) {
-    const int at = int(text.indexOf(QStringLiteral("%s")));
-    if (at < 0) break;
-    text.replace(at, 2, value);
-  }
-  return text;
-}
-
 }  // namespace
 
 // ---- the encoded text ----

@@ -1,5 +1,6 @@
 #include "model/label_context.h"
 
+#include "app/language.h"
 #include "base/my_exception.h"
 
 QString IModelLabel::ComputeFormula(const QString&) {
@@ -8,4 +9,11 @@ QString IModelLabel::ComputeFormula(const QString&) {
 
 QString IModelLabel::OpenUniqueValuesConnection() {
   throw EMyException(QStringLiteral("This label has no database for unique values"));
+}
+
+IModelLabel::TValueUpdateScope::TValueUpdateScope(IModelLabel& label) : FLabel(label) {
+  if (FLabel.FValueUpdateDepth >= kMaxValueUpdateDepth)
+    throw EMyException(
+        FillPlaceholders(GetLangText("strLinkedValuesTooDeep"), {QString::number(kMaxValueUpdateDepth)}));
+  ++FLabel.FValueUpdateDepth;
 }

@@ -98,4 +98,25 @@ class IModelLabel {
   // Opens the connection for the unique-value tables and returns its Qt SQL connection name.
   // Throws when the connection cannot be opened.
   virtual QString OpenUniqueValuesConnection();
+
+  // ---- Nesting of value updates ----
+  // An object whose value changes updates its linked clients; their new values (and their
+  // formulas, which may set further objects) update their own clients in turn. The label
+  // file decides how deeply these calls nest, so the label counts the depth for all its
+  // objects, whichever way the chain runs. Past kMaxValueUpdateDepth an update fails with
+  // EMyException instead of exhausting the call stack.
+  static constexpr int kMaxValueUpdateDepth = 256;
+  class TValueUpdateScope {
+   public:
+    explicit TValueUpdateScope(IModelLabel& label);
+    ~TValueUpdateScope() { --FLabel.FValueUpdateDepth; }
+    TValueUpdateScope(const TValueUpdateScope&) = delete;
+    TValueUpdateScope& operator=(const TValueUpdateScope&) = delete;
+
+   private:
+    IModelLabel& FLabel;
+  };
+
+ private:
+  int FValueUpdateDepth = 0;
 };

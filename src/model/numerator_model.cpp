@@ -10,17 +10,6 @@
 #include "model/text_record_fields.h"
 #include "model/xml_fields.h"
 
-namespace {
-QString FillPlaceholders(QString text, const QStringList& values) {
-  for (const QString& value : values) {
-    const int at = static_cast<int>(text.indexOf(QStringLiteral("%s")));
-    if (at < 0) break;
-    text.replace(at, 2, value);
-  }
-  return text;
-}
-}  // namespace
-
 TNumeratorModel::TNumeratorModel(IModelLabel* thLabel) : TTextModel(thLabel) {
   SetObjType(otNumerator);
   FBase36 = false;

@@ -61,6 +61,7 @@ class TThObjectModel : public virtual IThObjectModel {
   void UpdateGlobalCounter() override;
   QString ParseTxt(const QString& text) override;
   void ParseValue() override;
+  QString GetFormulaError() const override { return FFormulaError; }
   void Rotate(int angle, int labelWidth, int labelHeight) override;
   void UpdateClientsValues() override;
 
@@ -222,6 +223,7 @@ class TThObjectModel : public virtual IThObjectModel {
   bool FPaintHorizontally = true;
   // Set while this object updates its clients: a ring of links ends where it started.
   bool FUpdatingClients = false;
+  QString FFormulaError;
   // Held from CheckUniqueValue to SaveUniqueValue (file store).
   std::shared_ptr<QLockFile> FUniqueValuesLock;
 };

@@ -160,6 +160,9 @@ class IThObjectModel {
   virtual void UpdateGlobalCounter() = 0;
   virtual QString ParseTxt(const QString& text) = 0;
   virtual void ParseValue() = 0;
+  // The message of the last formula that ParseTxt evaluated, when it failed (its value is
+  // then empty); empty after a formula that gave a value.
+  virtual QString GetFormulaError() const = 0;
 
   // Turns the object with the whole label (angle 0, 90, 180 or 270; unrotated label size).
   virtual void Rotate(int angle, int labelWidth, int labelHeight) = 0;

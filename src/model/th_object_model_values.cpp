@@ -109,12 +109,20 @@ QString TThObjectModel::CalculateOperation(const QString& value, int kind, const
 
 QString TThObjectModel::ParseTxt(const QString& text) {
   if (!FThLabel) return QString();
+  // A formula that fails prints as an empty value and the print run goes on; the message is
+  // kept for whoever reports it (opening a label lists it among the warnings).
   try {
-    return FThLabel->ComputeFormula(text);
+    QString value = FThLabel->ComputeFormula(text);
+    FFormulaError.clear();
+    return value;
+  } catch (const EMyException& e) {
+    FFormulaError = e.Message();
+  } catch (const std::exception& e) {
+    FFormulaError = QString::fromUtf8(e.what());
   } catch (...) {
-    // A formula that fails prints as an empty value; the print run goes on.
-    return QString();
+    FFormulaError = QStringLiteral("?");
   }
+  return QString();
 }
 
 void TThObjectModel::ParseValue() {
@@ -132,6 +140,7 @@ void TThObjectModel::FillSources(QStringList& items) {
 
 void TThObjectModel::UpdateClientsValues() {
   if (!FThLabel || FUpdatingClients) return;
+  const IModelLabel::TValueUpdateScope nesting(*FThLabel);
   FUpdatingClients = true;
   try {
     for (int i = 0; i < FClients.Count(); ++i) {

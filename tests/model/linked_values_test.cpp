@@ -2,6 +2,7 @@
 // formulas, the current database record, renaming with the links, and values reaching
 // the clients.
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 
 #include "base/my_exception.h"
@@ -270,6 +271,35 @@ TEST_F(LinkedValues, ARingOfLinksOrASelfLinkEnds) {
   a.SetText("1");  // would recurse without end
   EXPECT_EQ(b.GetText(), "1");
   EXPECT_EQ(a.GetText(), "1");
+}
+
+TEST_F(LinkedValues, ALongChainStopsAtTheNestingLimitInsteadOfExhaustingTheStack) {
+  // Objects found by a hash, so that a long chain is quick to walk.
+  struct TIndexedLabel : TFakeDataLabel {
+    IThObjectModel* GetModel(const QString& name) const override { return ByName.value(name.toUpper()); }
+    QHash<QString, IThObjectModel*> ByName;
+  } label;
+  constexpr int n = 50000;  // far deeper than the call stack would allow
+  std::vector<TPassingTextModel*> chain;
+  for (int i = 0; i < n; ++i) {
+    auto& model = label.Add<TPassingTextModel>();
+    model.SetObjectName(QStringLiteral("T%1").arg(i));
+    label.ByName.insert(model.GetObjectName().toUpper(), &model);
+    if (i > 0) TLinkedPair::Link(model, *chain.back());
+    chain.push_back(&model);
+  }
+  constexpr int limit = IModelLabel::kMaxValueUpdateDepth;
+  try {
+    chain[0]->SetText("v");
+    ADD_FAILURE() << "the chain was walked to its end";
+  } catch (const EMyException& e) {
+    EXPECT_EQ(e.Message(), FillPlaceholders(GetLangText("strLinkedValuesTooDeep"), {QString::number(limit)}));
+  }
+  EXPECT_EQ(chain[limit]->GetText(), "v");
+  EXPECT_EQ(chain[limit + 1]->GetText(), "");
+  // Nothing stays counted or marked busy: the end of the chain still passes values on.
+  chain[n - limit]->SetText("w");
+  EXPECT_EQ(chain[n - 1]->GetText(), "w");
 }
 
 TEST_F(LinkedValues, GlobalCounterValueBecomesTheText) {

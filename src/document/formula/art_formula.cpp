@@ -8,6 +8,7 @@
 #include "base/delphi_rtl.h"
 #include "document/formula/csv_files.h"
 #include "document/formula/formula_builtins.h"
+#include "document/formula/formula_compiler.h"
 #include "document/formula/formula_label.h"
 #include "document/formula/formula_line_files.h"
 #include "document/formula/formula_query.h"
@@ -45,29 +46,6 @@ TFormulaSettings TFormulaSettings::User() {
   return s;
 }
 
-// ---- operator stack
-
-quint16 TFormulaStack::Pop() {
-  if (data.empty()) return 0;
-  const quint16 v = data.back();
-  data.pop_back();
-  return v;
-}
-
-QString TFormulaStack::PopEx() {
-  const quint16 top = Pop();
-  if (top == FormulaCode::kCall || top == FormulaCode::kUserCall) {
-    const quint16 index = Pop();
-    const quint16 count = Pop();
-    QString s;
-    s += QChar(top);
-    s += QChar(index);
-    s += QChar(count);
-    return s;
-  }
-  return QString(QChar(top));
-}
-
 // ---- value stack
 
 TFormulaCalc::TFormulaCalc(TArtFormula* parent)
@@ -86,7 +64,9 @@ double TFormulaCalc::ItemN(int i) { return fParent->ToNumber(Item(i)); }
 QString TFormulaCalc::ItemS(int i) { return fParent->ToText(Item(i)); }
 
 void TFormulaCalc::Push(const TCalcItem& item) {
-  if (size_t(pos) == data.size()) data.resize(data.size() + 256);
+  // Doubling: growing by a fixed step would move the whole stack again and again for a call
+  // with many thousands of arguments.
+  if (size_t(pos) == data.size()) data.resize(data.size() * 2);
   data[size_t(pos++)] = item;
 }
 
@@ -115,7 +95,6 @@ void TFormulaCalc::Pop(int count) {
 TArtFormula::TArtFormula(IFormulaLabel* thermalLabel)
     : fThermalLabel(thermalLabel),
       FSettings(TFormulaSettings::User()),
-      S(std::make_unique<TFormulaStack>()),
       C(std::make_unique<TFormulaCalc>(this)) {
   static const char* const kRewrites[][2] = {
       {"FALSE", "0"},       {"TRUE", "1"},          {"DIV", "\\"},       {"MOD", "%"},
@@ -307,11 +286,33 @@ double TArtFormula::ComputeStrN(const QString& instr, TCalcArray& vals, const QS
   return ComputeN(&vals);
 }
 
+bool TArtFormula::Test(const QString& instr, const QStringList& vars) {
+  QString program;
+  return Test(instr, vars, program);
+}
+
+bool TArtFormula::Test(const QString& instr, const QStringList& vars, QString& program) {
+  numofvar = int(qMin<qsizetype>(vars.size(), 255));
+  varnames = vars.mid(0, numofvar);
+  values = TCalcArray(numofvar);
+  const TFormulaDefinitions definitions{CaseSensitive,   UnQuotedString, ExternGetVar, NoLeadingZero, TestUsedVars,
+                                        VarNameLiterals, ConstTable,     ConstIndex,   userfunc,      varnames};
+  TFormulaCompiler compiler(definitions);
+  const bool ok = compiler.Compile(instr);
+  ferror = compiler.Error().Code;
+  ferrorDetail = compiler.Error().Detail;
+  errLine = compiler.ErrLine();
+  errPos = compiler.ErrPos();
+  errStrPos = compiler.ErrStrPos();
+  program = compiler.Program();
+  return ok;
+}
+
 QString TArtFormula::Compile(const QString& instr, const QStringList& vars) {
-  S->Clear();
   C->Clear();
-  if (!Test(instr, vars)) throw FormulaException(ErrorMessage());
-  fcompiled = temp + QChar(FormulaCode::kStop);
+  QString program;
+  if (!Test(instr, vars, program)) throw FormulaException(ErrorMessage());
+  fcompiled = program + QChar(FormulaCode::kStop);
   return fcompiled;
 }
 

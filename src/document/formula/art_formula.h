@@ -1,8 +1,9 @@
 #pragma once
-// The formula evaluator: compiles a formula text into a postfix program of 16-bit units
-// and runs it on a value stack. One evaluator belongs to one label (or to none, for
-// formulas that touch no label); it keeps its line-file cache, its CSV files and its SQL
-// query from one evaluation to the next, but never its variables.
+// The formula evaluator: has a formula text compiled (formula_compiler.h) into a postfix
+// program of 16-bit units, runs the program on a value stack (formula_run.cpp) and serves
+// the built-ins their variables, conversions and options. One evaluator belongs to one label
+// (or to none, for formulas that touch no label); it keeps its line-file cache, its CSV files
+// and its SQL query from one evaluation to the next, but never its variables.
 
 #include <QHash>
 #include <QString>
@@ -19,7 +20,8 @@ class TCSVFiles;
 class TFormulaLineFiles;
 class TFormulaQuery;
 
-// Number and date notation of the user: what the Parts call the system's settings.
+// Number and date notation of the user: the separators, formats and names with which the
+// evaluator reads and writes numbers, money and dates.
 struct TFormulaSettings {
   TFormatSettings Fs;  // DecimalSeparator, date and time separators, formats and names
   QChar ThousandSeparator = QChar(',');
@@ -32,21 +34,6 @@ struct TFormulaSettings {
   static TFormulaSettings User();
   // "." and ",", English names, ISO-like date format: reproducible everywhere.
   static TFormulaSettings Fixed();
-};
-
-// The compiler's operator stack.
-class TFormulaStack {
- public:
-  int Num() const { return int(data.size()); }
-  void Push(quint16 v) { data.push_back(v); }
-  quint16 Top() const { return data.empty() ? 0 : data.back(); }
-  quint16 Pop();
-  // One operator as program text; a call marker comes with its index and count.
-  QString PopEx();
-  void Clear() { data.clear(); }
-
- private:
-  std::vector<quint16> data;
 };
 
 // The value stack, the interface of the built-ins. Items are addressed from the top.
@@ -99,6 +86,7 @@ class TArtFormula {
 
   // Throws FormulaException with the text of the first error; returns the program.
   QString Compile(const QString& instr, const QStringList& vars = {});
+  // True when instr compiles; otherwise Error() and the positions tell why and where.
   bool Test(const QString& instr, const QStringList& vars = {});
   QString Compute(TCalcArray* vals = nullptr);
   double ComputeN(TCalcArray* vals = nullptr);
@@ -154,9 +142,9 @@ class TArtFormula {
   const QStringList& BlockedFunctions() const { return FBlocked; }
 
   TFormulaError Error() const { return ferror; }
-  int ErrPos() const { return spos + soffset; }
-  int ErrLine() const { return lines; }
-  int ErrStrPos() const { return pos + offset; }
+  int ErrPos() const { return errPos; }
+  int ErrLine() const { return errLine; }
+  int ErrStrPos() const { return errStrPos; }
   QString FunctionName() const { return ffuncname; }
   int ParamCount() const { return fparamcount; }
   const QString& Compiled() const { return fcompiled; }
@@ -166,35 +154,8 @@ class TArtFormula {
   TFormulaCalc& Calc() { return *C; }
 
  private:
-  friend class TFormulaCompiler;
-  struct TToken;
-  enum class TScan { Normal, Peek, AfterDollar };
-
-  // Compiler.
-  void SetError(TFormulaError e);
-  QChar Cur() const { return input[pos - 1]; }
-  QChar At(int p) const { return p - 1 < input.size() ? input[p - 1] : QChar(0); }
-  void Advance();
-  TToken NextToken(TScan mode = TScan::Normal);
-  TToken PeekToken();
-  bool ScanText(TToken& t);
-  bool ScanNumber(TToken& t);
-  bool CompileOperand(TToken& next);
-  bool CompilePrimary(TToken& after, bool& haveAfter);
-  bool CompileCall(int index, bool user);
-  bool CompileName(TToken& after);
-  bool CompileControl(int control);
-  bool CompilePart(TToken& end);
-  void PopsFirst(quint16 op);
-  void PopTo(quint16 barrier);
-  void EmitNumber(double v);
-  void EmitText(const QString& s);
-  void EmitCall(int index, int count);
-  int EmitJump(quint16 code);
-  void PatchJump(int at, int target);
+  bool Test(const QString& instr, const QStringList& vars, QString& program);
   QString ErrorMessage() const;
-
-  // Run.
   void RunProgram(TCalcArray* vals);
   void DoFunction(int index, int count, bool user);
   void Binary(quint16 op);
@@ -203,18 +164,16 @@ class TArtFormula {
   TFormulaSettings FSettings;
   QStringList FBlocked;
 
-  int offset = 0, soffset = 0, pos = 1, numofvar = 0, spos = 1, lines = 1;
+  // The last compilation: its error and where scanning stopped.
   TFormulaError ferror = ER_Ok;
   QString ferrorDetail;
+  int errLine = 1, errPos = 1, errStrPos = 1;
   QString ffuncname;
   int fparamcount = 0;
-  std::unique_ptr<TFormulaStack> S;
   std::unique_ptr<TFormulaCalc> C;
-  QString input, temp;
-  int depth = 0, rewrites = 0;
+  int numofvar = 0;
   QStringList varnames;
   TCalcArray values;
-  std::vector<bool> usedvars;
   // StartGetVars / GetNextVar cursor.
   int gvArg = 0, gvCount = 0, gvSub = 0;
   QString gvName;

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into ./build-fuzz and runs one of them on its seed
+# corpus for the given number of seconds; then reports executions and crashes.
+#
+#   scripts/fuzz.sh TARGET SECONDS
+#
+# TARGET is formula, object_record or label_file (or the program's name, formula_fuzz ...).
+# The run goes on after a crash: every crash, hang and memory exhaustion is written to
+# build-fuzz/artifacts/TARGET/ and counted. New inputs the fuzzer finds go to
+# build-fuzz/corpus/TARGET/; the seeds under fuzz/ stay as they are. Environment: JOBS
+# (build parallelism, default 4), FUZZ_ARGS (more libFuzzer options).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
+  echo "usage: scripts/fuzz.sh formula|object_record|label_file SECONDS" >&2
+  exit 2
+fi
+target=${1%_fuzz}
+seconds=$2
+case "$target" in
+  formula) seeds=fuzz/formula/corpus options=(-max_len=4096 -timeout=5) ;;
+  object_record) seeds=fuzz/model/corpus options=(-max_len=4096 -timeout=5) ;;
+  label_file) seeds=fuzz/document/corpus options=(-max_len=65536 -timeout=10) ;;
+  *) echo "unknown fuzz target: $1 (formula, object_record, label_file)" >&2; exit 2 ;;
+esac
+program=${target}_fuzz
+
+# clang with libFuzzer and the sanitizers' runtime, from Debian. Not in scripts/deps.sh: the
+# normal build and CI do not fuzz.
+need=()
+command -v clang++ >/dev/null 2>&1 || need+=(clang)
+if ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+  need+=(libclang-rt-dev)
+fi
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]}" >&2
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD"
+  export CCACHE_NOHASHDIR=true
+fi
+# Several runs may start at once (one per target): they configure and build one at a time.
+mkdir -p build-fuzz
+(
+  flock 9
+  if [ ! -f build-fuzz/build.ninja ]; then
+    cmake -S . -B build-fuzz -G Ninja -DVEROLANT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}"
+  fi
+  cmake --build build-fuzz -j"${JOBS:-4}" --target formula_fuzz object_record_fuzz label_file_fuzz
+) 9>build-fuzz/.build-lock
+
+corpus=build-fuzz/corpus/$target
+artifacts=build-fuzz/artifacts/$target
+log=build-fuzz/$target.log
+mkdir -p "$corpus" "$artifacts"
+before=$(find "$artifacts" -type f | wc -l)
+
+# Fork mode keeps fuzzing after a crash; each child reports its findings to the parent.
+# Leaks are not looked for, neither per input nor when a child ends: Qt and fontconfig keep
+# caches for the life of the process.
+export QT_QPA_PLATFORM=offscreen VEROLANT_NONINTERACTIVE=1
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+set +e
+"build-fuzz/fuzz/$program" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+  -detect_leaks=0 -max_total_time="$seconds" -artifact_prefix="$artifacts/" "${options[@]}" \
+  ${FUZZ_ARGS:-} "$corpus" "$seeds" >"$log" 2>&1
+status=$?
+set -e
+
+# The fork-mode status lines read "#EXECUTIONS: cov: ... crash: C ...".
+last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)
+executions=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
+counts=$(sed -nE 's/.*oom\/timeout\/crash: ([0-9]+\/[0-9]+\/[0-9]+).*/\1/p' <<<"$last")
+after=$(find "$artifacts" -type f | wc -l)
+echo "target:     $program"
+echo "seconds:    $seconds"
+echo "executions: ${executions:-0}"
+echo "crashes:    $((after - before)) new inputs in $artifacts/ (fuzzer's count oom/timeout/crash: ${counts:-0/0/0})"
+echo "log:        $log (fuzzer exit status $status)"
