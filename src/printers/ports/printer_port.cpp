@@ -64,7 +64,7 @@ void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
   auto dev = std::make_unique<TCommDevice>();
   if (path.isEmpty() || !dev->Open(path, TCommDevice::CreateAlways)) throw EMyException(CannotOpenPortText(shownName));
   FHandle = std::move(dev);
-  FChunkSize = PortChunkSize = FileChunkSize;
+  FChunkSize = FileChunkSize;
 }
 
 void TPrinterPort::OpenSpooler() {
@@ -75,7 +75,7 @@ void TPrinterPort::OpenSpooler() {
                        ")");
   }
   FJob = std::move(job);
-  FChunkSize = PortChunkSize = FileChunkSize;
+  FChunkSize = FileChunkSize;
 }
 
 void TPrinterPort::OpenTCPPort() {
@@ -89,7 +89,7 @@ void TPrinterPort::OpenTCPPort() {
     const int code = FAddress.TcpPort == 0 ? EINVAL : FTCPPort->LastError();
     throw EMyException(QStringLiteral("Nie można otworzyć portu sieciowego (") + ErrorCodeText(code) + ")");
   }
-  FChunkSize = PortChunkSize = FileChunkSize;
+  FChunkSize = FileChunkSize;
 }
 
 void TPrinterPort::OpenPort() {
@@ -112,7 +112,7 @@ void TPrinterPort::OpenPort() {
         ClosePortHandle(FHandle);
         throw EMyException(CannotOpenPortText(FPortName));
       }
-      FChunkSize = PortChunkSize;
+      FChunkSize = ParallelChunkSize;
       break;
     case TPortKind::Serial:
       if (!OpenCOMDevice(FHandle, FAddress.Path, BaudRate, std::uint8_t(ByteSize), std::uint8_t(Parity),
@@ -120,7 +120,7 @@ void TPrinterPort::OpenPort() {
         ClosePortHandle(FHandle);
         throw EMyException(CannotOpenPortText(FPortName));
       }
-      FChunkSize = PortChunkSize;
+      FChunkSize = SerialChunkSize(Ini());
       break;
     case TPortKind::Spooler:
       OpenSpooler();
