@@ -16,9 +16,6 @@
 #include "printers/th_printer_info.h"
 
 const QByteArray EOL = QByteArrayLiteral("\r\n");
-int PeelOffLabelNumber = 1;
-bool SpreadsheetSource = false;
-int SpreadsheetRow = 0;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
 #include "printers/ports/printer_port.h"
+#include "printers/print_job.h"
 #include "printers/printer_models.h"
 
 #include <QByteArray>
@@ -38,14 +39,6 @@ class TMyIniFile;
 
 // The end of a command line: CR LF.
 extern const QByteArray EOL;
-
-// Program-wide values of a print run. PeelOffLabelNumber: the label the peel-off wait waits
-// for; the print run sets it to 1 at the start of a job and SendLabelHeader1 advances it by
-// the columns of each confirmed label. SpreadsheetSource and SpreadsheetRow: the current
-// label reads a workbook, and its current row (the data-source windows set them).
-extern int PeelOffLabelNumber;
-extern bool SpreadsheetSource;
-extern int SpreadsheetRow;
 
 // The printer memory an upload goes to (each language names its modules by its own letters).
 enum TPrinterMemoryType : int { pmtDefault, pmtRAM, pmtBuiltInFlash, pmtMemoryCard };
@@ -103,6 +96,11 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   std::int64_t BytesSent() const { return FBytesSent; }
   TPrinterPort& Port() { return FPort; }
   const TPrinterPort& Port() const { return FPort; }
+  // The numbers of the job being printed. StartJob begins a new one (the peel-off wait waits
+  // for label 1 again); SendLabelHeader1 and SendAllBitmaps keep it.
+  TPrintJob& Job() { return FJob; }
+  const TPrintJob& Job() const { return FJob; }
+  void StartJob() { FJob = TPrintJob{}; }
 
   // ---- Non-virtual operations ----
   void SaveToErrorLog(const QString& message, const QString& fileName);
@@ -307,4 +305,5 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
 
   TPrinterPort FPort;
   std::int64_t FBytesSent = 0;
+  TPrintJob FJob;
 };

@@ -129,15 +129,45 @@ TEST_F(ThermalPrinterTest, BeforePrintTextGoesOnlyWhenTheJobGoesOn) {
       ++asked;
       return c.Taken;
     });
-    PeelOffLabelNumber = 1;
+    printer.StartJob();
     printer.OpenPort();
     EXPECT_EQ(printer.SendLabelHeader1(false, 1, 3, 1), c.Result);
     printer.ClosePort();
     SetPeelOffWaitHandler(old);
     EXPECT_EQ(ReadFile(printer.FileName), c.Sent);
-    EXPECT_EQ(PeelOffLabelNumber, c.NextLabel);
+    EXPECT_EQ(printer.Job().PeelOffLabelNumber, c.NextLabel);
     EXPECT_EQ(asked, (c.LabelWaits || c.GlobalWait) ? 1 : 0);
   }
+}
+
+// Each driver counts its own job: one printer's confirmed labels do not move another's wait,
+// and a new job waits for label 1 again.
+TEST_F(ThermalPrinterTest, EachDriverKeepsItsOwnJobNumbers) {
+  TFakePrinterLabel label;
+  label.PeelOff = true;
+  TThermalPrinter first(QString(), &label), second(QString(), &label);
+  first.ToFile = second.ToFile = true;
+  first.FileName = Folder + "/first.prn";
+  second.FileName = Folder + "/second.prn";
+  std::vector<int> asked;
+  const TPeelOffWaitHandler old = SetPeelOffWaitHandler([&](TThermalPrinter&, int labelNumber) {
+    asked.push_back(labelNumber);
+    return true;
+  });
+  first.OpenPort();
+  second.OpenPort();
+  EXPECT_TRUE(first.SendLabelHeader1(false, 1, 2, 1));
+  EXPECT_TRUE(first.SendLabelHeader1(false, 1, 2, 1));
+  EXPECT_TRUE(second.SendLabelHeader1(false, 1, 2, 1));
+  first.Job().SentGraphicsCount = 4;
+  first.StartJob();
+  EXPECT_TRUE(first.SendLabelHeader1(false, 1, 2, 1));
+  first.ClosePort();
+  second.ClosePort();
+  SetPeelOffWaitHandler(old);
+  EXPECT_EQ(asked, (std::vector<int>{1, 3, 1, 1}));
+  EXPECT_EQ(first.Job().SentGraphicsCount, 0);
+  EXPECT_EQ(second.Job().PeelOffLabelNumber, 3);
 }
 
 TEST_F(ThermalPrinterTest, ResolutionClassesAndDotConversion) {
