@@ -10,8 +10,6 @@
 #include "platform/folders.h"
 #include "printers/printer_models.h"
 
-double LoadedLabelVersion = 0;
-
 double DPIOfClass(TDPI dpi) {
   switch (dpi) {
     case dpi290:

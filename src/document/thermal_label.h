@@ -25,10 +25,6 @@
 class TArtFormula;
 class TMyIniFile;
 
-// The format version of the label file being read; both readers set it before any object
-// is read, and object readers gate optional fields on Round(LoadedLabelVersion * 100).
-extern double LoadedLabelVersion;
-
 // Dots per inch of a resolution class: 203, 290, 300, 406, 600.
 double DPIOfClass(TDPI dpi);
 
@@ -129,6 +125,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   TPrinterInfo* FPrinterInfoObj = nullptr;
   // The model stored in the file last read.
   TPrinters FOldPrinterModel = static_cast<TPrinters>(0);
+  // The format version of the file last read (its readers hand it to every object reader in
+  // their load context); 0 for a label never read from a file.
+  double FLoadedVersion = 0;
 
   // ---- IPrinterLabel ----
   TThermalPrinter* ThermalPrinter() const override { return FThPrinter.get(); }

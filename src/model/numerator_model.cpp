@@ -5,6 +5,7 @@
 #include "base/my_exception.h"
 #include "barcodes/codec/text_repairs.h"
 #include "model/label_context.h"
+#include "model/load_context.h"
 #include "model/printer_mediator_intf.h"
 #include "model/record_stream.h"
 #include "model/xml_fields.h"
@@ -76,8 +77,8 @@ void TNumeratorModel::SaveXML(pugi::xml_node node) {
   AddXmlWideBool(node, "SaveToComaFile", GetSaveToComaFile());
 }
 
-bool TNumeratorModel::LoadXML(pugi::xml_node node, QStringList& log) {
-  const bool result = TTextModel::LoadXML(node, log);
+bool TNumeratorModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
+  const bool result = TTextModel::LoadXML(node, load);
   const TXmlFields f(node);
   LoadCounterStepXML(f);
   f.ReadBool("Base36", FBase36);
@@ -88,7 +89,7 @@ bool TNumeratorModel::LoadXML(pugi::xml_node node, QStringList& log) {
   bool comaFile = GetSaveToComaFile();
   f.ReadBool("SaveToComaFile", comaFile);
   SetSaveToComaFile(comaFile);
-  ApplyStoredText(log);
+  ApplyStoredText(load.Warnings);
   return result;
 }
 
@@ -100,12 +101,12 @@ void TNumeratorModel::Save(TRecordWriter& writer) {
   writer.WriteBool(GetSaveValue());
 }
 
-bool TNumeratorModel::Load(TRecordReader& reader, QStringList& log) {
-  if (!TTextModel::Load(reader, log)) return false;
+bool TNumeratorModel::Load(TRecordReader& reader, TLoadContext& load) {
+  if (!TTextModel::Load(reader, load)) return false;
   SetStep(reader.ReadInt32("Step"));
   FBase36 = reader.ReadBool("Base36");
   SetFillingZero(reader.ReadAnsiString("FillingZero"));
   SetSaveValue(reader.ReadBool("SaveValue"));
-  ApplyStoredText(log);
+  ApplyStoredText(load.Warnings);
   return true;
 }

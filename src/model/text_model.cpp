@@ -7,6 +7,7 @@
 #include "base/my_exception.h"
 #include "barcodes/codec/text_repairs.h"
 #include "model/label_context.h"
+#include "model/load_context.h"
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
 #include "model/printer_mediator_intf.h"
@@ -388,8 +389,8 @@ void TTextModel::SaveXML(pugi::xml_node node) {
   AddXmlInt(node, "HorizontalMagnification", FHorizontalMagnification);
 }
 
-bool TTextModel::LoadXML(pugi::xml_node node, QStringList& log) {
-  const bool result = TThObjectModel::LoadXML(node, log);
+bool TTextModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
+  const bool result = TThObjectModel::LoadXML(node, load);
   const TXmlFields f(node);
   if (f.Has("Text")) {
     FText = f.Text("Text");
@@ -408,7 +409,7 @@ bool TTextModel::LoadXML(pugi::xml_node node, QStringList& log) {
   if (OnOlderTSCPrinter()) ++font;
   bool changed = false;
   FPrinterFont = CheckRangePrinterFonts(font, pf0, changed);
-  if (changed) AddDefaultWarning(log, "PrinterFont");
+  if (changed) AddDefaultWarning(load.Warnings, "PrinterFont");
 
   bool isCounter = GetIsCounter();
   f.ReadBool("IsCounter", isCounter);
@@ -425,7 +426,7 @@ bool TTextModel::LoadXML(pugi::xml_node node, QStringList& log) {
   int just = static_cast<int>(FJust);
   f.ReadInt("Justification", just);
   FJust = CheckRangeJust(just, tjLeft, changed);
-  if (changed) AddDefaultWarning(log, "Just");
+  if (changed) AddDefaultWarning(load.Warnings, "Just");
   f.ReadInt("CitizenFontNumber", FCitizenFontNumber, 1);
   f.ReadString("FontID", FFontID);
   bool comaFile = GetSaveToComaFile();
@@ -463,15 +464,15 @@ void TTextModel::Save(TRecordWriter& writer) {
   }
 }
 
-bool TTextModel::Load(TRecordReader& reader, QStringList& log) {
-  if (!TThObjectModel::Load(reader, log)) return false;
+bool TTextModel::Load(TRecordReader& reader, TLoadContext& load) {
+  if (!TThObjectModel::Load(reader, load)) return false;
   const int v = reader.V();
   FText = v < 129 ? reader.ReadAnsiString("Text") : reader.ReadWideString("Text");
   int font = reader.ReadByte("Font");
   if (OnOlderTSCPrinter()) ++font;
   bool changed = false;
   FPrinterFont = CheckRangePrinterFonts(font, pf0, changed);
-  if (changed) AddDefaultWarning(log, "PrinterFont");
+  if (changed) AddDefaultWarning(load.Warnings, "PrinterFont");
   SetIsCounter(reader.ReadBool("IsCounter"));
   FGap = reader.ReadInt32("Gap");
   FFontHeight = reader.ReadInt32("FontHeight");
@@ -481,7 +482,7 @@ bool TTextModel::Load(TRecordReader& reader, QStringList& log) {
   FSlashZero = reader.ReadBool("SlashZero");
   if (v > 126) {
     FJust = CheckRangeJust(reader.ReadByte("Just"), tjLeft, changed);
-    if (changed) AddDefaultWarning(log, "Just");
+    if (changed) AddDefaultWarning(load.Warnings, "Just");
   }
   if (v > 132) FCitizenFontNumber = reader.ReadInt32("CitizenFontNumber");
   if (GetObjType() == otNumerator && !dynamic_cast<const IObModelNumerator*>(this)) {
