@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class IProgramSettings;
 class TArtFormula;
 class TMyIniFile;
 
@@ -31,10 +32,15 @@ double DPIOfClass(TDPI dpi);
 class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public IFormulaLabel {
  public:
   // A new, empty document for a printer model, reading its defaults from iniFile (not
-  // owned; may be null, which reads every default).
-  TThermalLabel(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName);
+  // owned; may be null, which reads every default). settings (not owned; it must outlive the
+  // document) are the program settings the document, its models and its driver read; null
+  // gives the built-in defaults (NoProgramSettings). The user interface passes the settings
+  // object of the running program.
+  TThermalLabel(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName,
+                IProgramSettings* settings = nullptr);
   // The same with an in-memory INI made of these lines, owned by the document.
-  TThermalLabel(TPrinters thPrinter, const QStringList& iniLines, const QString& userName);
+  TThermalLabel(TPrinters thPrinter, const QStringList& iniLines, const QString& userName,
+                IProgramSettings* settings = nullptr);
   ~TThermalLabel() override;
   TThermalLabel(const TThermalLabel&) = delete;
   TThermalLabel& operator=(const TThermalLabel&) = delete;
@@ -99,7 +105,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void SetThPrinter(std::unique_ptr<TThermalPrinter> printer);
 
   // ---- Printer binding (thermal_label_printer.cpp) ----
-  // The defined printers the label binds to: the settings object's list, unless another was
+  // The defined printers the label binds to: the list of its settings, unless another was
   // given (tests, tools); a document-owned list when there is neither.
   TPrinterInfoList& DefinedPrinters();
   void SetDefinedPrintersList(TPrinterInfoList* list) { FDefinedPrinters = list; }
@@ -214,6 +220,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   int MMtoDots(int mm, double adpi) const override;
   std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override;
   TMyIniFile* IniFile() const override { return FIniFile; }
+  IProgramSettings& Settings() const override { return *FSettings; }
   QString SourceValue(const QString& name, const QString& dateTimeFormat) const override;
   void FillSources(QStringList& items, const IThObjectModel* sender) const override;
   QString ComputeFormula(const QString& formula) override;
@@ -242,13 +249,14 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void SetFormulaSideEffectsAllowed(bool value) { FSideEffectsAllowed = value; }
 
  private:
-  void Create(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName);
+  void Create(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName, IProgramSettings* settings);
   void ReadIniDefaults();
   void SetDefaultCallbacks();
   IThObjectModel* ModelAt(int index) const;
 
   std::unique_ptr<TMyIniFile> FOwnedIniFile;
   TMyIniFile* FIniFile = nullptr;
+  IProgramSettings* FSettings = nullptr;  // never null after Create
   std::vector<std::unique_ptr<IThObjectModel>> FThModels;
   std::unique_ptr<TThermalPrinter> FThPrinter;
   TPrinterInfoList* FDefinedPrinters = nullptr;

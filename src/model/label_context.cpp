@@ -1,5 +1,6 @@
 #include "model/label_context.h"
 
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 
 QString IModelLabel::ComputeFormula(const QString&) {
@@ -9,3 +10,5 @@ QString IModelLabel::ComputeFormula(const QString&) {
 QString IModelLabel::OpenUniqueValuesConnection() {
   throw EMyException(QStringLiteral("This label has no database for unique values"));
 }
+
+IProgramSettings& IModelLabel::Settings() const { return NoProgramSettings(); }

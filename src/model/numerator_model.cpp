@@ -1,7 +1,7 @@
 #include "model/numerator_model.h"
 
 #include "app/language.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 #include "barcodes/codec/text_repairs.h"
 #include "model/label_context.h"
@@ -60,7 +60,8 @@ void TNumeratorModel::UpdateDatabaseValue() {
   if (!found)
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
   QString value = *found;
-  if (const TMyApplication* app = MyApplication(); app && app->AddDotsDulco && GetField() == app->DulcoDotsColumn)
+  if (const TCustomerOptions options = label->Settings().CustomerOptions();
+      options.AddDotsDulco && GetField() == options.DulcoDotsColumn)
     value = FormatDottedCode(value);
   SetText(value);
   UpdateClientsValues();

@@ -140,7 +140,8 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   int DefaultColumnOffset() const { return 0; }
   QString DefaultDriverName() const { return FDefaultDriverName; }
   IPrinterLabel* ThermalLabel() const { return FThermalLabel; }
-  // The owning label's INI, else the program's; null without either.
+  // The owning label's INI, else the program INI of the label's settings; null without a
+  // label or either INI.
   TMyIniFile* IniFile() const;
 
   // IModelPrinter / IModelPrinterFonts

@@ -3,7 +3,7 @@
 // language forms of the print operations (which send nothing in the base).
 
 #include "base/control_mnemonics.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "app/my_ini_file.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
@@ -95,8 +95,7 @@ void TThermalPrinter::SendAllBitmaps() {
 
 void TThermalPrinter::FinishLabel(int, int, bool, const QString&, bool withoutPrint) {
   if (!FThermalLabel) return;
-  const TMyApplication* app = MyApplication();
-  const bool logging = (app && app->SaveToLogSettings.FSaveToLogEnabled) || FThermalLabel->SaveToLogEnabled();
+  const bool logging = FThermalLabel->Settings().PrintLogEnabled() || FThermalLabel->SaveToLogEnabled();
   if (logging)
     FThermalLabel->SaveToLogAddValue(QStringLiteral("LogPrintResult"),
                                      withoutPrint ? QStringLiteral("0") : QStringLiteral("1"));

@@ -9,6 +9,7 @@
 #include "model/text_model.h"
 #include "printers/ports/port_test_helpers.h"
 #include "printers/support/fake_printer_label.h"
+#include "support/fake_program_settings.h"
 #include "support/test_env.h"
 
 using PortTest::Payload;
@@ -268,6 +269,28 @@ TEST_F(ThermalPrinterTest, BaseDriverSendsNothingForObjectsAndLogsThePrintResult
   QStringList options{"stale"};
   printer.GetOptions(options);
   EXPECT_EQ(options, QStringList({"Nothing", "Tear-off", "Cutter", "Peeler"}));
+}
+
+// Without an INI of its own the driver reads the program INI of its label's settings, and the
+// program-wide print log of those settings logs the result like the label's own switch.
+TEST_F(ThermalPrinterTest, DriverReadsTheSettingsOfItsLabel) {
+  TMyIniFile ini(Folder + "/program.ini");
+  ini.SetAutoSave(false);
+  ini.WriteInteger("PortSettings", "BaudRate", 9600);
+  TFakeProgramSettings settings;
+  settings.Ini = &ini;
+  settings.PrintLog = true;
+  TFakePrinterLabel label, plain;
+  label.ProgramSettings = &settings;
+  TThermalPrinter printer(1, &label), other(1, &plain);
+  EXPECT_EQ(printer.IniFile(), &ini);
+  EXPECT_EQ(printer.BaudRate, 9600);
+  EXPECT_EQ(other.IniFile(), nullptr);
+  EXPECT_EQ(other.BaudRate, 38400);
+  printer.FinishLabel(1, 1, false, "L", false);
+  other.FinishLabel(1, 1, false, "L", false);
+  EXPECT_EQ(label.Logged, QStringList({"LogPrintResult=1"}));
+  EXPECT_TRUE(plain.Logged.isEmpty());
 }
 
 TEST_F(ThermalPrinterTest, BarModuleHeightFollowsAnOverriddenWidth) {

@@ -1,7 +1,6 @@
 #include "printers/ports/printer_port.h"
 
 #include "app/language.h"
-#include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
 #include "printers/ports/cups_queue.h"
@@ -47,12 +46,6 @@ TPrinterPort::~TPrinterPort() {
   } catch (const std::exception&) {
     // Destruction cannot report; the job was cancelled by the spooler layer.
   }
-}
-
-const TMyIniFile* TPrinterPort::Ini() const {
-  if (IniFile) return IniFile;
-  TMyApplication* app = MyApplication();
-  return app ? app->IniFile() : nullptr;
 }
 
 void TPrinterPort::SetPortName(const QString& name) {
@@ -116,11 +109,11 @@ void TPrinterPort::OpenPort() {
       break;
     case TPortKind::Serial:
       if (!OpenCOMDevice(FHandle, FAddress.Path, BaudRate, std::uint8_t(ByteSize), std::uint8_t(Parity),
-                         SerialDefaultFlags, Ini())) {
+                         SerialDefaultFlags, IniFile)) {
         ClosePortHandle(FHandle);
         throw EMyException(CannotOpenPortText(FPortName));
       }
-      FChunkSize = SerialChunkSize(Ini());
+      FChunkSize = SerialChunkSize(IniFile);
       break;
     case TPortKind::Spooler:
       OpenSpooler();
@@ -142,7 +135,7 @@ void TPrinterPort::ClosePort() {
   if (FOpenedToFile) {
     FOpenedToFile = false;
     FHandle.reset();
-    const TMyIniFile* ini = Ini();
+    const TMyIniFile* ini = IniFile;
     const QString command =
         ini ? ini->ReadString(QStringLiteral("Settings"), QStringLiteral("AfterPrintToFileCommand"), QString())
             : QString();

@@ -8,6 +8,7 @@
 
 #include "base/delphi_rtl.h"
 #include "app/language.h"
+#include "app/program_settings.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/language_driver.h"
 #include "printers/printer_label.h"
@@ -45,6 +46,7 @@ class TFakePrinterLabel : public IPrinterLabel {
   }
   TMyIniFile* IniFile() const override { return Ini; }
   void SaveToErrorLog(const QString&, const QString&) override {}
+  IProgramSettings& Settings() const override { return ProgramSettings ? *ProgramSettings : NoProgramSettings(); }
 
   // IPrinterLabel
   TThermalPrinter* ThermalPrinter() const override { return ThPrinter; }
@@ -71,6 +73,7 @@ class TFakePrinterLabel : public IPrinterLabel {
   std::vector<std::unique_ptr<IThObjectModel>> Models;
   TThermalPrinter* ThPrinter = nullptr;
   TMyIniFile* Ini = nullptr;
+  IProgramSettings* ProgramSettings = nullptr;
   int Width = 500;
   int Height = 300;
   TPrintDirection Direction = pdTopDown;
