@@ -13,8 +13,6 @@
 
 namespace {
 
-bool Win9x = false;
-
 // Puts the arguments into the Format-style placeholders (%s, %d, %.1f ...) in order, in
 // one pass, so that a "%" inside an argument is never read as a placeholder.
 QString FillPlaceholders(const QString& pattern, const QStringList& args) {
@@ -169,5 +167,5 @@ void CopyIniSectionLines(const QStringList& lines, const QString& section, QStri
   }
 }
 
-void DetectWin9xPlatform() { Win9x = false; }
-bool Win9xPlatform() { return Win9x; }
+void DetectWin9xPlatform() {}
+bool Win9xPlatform() { return false; }
