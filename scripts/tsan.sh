@@ -26,9 +26,10 @@ if [ ${#programs[@]} -eq 0 ]; then
 fi
 cmake --build build-tsan -j"${VEROLANT_JOBS:-4}" --target "${programs[@]}"
 
-# exitcode: a run with a report fails even when every test passed. Qt's offscreen platform
-# needs no display; the test programs make their own temporary folders.
-export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp exitcode=66 halt_on_error=0 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+# exitcode: a run with a report fails even when every test passed. die_after_fork=0: the
+# tests start checkers (zbar, socat, python3) through QProcess, whose child only calls exec.
+# Qt's offscreen platform needs no display; the test programs make their own temporary folders.
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp exitcode=66 halt_on_error=0 second_deadlock_stack=1 die_after_fork=0 ${TSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen
 
 failed=()
