@@ -11,6 +11,7 @@
 
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "model/load_context.h"
 #include "model/record_stream.h"
 #include "model/th_object_model.h"
 
@@ -37,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t selector = data[0];
   QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
   TThObjectModel model(nullptr);
-  QStringList log;
+  TLoadContext load;
   try {
     if (selector & 0x80) {
       pugi::xml_document document;
-      if (document.load_buffer(bytes.constData(), bytes.size())) model.LoadXML(document.first_child(), log);
+      if (document.load_buffer(bytes.constData(), bytes.size())) model.LoadXML(document.first_child(), load);
     } else {
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::ReadOnly);
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (selector & 0x40)
         model.Import(reader);
       else
-        model.Load(reader, log);
+        model.Load(reader, load);
       if (buffer.pos() > bytes.size()) __builtin_trap();
     }
   } catch (const EMyException&) {

@@ -3,14 +3,13 @@
 #include "base/my_exception.h"
 #include "app/wall_clock.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 namespace {
 
-QMutex clockMutex;
+std::mutex clockMutex;
 TDateClock& ClockSlot() {
   static TDateClock clock;
   return clock;
@@ -115,14 +114,14 @@ QString WeekOfYear(const QDate& d, int firstDay) {
 }  // namespace
 
 TDateClock SetDateClock(TDateClock clock) {
-  QMutexLocker lock(&clockMutex);
+  std::lock_guard lock(clockMutex);
   return std::exchange(ClockSlot(), std::move(clock));
 }
 
 QDateTime CurrentDateTime() {
   TDateClock clock;
   {
-    QMutexLocker lock(&clockMutex);
+    std::lock_guard lock(clockMutex);
     clock = ClockSlot();
   }
   const QDateTime now = clock ? clock() : QDateTime::currentDateTime();

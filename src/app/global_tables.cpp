@@ -5,17 +5,6 @@
 #include <QFileInfo>
 #include <memory>
 
-QString IniFileName;
-QString CounterAlphabet;
-QStringList SpeedTexts;
-double MaxMMValue = 0.0;
-QStringList BarcodeNames;
-int DefaultFontCharset = 0;
-int SentGraphicsCount = 0;
-QStringList GraphicExtensions;
-QStringList DatabaseExtensions;
-QStringList LabelExtensions;
-
 namespace {
 bool initialised = false;
 TPrinterModelLoader printerModelLoader;
@@ -52,7 +41,20 @@ QString SpeedText(int hundredthsOfInch) {
   return QStringLiteral("%1,%2").arg(tenthsOfMM / 10).arg(tenthsOfMM % 10);
 }
 
+QStringList BuildSpeedTexts() {
+  QStringList texts;
+  for (int speed : SpeedHundredthsOfInch()) texts << SpeedText(speed);
+  return texts;
+}
+
 }  // namespace
+
+const QString IniFileName = QStringLiteral("Verolant.ini");
+const QString CounterAlphabet = BuildCounterAlphabet();
+const QStringList SpeedTexts = BuildSpeedTexts();
+const QStringList GraphicExtensions = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".dib", ".tif"};
+const QStringList DatabaseExtensions = {".txt", ".dbf", ".db", ".mdb", ".xls", ".xlsx", ".xlsb", ".xlsm"};
+const QStringList LabelExtensions = {".vlt", ".vlx", ".xml"};
 
 bool HasExtensionIn(const QString& fileName, const QStringList& extensions) {
   const QString suffix = QFileInfo(fileName).suffix();
@@ -70,23 +72,7 @@ void RegisterPrinterModelLoader(TPrinterModelLoader loader) {
 void InitGlobalTables() {
   if (initialised) return;
   initialised = true;
-
-  CounterAlphabet = BuildCounterAlphabet();
-  IniFileName = QStringLiteral("Verolant.ini");
-  MaxMMValue = 1500.0;
-  // Null database values already read as empty texts or 0 through Qt SQL: nothing to switch.
-  SentGraphicsCount = 0;
-
-  SpeedTexts.clear();
-  for (int speed : SpeedHundredthsOfInch()) SpeedTexts << SpeedText(speed);
-  BarcodeNames.clear();
-  DefaultFontCharset = 238;
-
   // The printer subsystem's loader also widens the ZPL II model set (Printronix, Honeywell
   // and Godex models join it) before it reads the printer-model catalogue.
   if (printerModelLoader) printerModelLoader(PrinterModelList());
-
-  GraphicExtensions = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".dib", ".tif"};
-  DatabaseExtensions = {".txt", ".dbf", ".db", ".mdb", ".xls", ".xlsx", ".xlsb", ".xlsm"};
-  LabelExtensions = {".vlt", ".vlx", ".xml"};
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Tables that many parts of the program read, filled once at start by InitGlobalTables().
-// After start-up they are read-only, except BarcodeNames (refilled by the main window when
-// it translates itself) and SentGraphicsCount (kept by the printer base).
+// Tables that many parts of the program read. The constants never change; the printer-model
+// catalogue is loaded once at start by InitGlobalTables() and only read afterwards.
 
 #include <QString>
 #include <QStringList>
@@ -12,21 +11,19 @@
 
 class TVloStringList;
 
-extern QString IniFileName;          // "Verolant.ini"
-extern QString CounterAlphabet;      // 0-9 and A-Z without I and O: 34 symbols
-extern QStringList SpeedTexts;       // one text per print speed ordinal, mm/s with a decimal comma
-extern double MaxMMValue;            // largest millimetre value for positions and sizes in dialogs
-extern QStringList BarcodeNames;     // translated names of the barcode kinds; empty until the main window fills it
-extern int DefaultFontCharset;       // character set of new TrueType texts (East European)
-extern int SentGraphicsCount;        // running count of graphics uploaded during a database run
-extern QStringList GraphicExtensions;
-extern QStringList DatabaseExtensions;
-extern QStringList LabelExtensions;
+extern const QString IniFileName;          // "Verolant.ini"
+extern const QString CounterAlphabet;      // 0-9 and A-Z without I and O: 34 symbols
+extern const QStringList SpeedTexts;       // one text per print speed ordinal, mm/s with a decimal comma
+inline constexpr double MaxMMValue = 1500.0;  // largest millimetre value for positions and sizes in dialogs
+inline constexpr int DefaultFontCharset = 238;  // character set of new TrueType texts (East European)
+extern const QStringList GraphicExtensions;
+extern const QStringList DatabaseExtensions;
+extern const QStringList LabelExtensions;
 
 // The printer-model catalogue. Empty until the printer subsystem registers its loader.
 TVloStringList& PrinterModelList();
 
-// Fills the tables; a second call does nothing.
+// Loads the printer-model catalogue; a second call does nothing.
 void InitGlobalTables();
 
 // The printer subsystem sits above this module, so it hands its catalogue loader in here.

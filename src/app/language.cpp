@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -35,9 +36,15 @@ std::unique_ptr<pugi::xml_document>& CurrentDocument() {
   return document;
 }
 
-QString& NoneTextValue() {
-  static QString text;
-  return text;
+// The "none" word of the current language. Models on any thread read it while the user
+// interface may load another language, so it is kept under its own lock.
+struct TNoneText {
+  std::mutex Lock;
+  QString Text;
+};
+TNoneText& NoneTextValue() {
+  static TNoneText none;
+  return none;
 }
 
 std::unique_ptr<pugi::xml_document> ParseText(const QByteArray& utf8, QString& error) {
@@ -131,7 +138,11 @@ TStringList& LanguageList() {
   return list;
 }
 
-QString NoneText() { return NoneTextValue(); }
+QString NoneText() {
+  TNoneText& none = NoneTextValue();
+  std::lock_guard lock(none.Lock);
+  return none.Text;
+}
 
 void InitLanguageLists() {
   TThreadStringList::TLocked texts(LangTexts());
@@ -205,7 +216,12 @@ void FillLangTextList() {
 }
 
 void BuildLanguageList() {
-  NoneTextValue() = GetLangText("strNone");
+  const QString none = GetLangText("strNone");
+  {
+    TNoneText& value = NoneTextValue();
+    std::lock_guard lock(value.Lock);
+    value.Text = none;
+  }
   TStringList& list = LanguageList();
   list.Clear();
   for (const QString& code : LanguageCodes()) list.Add(code + u'=' + GetLangText("str" + code));

@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool FastDatabasePrinting = false;
-
 namespace {
 TIniChoiceHandler iniChoiceHandler;
 std::function<void()> restartHandler;
@@ -258,7 +256,7 @@ void TMyApplication::ReadSettingsFromIni() {
   GraphicsPath = folder("GraphicsPath");
   WhereDatabase = static_cast<TDBPath>(lowByte("WhereDatabase", dpCommonAppData));
   DatabasePath = folder("DatabasePath");
-  FastDatabasePrinting = ini.ReadBool(kSettings, "FastDatabasePrinting", false);
+  FFastDatabasePrinting = ini.ReadBool(kSettings, "FastDatabasePrinting", false);
   WhereTemplate = static_cast<TTemplatePath>(lowByte("WhereTemplates", tpCommonAppData));
   TemplatePath = folder("TemplatesPath");
   QVCounter = ini.ReadString(kSettings, "NumeratorQV", "NumeratorQV");
@@ -525,6 +523,14 @@ int TMyApplication::GetAppliedDPI() {
   if (ok && dpi > 0) return dpi;
   SaveToErrorLog(QStringLiteral("Exception: applied DPI not found, current: %1").arg(kDefaultDPI));
   return kDefaultDPI;
+}
+
+std::optional<TNewLabelDefaults> TMyApplication::NewLabelDefaults() const {
+  return TNewLabelDefaults{LastPrinter, FCutNumber, FCutting};
+}
+
+TCustomerOptions TMyApplication::CustomerOptions() const {
+  return TCustomerOptions{QVCounter, NumerNadania, AddDotsDulco, DulcoDotsColumn};
 }
 
 TMyApplication* MyApplication() { return currentApplication; }

@@ -1,5 +1,7 @@
 #pragma once
-// The settings object: one instance for the whole run, reached through MyApplication().
+// The settings object: one instance for the whole run, made by start-up. The user interface
+// reaches it through MyApplication(); label documents, their models and drivers only through
+// the IProgramSettings it implements, which the user interface hands to each label it makes.
 //
 // It finds the installation's registry values, loads the UI language, opens the program
 // INI file and reads the settings, the defined printers and the two logging
@@ -10,6 +12,7 @@
 // It is not the Qt application object: that one runs the user interface.
 
 #include "app/printer_info.h"
+#include "app/program_settings.h"
 #include "app/save_to_log_settings.h"
 #include "base/shared_types.h"
 
@@ -26,9 +29,6 @@ class TMyIniFile;
 // pmCLP621, the printer model of a first start (ordinal until the printer enumeration exists).
 inline constexpr TPrinters DefaultLastPrinter = static_cast<TPrinters>(33);
 
-// Read by the DPL driver: [Settings] FastDatabasePrinting.
-extern bool FastDatabasePrinting;
-
 // Asked at the first start when INI files were found but none is chosen yet: the found
 // files (empty when not found); the answer is the chosen type and file, or nothing.
 using TIniChoiceHandler = std::function<std::optional<std::pair<TINIPathType, QString>>(
@@ -42,10 +42,10 @@ void SetRestartHandler(std::function<void()> handler);
 using TPictogramSetHook = std::function<void()>;
 void SetPictogramSetHooks(TPictogramSetHook create, TPictogramSetHook release);
 
-class TMyApplication {
+class TMyApplication : public IProgramSettings {
  public:
   TMyApplication();
-  ~TMyApplication();
+  ~TMyApplication() override;
   TMyApplication(const TMyApplication&) = delete;
   TMyApplication& operator=(const TMyApplication&) = delete;
 
@@ -95,6 +95,7 @@ class TMyApplication {
   int LabelWidth = 0;
   int LabelHeight = 0;
   TLabelFileFormat DefaultLabelFileFormat = lffVlxOnly;
+  bool FFastDatabasePrinting = false;  // [Settings] FastDatabasePrinting
 
   // Files and users. LastOpenedFiles[0] is the most recent.
   std::array<QString, 4> LastOpenedFiles;
@@ -143,17 +144,27 @@ class TMyApplication {
   QString GetDefinedDatabasePath(TDBPath type, const QString& storedPath, bool& create,
                                  const QString& labelFileName);
   QString GetDefaultDatabasePath(const QString& labelFileName);
-  QString SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName);
+  QString SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName) override;
   QString GetDefinedTemplatePath(TTemplatePath type, bool& create);
   QString GetDefaultTemplatePath();
   QString DefaultTemplatePath() { return GetDefaultTemplatePath(); }
   QString SearchLabelTemplatePath(const QString& storedPath);
 
   // Appends a time-stamped line to the error log (or to fileName) when Debug is on.
-  void SaveToErrorLog(const QString& message, const QString& fileName = QString());
+  void SaveToErrorLog(const QString& message, const QString& fileName = QString()) override;
 
   // The screen resolution applied to the desktop, or 96.
   int GetAppliedDPI();
+
+  // IProgramSettings (the rest is declared above).
+  TMyIniFile* ProgramIni() override { return GetIniFile(); }
+  TPrinterInfoList* DefinedPrinters() override { return &DefinedPrintersList; }
+  std::optional<TNewLabelDefaults> NewLabelDefaults() const override;
+  void RememberLastPrinter(TPrinters model) override { LastPrinter = model; }
+  void RememberSaveError(int code) override { MyLastError = code; }
+  TCustomerOptions CustomerOptions() const override;
+  bool PrintLogEnabled() const override { return SaveToLogSettings.FSaveToLogEnabled; }
+  bool FastDatabasePrinting() const override { return FFastDatabasePrinting; }
 
  private:
   QString CommonDataFolder() const;

@@ -12,7 +12,6 @@
 
 namespace {
 
-bool Win9x = false;
 
 QString ControlPhrase(const QString& controlName) {
   return controlName.isEmpty() ? QString() : FillPlaceholders(GetLangText(QStringLiteral("strControlName")), {controlName});
@@ -150,5 +149,5 @@ void CopyIniSectionLines(const QStringList& lines, const QString& section, QStri
   }
 }
 
-void DetectWin9xPlatform() { Win9x = false; }
-bool Win9xPlatform() { return Win9x; }
+void DetectWin9xPlatform() {}
+bool Win9xPlatform() { return false; }

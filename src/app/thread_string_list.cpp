@@ -5,7 +5,7 @@ TThreadStringList::TThreadStringList() : FStringList(std::make_unique<TStringLis
 }
 
 TThreadStringList::~TThreadStringList() {
-  QMutexLocker lock(&FLock);
+  std::lock_guard lock(FLock);
   FStringList.reset();
 }
 

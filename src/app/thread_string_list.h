@@ -1,8 +1,9 @@
 #pragma once
 // A string list behind one re-entrant lock: the table of UI texts, which worker threads
-// read while the user-interface thread may reload it.
+// read while the user-interface thread may reload it. The lock is a standard one, which
+// ThreadSanitizer sees (Qt's mutexes wait through futex calls it does not see).
 
-#include <QRecursiveMutex>
+#include <mutex>
 
 #include "app/string_list.h"
 
@@ -76,10 +77,10 @@ class TThreadStringList {
  private:
   template <class F>
   auto Locked(F&& f) const {
-    QMutexLocker lock(&FLock);
+    std::lock_guard lock(FLock);
     return f(*FStringList);
   }
 
-  mutable QRecursiveMutex FLock;
+  mutable std::recursive_mutex FLock;
   std::unique_ptr<TStringList> FStringList;
 };

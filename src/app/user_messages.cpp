@@ -1,15 +1,15 @@
 #include "app/user_messages.h"
 
-#include <QMutex>
 #include <cstdio>
+#include <mutex>
 
 namespace {
-QMutex handlerMutex;
+std::mutex handlerMutex;
 TMessageBoxHandler currentHandler;
 }  // namespace
 
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {
-  QMutexLocker lock(&handlerMutex);
+  std::lock_guard lock(handlerMutex);
   TMessageBoxHandler previous = std::move(currentHandler);
   currentHandler = std::move(handler);
   return previous;
@@ -19,7 +19,7 @@ TModalResult ShowMessageBox(const QString& caption, const QString& text, TMsgIco
                             TModalResult defaultResult) {
   TMessageBoxHandler handler;
   {
-    QMutexLocker lock(&handlerMutex);
+    std::lock_guard lock(handlerMutex);
     handler = currentHandler;
   }
   TMessageBoxRequest request{caption, text, icon, buttons, defaultResult};

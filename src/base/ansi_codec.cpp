@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -148,9 +149,8 @@ int AnsiCodePage() {
   const auto match = shape.match(setting);
   const int page = match.hasMatch() ? match.captured(1).toInt() : 0;
   if (page > 0 && IsCodePageSupported(page)) return page;
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
+  static std::atomic<bool> warned{false};  // once per run, whichever thread asks first
+  if (!warned.exchange(true)) {
     std::fprintf(stderr, "VEROLANT_ANSI_CODEPAGE=\"%s\" names no known code page; using %d\n",
                  setting.toLocal8Bit().constData(), kDefaultCodePage);
   }

@@ -5,6 +5,7 @@
 #include "app/string_list.h"
 #include "document/label_xml_writer.h"
 #include "document/thermal_label.h"
+#include "model/load_context.h"
 #include "model/obiekt_model_fabryka.h"
 
 #include <QClipboard>
@@ -79,7 +80,8 @@ void TSelected::GetFromClipboardTxt(const QString& text, TThermalLabel& label) {
         continue;  // a kind this build cannot make
       }
       if (!model) continue;
-      QStringList scratch;  // a paste shows no load warnings
+      TLoadContext scratch;  // written by this program; a paste shows no load warnings
+      scratch.Version = label.FVersion;
       if (model->LoadXML(component, scratch)) kept.push_back(std::move(model));
     }
   } catch (const std::exception&) {

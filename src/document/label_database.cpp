@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include "app/language.h"
-#include "app/my_application.h"
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
@@ -30,7 +29,6 @@ QString ConnectionPathValue(const QString& path) {
 }
 
 QString DefaultSearch(const QString& storedPath, const QString& labelFileName) {
-  if (TMyApplication* app = MyApplication()) return app->SearchLabelDatabasePath(storedPath, labelFileName);
   if (QFileInfo(storedPath).isFile()) return QFileInfo(storedPath).absoluteFilePath();
   if (!labelFileName.isEmpty()) {
     const QString beside = Folders::ExtractFilePath(labelFileName) + Folders::ExtractFileName(storedPath);

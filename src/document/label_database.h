@@ -40,7 +40,8 @@ struct TLabelDatabaseServices {
   // [DatabaseSettings] templates and SQL. Null: built-in templates only.
   const TMyIniFile* Ini = nullptr;
   // The full path of the label's database by the program's search rules, empty when it is
-  // nowhere. Default: the settings object's search, else the stored path or the label's folder.
+  // nowhere (the document passes its settings' SearchLabelDatabasePath). Default: the stored
+  // path, else the label's folder.
   std::function<QString(const QString& storedPath, const QString& labelFileName)> SearchDatabasePath;
   // The three-way question after a failed opening: 6 try again, 7 disconnect and open the
   // label, 2 close the label. Default: a message box whose unattended answer is 7.

@@ -2,7 +2,7 @@
 
 #include "app/file_routines.h"
 #include "app/language.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
@@ -47,10 +47,6 @@ QByteArray ReadWholeFile(const QString& fileName) {
   if (file.error() != QFileDevice::NoError)
     throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
   return bytes;
-}
-
-void StoreLastError(int code) {
-  if (TMyApplication* app = MyApplication()) app->MyLastError = code;
 }
 
 // Writes the whole buffer to a new file and flushes it to the disk; errno on failure (the
@@ -241,7 +237,7 @@ QByteArray PlainLabelBytes(TThermalLabel& label) {
 
 bool PerformSaving(TThermalLabel& l, QString* errorText) {
   auto fail = [&](const QString& text, int code) {
-    if (code != 0) StoreLastError(code);
+    if (code != 0) l.Settings().RememberSaveError(code);
     if (errorText) *errorText = text;
     l.SaveToErrorLog(QStringLiteral("Label: save failed: ") + text);
     return false;

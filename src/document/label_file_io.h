@@ -30,8 +30,8 @@ bool LoadLabel(TThermalLabel& label, const QString& fileName, const TLoadOptions
 // The safe save to label.FName through a temporary file beside it (label.~vlx, label.~1vlx
 // ...): written whole, flushed to disk, then renamed over the label file. True when the
 // label file was replaced; otherwise false with the reason in errorText, the system error
-// code in the settings object's MyLastError, the old file untouched and the label still
-// modified.
+// code handed to the label's settings (RememberSaveError), the old file untouched and the
+// label still modified.
 bool PerformSaving(TThermalLabel& label, QString* errorText = nullptr);
 
 // The temporary name a save of fileName writes first: base + ".~" + extension, with a

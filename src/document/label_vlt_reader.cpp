@@ -9,6 +9,7 @@
 #include "document/label_settings_table.h"
 #include "document/label_vlt_fields.h"
 #include "document/thermal_label.h"
+#include "model/load_context.h"
 #include "model/obiekt_model_fabryka.h"
 #include "model/record_stream.h"
 #include "printers/printer_models.h"
@@ -86,7 +87,7 @@ struct TVltLabelRecord {
   bool HasOffsets = false;  // the four offsets and AddOn come from the file
   TAddOns AddOn = addNone;
   std::vector<std::unique_ptr<IThObjectModel>> Models;
-  QStringList Warnings;
+  TLoadContext Load;  // the file's version and the warnings, handed to every object reader
 };
 
 // One setting from its slot of the record.
@@ -144,7 +145,7 @@ void ReadOffsets(TRecordReader& r, const TLabelSetting& row, TVltLabelRecord& re
     rec.Peeler.Load(r);
     rec.TearOff.Load(r);
     rec.HasOffsets = true;
-    rec.AddOn = Checked(r.ReadByte("AddOn"), 0, 5, addNone, "AddOn", rec.Warnings);
+    rec.AddOn = Checked(r.ReadByte("AddOn"), 0, 5, addNone, "AddOn", rec.Load.Warnings);
   } else {
     rec.S.FOldCutterOffset = r.ReadInt32("CutterOffset");
     rec.S.FOffsetY = r.ReadInt32("OffsetY");
@@ -153,7 +154,7 @@ void ReadOffsets(TRecordReader& r, const TLabelSetting& row, TVltLabelRecord& re
 
 void ReadLabelFields(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLabelRecord& rec) {
   TThermalLabelSettings& s = rec.S;
-  QStringList& w = rec.Warnings;
+  QStringList& w = rec.Load.Warnings;
   const int v = r.V();
   rec.V = v;
 
@@ -218,11 +219,11 @@ void ReadObjects(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLabelRe
       // A kind that exists but is not available in this build: handled like an unknown one.
     }
     if (!model) {
-      rec.Warnings << GetLangText("strLabelObjectKindUnknown") + u' ' + QString::number(type);
+      rec.Load.Warnings << GetLangText("strLabelObjectKindUnknown") + u' ' + QString::number(type);
       return;
     }
     // A type byte with no record after it is a file cut short, not an empty object.
-    if (!model->Load(r, rec.Warnings)) in.Fail("ObjectRecord");
+    if (!model->Load(r, rec.Load)) in.Fail("ObjectRecord");
     rec.Models.push_back(std::move(model));
   }
 }
@@ -248,6 +249,7 @@ void ConvertOldOffsets(TThermalLabel& l) {
 // port, then the conversion of older offsets, then the objects.
 void Apply(TThermalLabel& l, TVltLabelRecord& rec) {
   static_cast<TThermalLabelSettings&>(l) = rec.S;
+  l.FLoadedVersion = rec.Load.Version;
   l.FLoaded = false;
   l.FModified = false;
   if (rec.HasOffsets) {
@@ -265,7 +267,7 @@ void Apply(TThermalLabel& l, TVltLabelRecord& rec) {
     l.SetActivePrinterOffset(rec.AddOn);
   }
   l.SaveToErrorLog(QStringLiteral("Label: PerformLoad SetPrinterAndPort"));
-  l.SetPrinterAndPort(QString(), l.FOldPrinterModel, &rec.Warnings);
+  l.SetPrinterAndPort(QString(), l.FOldPrinterModel, &rec.Load.Warnings);
   if (rec.V < 134) ConvertOldOffsets(l);
   for (auto& model : rec.Models) l.AddModel(std::move(model));
 }
@@ -293,7 +295,7 @@ void PerformLoadVlt(TThermalLabel& l, const QByteArray& bytes, bool /*dontStartW
     const double version = in.ReadDouble("Version");
     // A version no program wrote is no label record (and would overflow the version gate).
     if (!std::isfinite(version) || version < 0 || version > 100) in.Fail("Version");
-    LoadedLabelVersion = version;
+    rec.Load.Version = version;
     TRecordReader r(buffer, version);
     l.SaveToErrorLog(QStringLiteral("Label: PerformLoad begin"));
     ReadLabelFields(l, in, r, rec);
@@ -304,5 +306,5 @@ void PerformLoadVlt(TThermalLabel& l, const QByteArray& bytes, bool /*dontStartW
     throw EMyException(GetLangText("strLabelFileTruncated") + u' ' + QString::fromUtf8(e.what()));
   }
   Apply(l, rec);
-  if (!rec.Warnings.isEmpty()) l.FProcShowErrors(rec.Warnings);
+  if (!rec.Load.Warnings.isEmpty()) l.FProcShowErrors(rec.Load.Warnings);
 }

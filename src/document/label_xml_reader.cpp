@@ -7,6 +7,7 @@
 #include "base/text_numbers.h"
 #include "document/label_settings_table.h"
 #include "document/thermal_label.h"
+#include "model/load_context.h"
 #include "model/obiekt_model_fabryka.h"
 #include "base/ansi_codec.h"
 #include "printers/printer_models.h"
@@ -149,28 +150,28 @@ void ReadSaveToLog(TThermalLabel& l, const TLabelXmlTable& t, pugi::xml_node ele
 
 // Makes one object by its stored type and lets it read itself. A kind this program cannot
 // make yet is left out with a warning naming it, so the rest of the label still opens.
-void LoadObject(TThermalLabel& l, int type, pugi::xml_node node, QStringList& warnings) {
+void LoadObject(TThermalLabel& l, int type, pugi::xml_node node, TLoadContext& load) {
   if (type == otBitmapPicture) l.SaveToErrorLog(QStringLiteral("Label: LoadObject begin"));
   std::unique_ptr<IThObjectModel> made;
   try {
     made = TObiektModelFabryka::ObModelFactory(type, TModelCreateArgs{&l, QString(), false});
   } catch (const EMyException& e) {
-    warnings << e.Message();
+    load.Warnings << e.Message();
     return;
   }
   if (!made) return;
   IThObjectModel* model = l.AddModel(std::move(made));
   bool ok = false;
   try {
-    ok = model->LoadXML(node, warnings);
+    ok = model->LoadXML(node, load);
   } catch (const std::exception& e) {
-    warnings << QString::fromUtf8(e.what());
+    load.Warnings << QString::fromUtf8(e.what());
   }
   if (!ok) l.TakeModel(model);
   if (type == otBitmapPicture) l.SaveToErrorLog(QStringLiteral("Label: LoadObject end"));
 }
 
-void ReadComponents(TThermalLabel& l, pugi::xml_node components, QStringList& warnings) {
+void ReadComponents(TThermalLabel& l, pugi::xml_node components, TLoadContext& load) {
   for (pugi::xml_node component : components.children("Component")) {
     pugi::xml_node typeNode = component.child("Type");
     if (!typeNode) continue;
@@ -180,7 +181,7 @@ void ReadComponents(TThermalLabel& l, pugi::xml_node components, QStringList& wa
     if (!ok)
       throw EMyException(GetLangText("strLabelObjectTypeInvalid") + QStringLiteral(" \"") + text.left(40) +
                          QStringLiteral("\""));
-    LoadObject(l, type, component, warnings);
+    LoadObject(l, type, component, load);
   }
 }
 }  // namespace
@@ -237,7 +238,8 @@ pugi::xml_node FindLabelRoot(const pugi::xml_document& doc) {
 void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
   l.FLoaded = false;
   l.FModified = false;
-  QStringList warnings;
+  TLoadContext load;  // this file's version and warnings, handed to every object reader
+  QStringList& warnings = load.Warnings;
   l.SaveToErrorLog(QStringLiteral("Label: PerformLoad begin"));
   l.SaveToErrorLog(QStringLiteral("Saved app version: ") + QString::fromUtf8(root.attribute("version").value()));
 
@@ -259,8 +261,8 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
     }
   }
 
-  LoadedLabelVersion = 0;
-  t.Real("Version", LoadedLabelVersion);
+  t.Real("Version", load.Version);
+  l.FLoadedVersion = load.Version;
   ReadGroup(l, sgRoot, t, warnings, [&](const TLabelSetting& row) {
     if (row.Special == spcOffsets)
       ReadOffsets(l, t, root, warnings);
@@ -283,7 +285,7 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
 
   l.SaveToErrorLog(QStringLiteral("Label: PerformLoad components"));
   if (pugi::xml_node components = root.child("Components"))
-    ReadComponents(l, components, warnings);
+    ReadComponents(l, components, load);
   else
     warnings << GetLangText("strLabelComponentsMissing");
 

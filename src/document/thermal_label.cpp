@@ -1,8 +1,8 @@
 #include "document/thermal_label.h"
 
 #include "base/delphi_rtl.h"
+#include "app/program_settings.h"
 #include "base/resolutions.h"
-#include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
 #include "document/formula/art_formula.h"
@@ -11,20 +11,22 @@
 #include "platform/folders.h"
 #include "printers/printer_models.h"
 
-double LoadedLabelVersion = 0;
-
-TThermalLabel::TThermalLabel(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName) {
-  Create(thPrinter, iniFile, userName);
+TThermalLabel::TThermalLabel(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName,
+                             IProgramSettings* settings) {
+  Create(thPrinter, iniFile, userName, settings);
 }
 
-TThermalLabel::TThermalLabel(TPrinters thPrinter, const QStringList& iniLines, const QString& userName) {
+TThermalLabel::TThermalLabel(TPrinters thPrinter, const QStringList& iniLines, const QString& userName,
+                             IProgramSettings* settings) {
   FOwnedIniFile = std::make_unique<TMyIniFile>(QString());
   FOwnedIniFile->SetAutoSave(false);
   FOwnedIniFile->SetStrings(iniLines);
-  Create(thPrinter, FOwnedIniFile.get(), userName);
+  Create(thPrinter, FOwnedIniFile.get(), userName, settings);
 }
 
-void TThermalLabel::Create(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName) {
+void TThermalLabel::Create(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName,
+                           IProgramSettings* settings) {
+  FSettings = settings ? settings : &NoProgramSettings();
   FLabelSaveNumber = 0;
   FVersion = 1.35;
   SetDefaultCallbacks();
@@ -50,10 +52,10 @@ void TThermalLabel::Create(TPrinters thPrinter, TMyIniFile* iniFile, const QStri
   FAddOnFromLabel = addNone;
   FActivePrinterOffset = FNoAddOnOffset.get();
 
-  if (TMyApplication* app = MyApplication()) {
-    FPrinter = app->LastPrinter;
-    FCutNumber = app->FCutNumber;
-    FCutting = app->FCutting;
+  if (const std::optional<TNewLabelDefaults> start = FSettings->NewLabelDefaults()) {
+    FPrinter = start->Printer;
+    FCutNumber = start->CutNumber;
+    FCutting = start->Cutting;
   }
   FHeadHeat = TSCModels.Contains(FPrinter) ? 8 : 15;
   FArtFormula = std::make_unique<TArtFormula>(this);
@@ -213,10 +215,8 @@ int TThermalLabel::GetHeightDots() const { return MMtoDots(FHeightMM, 0); }
 bool TThermalLabel::ColorSupport() const { return !FThPrinter || EpsonModels.Contains(FPrinter); }
 
 void TThermalLabel::SaveToErrorLog(const QString& message, const QString& fileName) {
-  TMyApplication* app = MyApplication();
-  if (!app) return;
   const QString line = ThreadID != 0 ? QStringLiteral("[Label %1] ").arg(ThreadID) + message : message;
-  app->SaveToErrorLog(line, fileName);
+  FSettings->SaveToErrorLog(line, fileName);
 }
 
 QString TThermalLabel::ComputeFormula(const QString& formula) {

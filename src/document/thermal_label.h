@@ -22,20 +22,23 @@
 #include <memory>
 #include <vector>
 
+class IProgramSettings;
 class TArtFormula;
 class TMyIniFile;
 
-// The format version of the label file being read; both readers set it before any object
-// is read, and object readers gate optional fields on Round(LoadedLabelVersion * 100).
-extern double LoadedLabelVersion;
 
 class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public IFormulaLabel {
  public:
   // A new, empty document for a printer model, reading its defaults from iniFile (not
-  // owned; may be null, which reads every default).
-  TThermalLabel(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName);
+  // owned; may be null, which reads every default). settings (not owned; it must outlive the
+  // document) are the program settings the document, its models and its driver read; null
+  // gives the built-in defaults (NoProgramSettings). The user interface passes the settings
+  // object of the running program.
+  TThermalLabel(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName,
+                IProgramSettings* settings = nullptr);
   // The same with an in-memory INI made of these lines, owned by the document.
-  TThermalLabel(TPrinters thPrinter, const QStringList& iniLines, const QString& userName);
+  TThermalLabel(TPrinters thPrinter, const QStringList& iniLines, const QString& userName,
+                IProgramSettings* settings = nullptr);
   ~TThermalLabel() override;
   TThermalLabel(const TThermalLabel&) = delete;
   TThermalLabel& operator=(const TThermalLabel&) = delete;
@@ -103,7 +106,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void SetThPrinter(std::unique_ptr<TThermalPrinter> printer);
 
   // ---- Printer binding (thermal_label_printer.cpp) ----
-  // The defined printers the label binds to: the settings object's list, unless another was
+  // The defined printers the label binds to: the list of its settings, unless another was
   // given (tests, tools); a document-owned list when there is neither.
   TPrinterInfoList& DefinedPrinters();
   void SetDefinedPrintersList(TPrinterInfoList* list) { FDefinedPrinters = list; }
@@ -129,6 +132,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   TPrinterInfo* FPrinterInfoObj = nullptr;
   // The model stored in the file last read.
   TPrinters FOldPrinterModel = static_cast<TPrinters>(0);
+  // The format version of the file last read (its readers hand it to every object reader in
+  // their load context); 0 for a label never read from a file.
+  double FLoadedVersion = 0;
 
   // ---- IPrinterLabel ----
   TThermalPrinter* ThermalPrinter() const override { return FThPrinter.get(); }
@@ -226,6 +232,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   int MMtoDots(int mm, double adpi) const override;
   std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override;
   TMyIniFile* IniFile() const override { return FIniFile; }
+  IProgramSettings& Settings() const override { return *FSettings; }
   QString SourceValue(const QString& name, const QString& dateTimeFormat) const override;
   void FillSources(QStringList& items, const IThObjectModel* sender) const override;
   QString ComputeFormula(const QString& formula) override;
@@ -254,13 +261,14 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void SetFormulaSideEffectsAllowed(bool value) { FSideEffectsAllowed = value; }
 
  private:
-  void Create(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName);
+  void Create(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName, IProgramSettings* settings);
   void ReadIniDefaults();
   void SetDefaultCallbacks();
   IThObjectModel* ModelAt(int index) const;
 
   std::unique_ptr<TMyIniFile> FOwnedIniFile;
   TMyIniFile* FIniFile = nullptr;
+  IProgramSettings* FSettings = nullptr;  // never null after Create
   std::vector<std::unique_ptr<IThObjectModel>> FThModels;
   std::unique_ptr<TThermalPrinter> FThPrinter;
   TPrinterInfoList* FDefinedPrinters = nullptr;

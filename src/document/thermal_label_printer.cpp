@@ -5,7 +5,7 @@
 #include "base/resolutions.h"
 #include "app/global_tables.h"
 #include "app/language.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 #include "app/vlo_string_list.h"
 #include "app/my_ini_file.h"
@@ -50,7 +50,7 @@ void TThermalLabel::SetThPrinter(std::unique_ptr<TThermalPrinter> printer) { FTh
 
 TPrinterInfoList& TThermalLabel::DefinedPrinters() {
   if (FDefinedPrinters) return *FDefinedPrinters;
-  if (TMyApplication* app = MyApplication()) return app->DefinedPrintersList;
+  if (TPrinterInfoList* list = FSettings->DefinedPrinters()) return *list;
   return FOwnDefinedPrinters;
 }
 
@@ -290,7 +290,7 @@ void TThermalLabel::ChangeThermalPrinter(TPrinterInfo& newPrinter, bool changeOf
 
   ChangeDPI(FThPrinter ? FThPrinter->DPIType() : DPIClassOfResolution(newPrinter.PrinterDPI, FDPI), true);
 
-  if (TMyApplication* app = MyApplication()) app->LastPrinter = newPrinter.Model;
+  FSettings->RememberLastPrinter(newPrinter.Model);
   if (FThPrinter) FThPrinter->HasFlashMemory = newPrinter.FlashMemoryCard;
   FPrinter = newPrinter.Model;
   ConvertDateTimeFormat(oldModel, FPrinter);

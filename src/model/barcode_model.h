@@ -31,8 +31,8 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   void Duplicate(IThObjectModel& source) override;
 
   // ---- records (barcode_model_records.cpp) ----
-  bool Load(TRecordReader& reader, QStringList& log) override;
-  bool LoadXML(pugi::xml_node node, QStringList& log) override;
+  bool Load(TRecordReader& reader, TLoadContext& load) override;
+  bool LoadXML(pugi::xml_node node, TLoadContext& load) override;
   void Save(TRecordWriter& writer) override;
   void SaveXML(pugi::xml_node node) override;
   // Fills the identifier table from the stored text (entries the text does not name keep

@@ -9,6 +9,7 @@
 #include "barcodes/symbol_drivers/gs1_text_forms.h"
 #include "model/barcode_model.h"
 #include "model/barcode_record_fields.h"
+#include "model/load_context.h"
 #include "model/record_stream.h"
 #include "model/xml_fields.h"
 
@@ -267,8 +268,8 @@ void TBarcodeModel::ReadRFIDXml(const TXmlFields& f, QStringList& log) {
   }
 }
 
-bool TBarcodeModel::LoadXML(pugi::xml_node node, QStringList& log) {
-  const bool result = TThObjectModel::LoadXML(node, log);
+bool TBarcodeModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
+  const bool result = TThObjectModel::LoadXML(node, load);
   const TXmlFields f(node);
 
   FKind = bcEAN13;
@@ -277,7 +278,7 @@ bool TBarcodeModel::LoadXML(pugi::xml_node node, QStringList& log) {
     f.ReadInt("Kind", stored);
     bool changed = false;
     FKind = CheckRangeBarcodes(stored, bcEAN13, changed);
-    if (changed) AddDefaultWarning(log, "Kind");
+    if (changed) AddDefaultWarning(load.Warnings, "Kind");
   }
 
   if (f.Has("Text")) FText = f.Text("Text");
@@ -299,7 +300,7 @@ bool TBarcodeModel::LoadXML(pugi::xml_node node, QStringList& log) {
 
   if (FKind == bcRFID) {
     FText = EncodeControlMnemonics(DecodeControlMnemonics(FText), false);
-    ReadRFIDXml(f, log);
+    ReadRFIDXml(f, load.Warnings);
   }
 
   FThickBar = 1;
@@ -330,13 +331,13 @@ bool TBarcodeModel::LoadXML(pugi::xml_node node, QStringList& log) {
   if (FKind == bcQRCode && f.Has("QRCodeFNC1Mode")) {
     int mode = 0;
     if (!TXmlFields::ToInt(f.Text("QRCodeFNC1Mode"), mode) || mode < qrFNC1NO || mode > qrFNC1SECOND) {
-      AddDefaultWarning(log, "QRCodeFNC1Mode");
+      AddDefaultWarning(load.Warnings, "QRCodeFNC1Mode");
       mode = qrFNC1NO;
     }
     FQRCodeFNC1Mode = static_cast<TQRCodeFNC1Mode>(mode);
   }
 
-  TakeStoredPrefix(log);
+  TakeStoredPrefix(load.Warnings);
   FText = InsertCarriageReturns(FText);
   if (IsGS1()) {
     FillEAN128Table();
@@ -364,12 +365,12 @@ void TBarcodeModel::Save(TRecordWriter& writer) {
   writer.WriteBool(GetSaveValue());
 }
 
-bool TBarcodeModel::Load(TRecordReader& reader, QStringList& log) {
-  if (!TThObjectModel::Load(reader, log)) return false;
+bool TBarcodeModel::Load(TRecordReader& reader, TLoadContext& load) {
+  if (!TThObjectModel::Load(reader, load)) return false;
   FReadVersion = reader.V();
   bool changed = false;
   const TBarcodes kind = CheckRangeBarcodes(reader.ReadByte("Kind"), bcEAN13, changed);
-  if (changed) AddDefaultWarning(log, "Kind");
+  if (changed) AddDefaultWarning(load.Warnings, "Kind");
   FText = reader.V() < 129 ? reader.ReadAnsiString("Text") : reader.ReadWideString("Text");
   if (IsCode128Kind(kind)) {
     FSubset128 = SubsetFromLetter(FText.isEmpty() ? QChar() : FText.at(0));
@@ -384,7 +385,7 @@ bool TBarcodeModel::Load(TRecordReader& reader, QStringList& log) {
   SetFillingZero(reader.ReadAnsiString("FillingZero"));
   SetSaveValue(reader.ReadBool("SaveValue"));
   FKind = kind;
-  TakeStoredPrefix(log);
+  TakeStoredPrefix(load.Warnings);
   if (IsGS1()) FillEAN128Table();
   FixWidth(GetBarCodeWidthMM());
   return true;

@@ -6,7 +6,7 @@
 #include "base/delphi_rtl.h"
 #include "app/global_tables.h"
 #include "app/language.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
@@ -314,7 +314,8 @@ void TBarcodeModel::UpdateDatabaseValue() {
       if (FRFIDKillPasswordSource == rdsDatabase) FRFIDKillPassword = read(FRFIDKillPasswordFieldSource);
     }
     SetText(value);
-    if (const TMyApplication* app = MyApplication(); app && app->AddDotsDulco && GetField() == app->DulcoDotsColumn)
+    if (const TCustomerOptions options = label->Settings().CustomerOptions();
+        options.AddDotsDulco && GetField() == options.DulcoDotsColumn)
       SetText(FormatDottedCode(FText));
   }
   UpdateClientsValues();

@@ -1,6 +1,7 @@
 #include "model/label_context.h"
 
 #include "app/language.h"
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 
 QString IModelLabel::ComputeFormula(const QString&) {
@@ -17,3 +18,5 @@ IModelLabel::TValueUpdateScope::TValueUpdateScope(IModelLabel& label) : FLabel(l
         FillPlaceholders(GetLangText("strLinkedValuesTooDeep"), {QString::number(kMaxValueUpdateDepth)}));
   ++FLabel.FValueUpdateDepth;
 }
+
+IProgramSettings& IModelLabel::Settings() const { return NoProgramSettings(); }

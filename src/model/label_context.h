@@ -11,6 +11,7 @@
 
 class IModelPrinter;
 class IPrinterMediator;
+class IProgramSettings;
 class IThObjectModel;
 class TMyIniFile;
 
@@ -47,6 +48,9 @@ class IModelLabel {
 
   virtual TMyIniFile* IniFile() const = 0;
   virtual void SaveToErrorLog(const QString& message, const QString& fileName) = 0;
+  // The program settings the label was given (app/program_settings.h); the built-in
+  // defaults (NoProgramSettings) unless overridden.
+  virtual IProgramSettings& Settings() const;
 
   // ---- Data services of linked values, counters and unique values ----
   // A label without data (a new one, a model's preview) keeps these answers: no source

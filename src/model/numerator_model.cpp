@@ -1,10 +1,11 @@
 #include "model/numerator_model.h"
 
 #include "app/language.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 #include "barcodes/codec/text_repairs.h"
 #include "model/label_context.h"
+#include "model/load_context.h"
 #include "model/printer_mediator_intf.h"
 #include "model/record_stream.h"
 #include "model/text_record_fields.h"
@@ -44,7 +45,8 @@ void TNumeratorModel::UpdateDatabaseValue() {
   if (!found)
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
   QString value = *found;
-  if (const TMyApplication* app = MyApplication(); app && app->AddDotsDulco && GetField() == app->DulcoDotsColumn)
+  if (const TCustomerOptions options = label->Settings().CustomerOptions();
+      options.AddDotsDulco && GetField() == options.DulcoDotsColumn)
     value = FormatDottedCode(value);
   SetText(value);
   UpdateClientsValues();
@@ -60,13 +62,13 @@ void TNumeratorModel::SaveXML(pugi::xml_node node) {
       [&](const TCounterRecordField& row) { WriteXmlField<IObModelNumerator>(node, *this, row); });
 }
 
-bool TNumeratorModel::LoadXML(pugi::xml_node node, QStringList& log) {
-  const bool result = TTextModel::LoadXML(node, log);
+bool TNumeratorModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
+  const bool result = TTextModel::LoadXML(node, load);
   const TXmlFields f(node);
   ReadXmlFields<IObModelNumerator>(
       f, *this, CounterRecordFields(), [](int) { return true; },
-      [&](const TCounterRecordField&) { LoadCounterStepXML(f); }, log);
-  ApplyStoredText(log);
+      [&](const TCounterRecordField&) { LoadCounterStepXML(f); }, load.Warnings);
+  ApplyStoredText(load.Warnings);
   return result;
 }
 
@@ -78,12 +80,12 @@ void TNumeratorModel::Save(TRecordWriter& writer) {
   writer.WriteBool(GetSaveValue());
 }
 
-bool TNumeratorModel::Load(TRecordReader& reader, QStringList& log) {
-  if (!TTextModel::Load(reader, log)) return false;
+bool TNumeratorModel::Load(TRecordReader& reader, TLoadContext& load) {
+  if (!TTextModel::Load(reader, load)) return false;
   SetStep(reader.ReadInt32("Step"));
   FBase36 = reader.ReadBool("Base36");
   SetFillingZero(reader.ReadAnsiString("FillingZero"));
   SetSaveValue(reader.ReadBool("SaveValue"));
-  ApplyStoredText(log);
+  ApplyStoredText(load.Warnings);
   return true;
 }

@@ -14,8 +14,8 @@ class TNumeratorModel : public TTextModel, public IObModelNumerator {
   // listed in its source's clients (once more when the base copy listed it already).
   void Duplicate(IThObjectModel& source) override;
 
-  bool Load(TRecordReader& reader, QStringList& log) override;
-  bool LoadXML(pugi::xml_node node, QStringList& log) override;
+  bool Load(TRecordReader& reader, TLoadContext& load) override;
+  bool LoadXML(pugi::xml_node node, TLoadContext& load) override;
   void Save(TRecordWriter& writer) override;
   void SaveXML(pugi::xml_node node) override;
 

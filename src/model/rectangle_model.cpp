@@ -1,6 +1,7 @@
 #include "model/rectangle_model.h"
 
 #include "model/label_context.h"
+#include "model/load_context.h"
 #include "model/printer_mediator_intf.h"
 #include "model/record_stream.h"
 #include "model/text_model.h"
@@ -28,8 +29,8 @@ void TRectangleModel::SaveXML(pugi::xml_node node) {
   AddXmlInt(node, "OrgLineSize", FLineSizeMM);
 }
 
-bool TRectangleModel::LoadXML(pugi::xml_node node, QStringList& log) {
-  const bool result = TThObjectModel::LoadXML(node, log);
+bool TRectangleModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
+  const bool result = TThObjectModel::LoadXML(node, load);
   TXmlFields(node).ReadInt("OrgLineSize", FLineSizeMM, 1);
   return result;
 }
@@ -39,8 +40,8 @@ void TRectangleModel::Save(TRecordWriter& writer) {
   writer.WriteInt32(FLineSizeMM);
 }
 
-bool TRectangleModel::Load(TRecordReader& reader, QStringList& log) {
-  if (!TThObjectModel::Load(reader, log)) return false;
+bool TRectangleModel::Load(TRecordReader& reader, TLoadContext& load) {
+  if (!TThObjectModel::Load(reader, load)) return false;
   FLineSizeMM = reader.ReadInt32("LineSizeMM");
   return true;
 }

@@ -12,8 +12,8 @@ class TRectangleModel : public TThObjectModel, public IObModelRectangle {
 
   void Duplicate(IThObjectModel& source) override;
 
-  bool Load(TRecordReader& reader, QStringList& log) override;
-  bool LoadXML(pugi::xml_node node, QStringList& log) override;
+  bool Load(TRecordReader& reader, TLoadContext& load) override;
+  bool LoadXML(pugi::xml_node node, TLoadContext& load) override;
   void Save(TRecordWriter& writer) override;
   void SaveXML(pugi::xml_node node) override;
 

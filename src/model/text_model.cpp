@@ -8,6 +8,7 @@
 #include "barcodes/codec/text_repairs.h"
 #include "model/fixed_pitch_advance.h"
 #include "model/label_context.h"
+#include "model/load_context.h"
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
 #include "model/printer_mediator_intf.h"
@@ -392,8 +393,8 @@ void TTextModel::SaveXML(pugi::xml_node node) {
   });
 }
 
-bool TTextModel::LoadXML(pugi::xml_node node, QStringList& log) {
-  const bool result = TThObjectModel::LoadXML(node, log);
+bool TTextModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
+  const bool result = TThObjectModel::LoadXML(node, load);
   const TXmlFields f(node);
   const auto apart = [&](const TTextRecordField& row) {
     switch (row.Special) {
@@ -439,7 +440,7 @@ bool TTextModel::LoadXML(pugi::xml_node node, QStringList& log) {
         break;
     }
   };
-  ReadXmlFields<IObModelText>(f, *this, TextRecordFields(), [](int) { return true; }, apart, log);
+  ReadXmlFields<IObModelText>(f, *this, TextRecordFields(), [](int) { return true; }, apart, load.Warnings);
   if (FFontWidth == 0) FFontWidth = FFontHeight;
   return result;
 }
@@ -471,15 +472,15 @@ void TTextModel::Save(TRecordWriter& writer) {
   }
 }
 
-bool TTextModel::Load(TRecordReader& reader, QStringList& log) {
-  if (!TThObjectModel::Load(reader, log)) return false;
+bool TTextModel::Load(TRecordReader& reader, TLoadContext& load) {
+  if (!TThObjectModel::Load(reader, load)) return false;
   const int v = reader.V();
   FText = v < 129 ? reader.ReadAnsiString("Text") : reader.ReadWideString("Text");
   int font = reader.ReadByte("Font");
   if (OnOlderTSCPrinter()) ++font;
   bool changed = false;
   FPrinterFont = CheckRangePrinterFonts(font, pf0, changed);
-  if (changed) AddDefaultWarning(log, "PrinterFont");
+  if (changed) AddDefaultWarning(load.Warnings, "PrinterFont");
   SetIsCounter(reader.ReadBool("IsCounter"));
   FGap = reader.ReadInt32("Gap");
   FFontHeight = reader.ReadInt32("FontHeight");
@@ -489,7 +490,7 @@ bool TTextModel::Load(TRecordReader& reader, QStringList& log) {
   FSlashZero = reader.ReadBool("SlashZero");
   if (v > 126) {
     FJust = CheckRangeJust(reader.ReadByte("Just"), tjLeft, changed);
-    if (changed) AddDefaultWarning(log, "Just");
+    if (changed) AddDefaultWarning(load.Warnings, "Just");
   }
   if (v > 132) FCitizenFontNumber = reader.ReadInt32("CitizenFontNumber");
   if (GetObjType() == otNumerator && !dynamic_cast<const IObModelNumerator*>(this)) {

@@ -24,8 +24,8 @@ class TTextModel : public TThObjectModel, public IObModelText {
 
   void Duplicate(IThObjectModel& source) override;
 
-  bool Load(TRecordReader& reader, QStringList& log) override;
-  bool LoadXML(pugi::xml_node node, QStringList& log) override;
+  bool Load(TRecordReader& reader, TLoadContext& load) override;
+  bool LoadXML(pugi::xml_node node, TLoadContext& load) override;
   void Save(TRecordWriter& writer) override;
   void SaveXML(pugi::xml_node node) override;
 

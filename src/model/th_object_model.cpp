@@ -4,7 +4,7 @@
 #include "app/date_scanner.h"
 #include "base/delphi_rtl.h"
 #include "app/language.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 #include "base/text_numbers.h"
 #include "model/label_context.h"
@@ -299,11 +299,11 @@ QString TThObjectModel::GetFillingZero() const {
 }
 
 bool TThObjectModel::IsQVCounter() const {
-  return MyApplication() && NameHoldsMarker(FObjectName, MyApplication()->QVCounter);
+  return FThLabel && NameHoldsMarker(FObjectName, FThLabel->Settings().CustomerOptions().QVCounter);
 }
 
 bool TThObjectModel::IsNumerNadania() const {
-  return MyApplication() && NameHoldsMarker(FObjectName, MyApplication()->NumerNadania);
+  return FThLabel && NameHoldsMarker(FObjectName, FThLabel->Settings().CustomerOptions().NumerNadania);
 }
 
 void TThObjectModel::SaveAskedText() {

@@ -30,8 +30,8 @@ class TThObjectModel : public virtual IThObjectModel {
   void Clone(IThObjectModel& source) override;
   void Duplicate(IThObjectModel& source) override;
 
-  bool Load(TRecordReader& reader, QStringList& log) override;
-  bool LoadXML(pugi::xml_node node, QStringList& log) override;
+  bool Load(TRecordReader& reader, TLoadContext& load) override;
+  bool LoadXML(pugi::xml_node node, TLoadContext& load) override;
   void Save(TRecordWriter& writer) override;
   void SaveXML(pugi::xml_node node) override;
   // The legacy compact record (eighths of a millimetre in 16-bit fields).

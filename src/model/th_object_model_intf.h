@@ -27,6 +27,7 @@ class TMyIniFile;
 class TRecordReader;
 class TRecordWriter;
 class TStringList;
+struct TLoadContext;
 
 // Setters take scalars by value and everything else by const reference.
 template <typename T>
@@ -123,10 +124,11 @@ class IThObjectModel {
   virtual void Clone(IThObjectModel& source) = 0;
   virtual void Duplicate(IThObjectModel& source) = 0;
 
-  // Records in label files. Loads append warnings to log and never throw for bad values;
-  // a binary record cut short after its first position field raises EMyException.
-  virtual bool Load(TRecordReader& reader, QStringList& log) = 0;
-  virtual bool LoadXML(pugi::xml_node node, QStringList& log) = 0;
+  // Records in label files. Loads append warnings to the load's context (model/load_context.h)
+  // and never throw for bad values; a binary record cut short after its first position field
+  // raises EMyException.
+  virtual bool Load(TRecordReader& reader, TLoadContext& load) = 0;
+  virtual bool LoadXML(pugi::xml_node node, TLoadContext& load) = 0;
   virtual void Save(TRecordWriter& writer) = 0;
   virtual void SaveXML(pugi::xml_node node) = 0;
 

@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "model/common_record_fields.h"
+#include "model/load_context.h"
 #include "model/record_stream.h"
 #include "model/th_object_model.h"
 #include "model/xml_fields.h"
@@ -145,9 +146,9 @@ void TThObjectModel::SaveXML(pugi::xml_node node) {
   });
 }
 
-bool TThObjectModel::LoadXML(pugi::xml_node node, QStringList& log) {
+bool TThObjectModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   FModified = false;
-  LoadCommonXML(TXmlFields(node), log);
+  LoadCommonXML(TXmlFields(node), load.Warnings);
   return true;
 }
 
@@ -309,7 +310,7 @@ void TThObjectModel::Save(TRecordWriter& writer) {
   if (v > 136) writer.WriteBool(FFullASCIICounter);
 }
 
-bool TThObjectModel::Load(TRecordReader& reader, QStringList& log) {
+bool TThObjectModel::Load(TRecordReader& reader, TLoadContext& load) {
   FModified = false;
   const int v = reader.V();
   int left = 0;
@@ -335,10 +336,10 @@ bool TThObjectModel::Load(TRecordReader& reader, QStringList& log) {
   FDotSizeY = reader.ReadByte("DotSizeY");
   bool changed = false;
   FOrientation = CheckedOrientation(reader.ReadInt32("Orientation"), changed);
-  if (changed) AddDefaultWarning(log, "Orientation");
+  if (changed) AddDefaultWarning(load.Warnings, "Orientation");
   FReversed = reader.ReadBool("Reversed");
   FColor = CheckRangeColor(reader.ReadInt32("Color"), 0, changed);
-  if (changed) AddDefaultWarning(log, "Color");
+  if (changed) AddDefaultWarning(load.Warnings, "Color");
   SetBoundsMM(left, top, width, height);
 
   if (v > 102) {
@@ -356,14 +357,14 @@ bool TThObjectModel::Load(TRecordReader& reader, QStringList& log) {
   }
   if (v > 107) {
     FSide = CheckRangeSide(reader.ReadByte("Side"), sdFront, changed);
-    if (changed) AddDefaultWarning(log, "Side");
+    if (changed) AddDefaultWarning(load.Warnings, "Side");
   }
   if (v > 108) FMirror = reader.ReadBool("Mirror");
   if (v > 115) {
     FHAlignment = CheckRangeHAlignment(reader.ReadByte("HAlignment"), haNone, changed);
-    if (changed) AddDefaultWarning(log, "HAlignment");
+    if (changed) AddDefaultWarning(load.Warnings, "HAlignment");
     FVAlignment = CheckRangeVAlignment(reader.ReadByte("VAlignment"), vaNone, changed);
-    if (changed) AddDefaultWarning(log, "VAlignment");
+    if (changed) AddDefaultWarning(load.Warnings, "VAlignment");
   }
   if (v > 116) {
     // Up to 1.31 the byte is the multiplication switch (0/1), from 1.32 on the operation

@@ -4,7 +4,7 @@
 #include "base/resolutions.h"
 #include "app/global_tables.h"
 #include "app/language.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "app/my_ini_file.h"
 #include "app/vlo_string_list.h"
 #include "barcodes/linear/barcode_kinds.h"
@@ -20,9 +20,6 @@
 #include "printers/th_printer_info.h"
 
 const QByteArray EOL = QByteArrayLiteral("\r\n");
-int PeelOffLabelNumber = 1;
-bool SpreadsheetSource = false;
-int SpreadsheetRow = 0;
 
 namespace {
 
@@ -100,10 +97,9 @@ void TThermalPrinter::ReadSerialSettings() {
 }
 
 TMyIniFile* TThermalPrinter::IniFile() const {
-  if (FThermalLabel)
-    if (TMyIniFile* ini = FThermalLabel->IniFile()) return ini;
-  TMyApplication* app = MyApplication();
-  return app ? app->IniFile() : nullptr;
+  if (!FThermalLabel) return nullptr;
+  if (TMyIniFile* ini = FThermalLabel->IniFile()) return ini;
+  return FThermalLabel->Settings().ProgramIni();
 }
 
 // ---- connection ----

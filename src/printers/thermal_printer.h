@@ -23,6 +23,7 @@
 #include "printers/dpl_command_table.h"
 #include "printers/ports/printer_port.h"
 #include "printers/print_job_options.h"
+#include "printers/print_job.h"
 #include "printers/printer_models.h"
 
 #include <QByteArray>
@@ -41,14 +42,6 @@ class TPrinterOffset;
 
 // The end of a command line: CR LF.
 extern const QByteArray EOL;
-
-// Program-wide values of a print run. PeelOffLabelNumber: the label the peel-off wait waits
-// for; the print run sets it to 1 at the start of a job and SendLabelHeader1 advances it by
-// the columns of each confirmed label. SpreadsheetSource and SpreadsheetRow: the current
-// label reads a workbook, and its current row (the data-source windows set them).
-extern int PeelOffLabelNumber;
-extern bool SpreadsheetSource;
-extern int SpreadsheetRow;
 
 // The printer memory an upload goes to (each language names its modules by its own letters).
 enum TPrinterMemoryType : int { pmtDefault, pmtRAM, pmtBuiltInFlash, pmtMemoryCard };
@@ -106,6 +99,11 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   std::int64_t BytesSent() const { return FBytesSent; }
   TPrinterPort& Port() { return FPort; }
   const TPrinterPort& Port() const { return FPort; }
+  // The numbers of the job being printed. StartJob begins a new one (the peel-off wait waits
+  // for label 1 again); SendLabelHeader1 and SendAllBitmaps keep it.
+  TPrintJob& Job() { return FJob; }
+  const TPrintJob& Job() const { return FJob; }
+  void StartJob() { FJob = TPrintJob{}; }
 
   // ---- Non-virtual operations ----
   void SaveToErrorLog(const QString& message, const QString& fileName);
@@ -168,7 +166,8 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   int DefaultColumnOffset() const { return 0; }
   QString DefaultDriverName() const { return FDefaultDriverName; }
   IPrinterLabel* ThermalLabel() const { return FThermalLabel; }
-  // The owning label's INI, else the program's; null without either.
+  // The owning label's INI, else the program INI of the label's settings; null without a
+  // label or either INI.
   TMyIniFile* IniFile() const;
 
   // IModelPrinter / IModelPrinterFonts
@@ -335,4 +334,5 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   std::int64_t FBytesSent = 0;
   TPrintJobOptions FJobOptions;
   TDPLCommandTable FDPLCommands;
+  TPrintJob FJob;
 };

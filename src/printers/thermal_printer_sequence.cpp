@@ -3,7 +3,7 @@
 // language forms of the print operations (which send nothing in the base).
 
 #include "base/control_mnemonics.h"
-#include "app/my_application.h"
+#include "app/program_settings.h"
 #include "app/my_ini_file.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
@@ -23,8 +23,8 @@ bool TThermalPrinter::SendLabelHeader1(bool, int, int columns, int) {
       (FThermalLabel && FThermalLabel->WaitForPeelOff()) ||
       (ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false));
   if (wait) {
-    if (!WaitForPeelOff(PeelOffLabelNumber)) return false;  // given up: nothing of this label goes out
-    PeelOffLabelNumber += columns;
+    if (!WaitForPeelOff(FJob.PeelOffLabelNumber)) return false;  // given up: nothing of this label goes out
+    FJob.PeelOffLabelNumber += columns;
   }
   const QByteArray before = ToAnsi(DecodeControlMnemonics(SendBeforePrint));
   if (!before.isEmpty()) SendCommand(before + EOL);
@@ -57,17 +57,18 @@ void TThermalPrinter::SendAllBitmaps() {
   if (!label) return;
   const bool table = label->TableActive();
   if (table) label->RememberTablePosition();
-  const bool spreadsheet = SpreadsheetSource;
-  const int savedRow = SpreadsheetRow;
+  const bool spreadsheet = FJob.SpreadsheetSource;
+  const int savedRow = FJob.SpreadsheetRow;
   struct TRestore {
     IPrinterLabel* Label;
+    TPrintJob& Job;
     bool Table, Spreadsheet;
     int Row;
     ~TRestore() {
       if (Table) Label->RestoreTablePosition();
-      if (Spreadsheet) SpreadsheetRow = Row;
+      if (Spreadsheet) Job.SpreadsheetRow = Row;
     }
-  } restore{label, table, spreadsheet, savedRow};
+  } restore{label, FJob, table, spreadsheet, savedRow};
 
   TPrinterMediator mediator(label);
   for (int col = 1; col <= label->Columns(); ++col) {
@@ -86,16 +87,15 @@ void TThermalPrinter::SendAllBitmaps() {
       if (label->TableAtEnd()) break;
     }
     if (label->IsExcel() && !label->PrintCurrent() && !label->PrintChosen()) {
-      ++SpreadsheetRow;
-      if (SpreadsheetRow > label->RecTo()) break;
+      ++FJob.SpreadsheetRow;
+      if (FJob.SpreadsheetRow > label->RecTo()) break;
     }
   }
 }
 
 void TThermalPrinter::FinishLabel(int, int, bool, const QString&, bool withoutPrint) {
   if (!FThermalLabel) return;
-  const TMyApplication* app = MyApplication();
-  const bool logging = (app && app->SaveToLogSettings.FSaveToLogEnabled) || FThermalLabel->SaveToLogEnabled();
+  const bool logging = FThermalLabel->Settings().PrintLogEnabled() || FThermalLabel->SaveToLogEnabled();
   if (logging)
     FThermalLabel->SaveToLogAddValue(QStringLiteral("LogPrintResult"),
                                      withoutPrint ? QStringLiteral("0") : QStringLiteral("1"));

@@ -35,7 +35,6 @@ TEST_F(GlobalTablesTest, ScalarsAndExtensionLists) {
   EXPECT_EQ(IniFileName, "Verolant.ini");
   EXPECT_DOUBLE_EQ(MaxMMValue, 1500.0);
   EXPECT_EQ(DefaultFontCharset, 238);
-  EXPECT_EQ(SentGraphicsCount, 0);
   EXPECT_TRUE(HasExtensionIn("photo.PNG", GraphicExtensions));
   EXPECT_TRUE(HasExtensionIn("/x/y/Data.XlSm", DatabaseExtensions));
   EXPECT_FALSE(HasExtensionIn("label.VLXT", LabelExtensions));
@@ -43,12 +42,13 @@ TEST_F(GlobalTablesTest, ScalarsAndExtensionLists) {
   EXPECT_EQ(LabelExtensions, QStringList({".vlt", ".vlx", ".xml"}));
 }
 
-TEST_F(GlobalTablesTest, SecondInitKeepsChangedState) {
-  // Idempotent: a second call must not reset counters the printer base has advanced.
-  SentGraphicsCount = 7;
+TEST_F(GlobalTablesTest, SecondInitLoadsTheCatalogueOnce) {
+  // Idempotent: a second call must not load the printer-model catalogue again.
+  int loads = 0;
+  RegisterPrinterModelLoader([&loads](TVloStringList&) { ++loads; });  // already initialised: runs at once
   InitGlobalTables();
-  EXPECT_EQ(SentGraphicsCount, 7);
-  SentGraphicsCount = 0;
+  EXPECT_EQ(loads, 1);
+  RegisterPrinterModelLoader(nullptr);
 }
 
 TEST_F(GlobalTablesTest, LateCatalogueLoaderFillsModelListAtOnce) {

@@ -215,7 +215,7 @@ TEST_F(MyApplicationTest, FixtureSettingsAreReadWithClampingAndWarnings) {
   EXPECT_EQ(app.FCutNumber, 4);
   EXPECT_EQ(app.PaperKind, 1);
   EXPECT_TRUE(app.OpenLastLabel);
-  EXPECT_TRUE(FastDatabasePrinting);
+  EXPECT_TRUE(app.FastDatabasePrinting());
   EXPECT_EQ(app.LastOpenedFiles[0], "/labels/a.vlx");
   EXPECT_EQ(app.LastOpenedFiles[2], "");
   EXPECT_EQ(app.LabelsPath, f.Program + "/");
@@ -259,6 +259,17 @@ TEST_F(MyApplicationTest, FixtureSettingsAreReadWithClampingAndWarnings) {
   EXPECT_EQ(archive.FLogDatabaseProtocol, "sqlite-3");
   ASSERT_EQ(archive.FSaveToLogList.size(), 1u);
   EXPECT_EQ(archive.FSaveToLogList[0].ID, 20001) << "an identifier that is no number names the object";
+
+  // What labels read of it through the settings interface.
+  const IProgramSettings& settings = app;
+  const std::optional<TNewLabelDefaults> start = settings.NewLabelDefaults();
+  ASSERT_TRUE(start.has_value());
+  EXPECT_EQ(start->Printer, DefaultLastPrinter);
+  EXPECT_EQ(start->CutNumber, 4);
+  EXPECT_EQ(start->Cutting, cutOff);
+  EXPECT_TRUE(settings.PrintLogEnabled());
+  EXPECT_EQ(settings.CustomerOptions().QVCounter, app.QVCounter);
+  EXPECT_EQ(app.DefinedPrinters(), &app.DefinedPrintersList);
 
   // [Debugging] SaveExceptionToFile switched the exception file on, beside the program.
   EMyException probe("probe message");

@@ -152,7 +152,7 @@ void ExpectFixtureValues(TThermalLabel& l) {
   EXPECT_TRUE(v.Enabled && v.FullPageMode && v.PrintPatternInCaseOfError);
   EXPECT_EQ(v.VerifyTrigger, "T");
   EXPECT_EQ(v.NumberOfCodesToVerify, 2);
-  EXPECT_DOUBLE_EQ(LoadedLabelVersion, 1.35);
+  EXPECT_DOUBLE_EQ(l.FLoadedVersion, 1.35);
 
   ASSERT_EQ(l.ObjectCount(), 4);
   EXPECT_EQ(l.GetModel("Serial")->GetText(), "000123");

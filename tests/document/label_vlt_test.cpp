@@ -74,7 +74,7 @@ TEST_F(VltTest, Version127OpensWithEveryValueWhereTheRecordPutsIt) {
   WriteAll(path, ReadAll(Fixture("old127.vlt")));
   auto l = OpenFile(path, {"[" + SectionOf(pmTSCTTP243) + "]", "Installed=1"});
 
-  EXPECT_DOUBLE_EQ(LoadedLabelVersion, 1.27);
+  EXPECT_DOUBLE_EQ(l->FLoadedVersion, 1.27);
   EXPECT_TRUE(ReaderWarnings().isEmpty()) << Warnings.join('\n').toStdString();
   EXPECT_TRUE(l->FLoaded);
   EXPECT_FALSE(l->FModified);
@@ -225,7 +225,7 @@ TEST_F(VltTest, SaveReopenSaveGivesTheSameBytesAndTheSameLabel) {
   EXPECT_FALSE(QFile::exists(Path("copy.~vlt")));
 
   auto second = OpenFile(path, ini);
-  EXPECT_DOUBLE_EQ(LoadedLabelVersion, 1.35);
+  EXPECT_DOUBLE_EQ(second->FLoadedVersion, 1.35);
   ASSERT_TRUE(PerformSaving(*second, &error)) << error.toStdString();
   EXPECT_EQ(ReadAll(path), saved);
 

@@ -6,6 +6,9 @@
 #include "model/rectangle_model.h"
 #include "model/support/fake_data_label.h"
 #include "model/text_model.h"
+#include "support/fake_program_settings.h"
+
+#include <cerrno>
 
 namespace {
 TEST_F(LabelTest, NewLabelHasTheDocumentDefaultsAndCallbackAnswers) {
@@ -54,6 +57,45 @@ TEST_F(LabelTest, IniValuesReachANewLabel) {
   EXPECT_FALSE(label.FWeighingConfig.FPrintAfterCheck);
   EXPECT_EQ(label.FReplTableName1, "Dane$");
   EXPECT_TRUE(label.UseDatabaseToCheckUniqueValues());
+}
+
+// Each label reads the settings it was given, so two labels in one process can work with
+// different ones; a label given none reads the built-in defaults.
+TEST_F(LabelTest, EachLabelReadsTheSettingsItWasGiven) {
+  TFakeProgramSettings first, second;
+  first.Start = TNewLabelDefaults{pmTSCTTP243, 3, cutAfterLabels};
+  first.Options.QVCounter = "QV";
+  second.Options.QVCounter = "Lot";
+  TThermalLabel a(pmCLP621, QStringList{}, "u", &first), b(pmCLP621, QStringList{}, "u", &second);
+  TThermalLabel plain(pmCLP621, QStringList{}, "u");
+
+  EXPECT_EQ(a.FPrinter, pmTSCTTP243);
+  EXPECT_EQ(a.FCutNumber, 3);
+  EXPECT_EQ(a.FCutting, cutAfterLabels);
+  EXPECT_EQ(b.FPrinter, pmCLP621) << "settings without start values keep the label's printer";
+  EXPECT_EQ(&plain.Settings(), &NoProgramSettings());
+
+  for (TThermalLabel* label : {&a, &b, &plain}) {
+    auto text = std::make_unique<TTextModel>(label);
+    text->SetObjectName("QV_Lot");
+    label->AddModel(std::move(text));
+  }
+  EXPECT_TRUE(a.GetModelAt(0)->IsQVCounter());
+  EXPECT_TRUE(b.GetModelAt(0)->IsQVCounter());
+  b.GetModelAt(0)->SetObjectName("QV_Box");
+  EXPECT_FALSE(b.GetModelAt(0)->IsQVCounter());
+  EXPECT_FALSE(plain.GetModelAt(0)->IsQVCounter());
+
+  EXPECT_EQ(&a.DefinedPrinters(), &first.Printers);
+  EXPECT_EQ(&b.DefinedPrinters(), &second.Printers);
+  a.SaveToErrorLog("from a");
+  EXPECT_EQ(first.Log, QStringList{"from a"});
+  EXPECT_TRUE(second.Log.isEmpty());
+
+  a.FName = TestEnv::FreshFolder("settings") + "/missing/a.xml";
+  EXPECT_FALSE(PerformSaving(a));
+  EXPECT_EQ(first.SaveError, ENOENT);
+  EXPECT_EQ(second.SaveError, 0);
 }
 
 TEST_F(LabelTest, LookupByNameFollowsTheGS1FieldRule) {

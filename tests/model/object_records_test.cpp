@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/my_exception.h"
+#include "model/load_context.h"
 #include "model/record_stream.h"
 #include "support/fake_label.h"
 #include "support/test_env.h"
@@ -27,7 +28,10 @@ bool LoadFromText(IThObjectModel& model, const QString& children, QStringList& l
   pugi::xml_document document;
   const QByteArray xml = ("<Component>" + children + "</Component>").toUtf8();
   EXPECT_TRUE(document.load_buffer(xml.constData(), xml.size()));
-  return model.LoadXML(document.child("Component"), log);
+  TLoadContext load;
+  const bool result = model.LoadXML(document.child("Component"), load);
+  log << load.Warnings;
+  return result;
 }
 
 void FillWithNonDefaults(TThObjectModel& model) {
@@ -102,12 +106,12 @@ TEST_F(ObjectRecords, XmlSaveLoadSaveGivesTheSameRecord) {
   EXPECT_FALSE(original.GetModified());
 
   TThObjectModel copy(&label);
-  QStringList log;
+  TLoadContext load;
   pugi::xml_document document;
   const QByteArray xml = first.toUtf8();
   ASSERT_TRUE(document.load_buffer(xml.constData(), xml.size()));
-  EXPECT_TRUE(copy.LoadXML(document.child("Component"), log));
-  EXPECT_EQ(log, QStringList());
+  EXPECT_TRUE(copy.LoadXML(document.child("Component"), load));
+  EXPECT_EQ(load.Warnings, QStringList());
   EXPECT_EQ(SaveToText(copy), first);
   EXPECT_EQ(copy.GetValueDefinition(), "IF(1;2;\r\n3)");
   EXPECT_TRUE(first.contains("<ValueDefinition>IF(1;2;\n3)</ValueDefinition>"));
@@ -234,9 +238,9 @@ TEST_F(ObjectRecords, BinaryRecordsOfVersion135ReadBackWhole) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   TRecordReader reader(buffer, 1.35);
-  QStringList log;
-  ASSERT_TRUE(copy.Load(reader, log));
-  EXPECT_EQ(log, QStringList());
+  TLoadContext load;
+  ASSERT_TRUE(copy.Load(reader, load));
+  EXPECT_EQ(load.Warnings, QStringList());
   EXPECT_EQ(buffer.pos(), bytes.size() - 4) << "the record is read to its end and no further";
   EXPECT_EQ(copy.GetID(), 42);
   EXPECT_EQ(copy.GetObjectName(), "Lot.No");
@@ -275,7 +279,10 @@ class OldBinaryRecords : public ModelTest {
     QFile input(TestEnv::Fixture(QString("model/") + file));
     ASSERT_TRUE(input.open(QIODevice::ReadOnly));
     TRecordReader reader(input, version);
-    ASSERT_TRUE(model.Load(reader, log));
+    TLoadContext load;
+    load.Version = version;
+    ASSERT_TRUE(model.Load(reader, load));
+    log << load.Warnings;
     EXPECT_EQ(input.read(4), "END!") << "the record ends where its table says";
   }
 };
@@ -403,10 +410,10 @@ TEST_F(ObjectRecords, EveryVersionGateReadsAndWritesItsOwnLayout) {
     buffer.open(QIODevice::ReadOnly);
     TRecordReader reader(buffer, version);
     TThObjectModel model(nullptr);
-    QStringList log;
-    ASSERT_TRUE(model.Load(reader, log));
+    TLoadContext load;
+    ASSERT_TRUE(model.Load(reader, load));
     EXPECT_EQ(buffer.read(4), "END!") << "the record ends where its table says";
-    EXPECT_EQ(log, QStringList());
+    EXPECT_EQ(load.Warnings, QStringList());
     for (const TGatedField& field : GatedFields())
       EXPECT_EQ(field.holdsStoredValue(model), v > field.gate) << field.name;
     if (v > 116) {
@@ -423,8 +430,8 @@ TEST_F(ObjectRecords, Version100IsWrittenInEighths) {
   buffer.open(QIODevice::ReadOnly);
   TRecordReader reader(buffer, 1.00);
   TThObjectModel model(nullptr);
-  QStringList log;
-  ASSERT_TRUE(model.Load(reader, log));
+  TLoadContext load;
+  ASSERT_TRUE(model.Load(reader, load));
   EXPECT_EQ(SaveBinary(model, 1.00), bytes.chopped(4));
 }
 
@@ -442,10 +449,10 @@ TEST_F(ObjectRecords, BadBinaryOrientationGivesFo0AndAWarning) {
     buffer.open(QIODevice::ReadOnly);
     TRecordReader reader(buffer, 1.35);
     TThObjectModel copy(nullptr);
-    QStringList log;
-    EXPECT_TRUE(copy.Load(reader, log));
+    TLoadContext load;
+    EXPECT_TRUE(copy.Load(reader, load));
     EXPECT_EQ(copy.GetOrientation(), fo0) << stored;
-    EXPECT_EQ(log, QStringList{Warning("Orientation")}) << stored;
+    EXPECT_EQ(load.Warnings, QStringList{Warning("Orientation")}) << stored;
   }
 }
 
@@ -459,11 +466,11 @@ TEST_F(ObjectRecords, ATruncatedRecordFailsCleanlyAtEveryLength) {
     buffer.open(QIODevice::ReadOnly);
     TRecordReader reader(buffer, 1.35);
     TThObjectModel copy(nullptr);
-    QStringList log;
+    TLoadContext load;
     if (length < 8) {
-      EXPECT_FALSE(copy.Load(reader, log)) << "no first position field at " << length;
+      EXPECT_FALSE(copy.Load(reader, load)) << "no first position field at " << length;
     } else {
-      EXPECT_THROW(copy.Load(reader, log), EMyException) << length;
+      EXPECT_THROW(copy.Load(reader, load), EMyException) << length;
       EXPECT_LE(buffer.pos(), length);
     }
   }
@@ -483,9 +490,9 @@ TEST_F(ObjectRecords, StringLengthsTheDataCannotHoldAreRefused) {
     in.open(QIODevice::ReadOnly);
     TRecordReader reader(in, 1.35);
     TThObjectModel model(nullptr);
-    QStringList log;
+    TLoadContext load;
     try {
-      model.Load(reader, log);
+      model.Load(reader, load);
       ADD_FAILURE() << "no exception for " << length;
     } catch (const EMyException& e) {
       EXPECT_TRUE(e.Message().startsWith(GetLangText("strObjectRecordTruncated") + " (ObjectName"))

@@ -4,6 +4,7 @@
 #include "app/date_codes.h"
 #include "base/my_exception.h"
 #include "model/basic_model_kinds.h"
+#include "model/load_context.h"
 #include "model/numerator_model.h"
 #include "model/obiekt_model_fabryka.h"
 #include "model/text_model.h"
@@ -40,9 +41,9 @@ TEST_F(TextModel, ANewTextIsStoredAsACounterAndReadBackAsOne) {
   auto model = TObiektModelFabryka::ObModelFactory(3, TModelCreateArgs{&FLabel, QString(), false});
   auto* counter = dynamic_cast<TNumeratorModel*>(model.get());
   ASSERT_TRUE(counter);
-  QStringList log;
-  ASSERT_TRUE(counter->LoadXML(node, log));
-  EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+  TLoadContext load;
+  ASSERT_TRUE(counter->LoadXML(node, load));
+  EXPECT_TRUE(load.Warnings.isEmpty()) << load.Warnings.join('\n').toStdString();
   EXPECT_FALSE(counter->GetIsCounter());
   EXPECT_EQ(counter->GetText(), "Lot 7");
   EXPECT_EQ(counter->GetPrinterFont(), pfSansSerif);
@@ -156,9 +157,10 @@ TEST_F(TextModel, OlderTSCModelsStoreFontsOneLower) {
     text.SaveXML(node);
     EXPECT_EQ(QString(node.child_value("Font")), c.stored);
     TTextModel read(&FLabel);
-    QStringList log;
-    read.LoadXML(node, log);
+    TLoadContext load;
+    read.LoadXML(node, load);
     EXPECT_EQ(read.GetPrinterFont(), c.readBack);
+    QStringList log;
 
     TTextModel binary(&FLabel);
     LoadRecordBinary(binary, SaveRecordBinary(text, 1.35), 1.35, log);

@@ -9,6 +9,7 @@
 #include "model/text_model.h"
 #include "printers/ports/port_test_helpers.h"
 #include "printers/support/fake_printer_label.h"
+#include "support/fake_program_settings.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -125,15 +126,45 @@ TEST_F(ThermalPrinterTest, BeforePrintTextGoesOnlyWhenTheJobGoesOn) {
       ++asked;
       return c.Taken;
     });
-    PeelOffLabelNumber = 1;
+    printer.StartJob();
     printer.OpenPort();
     EXPECT_EQ(printer.SendLabelHeader1(false, 1, 3, 1), c.Result);
     printer.ClosePort();
     SetPeelOffWaitHandler(old);
     EXPECT_EQ(ReadAll(printer.FileName), c.Sent);
-    EXPECT_EQ(PeelOffLabelNumber, c.NextLabel);
+    EXPECT_EQ(printer.Job().PeelOffLabelNumber, c.NextLabel);
     EXPECT_EQ(asked, (c.LabelWaits || c.GlobalWait) ? 1 : 0);
   }
+}
+
+// Each driver counts its own job: one printer's confirmed labels do not move another's wait,
+// and a new job waits for label 1 again.
+TEST_F(ThermalPrinterTest, EachDriverKeepsItsOwnJobNumbers) {
+  TFakePrinterLabel label;
+  label.PeelOff = true;
+  TThermalPrinter first(QString(), &label), second(QString(), &label);
+  first.ToFile = second.ToFile = true;
+  first.FileName = Folder + "/first.prn";
+  second.FileName = Folder + "/second.prn";
+  std::vector<int> asked;
+  const TPeelOffWaitHandler old = SetPeelOffWaitHandler([&](TThermalPrinter&, int labelNumber) {
+    asked.push_back(labelNumber);
+    return true;
+  });
+  first.OpenPort();
+  second.OpenPort();
+  EXPECT_TRUE(first.SendLabelHeader1(false, 1, 2, 1));
+  EXPECT_TRUE(first.SendLabelHeader1(false, 1, 2, 1));
+  EXPECT_TRUE(second.SendLabelHeader1(false, 1, 2, 1));
+  first.Job().SentGraphicsCount = 4;
+  first.StartJob();
+  EXPECT_TRUE(first.SendLabelHeader1(false, 1, 2, 1));
+  first.ClosePort();
+  second.ClosePort();
+  SetPeelOffWaitHandler(old);
+  EXPECT_EQ(asked, (std::vector<int>{1, 3, 1, 1}));
+  EXPECT_EQ(first.Job().SentGraphicsCount, 0);
+  EXPECT_EQ(second.Job().PeelOffLabelNumber, 3);
 }
 
 TEST_F(ThermalPrinterTest, ResolutionClassesAndDotConversion) {
@@ -234,6 +265,28 @@ TEST_F(ThermalPrinterTest, BaseDriverSendsNothingForObjectsAndLogsThePrintResult
   QStringList options{"stale"};
   printer.GetOptions(options);
   EXPECT_EQ(options, QStringList({"Nothing", "Tear-off", "Cutter", "Peeler"}));
+}
+
+// Without an INI of its own the driver reads the program INI of its label's settings, and the
+// program-wide print log of those settings logs the result like the label's own switch.
+TEST_F(ThermalPrinterTest, DriverReadsTheSettingsOfItsLabel) {
+  TMyIniFile ini(Folder + "/program.ini");
+  ini.SetAutoSave(false);
+  ini.WriteInteger("PortSettings", "BaudRate", 9600);
+  TFakeProgramSettings settings;
+  settings.Ini = &ini;
+  settings.PrintLog = true;
+  TFakePrinterLabel label, plain;
+  label.ProgramSettings = &settings;
+  TThermalPrinter printer(1, &label), other(1, &plain);
+  EXPECT_EQ(printer.IniFile(), &ini);
+  EXPECT_EQ(printer.BaudRate, 9600);
+  EXPECT_EQ(other.IniFile(), nullptr);
+  EXPECT_EQ(other.BaudRate, 38400);
+  printer.FinishLabel(1, 1, false, "L", false);
+  other.FinishLabel(1, 1, false, "L", false);
+  EXPECT_EQ(label.Logged, QStringList({"LogPrintResult=1"}));
+  EXPECT_TRUE(plain.Logged.isEmpty());
 }
 
 TEST_F(ThermalPrinterTest, BarModuleHeightFollowsAnOverriddenWidth) {

@@ -6,8 +6,6 @@
 
 #include <QThread>
 
-std::uint32_t PortChunkSize = FileChunkSize;
-
 namespace {
 
 const QString kPortSettings = QStringLiteral("PortSettings");
@@ -38,14 +36,13 @@ bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std
   dcb.Flags = IniValue(ini, "Flags", static_cast<std::uint32_t>(defaultFlags));
   // Like the classic sequence, a setting the device refuses does not stop the open.
   dev->SetCommState(dcb);
-  PortChunkSize = SerialChunkSize(ini);
   TCommTimeouts t = dev->GetCommTimeouts();
   t.ReadIntervalTimeout = IniValue(ini, "ReadIntervalTimeout", 200);
   t.ReadTotalTimeoutMultiplier = IniValue(ini, "ReadTotalTimeoutMultiplier", 50);
   t.ReadTotalTimeoutConstant = IniValue(ini, "ReadTotalTimeoutConstant", 500);
   t.WriteTotalTimeoutMultiplier = IniValue(ini, "WriteTotalTimeoutMultiplier", 100);
   t.WriteTotalTimeoutConstant = IniValue(ini, "WriteTotalTimeoutConstant", 8000);
-  dev->SetupComm(128, PortChunkSize);
+  dev->SetupComm(128, SerialChunkSize(ini));
   dev->SetCommTimeouts(t);
   handle = std::move(dev);
   return true;
@@ -59,7 +56,6 @@ int OpenCOMPort(TPortHandle& handle, int portNumber, int baudRate, std::uint8_t 
 }
 
 bool OpenLPTDevice(TPortHandle& handle, const QString& device) {
-  PortChunkSize = ParallelChunkSize;
   handle.reset();
   auto dev = std::make_unique<TCommDevice>();
   if (device.isEmpty() || !dev->Open(device, TCommDevice::OpenExisting)) return false;

@@ -15,11 +15,9 @@ class TMyIniFile;
 
 using TPortHandle = std::unique_ptr<TCommDevice>;
 
-// Bytes per write call of the printer port writer. Serial ports: [PortSettings]
-// PortBufSize when it is set to a positive number, else 12000; parallel ports 64000;
-// files, devices and everything else 32000. Written by every open; user-interface thread.
-extern std::uint32_t PortChunkSize;
-
+// Bytes per write call of the printer port writer (each port keeps its own): serial ports
+// [PortSettings] PortBufSize when it is set to a positive number, else 12000; parallel
+// ports 64000; files, devices and everything else 32000.
 inline constexpr std::uint32_t DefaultSerialChunkSize = 12000;
 inline constexpr std::uint32_t ParallelChunkSize = 64000;
 inline constexpr std::uint32_t FileChunkSize = 32000;
@@ -29,8 +27,8 @@ std::uint32_t SerialChunkSize(const TMyIniFile* ini);
 
 // Closes what handle holds, then opens COMn (n from 1; the device by SerialDeviceForComPort)
 // for printing: baud rate, byte size and parity from the arguments, one stop bit, the flag
-// word [PortSettings] Flags (default defaultFlags), PortChunkSize as above, queues of 128
-// bytes in and PortChunkSize out, the timeouts [PortSettings] ReadIntervalTimeout (200),
+// word [PortSettings] Flags (default defaultFlags), queues of 128 bytes in and
+// SerialChunkSize(ini) out, the timeouts [PortSettings] ReadIntervalTimeout (200),
 // ReadTotalTimeoutMultiplier (50), ReadTotalTimeoutConstant (500),
 // WriteTotalTimeoutMultiplier (100), WriteTotalTimeoutConstant (8000). ini may be null
 // (all defaults). Returns portNumber, or 0 when the device cannot be opened.
@@ -40,8 +38,7 @@ int OpenCOMPort(TPortHandle& handle, int portNumber, int baudRate, std::uint8_t 
 bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std::uint8_t byteSize,
                    std::uint8_t parity, int defaultFlags, const TMyIniFile* ini);
 
-// Sets PortChunkSize to 64000 and opens LPTn (ParallelDevicePath) with the timeouts 200,
-// 50, 500, 1000, 10000 ms. Returns portNumber, or 0 when it cannot be opened.
+// Opens LPTn (ParallelDevicePath) with the timeouts 200, 50, 500, 1000, 10000 ms. Returns portNumber, or 0 when it cannot be opened.
 int OpenLPTPort(TPortHandle& handle, int portNumber);
 bool OpenLPTDevice(TPortHandle& handle, const QString& device);
 

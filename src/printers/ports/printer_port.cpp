@@ -1,7 +1,6 @@
 #include "printers/ports/printer_port.h"
 
 #include "app/language.h"
-#include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
 #include "printers/ports/cups_queue.h"
@@ -49,12 +48,6 @@ TPrinterPort::~TPrinterPort() {
   }
 }
 
-const TMyIniFile* TPrinterPort::Ini() const {
-  if (IniFile) return IniFile;
-  TMyApplication* app = MyApplication();
-  return app ? app->IniFile() : nullptr;
-}
-
 void TPrinterPort::SetPortName(const QString& name) {
   FPortName = name;
   FAddress = ClassifyPortName(name, QueueExists);
@@ -64,7 +57,7 @@ void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
   auto dev = std::make_unique<TCommDevice>();
   if (path.isEmpty() || !dev->Open(path, TCommDevice::CreateAlways)) throw EMyException(CannotOpenPortText(shownName));
   FHandle = std::move(dev);
-  FChunkSize = PortChunkSize = FileChunkSize;
+  FChunkSize = FileChunkSize;
 }
 
 void TPrinterPort::OpenSpooler() {
@@ -75,7 +68,7 @@ void TPrinterPort::OpenSpooler() {
                        ")");
   }
   FJob = std::move(job);
-  FChunkSize = PortChunkSize = FileChunkSize;
+  FChunkSize = FileChunkSize;
 }
 
 void TPrinterPort::OpenTCPPort() {
@@ -89,7 +82,7 @@ void TPrinterPort::OpenTCPPort() {
     const int code = FAddress.TcpPort == 0 ? EINVAL : FTCPPort->LastError();
     throw EMyException(QStringLiteral("Nie można otworzyć portu sieciowego (") + ErrorCodeText(code) + ")");
   }
-  FChunkSize = PortChunkSize = FileChunkSize;
+  FChunkSize = FileChunkSize;
 }
 
 void TPrinterPort::OpenPort() {
@@ -112,15 +105,15 @@ void TPrinterPort::OpenPort() {
         ClosePortHandle(FHandle);
         throw EMyException(CannotOpenPortText(FPortName));
       }
-      FChunkSize = PortChunkSize;
+      FChunkSize = ParallelChunkSize;
       break;
     case TPortKind::Serial:
       if (!OpenCOMDevice(FHandle, FAddress.Path, BaudRate, std::uint8_t(ByteSize), std::uint8_t(Parity),
-                         SerialDefaultFlags, Ini())) {
+                         SerialDefaultFlags, IniFile)) {
         ClosePortHandle(FHandle);
         throw EMyException(CannotOpenPortText(FPortName));
       }
-      FChunkSize = PortChunkSize;
+      FChunkSize = SerialChunkSize(IniFile);
       break;
     case TPortKind::Spooler:
       OpenSpooler();
@@ -142,7 +135,7 @@ void TPrinterPort::ClosePort() {
   if (FOpenedToFile) {
     FOpenedToFile = false;
     FHandle.reset();
-    const TMyIniFile* ini = Ini();
+    const TMyIniFile* ini = IniFile;
     const QString command =
         ini ? ini->ReadString(QStringLiteral("Settings"), QStringLiteral("AfterPrintToFileCommand"), QString())
             : QString();

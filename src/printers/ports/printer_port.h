@@ -71,7 +71,7 @@ class TPrinterPort {
   int Parity = 0;
   int SerialDefaultFlags = 5;  // binary + CTS output flow; the ZPL family passes 1 (binary)
   QString DocumentName;        // the title of a spooler job
-  // [PortSettings] and [Settings]; null means the program INI (none without a settings object).
+  // [PortSettings] and [Settings] (the driver gives its label's INI); null: every default.
   const TMyIniFile* IniFile = nullptr;
   // Who says whether a name is a CUPS queue; empty: CUPS itself.
   TQueueExists QueueExists;
@@ -100,7 +100,6 @@ class TPrinterPort {
   std::uint32_t ChunkSize() const { return FChunkSize; }
 
  private:
-  const TMyIniFile* Ini() const;
   void OpenFile(const QString& path, const QString& shownName);
   void OpenSpooler();
   void OpenTCPPort();

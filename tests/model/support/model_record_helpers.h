@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "model/load_context.h"
 #include "model/record_stream.h"
 #include "model/th_object_model_intf.h"
 
@@ -26,7 +27,10 @@ inline bool LoadRecordXml(IThObjectModel& model, const QString& xml, QStringList
                                .toUtf8();
   pugi::xml_document document;
   EXPECT_TRUE(document.load_buffer(bytes.constData(), bytes.size()));
-  return model.LoadXML(document.child("Component"), log);
+  TLoadContext load;
+  const bool result = model.LoadXML(document.child("Component"), load);
+  log << load.Warnings;
+  return result;
 }
 
 inline QByteArray SaveRecordBinary(IThObjectModel& model, double version) {
@@ -44,7 +48,10 @@ inline bool LoadRecordBinary(IThObjectModel& model, QByteArray bytes, double ver
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   TRecordReader reader(buffer, version);
-  const bool result = model.Load(reader, log);
+  TLoadContext load;
+  load.Version = version;
+  const bool result = model.Load(reader, load);
+  log << load.Warnings;
   if (consumed) *consumed = buffer.pos();
   return result;
 }

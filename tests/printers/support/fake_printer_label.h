@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/language.h"
+#include "app/program_settings.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/language_driver.h"
 #include "printers/printer_label.h"
@@ -30,6 +31,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override {
     return std::make_unique<TPrinterMediator>(this);
   }
+  IProgramSettings& Settings() const override { return ProgramSettings ? *ProgramSettings : NoProgramSettings(); }
 
   // IPrinterLabel
   TThermalPrinter* ThermalPrinter() const override { return ThPrinter; }
@@ -53,6 +55,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   const TPrinterOffset* LabelColumnOffset() const override { return &ColumnOff; }
   const TPrinterOffset* LabelActiveOffset() const override { return Active; }
 
+  IProgramSettings* ProgramSettings = nullptr;
   TPrintDirection Direction = pdTopDown;
   int ColumnCount = 1;
   int Gap = 0;

@@ -1,0 +1,24 @@
+#include "app/program_settings.h"
+
+namespace {
+
+class TNoProgramSettings final : public IProgramSettings {
+ public:
+  TMyIniFile* ProgramIni() override { return nullptr; }
+  TPrinterInfoList* DefinedPrinters() override { return nullptr; }
+  std::optional<TNewLabelDefaults> NewLabelDefaults() const override { return std::nullopt; }
+  void RememberLastPrinter(TPrinters) override {}
+  void RememberSaveError(int) override {}
+  TCustomerOptions CustomerOptions() const override { return {}; }
+  bool PrintLogEnabled() const override { return false; }
+  bool FastDatabasePrinting() const override { return false; }
+  QString SearchLabelDatabasePath(const QString&, const QString&) override { return QString(); }
+  void SaveToErrorLog(const QString&, const QString&) override {}
+};
+
+}  // namespace
+
+IProgramSettings& NoProgramSettings() {
+  static TNoProgramSettings settings;
+  return settings;
+}

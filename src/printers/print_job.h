@@ -1,0 +1,15 @@
+#pragma once
+// What one print job counts and remembers while it runs. The driver owns one (TThermalPrinter::Job());
+// the print run starts it afresh for each job. Kept apart from every other driver and label, so two
+// jobs in one process never see each other's numbers.
+
+struct TPrintJob {
+  // The label the peel-off wait waits for: 1 at the start of a job, advanced by the columns of
+  // each label the user has taken.
+  int PeelOffLabelNumber = 1;
+  // The label reads a workbook, and the row being printed (the data-source windows set them).
+  bool SpreadsheetSource = false;
+  int SpreadsheetRow = 0;
+  // Graphics uploaded to the printer so far during a database run.
+  int SentGraphicsCount = 0;
+};
