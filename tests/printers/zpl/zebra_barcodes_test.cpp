@@ -107,6 +107,73 @@ TEST_F(ZebraBarcodeTest, BarcodeFields) {
   for (const Case& c : cases) EXPECT_EQ(Run(c.Setup), c.Expected) << c.Name;
 }
 
+// The printer's own symbologies beyond the common ones: each kind's command, its bar height
+// (H = 120 dots, text line O = 8 x 2 + 4 = 20) and the data the printer completes itself.
+TEST_F(ZebraBarcodeTest, MoreLinearKindsAndDataBar) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRig&)> Setup;
+    QByteArray Command;  // the line between the field origin and the data
+    QByteArray Data;
+  };
+  auto databar = [](TDataBarType type, const QString& text) {
+    return [type, text](TRig& r) { Add(r, bcDatabar, text).SetDatabarCodeType(type); };
+  };
+  const QString gtin = QStringLiteral("09501101530003");
+  const Case cases[] = {
+      {"Interleaved2of5", [](TRig& r) { Add(r, bc2of5, "12345678"); }, "^B2N,120,N,N,N", "12345678"},
+      // The printer adds the check digit: the stored one is left off.
+      {"Interleaved2of5WithCheckDigit", [](TRig& r) { Add(r, bc2of5Sum, "12345670"); }, "^B2N,120,N,N,Y", "1234567"},
+      {"ITF14", [](TRig& r) { Add(r, bcITF14, "12345678901231"); }, "^B2N,120,N,N,Y", "1234567890123"},
+      {"ITF14WithText", [](TRig& r) { Add(r, bcITF14, "12345678901231").SetHumanReadable(true); }, "^B2N,100,Y,N,Y",
+       "1234567890123"},
+      {"UPCA", [](TRig& r) { Add(r, bcUPCA, "012345678905"); }, "^BUN,120,N,N,Y", "012345678905"},
+      // EAN-8 takes the text line off the bar height even without it, and sends 7 digits.
+      {"EAN8", [](TRig& r) { Add(r, bcEAN8, "96385074"); }, "^B8N,100,N,N", "9638507"},
+      {"EAN8WithText", [](TRig& r) { Add(r, bcEAN8, "96385074").SetHumanReadable(true); }, "^B8N,100,Y,N", "9638507"},
+      {"EAN2AddOn", [](TRig& r) { Add(r, bcEAN2, "12"); }, "^BSN,120,N,N", "12"},
+      {"EAN5AddOn", [](TRig& r) { Add(r, bcEAN5, "52495"); }, "^BSN,120,N,N", "52495"},
+      {"Code93", [](TRig& r) { Add(r, bc93, "CODE 93"); }, "^BAN,120,N,N,N", "CODE 93"},
+      // Codabar's bars lose the text line twice when it is shown: T - O.
+      {"Codabar", [](TRig& r) { Add(r, bcCodabar, "123456"); }, "^BKN,N,100,N,N,A,A", "123456"},
+      {"CodabarWithText", [](TRig& r) { Add(r, bcCodabar, "123456").SetHumanReadable(true); }, "^BKN,N,80,Y,N,A,A",
+       "123456"},
+      {"Industrial2of5", [](TRig& r) { Add(r, bc2of5Industrial, "123456"); }, "^BIN,120,N,N", "123456"},
+      {"Industrial2of5Upside", [](TRig& r) { Add(r, bc2of5Industrial, "123456").SetOrientation(fo180); },
+       "^BII,120,N,N", "123456"},
+      // HIBC is Code 39 with the printer's modulo-43 check character.
+      {"HIBC", [](TRig& r) { Add(r, bcHIBC, "+A99912345"); }, "^B3N,Y,120,N,N", "+A99912345"},
+      // The DataBar kinds that hold one GTIN send its first 13 digits; the printer adds the check digit.
+      {"DataBarOmnidirectional", databar(dbtGS1Omnidir, gtin), "^BRN,1,2", "0950110153000"},
+      {"DataBarTruncated", databar(dbtGS1Truncated, gtin), "^BRN,2,2", "0950110153000"},
+      {"DataBarStacked", databar(dbtGS1Stacked, gtin), "^BRN,3,2", "0950110153000"},
+      {"DataBarStackedOmnidirectional", databar(dbtGS1OmnidirStacked, gtin), "^BRN,4,2", "0950110153000"},
+      {"DataBarLimited", databar(dbtGS1Limited, gtin), "^BRN,5,2", "0950110153000"},
+      // Expanded: 22 segments a row, or the object's own row size when stacked; GS1 data with # for FNC1.
+      {"DataBarExpanded",
+       [](TRig& r) {
+         TBarcodeModel& m = Add(r, bcDatabar, QString());
+         m.SetDatabarCodeType(dbtGS1Expanded);
+         m.SetDatabar_GS1_128(true);
+         TIZRecord* t = m.GetEAN128();
+         t[iz01] = {true, false, QStringLiteral("09501101530003"), {}, 1};
+         t[iz10] = {true, false, QStringLiteral("ABC"), {}, 2};
+         t[iz21] = {true, false, QStringLiteral("42"), {}, 3};
+       },
+       "^BRN,6,2,,,22", "010950110153000310ABC#2142"},
+      {"DataBarExpandedStacked",
+       [](TRig& r) {
+         TBarcodeModel& m = Add(r, bcDatabar, QString());
+         m.SetDatabarCodeType(dbtGS1ExpandedStacked);
+         m.SetDatabarRowSize(4);
+         m.SetText(QStringLiteral("0109501101530003"));
+       },
+       "^BRN,6,2,,,4", "0109501101530003"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Run(c.Setup), "^BY2,2.0\r\n^FO80,80\r\n" + c.Command + "\r\n^FD" + c.Data + "^FS\r\n") << c.Name;
+}
+
 TEST_F(ZebraBarcodeTest, GS1DataStrings) {
   auto gs1 = [](TBarcodeModel& m) {
     TIZRecord* t = m.GetEAN128();

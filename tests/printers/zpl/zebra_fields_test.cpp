@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFontMetricsF>
 
 #include "model/numerator_model.h"
 #include "model/printer_fonts.h"
+#include "printers/screen_fonts.h"
 #include "zpl_test_support.h"
 
 using namespace ZplTest;
@@ -50,6 +52,45 @@ TEST_F(ZebraFieldsTest, FontCommands) {
     EXPECT_EQ(Rig.Driver.FormatPrintCommand(500, 300, c.Direction, 0, 0, text), QString::fromLatin1(c.Expected))
         << c.Expected;
   }
+}
+
+// The screen font that shows a printer-font text: Arial sized by the font's own factor,
+// fixed pitch except for TrueType, whose width setting narrows the characters.
+TEST_F(ZebraFieldsTest, ScreenFontsOfPrinterFonts) {
+  TNumeratorModel& text = Rig.Label.Add<TNumeratorModel>(QStringLiteral("T"));
+  text.SetText(QStringLiteral("WIDE TEXT"));
+  struct Case {
+    TPrinterFonts Font;
+    int Height, Width;
+    int PixelSize;
+    bool FixedPitch;
+  };
+  const Case cases[] = {
+      {pf0, 30, 0, 60, true}, {pf1, 0, 0, 72, true},  {pf2, 0, 0, 72, true},           {pf3, 0, 0, 24, true},
+      {pf5, 0, 0, 24, true},  {pf6, 0, 0, 48, true},  {pfSerif, 0, 0, 48, true},       {pfSansSerif, 0, 0, 36, true},
+      {pf13, 0, 0, 36, true}, {pf15, 0, 0, 64, true}, {pfTrueType, 36, 0, 100, false},
+  };
+  for (const Case& c : cases) {
+    text.SetPrinterFont(c.Font);
+    text.SetFontHeight(c.Height);
+    text.SetFontWidth(c.Width);
+    const QFont font = Rig.Driver.CreateFontHandleText(1.0, text, 96);
+    EXPECT_EQ(font.family(), ScreenFaceName(QStringLiteral("Arial"))) << c.Font;
+    EXPECT_EQ(font.pixelSize(), c.PixelSize) << c.Font;
+    EXPECT_EQ(font.fixedPitch(), c.FixedPitch) << c.Font;
+  }
+  // A TrueType text half as wide as high is drawn about half as wide.
+  text.SetPrinterFont(pfTrueType);
+  text.SetFontHeight(36);
+  text.SetFontWidth(0);
+  const QFont own = Rig.Driver.CreateFontHandleText(1.0, text, 96);
+  const double full = QFontMetricsF(own).horizontalAdvance(text.GetText());
+  text.SetFontWidth(36);  // a width equal to the height keeps the face's own
+  EXPECT_EQ(Rig.Driver.CreateFontHandleText(1.0, text, 96), own);
+  text.SetFontWidth(18);
+  const QFont narrow = Rig.Driver.CreateFontHandleText(1.0, text, 96);
+  EXPECT_EQ(narrow.pixelSize(), 100);
+  EXPECT_NEAR(QFontMetricsF(narrow).horizontalAdvance(text.GetText()) / full, 0.5, 0.1);
 }
 
 TEST_F(ZebraFieldsTest, PrinterClockFormats) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/my_ini_file.h"
 #include "model/date_time_txt_model.h"
 #include "model/line_model.h"
 #include "model/numerator_model.h"
@@ -294,6 +295,30 @@ TEST_F(ZebraJobTest, SmallOperations) {
   rig.Driver.ClosePort();
   EXPECT_EQ(ReadFile(Folder + "/small.prn"),
             "^LS-20\r\n^LT-20\r\n~TA020\r\n^XA\r\n^IDR:*.*^FS\r\n^IDE:*.*^FS\r\n^IDB:*.*^FS\r\n^XZ\r\n^XA^PH^XZ\r\n");
+}
+
+// ZPL II has no reset of its own to wait for: "Reset before print" sends nothing and does not
+// wait its duration (the base's reset and its wait go together); clearing old jobs is ~JA.
+TEST_F(ZebraJobTest, PrinterResetSendsOnlyTheJobClear) {
+  struct Case {
+    bool ResetBeforePrint, ResetPrintJobs;
+    QByteArray Expected;
+  };
+  const Case cases[] = {{true, false, ""}, {true, true, "~JA"}, {false, true, "~JA"}, {false, false, ""}};
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(run);
+    TMyIniFile ini(Folder + "/reset.ini");
+    ini.SetAutoSave(false);
+    ini.WriteBool("Settings", "ResetBeforePrint", c.ResetBeforePrint);
+    ini.WriteInteger("Settings", "ResetDuration", 3600);
+    ini.WriteBool("Settings", "ResetPrintJobs", c.ResetPrintJobs);
+    const QString file = Folder + QStringLiteral("/reset%1.prn").arg(++run);
+    TRig rig(file);
+    rig.Label.Ini = &ini;
+    rig.Driver.DoPrinterReset();
+    EXPECT_EQ(ReadFile(file), c.Expected);
+  }
 }
 
 }  // namespace

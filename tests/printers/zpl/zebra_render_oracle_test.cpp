@@ -237,3 +237,35 @@ TEST_F(ZebraRenderOracleTest, EveryObjectOfAJobIsDrawnWhereTheDesignerPutIt) {
 }
 
 }  // namespace
+
+// Of the kinds beyond the common ones the renderer draws the 2 of 5 family and Code 39
+// with a check character; the others it writes as plain text, so only their commands are
+// checked (zebra_barcodes_test).
+TEST_F(ZebraRenderOracleTest, InterleavedTwoOfFiveAndHibcDecode) {
+  const QString file = Folder + "/kinds.zpl";
+  TRig rig(file);
+  rig.Label.Width = 1000;
+  rig.Label.Height = 1500;
+  TBarcodeModel& itf = AddCode(rig, "ITF", bc2of5, 50, 50, 2);
+  itf.SetText(QStringLiteral("12345678"));
+  TBarcodeModel& itfSum = AddCode(rig, "ITFSum", bc2of5Sum, 50, 350, 2);
+  itfSum.SetText(QStringLiteral("12345670"));
+  TBarcodeModel& itf14 = AddCode(rig, "ITF14", bcITF14, 50, 650, 2);
+  itf14.SetText(QStringLiteral("12345678901231"));
+  TBarcodeModel& hibc = AddCode(rig, "HIBC", bcHIBC, 50, 950, 2);
+  hibc.SetText(QStringLiteral("+A99912345"));
+
+  RunJob(rig.Driver, rig.Label, {});
+  QString error;
+  const std::vector<QImage> pictures = RenderZpl(ReadFile(file), 100, 150, 8, &error);
+  ASSERT_FALSE(pictures.empty()) << error.toStdString();
+  const QImage& label = pictures.back();
+  label.save(Folder + "/kinds.png");
+
+  EXPECT_THAT(Decoded(label, itf), ::testing::Contains(std::string("]I012345678")));
+  // The printer's check digit replaces the stored one, and ITF-14 gets its own.
+  EXPECT_THAT(Decoded(label, itfSum), ::testing::Contains(std::string("]I012345670")));
+  EXPECT_THAT(Decoded(label, itf14), ::testing::Contains(std::string("]I112345678901231")));
+  // The renderer leaves off the modulo-43 character the printer appends: the data comes first.
+  EXPECT_THAT(Decoded(label, hibc), ::testing::Contains(::testing::StartsWith("]A0+A99912345")));
+}
