@@ -417,7 +417,7 @@ bool TTextModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
         if (OnOlderTSCPrinter()) ++font;
         bool changed = false;
         FPrinterFont = CheckRangePrinterFonts(font, pf0, changed);
-        if (changed) AddDefaultWarning(log, "PrinterFont");
+        if (changed) AddDefaultWarning(load.Warnings, "PrinterFont");
         break;
       }
       case tsFontHeight: {
@@ -433,7 +433,7 @@ bool TTextModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
         f.ReadInt(row.Name, just);
         bool changed = false;
         FJust = CheckRangeJust(just, tjLeft, changed);
-        if (changed) AddDefaultWarning(log, "Just");
+        if (changed) AddDefaultWarning(load.Warnings, "Just");
         break;
       }
       default:
