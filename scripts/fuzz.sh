@@ -63,7 +63,9 @@ corpus=build-fuzz/corpus/$target
 artifacts=build-fuzz/artifacts/$target
 log=build-fuzz/$target.log
 mkdir -p "$corpus" "$artifacts"
-before=$(find "$artifacts" -type f | wc -l)
+# Artifacts that count: crash-*, timeout-*, oom-* (and leak-*); slow-unit-* files are only slow.
+count_artifacts() { find "$artifacts" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l; }
+before=$(count_artifacts)
 
 # Fork mode keeps fuzzing after a crash; each child reports its findings to the parent.
 # Leaks are not looked for, neither per input nor when a child ends: Qt and fontconfig keep
@@ -81,7 +83,7 @@ set -e
 last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1 || true)
 executions=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
 counts=$(sed -nE 's/.*oom\/timeout\/crash: ([0-9]+\/[0-9]+\/[0-9]+).*/\1/p' <<<"$last")
-after=$(find "$artifacts" -type f | wc -l)
+after=$(count_artifacts)
 echo "target:     $program"
 echo "seconds:    $seconds"
 echo "executions: ${executions:-0}"

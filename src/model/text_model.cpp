@@ -34,6 +34,10 @@ constexpr int64_t kMaxGapPixels = 10000;
 int GapExtraPixels(int gap, double zoom) {
   return static_cast<int>(std::clamp<int64_t>(Delphi::Round(zoom * gap * 2), -kMaxGapPixels, kMaxGapPixels));
 }
+// Justification pads a text with blanks up to its maximum length. A length read from a
+// damaged file can be any number; no label holds a line of more characters than this, so the
+// padding stops here instead of building a text of hundreds of megabytes to measure.
+constexpr int kMaxPaddedLength = 4096;
 // The design surface: 8 pixels per millimetre, 1.25 tenths of a millimetre per pixel.
 constexpr double SurfaceDPI = 203.2;
 constexpr double TenthsPerSurfacePixel = 1.25;
@@ -160,7 +164,8 @@ void TTextModel::SetText(const QString& value) {
       throw EMyException(QStringLiteral("Błąd podczas formatowania daty!"));
     }
   }
-  if (FJust != tjNone) FText = PadText(DelphiTrim(FText), u' ', static_cast<int>(FJust), GetMaxTextLength());
+  if (FJust != tjNone)
+    FText = PadText(DelphiTrim(FText), u' ', static_cast<int>(FJust), std::min(GetMaxTextLength(), kMaxPaddedLength));
 
   int width = 0;
   int height = 0;

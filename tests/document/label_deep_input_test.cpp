@@ -1,7 +1,10 @@
 // Label files built to exhaust the call stack: an object formula of a million operators, a
 // long chain of linked objects, formulas that set objects whose clients run formulas, deep
-// XML. Each label opens with a warning and its other objects instead of ending the program.
+// XML; and the files the fuzz target found. Each label opens with a warning and its other
+// objects, or is refused with an error, instead of ending the program.
 #include "label_test_support.h"
+
+#include <QDir>
 
 #include "model/label_context.h"
 #include "model/th_object_model_intf.h"
@@ -101,6 +104,25 @@ TEST_F(LabelDeepInputTest, DeepXmlOpensOrIsRefused) {
   WriteAll(path, open + close);
   auto label = NewLabel();
   EXPECT_THROW(LoadLabel(*label, path, TLoadOptions{}), EMyException);
+}
+
+TEST_F(LabelDeepInputTest, FilesTheFuzzTargetFoundOpenOrAreRefused) {
+  // Each of these once hung or ended the program: a maximum text length of hundreds of
+  // millions from the damaged record padded the text before it was measured. Most are then
+  // refused as cut short; some open.
+  const QDir folder(TestEnv::Fixture("labels/fuzz"));
+  const QStringList files = folder.entryList(QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  TLoadOptions options;
+  options.DontStartWeighing = true;
+  options.DontOpenDatabase = true;
+  for (const QString& name : files) {
+    auto label = NewLabel();
+    try {
+      LoadLabel(*label, folder.filePath(name), options);
+    } catch (const EMyException&) {
+    }
+  }
 }
 
 }  // namespace

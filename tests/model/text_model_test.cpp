@@ -75,6 +75,15 @@ TEST_F(TextModel, JustificationPadsToTheMaximumLength) {
     text.SetText(c.value);
     EXPECT_EQ(text.GetText(), c.stored) << c.just << " " << c.maxLength;
   }
+  // Found by fuzzing the label readers: a maximum length from a damaged file made the padding
+  // build a text of hundreds of megabytes, which measuring then hung or crashed on. No label
+  // holds a line of more than 4096 characters.
+  TTextModel huge(&FLabel);
+  huge.SetJust(tjRight);
+  huge.SetMaxTextLength(150994944);
+  huge.SetText("12");
+  EXPECT_EQ(huge.GetText().size(), 4096);
+  EXPECT_TRUE(huge.GetText().endsWith(" 12"));
 }
 
 TEST_F(TextModel, MeasuresItsTextAndSwapsTheSidesForQuarterTurns) {
