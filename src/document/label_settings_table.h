@@ -47,7 +47,7 @@ enum TVltForm : int {
   vfPositiveDouble,  // 8-byte IEEE; one that is not above 0 keeps the old value, with a warning
 };
 
-// The parts of the formats that a row cannot describe, handled where the row sits.
+// What of each format a row cannot describe, handled where the row sits.
 enum TSettingSpecial : int {
   spcNone,
   // The offset elements and AddOn (XML: also CutterOffset and OffsetY); in .vlt the four

@@ -2,7 +2,7 @@
 // The formula text as the scanner reads it. Keyword and constant rewrites replace an
 // identifier by its value in place, always at the scanner's position, and the scanner never
 // goes back further than one token. So the text is kept in two parts split near that
-// position: the part before the split as it stands, and the part after it back to front. A
+// position: the text before the split as it stands, and the text after it back to front. A
 // rewrite moves the split there (a short way) and costs the length of the identifier and of
 // its value instead of the length of the whole text, which keeps a text of many keywords
 // linear to compile.
