@@ -3,7 +3,8 @@
 #   scripts/format.sh          rewrite every file that is not formatted
 #   scripts/format.sh --check  list the files that are not formatted; exit 1 when there are any
 #   scripts/format.sh FILE...  rewrite only these files
-# Tables laid out by hand sit between "// clang-format off" and "// clang-format on".
+# Tables laid out by hand sit between "// clang-format off" and "// clang-format on"; generated
+# files (tests/app/text_utility_cases.h) are left as their generator writes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "clang-format is not installed (apt-get install clang-format)" >&2; exit 2; }
@@ -13,7 +14,7 @@ if [ $# -gt 0 ]; then
   files=("$@")
 else
   mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
-                                       'fuzz/*.cpp' 'fuzz/*.h')
+                                       'fuzz/*.cpp' 'fuzz/*.h' ':!tests/app/text_utility_cases.h')
 fi
 if $check; then
   bad=0

@@ -1,3 +1,4 @@
+// clang-format off: tables and enumerations laid out by hand
 // Fuzz target for the formula compiler and evaluator: any text must compile or fail with
 // a FormulaException, and any program must end (the instruction budget) without a crash.
 //
@@ -73,3 +74,4 @@ int main(int argc, char** argv) {
   return 0;
 }
 #endif
+// clang-format on

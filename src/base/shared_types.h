@@ -1,3 +1,4 @@
+// clang-format off: tables and enumerations laid out by hand
 #pragma once
 // Enumerations stored by ordinal in INI and label files, shared by every subsystem.
 //
@@ -129,3 +130,4 @@ enum TTemplatePath : int { tpProgramPath, tpFixed, tpCommonAppData, tpUserAppDat
 
 // Which label file kinds the open and save dialogs show; 0 is not a valid value.
 enum TLabelFileFormat : int { lffVltAndVlx = 1, lffVltOnly = 2, lffVlxOnly = 3 };
+// clang-format on

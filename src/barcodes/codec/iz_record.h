@@ -1,3 +1,4 @@
+// clang-format off: tables and enumerations laid out by hand
 #pragma once
 // The GS1 application-identifier table of a barcode object: one entry per identifier of the
 // program's list, in the list's order.
@@ -45,3 +46,4 @@ using ATIZ = std::array<TIZRecord, AICount>;
 using PATIZ = const TIZRecord*;
 
 static_assert(iz416 + 1 == AICount, "TIZ must list every identifier of AIList");
+// clang-format on

@@ -1,3 +1,4 @@
+// clang-format off: tables and enumerations laid out by hand
 #include "barcodes/linear/linear_widths.h"
 
 #include "base/delphi_rtl.h"
@@ -94,3 +95,4 @@ int BarcodeWidth(TBarcodes kind, const QString& text, int n, int ratio) {
     default: return 0;
   }
 }
+// clang-format on

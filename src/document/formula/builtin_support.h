@@ -1,3 +1,4 @@
+// clang-format off: tables and enumerations laid out by hand
 #pragma once
 // Helpers of the built-in routines: argument access by position and the routines'
 // declarations, grouped by the file that defines them.
@@ -89,3 +90,4 @@ FORMULA_ROUTINE(fSqlNext); FORMULA_ROUTINE(fSqlPrev); FORMULA_ROUTINE(fSqlFieldB
 FORMULA_ROUTINE(fSqlFieldByPos);
 
 }  // namespace FormulaBuiltin
+// clang-format on

@@ -1,3 +1,4 @@
+// clang-format off: tables and enumerations laid out by hand
 #include "document/formula/formula_builtins.h"
 
 #include <QHash>
@@ -75,3 +76,4 @@ int FindFormulaBuiltin(const QString& upperName) {
   }();
   return index.value(upperName, -1);
 }
+// clang-format on
