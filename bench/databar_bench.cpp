@@ -16,7 +16,9 @@ void BM_DataBarOmni(benchmark::State& state) {
         e.paintBarcode();
         benchmark::DoNotOptimize(e.Layout);
       },
-      [] { return ZintEncodeOnce({BARCODE_DBAR_OMN, DATA_MODE, -1, 0}, "0950110153000"); });
+      [] {
+        return ZintEncodeOnce({BARCODE_DBAR_OMN, DATA_MODE, -1, 0}, "0950110153000");
+      });
 }
 
 void BM_DataBarExpanded(benchmark::State& state) {

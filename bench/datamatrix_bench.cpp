@@ -20,7 +20,9 @@ void CompareDm(benchmark::State& state, const QByteArray& data, TEncoding encodi
         dm.ProcessTilde = tilde;
         benchmark::DoNotOptimize(dm.Encode());
       },
-      [&] { return ZintEncodeOnce({BARCODE_DATAMATRIX, zintInputMode, -1, 0}, zintData); });
+      [&] {
+        return ZintEncodeOnce({BARCODE_DATAMATRIX, zintInputMode, -1, 0}, zintData);
+      });
 }
 
 std::string Mixed1000() {

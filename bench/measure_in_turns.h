@@ -86,5 +86,4 @@ inline void MeasureInTurns(benchmark::State& state, const TTurn& first, const TT
 }
 
 // Registers a benchmark that measures in turns: one iteration holds all the rounds.
-#define BENCHMARK_IN_TURNS(function) \
-  BENCHMARK(function)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
+#define BENCHMARK_IN_TURNS(function) BENCHMARK(function)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond)

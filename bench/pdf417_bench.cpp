@@ -23,7 +23,9 @@ void ComparePdf(benchmark::State& state, const char* data, TPDF417Encoding mode)
         p.Encode();
         benchmark::DoNotOptimize(p.Matrix());
       },
-      [&] { return ZintEncodeOnce({BARCODE_PDF417, DATA_MODE, 4, 6}, data); });
+      [&] {
+        return ZintEncodeOnce({BARCODE_PDF417, DATA_MODE, 4, 6}, data);
+      });
 }
 
 void BM_PDF417Binary(benchmark::State& state) { ComparePdf(state, kBinaryData, PDF_BINARY); }

@@ -66,7 +66,8 @@ void WriteJob(TThermalPrinter& printer, const QByteArray& job, int piece) {
     printer.SendBuffer(job.constData(), job.size());
     return;
   }
-  for (int at = 0; at < job.size(); at += piece) printer.SendCommand(QByteArray::fromRawData(job.constData() + at, piece));
+  for (int at = 0; at < job.size(); at += piece)
+    printer.SendCommand(QByteArray::fromRawData(job.constData() + at, piece));
 }
 
 void BM_DriverWriteFile(benchmark::State& state) {

@@ -23,7 +23,9 @@ void CompareQr(benchmark::State& state, const std::string& data, TQRCodeECLevel 
         qr.ProcessTilde = true;
         benchmark::DoNotOptimize(qr.Encode());
       },
-      [&] { return ZintEncodeOnce({BARCODE_QRCODE, zintInputMode, zintLevel, 0}, zintData); });
+      [&] {
+        return ZintEncodeOnce({BARCODE_QRCODE, zintInputMode, zintLevel, 0}, zintData);
+      });
 }
 
 const char kUrl[] = "QR_test_https://example.com/x?y=1";

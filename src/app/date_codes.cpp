@@ -31,15 +31,19 @@ QString ReplaceCodes(const QString& pattern, bool quoteValues, Match match) {
   while (i < n) {
     qsizetype length = 0;
     if (const std::optional<QString> value = match(pattern, i, length)) {
-      if (quoteValues && openQuote.isNull()) out += QLatin1Char('"') + *value + QLatin1Char('"');
-      else out += *value;
+      if (quoteValues && openQuote.isNull())
+        out += QLatin1Char('"') + *value + QLatin1Char('"');
+      else
+        out += *value;
       i += length;
       continue;
     }
     const QChar c = pattern.at(i++);
     if (c == u'"' || c == u'\'') {
-      if (openQuote.isNull()) openQuote = c;
-      else if (openQuote == c) openQuote = QChar();
+      if (openQuote.isNull())
+        openQuote = c;
+      else if (openQuote == c)
+        openQuote = QChar();
     }
     out += c;
   }
@@ -90,8 +94,7 @@ QString ExpandCodes(const QString& pattern, double date, bool quoteValues) {
 
 int64_t CheckedProduct(int64_t a, int64_t b) {
   int64_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product))
-    throw EMyException(QStringLiteral("Date offset out of range: %1").arg(a));
+  if (__builtin_mul_overflow(a, b, &product)) throw EMyException(QStringLiteral("Date offset out of range: %1").arg(a));
   return product;
 }
 
@@ -145,21 +148,32 @@ QString WeekOfMonthLetter(double date) {
   return QString(QChar(u'A' + (thursday.day() - 1) / 7));
 }
 
-QString ExpandCustomDateCodes(const QString& pattern, double date) {
-  return ExpandCodes(pattern, date, true);
-}
+QString ExpandCustomDateCodes(const QString& pattern, double date) { return ExpandCodes(pattern, date, true); }
 
 double ShiftDate(double date, QChar offsetKind, int64_t offset) {
   const QDateTime d = WallClock::FromDouble(date);
   QDateTime shifted;
   switch (offsetKind.unicode()) {
-    case u'd': shifted = d.addSecs(CheckedProduct(offset, 24 * 3600)); break;
-    case u'g': shifted = d.addSecs(CheckedProduct(offset, 3600)); break;
-    case u'n': shifted = d.addSecs(CheckedProduct(offset, 60)); break;
-    case u's': shifted = d.addMSecs(CheckedProduct(offset, 1000)); break;
-    case u'm': shifted = d.addMonths(MonthCount(offset)); break;
-    case u'r': shifted = d.addMonths(MonthCount(CheckedProduct(offset, 12))); break;
-    default: return 0.0;
+    case u'd':
+      shifted = d.addSecs(CheckedProduct(offset, 24 * 3600));
+      break;
+    case u'g':
+      shifted = d.addSecs(CheckedProduct(offset, 3600));
+      break;
+    case u'n':
+      shifted = d.addSecs(CheckedProduct(offset, 60));
+      break;
+    case u's':
+      shifted = d.addMSecs(CheckedProduct(offset, 1000));
+      break;
+    case u'm':
+      shifted = d.addMonths(MonthCount(offset));
+      break;
+    case u'r':
+      shifted = d.addMonths(MonthCount(CheckedProduct(offset, 12)));
+      break;
+    default:
+      return 0.0;
   }
   const double value = shifted.isValid() ? WallClock::ToDouble(shifted) : 0.0;
   if (!shifted.isValid() || value < -693593.0 || value > 2958466.0)  // 0001-01-01 .. 9999-12-31
@@ -200,8 +214,8 @@ QString ConvertStrftimeCodes(const QString& pattern, double date, const TFormatS
   return result;
 }
 
-double FormatDateWithOffset(const QString& pattern, QChar offsetKind, QString& result, int64_t offset,
-                            double date, bool strftime, const TFormatSettings& fs) {
+double FormatDateWithOffset(const QString& pattern, QChar offsetKind, QString& result, int64_t offset, double date,
+                            bool strftime, const TFormatSettings& fs) {
   if (pattern.isEmpty()) {
     result.clear();
     return date;
@@ -231,17 +245,18 @@ double FormatDateWithOffset(const QString& pattern, QChar offsetKind, QString& r
       {QLatin1StringView("MMMM"), fs.LongMonthNames[month].toUpper()},
       {QLatin1StringView("MMM"), fs.ShortMonthNames[month].toUpper()},
   };
-  const QString expanded = ReplaceCodes(ExpandCustomDateCodes(pattern, date), true,
-                                        [&](const QString& f, qsizetype i, qsizetype& length) -> std::optional<QString> {
-                                          const QStringView rest = QStringView(f).mid(i);
-                                          for (const auto& [code, name] : names) {
-                                            if (rest.startsWith(code)) {
-                                              length = code.size();
-                                              return name;
-                                            }
-                                          }
-                                          return std::nullopt;
-                                        });
+  const QString expanded =
+      ReplaceCodes(ExpandCustomDateCodes(pattern, date), true,
+                   [&](const QString& f, qsizetype i, qsizetype& length) -> std::optional<QString> {
+                     const QStringView rest = QStringView(f).mid(i);
+                     for (const auto& [code, name] : names) {
+                       if (rest.startsWith(code)) {
+                         length = code.size();
+                         return name;
+                       }
+                     }
+                     return std::nullopt;
+                   });
   result = FormatDateTime(expanded, moment, fs);
   return shifted;
 }

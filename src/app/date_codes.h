@@ -35,9 +35,8 @@
 // applied to the date without the shift. The pattern "KIA" (any case) gives the character
 // numbered current year - 1924 and the current month's letter.
 // Throws EMyException when the shift leaves the calendar's range.
-double FormatDateWithOffset(const QString& pattern, QChar offsetKind, QString& result, int64_t offset,
-                            double date, bool strftime,
-                            const TFormatSettings& fs = DefaultFormatSettings());
+double FormatDateWithOffset(const QString& pattern, QChar offsetKind, QString& result, int64_t offset, double date,
+                            bool strftime, const TFormatSettings& fs = DefaultFormatSettings());
 
 // `date` moved by `offset` units of `offsetKind` (the shift of FormatDateWithOffset).
 double ShiftDate(double date, QChar offsetKind, int64_t offset);
@@ -47,8 +46,7 @@ QString ExpandCustomDateCodes(const QString& pattern, double date);
 
 // %Y %y %m %b %B %d %a %A %j %w %U %W %H %I %p %M %S replaced by the values of `date`;
 // anything else is left as it is.
-QString ConvertStrftimeCodes(const QString& pattern, double date,
-                             const TFormatSettings& fs = DefaultFormatSettings());
+QString ConvertStrftimeCodes(const QString& pattern, double date, const TFormatSettings& fs = DefaultFormatSettings());
 
 // Three characters: the code letters of the two-digit year, the month and the day.
 QString AudiDateCode(double date);

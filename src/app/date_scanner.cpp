@@ -17,8 +17,7 @@ const QString kPMString = QStringLiteral("PM");
 constexpr int kTwoDigitYearWindow = 50;
 
 const QStringList& ShortMonthNames() {
-  static const QStringList names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static const QStringList names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   return names;
 }
 const QStringList& LongMonthNames() {
@@ -61,8 +60,7 @@ class TDateScanner {
     int value = 0;
     while (J < S.size() && J - start < maxDigits && S.at(J) >= u'0' && S.at(J) <= u'9')
       value = value * 10 + (S.at(J++).unicode() - u'0');
-    if (J == start)
-      Fail(QStringLiteral("Pattern mismatch char \"%1\" at position %2.").arg(S.at(J)).arg(J + 1));
+    if (J == start) Fail(QStringLiteral("Pattern mismatch char \"%1\" at position %2.").arg(S.at(J)).arg(J + 1));
     return value;
   }
 
@@ -113,8 +111,10 @@ class TDateScanner {
     while (i < n && J < S.size()) {
       const QChar c = f.at(i);
       if (!quote.isNull()) {
-        if (c == quote) quote = QChar();
-        else Expect(c, i);
+        if (c == quote)
+          quote = QChar();
+        else
+          Expect(c, i);
         ++i;
         continue;
       }
@@ -151,16 +151,32 @@ class TDateScanner {
           i += count;
           break;
         case u'd':
-          if (count <= 2) Day = ReadNumber(2);
-          else if (count == 3) Day = ReadName(ShortDayNames(), at);
-          else if (count == 4) Day = ReadName(LongDayNames(), at);
-          else Scan(count == 5 ? kShortDateFormat : kLongDateFormat);
+          if (count <= 2)
+            Day = ReadNumber(2);
+          else if (count == 3)
+            Day = ReadName(ShortDayNames(), at);
+          else if (count == 4)
+            Day = ReadName(LongDayNames(), at);
+          else
+            Scan(count == 5 ? kShortDateFormat : kLongDateFormat);
           i += count;
           break;
-        case u'h': Hour = ReadNumber(2); i += count; break;
-        case u'n': Minute = ReadNumber(2); i += count; break;
-        case u's': Second = ReadNumber(2); i += count; break;
-        case u'z': MSec = ReadNumber(3); i += count; break;
+        case u'h':
+          Hour = ReadNumber(2);
+          i += count;
+          break;
+        case u'n':
+          Minute = ReadNumber(2);
+          i += count;
+          break;
+        case u's':
+          Second = ReadNumber(2);
+          i += count;
+          break;
+        case u'z':
+          MSec = ReadNumber(3);
+          i += count;
+          break;
         case u't':
           Scan(count == 1 ? kShortTimeFormat : kLongTimeFormat);
           i += count;
@@ -188,9 +204,18 @@ class TDateScanner {
           }
           break;
         }
-        case u'/': Expect(kDateSeparator, at); ++i; break;
-        case u':': Expect(kTimeSeparator, at); ++i; break;
-        case u'?': ++J; ++i; break;
+        case u'/':
+          Expect(kDateSeparator, at);
+          ++i;
+          break;
+        case u':':
+          Expect(kTimeSeparator, at);
+          ++i;
+          break;
+        case u'?':
+          ++J;
+          ++i;
+          break;
         case u'\t':
           while (J < S.size() && IsBlank(S.at(J))) ++J;
           ++i;
@@ -214,8 +239,10 @@ class TDateScanner {
   double Compose() const {
     int hour = Hour;
     // A 12-hour clock: 12 AM is midnight, 12 PM is noon.
-    if (Marker == mkPM && hour < 12) hour += 12;
-    else if (Marker == mkAM && hour == 12) hour = 0;
+    if (Marker == mkPM && hour < 12)
+      hour += 12;
+    else if (Marker == mkAM && hour == 12)
+      hour = 0;
     const QTime time(hour, Minute, Second, MSec);
     if (!time.isValid()) Fail(QStringLiteral("Invalid argument to time encode"));
     if (Year > 0 && Month > 0 && Day > 0) {
@@ -229,6 +256,4 @@ class TDateScanner {
 
 }  // namespace
 
-double ScanDateTime(const QString& pattern, const QString& text) {
-  return TDateScanner(text).Run(pattern);
-}
+double ScanDateTime(const QString& pattern, const QString& text) { return TDateScanner(text).Run(pattern); }

@@ -5,8 +5,8 @@ int CheckRange(int value, int defaultValue, int min, int max, bool& changed) {
   return changed ? defaultValue : value;
 }
 
-#define VL_DEFINE_CHECK_RANGE(T, Suffix, Name, Min, Max, SignedByte)                 \
-  T CheckRange##Suffix(int value, T defaultValue, bool& changed) {                     \
+#define VL_DEFINE_CHECK_RANGE(T, Suffix, Name, Min, Max, SignedByte)                             \
+  T CheckRange##Suffix(int value, T defaultValue, bool& changed) {                               \
     return static_cast<T>(CheckRange(value, static_cast<int>(defaultValue), Min, Max, changed)); \
   }
 VL_ENUM_RANGES(VL_DEFINE_CHECK_RANGE)

@@ -54,9 +54,10 @@ std::optional<qint32> ReadLength(QIODevice& file) {
 
 int WriteField(QIODevice& file, const QByteArray& length, const QByteArray& text) {
   if (file.write(length) != length.size() || file.write(text) != text.size())
-    throw EMyException(QStringLiteral("Cannot write to %1: %2").arg(
-        qobject_cast<QFile*>(&file) ? static_cast<QFile&>(file).fileName() : QStringLiteral("the record"),
-        file.errorString()));
+    throw EMyException(
+        QStringLiteral("Cannot write to %1: %2")
+            .arg(qobject_cast<QFile*>(&file) ? static_cast<QFile&>(file).fileName() : QStringLiteral("the record"),
+                 file.errorString()));
   return int(text.size());
 }
 
@@ -176,8 +177,7 @@ QString ReadWideStrFromFile(QIODevice& file) {
   if (!length) return {};
   const QByteArray bytes = ReadExact(file, *length, "wide text");
   QString text(bytes.size() / 2, Qt::Uninitialized);
-  for (qsizetype k = 0; k < text.size(); ++k)
-    text[k] = QChar(qFromLittleEndian<quint16>(bytes.constData() + 2 * k));
+  for (qsizetype k = 0; k < text.size(); ++k) text[k] = QChar(qFromLittleEndian<quint16>(bytes.constData() + 2 * k));
   return text;
 }
 
@@ -187,17 +187,13 @@ QString ReadShortStrFromFile(QIODevice& file) {
   return FromAnsi(ReadExact(file, quint8(length.at(0)), "short text"));
 }
 
-double GetFileCreationTime(const QString& fileName) {
-  return FileTime(fileName, QFileDevice::FileBirthTime);
-}
+double GetFileCreationTime(const QString& fileName) { return FileTime(fileName, QFileDevice::FileBirthTime); }
 
 double GetFileModificationTime(const QString& fileName) {
   return FileTime(fileName, QFileDevice::FileModificationTime);
 }
 
-double GetFileLastAccessTime(const QString& fileName) {
-  return FileTime(fileName, QFileDevice::FileAccessTime);
-}
+double GetFileLastAccessTime(const QString& fileName) { return FileTime(fileName, QFileDevice::FileAccessTime); }
 
 QString ExtractFileNameNoExt(const QString& path) {
   const QString name = Folders::ExtractFileName(path);

@@ -11,10 +11,10 @@
 
 class TVloStringList;
 
-extern const QString IniFileName;          // "Verolant.ini"
-extern const QString CounterAlphabet;      // 0-9 and A-Z without I and O: 34 symbols
-extern const QStringList SpeedTexts;       // one text per print speed ordinal, mm/s with a decimal comma
-inline constexpr double MaxMMValue = 1500.0;  // largest millimetre value for positions and sizes in dialogs
+extern const QString IniFileName;               // "Verolant.ini"
+extern const QString CounterAlphabet;           // 0-9 and A-Z without I and O: 34 symbols
+extern const QStringList SpeedTexts;            // one text per print speed ordinal, mm/s with a decimal comma
+inline constexpr double MaxMMValue = 1500.0;    // largest millimetre value for positions and sizes in dialogs
 inline constexpr int DefaultFontCharset = 238;  // character set of new TrueType texts (East European)
 extern const QStringList GraphicExtensions;
 extern const QStringList DatabaseExtensions;

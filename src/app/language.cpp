@@ -21,8 +21,8 @@
 
 namespace {
 const QStringList& NoneWords() {
-  static const QStringList words{"Żaden",   "None",      "Žádný",   "Keine",   "Žiaden", "Aucun", "Nessuno",
-                                 "Ninguno", "Nici unul", "Nijedan", "Няма", "Никакой", "Ingen"};
+  static const QStringList words{"Żaden",   "None",      "Žádný",   "Keine", "Žiaden",  "Aucun", "Nessuno",
+                                 "Ninguno", "Nici unul", "Nijedan", "Няма",  "Никакой", "Ingen"};
   return words;
 }
 
@@ -121,8 +121,8 @@ const QStringList& LanguageCodes() {
 }
 
 const QStringList& LanguageColumns() {
-  static const QStringList columns{"bułgarski", "chorwacki", "czeski",   "angielski", "francuski",
-                                   "niemiecki", "włoski",    "polski",   "rumuński",  "rosyjski",
+  static const QStringList columns{"bułgarski", "chorwacki",  "czeski", "angielski", "francuski",
+                                   "niemiecki", "włoski",     "polski", "rumuński",  "rosyjski",
                                    "słowacki",  "hiszpański", "duński"};
   return columns;
 }
@@ -172,7 +172,8 @@ void LoadLanguage(const QString& requested) {
         }
       } catch (const std::exception& e) {
         // A damaged workbook must not stop the program: the built-in texts take over.
-        warnings.push_back({"strLanguageWorkbookError", QDir::toNativeSeparators(workbook), QString::fromUtf8(e.what())});
+        warnings.push_back(
+            {"strLanguageWorkbookError", QDir::toNativeSeparators(workbook), QString::fromUtf8(e.what())});
       }
     }
   }
@@ -180,7 +181,8 @@ void LoadLanguage(const QString& requested) {
     QString error;
     if (index >= 0) document = LoadResource(code, error);
     if (!document) {
-      warnings.push_back({"strLanguageNotAvailable", code, index >= 0 ? error : QStringLiteral("unknown language code")});
+      warnings.push_back(
+          {"strLanguageNotAvailable", code, index >= 0 ? error : QStringLiteral("unknown language code")});
       document = LoadResource(FallbackCode, error);
     }
     if (!document) {

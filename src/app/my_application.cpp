@@ -191,9 +191,15 @@ void TMyApplication::RecreateINIFile(const QString& newFolder, TINIPathType newT
   if (newType == iptFixed && newFolder.trimmed().isEmpty()) newType = iptCommonAppData;
   QString newPath;
   switch (newType) {
-    case iptFixed: newPath = Folders::IncludeTrailingPathDelimiter(newFolder) + iniName; break;
-    case iptUserAppData: newPath = UserDataFolder() + iniName; break;
-    case iptProgramFolder: newPath = ProgramFolder() + iniName; break;
+    case iptFixed:
+      newPath = Folders::IncludeTrailingPathDelimiter(newFolder) + iniName;
+      break;
+    case iptUserAppData:
+      newPath = UserDataFolder() + iniName;
+      break;
+    case iptProgramFolder:
+      newPath = ProgramFolder() + iniName;
+      break;
     default:
       newType = iptCommonAppData;
       newPath = CommonDataFolder() + iniName;
@@ -206,8 +212,8 @@ void TMyApplication::RecreateINIFile(const QString& newFolder, TINIPathType newT
     const QString text = GetLangText(QStringLiteral("strBeforeRestartAppInfo")) + "\n\n" +
                          GetLangText(QStringLiteral("strBeforeRestartAppInfo2")) + "\n\n" +
                          GetLangText(QStringLiteral("strBeforeRestartAppInfo3"));
-    if (ShowMessageBox(GetLangText(QStringLiteral("strInformation")), text, TMsgIcon::Warning, mbOKCancel,
-                       mrCancel) != mrOk)
+    if (ShowMessageBox(GetLangText(QStringLiteral("strInformation")), text, TMsgIcon::Warning, mbOKCancel, mrCancel) !=
+        mrOk)
       return;
     restart = true;
   }
@@ -357,17 +363,23 @@ QString TMyApplication::GetDefinedLabelsPath(TLabelsPath type, bool& create) {
   };
   QString path;
   switch (type) {
-    case lpProgramPath: path = ProgramFolder(); break;
+    case lpProgramPath:
+      path = ProgramFolder();
+      break;
     case lpLastUsedPath:
       path = FolderOf(LastOpenedFiles[0]);
       if (path.isEmpty()) path = commonLabels();
       break;
-    case lpFixed: path = LabelsPath; break;
+    case lpFixed:
+      path = LabelsPath;
+      break;
     case lpUserAppData:
       path = UserDataFolder() + QStringLiteral("Labels/");
       create = !QDir(path).exists();
       break;
-    default: path = commonLabels(); break;
+    default:
+      path = commonLabels();
+      break;
   }
   if (path.isEmpty()) path = commonLabels();
   return Folders::IncludeTrailingPathDelimiter(path);
@@ -393,8 +405,12 @@ QString TMyApplication::GetDefinedGraphicsPath(TGraphicsPath type, const QString
       path = FolderOf(labelFileName);
       if (path.isEmpty()) path = GetDefinedLabelsPath(WhereLabels, create);
       break;
-    case gpFixed: path = GraphicsPath; break;
-    case gpProgramPath: path = ProgramFolder(); break;
+    case gpFixed:
+      path = GraphicsPath;
+      break;
+    case gpProgramPath:
+      path = ProgramFolder();
+      break;
     case gpUserAppData:
       path = UserDataFolder() + QStringLiteral("Graphics/");
       create = !QDir(path).exists();
@@ -416,9 +432,10 @@ QString TMyApplication::GetDefaultGraphicsPath(const QString& labelFileName) {
 
 QString TMyApplication::SearchLabelGraphicsPath(const QString& storedPath, const QString& labelFileName) {
   bool ignored = false;
-  return SearchInFolders(Folders::ExtractFileName(storedPath), WhereGraphics,
-                         {gpPathWithLabel, gpLabelPath, gpCommonAppData, gpUserAppData, gpProgramPath, gpFixed},
-                         [&](TGraphicsPath type) { return GetDefinedGraphicsPath(type, storedPath, ignored, labelFileName); });
+  return SearchInFolders(
+      Folders::ExtractFileName(storedPath), WhereGraphics,
+      {gpPathWithLabel, gpLabelPath, gpCommonAppData, gpUserAppData, gpProgramPath, gpFixed},
+      [&](TGraphicsPath type) { return GetDefinedGraphicsPath(type, storedPath, ignored, labelFileName); });
 }
 
 QString TMyApplication::GetDefinedDatabasePath(TDBPath type, const QString& storedPath, bool& create,
@@ -426,12 +443,16 @@ QString TMyApplication::GetDefinedDatabasePath(TDBPath type, const QString& stor
   create = false;
   QString path;
   switch (type) {
-    case dpProgramPath: path = ProgramFolder(); break;
+    case dpProgramPath:
+      path = ProgramFolder();
+      break;
     case dpPathWithLabel:
       path = FolderOf(storedPath);
       if (path.isEmpty()) path = QDir::currentPath();
       break;
-    case dpFixed: path = DatabasePath; break;
+    case dpFixed:
+      path = DatabasePath;
+      break;
     case dpLabelPath:
       path = FolderOf(labelFileName);
       if (path.isEmpty()) path = GetDefinedLabelsPath(WhereLabels, create);
@@ -457,17 +478,22 @@ QString TMyApplication::GetDefaultDatabasePath(const QString& labelFileName) {
 
 QString TMyApplication::SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName) {
   bool ignored = false;
-  return SearchInFolders(Folders::ExtractFileName(storedPath), WhereDatabase,
-                         {dpPathWithLabel, dpLabelPath, dpCommonAppData, dpUserAppData, dpProgramPath, dpFixed},
-                         [&](TDBPath type) { return GetDefinedDatabasePath(type, storedPath, ignored, labelFileName); });
+  return SearchInFolders(
+      Folders::ExtractFileName(storedPath), WhereDatabase,
+      {dpPathWithLabel, dpLabelPath, dpCommonAppData, dpUserAppData, dpProgramPath, dpFixed},
+      [&](TDBPath type) { return GetDefinedDatabasePath(type, storedPath, ignored, labelFileName); });
 }
 
 QString TMyApplication::GetDefinedTemplatePath(TTemplatePath type, bool& create) {
   create = false;
   QString path;
   switch (type) {
-    case tpProgramPath: path = ProgramFolder(); break;
-    case tpFixed: path = TemplatePath; break;
+    case tpProgramPath:
+      path = ProgramFolder();
+      break;
+    case tpFixed:
+      path = TemplatePath;
+      break;
     case tpUserAppData:
       path = UserDataFolder() + QStringLiteral("Templates/");
       create = !QDir(path).exists();

@@ -141,8 +141,7 @@ class TMyApplication : public IProgramSettings {
                                  const QString& labelFileName);
   QString GetDefaultGraphicsPath(const QString& labelFileName);
   QString SearchLabelGraphicsPath(const QString& storedPath, const QString& labelFileName);
-  QString GetDefinedDatabasePath(TDBPath type, const QString& storedPath, bool& create,
-                                 const QString& labelFileName);
+  QString GetDefinedDatabasePath(TDBPath type, const QString& storedPath, bool& create, const QString& labelFileName);
   QString GetDefaultDatabasePath(const QString& labelFileName);
   QString SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName) override;
   QString GetDefinedTemplatePath(TTemplatePath type, bool& create);

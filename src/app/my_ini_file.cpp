@@ -14,9 +14,7 @@
 
 namespace {
 
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Integer text as the classic run-time library reads it: optional blanks, an optional
 // sign, then decimal digits or "$"/"0x"/"x" and hexadecimal digits, nothing after.
@@ -71,8 +69,7 @@ bool TextToInt(const QString& text, int& result) {
 QString DecodeFileText(const QByteArray& bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                         : QStringConverter::Utf16BE);
+    QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
     return decoder.decode(bytes.mid(2));
   }
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -92,12 +89,9 @@ QString OneLine(QString text) {
 
 }  // namespace
 
-TMyIniFile::TMyIniFile(const QString& fileName) : FFileName(fileName) {
-  LoadFromFile();
-}
+TMyIniFile::TMyIniFile(const QString& fileName) : FFileName(fileName) { LoadFromFile(); }
 
-TMyIniFile::TMyIniFile(const QString& fileName, bool flushWrite)
-    : FFileName(fileName), FFlushWrite(flushWrite) {
+TMyIniFile::TMyIniFile(const QString& fileName, bool flushWrite) : FFileName(fileName), FFlushWrite(flushWrite) {
   LoadFromFile();
 }
 
@@ -134,8 +128,7 @@ void TMyIniFile::LoadFromFile() {
   if (FFileName.isEmpty()) return;
   QFile file(FFileName);
   if (!file.exists()) return;
-  if (!file.open(QIODevice::ReadOnly))
-    throw EMyException(QStringLiteral("%1: %2").arg(FFileName, file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) throw EMyException(QStringLiteral("%1: %2").arg(FFileName, file.errorString()));
   const QByteArray bytes = file.readAll();
   FLineBreak = QStringLiteral("\n");
   if (bytes.contains("\r\n")) FLineBreak = QStringLiteral("\r\n");
@@ -181,8 +174,7 @@ void TMyIniFile::ParseLines(const QStringList& lines) {
   }
   // The blank lines that close each section are written again by GetStrings.
   for (TSection& s : FSections)
-    while (!s.Lines.empty() && !s.Lines.back().IsValue && s.Lines.back().Value.isEmpty())
-      s.Lines.pop_back();
+    while (!s.Lines.empty() && !s.Lines.back().IsValue && s.Lines.back().Value.isEmpty()) s.Lines.pop_back();
 }
 
 const TMyIniFile::TSection* TMyIniFile::FindSection(const QString& name) const {
@@ -205,8 +197,7 @@ const TMyIniFile::TLine* TMyIniFile::FindValue(const QString& section, const QSt
   return nullptr;
 }
 
-QString TMyIniFile::ReadString(const QString& section, const QString& key,
-                               const QString& defaultValue) const {
+QString TMyIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
   const TLine* line = FindValue(section, key);
   return line ? line->Value : defaultValue;
 }
@@ -217,13 +208,12 @@ void TMyIniFile::WriteString(const QString& section, const QString& key, const Q
   try {
     WriteStringToMemory(section, key, value);
   } catch (const std::exception&) {
-    ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
-                   GetLangText(QStringLiteral("strINIAccessDeniedInfo")), TMsgIcon::Warning);
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), GetLangText(QStringLiteral("strINIAccessDeniedInfo")),
+                   TMsgIcon::Warning);
   }
 }
 
-void TMyIniFile::WriteStringToMemory(const QString& section, const QString& key,
-                                     const QString& value) {
+void TMyIniFile::WriteStringToMemory(const QString& section, const QString& key, const QString& value) {
   const QString sectionName = OneLine(section).trimmed();
   const QString keyName = OneLine(key).trimmed();
   const QString text = OneLine(value);
@@ -267,8 +257,7 @@ void TMyIniFile::WriteBool(const QString& section, const QString& key, bool valu
 double TMyIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const {
   const QString text = ReadString(section, key, QString());
   double value = 0;
-  if (Delphi::TryStrToFloat(text, value, QLatin1Char('.')) ||
-      Delphi::TryStrToFloat(text, value, QLatin1Char(',')))
+  if (Delphi::TryStrToFloat(text, value, QLatin1Char('.')) || Delphi::TryStrToFloat(text, value, QLatin1Char(',')))
     return value;
   return defaultValue;
 }
@@ -289,23 +278,21 @@ T TMyIniFile::ReadEnum(const QString& section, const QString& key, T defaultValu
   bool changed = false;
   const T result = TRange::Check(LowByteOrdinal(stored, TRange::SignedByte), defaultValue, changed);
   if (changed)
-    ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
-                   GetLangText(QStringLiteral("strChangedToDefaultValue")) + QLatin1Char(' ') +
-                       QLatin1String(TRange::WarningName),
-                   TMsgIcon::Warning);
+    ShowMessageBox(
+        GetLangText(QStringLiteral("strWarning")),
+        GetLangText(QStringLiteral("strChangedToDefaultValue")) + QLatin1Char(' ') + QLatin1String(TRange::WarningName),
+        TMsgIcon::Warning);
   return result;
 }
 
-#define VL_DEFINE_TYPED_READ(T, Suffix, Name, Min, Max, SignedByte)                            \
+#define VL_DEFINE_TYPED_READ(T, Suffix, Name, Min, Max, SignedByte)                             \
   T TMyIniFile::ReadInteger(const QString& section, const QString& key, T defaultValue) const { \
     return ReadEnum<T>(section, key, defaultValue);                                             \
   }
 VL_ENUM_RANGES_READABLE(VL_DEFINE_TYPED_READ)
 #undef VL_DEFINE_TYPED_READ
 
-bool TMyIniFile::SectionExists(const QString& section) const {
-  return FindSection(section) != nullptr;
-}
+bool TMyIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
 
 bool TMyIniFile::ValueExists(const QString& section, const QString& key) const {
   return FindValue(section, key) != nullptr;
@@ -369,8 +356,7 @@ QStringList TMyIniFile::GetStrings() const {
   for (const QString& line : FPreamble) lines << line;
   for (const TSection& s : FSections) {
     lines << QLatin1Char('[') + s.Name + QLatin1Char(']');
-    for (const TLine& line : s.Lines)
-      lines << (line.IsValue ? line.Key + QLatin1Char('=') + line.Value : line.Value);
+    for (const TLine& line : s.Lines) lines << (line.IsValue ? line.Key + QLatin1Char('=') + line.Value : line.Value);
     lines << QString();
   }
   return lines;
@@ -383,8 +369,8 @@ void TMyIniFile::SetStrings(const QStringList& lines) {
 
 void TMyIniFile::UpdateFile() {
   const auto fail = [this](const QString& reason) {
-    throw EMyException(QStringLiteral("%1: %2 (%3)")
-                           .arg(GetLangText(QStringLiteral("strFileWasNotSaved")), FFileName, reason));
+    throw EMyException(
+        QStringLiteral("%1: %2 (%3)").arg(GetLangText(QStringLiteral("strFileWasNotSaved")), FFileName, reason));
   };
   QByteArray bytes;
   for (const QString& line : GetStrings()) {

@@ -42,8 +42,7 @@ const QString kSendAfterPrint = QStringLiteral("SendAfterPrint");
 
 // A whole number of zero or more written in decimal digits only.
 bool ToWholeNumber(const QString& text, qint64& value) {
-  if (text.isEmpty() || text.size() > 18 ||
-      !std::all_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c); }))
+  if (text.isEmpty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c); }))
     return false;
   value = text.toLongLong();
   return true;

@@ -157,21 +157,33 @@ bool SetCurrentAppRegistrySettings(const TRegistryItems& items) {
 
 QString LanguageCodeFor(QLocale::Language language) {
   switch (language) {
-    case QLocale::Bulgarian: return QStringLiteral("BG");
-    case QLocale::Czech: return QStringLiteral("CZ");
-    case QLocale::German: return QStringLiteral("DE");
-    case QLocale::Spanish: return QStringLiteral("ES");
-    case QLocale::French: return QStringLiteral("FR");
-    case QLocale::Italian: return QStringLiteral("IT");
-    case QLocale::Polish: return QStringLiteral("PL");
-    case QLocale::Romanian: return QStringLiteral("RO");
-    case QLocale::Russian: return QStringLiteral("RU");
+    case QLocale::Bulgarian:
+      return QStringLiteral("BG");
+    case QLocale::Czech:
+      return QStringLiteral("CZ");
+    case QLocale::German:
+      return QStringLiteral("DE");
+    case QLocale::Spanish:
+      return QStringLiteral("ES");
+    case QLocale::French:
+      return QStringLiteral("FR");
+    case QLocale::Italian:
+      return QStringLiteral("IT");
+    case QLocale::Polish:
+      return QStringLiteral("PL");
+    case QLocale::Romanian:
+      return QStringLiteral("RO");
+    case QLocale::Russian:
+      return QStringLiteral("RU");
     // One primary language number covers Croatian, Serbian and Bosnian.
     case QLocale::Croatian:
     case QLocale::Serbian:
-    case QLocale::Bosnian: return QStringLiteral("CR");
-    case QLocale::Slovak: return QStringLiteral("SK");
-    default: return QStringLiteral("EN");
+    case QLocale::Bosnian:
+      return QStringLiteral("CR");
+    case QLocale::Slovak:
+      return QStringLiteral("SK");
+    default:
+      return QStringLiteral("EN");
   }
 }
 
@@ -185,10 +197,13 @@ QString GetDefinedINIPath(TINIPathType type, const QString& fixedFileName) {
       // A bare file name would put the INI into whatever the working folder happens to be.
       return folder.isEmpty() ? CommonIniFolder() : folder;
     }
-    case iptUserAppData: return Folders::UserAppData() + QStringLiteral("Molvera/Verolant/");
-    case iptProgramFolder: return Folders::ProgramFolder();
+    case iptUserAppData:
+      return Folders::UserAppData() + QStringLiteral("Molvera/Verolant/");
+    case iptProgramFolder:
+      return Folders::ProgramFolder();
     case iptCommonAppData:
-    default: return CommonIniFolder();
+    default:
+      return CommonIniFolder();
   }
 }
 

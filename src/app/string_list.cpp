@@ -319,7 +319,8 @@ void TStringList::SaveToStream(QIODevice& stream, bool writeBom) const {
   QByteArray bytes;
   if (writeBom) bytes = QByteArrayLiteral("\xEF\xBB\xBF");
   bytes += Text().toUtf8();
-  if (stream.write(bytes) != bytes.size()) ListError(QStringLiteral("Cannot write the list. %1").arg(stream.errorString()));
+  if (stream.write(bytes) != bytes.size())
+    ListError(QStringLiteral("Cannot write the list. %1").arg(stream.errorString()));
 }
 
 int TStringList::CompareStrings(const QString& a, const QString& b) const {

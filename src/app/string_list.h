@@ -37,14 +37,18 @@ class TStringList {
   virtual TObjectRef GetObject(int index) const;
   void PutObject(int index, TObjectRef object);
   template <class T>
-  T* ObjectAs(int index) const { return static_cast<T*>(GetObject(index).get()); }
+  T* ObjectAs(int index) const {
+    return static_cast<T*>(GetObject(index).get());
+  }
 
   // Adds a line (at its sorted place when Sorted) and returns its index; with Sorted and
   // dupIgnore an equal line is not added and its index is returned; dupError throws.
   int Add(const QString& s);
   int AddObject(const QString& s, TObjectRef object);
   template <class T>
-  int AddObject(const QString& s, T* unowned) { return AddObject(s, TObjectRef(unowned, [](void*) {})); }
+  int AddObject(const QString& s, T* unowned) {
+    return AddObject(s, TObjectRef(unowned, [](void*) {}));
+  }
   int Append(const QString& s) { return Add(s); }
   void AddStrings(const TStringList& other);
   void AddStrings(const QStringList& lines);

@@ -12,9 +12,9 @@
 
 namespace {
 
-
 QString ControlPhrase(const QString& controlName) {
-  return controlName.isEmpty() ? QString() : FillPlaceholders(GetLangText(QStringLiteral("strControlName")), {controlName});
+  return controlName.isEmpty() ? QString()
+                               : FillPlaceholders(GetLangText(QStringLiteral("strControlName")), {controlName});
 }
 
 [[noreturn]] void RaiseIncorrect(const QString& controlName, const std::function<void()>& focusEdit) {
@@ -28,9 +28,8 @@ QString ControlPhrase(const QString& controlName) {
                                   const std::function<void()>& focusEdit) {
   if (focusEdit) focusEdit();
   const QString phrase = controlName.isEmpty() ? QString() : u' ' + ControlPhrase(controlName);
-  throw EMyException(
-      FillPlaceholders(GetLangText(QStringLiteral("strValueOutsideOfRange")) + QStringLiteral(": %s - %s."),
-                       {phrase, low, high}));
+  throw EMyException(FillPlaceholders(
+      GetLangText(QStringLiteral("strValueOutsideOfRange")) + QStringLiteral(": %s - %s."), {phrase, low, high}));
 }
 
 bool ReadFloat(const QString& text, double& value) {
@@ -58,8 +57,7 @@ void ShowExceptionMessage(const std::exception& e) {
 }
 
 void DebugMessage(const QString& text) {
-  if (MyApplication() && MyApplication()->Debug)
-    ShowMessageBox(QStringLiteral("Info"), text, TMsgIcon::Information);
+  if (MyApplication() && MyApplication()->Debug) ShowMessageBox(QStringLiteral("Info"), text, TMsgIcon::Information);
 }
 
 bool CheckFloatText(const QString& text, const QString& controlName, const std::function<void()>& focusEdit) {
@@ -88,8 +86,7 @@ bool CheckIntEdit(const QString& text, const QString& controlName, int low, int 
                   const std::function<void()>& focusEdit) {
   int value = 0;
   if (!ReadInt(text, value)) RaiseIncorrect(controlName, focusEdit);
-  if (value < low || value > high)
-    RaiseOutOfRange(controlName, QString::number(low), QString::number(high), focusEdit);
+  if (value < low || value > high) RaiseOutOfRange(controlName, QString::number(low), QString::number(high), focusEdit);
   return true;
 }
 
@@ -98,8 +95,10 @@ int CountDelimitedFields(const QString& text, QChar delimiter, QChar quote) {
   int count = 1;
   bool quoted = false;
   for (const QChar c : text) {
-    if (!quote.isNull() && c == quote) quoted = !quoted;
-    else if (c == delimiter && !quoted) ++count;
+    if (!quote.isNull() && c == quote)
+      quoted = !quoted;
+    else if (c == delimiter && !quoted)
+      ++count;
   }
   return count;
 }
@@ -122,7 +121,8 @@ QString GetDelimitedField(const QString& text, int n, QChar delimiter, QChar quo
 }
 
 uint8_t ReadPasswordCodeKey(const TMyIniFile& ini) {
-  const int key = ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("PasswordCodeKey"), int(DefaultPasswordCodeKey));
+  const int key =
+      ini.ReadInteger(QStringLiteral("Settings"), QStringLiteral("PasswordCodeKey"), int(DefaultPasswordCodeKey));
   return key >= 0 && key <= 255 ? uint8_t(key) : DefaultPasswordCodeKey;
 }
 
@@ -132,9 +132,7 @@ QByteArray PasswordEncode(const QByteArray& ansiText, uint8_t key) {
   return out;
 }
 
-QString PasswordEncode(const QString& text, uint8_t key) {
-  return FromAnsi(PasswordEncode(ToAnsi(text), key));
-}
+QString PasswordEncode(const QString& text, uint8_t key) { return FromAnsi(PasswordEncode(ToAnsi(text), key)); }
 
 void CopyIniSectionLines(const QStringList& lines, const QString& section, QStringList& target) {
   const QString header = u'[' + section + u']';

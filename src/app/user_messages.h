@@ -30,5 +30,5 @@ using TMessageBoxHandler = std::function<TModalResult(const TMessageBoxRequest&)
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 
 // Shows a box through the installed handler. Safe to call before any window exists.
-TModalResult ShowMessageBox(const QString& caption, const QString& text, TMsgIcon icon,
-                            TMsgButtons buttons = mbOK, TModalResult defaultResult = mrOk);
+TModalResult ShowMessageBox(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons = mbOK,
+                            TModalResult defaultResult = mrOk);

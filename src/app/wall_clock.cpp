@@ -26,12 +26,8 @@ QDateTime FromDouble(double value) {
   return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
 }
 
-double ToDouble(const QDateTime& value) {
-  return Delphi::DateTimeToDouble(value);
-}
+double ToDouble(const QDateTime& value) { return Delphi::DateTimeToDouble(value); }
 
-QDateTime Make(const QDate& date, const QTime& time) {
-  return QDateTime(date, time, Qt::UTC);
-}
+QDateTime Make(const QDate& date, const QTime& time) { return QDateTime(date, time, Qt::UTC); }
 
 }  // namespace WallClock

@@ -67,14 +67,21 @@ std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetNa
       QString text;
       if (freexl_get_cell_value(raw, r, c, &cell) == FREEXL_OK) {
         switch (cell.type) {
-          case FREEXL_CELL_INT: text = QString::number(cell.value.int_value); break;
-          case FREEXL_CELL_DOUBLE: text = NumberText(cell.value.double_value); break;
+          case FREEXL_CELL_INT:
+            text = QString::number(cell.value.int_value);
+            break;
+          case FREEXL_CELL_DOUBLE:
+            text = NumberText(cell.value.double_value);
+            break;
           case FREEXL_CELL_TEXT:
           case FREEXL_CELL_SST_TEXT:
           case FREEXL_CELL_DATE:
           case FREEXL_CELL_DATETIME:
-          case FREEXL_CELL_TIME: text = QString::fromUtf8(cell.value.text_value); break;
-          default: break;
+          case FREEXL_CELL_TIME:
+            text = QString::fromUtf8(cell.value.text_value);
+            break;
+          default:
+            break;
         }
       }
       row << text;
@@ -131,8 +138,10 @@ QString StringItemText(const pugi::xml_node& item) {
   for (pugi::xml_node child : item.children()) {
     if (child.type() != pugi::node_element) continue;
     const QString name = LocalName(child);
-    if (name == QLatin1String("t")) text += QString::fromUtf8(child.text().get());
-    else if (name == QLatin1String("r")) text += QString::fromUtf8(Child(child, "t").text().get());
+    if (name == QLatin1String("t"))
+      text += QString::fromUtf8(child.text().get());
+    else if (name == QLatin1String("r"))
+      text += QString::fromUtf8(Child(child, "t").text().get());
   }
   return DecodeExcelEscapes(text);
 }
@@ -238,7 +247,8 @@ std::vector<QStringList> ReadXlsx(const QString& fileName, const QString& sheetN
       if (type == QLatin1String("s")) {
         bool ok = false;
         const int index = value.toInt(&ok);
-        if (!ok || index < 0 || index >= shared.size()) Fail(fileName, QStringLiteral("bad shared string %1").arg(value));
+        if (!ok || index < 0 || index >= shared.size())
+          Fail(fileName, QStringLiteral("bad shared string %1").arg(value));
         text = shared[index];
       } else if (type == QLatin1String("inlineStr")) {
         text = StringItemText(Child(cell, "is"));

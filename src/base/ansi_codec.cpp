@@ -16,11 +16,16 @@ constexpr int kDefaultCodePage = 1250;
 
 QByteArray IconvName(int codePage) {
   switch (codePage) {
-    case 65001: return "UTF-8";
-    case 20127: return "ASCII";
-    case 936: return "GBK";
-    case 950: return "BIG5";
-    default: break;
+    case 65001:
+      return "UTF-8";
+    case 20127:
+      return "ASCII";
+    case 936:
+      return "GBK";
+    case 950:
+      return "BIG5";
+    default:
+      break;
   }
   if (codePage >= 28591 && codePage <= 28605) return "ISO-8859-" + QByteArray::number(codePage - 28590);
   return "CP" + QByteArray::number(codePage);
@@ -165,9 +170,9 @@ QByteArray ToCodePage(const QString& text, int codePage) {
   return Run(c.To, Utf32(text), [from](char* at, size_t left, QByteArray& out) {
     // U+0080..U+009F stand for bytes the code page leaves undefined (that is how they are
     // read), so they go back to those bytes and a text read and written again keeps them.
-    const uint u = left >= 4 ? uint(uchar(at[0])) | uint(uchar(at[1])) << 8 | uint(uchar(at[2])) << 16 |
-                                   uint(uchar(at[3])) << 24
-                             : 0;
+    const uint u =
+        left >= 4 ? uint(uchar(at[0])) | uint(uchar(at[1])) << 8 | uint(uchar(at[2])) << 16 | uint(uchar(at[3])) << 24
+                  : 0;
     out.append(u >= 0x80 && u <= 0x9F && IsUndefinedByte(from, char(u)) ? char(u) : '?');
     return left < 4 ? left : size_t(4);
   });

@@ -114,9 +114,8 @@ int Code128CheckValue(const QString& values) {
 
 QString FormatITF14Text(const QString& text) {
   using Delphi::Copy;
-  const QString grouped = Copy(text, 1, 1) + QLatin1Char(' ') + Copy(text, 2, 2) + QLatin1Char(' ') +
-                          Copy(text, 4, 5) + QLatin1Char(' ') + Copy(text, 9, 5) + QLatin1Char(' ') +
-                          Copy(text, 14, 1);
+  const QString grouped = Copy(text, 1, 1) + QLatin1Char(' ') + Copy(text, 2, 2) + QLatin1Char(' ') + Copy(text, 4, 5) +
+                          QLatin1Char(' ') + Copy(text, 9, 5) + QLatin1Char(' ') + Copy(text, 14, 1);
   QString spaced;
   for (qsizetype i = 0; i < grouped.size(); ++i) {
     if (i > 0) spaced += QLatin1Char(' ');
@@ -141,7 +140,8 @@ QByteArray HexTextToAnsi(const QString& hexText) {
   QByteArray bytes;
   bytes.reserve(hexText.size() / 2);
   for (qsizetype i = 0; i + 1 < hexText.size(); i += 2)
-    bytes.append(static_cast<char>(HexDigitValue(hexText.at(i), hexText) * 16 + HexDigitValue(hexText.at(i + 1), hexText)));
+    bytes.append(
+        static_cast<char>(HexDigitValue(hexText.at(i), hexText) * 16 + HexDigitValue(hexText.at(i + 1), hexText)));
   return bytes;
 }
 
@@ -160,11 +160,16 @@ QByteArray HexToMnemonicText(const QString& hexText) {
 
 QString RFIDLockStateCode(TRFIDLockState state) {
   switch (state) {
-    case lsUnlocked: return QStringLiteral("U");
-    case lsLocked: return QStringLiteral("L");
-    case lsPermLocked: return QStringLiteral("P");
-    case lsPermUnlocked: return QStringLiteral("O");
-    case lsDontChange: break;
+    case lsUnlocked:
+      return QStringLiteral("U");
+    case lsLocked:
+      return QStringLiteral("L");
+    case lsPermLocked:
+      return QStringLiteral("P");
+    case lsPermUnlocked:
+      return QStringLiteral("O");
+    case lsDontChange:
+      break;
   }
   return {};
 }

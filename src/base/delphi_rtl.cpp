@@ -18,8 +18,8 @@ constexpr double kTwo63 = 9223372036854775808.0;
 
 int64_t ToInt64Checked(double whole, double original) {
   if (!(whole < kTwo63 && whole >= -kTwo63))
-    throw EMyException(QStringLiteral("Invalid floating point operation: %1 does not fit in an integer")
-                           .arg(FloatToStr(original)));
+    throw EMyException(
+        QStringLiteral("Invalid floating point operation: %1 does not fit in an integer").arg(FloatToStr(original)));
   return static_cast<int64_t>(whole);
 }
 

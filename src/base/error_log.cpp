@@ -43,7 +43,7 @@ void AppendLogLine(const QString& fileName, const QString& line) {
 }
 
 QString LogTimeStamp(bool withMilliseconds) {
-  return FormatDateTime(withMilliseconds ? QStringLiteral("yyyy-MM-dd hh:mm:ss,zzz ")
-                                         : QStringLiteral("yyyy-MM-dd hh:mm:ss "),
-                        QDateTime::currentDateTime());
+  return FormatDateTime(
+      withMilliseconds ? QStringLiteral("yyyy-MM-dd hh:mm:ss,zzz ") : QStringLiteral("yyyy-MM-dd hh:mm:ss "),
+      QDateTime::currentDateTime());
 }

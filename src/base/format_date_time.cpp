@@ -36,8 +36,7 @@ bool ContinuesWith(const QString& text, qsizetype pos, QLatin1StringView literal
 
 class TDateFormatter {
  public:
-  TDateFormatter(const QDateTime& value, const TFormatSettings& fs)
-      : FS(fs), Date(value.date()), Time(value.time()) {}
+  TDateFormatter(const QDateTime& value, const TFormatSettings& fs) : FS(fs), Date(value.date()), Time(value.time()) {}
 
   QString Run(const QString& pattern) {
     Append(pattern);
@@ -53,9 +52,7 @@ class TDateFormatter {
 
   int SundayFirstDay() const { return Date.dayOfWeek() % 7; }  // Qt: Monday 1 .. Sunday 7
 
-  void AppendNumber(int number, int digits) {
-    Out += QString::number(number).rightJustified(digits, QLatin1Char('0'));
-  }
+  void AppendNumber(int number, int digits) { Out += QString::number(number).rightJustified(digits, QLatin1Char('0')); }
 
   // One level of nesting only (a "c" may expand the short date, not deeper), like the RTL.
   void Append(const QString& f) {
@@ -82,8 +79,10 @@ class TDateFormatter {
       switch (token) {
         case u'Y': {
           const int count = takeCount();
-          if (count <= 2) AppendNumber(Date.year() % 100, 2);
-          else AppendNumber(Date.year(), 4);
+          if (count <= 2)
+            AppendNumber(Date.year() % 100, 2);
+          else
+            AppendNumber(Date.year(), 4);
           break;
         }
         case u'G':  // era name: the Gregorian calendar has none
@@ -94,20 +93,33 @@ class TDateFormatter {
           break;
         case u'M': {
           const int count = takeCount();
-          if (count <= 2) AppendNumber(Date.month(), count);
-          else if (count == 3) Out += FS.ShortMonthNames[Date.month() - 1];
-          else Out += FS.LongMonthNames[Date.month() - 1];
+          if (count <= 2)
+            AppendNumber(Date.month(), count);
+          else if (count == 3)
+            Out += FS.ShortMonthNames[Date.month() - 1];
+          else
+            Out += FS.LongMonthNames[Date.month() - 1];
           break;
         }
         case u'D': {
           const int count = takeCount();
           switch (count) {
             case 1:
-            case 2: AppendNumber(Date.day(), count); break;
-            case 3: Out += FS.ShortDayNames[SundayFirstDay()]; break;
-            case 4: Out += FS.LongDayNames[SundayFirstDay()]; break;
-            case 5: Append(FS.ShortDateFormat); break;
-            default: Append(FS.LongDateFormat); break;
+            case 2:
+              AppendNumber(Date.day(), count);
+              break;
+            case 3:
+              Out += FS.ShortDayNames[SundayFirstDay()];
+              break;
+            case 4:
+              Out += FS.LongDayNames[SundayFirstDay()];
+              break;
+            case 5:
+              Append(FS.ShortDateFormat);
+              break;
+            default:
+              Append(FS.LongDateFormat);
+              break;
           }
           break;
         }
@@ -128,8 +140,10 @@ class TDateFormatter {
           }
           int hour = Time.hour();
           if (use12HourClock) {
-            if (hour == 0) hour = 12;
-            else if (hour > 12) hour -= 12;
+            if (hour == 0)
+              hour = 12;
+            else if (hour > 12)
+              hour -= 12;
           }
           AppendNumber(hour, count > 2 ? 2 : count);
           break;

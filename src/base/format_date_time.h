@@ -31,7 +31,7 @@ struct TFormatSettings {
   QString TimePMString;
   QString ShortMonthNames[12];  // January first
   QString LongMonthNames[12];
-  QString ShortDayNames[7];     // Sunday first
+  QString ShortDayNames[7];  // Sunday first
   QString LongDayNames[7];
   QChar DecimalSeparator;
 };
@@ -44,5 +44,4 @@ const TFormatSettings& DefaultFormatSettings();
 QString FormatDateTime(const QString& pattern, const QDateTime& value,
                        const TFormatSettings& fs = DefaultFormatSettings());
 // The same for a Pascal TDateTime value (days since 1899-12-30).
-QString FormatDateTime(const QString& pattern, double value,
-                       const TFormatSettings& fs = DefaultFormatSettings());
+QString FormatDateTime(const QString& pattern, double value, const TFormatSettings& fs = DefaultFormatSettings());

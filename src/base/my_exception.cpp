@@ -16,8 +16,7 @@ void SetExceptionFileTarget(bool enabled, const QString& fileName) {
   targetFile = fileName;
 }
 
-EMyException::EMyException(const QString& message)
-    : std::runtime_error(message.toStdString()), FWMessage(message) {
+EMyException::EMyException(const QString& message) : std::runtime_error(message.toStdString()), FWMessage(message) {
   bool enabled;
   QString file;
   {

@@ -14,11 +14,8 @@ struct TResolutionClass {
 };
 
 constexpr TResolutionClass kClasses[] = {
-    {dpi200, 203, 203, 200},
-    {dpi290, 290, 290, 0},
-    {dpi300, 300, 300, 0},
-    {dpi400, 406, 400, 400},
-    {dpi600, 600, 600, 0},
+    {dpi200, 203, 203, 200}, {dpi290, 290, 290, 0}, {dpi300, 300, 300, 0},
+    {dpi400, 406, 400, 400}, {dpi600, 600, 600, 0},
 };
 
 const TResolutionClass& ClassOf(TDPI dpi) {

@@ -42,13 +42,33 @@ enum TIZ : int;
 enum TPaperKind : std::int8_t;
 
 enum TPrintLanguage : int {
-  plDPL, plEPL, plZPL, plIPL, plTSPL, plTEC, plSATO, plEASYPLUG, plASTROMED, plCPCL, plDriver,
-  plEPL2, plXML
+  plDPL,
+  plEPL,
+  plZPL,
+  plIPL,
+  plTSPL,
+  plTEC,
+  plSATO,
+  plEASYPLUG,
+  plASTROMED,
+  plCPCL,
+  plDriver,
+  plEPL2,
+  plXML
 };
 
 enum TObjectType : int {
-  otRectangle, otLine, otTextTT, otNumerator, otBitmapPicture, otBarCode, otDateTime,
-  otAdvancedBarCode, otAdvancedNumeratorKRV, otAdvancedNumerator, otAdvancedTextTT
+  otRectangle,
+  otLine,
+  otTextTT,
+  otNumerator,
+  otBitmapPicture,
+  otBarCode,
+  otDateTime,
+  otAdvancedBarCode,
+  otAdvancedNumeratorKRV,
+  otAdvancedNumerator,
+  otAdvancedTextTT
 };
 
 enum TUserLevel : int { ulAdmin, ulDesigner, ulPrinter, ulBlocked, ulReadOnly, ulFullAccess };
@@ -57,11 +77,43 @@ enum TDPI : int { dpi200, dpi290, dpi300, dpi400, dpi600 };
 
 // Inches per second: the whole steps, the half steps, then the late additions.
 enum TPrintSpeed : int {
-  spd0in, spd1in, spd2in, spd3in, spd4in, spd5in, spd6in, spd7in, spd8in, spd9in, spd10in,
-  spd11in, spd12in, spd13in, spd14in, spd15in, spd16in,
-  spd0_5in, spd1_5in, spd2_5in, spd3_5in, spd4_5in, spd5_5in, spd6_5in, spd7_5in, spd8_5in,
-  spd9_5in, spd10_5in, spd11_5in, spd12_5in, spd13_5in, spd14_5in, spd15_5in,
-  spd5_6in, spd6_8in, spd17in, spd18in
+  spd0in,
+  spd1in,
+  spd2in,
+  spd3in,
+  spd4in,
+  spd5in,
+  spd6in,
+  spd7in,
+  spd8in,
+  spd9in,
+  spd10in,
+  spd11in,
+  spd12in,
+  spd13in,
+  spd14in,
+  spd15in,
+  spd16in,
+  spd0_5in,
+  spd1_5in,
+  spd2_5in,
+  spd3_5in,
+  spd4_5in,
+  spd5_5in,
+  spd6_5in,
+  spd7_5in,
+  spd8_5in,
+  spd9_5in,
+  spd10_5in,
+  spd11_5in,
+  spd12_5in,
+  spd13_5in,
+  spd14_5in,
+  spd15_5in,
+  spd5_6in,
+  spd6_8in,
+  spd17in,
+  spd18in
 };
 
 enum TAddOns : int { addNone, addCutter, addPeeler, addTear, addRewinder, addApplicator };
@@ -96,12 +148,21 @@ enum TBarCodeRatio : int { bcrDefault, bcr1to2, bcr3to7, bcr2to5, bcr3to8, bcr1t
 enum TDMEncodingMode : int { dmmAuto, dmmASCII, dmmC40, dmmTEXT, dmmBASE256, dmmEDIFACT, dmmANSIX12 };
 
 enum TDataBarType : int {
-  dbtGS1Omnidir, dbtGS1Stacked, dbtGS1Truncated, dbtGS1OmnidirStacked, dbtGS1Limited,
-  dbtGS1Expanded, dbtGS1ExpandedStacked
+  dbtGS1Omnidir,
+  dbtGS1Stacked,
+  dbtGS1Truncated,
+  dbtGS1OmnidirStacked,
+  dbtGS1Limited,
+  dbtGS1Expanded,
+  dbtGS1ExpandedStacked
 };
 
 enum TRFIDDataConversion : int {
-  rdcNoConversion, rdcToBin, rdcToHex, rdcNoConversionWithSeparator, rdcToBinWithSeparator,
+  rdcNoConversion,
+  rdcToBin,
+  rdcToHex,
+  rdcNoConversionWithSeparator,
+  rdcToBinWithSeparator,
   rdcToHexWithSeparator
 };
 
@@ -122,9 +183,7 @@ enum TINIPathType : int { iptUnknown, iptFixed, iptCommonAppData, iptUserAppData
 // ordinals below keep the stored defaults (lpCommonAppData 3, gpCommonAppData 4,
 // dpCommonAppData 4, tpCommonAppData 2) and gpFixed 2, gpProgramPath 3.
 enum TLabelsPath : int { lpProgramPath, lpLastUsedPath, lpFixed, lpCommonAppData, lpUserAppData };
-enum TGraphicsPath : int {
-  gpPathWithLabel, gpLabelPath, gpFixed, gpProgramPath, gpCommonAppData, gpUserAppData
-};
+enum TGraphicsPath : int { gpPathWithLabel, gpLabelPath, gpFixed, gpProgramPath, gpCommonAppData, gpUserAppData };
 enum TDBPath : int { dpProgramPath, dpPathWithLabel, dpFixed, dpLabelPath, dpCommonAppData, dpUserAppData };
 enum TTemplatePath : int { tpProgramPath, tpFixed, tpCommonAppData, tpUserAppData };
 

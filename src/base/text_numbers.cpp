@@ -63,9 +63,7 @@ QString IncrementTextNumber(const QString& text, int64_t value, bool hex, bool b
 
   const int base = hex ? 16 : base36 ? 36 : 10;
   const int width = hex ? kHexWidth : base36 ? kBase36Width : kDecimalWidth;
-  const auto isDigit = [&](QChar c) {
-    return hex ? IsHexDigit(c) : base36 ? IsAsciiAlnum(c) : IsDigit(c);
-  };
+  const auto isDigit = [&](QChar c) { return hex ? IsHexDigit(c) : base36 ? IsAsciiAlnum(c) : IsDigit(c); };
 
   std::vector<qsizetype> places;  // right to left
   for (qsizetype i = result.size() - 1; i >= 0 && static_cast<int>(places.size()) < width; --i)
@@ -79,8 +77,8 @@ QString IncrementTextNumber(const QString& text, int64_t value, bool hex, bool b
   // The modulo, not a single wrap: a step larger than the counter's range must still leave
   // exactly n digits (one wrap in each direction agrees with it wherever it was enough).
   // Unsigned: two values below 36^12 add up to more than the signed 64-bit range holds.
-  const uint64_t sum = (static_cast<uint64_t>(number) + static_cast<uint64_t>(FloorMod(value, m))) %
-                       static_cast<uint64_t>(m);
+  const uint64_t sum =
+      (static_cast<uint64_t>(number) + static_cast<uint64_t>(FloorMod(value, m))) % static_cast<uint64_t>(m);
 
   uint64_t rest = sum;
   for (const qsizetype place : places) {
@@ -115,10 +113,17 @@ long double PowerExt(int64_t exponent, int64_t base) {
 QString KeepDigitsOfBase(const QString& text, int base) {
   bool (*keep)(QChar) = nullptr;
   switch (base) {
-    case 10: keep = IsDigit; break;
-    case 16: keep = IsHexDigit; break;
-    case 36: keep = IsAsciiAlnum; break;
-    default: return {};
+    case 10:
+      keep = IsDigit;
+      break;
+    case 16:
+      keep = IsHexDigit;
+      break;
+    case 36:
+      keep = IsAsciiAlnum;
+      break;
+    default:
+      return {};
   }
   QString result;
   for (const QChar c : text)
@@ -185,9 +190,9 @@ int CompareVersionTexts(const QString& a, const QString& b) {
 
 int ColorToIndex16(TColor color) {
   // The 16 standard colours as stored in files: blue in the high byte, red in the low byte.
-  static constexpr std::array<TColor, 16> kColors = {
-      0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
-      0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  static constexpr std::array<TColor, 16> kColors = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                                     0x808000, 0x808080, 0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                                     0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
   for (size_t i = 0; i < kColors.size(); ++i)
     if (kColors[i] == color) return static_cast<int>(i) + 1;
   return 0;

@@ -61,8 +61,8 @@ QString TSelected::CopyToClipboardAsText() const {
 void TSelected::GetFromClipboardTxt(const QString& text, TThermalLabel& label) {
   const QByteArray bytes = text.toUtf8();
   pugi::xml_document doc;
-  if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single,
-                       pugi::encoding_utf8))
+  if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                       pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8))
     return;
   const pugi::xml_node root = doc.document_element();
   if (std::string_view(root.name()) != ClipboardRoot) return;
@@ -91,7 +91,8 @@ void TSelected::GetFromClipboardTxt(const QString& text, TThermalLabel& label) {
 }
 
 std::unique_ptr<IThObjectModel> CopyComponentModel(IThObjectModel& old, TCopyAction action, TThermalLabel& label) {
-  std::unique_ptr<IThObjectModel> model = TObiektModelFabryka::ObModelFactory(old, TModelCreateArgs{&label, QString(), false});
+  std::unique_ptr<IThObjectModel> model =
+      TObiektModelFabryka::ObModelFactory(old, TModelCreateArgs{&label, QString(), false});
   if (!model) return nullptr;
   if (action == caClone)
     model->Clone(old);

@@ -126,7 +126,8 @@ bool TLabelDatabase::LoadDatabase() {
     request.ColumnNamesInFirstRow = F.ColumnNamesInFirstRow;
     request.WriteToExcelEnabled = F.WriteToExcelEnabled;
     // The templates put the path in unquoted; a path holding ";" or quotes goes in quoted.
-    const bool folderOnly = ext == QLatin1String(".TXT") || ext == QLatin1String(".CSV") || ext == QLatin1String(".DBF");
+    const bool folderOnly =
+        ext == QLatin1String(".TXT") || ext == QLatin1String(".CSV") || ext == QLatin1String(".DBF");
     if (folderOnly || ConnectionPathValue(folder + fileName) == folder + fileName) {
       request.Folder = ConnectionPathValue(folder);
       request.FileName = fileName;

@@ -16,7 +16,7 @@ class TMyIniFile;
 
 // The document's fields the binding reads and writes.
 struct TLabelDatabaseFields {
-  QString& FullDatabaseName;       // a file path, or a whole connection string ("DATA SOURCE")
+  QString& FullDatabaseName;  // a file path, or a whole connection string ("DATA SOURCE")
   QString& ADOConnectionString;
   QString& DatabaseTableName;
   const bool& ColumnNamesInFirstRow;
@@ -27,7 +27,7 @@ struct TLabelDatabaseFields {
   bool& IsFoxPro;
   bool& IsExcel;
   bool& IsDBISAM;
-  const QString& LabelFileName;    // the label's own path (where its database is looked for)
+  const QString& LabelFileName;  // the label's own path (where its database is looked for)
   const QString& UniqueValuesDatabaseConnectionString;
   const QString& GhostDatabaseUserName;
   const QString& GhostDatabasePassword;

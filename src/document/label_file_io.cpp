@@ -35,7 +35,8 @@ TLabelFileKind KindOfFile(const QString& fileName) {
 }
 
 QString WithDetail(const char* key, const QString& detail) {
-  return detail.isEmpty() ? GetLangText(QString::fromLatin1(key)) : GetLangText(QString::fromLatin1(key)) + u' ' + detail;
+  return detail.isEmpty() ? GetLangText(QString::fromLatin1(key))
+                          : GetLangText(QString::fromLatin1(key)) + u' ' + detail;
 }
 
 QByteArray ReadWholeFile(const QString& fileName) {
@@ -89,9 +90,9 @@ QString SystemErrorText(int code) { return QString::fromLocal8Bit(std::strerror(
 QByteArray ZlibCompress(const QByteArray& data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-  const int result = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                               reinterpret_cast<const Bytef*>(data.constData()), static_cast<uLong>(data.size()),
-                               Z_DEFAULT_COMPRESSION);
+  const int result =
+      compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
+                static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
   if (result != Z_OK) throw EMyException(WithDetail("strLabelSaveFailed", QStringLiteral("zlib %1").arg(result)));
   out.resize(static_cast<qsizetype>(size));
   return out;
@@ -275,10 +276,10 @@ void LoadSaveToGraphicSettings(TThermalLabel& l) {
   const TMyIniFile* ini = l.GetIniFile();
   if (!ini) return;
   const QString name = ExtractFileNameNoExt(l.FName);
-  l.FGraphicsFilename = ini->ReadString("SaveToBitmap", name + QStringLiteral("-BitmapName"), QString()) ==
-                                u"FromDatabase"
-                            ? gfFromDatabase
-                            : gfLabelName;
+  l.FGraphicsFilename =
+      ini->ReadString("SaveToBitmap", name + QStringLiteral("-BitmapName"), QString()) == u"FromDatabase"
+          ? gfFromDatabase
+          : gfLabelName;
   l.FGraphicsFieldName = ini->ReadString("SaveToBitmap", name + QStringLiteral("-BitmapFieldName"), QString());
 }
 
@@ -286,7 +287,8 @@ void SaveSaveToGraphicSettings(TThermalLabel& l) {
   TMyIniFile* ini = l.GetIniFile();
   if (!ini) return;
   const QString name = ExtractFileNameNoExt(l.FName);
-  ini->WriteString("SaveToBitmap", name + QStringLiteral("-BitmapName"),
-                   l.FGraphicsFilename == gfFromDatabase ? QStringLiteral("FromDatabase") : QStringLiteral("LabelName"));
+  ini->WriteString(
+      "SaveToBitmap", name + QStringLiteral("-BitmapName"),
+      l.FGraphicsFilename == gfFromDatabase ? QStringLiteral("FromDatabase") : QStringLiteral("LabelName"));
   ini->WriteString("SaveToBitmap", name + QStringLiteral("-BitmapFieldName"), l.FGraphicsFieldName);
 }

@@ -50,9 +50,9 @@ constexpr TLabelSetting Setting(TSettingGroup group, const char* element, TSetti
 
 // A row of a group and type for a field path of TThermalLabelSettings: a member, or a member
 // of one of its parts (FWeighingConfig.FWeighing).
-#define VL_SETTING(group, element, type, path)                                                                \
-  Setting(group, element, Checked<FieldType<decltype(std::declval<TThermalLabelSettings&>().path)>>(type),     \
-          TSettingField{[](const TThermalLabelSettings& s) { return ValueOf(s.path); },                        \
+#define VL_SETTING(group, element, type, path)                                                             \
+  Setting(group, element, Checked<FieldType<decltype(std::declval<TThermalLabelSettings&>().path)>>(type), \
+          TSettingField{[](const TThermalLabelSettings& s) { return ValueOf(s.path); },                    \
                         [](TThermalLabelSettings& s, const TSettingValue& v) { Assign(s.path, v); }})
 
 namespace {

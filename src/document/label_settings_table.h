@@ -22,10 +22,10 @@
 enum TSettingGroup : int { sgRoot, sgBackground, sgSaveToLog, sgVerifying };
 
 enum TSettingType : int {
-  svBool,        // written "1"/"0"; read as "true"/"false" or a number (non-zero is true)
-  svInt,         // decimal; clamped into Min..Max after reading
-  svEnum,        // an ordinal; one outside Min..Max becomes Default with a warning
-  svReal,        // written with "."; read with "," or "."
+  svBool,  // written "1"/"0"; read as "true"/"false" or a number (non-zero is true)
+  svInt,   // decimal; clamped into Min..Max after reading
+  svEnum,  // an ordinal; one outside Min..Max becomes Default with a warning
+  svReal,  // written with "."; read with "," or "."
   svText,
   svLines,       // text kept with CR LF between lines, stored with LF
   svAnsiBase64,  // text stored as the Base64 of its ANSI bytes
@@ -75,8 +75,8 @@ struct TSettingField {
 
 struct TVltSlot {
   TVltForm Form = vfNone;
-  int Gate = -1;                 // in the record when Round(version × 100) > Gate; -1: always
-  const char* Field = nullptr;   // the name in errors and warnings; the element's when null
+  int Gate = -1;                // in the record when Round(version × 100) > Gate; -1: always
+  const char* Field = nullptr;  // the name in errors and warnings; the element's when null
 };
 
 struct TLabelSetting {

@@ -36,6 +36,5 @@ inline void WriteVltDouble(QIODevice& device, double value) {
   std::memcpy(&bits, &value, sizeof bits);
   char bytes[8];
   qToLittleEndian(bits, bytes);
-  if (device.write(bytes, 8) != 8)
-    throw EMyException(GetLangText("strLabelSaveFailed") + u' ' + device.errorString());
+  if (device.write(bytes, 8) != 8) throw EMyException(GetLangText("strLabelSaveFailed") + u' ' + device.errorString());
 }

@@ -91,8 +91,7 @@ struct TVltLabelRecord {
 };
 
 // One setting from its slot of the record.
-void ReadSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, const TLabelSetting& row,
-                 QStringList& w) {
+void ReadSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, const TLabelSetting& row, QStringList& w) {
   const char* name = row.VltName();
   int stored = 0;
   switch (row.Vlt.Form) {

@@ -19,8 +19,8 @@ namespace {
 QString NodeText(pugi::xml_node node) { return QString::fromUtf8(node.child_value()); }
 
 bool IsOffsetElement(const QString& name) {
-  static const QStringList names{"PrintOutOffset", "ColumnOffset",   "CutterOffsetExt", "PeelerOffset",
-                                 "TearOffOffset",  "NoAddOnOffset",  "RewinderOffset",  "ApplicatorOffset"};
+  static const QStringList names{"PrintOutOffset", "ColumnOffset",  "CutterOffsetExt", "PeelerOffset",
+                                 "TearOffOffset",  "NoAddOnOffset", "RewinderOffset",  "ApplicatorOffset"};
   return names.contains(name);
 }
 

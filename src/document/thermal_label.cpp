@@ -153,9 +153,9 @@ void TThermalLabel::SetDefaultCallbacks() {
 }
 
 // An empty function would make the document call nothing: the setters keep the default then.
-#define VL_CALLBACK_SETTER(Setter, Field)                  \
-  void TThermalLabel::Setter(decltype(Field) value) {      \
-    if (value) Field = std::move(value);                    \
+#define VL_CALLBACK_SETTER(Setter, Field)             \
+  void TThermalLabel::Setter(decltype(Field) value) { \
+    if (value) Field = std::move(value);              \
   }
 VL_CALLBACK_SETTER(SetProcShowAskForm, FProcShowAskForm)
 VL_CALLBACK_SETTER(SetProcShowAskFormBeforeEachLabel, FProcShowAskFormBeforeEachLabel)

@@ -26,7 +26,6 @@ class IProgramSettings;
 class TArtFormula;
 class TMyIniFile;
 
-
 class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public IFormulaLabel {
  public:
   // A new, empty document for a printer model, reading its defaults from iniFile (not

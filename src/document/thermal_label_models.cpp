@@ -112,8 +112,7 @@ int TThermalLabel::RFIDOffset() const {
   int result = 0;
   for (const auto& model : FThModels) {
     auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
-    if (barcode && barcode->GetKind() == bcRFID)
-      result = model->GetTopMM() + model->GetHeightMM() - FHeightMM + 300;
+    if (barcode && barcode->GetKind() == bcRFID) result = model->GetTopMM() + model->GetHeightMM() - FHeightMM + 300;
   }
   return result;
 }
@@ -251,7 +250,8 @@ void TThermalLabel::UpdateValues(bool noParse, QStringList* failures) {
   for (const auto& model : FThModels) {
     UpdateOne(*model, failures, reasons, [&] { model->UpdateValue(noParse); });
     if (failures && !model->GetFormulaError().isEmpty())
-      *failures << FillPlaceholders(GetLangText("strFormulaFailed"), {model->GetObjectName(), model->GetFormulaError()});
+      *failures << FillPlaceholders(GetLangText("strFormulaFailed"),
+                                    {model->GetObjectName(), model->GetFormulaError()});
   }
 }
 

@@ -175,8 +175,8 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
     } else {
       QString base = u'<' + GetLangText(QStringLiteral("strDefaultNewPrnName")) + u'>';
       if (const TThPrinterInfo* entry = CatalogueEntryOf(FPrinter)) base = entry->Name;
-      created->PrinterName = TPrinterInfo::GenerateNewPrnName(
-          list, u'~' + TPrinterInfo::GenerateNewPrnName(list, base));
+      created->PrinterName =
+          TPrinterInfo::GenerateNewPrnName(list, u'~' + TPrinterInfo::GenerateNewPrnName(list, base));
     }
     created->Model = FPrinter;
     created->PortName = FPortName;
@@ -187,7 +187,8 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
       if (!MayUsePortFromLabel(FPortName, list, consent)) {
         created->PortName.clear();
         portRefused = true;
-        const QString text = GetLangText(QStringLiteral("strLabelPortFileNotUsed")).replace(QStringLiteral("%s"), FPortName);
+        const QString text =
+            GetLangText(QStringLiteral("strLabelPortFileNotUsed")).replace(QStringLiteral("%s"), FPortName);
         if (warnings)
           *warnings << text;
         else

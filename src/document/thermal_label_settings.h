@@ -60,9 +60,9 @@ using TLabelPaperKind = int;
 class TThermalLabelSettings {
  public:
   // Identity and file state.
-  QString FName;              // full path of the label file
-  double FVersion = 1.35;     // format version the writers produce
-  int FLabelSaveNumber = 0;   // counts successful safe saves
+  QString FName;             // full path of the label file
+  double FVersion = 1.35;    // format version the writers produce
+  int FLabelSaveNumber = 0;  // counts successful safe saves
   bool FNew = true;
   bool FLoaded = false;
   bool FModified = false;

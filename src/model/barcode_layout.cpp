@@ -40,8 +40,7 @@ void DrawStretched(QPainter& painter, const QRect& target, const QImage& work) {
   painter.drawImage(target, work.convertToFormat(QImage::Format_ARGB32));
 }
 
-void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol, const QString& text,
-                   TBarsLayout l) {
+void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol, const QString& text, TBarsLayout l) {
   const double n = l.N, z = l.Z;
   const int width = l.Width;
   const QFont font = ArialOfPoints(RoundInt(9 * n * z));
@@ -121,8 +120,7 @@ void DrawLinear(QImage& bitmap, const TEncodedSymbol& symbol, const QString& rea
   }
 }
 
-void DrawModules(QImage& bitmap, const TBitMatrix& modules, int moduleWidth, int moduleHeight, int width,
-                 int height) {
+void DrawModules(QImage& bitmap, const TBitMatrix& modules, int moduleWidth, int moduleHeight, int width, int height) {
   const QImage work = PaintSymbolModules(modules, moduleWidth, moduleHeight);
   bitmap = WhiteImage(width, height);
   QPainter painter(&bitmap);

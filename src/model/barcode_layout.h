@@ -27,8 +27,7 @@ struct TBarsLayout {
 
 // EAN-13, EAN-8, UPC-A, UPC-E and the add-ons: the digits in groups under the bars, the guard
 // bars reaching down between them.
-void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol, const QString& text,
-                   TBarsLayout l);
+void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol, const QString& text, TBarsLayout l);
 
 // The other linear kinds: the bars over the object, readable in font under them.
 void DrawLinear(QImage& bitmap, const TEncodedSymbol& symbol, const QString& readable, const QFont& font,
@@ -36,8 +35,7 @@ void DrawLinear(QImage& bitmap, const TEncodedSymbol& symbol, const QString& rea
 
 // Matrix and stacked symbols: the modules at moduleWidth × moduleHeight pixels, stretched
 // over width × height.
-void DrawModules(QImage& bitmap, const TBitMatrix& modules, int moduleWidth, int moduleHeight, int width,
-                 int height);
+void DrawModules(QImage& bitmap, const TBitMatrix& modules, int moduleWidth, int moduleHeight, int width, int height);
 
 // An RFID tag has no symbol: its data is shown as text at zoom z.
 void DrawRFID(QImage& bitmap, const QString& text, double z);

@@ -179,8 +179,8 @@ void TBarcodeModel::Print(int labelWidthMM, int labelHeightMM, TPrintDirection d
                                          static_cast<std::int64_t>(newStep), column));
 }
 
-void TBarcodeModel::PrintEAN128(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                int moveY, const QString& newValue, int newStep, int column) {
+void TBarcodeModel::PrintEAN128(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                const QString& newValue, int newStep, int column) {
   if (IPrinterMediator* mediator = GetPrinterMediator())
     mediator->PrintEAN128(*this, labelWidthMM, labelHeightMM, direction, moveX, moveY, newValue, newStep, column);
 }

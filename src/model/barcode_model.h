@@ -98,8 +98,8 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   bool IsGS1() const;
 
   // ---- properties ----
-#define VL_BARCODE_STORED_ACCESSORS(T, Name)                   \
-  T Get##Name() const override { return F##Name; }             \
+#define VL_BARCODE_STORED_ACCESSORS(T, Name)       \
+  T Get##Name() const override { return F##Name; } \
   void Set##Name(TParam<T> value) override { F##Name = value; }
   VL_BARCODE_STORED_PROPERTIES(VL_BARCODE_STORED_ACCESSORS)
 #undef VL_BARCODE_STORED_ACCESSORS

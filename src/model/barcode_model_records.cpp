@@ -121,7 +121,8 @@ void TBarcodeModel::TakeStoredPrefix(QStringList& log) {
       FPDF417SecurityLevel = number(1, 1, 0, 0, 9, "PDF417SecurityLevel");
       FPDF417RowsNumber = number(4, 2, 0, 0, 99, "PDF417RowsNumber");
       FPDF417ColumnsNumber = number(6, 2, 1, 0, 99, "PDF417ColumnsNumber");
-      FPDF417Encoding = static_cast<TPDF417Encoding>(number(8, 1, PDF_BINARY, PDF_BINARY, PDF_NUMERIC, "PDF417Encoding"));
+      FPDF417Encoding =
+          static_cast<TPDF417Encoding>(number(8, 1, PDF_BINARY, PDF_BINARY, PDF_NUMERIC, "PDF417Encoding"));
       FText = text.mid(9);
       break;
     case bcDatamatrix: {
@@ -243,7 +244,8 @@ void TBarcodeModel::SaveXML(pugi::xml_node node) {
 
 void TBarcodeModel::WriteFieldElements(pugi::xml_node node) {
   WriteXmlFields<IObModelBarCode>(
-      node, *this, BarcodeRecordFields(), [this](int kind) { return kind == FKind; }, [](const TBarcodeRecordField&) {});
+      node, *this, BarcodeRecordFields(), [this](int kind) { return kind == FKind; },
+      [](const TBarcodeRecordField&) {});
 }
 
 void TBarcodeModel::ReadFieldElements(const TXmlFields& f, QStringList& log) {

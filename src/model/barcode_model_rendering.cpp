@@ -153,8 +153,7 @@ int TBarcodeModel::FixHeight(double height) {
   // (deriving a module from it would multiply the narrow width on every call).
   if (h == 0) return static_cast<int>(height);
   if (height > 0) {
-    const int m =
-        std::clamp(static_cast<int>(Delphi::Round(height / h)) * g, 1, std::max(1, GetBarModuleHeightMax()));
+    const int m = std::clamp(static_cast<int>(Delphi::Round(height / h)) * g, 1, std::max(1, GetBarModuleHeightMax()));
     if (FKind == bcPDF417) {
       FThickBar = m;
     } else {

@@ -391,8 +391,7 @@ void TBarcodeModel::VerifyIZSources() {
   IModelLabel* label = GetThLabel();
   for (TIZRecord& entry : localEAN128)
     for (TLinkedWith& part : entry.LinkedWith)
-      if (part.Kind == lkObject && !part.Value.isEmpty() && !(label && label->GetModel(part.Value)))
-        part.Value.clear();
+      if (part.Kind == lkObject && !part.Value.isEmpty() && !(label && label->GetModel(part.Value))) part.Value.clear();
 }
 
 bool TBarcodeModel::CheckEAN128EmptyFields() {

@@ -10,9 +10,8 @@
 namespace {
 template <typename T>
 TModelCreator CreatorOf() {
-  return [](const TModelCreateArgs& args) -> std::unique_ptr<IThObjectModel> {
-    return std::make_unique<T>(args.ThLabel);
-  };
+  return
+      [](const TModelCreateArgs& args) -> std::unique_ptr<IThObjectModel> { return std::make_unique<T>(args.ThLabel); };
 }
 }  // namespace
 
@@ -21,8 +20,8 @@ void RegisterBasicModelKinds() {
   TObiektModelFabryka::RegisterModelKind(QString::fromLatin1(IObModelText::IID), CreatorOf<TTextModel>());
   TObiektModelFabryka::RegisterModelKind(QString::fromLatin1(IObModelNumerator::IID), CreatorOf<TNumeratorModel>(),
                                          otNumerator);
-  TObiektModelFabryka::RegisterModelKind(QString::fromLatin1(IObModelDateTimeTxt::IID),
-                                         CreatorOf<TDateTimeTxtModel>(), otDateTime);
+  TObiektModelFabryka::RegisterModelKind(QString::fromLatin1(IObModelDateTimeTxt::IID), CreatorOf<TDateTimeTxtModel>(),
+                                         otDateTime);
   TObiektModelFabryka::RegisterModelKind(QString::fromLatin1(IObModelRectangle::IID), CreatorOf<TRectangleModel>(),
                                          otRectangle);
   TObiektModelFabryka::RegisterModelKind(QString::fromLatin1(IObModelLine::IID), CreatorOf<TLineModel>(), otLine);

@@ -46,7 +46,9 @@ constexpr TCommonRecordField Rows[] = {
     VL_FIELD(Ask, rtBool).For(cpValue).ReadFor(TCommonRecordField::AnyPart).InBinary(),
     VL_FIELD(CannotBeEmpty, rtBool).For(cpValue).ReadFor(TCommonRecordField::AnyPart),
     VL_FIELD(MustHaveUniqueValue, rtBool).For(cpValue).ReadFor(TCommonRecordField::AnyPart),
-    VL_FIELD_AS("OnlyComponentNameInFilename", CheckLastValue, rtBool).For(cpValue).ReadFor(TCommonRecordField::AnyPart),
+    VL_FIELD_AS("OnlyComponentNameInFilename", CheckLastValue, rtBool)
+        .For(cpValue)
+        .ReadFor(TCommonRecordField::AnyPart),
     Step("Sources", csSources).For(cpValue).InBinary(),
     Step("Clients", csClients).For(cpValue).InBinary(),
     Step("Separators", csSeparators).For(cpValue).InBinary(),

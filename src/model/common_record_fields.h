@@ -22,15 +22,15 @@ enum TCommonRecordPart : int {
 // The steps of the apart rows.
 enum TCommonRecordStep : int {
   csNone,
-  csType,          // written from the kind and Link; read by the label to make the object
-  csLeft,          // the four positions are read into the bounds, which are set at csBounds
+  csType,  // written from the kind and Link; read by the label to make the object
+  csLeft,  // the four positions are read into the bounds, which are set at csBounds
   csTop,
   csWidth,
   csHeight,
-  csObjectName,    // read as it stands, without the renaming of links a new name does
-  csOrientation,   // a free angle reads as foOther; foOther and foNotUsed are written as fo0
-  csBounds,        // no element: where the bounds are set, before the alignments are read
-  csSources,       // the link lists
+  csObjectName,   // read as it stands, without the renaming of links a new name does
+  csOrientation,  // a free angle reads as foOther; foOther and foNotUsed are written as fo0
+  csBounds,       // no element: where the bounds are set, before the alignments are read
+  csSources,      // the link lists
   csClients,
   csSeparators,
   csDateOffsetKind,  // one character; a missing one reads as a blank

@@ -10,8 +10,7 @@ class TDateTimeTxtModel : public TTextModel, public IObModelDateTimeTxt {
   explicit TDateTimeTxtModel(IModelLabel* thLabel);
 
   // Printer-language output through the mediator (the driver's clock field).
-  void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-             int column) override;
+  void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column) override;
   using TTextModel::Print;
 
   // The text model's font conversion, then the clock tokens of the pattern between the

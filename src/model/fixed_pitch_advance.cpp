@@ -40,7 +40,7 @@ std::optional<int> FixedPitchAdvance(const QFont& font, const QString& text) {
   }
   // Qt adds the advances in a 32-bit fixed-point sum; a sum beyond its range wraps there, and
   // the same wrap here keeps the answer Qt's own.
-  const auto sum = static_cast<std::uint32_t>(static_cast<std::uint64_t>(text.size()) *
-                                              static_cast<std::uint32_t>(cell + spacing));
+  const auto sum =
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(text.size()) * static_cast<std::uint32_t>(cell + spacing));
   return static_cast<std::int32_t>(sum + 32u) >> 6;
 }

@@ -43,7 +43,8 @@ void TNumeratorModel::UpdateDatabaseValue() {
   if (GetField().isEmpty()) return;
   const std::optional<QString> found = label->CurrentRecordField(label->CorrectFieldName(GetField()));
   if (!found)
-    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
+    throw EMyException(
+        FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
   QString value = *found;
   if (const TCustomerOptions options = label->Settings().CustomerOptions();
       options.AddDotsDulco && GetField() == options.DulcoDotsColumn)

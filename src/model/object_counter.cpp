@@ -43,8 +43,8 @@ QDateTime ReadResetMoment(const QString& text) {
 
 QString WriteResetMoment(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")); }
 
-bool CheckTimeReset(const QString& conditionValue, QString& lastResetMoment, TCounterResetFlag& flag,
-                    bool& saveLabel, const QDateTime& now) {
+bool CheckTimeReset(const QString& conditionValue, QString& lastResetMoment, TCounterResetFlag& flag, bool& saveLabel,
+                    const QDateTime& now) {
   const QDateTime current = WallClock::Make(now.date(), now.time());
   const int n = static_cast<int>(conditionValue.size());
   const QString prefix = MomentText(current).left(std::max(0, MomentLength - n));

@@ -24,5 +24,5 @@ QString WriteResetMoment(const QDateTime& moment);
 // the first check more than one period after the last scheduled reset. lastResetMoment and
 // flag are updated; saveLabel is set when they changed in a way the label must keep. Throws
 // EMyException when C or lastResetMoment is not of the moment form.
-bool CheckTimeReset(const QString& conditionValue, QString& lastResetMoment, TCounterResetFlag& flag,
-                    bool& saveLabel, const QDateTime& now);
+bool CheckTimeReset(const QString& conditionValue, QString& lastResetMoment, TCounterResetFlag& flag, bool& saveLabel,
+                    const QDateTime& now);

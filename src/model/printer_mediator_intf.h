@@ -21,11 +21,11 @@ class IPrinterMediator {
   virtual ~IPrinterMediator() = default;
 
   // Printer-language output of rectangles, lines, TrueType texts, pictures, date/time texts.
-  virtual bool Print(IThObjectModel& model, int labelWidthMM, int labelHeightMM, TPrintDirection direction,
-                     int moveX, int moveY, int column, int fontHeight) = 0;
+  virtual bool Print(IThObjectModel& model, int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                     int moveY, int column, int fontHeight) = 0;
   // Printer-language output of the value-carrying kinds (counters, barcodes).
-  virtual bool Print(IThObjectModel& model, int labelWidthMM, int labelHeightMM, TPrintDirection direction,
-                     int moveX, int moveY, const QString& newValue, std::int64_t newStep, int column) = 0;
+  virtual bool Print(IThObjectModel& model, int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                     int moveY, const QString& newValue, std::int64_t newStep, int column) = 0;
   // The model drawn into a bitmap of the label.
   virtual bool Print(IThObjectModel& model, QImage& bitmap, int moveX, int moveY) = 0;
   // The model drawn on a canvas (pictures only).

@@ -225,12 +225,12 @@ constexpr TRecordField<M> Field(const char* name, TRecordFieldType type, TRecord
 
 // A row of the element Element for the property Name (GetName and SetName) of the model
 // class M.
-#define VL_RECORD_FIELD_AS(M, Element, Name, type)                                                            \
-  record_fields_detail::Field<M>(                                                                            \
-      Element,                                                                                              \
+#define VL_RECORD_FIELD_AS(M, Element, Name, type)                                                              \
+  record_fields_detail::Field<M>(                                                                               \
+      Element,                                                                                                  \
       record_fields_detail::Checked<std::remove_cvref_t<decltype(std::declval<const M&>().Get##Name())>>(type), \
-      [](const M& m) { return record_fields_detail::ValueOf(m.Get##Name()); },                               \
-      [](M& m, const TRecordFieldValue& v) {                                                                 \
-        m.Set##Name(record_fields_detail::ValueAs<std::remove_cvref_t<decltype(m.Get##Name())>>(v));         \
+      [](const M& m) { return record_fields_detail::ValueOf(m.Get##Name()); },                                  \
+      [](M& m, const TRecordFieldValue& v) {                                                                    \
+        m.Set##Name(record_fields_detail::ValueAs<std::remove_cvref_t<decltype(m.Get##Name())>>(v));            \
       })
 #define VL_RECORD_FIELD(M, Name, type) VL_RECORD_FIELD_AS(M, #Name, Name, type)

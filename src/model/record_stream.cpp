@@ -58,8 +58,7 @@ QString TRecordReader::ReadWideString(const char* field) {
   if (byteCount % 2 != 0) Fail(field);
   const QByteArray bytes = ReadExactly(byteCount, field);
   QString text(byteCount / 2, Qt::Uninitialized);
-  for (int i = 0; i < text.size(); ++i)
-    text[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + 2 * i));
+  for (int i = 0; i < text.size(); ++i) text[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + 2 * i));
   return text;
 }
 

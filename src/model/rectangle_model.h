@@ -19,8 +19,7 @@ class TRectangleModel : public TThObjectModel, public IObModelRectangle {
 
   // Printer language and label bitmaps through the mediator; without one, a label bitmap
   // takes the model's own rendering from the printer.
-  void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-             int column) override;
+  void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column) override;
   void Print(QImage& bitmap, int moveX, int moveY) override;
   using TThObjectModel::Print;
 

@@ -116,9 +116,7 @@ double TTextModel::PrinterDPI() const {
   return printer ? printer->GetDPI() : DefaultDPI;
 }
 
-int TTextModel::GetFontHeightDots() const {
-  return static_cast<int>(Delphi::Round(PrinterDPI() * FFontHeight / 72.0));
-}
+int TTextModel::GetFontHeightDots() const { return static_cast<int>(Delphi::Round(PrinterDPI() * FFontHeight / 72.0)); }
 
 int TTextModel::GetFontWidthDots() const { return static_cast<int>(Delphi::Round(PrinterDPI() * FFontWidth / 72.0)); }
 
@@ -193,7 +191,8 @@ void TTextModel::MeasureText(const QString& text, int& width, int& height) {
   const QFontMetrics metrics(font);
   const auto toTenths = [zoom](int pixels) { return Delphi::Round(pixels * TenthsPerSurfacePixel / zoom); };
   const auto toInt = [](int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };
   width = toInt(toTenths(TextAdvance(font, metrics, text)) - extra);
   height = toInt(toTenths(metrics.height()));
@@ -388,14 +387,16 @@ void TTextModel::ApplyStoredText(QStringList& log) {
 
 void TTextModel::SaveXML(pugi::xml_node node) {
   TThObjectModel::SaveXML(node);
-  WriteXmlFields<IObModelText>(node, *this, TextRecordFields(), [](int) { return true; }, [&](const TTextRecordField& row) {
-    if (row.Special == tsText)
-      AddXmlText(node, row.Name, FText);
-    else if (row.Special == tsFont)
-      AddXmlInt(node, row.Name, GetStoredPrinterFont());
-    else  // the height and the justification are written as they stand
-      WriteXmlField<IObModelText>(node, *this, row);
-  });
+  WriteXmlFields<IObModelText>(
+      node, *this, TextRecordFields(), [](int) { return true; },
+      [&](const TTextRecordField& row) {
+        if (row.Special == tsText)
+          AddXmlText(node, row.Name, FText);
+        else if (row.Special == tsFont)
+          AddXmlInt(node, row.Name, GetStoredPrinterFont());
+        else  // the height and the justification are written as they stand
+          WriteXmlField<IObModelText>(node, *this, row);
+      });
 }
 
 bool TTextModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
@@ -445,7 +446,8 @@ bool TTextModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
         break;
     }
   };
-  ReadXmlFields<IObModelText>(f, *this, TextRecordFields(), [](int) { return true; }, apart, load.Warnings);
+  ReadXmlFields<IObModelText>(
+      f, *this, TextRecordFields(), [](int) { return true; }, apart, load.Warnings);
   if (FFontWidth == 0) FFontWidth = FFontHeight;
   return result;
 }

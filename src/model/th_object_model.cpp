@@ -268,11 +268,10 @@ QString TThObjectModel::GetPrinterBitmapName(int column) {
   return FPrinterMediator ? FPrinterMediator->GetPrinterBitmapName(*this, column) : QString();
 }
 
-QString TThObjectModel::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction,
-                                            int moveX, int moveY, int fontHeight) {
+QString TThObjectModel::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                            int moveY, int fontHeight) {
   if (!FPrinterMediator) return QString();
-  return FPrinterMediator->FormatFieldLocation(*this, labelWidthMM, labelHeightMM, direction, moveX, moveY,
-                                               fontHeight);
+  return FPrinterMediator->FormatFieldLocation(*this, labelWidthMM, labelHeightMM, direction, moveX, moveY, fontHeight);
 }
 
 // ---- simple state ----
@@ -294,9 +293,7 @@ void TThObjectModel::SetModified(bool value) {
   if (value) FPrinted = false;
 }
 
-QString TThObjectModel::GetFillingZero() const {
-  return FFillingZero.isEmpty() ? QStringLiteral(" ") : FFillingZero;
-}
+QString TThObjectModel::GetFillingZero() const { return FFillingZero.isEmpty() ? QStringLiteral(" ") : FFillingZero; }
 
 bool TThObjectModel::IsQVCounter() const {
   return FThLabel && NameHoldsMarker(FObjectName, FThLabel->Settings().CustomerOptions().QVCounter);
@@ -360,8 +357,8 @@ void TThObjectModel::VerifyClients() {
     const TStringList& sources = client->Sources();
     for (int s = 0; s < sources.Count() && !refersToThis; ++s) {
       const QString source = sources[s];
-      refersToThis = source == FObjectName ||
-                     (selfIsGS1 && source.contains(FObjectName) && source.toUpper().contains(u".IZ"));
+      refersToThis =
+          source == FObjectName || (selfIsGS1 && source.contains(FObjectName) && source.toUpper().contains(u".IZ"));
     }
     if (!refersToThis) FClients.Delete(i);
   }

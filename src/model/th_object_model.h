@@ -80,8 +80,7 @@ class TThObjectModel : public virtual IThObjectModel {
 
   QString FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                               int fontHeight) override;
-  void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-             int column) override;
+  void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column) override;
   void Print(QImage& bitmap, int moveX, int moveY) override;
   void Print(QPainter& canvas, int moveX, int moveY) override;
   void SendBitmap(TPrintDirection direction, int column, bool toFlash) override;
@@ -98,8 +97,8 @@ class TThObjectModel : public virtual IThObjectModel {
   void SetCopyMode(std::uint32_t& copyMode) override;
   void SetCopyMode(QPainter& canvas) override;
 
-#define VL_OVERRIDE_PLAIN_PROPERTY(T, Name)                         \
-  T Get##Name() const override { return F##Name; }                  \
+#define VL_OVERRIDE_PLAIN_PROPERTY(T, Name)        \
+  T Get##Name() const override { return F##Name; } \
   void Set##Name(TParam<T> value) override { F##Name = value; }
   VL_MODEL_PLAIN_PROPERTIES(VL_OVERRIDE_PLAIN_PROPERTY)
 #undef VL_OVERRIDE_PLAIN_PROPERTY
@@ -125,7 +124,9 @@ class TThObjectModel : public virtual IThObjectModel {
   TStringList& Separators() override { return FSeparators; }
 
   std::int64_t GetStep64() const override { return FStep64; }
-  void SetStep64(std::int64_t value) override { FStep64 = static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+  void SetStep64(std::int64_t value) override {
+    FStep64 = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  }
   QString GetFillingZero() const override;
   void SetFillingZero(const QString& value) override { FFillingZero = value; }
 

@@ -38,7 +38,6 @@ int StoredType(TObjectType type, bool link) {
   return type;
 }
 
-
 void AddLinkList(pugi::xml_node node, const char* listName, const TStringList& list) {
   pugi::xml_node listNode = node.append_child(listName);
   AddXmlInt(listNode, "Count", list.Count());

@@ -88,8 +88,8 @@ void TThObjectModel::TakeSourceKind(IThObjectModel&) {}
 
 bool TThObjectModel::IsGS1BarcodeSource(IThObjectModel& source) {
   auto* barcode = dynamic_cast<IObModelBarCode*>(&source);
-  return barcode && (barcode->GetKind() == GS1128BarcodeKind || barcode->GetDatabar_GS1_128() ||
-                     barcode->GetDatamatrix_GS1_128());
+  return barcode &&
+         (barcode->GetKind() == GS1128BarcodeKind || barcode->GetDatabar_GS1_128() || barcode->GetDatamatrix_GS1_128());
 }
 
 QString TThObjectModel::CalculateOperation(const QString& value, int kind, const QString& operand, int digits) {
@@ -222,9 +222,7 @@ void TThObjectModel::UpdateDatabaseDateOffset() {
 
 void TThObjectModel::UpdateDatabaseValue() {}
 
-bool TThObjectModel::SaveValueToDatabase() {
-  return FThLabel && FThLabel->WriteCurrentRecordField(FField, GetText());
-}
+bool TThObjectModel::SaveValueToDatabase() { return FThLabel && FThLabel->WriteCurrentRecordField(FField, GetText()); }
 
 // ---- counters ----
 
@@ -298,7 +296,6 @@ bool TThObjectModel::SaveUniqueValue() {
                    TMsgIcon::Information);
   else if (!written)
     ShowMessageBox(UniqueValuesCaption,
-                   QStringLiteral("Nie powiódł się zapis unikalnej wartości do pliku: ") + fileName,
-                   TMsgIcon::Warning);
+                   QStringLiteral("Nie powiódł się zapis unikalnej wartości do pliku: ") + fileName, TMsgIcon::Warning);
   return written;
 }

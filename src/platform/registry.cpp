@@ -24,8 +24,8 @@ struct TRegValue {
 };
 
 struct TRegKey {
-  QString Path;              // original case, no leading delimiter
-  QList<TRegValue> Values;   // in the order written
+  QString Path;             // original case, no leading delimiter
+  QList<TRegValue> Values;  // in the order written
 
   TRegValue* Find(const QString& name) {
     for (auto& v : Values)
@@ -66,7 +66,7 @@ struct TRegStore {
   QString File;
   bool Loaded = false;
   TFileStamp Stamp;
-  bool Damaged = false;  // lines were skipped when reading: keep a copy before rewriting
+  bool Damaged = false;             // lines were skipped when reading: keep a copy before rewriting
   std::map<QString, TRegKey> Keys;  // by lower-case path
 
   bool KeyExists(const QString& path) const {
@@ -102,11 +102,16 @@ QString Escape(const QString& text) {
   QString out;
   out.reserve(text.size() + 2);
   for (QChar c : text) {
-    if (c == QLatin1Char('\\')) out += QLatin1String("\\\\");
-    else if (c == QLatin1Char('"')) out += QLatin1String("\\\"");
-    else if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
-    else if (c == QLatin1Char('\r')) out += QLatin1String("\\r");
-    else out += c;
+    if (c == QLatin1Char('\\'))
+      out += QLatin1String("\\\\");
+    else if (c == QLatin1Char('"'))
+      out += QLatin1String("\\\"");
+    else if (c == QLatin1Char('\n'))
+      out += QLatin1String("\\n");
+    else if (c == QLatin1Char('\r'))
+      out += QLatin1String("\\r");
+    else
+      out += c;
   }
   return out;
 }
@@ -124,9 +129,12 @@ bool ReadQuoted(const QString& line, qsizetype& pos, QString& out) {
     if (c == QLatin1Char('\\')) {
       if (++pos >= line.size()) return false;
       const QChar e = line.at(pos);
-      if (e == QLatin1Char('n')) out += QLatin1Char('\n');
-      else if (e == QLatin1Char('r')) out += QLatin1Char('\r');
-      else out += e;
+      if (e == QLatin1Char('n'))
+        out += QLatin1Char('\n');
+      else if (e == QLatin1Char('r'))
+        out += QLatin1Char('\r');
+      else
+        out += e;
     } else {
       out += c;
     }
@@ -186,8 +194,10 @@ void Load(TRegStore& store) {
     }
     TRegValue value;
     if (current && ParseValue(line, value)) {
-      if (TRegValue* old = current->Find(value.Name)) *old = value;
-      else current->Values.append(value);
+      if (TRegValue* old = current->Find(value.Name))
+        *old = value;
+      else
+        current->Values.append(value);
       continue;
     }
     if (++bad <= 5) Warn(QStringLiteral("%1, line %2 cannot be read and is skipped").arg(store.File).arg(n + 1));
@@ -335,8 +345,10 @@ bool TRegistry::DeleteKey(const QString& key) {
   const QString lower = Lower(path);
   const QString prefix = lower + QLatin1Char('\\');
   for (auto it = store.Keys.begin(); it != store.Keys.end();) {
-    if (it->first == lower || it->first.startsWith(prefix)) it = store.Keys.erase(it);
-    else ++it;
+    if (it->first == lower || it->first.startsWith(prefix))
+      it = store.Keys.erase(it);
+    else
+      ++it;
   }
   if (Save(store)) return true;
   Load(store);
@@ -353,9 +365,8 @@ void TRegistry::GetKeyNames(QStringList& names) const {
   for (const auto& [lower, key] : store.Keys) {
     if (!lower.startsWith(prefix) || lower.size() == skip) continue;
     const QString child = key.Path.mid(skip).section(QLatin1Char('\\'), 0, 0);
-    const bool known = std::any_of(names.cbegin(), names.cend(), [&](const QString& n) {
-      return n.compare(child, Qt::CaseInsensitive) == 0;
-    });
+    const bool known = std::any_of(names.cbegin(), names.cend(),
+                                   [&](const QString& n) { return n.compare(child, Qt::CaseInsensitive) == 0; });
     if (!known) names.append(child);
   }
   std::sort(names.begin(), names.end(),
@@ -422,8 +433,10 @@ void TRegistry::Write(const QString& name, TRegDataType type, const QString& tex
   TRegStore& store = StoreFor(FileName(FRootKey));
   TRegKey& key = store.Ensure(FCurrentPath);  // another instance may have deleted it meanwhile
   TRegValue value{name, type, text, number};
-  if (TRegValue* old = key.Find(name)) *old = value;
-  else key.Values.append(value);
+  if (TRegValue* old = key.Find(name))
+    *old = value;
+  else
+    key.Values.append(value);
   if (!Save(store)) {
     Load(store);
     throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(name));

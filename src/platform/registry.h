@@ -27,8 +27,7 @@ enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 // Raised by reads of a missing or mistyped value and by writes that cannot be stored.
 class ERegistryException : public std::runtime_error {
  public:
-  explicit ERegistryException(const QString& message)
-      : std::runtime_error(message.toStdString()), FMessage(message) {}
+  explicit ERegistryException(const QString& message) : std::runtime_error(message.toStdString()), FMessage(message) {}
   QString Message() const { return FMessage; }
 
  private:

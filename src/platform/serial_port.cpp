@@ -28,13 +28,12 @@ struct TBaud {
 };
 
 const TBaud kBauds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},         {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},       {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},     {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800},   {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000},
-    {4000000, B4000000}};
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000}};
 
 bool SpeedCode(std::uint32_t rate, speed_t& code) {
   for (const TBaud& b : kBauds) {
@@ -141,10 +140,18 @@ bool TCommDevice::GetCommState(TDCB& dcb) const {
   dcb = FDcb;
   if (const std::uint32_t rate = SpeedRate(::cfgetospeed(&t))) dcb.BaudRate = rate;
   switch (t.c_cflag & CSIZE) {
-    case CS5: dcb.ByteSize = 5; break;
-    case CS6: dcb.ByteSize = 6; break;
-    case CS7: dcb.ByteSize = 7; break;
-    default: dcb.ByteSize = 8; break;
+    case CS5:
+      dcb.ByteSize = 5;
+      break;
+    case CS6:
+      dcb.ByteSize = 6;
+      break;
+    case CS7:
+      dcb.ByteSize = 7;
+      break;
+    default:
+      dcb.ByteSize = 8;
+      break;
   }
   if (!(t.c_cflag & PARENB)) {
     dcb.Parity = 0;
@@ -166,8 +173,7 @@ bool TCommDevice::SetCommState(const TDCB& dcb) {
     return false;
   }
   speed_t speed;
-  if (!SpeedCode(dcb.BaudRate, speed) || dcb.ByteSize < 5 || dcb.ByteSize > 8 || dcb.Parity > 4 ||
-      dcb.StopBits > 2) {
+  if (!SpeedCode(dcb.BaudRate, speed) || dcb.ByteSize < 5 || dcb.ByteSize > 8 || dcb.Parity > 4 || dcb.StopBits > 2) {
     FLastError = EINVAL;
     return false;
   }
@@ -199,9 +205,15 @@ bool TCommDevice::SetCommState(const TDCB& dcb) {
   // Modem lines: pseudo-terminals have none, which is no error for the settings above.
   int lines = 0;
   if (::ioctl(FFd, TIOCMGET, &lines) == 0) {
-    if (dtr == 0) lines &= ~TIOCM_DTR; else lines |= TIOCM_DTR;
+    if (dtr == 0)
+      lines &= ~TIOCM_DTR;
+    else
+      lines |= TIOCM_DTR;
     if (!(t.c_cflag & CRTSCTS)) {
-      if (rts == 0) lines &= ~TIOCM_RTS; else lines |= TIOCM_RTS;
+      if (rts == 0)
+        lines &= ~TIOCM_RTS;
+      else
+        lines |= TIOCM_RTS;
     }
     ::ioctl(FFd, TIOCMSET, &lines);
   }
@@ -272,8 +284,8 @@ std::int64_t TCommDevice::Read(char* data, std::int64_t len) {
   }
   if (len <= 0) return 0;
   const TCommTimeouts& t = FTimeouts;
-  const bool immediate = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
-                         t.ReadTotalTimeoutConstant == 0;
+  const bool immediate =
+      t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 && t.ReadTotalTimeoutConstant == 0;
   const bool firstByteOnly = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == MAXDWORD &&
                              t.ReadTotalTimeoutConstant != 0 && t.ReadTotalTimeoutConstant != MAXDWORD;
   const bool totalLimited = !firstByteOnly && (t.ReadTotalTimeoutMultiplier != 0 || t.ReadTotalTimeoutConstant != 0);

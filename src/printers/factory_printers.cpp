@@ -65,8 +65,7 @@ std::unique_ptr<TThermalPrinter> TFactoryPrinters::CreateThermalPrinter(TPrinter
   return Create(model, args);
 }
 
-std::unique_ptr<TThermalPrinter> TFactoryPrinters::CreateThermalPrinter(TPrinters model,
-                                                                        const TThermalPrinter& printer,
+std::unique_ptr<TThermalPrinter> TFactoryPrinters::CreateThermalPrinter(TPrinters model, const TThermalPrinter& printer,
                                                                         IPrinterLabel* thermalLabel) const {
   TPrinterCreateArgs args;
   args.Shape = TPrinterCreateArgs::CopyOf;

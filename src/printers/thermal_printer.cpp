@@ -44,8 +44,7 @@ bool TThermalPrinter::WaitForPeelOff(int labelNumber) {
 
 // ---- construction ----
 
-TThermalPrinter::TThermalPrinter(int comPort, TDPI, int baudRate, int byteSize, int parity,
-                                 IPrinterLabel* thermalLabel)
+TThermalPrinter::TThermalPrinter(int comPort, TDPI, int baudRate, int byteSize, int parity, IPrinterLabel* thermalLabel)
     : FThermalLabel(thermalLabel) {
   BaudRate = baudRate;
   ByteSize = byteSize;
@@ -60,8 +59,7 @@ TThermalPrinter::TThermalPrinter(int comPort, IPrinterLabel* thermalLabel) : FTh
   CheckPort();
 }
 
-TThermalPrinter::TThermalPrinter(const QString& portName, IPrinterLabel* thermalLabel)
-    : FThermalLabel(thermalLabel) {
+TThermalPrinter::TThermalPrinter(const QString& portName, IPrinterLabel* thermalLabel) : FThermalLabel(thermalLabel) {
   SetPortName(portName);
   // Only a real serial name: a path that merely holds "COM" and a colon is a file.
   if (FPort.Address().Kind == TPortKind::Serial && FPort.Address().Number > 0) ReadSerialSettings();
@@ -275,9 +273,7 @@ QString TThermalPrinter::FormatFieldLocation(int, int, TPrintDirection, int, int
 
 QString TThermalPrinter::FormatDateTimeValue(IThObjectModel&) { return QString(); }
 
-QString TThermalPrinter::FormatPrintCommand(int, int, TPrintDirection, int, int, IThObjectModel&) {
-  return QString();
-}
+QString TThermalPrinter::FormatPrintCommand(int, int, TPrintDirection, int, int, IThObjectModel&) { return QString(); }
 
 void TThermalPrinter::SendLabelHeader2(bool, const QString&) {}
 void TThermalPrinter::SendLabelBitmaps(int, bool, bool, std::uint16_t) {}

@@ -208,8 +208,8 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   virtual void BitmapAvery(QImage& bitmap);
   virtual void Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
                       bool reversed, bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash);
-  virtual void Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
-                      bool reversed, bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash);
+  virtual void Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange, bool reversed,
+                      bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash);
   virtual void SendPrintOutOffset(int value);
   virtual void SendColumnOffset(int value);
   virtual void SendAfterPrintOffset(int value);
@@ -228,8 +228,8 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   virtual QString FormatDateTimeValue(IThObjectModel& model);
   virtual bool PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                 int column, IThObjectModel& model);
-  virtual bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                  int moveY, int column, IThObjectModel& model);
+  virtual bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                  int column, IThObjectModel& model);
   virtual bool PrintBitmapPicture(TBitmap32Target bitmap, int moveX, int moveY, IThObjectModel& model);
   virtual bool PrintBitmapPicture(TBitmapTarget bitmap, int moveX, int moveY, IThObjectModel& model);
   virtual bool PrintBitmapPicture(QPainter& canvas, int moveX, int moveY, IThObjectModel& model);

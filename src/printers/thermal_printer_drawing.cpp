@@ -32,8 +32,8 @@ int OrientationAngle(const IThObjectModel& model) { return ((int(model.GetOrient
 
 }  // namespace
 
-void TThermalPrinter::CalcCoordinates(IThObjectModel& model, int moveXmm, int moveYmm, int& left, int& top,
-                                      int& right, int& bottom) const {
+void TThermalPrinter::CalcCoordinates(IThObjectModel& model, int moveXmm, int moveYmm, int& left, int& top, int& right,
+                                      int& bottom) const {
   const TPrintDirection direction = FThermalLabel ? FThermalLabel->PrintDirection() : pdTopDown;
   const int w = model.GetRotatedWidthDots();
   const int h = model.GetRotatedHeightDots();
@@ -74,12 +74,12 @@ void TThermalPrinter::CalcCoordinates(IThObjectModel& model, int moveXmm, int mo
 
 namespace {
 
-bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int moveX, int moveY,
-                     IThObjectModel& model, bool useTBitmap) {
+bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int moveX, int moveY, IThObjectModel& model,
+                     bool useTBitmap) {
   const bool picture = dynamic_cast<IObModelBitmapPicture*>(&model) != nullptr;
   const bool shape = dynamic_cast<IObModelRectangle*>(&model) != nullptr;  // lines are rectangles too
-  const QImage image = (useTBitmap && !picture && !shape) ? model.GetBitmap(printer.DPI())
-                                                          : model.GetBitmap32(printer.DPI(), false);
+  const QImage image =
+      (useTBitmap && !picture && !shape) ? model.GetBitmap(printer.DPI()) : model.GetBitmap32(printer.DPI(), false);
   int angle = 0;
   if (!picture) angle = model.GetRotateAngle() != 0 ? model.GetRotateAngle() / 100 : OrientationAngle(model);
   const IPrinterLabel* label = printer.ThermalLabel();
@@ -104,8 +104,7 @@ bool TThermalPrinter::PrintObject(QPainter& canvas, int moveX, int moveY, IThObj
   return DrawPrintObject(*this, canvas, moveX, moveY, model, false);
 }
 
-bool TThermalPrinter::DrawObjectBitmap(QImage& target, IThObjectModel& model, double adpi, bool rotate,
-                                       bool stretch) {
+bool TThermalPrinter::DrawObjectBitmap(QImage& target, IThObjectModel& model, double adpi, bool rotate, bool stretch) {
   QImage image = model.GetBitmap(adpi);
   if (rotate) image = Rotated(image, OrientationAngle(model));
   QPainter painter(&target);

@@ -19,9 +19,8 @@ bool TThermalPrinter::ColorMatches(std::uint16_t printColorIndexNumber, const IT
 
 bool TThermalPrinter::SendLabelHeader1(bool, int, int columns, int) {
   const TMyIniFile* ini = IniFile();
-  const bool wait =
-      (FThermalLabel && FThermalLabel->WaitForPeelOff()) ||
-      (ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false));
+  const bool wait = (FThermalLabel && FThermalLabel->WaitForPeelOff()) ||
+                    (ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false));
   if (wait) {
     if (!WaitForPeelOff(FJob.PeelOffLabelNumber)) return false;  // given up: nothing of this label goes out
     FJob.PeelOffLabelNumber += columns;
@@ -120,13 +119,11 @@ void TThermalPrinter::SendBitmapTextTT(TPrintDirection direction, int column, bo
   SendObjectBitmap(direction, column, toFlash, model);
 }
 
-void TThermalPrinter::SendBitmapPicture(TPrintDirection direction, int column, bool toFlash,
-                                        IThObjectModel& model) {
+void TThermalPrinter::SendBitmapPicture(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
   SendObjectBitmap(direction, column, toFlash, model);
 }
 
-void TThermalPrinter::SendBitmapBarCode(TPrintDirection direction, int column, bool toFlash,
-                                        IThObjectModel& model) {
+void TThermalPrinter::SendBitmapBarCode(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
   SendObjectBitmap(direction, column, toFlash, model);
 }
 

@@ -31,7 +31,7 @@ void InitializeModules() {
   RegisterBarcodeModelKind();  // the TrueType and picture kinds join here with their modules
   // Here the PCX picture format will register.
   RegisterPrinterDrivers();  // each language driver adds itself to the printer factory there
-  RegisterPrinterTables();  // the shared tables below load the printer-model catalogue through it
+  RegisterPrinterTables();   // the shared tables below load the printer-model catalogue through it
   InitGlobalTables();
   CreateMyApplication();
 }

@@ -79,8 +79,8 @@ TEST(Base64Lines, PositionOfTheNthCharacterNotGiven) {
     const char* text;
     int n;
     int expected;
-  } cases[] = {{"QQ==", -1, 2}, {"QQ==", 0, 1}, {"QQ==", 1, 1}, {"QQ==", 2, 2}, {"QQ==", 3, 0},
-               {"QQ==", -2, 1}, {"QQ==", -3, 0}, {"====", -1, 0}, {"", 1, 0},   {"=A=B", 2, 4}};
+  } cases[] = {{"QQ==", -1, 2}, {"QQ==", 0, 1},  {"QQ==", 1, 1},  {"QQ==", 2, 2}, {"QQ==", 3, 0},
+               {"QQ==", -2, 1}, {"QQ==", -3, 0}, {"====", -1, 0}, {"", 1, 0},     {"=A=B", 2, 4}};
   for (const auto& c : cases)
     EXPECT_EQ(PosOfCharNot(QString::fromLatin1(c.text), QLatin1Char('='), c.n), c.expected) << c.text << " " << c.n;
 }

@@ -10,9 +10,9 @@
 TEST(BoxNumber, Sequence) {
   const struct {
     const char *text, *next;
-  } cases[] = {{"999999", "A00000"}, {"999998", "999999"}, {"000041", "000042"}, {"41", "000042"},
-               {"A00000", "A00001"}, {"A99999", "B00000"}, {"Y99999", "Z00000"}, {"Z99999", "000000"},
-               {"B12345", "B12346"}};
+  } cases[] = {{"999999", "A00000"}, {"999998", "999999"}, {"000041", "000042"},
+               {"41", "000042"},     {"A00000", "A00001"}, {"A99999", "B00000"},
+               {"Y99999", "Z00000"}, {"Z99999", "000000"}, {"B12345", "B12346"}};
   for (const auto& c : cases) EXPECT_EQ(IncrementBoxNumber(c.text), c.next) << c.text;
 }
 
@@ -41,8 +41,10 @@ TEST(QVCounter, EachTestGivesItsMessage) {
       {"X05AB12345", false, false, "Na początku musi być cyfra, a jest: X"},
       {"113AB12345", false, false, "Niewłaściwy numer miesiąca: 13"},
       {"100AB12345", false, false, "Niewłaściwy numer miesiąca: 00"},
-      {"105Ab12345", false, false, "Pole literowe musi zawierać duże litery (A-Z)\rbez znaków narodowych, a zawiera: Ab"},
-      {"105ĄB12345", false, false, "Pole literowe musi zawierać duże litery (A-Z)\rbez znaków narodowych, a zawiera: ĄB"},
+      {"105Ab12345", false, false,
+       "Pole literowe musi zawierać duże litery (A-Z)\rbez znaków narodowych, a zawiera: Ab"},
+      {"105ĄB12345", false, false,
+       "Pole literowe musi zawierać duże litery (A-Z)\rbez znaków narodowych, a zawiera: ĄB"},
       {"105AB00000", false, false, "Ostatnie pięć znaków musi być cyframi, a jest: 00000"},
       {"105AB1234X", false, false, "Ostatnie pięć znaków musi być cyframi, a jest: 1234X"},
       {"112ZZ00001", false, true, ""},

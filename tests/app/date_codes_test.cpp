@@ -78,14 +78,14 @@ TEST(DateCodes, DelphiCodesAndOwnCodesByHand) {
       {"DDDD MMMM", "2024-03-15T00:00:00", "FRIDAY MARCH"},
       {"ppp", "2024-02-01T00:00:00", "032"},
       {"y yy", "2024-02-01T00:00:00", "4 24"},
-      {"rrrr/rr", "2023-06-01T00:00:00", "2023-23"},  // rr is yy: the date's year, not the clock's
+      {"rrrr/rr", "2023-06-01T00:00:00", "2023-23"},    // rr is yy: the date's year, not the clock's
       {"'Lot ppp'", "2024-02-01T00:00:00", "LoA 032"},  // codes count inside quotes, and stay bare there
       {"Audi", "2024-03-15T00:00:00", "P3F"},
       {"AUDI-dd", "2031-12-31T00:00:00", "WCW-31"},
-      {"Audi", "2032-01-09T00:00:00", "119"},         // past the table: round again from 1
-      {"t", "2024-03-31T00:00:00", "D"},              // Sunday of the week of Thursday 28 March
-      {"t", "2024-04-01T00:00:00", "A"},              // that week's Thursday is 4 April
-      {"t", "2021-01-01T00:00:00", "E"},              // Friday: the week belongs to December
+      {"Audi", "2032-01-09T00:00:00", "119"},  // past the table: round again from 1
+      {"t", "2024-03-31T00:00:00", "D"},       // Sunday of the week of Thursday 28 March
+      {"t", "2024-04-01T00:00:00", "A"},       // that week's Thursday is 4 April
+      {"t", "2021-01-01T00:00:00", "E"},       // Friday: the week belongs to December
   };
   for (const Case& c : cases)
     EXPECT_EQ(Format(c.pattern, 'd', 0, c.moment), c.expected) << c.pattern << " at " << c.moment;
@@ -112,8 +112,8 @@ TEST(DateCodes, OffsetsShiftTheDateAndReturnIt) {
   };
   for (const Case& c : cases) {
     QString text;
-    const double shifted = FormatDateWithOffset("yyyy-mm-dd\"T\"hh:nn:ss", QChar(c.kind), text, c.offset,
-                                                Value(c.moment), false);
+    const double shifted =
+        FormatDateWithOffset("yyyy-mm-dd\"T\"hh:nn:ss", QChar(c.kind), text, c.offset, Value(c.moment), false);
     EXPECT_EQ(Iso(shifted), c.expected) << c.kind << c.offset;
     EXPECT_EQ(text, c.expected) << c.kind << c.offset;
   }

@@ -20,7 +20,8 @@ struct TValidatorRow {
   int Max;
 };
 
-#define ROW(T, Fn, Min, Max) TValidatorRow{#Fn, &Validate<T, &Fn>, Min, Max}
+#define ROW(T, Fn, Min, Max) \
+  TValidatorRow { #Fn, &Validate < T, &Fn>, Min, Max }
 
 // The names and valid ordinals every loader relies on, written out independently of the
 // generating list.
@@ -85,9 +86,9 @@ TEST(EnumRanges, GenericCheckRangeKeepsInsideAndReplacesOutside) {
     int Value, Min, Max, Expected;
     bool Changed;
   } cases[] = {
-      {0, 0, 2, 0, false},   {2, 0, 2, 2, false},        {3, 0, 2, 99, true},
-      {-1, 0, 2, 99, true},  {-9, -9, 2, -9, false},     {-10, -9, 2, 99, true},
-      {5, 5, 5, 5, false},   {INT_MIN, 0, 2, 99, true},  {INT_MAX, 0, 206, 99, true},
+      {0, 0, 2, 0, false},  {2, 0, 2, 2, false},       {3, 0, 2, 99, true},
+      {-1, 0, 2, 99, true}, {-9, -9, 2, -9, false},    {-10, -9, 2, 99, true},
+      {5, 5, 5, 5, false},  {INT_MIN, 0, 2, 99, true}, {INT_MAX, 0, 206, 99, true},
   };
   for (const Case& c : cases) {
     bool changed = !c.Changed;
@@ -140,8 +141,8 @@ TEST(EnumRanges, LowByteOrdinal) {
     bool SignedByte;
     int Expected;
   } cases[] = {
-      {257, false, 1}, {256, false, 0}, {-1, false, 255}, {255, false, 255}, {0x1234, false, 0x34},
-      {255, true, -1}, {-9, true, -9},  {0x1F7, true, -9}, {127, true, 127}, {128, true, -128},
+      {257, false, 1}, {256, false, 0}, {-1, false, 255},  {255, false, 255}, {0x1234, false, 0x34},
+      {255, true, -1}, {-9, true, -9},  {0x1F7, true, -9}, {127, true, 127},  {128, true, -128},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LowByteOrdinal(c.Stored, c.SignedByte), c.Expected) << c.Stored << " " << c.SignedByte;

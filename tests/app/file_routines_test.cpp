@@ -41,7 +41,11 @@ TEST(FileRoutines, RecordStringsRoundTrip) {
   EXPECT_EQ(ReadWideStrFromFile(buffer), "");
   EXPECT_EQ(ReadShortStrFromFile(buffer), "");
 
-  QByteArray shortRecord("\x03" "abc" "\x00", 5);
+  QByteArray shortRecord(
+      "\x03"
+      "abc"
+      "\x00",
+      5);
   QBuffer old(&shortRecord);
   old.open(QIODevice::ReadOnly);
   EXPECT_EQ(ReadShortStrFromFile(old), "abc");
@@ -56,15 +60,26 @@ TEST(FileRoutines, DamagedRecordStringsRaise) {
   } cases[] = {
       {"partial length", QByteArray("\x05\x00", 2), false},
       {"negative length", QByteArray("\xFF\xFF\xFF\xFF", 4), false},
-      {"text cut short", QByteArray("\x05\x00\x00\x00" "ab", 6), false},
-      {"huge length", QByteArray("\xFF\xFF\xFF\x7F" "ab", 6), true},
+      {"text cut short",
+       QByteArray("\x05\x00\x00\x00"
+                  "ab",
+                  6),
+       false},
+      {"huge length",
+       QByteArray("\xFF\xFF\xFF\x7F"
+                  "ab",
+                  6),
+       true},
   };
   for (Case& c : cases) {
     QBuffer buffer(&c.bytes);
     buffer.open(QIODevice::ReadOnly);
     EXPECT_THROW(c.wide ? ReadWideStrFromFile(buffer) : ReadAnsiStrFromFile(buffer), EMyException) << c.name;
   }
-  QByteArray odd("\x03\x00\x00\x00" "a\0b", 7);  // an odd byte count: whole characters only
+  QByteArray odd(
+      "\x03\x00\x00\x00"
+      "a\0b",
+      7);  // an odd byte count: whole characters only
   QBuffer buffer(&odd);
   buffer.open(QIODevice::ReadOnly);
   EXPECT_EQ(ReadWideStrFromFile(buffer), "a");
@@ -73,8 +88,12 @@ TEST(FileRoutines, DamagedRecordStringsRaise) {
 
 TEST(FileRoutines, ExtractFileNameNoExt) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\labels\\box.old.txt", "box.old"}, {"C:\\labels\\README", "README"}, {"/home/u/a.vlx", "a"},
-      {"rel/dir.d/file", "file"},             {"noext", "noext"},             {"", ""},
+      {"C:\\labels\\box.old.txt", "box.old"},
+      {"C:\\labels\\README", "README"},
+      {"/home/u/a.vlx", "a"},
+      {"rel/dir.d/file", "file"},
+      {"noext", "noext"},
+      {"", ""},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(ExtractFileNameNoExt(path), expected) << path;
 }
@@ -118,12 +137,13 @@ TEST(FileRoutines, AssociatedProgramFromTheDesktopDefaults) {
   // The MIME database itself is found through XDG_DATA_DIRS as well.
   env.Set("XDG_DATA_DIRS", root + "/share:/usr/share");
   WriteAll(root + "/config/mimeapps.list",
-            "[Added Associations]\napplication/pdf=other.desktop;\n"
-            "[Default Applications]\napplication/pdf=gone.desktop;reader.desktop;\n");
+           "[Added Associations]\napplication/pdf=other.desktop;\n"
+           "[Default Applications]\napplication/pdf=gone.desktop;reader.desktop;\n");
   WriteAll(root + "/data/applications/reader.desktop",
-            "[Desktop Entry]\nName=Reader\nExec=\"/opt/pdf reader/bin/reader\" --view %U\n"
-            "[Desktop Action New]\nExec=wrong\n");
-  WriteAll(root + "/share/applications/mimeinfo.cache", "[MIME Cache]\nimage/vnd.zbrush.pcx=editor.desktop;\nimage/x-pcx=editor.desktop;\n");
+           "[Desktop Entry]\nName=Reader\nExec=\"/opt/pdf reader/bin/reader\" --view %U\n"
+           "[Desktop Action New]\nExec=wrong\n");
+  WriteAll(root + "/share/applications/mimeinfo.cache",
+           "[MIME Cache]\nimage/vnd.zbrush.pcx=editor.desktop;\nimage/x-pcx=editor.desktop;\n");
   WriteAll(root + "/share/applications/editor.desktop", "[Desktop Entry]\nExec=edit %f\n");
 
   EXPECT_EQ(GetAssociatedProgram("pdf"), "/opt/pdf reader/bin/reader");

@@ -25,9 +25,8 @@ TEST_F(GlobalTablesTest, SpeedTextsAreMillimetresPerSecondWithDecimalComma) {
   const struct {
     int ordinal;
     const char* text;
-  } cases[] = {{0, "0"},      {1, "25,4"},   {5, "127,0"},  {16, "406,4"}, {17, "12,7"},
-               {19, "63,5"},  {32, "393,7"}, {33, "142,2"}, {34, "172,7"}, {35, "431,8"},
-               {36, "457,2"}};
+  } cases[] = {{0, "0"},      {1, "25,4"},   {5, "127,0"},  {16, "406,4"}, {17, "12,7"}, {19, "63,5"},
+               {32, "393,7"}, {33, "142,2"}, {34, "172,7"}, {35, "431,8"}, {36, "457,2"}};
   for (const auto& c : cases) EXPECT_EQ(SpeedTexts[c.ordinal], c.text) << "ordinal " << c.ordinal;
 }
 
@@ -82,10 +81,9 @@ TEST_F(GlobalTablesTest, AIVariableLengthFollowsPredefinedLengthRule) {
   const struct {
     const char* ai;
     bool variable;
-  } spot[] = {{"8020", true}, {"01", false}, {"401", true}, {"402", true}, {"403", true},
-              {"410", false}, {"416", false}, {"422", true}, {"7001", true}, {"8001", true},
-              {"8005", true}, {"8006", true}, {"8018", true}, {"8026", true}, {"10", true},
-              {"17", false},  {"3103", false}, {"37", true}};
+  } spot[] = {{"8020", true}, {"01", false},  {"401", true},  {"402", true},  {"403", true},   {"410", false},
+              {"416", false}, {"422", true},  {"7001", true}, {"8001", true}, {"8005", true},  {"8006", true},
+              {"8018", true}, {"8026", true}, {"10", true},   {"17", false},  {"3103", false}, {"37", true}};
   for (const auto& s : spot) {
     const int index = AIList().indexOf(s.ai);
     if (index < 0) {

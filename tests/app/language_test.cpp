@@ -89,9 +89,9 @@ TEST(IsNoneText, WordsOfAllLanguagesInAnyCase) {
   const struct {
     const char* text;
     bool none;
-  } cases[] = {{"", true},        {"none", true},     {"KEINE", true},  {"żaden", true},   {"ŽÁDNÝ", true},
-               {"никакой", true}, {"НЯМА", true},     {"nici UNUL", true}, {"ingen", true},
-               {"Nothing", false}, {" None", false}, {"Nones", false}, {"0", false}};
+  } cases[] = {{"", true},        {"none", true},   {"KEINE", true},     {"żaden", true}, {"ŽÁDNÝ", true},
+               {"никакой", true}, {"НЯМА", true},   {"nici UNUL", true}, {"ingen", true}, {"Nothing", false},
+               {" None", false},  {"Nones", false}, {"0", false}};
   for (const auto& c : cases) EXPECT_EQ(IsNoneText(QString::fromUtf8(c.text)), c.none) << c.text;
 }
 
@@ -119,8 +119,8 @@ TEST_F(LanguageTest, WorkbookReplacesTheBuiltInTexts) {
   EXPECT_EQ(GetLangText("strEmpty"), "");
   EXPECT_EQ(GetLangText("strNo"), "Nope");
   EXPECT_GE(LangTexts().IndexOfName("strEmpty"), 0);  // present, with an empty text
-  EXPECT_EQ(GetLangText("strCancel"), "");                    // commented out; the resource is not merged
-  EXPECT_EQ(GetLangText("strInformation"), "");               // not in the workbook at all
+  EXPECT_EQ(GetLangText("strCancel"), "");            // commented out; the resource is not merged
+  EXPECT_EQ(GetLangText("strInformation"), "");       // not in the workbook at all
   EXPECT_EQ(LangTexts().IndexOfName("bad key"), -1);
   EXPECT_EQ(LangTexts().Count(), 6);
 
@@ -191,7 +191,9 @@ TEST_F(LanguageTest, ConvertedSheetIsLanguageXml) {
   ASSERT_TRUE(document.load_string(xml.toUtf8().constData()));
   const pugi::xml_node root = document.child("langRes");
   EXPECT_STREQ(root.attribute("version").value(), "2.99");
-  EXPECT_STREQ(root.child("strError").child("Value").text().get(), "B\xC5\x82\xC4\x85""d");
+  EXPECT_STREQ(root.child("strError").child("Value").text().get(),
+               "B\xC5\x82\xC4\x85"
+               "d");
   EXPECT_STREQ(root.child("strNumber").child("Value").text().get(), "liczba");
   EXPECT_FALSE(xml.endsWith("\n"));
   EXPECT_FALSE(ConvertLangSheetToXml(TestEnv::Fixture("lang/lngResEN.XLSX"), "francuski", xml));

@@ -111,8 +111,8 @@ TEST_F(MyApplicationTest, FirstStartCreatesKeyAndDefaultIniWithOneWarning) {
 TEST_F(MyApplicationTest, FoundFileIsOfferedAndTheChoiceIsStored) {
   WriteAll(f.Program + "/Verolant.ini", "[Settings]\nPortName=LPT2:\n");
   QStringList offered;
-  SetIniChoiceHandler([&](const QString& program, const QString& common, const QString& user)
-                          -> std::optional<std::pair<TINIPathType, QString>> {
+  SetIniChoiceHandler([&](const QString& program, const QString& common,
+                          const QString& user) -> std::optional<std::pair<TINIPathType, QString>> {
     offered = {program, common, user};
     return std::make_pair(iptProgramFolder, program);
   });
@@ -129,12 +129,12 @@ TEST_F(MyApplicationTest, FoundFileIsOfferedAndTheChoiceIsStored) {
 TEST_F(MyApplicationTest, DeclinedChoiceFallsBackToDefaultWithWarning) {
   WriteAll(f.User + "/Molvera/Verolant/Verolant.ini", "[Settings]\n");
   int asked = 0;
-  SetIniChoiceHandler([&](const QString&, const QString&, const QString& user)
-                          -> std::optional<std::pair<TINIPathType, QString>> {
-    ++asked;
-    EXPECT_FALSE(user.isEmpty());
-    return std::nullopt;
-  });
+  SetIniChoiceHandler(
+      [&](const QString&, const QString&, const QString& user) -> std::optional<std::pair<TINIPathType, QString>> {
+        ++asked;
+        EXPECT_FALSE(user.isEmpty());
+        return std::nullopt;
+      });
   CreateMyApplication();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(MyApplication()->IniPath, CommonIni());
@@ -149,8 +149,8 @@ TEST_F(MyApplicationTest, TwoInstallationsKeepTheirOwnKeys) {
   env.Set("VEROLANT_PROGRAM_DIR", other);
   // The second installation finds the first one's INI in common data and is offered it.
   int asked = 0;
-  SetIniChoiceHandler([&](const QString& program, const QString& common, const QString&)
-                          -> std::optional<std::pair<TINIPathType, QString>> {
+  SetIniChoiceHandler([&](const QString& program, const QString& common,
+                          const QString&) -> std::optional<std::pair<TINIPathType, QString>> {
     ++asked;
     EXPECT_TRUE(program.isEmpty());
     return std::make_pair(iptCommonAppData, common);
@@ -227,7 +227,8 @@ TEST_F(MyApplicationTest, FixtureSettingsAreReadWithClampingAndWarnings) {
     int model;
     const char* port;
     bool global;
-  } printers[] = {{"First", 33, "COM1:", false}, {"Second", 39, "TCP_10.0.0.5", true},
+  } printers[] = {{"First", 33, "COM1:", false},
+                  {"Second", 39, "TCP_10.0.0.5", true},
                   {"Third", static_cast<int>(DefaultPrinterInfoModel), "LPT1:", false}};
   for (size_t i = 0; i < 3; ++i) {
     const TPrinterInfo& p = *app.DefinedPrintersList[i];
@@ -302,8 +303,8 @@ TEST_F(MyApplicationTest, PortAndPortNameRules) {
   const struct {
     const char* word;
     TCutting cutting;
-  } cuttings[] = {{"After job", cutAfterJob}, {"After labels", cutAfterLabels}, {"after labels", cutOff},
-                  {"Off", cutOff}};
+  } cuttings[] = {
+      {"After job", cutAfterJob}, {"After labels", cutAfterLabels}, {"after labels", cutOff}, {"Off", cutOff}};
   for (const auto& c : cuttings) {
     ini.WriteString("Label", "Cutting", c.word);
     app.ReadDefinedPrintersFromIni();

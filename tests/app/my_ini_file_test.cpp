@@ -87,13 +87,26 @@ TEST_F(MyIniFileTest, ReadIntegerAcceptsDecimalAndHexOnly) {
     const char* Text;
     int Expected;
   } cases[] = {
-      {"42", 42},           {"-7", -7},          {"+5", 5},
-      {"$1F", 31},          {"0x1F", 31},        {"0X1f", 31},
-      {"x1F", 31},          {"-$10", -16},       {"$FFFFFFFF", -1},
-      {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-      {"2147483648", -555}, {"$100000000", -555}, {"12abc", -555},
-      {"1.5", -555},        {"", -555},          {"$", -555},
-      {"0x", -555},         {"-", -555},         {"True", -555},
+      {"42", 42},
+      {"-7", -7},
+      {"+5", 5},
+      {"$1F", 31},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"x1F", 31},
+      {"-$10", -16},
+      {"$FFFFFFFF", -1},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"2147483648", -555},
+      {"$100000000", -555},
+      {"12abc", -555},
+      {"1.5", -555},
+      {"", -555},
+      {"$", -555},
+      {"0x", -555},
+      {"-", -555},
+      {"True", -555},
   };
   auto ini = FromText("[S]");
   for (const Case& c : cases) {
@@ -137,10 +150,9 @@ TEST_F(MyIniFileTest, AutoSaveRoundTripKeepsOrderAndComments) {
     ini.WriteString("New", "k", "Zażółć");
     ini.WriteInteger("A", "w", 4);
   }  // auto-save on release
-  EXPECT_EQ(ReadAll(Path("r.ini")),
-            QString("; header comment\n[B]\n; keep me\nx=1\n\ny=20\n\n[A]\nz=3\nw=4\n\n"
-                    "[New]\nk=Zażółć\n\n")
-                .toUtf8());
+  EXPECT_EQ(ReadAll(Path("r.ini")), QString("; header comment\n[B]\n; keep me\nx=1\n\ny=20\n\n[A]\nz=3\nw=4\n\n"
+                                            "[New]\nk=Zażółć\n\n")
+                                        .toUtf8());
   TMyIniFile again(Path("r.ini"));
   EXPECT_EQ(again.ReadString("new", "K", ""), QString("Zażółć"));
   EXPECT_EQ(again.ReadSections(), QStringList({"B", "A", "New"}));
@@ -246,14 +258,12 @@ TEST_F(MyIniFileTest, FailedSaveRaisesAndKeepsTheOldFile) {
   // root, so then the save is attempted by a child process running as "nobody".
   QTemporaryDir dir(QDir::tempPath() + "/verolant-ro-XXXXXX");
   ASSERT_TRUE(dir.isValid());
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                        QFileDevice::ExeOther);
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadOther | QFileDevice::ExeOther);
   const QString path = dir.path() + "/locked.ini";
   const QByteArray original = "[S]\nk=old\n";
   WriteAll(path, original);
-  const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                        QFileDevice::ExeOther;
+  const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
   QFile::setPermissions(dir.path(), readOnly);
 

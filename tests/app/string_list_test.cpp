@@ -54,7 +54,7 @@ TEST(StringList, NamesAndValues) {
   list.Add("plain");
   list.Add("empty=");
   EXPECT_EQ(list.Values("KEY"), "Value=with=equals");  // names ignore case by default
-  EXPECT_EQ(list.IndexOfName("plain"), -1);              // a line without "=" has no name
+  EXPECT_EQ(list.IndexOfName("plain"), -1);            // a line without "=" has no name
   EXPECT_EQ(list.Names(1), "");
   EXPECT_EQ(list.ValueFromIndex(1), "");
   EXPECT_EQ(list.IndexOfName("empty"), 2);

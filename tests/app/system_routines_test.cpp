@@ -66,7 +66,8 @@ TEST_F(SystemRoutinesTest, NumberChecksAcceptAndExplain) {
   EXPECT_EQ(Raised([&] { CheckFloatText("abc", "", focus); }), "Incorrect numeric value.");
   EXPECT_EQ(Raised([&] { CheckFloatEdit("1500.05", "X", 0.1, 1500.0, focus); }),
             "Value outside the allowed range (field: X): 0.1 - 1500.0.");
-  EXPECT_EQ(Raised([&] { CheckFloatEdit("-1", "", 0, INFINITY, focus); }), "Value outside the allowed range: 0.0 - INF.");
+  EXPECT_EQ(Raised([&] { CheckFloatEdit("-1", "", 0, INFINITY, focus); }),
+            "Value outside the allowed range: 0.0 - INF.");
   EXPECT_EQ(Raised([&] { CheckIntEdit("x", "100%s", 1, 2, {}); }), "Incorrect numeric value (field: 100%s).");
   EXPECT_EQ(focused, 7);
 }

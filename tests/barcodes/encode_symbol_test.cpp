@@ -23,9 +23,9 @@ TEST(EncodeSymbol, EachFamilyGivesBarsOrModulesAndItsReadableText) {
     bool Linear;
   } cases[] = {
       {bc3of9, "AB-1", "AB-1", true},
-      {bcHIBC, "A123", "A123G", true},  // with its modulo-43 check character
+      {bcHIBC, "A123", "A123G", true},             // with its modulo-43 check character
       {bcITF14, "15400141288763", nullptr, true},  // in its digit groups
-      {bc128, "AB&G12", "AB12", true},  // the FNC1 marker is no data
+      {bc128, "AB&G12", "AB12", true},             // the FNC1 marker is no data
       {bcEAN13, "5901234123457", "5901234123457", true},
       {bcEAN5, "52495", "52495", true},
       {bcQRCode, "QR text", "QR text", false},

@@ -36,10 +36,18 @@ TEST_F(AnsiCodec, PrinterCodePages) {
     const char* text;  // UTF-8
     QByteArray bytes;
   } cases[] = {
-      {437, "é½", "\x82\xAB"},       {850, "Ø", "\x9D"},         {852, "Łę", "\x9D\xA9"},
-      {866, "Жё", "\x86\xF1"},       {874, "ก", "\xA1"},         {1251, "Жё", "\xC6\xB8"},
-      {1253, "Ω", "\xD9"},           {1254, "ş", "\xFE"},        {1257, "ė", "\xEB"},
-      {65001, "é", "\xC3\xA9"},      {28592, "ł", "\xB3"},       {20127, "aé", "a?"},
+      {437, "é½", "\x82\xAB"},
+      {850, "Ø", "\x9D"},
+      {852, "Łę", "\x9D\xA9"},
+      {866, "Жё", "\x86\xF1"},
+      {874, "ก", "\xA1"},
+      {1251, "Жё", "\xC6\xB8"},
+      {1253, "Ω", "\xD9"},
+      {1254, "ş", "\xFE"},
+      {1257, "ė", "\xEB"},
+      {65001, "é", "\xC3\xA9"},
+      {28592, "ł", "\xB3"},
+      {20127, "aé", "a?"},
       {932, "日本", "\x93\xFA\x96\x7B"},
   };
   for (const auto& c : cases) {
@@ -53,7 +61,7 @@ TEST_F(AnsiCodec, PrinterCodePages) {
 
 TEST_F(AnsiCodec, MissingCharactersBecomeOneQuestionMarkEach) {
   EXPECT_EQ(ToCodePage(QStringLiteral("a\U0001F600b\u4E2Dc"), 1250), QByteArray("a?b?c"));  // one for a surrogate pair
-  EXPECT_EQ(ToCodePage(QString(QChar(0xD800)) + "x", 1250), QByteArray("?x"));           // a lone surrogate
+  EXPECT_EQ(ToCodePage(QString(QChar(0xD800)) + "x", 1250), QByteArray("?x"));              // a lone surrogate
   // An unknown code page converts with the ANSI one rather than failing.
   EXPECT_EQ(ToCodePage(QStringLiteral("ł"), 12345), QByteArray("\xB3"));
   EXPECT_FALSE(IsCodePageSupported(12345));

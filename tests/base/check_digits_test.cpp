@@ -46,7 +46,8 @@ TEST(CheckDigits, HandWorkedExamplesAndRefusals) {
 TEST(CheckDigits, Code128CheckValue) {
   EXPECT_EQ(Code128CheckValue(QString()), 0);
   // Start B (104), then "PJJ123C" as subset B values.
-  const QString values = QString(QChar(104)) + QChar(48) + QChar(42) + QChar(42) + QChar(17) + QChar(18) + QChar(19) + QChar(35);
+  const QString values =
+      QString(QChar(104)) + QChar(48) + QChar(42) + QChar(42) + QChar(17) + QChar(18) + QChar(19) + QChar(35);
   EXPECT_EQ(Code128CheckValue(values), 879 % 103);
 }
 

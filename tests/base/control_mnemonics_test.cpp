@@ -29,9 +29,9 @@ TEST(ControlMnemonics, DecodingInItsThreeForms) {
       {"x<#DEL>", "x" + Ch(127), "x~d127", "x_7F"},
       {"<#255>", Ch(255), "~d255", "_FF"},
       {"no marks", "no marks", "no marks", "no marks"},
-      {"<#CR", "<#CR", "<#CR", "<#CR"},       // unclosed: copied
+      {"<#CR", "<#CR", "<#CR", "<#CR"},              // unclosed: copied
       {"a<#29>b", "a<#29>b", "a<#29>b", "a<#29>b"},  // two digits: copied
-      {"<#ABC>", "<#ABC>", "<#ABC>", "<#ABC>"},  // not a number: "<" written, scan goes on
+      {"<#ABC>", "<#ABC>", "<#ABC>", "<#ABC>"},      // not a number: "<" written, scan goes on
       {"<#-12>", "<#-12>", "<#-12>", "<#-12>"},
       {"<#<#065>", "<#A", "<#~d065", "<#_41"},
   };

@@ -13,9 +13,19 @@ TEST(DelphiRound, HalvesGoToTheEvenNeighbour) {
   const struct {
     double in;
     int64_t out;
-  } cases[] = {{0.5, 0},        {1.5, 2},   {2.5, 2},   {3.5, 4},          {-0.5, 0},
-               {-1.5, -2},      {-2.5, -2}, {2.4999999, 2}, {2.5000001, 3}, {-2.5000001, -3},
-               {1e15 + 0.5, 1000000000000000}, {4503599627370497.0, 4503599627370497}, {-0.0, 0}};
+  } cases[] = {{0.5, 0},
+               {1.5, 2},
+               {2.5, 2},
+               {3.5, 4},
+               {-0.5, 0},
+               {-1.5, -2},
+               {-2.5, -2},
+               {2.4999999, 2},
+               {2.5000001, 3},
+               {-2.5000001, -3},
+               {1e15 + 0.5, 1000000000000000},
+               {4503599627370497.0, 4503599627370497},
+               {-0.0, 0}};
   for (const auto& c : cases) EXPECT_EQ(Round(c.in), c.out) << c.in;
 }
 
@@ -82,14 +92,13 @@ TEST(DelphiTryStrToFloat, AcceptsOnlyTheGivenSeparator) {
     char separator;
     bool ok;
     double value;
-  } cases[] = {{"1.5", '.', true, 1.5},   {" -2 ", '.', true, -2.0},  {"1,5", ',', true, 1.5},
-               {"1,5", '.', false, 0},    {"1.5", ',', false, 0},     {"1e3", '.', true, 1000.0},
-               {"+.5", '.', true, 0.5},   {"5.", '.', true, 5.0},     {"2.5E-2", '.', true, 0.025},
-               {"", '.', false, 0},       {"abc", '.', false, 0},     {"1e400", '.', false, 0},
-               {"+-1", '.', false, 0},    {"1.2.3", '.', false, 0},   {"1 000", '.', false, 0},
-               {"e5", '.', false, 0},     {"0x10", '.', false, 0},    {"1.e5", '.', true, 1e5},
-               {".", '.', false, 0},      {"-", '.', false, 0},       {"1e", '.', false, 0},
-               {"1e+", '.', false, 0},    {"-,5", ',', true, -0.5}};
+  } cases[] = {
+      {"1.5", '.', true, 1.5},      {" -2 ", '.', true, -2.0},  {"1,5", ',', true, 1.5},  {"1,5", '.', false, 0},
+      {"1.5", ',', false, 0},       {"1e3", '.', true, 1000.0}, {"+.5", '.', true, 0.5},  {"5.", '.', true, 5.0},
+      {"2.5E-2", '.', true, 0.025}, {"", '.', false, 0},        {"abc", '.', false, 0},   {"1e400", '.', false, 0},
+      {"+-1", '.', false, 0},       {"1.2.3", '.', false, 0},   {"1 000", '.', false, 0}, {"e5", '.', false, 0},
+      {"0x10", '.', false, 0},      {"1.e5", '.', true, 1e5},   {".", '.', false, 0},     {"-", '.', false, 0},
+      {"1e", '.', false, 0},        {"1e+", '.', false, 0},     {"-,5", ',', true, -0.5}};
   for (const auto& c : cases) {
     double value = -99.0;
     EXPECT_EQ(TryStrToFloat(QString::fromLatin1(c.text), value, QChar(c.separator)), c.ok) << c.text;

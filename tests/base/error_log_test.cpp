@@ -21,7 +21,8 @@ TEST(ErrorLog, AppendsAnsiLinesWithCrLfAndStripsQuotesFromTheName) {
   AppendLogLine("'" + file + "'", QStringLiteral("two"));
   AppendLogLine("\"" + file + "\"", QStringLiteral("three"));
   AppendLogLine("'\"" + file + "\"'", QStringLiteral("łódź €"));  // single quotes outside double
-  EXPECT_EQ(ReadAll(file), QByteArray("one\r\ntwo\r\nthree\r\n\xB3\xF3""d\x9F \x80\r\n"));
+  EXPECT_EQ(ReadAll(file), QByteArray("one\r\ntwo\r\nthree\r\n\xB3\xF3"
+                                      "d\x9F \x80\r\n"));
 }
 
 TEST(ErrorLog, FailuresAreSilent) {

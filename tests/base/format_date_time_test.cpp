@@ -44,7 +44,7 @@ TEST(FormatDateTime, EverySpecifierWithDefaultSettings) {
       {"h a/p", "2 p"},
       {"h A/P", "2 P"},
       {"h ampm", "2 PM"},
-      {"am/pm hh", "pm 02"},     // the marker before the hour switches the clock too
+      {"am/pm hh", "pm 02"},       // the marker before the hour switches the clock too
       {"hh 'am/pm'", "14 am/pm"},  // a quoted marker does not
       {"hh h am/pm", "14 2 pm"},   // each hour looks ahead only to the next hour field
       {"'yyyy' \"mm\" x", "yyyy mm x"},
@@ -53,16 +53,18 @@ TEST(FormatDateTime, EverySpecifierWithDefaultSettings) {
       {"", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.pattern), kAfternoon), QString::fromLatin1(c.out))
-        << c.pattern;
+    EXPECT_EQ(FormatDateTime(QString::fromLatin1(c.pattern), kAfternoon), QString::fromLatin1(c.out)) << c.pattern;
 }
 
 TEST(FormatDateTime, TwelveHourClockAroundMidnightAndNoon) {
   const struct {
     QTime time;
     const char* out;
-  } cases[] = {{QTime(0, 30), "12:30 am"}, {QTime(11, 59), "11:59 am"}, {QTime(12, 0), "12:00 pm"},
-               {QTime(13, 5), "01:05 pm"}, {QTime(23, 59), "11:59 pm"}};
+  } cases[] = {{QTime(0, 30), "12:30 am"},
+               {QTime(11, 59), "11:59 am"},
+               {QTime(12, 0), "12:00 pm"},
+               {QTime(13, 5), "01:05 pm"},
+               {QTime(23, 59), "11:59 pm"}};
   for (const auto& c : cases)
     EXPECT_EQ(FormatDateTime("hh:nn am/pm", QDateTime(QDate(2024, 1, 1), c.time)), QString::fromLatin1(c.out));
 }

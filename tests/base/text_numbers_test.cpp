@@ -9,8 +9,12 @@
 // digits, taken modulo the base to the number of digits.
 TEST(IncrementTextNumber, AgreesWithIndependentArithmetic) {
   for (const auto& c : TextUtilityCases::kIncrement)
-    EXPECT_EQ(IncrementTextNumber(QString::fromLatin1(c.Text), c.Value, c.Hex, c.Base36), QString::fromLatin1(c.Expected))
-        << c.Text << " + " << c.Value << (c.Hex ? " hex" : c.Base36 ? " base36" : "");
+    EXPECT_EQ(IncrementTextNumber(QString::fromLatin1(c.Text), c.Value, c.Hex, c.Base36),
+              QString::fromLatin1(c.Expected))
+        << c.Text << " + " << c.Value
+        << (c.Hex      ? " hex"
+            : c.Base36 ? " base36"
+                       : "");
 }
 
 TEST(IncrementTextNumber, WorksOnTheDecodedText) {
@@ -31,9 +35,10 @@ TEST(TextDigits, ClassesAndValues) {
     char16_t c;
     bool digit, hex, alnum;
     int value;
-  } cases[] = {{u'0', true, true, true, 0},     {u'9', true, true, true, 9},     {u'A', false, true, true, 10},
-               {u'f', false, true, true, 15},   {u'G', false, false, true, 16},  {u'z', false, false, true, 35},
-               {u'-', false, false, false, 0},  {u'\u0661', false, false, false, 0}, {u'\uFF10', false, false, false, 0}};
+  } cases[] = {
+      {u'0', true, true, true, 0},    {u'9', true, true, true, 9},         {u'A', false, true, true, 10},
+      {u'f', false, true, true, 15},  {u'G', false, false, true, 16},      {u'z', false, false, true, 35},
+      {u'-', false, false, false, 0}, {u'\u0661', false, false, false, 0}, {u'\uFF10', false, false, false, 0}};
   for (const auto& c : cases) {
     const QChar ch(c.c);
     EXPECT_EQ(IsDigit(ch), c.digit) << int(c.c);
@@ -83,7 +88,7 @@ TEST(TextDigits, StrToFloatAnySep) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"1 234,5", 1234.5}, {"1234.5", 1234.5}, {"abc", 0}, {"", 0},     {"  ", 0},
+  } cases[] = {{"1 234,5", 1234.5}, {"1234.5", 1234.5}, {"abc", 0}, {"", 0},      {"  ", 0},
                {"-0,25", -0.25},    {"1.234,5", 0},     {"7", 7},   {"1e3", 1000}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(StrToFloatAnySep(QString::fromUtf8(c.text)), c.value) << c.text;
 }
@@ -100,8 +105,13 @@ TEST(TextDigits, CompareVersionTexts) {
   const struct {
     const char *a, *b;
     int expected;
-  } cases[] = {{"3.7.0.122", "3.7.1", -1}, {"3.10", "3.9", 1},       {"1.0", "1", 0},   {"1.0.0.1", "1", 1},
-               {"", "0.0", 0},            {"2", "10", -1},           {"007.1", "7.1", 0},
+  } cases[] = {{"3.7.0.122", "3.7.1", -1},
+               {"3.10", "3.9", 1},
+               {"1.0", "1", 0},
+               {"1.0.0.1", "1", 1},
+               {"", "0.0", 0},
+               {"2", "10", -1},
+               {"007.1", "7.1", 0},
                {"99999999999999999999.1", "99999999999999999998.9", 1}};
   for (const auto& c : cases) {
     EXPECT_EQ(CompareVersionTexts(c.a, c.b), c.expected) << c.a << " vs " << c.b;

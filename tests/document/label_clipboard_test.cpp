@@ -13,7 +13,8 @@ namespace {
 class ClipboardTest : public LabelTest {
  protected:
   static IThObjectModel& Add(TThermalLabel& label, TObjectType type, const QString& name, int left, int top) {
-    IThObjectModel* model = label.AddModel(TObiektModelFabryka::ObModelFactory(type, TModelCreateArgs{&label, QString(), false}));
+    IThObjectModel* model =
+        label.AddModel(TObiektModelFabryka::ObModelFactory(type, TModelCreateArgs{&label, QString(), false}));
     model->SetObjectName(name);
     model->SetBoundsMM(left, top, 200, 50);
     label.SetObjectID(*model);

@@ -125,7 +125,8 @@ TEST(LabelDatabase, ConnectionStringsOfOldLabelsOpenTheirFiles) {
   FakeDocument doc;
   doc.LabelFileName = TestEnv::Fixture("data/label.vlx");
   doc.FullDatabaseName = doc.ADOConnectionString =
-      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Labels\\Data\\;Extended Properties=\"text;HDR=Yes;FMT=Delimited\"";
+      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\Labels\\Data\\;Extended "
+      "Properties=\"text;HDR=Yes;FMT=Delimited\"";
   doc.DatabaseTableName = "people#csv";
   auto db = doc.Make();
   ASSERT_TRUE(db->LoadDatabase());
@@ -136,7 +137,8 @@ TEST(LabelDatabase, ConnectionStringsOfOldLabelsOpenTheirFiles) {
   FakeDocument excel;
   excel.LabelFileName = TestEnv::Fixture("data/label.vlx");
   excel.FullDatabaseName = excel.ADOConnectionString =
-      "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\Data\\stock.xlsx;Extended Properties=\"Excel 12.0 Xml;HDR=YES;IMEX=1\"";
+      "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\Data\\stock.xlsx;Extended Properties=\"Excel 12.0 "
+      "Xml;HDR=YES;IMEX=1\"";
   excel.DatabaseTableName = "Stock$";
   auto xdb = excel.Make();
   ASSERT_TRUE(xdb->LoadDatabase());
@@ -194,8 +196,8 @@ TEST(LabelDatabase, HostileTableNamesAreRefusedAndChangeNothing) {
   const QString copy = folder + "/products.sqlite";
   ASSERT_TRUE(QFile::copy(TestEnv::Fixture("data/products.sqlite"), copy));
   QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-  for (const char* name : {"products\"; DROP TABLE products; --", "products]; DROP TABLE products; --",
-                           "products`x", "a\x01b"}) {
+  for (const char* name :
+       {"products\"; DROP TABLE products; --", "products]; DROP TABLE products; --", "products`x", "a\x01b"}) {
     FakeDocument doc;
     doc.FullDatabaseName = copy;
     doc.DatabaseTableName = QString::fromUtf8(name);

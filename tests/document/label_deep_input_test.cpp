@@ -29,17 +29,15 @@ class LabelDeepInputTest : public LabelTest {
   QString FFolder;
 };
 
-QByteArray Escaped(const QString& text) {
-  return text.toHtmlEscaped().toUtf8();
-}
+QByteArray Escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
 
 // A printer-font text object named name; with source it takes its value from that object,
 // with formula its value is computed.
 QByteArray TextObject(const QString& name, const QString& source = {}, const QString& formula = {}) {
   QByteArray xml = "<Component><Type>3</Type><ObjectName>" + name.toUtf8() + "</ObjectName><Text>x</Text>";
   if (!source.isEmpty())
-    xml += "<Sources><Count>1</Count><Component><Name>" + source.toUtf8() +
-           "</Name></Component></Sources><Link>1</Link>";
+    xml +=
+        "<Sources><Count>1</Count><Component><Name>" + source.toUtf8() + "</Name></Component></Sources><Link>1</Link>";
   if (!formula.isEmpty()) xml += "<Parser>1</Parser><ValueDefinition>" + Escaped(formula) + "</ValueDefinition>";
   return xml + "</Component>";
 }
@@ -78,7 +76,8 @@ TEST_F(LabelDeepInputTest, FormulasThatSetObjectsWhoseClientsRunFormulasOpen) {
   QByteArray components;
   for (int i = 0; i < n; ++i) {
     const QString formula = QStringLiteral("SETCOMPVAL('S%1', 'v%1') @ GETCOMPVAL('S%1')").arg(i);
-    components += TextObject(QStringLiteral("F%1").arg(i), i > 0 ? QStringLiteral("S%1").arg(i - 1) : QString(), formula);
+    components +=
+        TextObject(QStringLiteral("F%1").arg(i), i > 0 ? QStringLiteral("S%1").arg(i - 1) : QString(), formula);
     components += TextObject(QStringLiteral("S%1").arg(i));
   }
   auto label = Open(LabelXml(components));

@@ -38,8 +38,10 @@ int RunRestricted(const std::function<int()>& fn, rlim_t fileSizeLimit = RLIM_IN
 
 class LabelFilesTest : public LabelTest {
  protected:
-  void SetUp() override { FFolder = TestEnv::FreshFolder(QString::fromLatin1(
-                              ::testing::UnitTest::GetInstance()->current_test_info()->name()).replace('/', '_')); }
+  void SetUp() override {
+    FFolder = TestEnv::FreshFolder(
+        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).replace('/', '_'));
+  }
   QString Path(const QString& name) const { return FFolder + "/" + name; }
 
   // Copies a fixture into the test's folder under another name.
@@ -202,9 +204,9 @@ TEST_F(LabelFilesTest, SavedVlxIsOneZlibStreamOfWellFormedLabelXml) {
   // Inflated by Python's zlib and checked by xmllint, neither of which we wrote.
   const QString xml = Path("check.xmlout");
   QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,zlib; open(sys.argv[2],'wb').write(zlib.decompress(open(sys.argv[1],'rb').read()))",
-                           path, xml});
+  python.start("python3",
+               {"-c", "import sys,zlib; open(sys.argv[2],'wb').write(zlib.decompress(open(sys.argv[1],'rb').read()))",
+                path, xml});
   ASSERT_TRUE(python.waitForFinished(30000));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   QProcess lint;
@@ -215,12 +217,12 @@ TEST_F(LabelFilesTest, SavedVlxIsOneZlibStreamOfWellFormedLabelXml) {
     const char* XPath;
     const char* Expected;
   };
-  for (const Check& c : {Check{"string(/Verolant/Zoom)", "1.5"}, Check{"string(/Verolant/UpperThreshold)", "12.75"},
-                         Check{"string(/Verolant/Components/Count)", "4"},
-                         Check{"string(/Verolant/Components/Component[4]/Type)", "1"},
-                         Check{"string(/Verolant/CutterOffsetExt/CutNumber)", "4"},
-                         Check{"string(/Verolant/SaveToLog/Elements/Element[2]/@ID)", "10001"},
-                         Check{"count(/Verolant/SaveNumber)", "0"}}) {
+  for (const Check& c :
+       {Check{"string(/Verolant/Zoom)", "1.5"}, Check{"string(/Verolant/UpperThreshold)", "12.75"},
+        Check{"string(/Verolant/Components/Count)", "4"}, Check{"string(/Verolant/Components/Component[4]/Type)", "1"},
+        Check{"string(/Verolant/CutterOffsetExt/CutNumber)", "4"},
+        Check{"string(/Verolant/SaveToLog/Elements/Element[2]/@ID)", "10001"},
+        Check{"count(/Verolant/SaveNumber)", "0"}}) {
     QProcess query;
     query.start("xmllint", {"--xpath", c.XPath, xml});
     ASSERT_TRUE(query.waitForFinished(30000));
@@ -343,8 +345,7 @@ TEST_F(LabelFilesTest, FailedSavesKeepTheOldFileAndTheLabelModified) {
   const QString path = dir.path() + "/locked.vlx";
   WriteAll(path, ReadAll(Fixture("full.vlx")));
   const QByteArray original = ReadAll(path);
-  const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                        QFileDevice::ExeOther;
+  const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther);
   QFile::setPermissions(dir.path(), readOnly);
   auto label = Open(path);

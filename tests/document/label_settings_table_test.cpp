@@ -126,9 +126,9 @@ TEST_F(LabelSettingsTableTest, KnownSettingsKeepTheirElementsAndFields) {
   label->FName = FFolder + "/known.xml";
   ASSERT_TRUE(PerformSaving(*label));
   const QByteArray xml = ReadAll(label->FName);
-  for (const char* element : {"<Zoom>2.5</Zoom>", "<NoOfCopies>4</NoOfCopies>", "<AccessTableName>Towary</AccessTableName>",
-                              "<UpperThreshold>12.75</UpperThreshold>", "<Filename>print.log</Filename>",
-                              "<VerifyEnd>E</VerifyEnd>"})
+  for (const char* element :
+       {"<Zoom>2.5</Zoom>", "<NoOfCopies>4</NoOfCopies>", "<AccessTableName>Towary</AccessTableName>",
+        "<UpperThreshold>12.75</UpperThreshold>", "<Filename>print.log</Filename>", "<VerifyEnd>E</VerifyEnd>"})
     EXPECT_TRUE(xml.contains(element)) << element;
 
   for (const char* extension : {"xml", "vlx", "vlt"}) {

@@ -35,7 +35,8 @@ class VltTest : public LabelTest {
   QStringList ReaderWarnings() const {
     QStringList own;
     for (const QString& w : Warnings)
-      if (w.startsWith(GetLangText("strChangedToDefaultValue")) || w.startsWith(GetLangText("strLabelObjectKindUnknown")))
+      if (w.startsWith(GetLangText("strChangedToDefaultValue")) ||
+          w.startsWith(GetLangText("strLabelObjectKindUnknown")))
         own << w;
     return own;
   }
@@ -173,8 +174,7 @@ TEST_F(VltTest, OffsetsBefore134CountFromTheDriverAndFarOnesStartAgain) {
     int PrintOut;
     int Cutter;
   } cases[] = {
-      {"old133_near.vlt", -40, -30},
-      {"old133_far.vlt", 0, 0},  // 150 and 121 are more than 12 mm away
+      {"old133_near.vlt", -40, -30}, {"old133_far.vlt", 0, 0},  // 150 and 121 are more than 12 mm away
   };
   const QStringList ini{"[" + SectionOf(pmTSCTTP243) + "]", "Installed=1"};
   for (const Case& c : cases) {
@@ -202,10 +202,10 @@ TEST_F(VltTest, OldSpeedCodesDependOnTheModel) {
     TPrinters Model;
     std::optional<TPrintSpeed> Speed;
   } cases[] = {
-      {'1', pmTSCTTP243, spd1_5in}, {'3', pmTSCTTP243, spd3in},  {'4', pmTSCTTP243, std::nullopt},
-      {'1', pmTSCTTP342, spd1in},   {'2', pmTSCTTP342, spd1_5in}, {'A', pmTSCTTP342, std::nullopt},
-      {'1', pmCLP621, spd1in},      {'9', pmCLP621, spd9in},      {':', pmCLP621, spd10in},
-      {'A', pmCLP621, spd1in},      {'W', pmCLP621, spd12in},     {'B', pmCLP621, std::nullopt},
+      {'1', pmTSCTTP243, spd1_5in},  {'3', pmTSCTTP243, spd3in},    {'4', pmTSCTTP243, std::nullopt},
+      {'1', pmTSCTTP342, spd1in},    {'2', pmTSCTTP342, spd1_5in},  {'A', pmTSCTTP342, std::nullopt},
+      {'1', pmCLP621, spd1in},       {'9', pmCLP621, spd9in},       {':', pmCLP621, spd10in},
+      {'A', pmCLP621, spd1in},       {'W', pmCLP621, spd12in},      {'B', pmCLP621, std::nullopt},
       {'0', pmCLP621, std::nullopt}, {'Y', pmCLP621, std::nullopt}, {0x141, pmCLP621, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(OldSpeedCode(c.Code, c.Model), c.Speed) << c.Code << " " << c.Model;
@@ -323,11 +323,9 @@ TEST_F(VltTest, HostileFieldsGiveAClearErrorOrTheirDefaults) {
   // offsets (4 × 5 bytes + the cutter's 5), AddOn, PaintMode and four Int32s.
   const qsizetype databaseName = 35 + 4 * 5 + 5 + 1 + 1 + 16;
   const QByteArray refused[] = {
-      Double(std::nan("")) + good.mid(8),
-      Double(1e300) + good.mid(8),
-      patched(databaseName, huge),
-      patched(databaseName, negative),
-      good + QByteArray(1, '\0') + huge,  // a rectangle whose ID is followed by nothing
+      Double(std::nan("")) + good.mid(8), Double(1e300) + good.mid(8),       patched(databaseName, huge),
+      patched(databaseName, negative),    good + QByteArray(1, '\0') + huge,  // a rectangle whose ID is followed by
+                                                                              // nothing
   };
   for (const QByteArray& bytes : refused) {
     auto l = NewLabel();

@@ -47,11 +47,11 @@ TEST_F(LabelTest, NewLabelHasTheDocumentDefaultsAndCallbackAnswers) {
 }
 
 TEST_F(LabelTest, IniValuesReachANewLabel) {
-  TThermalLabel label(pmCLP621,
-                      QStringList{"[Scales]", "UpperThreshold=2,5", "LowerThreshold=0.5", "AfterCheck=1",
-                                  "[SzukanieTekstu]", "NazwaArkusza1=Dane", "[Numbering]",
-                                  "UseDatabaseToCheckUniqueValues=1"},
-                      "u");
+  TThermalLabel label(
+      pmCLP621,
+      QStringList{"[Scales]", "UpperThreshold=2,5", "LowerThreshold=0.5", "AfterCheck=1", "[SzukanieTekstu]",
+                  "NazwaArkusza1=Dane", "[Numbering]", "UseDatabaseToCheckUniqueValues=1"},
+      "u");
   EXPECT_DOUBLE_EQ(label.FWeighingConfig.FUpperThreshold, 2.5);
   EXPECT_DOUBLE_EQ(label.FWeighingConfig.FLowerThreshold, 0.5);
   EXPECT_FALSE(label.FWeighingConfig.FPrintAfterCheck);

@@ -43,9 +43,9 @@ TEST_F(BasicModelBehaviour, KindsPrintThroughTheirMediator) {
   line.Print(1000, 600, pdTopDown, 0, 0, 0);
   QImage bitmap(10, 10, QImage::Format_ARGB32);
   line.Print(bitmap, 0, 0);
-  EXPECT_EQ(label.Calls, QStringList({"PrintValue Serial 0042 step -2 column 1", "Print Made column 1 font 0",
-                                      "Print Frame column 2 font 0", "Print Rule column 0 font 0",
-                                      "PrintBitmap Rule"}));
+  EXPECT_EQ(label.Calls,
+            QStringList({"PrintValue Serial 0042 step -2 column 1", "Print Made column 1 font 0",
+                         "Print Frame column 2 font 0", "Print Rule column 0 font 0", "PrintBitmap Rule"}));
   EXPECT_TRUE(counter.GetPrinted());
   EXPECT_TRUE(line.GetPrinted());
 

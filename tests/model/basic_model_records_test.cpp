@@ -56,15 +56,13 @@ struct TKindCase {
 
 std::vector<TKindCase> Kinds() {
   return {
-      {"text",
-       3,
+      {"text", 3,
        [](IModelLabel* label) {
          auto text = std::make_unique<TTextModel>(label);
          FillText(*text);
          return text;
        }},
-      {"counter",
-       9,
+      {"counter", 9,
        [](IModelLabel* label) {
          auto counter = std::make_unique<TNumeratorModel>(label);
          FillText(*counter);
@@ -78,8 +76,7 @@ std::vector<TKindCase> Kinds() {
          counter->SetText("00Z9");
          return counter;
        }},
-      {"date",
-       6,
+      {"date", 6,
        [](IModelLabel* label) {
          auto date = std::make_unique<TDateTimeTxtModel>(label);
          FillText(*date);
@@ -90,8 +87,7 @@ std::vector<TKindCase> Kinds() {
          date->SetText("PQ.EF.RSTU");
          return date;
        }},
-      {"rectangle",
-       0,
+      {"rectangle", 0,
        [](IModelLabel* label) {
          auto rectangle = std::make_unique<TRectangleModel>(label);
          rectangle->SetObjectName("Frame");
@@ -100,8 +96,7 @@ std::vector<TKindCase> Kinds() {
          rectangle->SetColor(0x0000FF);
          return rectangle;
        }},
-      {"line",
-       1,
+      {"line", 1,
        [](IModelLabel* label) {
          auto line = std::make_unique<TLineModel>(label);
          line->SetObjectName("Rule");

@@ -16,14 +16,19 @@ QString Repeat(const QString& piece, int times) {
 
 TEST(FixedPitchAdvance, GivesQtsWidthForFixedPitchTexts) {
   const QString polish = QString::fromUtf8("Zażółć gęślą jaźń 0123 ~!@#$%^&*()_+{}|:\"<>?");
-  const QStringList texts = {QString(), QStringLiteral("A"), QStringLiteral("Value 17"), polish,
-                             Repeat(QStringLiteral("0O1lI|"), 700), QString(1 << 18, QChar(u'A'))};
+  const QStringList texts = {QString(),
+                             QStringLiteral("A"),
+                             QStringLiteral("Value 17"),
+                             polish,
+                             Repeat(QStringLiteral("0O1lI|"), 700),
+                             QString(1 << 18, QChar(u'A'))};
   const struct {
     int height, width;  // points, as the text object keeps them
     double dpi;
     int spacing;  // absolute letter spacing in pixels (the object's gap)
-  } fonts[] = {{10, 10, 203.0, 0}, {8, 12, 203.0, 0}, {12, 6, 406.0, 0}, {10, 10, 101.6, 3}, {25, 25, 203.0, -2},
-               {70, 70, 300.0, 0}};  // the last one sums beyond Qt's fixed-point range for the long text
+  } fonts[] = {
+      {10, 10, 203.0, 0},  {8, 12, 203.0, 0}, {12, 6, 406.0, 0}, {10, 10, 101.6, 3},
+      {25, 25, 203.0, -2}, {70, 70, 300.0, 0}};  // the last one sums beyond Qt's fixed-point range for the long text
   for (const auto& f : fonts) {
     QFont font = StandInScreenFont(pf2, f.height, f.width, f.dpi);
     if (f.spacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, f.spacing);
@@ -31,8 +36,8 @@ TEST(FixedPitchAdvance, GivesQtsWidthForFixedPitchTexts) {
     for (const QString& text : texts) {
       const std::optional<int> cells = FixedPitchAdvance(font, text);
       ASSERT_TRUE(cells.has_value()) << f.height << " " << text.left(20).toStdString();
-      EXPECT_EQ(*cells, metrics.horizontalAdvance(text)) << f.height << "/" << f.width << " at " << f.dpi
-                                                         << " gap " << f.spacing << ": " << text.size() << " characters";
+      EXPECT_EQ(*cells, metrics.horizontalAdvance(text)) << f.height << "/" << f.width << " at " << f.dpi << " gap "
+                                                         << f.spacing << ": " << text.size() << " characters";
     }
   }
 }

@@ -39,13 +39,10 @@ TEST_F(LinkedValues, ArithmeticAndCheckDigitsFollowTheOperationAndTheName) {
     const char* source;
     const char* expected;
   } cases[] = {
-      {"T", 1, "2", "12,5", "25.00"},
-      {"T", 3, "0.5", "12,5", "12.00"},
-      {"T", 0, "2", "12,5", "12,5"},  // operation chosen but switched off
-      {"T", 2, "2", "12,5", "12,5"},
-      {"T", 1, "x", "7", "0.00"},     // unreadable numbers count as 0
-      {"SUMAKONTROLNA_1", 0, "1", "123", "6"},
-      {"LotTekstiSumaKontrolna", 0, "1", "123", "1236"},
+      {"T", 1, "2", "12,5", "25.00"},          {"T", 3, "0.5", "12,5", "12.00"},
+      {"T", 0, "2", "12,5", "12,5"},                                        // operation chosen but switched off
+      {"T", 2, "2", "12,5", "12,5"},           {"T", 1, "x", "7", "0.00"},  // unreadable numbers count as 0
+      {"SUMAKONTROLNA_1", 0, "1", "123", "6"}, {"LotTekstiSumaKontrolna", 0, "1", "123", "1236"},
       {"SUMAKONTROLNA", 0, "1", "12a", ""},
   };
   for (const Case& c : cases) {

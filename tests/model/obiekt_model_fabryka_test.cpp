@@ -31,8 +31,11 @@ TEST_F(ModelFactory, MakesTheKindOfEachStoredType) {
     int type;
     const char* kind;
   };
-  const Case cases[] = {{0, IObModelRectangle::IID}, {1, IObModelLine::IID},        {3, IObModelNumerator::IID},
-                        {9, IObModelNumerator::IID}, {6, IObModelDateTimeTxt::IID}};
+  const Case cases[] = {{0, IObModelRectangle::IID},
+                        {1, IObModelLine::IID},
+                        {3, IObModelNumerator::IID},
+                        {9, IObModelNumerator::IID},
+                        {6, IObModelDateTimeTxt::IID}};
   for (const Case& c : cases) {
     auto model = TObiektModelFabryka::ObModelFactory(c.type, Args());
     ASSERT_TRUE(model) << c.type;

@@ -47,9 +47,9 @@ TEST_F(CounterReset, ValueRuleResetsOnlyAtTheConditionValue) {
   EXPECT_EQ(c.counter.GetText(), "001");
   EXPECT_TRUE(save);
 
-  for (auto setup : {+[](TThObjectModel& m) { m.SetIsCounter(false); },
-                     +[](TThObjectModel& m) { m.SetCounterResetActive(false); },
-                     +[](TThObjectModel& m) { m.SetCounterResetWhen("never"); }}) {
+  for (auto setup :
+       {+[](TThObjectModel& m) { m.SetIsCounter(false); }, +[](TThObjectModel& m) { m.SetCounterResetActive(false); },
+        +[](TThObjectModel& m) { m.SetCounterResetWhen("never"); }}) {
     TResetCounter off("value", "999");
     setup(off.counter);
     off.counter.SetText("999");

@@ -1,7 +1,7 @@
 // The tables of the elements of object records (the common ones, the printer-font text's,
 // the counter's): each element of a kind's record, set to a value a new object does not
-// have, survives the XML record, and the binary record where the table says it has room. The values come from the tables, so a new row is covered
-// without a new line here; the hand-written cases of object_records_test and
+// have, survives the XML record, and the binary record where the table says it has room. The values come from the
+// tables, so a new row is covered without a new line here; the hand-written cases of object_records_test and
 // text_model_test check the elements by name.
 #include <gtest/gtest.h>
 
@@ -83,7 +83,8 @@ TEST_F(ObjectRecordFields, EveryElementSurvivesTheXmlRecordOfEachKind) {
     EXPECT_GT(ExpectEachElementSurvives(CommonRecordFields(), make, HoldsCommonPart), 10);
   }
   const auto all = [](IThObjectModel&, int) { return true; };
-  for (const TMake& make : {text, counter, date}) EXPECT_GT(ExpectEachElementSurvives(TextRecordFields(), make, all), 5);
+  for (const TMake& make : {text, counter, date})
+    EXPECT_GT(ExpectEachElementSurvives(TextRecordFields(), make, all), 5);
   EXPECT_GT(ExpectEachElementSurvives(CounterRecordFields(), counter, all), 2);
 }
 

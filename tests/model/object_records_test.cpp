@@ -140,8 +140,10 @@ TEST_F(ObjectRecords, LinkedKindsAreStoredWithTheirAdvancedTypes) {
     bool link;
     const char* stored;
   };
-  const Case cases[] = {{otNumerator, true, "<Type>9</Type>"},  {otTextTT, true, "<Type>10</Type>"},
-                        {otBarCode, true, "<Type>7</Type>"},    {otNumerator, false, "<Type>3</Type>"},
+  const Case cases[] = {{otNumerator, true, "<Type>9</Type>"},
+                        {otTextTT, true, "<Type>10</Type>"},
+                        {otBarCode, true, "<Type>7</Type>"},
+                        {otNumerator, false, "<Type>3</Type>"},
                         {otDateTime, true, "<Type>6</Type>"}};
   for (const Case& c : cases) {
     TThObjectModel model(nullptr);
@@ -244,8 +246,7 @@ TEST_F(ObjectRecords, BinaryRecordsOfVersion135ReadBackWhole) {
   EXPECT_EQ(buffer.pos(), bytes.size() - 4) << "the record is read to its end and no further";
   EXPECT_EQ(copy.GetID(), 42);
   EXPECT_EQ(copy.GetObjectName(), "Lot.No");
-  EXPECT_EQ(QRect(copy.GetLeftMM(), copy.GetTopMM(), copy.GetWidthMM(), copy.GetHeightMM()),
-            QRect(120, 340, 560, 78));
+  EXPECT_EQ(QRect(copy.GetLeftMM(), copy.GetTopMM(), copy.GetWidthMM(), copy.GetHeightMM()), QRect(120, 340, 560, 78));
   EXPECT_EQ(copy.GetOrientation(), fo270);
   EXPECT_EQ(copy.GetColor(), 0x00123456);
   EXPECT_EQ(copy.Sources().ToStringList(), original.Sources().ToStringList());
@@ -360,17 +361,25 @@ struct TGatedField {
 std::vector<TGatedField> GatedFields() {
   return {
       {"ID", 126, [](auto& m) { return m.GetID() == 7; }},
-      {"bounds", 0, [](auto& m) { return QRect(m.GetLeftMM(), m.GetTopMM(), m.GetWidthMM(), m.GetHeightMM()) ==
-                                         QRect(100, 50, 300, 40); }},
+      {"bounds", 0,
+       [](auto& m) {
+         return QRect(m.GetLeftMM(), m.GetTopMM(), m.GetWidthMM(), m.GetHeightMM()) == QRect(100, 50, 300, 40);
+       }},
       {"head", 0,
        [](auto& m) {
          return m.GetAsk() && m.GetObjectName() == "Łódź" && m.GetDotSizeX() == 2 && m.GetDotSizeY() == 3 &&
                 m.GetOrientation() == fo90 && m.GetReversed() && m.GetColor() == 0x00FF0000;
        }},
-      {"Sources", 102, [](auto& m) { return m.Sources().ToStringList() == QStringList{"Price", "None"}; }},
+      {"Sources", 102,
+       [](auto& m) {
+         return m.Sources().ToStringList() == QStringList{"Price", "None"};
+       }},
       {"Link", 102, [](auto& m) { return m.GetLink(); }},
       {"Clients", 102, [](auto& m) { return m.Clients().ToStringList() == QStringList{"Total"}; }},
-      {"Separators", 102, [](auto& m) { return m.Separators().ToStringList() == QStringList{"", "x", ""}; }},
+      {"Separators", 102,
+       [](auto& m) {
+         return m.Separators().ToStringList() == QStringList{"", "x", ""};
+       }},
       {"Field", 103, [](auto& m) { return m.GetField() == "QTY" && m.GetDatabaseFieldEnabled(); }},
       {"Side", 107, [](auto& m) { return m.GetSide() == sdBack; }},
       {"Mirror", 108, [](auto& m) { return m.GetMirror(); }},

@@ -64,8 +64,8 @@ TEST_F(TextModel, JustificationPadsToTheMaximumLength) {
     const char* stored;
   };
   const Case cases[] = {
-      {tjRight, 6, "12", "    12"}, {tjCenter, 6, "12", "  12  "}, {tjLeft, 6, "12", "12    "},
-      {tjCenter, 5, "12", " 12  "}, {tjRight, 0, "12", "12"},       {tjNone, 6, "12", "12"},
+      {tjRight, 6, "12", "    12"},     {tjCenter, 6, "12", "  12  "}, {tjLeft, 6, "12", "12    "},
+      {tjCenter, 5, "12", " 12  "},     {tjRight, 0, "12", "12"},      {tjNone, 6, "12", "12"},
       {tjRight, 3, " 12345 ", "12345"},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,8 @@ const QString kProduct = QStringLiteral("\\SOFTWARE\\Molvera\\Verolant");
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = TestEnv::FreshFolder(QStringLiteral("registry_%1")
-                                      .arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Folder = TestEnv::FreshFolder(
+        QStringLiteral("registry_%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Old = qgetenv("VEROLANT_REGISTRY_DIR");
     qputenv("VEROLANT_REGISTRY_DIR", Folder.toLocal8Bit());
   }
@@ -101,8 +101,9 @@ TEST_F(Registry, KeysListDeleteAndOpenRelative) {
   reg.SetRootKey(HKEY_LOCAL_MACHINE);
   EXPECT_FALSE(reg.OpenKey(kProduct, false));
   EXPECT_FALSE(reg.KeyExists(kProduct));
-  for (const char* sub : {"b_install", "A_install", "c_install\\deeper"}) ASSERT_TRUE(reg.CreateKey(kProduct + "\\" + sub));
-  EXPECT_TRUE(reg.KeyExists(kProduct));           // parents exist while keys below them do
+  for (const char* sub : {"b_install", "A_install", "c_install\\deeper"})
+    ASSERT_TRUE(reg.CreateKey(kProduct + "\\" + sub));
+  EXPECT_TRUE(reg.KeyExists(kProduct));  // parents exist while keys below them do
   EXPECT_TRUE(reg.KeyExists("\\SOFTWARE"));
   EXPECT_TRUE(reg.KeyExists(kProduct + "\\C_INSTALL"));
 
@@ -161,8 +162,8 @@ TEST_F(Registry, AReadOnlyFileRefusesOpeningForWriting) {
 
 TEST_F(Registry, DamagedFilesReadWhatTheyCanAndKeepACopy) {
   WriteFile("HKCU.ini", QByteArray(1, '\0') +
-                           "\xFF\xFEgarbage\n[Good\\Key]\n\"Name\"=\"value\"\n\"Broken\"=\"no end\n"
-                           "\"Num\"=dword:zz\n@=\"default\"\n");
+                            "\xFF\xFEgarbage\n[Good\\Key]\n\"Name\"=\"value\"\n\"Broken\"=\"no end\n"
+                            "\"Num\"=dword:zz\n@=\"default\"\n");
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("\\Good\\Key", false));
   EXPECT_EQ(reg.ReadString("Name"), "value");
@@ -211,7 +212,10 @@ TEST_F(Registry, ThreadsReadWhileOneWrites) {
       TRegistry reg;
       int last = 0;
       for (int i = 0; i < 200; ++i) {
-        if (!reg.OpenKeyReadOnly("\\Counter")) { failed = true; return; }
+        if (!reg.OpenKeyReadOnly("\\Counter")) {
+          failed = true;
+          return;
+        }
         const int n = reg.ReadInteger("N");
         if (n < last) failed = true;  // values only go up
         last = n;

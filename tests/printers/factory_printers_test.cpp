@@ -32,8 +32,8 @@ class FactoryPrintersTest : public ::testing::Test {
 
 TEST_F(FactoryPrintersTest, EveryModelGetsItsFamilysDriverOrAClearRefusal) {
   RegisterStandIns();
-  const TPrinterSet noDriver{pmSatoM8400RVe, pmSatoCL608e, pmIntermec3400E200,
-                             pmIntermec3400E400, pmZebMZ220, pmZebMZ320};
+  const TPrinterSet noDriver{pmSatoM8400RVe,     pmSatoCL608e, pmIntermec3400E200,
+                             pmIntermec3400E400, pmZebMZ220,   pmZebMZ320};
   int made = 0;
   for (int m = 0; m < PrinterModelCount; ++m) {
     const TPrinters model = TPrinters(m);
@@ -64,9 +64,9 @@ TEST_F(FactoryPrintersTest, FamiliesFromTheTableAndTheFourShapes) {
     TPrinters Model;
     TPrinterFamily Family;
   };
-  const Case cases[] = {{pmZebZT410, pfZebra},      {pmCLP521Z, pfZebra},       {pmCLP521, pfCitizen},
+  const Case cases[] = {{pmZebZT410, pfZebra},        {pmCLP521Z, pfZebra},       {pmCLP521, pfCitizen},
                         {pmZebLP2844, pfAveryEltron}, {pmHoneywellPM43, pfZebra}, {pmPTXT8204, pfZebra},
-                        {pmEpsonC6000, pfZebra},    {pmGodexGPRT700, pfZebra}};
+                        {pmEpsonC6000, pfZebra},      {pmGodexGPRT700, pfZebra}};
   for (const Case& c : cases) {
     auto printer = Factory.CreateThermalPrinter(c.Model, QStringLiteral("LPT1"), nullptr);
     EXPECT_EQ(static_cast<TStandIn&>(*printer).Family, c.Family) << PrinterModelName(c.Model).toStdString();

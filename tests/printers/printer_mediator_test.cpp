@@ -83,8 +83,8 @@ TEST_F(PrinterMediatorTest, BitmapFormsPickTheFormByImageAndKeepCountersOut) {
   counter.SetParser(true);
   EXPECT_FALSE(Mediator.Print(counter, mono, 0, 0));
   EXPECT_FALSE(Mediator.Print(*Label.GetModel("Date"), mono, 0, 0));
-  EXPECT_EQ(Driver.Calls, QStringList({"PrintLine(bitmap):Rule", "PrintRectangle(bitmap):Box",
-                                       "PrintRectangle(bitmap32):Box"}));
+  EXPECT_EQ(Driver.Calls,
+            QStringList({"PrintLine(bitmap):Rule", "PrintRectangle(bitmap):Box", "PrintRectangle(bitmap32):Box"}));
 }
 
 TEST_F(PrinterMediatorTest, FollowsTheLabelsPrinterAndIsNeutralWithoutOne) {

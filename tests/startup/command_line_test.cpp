@@ -27,16 +27,13 @@ TEST(CommandLine, SecondFieldDHidesTheMainWindowInAnyCase) {
     QStringList arguments;
     bool hidden;
   } cases[] = {
-      {{"label.vlx;D;5"}, true},
-      {{"label.vlx;d"}, true},
-      {{"label.vlx"}, false},
-      {{"label.vlx;D5"}, false},
-      {{"label.vlx; D"}, false},
-      {{}, false},
+      {{"label.vlx;D;5"}, true},     {{"label.vlx;d"}, true},   {{"label.vlx"}, false},
+      {{"label.vlx;D5"}, false},     {{"label.vlx; D"}, false}, {{}, false},
       {{"label.vlx", "x;D"}, false},  // only the first argument counts
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CommandLineFirstLook(c.arguments, semicolon).HideMainWindow, c.hidden) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(CommandLineFirstLook(c.arguments, semicolon).HideMainWindow, c.hidden)
+        << c.arguments.join(' ').toStdString();
   EXPECT_EQ(CommandLineFirstLook({"label.vlx|D"}, DividingCharOf("|x")).Fields, QStringList({"label.vlx", "D"}));
 }
 

@@ -37,7 +37,5 @@ QString FreshFolder(const QString& name) {
   return dir.path();
 }
 
-QString Fixture(const QString& relativePath) {
-  return QStringLiteral(VEROLANT_FIXTURES_DIR) + "/" + relativePath;
-}
+QString Fixture(const QString& relativePath) { return QStringLiteral(VEROLANT_FIXTURES_DIR) + "/" + relativePath; }
 }  // namespace TestEnv

@@ -30,25 +30,62 @@ inline std::string FromText(std::string_view text) {
     }
     flush();
     switch (ch) {
-      case '+': words.push_back("plus"); break;
-      case '-': words.push_back("minus"); break;
-      case '*': words.push_back("times"); break;
-      case '/': words.push_back("slash"); break;
-      case '\\': words.push_back("bslash"); break;
-      case '%': words.push_back("pct"); break;
-      case '^': words.push_back("pow"); break;
-      case '@': words.push_back("at"); break;
-      case '=': words.push_back("eq"); break;
-      case '<': words.push_back("lt"); break;
-      case '>': words.push_back("gt"); break;
-      case '&': words.push_back("amp"); break;
-      case '|': words.push_back("bar"); break;
-      case '!': words.push_back("not"); break;
-      case '.': words.push_back("dot"); break;
-      case '$': words.push_back("dollar"); break;
-      case '#': words.push_back("hash"); break;
-      case '?': words.push_back("qm"); break;
-      default: break;  // quotes, brackets, commas, spaces, bytes of other scripts
+      case '+':
+        words.push_back("plus");
+        break;
+      case '-':
+        words.push_back("minus");
+        break;
+      case '*':
+        words.push_back("times");
+        break;
+      case '/':
+        words.push_back("slash");
+        break;
+      case '\\':
+        words.push_back("bslash");
+        break;
+      case '%':
+        words.push_back("pct");
+        break;
+      case '^':
+        words.push_back("pow");
+        break;
+      case '@':
+        words.push_back("at");
+        break;
+      case '=':
+        words.push_back("eq");
+        break;
+      case '<':
+        words.push_back("lt");
+        break;
+      case '>':
+        words.push_back("gt");
+        break;
+      case '&':
+        words.push_back("amp");
+        break;
+      case '|':
+        words.push_back("bar");
+        break;
+      case '!':
+        words.push_back("not");
+        break;
+      case '.':
+        words.push_back("dot");
+        break;
+      case '$':
+        words.push_back("dollar");
+        break;
+      case '#':
+        words.push_back("hash");
+        break;
+      case '?':
+        words.push_back("qm");
+        break;
+      default:
+        break;  // quotes, brackets, commas, spaces, bytes of other scripts
     }
   }
   flush();

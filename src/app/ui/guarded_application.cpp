@@ -24,8 +24,8 @@ void ShowCurrentException(QWidget* owner) {
   } catch (const EMyException& exception) {
     ShowExceptionMessage(owner, exception);
   } catch (const std::exception& exception) {
-    ExecMessageBox(owner, {GetLangText("strError"), QString::fromLocal8Bit(exception.what()), TMsgIcon::Error,
-                           mbOK, mrOk});
+    ExecMessageBox(owner,
+                   {GetLangText("strError"), QString::fromLocal8Bit(exception.what()), TMsgIcon::Error, mbOK, mrOk});
   } catch (...) {
     ExecMessageBox(owner, {GetLangText("strError"), QStringLiteral("Unknown error"), TMsgIcon::Error, mbOK, mrOk});
   }

@@ -70,10 +70,17 @@ void TOpcjeProgr_WyborINI::LocalizeFromRes() {
   for (int i = 0; i < lvINIPath->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = lvINIPath->topLevelItem(i);
     switch (item->data(0, kTypeRole).toInt()) {
-      case iptProgramFolder: item->setText(0, GetLangText("strINISelect_ProgAppFld")); break;
-      case iptCommonAppData: item->setText(0, GetLangText("strINISelect_CommAppFld")); break;
-      case iptUserAppData: item->setText(0, GetLangText("strINISelect_UserAppFld")); break;
-      default: break;
+      case iptProgramFolder:
+        item->setText(0, GetLangText("strINISelect_ProgAppFld"));
+        break;
+      case iptCommonAppData:
+        item->setText(0, GetLangText("strINISelect_CommAppFld"));
+        break;
+      case iptUserAppData:
+        item->setText(0, GetLangText("strINISelect_UserAppFld"));
+        break;
+      default:
+        break;
     }
   }
 }

@@ -68,8 +68,8 @@ QString FindUserManual(const QString& languageCode, const QString& programFolder
 
 bool PdfViewerRegistered() {
   QProcess query;
-  query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                           QStringLiteral("application/pdf")});
+  query.start(QStringLiteral("xdg-mime"),
+              {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
   if (!query.waitForStarted(3000)) return false;
   if (!query.waitForFinished(5000)) {
     query.kill();

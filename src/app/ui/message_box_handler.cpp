@@ -15,47 +15,71 @@ namespace {
 
 QMessageBox::Icon ToQtIcon(TMsgIcon icon) {
   switch (icon) {
-    case TMsgIcon::Warning: return QMessageBox::Warning;
-    case TMsgIcon::Error: return QMessageBox::Critical;
-    case TMsgIcon::Question: return QMessageBox::Question;
-    case TMsgIcon::Information: break;
+    case TMsgIcon::Warning:
+      return QMessageBox::Warning;
+    case TMsgIcon::Error:
+      return QMessageBox::Critical;
+    case TMsgIcon::Question:
+      return QMessageBox::Question;
+    case TMsgIcon::Information:
+      break;
   }
   return QMessageBox::Information;
 }
 
 QMessageBox::StandardButton ToQtButton(TModalResult result) {
   switch (result) {
-    case mrOk: return QMessageBox::Ok;
-    case mrCancel: return QMessageBox::Cancel;
-    case mrAbort: return QMessageBox::Abort;
-    case mrRetry: return QMessageBox::Retry;
-    case mrIgnore: return QMessageBox::Ignore;
-    case mrYes: return QMessageBox::Yes;
-    case mrNo: return QMessageBox::No;
-    case mrNone: break;
+    case mrOk:
+      return QMessageBox::Ok;
+    case mrCancel:
+      return QMessageBox::Cancel;
+    case mrAbort:
+      return QMessageBox::Abort;
+    case mrRetry:
+      return QMessageBox::Retry;
+    case mrIgnore:
+      return QMessageBox::Ignore;
+    case mrYes:
+      return QMessageBox::Yes;
+    case mrNo:
+      return QMessageBox::No;
+    case mrNone:
+      break;
   }
   return QMessageBox::NoButton;
 }
 
 TModalResult FromQtButton(int button) {
   switch (button) {
-    case QMessageBox::Ok: return mrOk;
-    case QMessageBox::Cancel: return mrCancel;
-    case QMessageBox::Abort: return mrAbort;
-    case QMessageBox::Retry: return mrRetry;
-    case QMessageBox::Ignore: return mrIgnore;
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    default: return mrCancel;  // closed through the title bar or Escape without a cancel button
+    case QMessageBox::Ok:
+      return mrOk;
+    case QMessageBox::Cancel:
+      return mrCancel;
+    case QMessageBox::Abort:
+      return mrAbort;
+    case QMessageBox::Retry:
+      return mrRetry;
+    case QMessageBox::Ignore:
+      return mrIgnore;
+    case QMessageBox::Yes:
+      return mrYes;
+    case QMessageBox::No:
+      return mrNo;
+    default:
+      return mrCancel;  // closed through the title bar or Escape without a cancel button
   }
 }
 
 QMessageBox::StandardButtons ToQtButtons(TMsgButtons buttons) {
   switch (buttons) {
-    case mbOKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case mbYesNo: return QMessageBox::Yes | QMessageBox::No;
-    case mbYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case mbOK: break;
+    case mbOKCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case mbYesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case mbYesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case mbOK:
+      break;
   }
   return QMessageBox::Ok;
 }
@@ -63,8 +87,7 @@ QMessageBox::StandardButtons ToQtButtons(TMsgButtons buttons) {
 TNoUserCheck noUserCheck;
 
 TModalResult WriteToStderr(const TMessageBoxRequest& request) {
-  std::fprintf(stderr, "%s: %s\n", request.Caption.toLocal8Bit().constData(),
-               request.Text.toLocal8Bit().constData());
+  std::fprintf(stderr, "%s: %s\n", request.Caption.toLocal8Bit().constData(), request.Text.toLocal8Bit().constData());
   std::fflush(stderr);
   // Written only with [Debugging] Debug on; safe from any thread.
   if (TMyApplication* app = MyApplication()) app->SaveToErrorLog(request.Caption + QStringLiteral(": ") + request.Text);
@@ -106,9 +129,7 @@ TModalResult ExecMessageBox(QWidget* owner, const TMessageBoxRequest& request) {
   QPointer<QWidget> guardedOwner(owner);
   QMetaObject::invokeMethod(
       qApp,
-      [&] {
-        result = IsNonInteractive() ? WriteToStderr(request) : ShowOnGuiThread(guardedOwner.data(), request);
-      },
+      [&] { result = IsNonInteractive() ? WriteToStderr(request) : ShowOnGuiThread(guardedOwner.data(), request); },
       Qt::BlockingQueuedConnection);
   return result;
 }

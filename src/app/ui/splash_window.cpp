@@ -22,8 +22,7 @@ TWinietaForm* CreateSplashWindow() {
   return splash;
 }
 
-TWinietaForm::TWinietaForm()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TWinietaForm::TWinietaForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   QElapsedTimer clock;
   clock.start();
   FStartTicks = clock.msecsSinceReference();

@@ -17,8 +17,8 @@ class TWinietaForm : public QWidget {
   TWinietaForm();
   ~TWinietaForm() override;
 
-  qint64 FStartTicks = 0;          // monotonic milliseconds at creation
-  TMyIniFile* IniFile = nullptr;   // not owned; read when the window is shown
+  qint64 FStartTicks = 0;         // monotonic milliseconds at creation
+  TMyIniFile* IniFile = nullptr;  // not owned; read when the window is shown
   QImage Image1;
 
  protected:

@@ -188,15 +188,23 @@ QString Code128ToText(const TCode128State& s, const TCode128Symbols& symbols) {
   };
   for (char16_t c : symbols) {
     switch (c) {
-      case c128StartA: case c128StartB: case c128StartC:
+      case c128StartA:
+      case c128StartB:
+      case c128StartC:
         current = TCode128Set(c - c128StartA);
         out += s.Names[7 + current];
         break;
-      case c128CodeA: case c128CodeB: case c128CodeC:
+      case c128CodeA:
+      case c128CodeB:
+      case c128CodeC:
         out += nameOf(c);
         current = TCode128Set(c - c128CodeA);
         break;
-      case c128FNC1: case c128FNC2: case c128FNC3: case c128FNC4: case c128Shift:
+      case c128FNC1:
+      case c128FNC2:
+      case c128FNC3:
+      case c128FNC4:
+      case c128Shift:
         out += nameOf(c);
         break;
       default:

@@ -14,9 +14,17 @@
 using TCode128Symbols = std::u16string;
 
 enum TCode128Special : char16_t {
-  c128FNC1 = 256, c128FNC2 = 257, c128FNC3 = 258, c128FNC4 = 259, c128Shift = 260,
-  c128CodeA = 261, c128CodeB = 262, c128CodeC = 263,
-  c128StartA = 264, c128StartB = 265, c128StartC = 266
+  c128FNC1 = 256,
+  c128FNC2 = 257,
+  c128FNC3 = 258,
+  c128FNC4 = 259,
+  c128Shift = 260,
+  c128CodeA = 261,
+  c128CodeB = 262,
+  c128CodeC = 263,
+  c128StartA = 264,
+  c128StartB = 265,
+  c128StartC = 266
 };
 
 enum TCode128Set : int { csNone = -1, csA = 0, csB = 1, csC = 2 };
@@ -24,9 +32,9 @@ enum TCode128Set : int { csNone = -1, csA = 0, csB = 1, csC = 2 };
 // The encoder's tables: for each set the character every symbol value 0..105 stands for,
 // the names of the values 96..105, and the reverse look-up built from the tables.
 struct TCode128State {
-  std::array<QString, 10> Names;                      // values 96..105
-  std::array<std::array<char16_t, 106>, 3> Tables;    // [set][value] -> character or code
-  std::array<std::array<short, 267>, 3> Values;      // [set][character or code] -> value, -1 none
+  std::array<QString, 10> Names;                    // values 96..105
+  std::array<std::array<char16_t, 106>, 3> Tables;  // [set][value] -> character or code
+  std::array<std::array<short, 267>, 3> Values;     // [set][character or code] -> value, -1 none
 };
 
 void Code128Init(TCode128State& state);

@@ -160,9 +160,7 @@ QString FormatGS1DecimalValue(const QString& text) {
   return QString::number(decimals) + t.rightJustified(6, u'0');
 }
 
-int IndexOfAI(const QString& name) {
-  return int(AIList().indexOf(name.mid(2)));
-}
+int IndexOfAI(const QString& name) { return int(AIList().indexOf(name.mid(2))); }
 
 int MaxAIOrder(PATIZ table) {
   int best = 0;

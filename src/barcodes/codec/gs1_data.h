@@ -12,10 +12,10 @@
 
 // What BuildEAN128Data writes.
 enum TEAN128DataMode : int {
-  edmStored = 0,         // the stored text of the whole table
-  edmRaw = 1,            // identifiers and values, "&G" after variable-length values
-  edmBracketed = 2,      // "(01)0950...(10)ABC", no FNC1
-  edmBracketedFNC1 = 3   // bracketed, "&G" after variable-length values
+  edmStored = 0,        // the stored text of the whole table
+  edmRaw = 1,           // identifiers and values, "&G" after variable-length values
+  edmBracketed = 2,     // "(01)0950...(10)ABC", no FNC1
+  edmBracketedFNC1 = 3  // bracketed, "&G" after variable-length values
 };
 
 // DataBarType 5 or 6: the whole element string; 0..4 (the DataBar kinds that hold a GTIN

@@ -144,7 +144,8 @@ QString EncodeZPLFieldHexData(const QString& text, QString& fieldCommand) {
       i += 2;
     } else if (x == u'2' && after >= 3) {
       out += QStringLiteral("_2");
-      for (qsizetype k = i + 2; k < i + 5; ++k) out += QStringLiteral("%1").arg(s.at(k).unicode(), 3, 10, QLatin1Char('0'));
+      for (qsizetype k = i + 2; k < i + 5; ++k)
+        out += QStringLiteral("%1").arg(s.at(k).unicode(), 3, 10, QLatin1Char('0'));
       i += 5;
     } else if (x.unicode() >= 64 && x.unicode() <= 90) {
       out += u'_';

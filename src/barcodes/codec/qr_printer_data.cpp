@@ -17,11 +17,16 @@ TSegmentClass ClassOf(int c) {
 
 QString Segment(TSegmentClass cls, const QString& text) {
   switch (cls) {
-    case scDigit: return QStringLiteral("N") + text;
-    case scAlpha: return QStringLiteral("A") + text;
-    case scByte: return QStringLiteral("B%1").arg(text.size(), 4, 10, QLatin1Char('0')) + text;
-    case scKanji: return QStringLiteral("K") + text;
-    default: return text;
+    case scDigit:
+      return QStringLiteral("N") + text;
+    case scAlpha:
+      return QStringLiteral("A") + text;
+    case scByte:
+      return QStringLiteral("B%1").arg(text.size(), 4, 10, QLatin1Char('0')) + text;
+    case scKanji:
+      return QStringLiteral("K") + text;
+    default:
+      return text;
   }
 }
 

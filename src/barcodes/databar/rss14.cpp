@@ -45,7 +45,7 @@ long long TJ4LRSS::ItemNumber(const QString& code, long long limit, const char* 
   for (QChar c : t) digits = digits && IsDigit(c);
   if (!digits)
     throw EMyException(QString::fromStdString(std::string("'") + code.toStdString() + "' is not a valid " + what +
-                             " number: up to 13 digits without the check digit"));
+                                              " number: up to 13 digits without the check digit"));
   const long long v = t.toLongLong();
   if (v > limit) throw EMyException(QString::fromStdString("Value to encode is higher than " + std::to_string(limit)));
   return v;
@@ -193,7 +193,8 @@ void TJ4LRSS::paintRows(const TBarMatrix& m, const std::vector<int8_t>& separato
   if (flinkFlag) {
     const int ccLeft = kind == 1 || kind == 2 ? 1 : kind == 3 ? 2 : 0;
     const auto [ccWidth, ccRows] = PaintComponent(ccLeft, top, compositeColumns);
-    if (ccRows == 0) throw EMyException(QString::fromStdString("The composite component data does not fit any component size"));
+    if (ccRows == 0)
+      throw EMyException(QString::fromStdString("The composite component data does not fit any component size"));
     symbolLeft = kind == 0 ? ccWidth - width + 1 : 0;
     Layout.Add(symbolLeft, top + ccRows * BarHeight2D, x, separator);
     top += ccRows * BarHeight2D + x;

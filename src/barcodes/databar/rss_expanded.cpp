@@ -153,9 +153,10 @@ void TJ4LRSSExpanded::paintBarcode() {
   const int n = encodeExpanded(code, pairs);
   // A symbol without its data would print a label that scans as nothing: refuse it.
   if (n == 0)
-    throw EMyException(QString::fromStdString("'" + code.toStdString() +
-                             "' cannot be encoded in GS1 DataBar Expanded: it holds characters outside the GS1 set "
-                             "or is too long"));
+    throw EMyException(
+        QString::fromStdString("'" + code.toStdString() +
+                               "' cannot be encoded in GS1 DataBar Expanded: it holds characters outside the GS1 set "
+                               "or is too long"));
   const bool halfLast = n % 2 == 1;
   if (halfLast)  // the last pair holds only its left character and finder
     for (int j = 13; j < 21; ++j) pairs.back()[size_t(j)] = 0;

@@ -120,11 +120,20 @@ int TJ4LRSSUtil::pack(const QByteArray& data, std::vector<uint8_t>& bits, int li
   while (e.mode != 5) {
     if (++guard > 100000) return -1;
     switch (e.mode) {
-      case 1: encodeNumeric(e); break;
-      case 2: encodeAlphanumeric(e); break;
-      case 3: encodeISO(e); break;
-      case 4: encodeAlpha(e); break;
-      default: return -1;
+      case 1:
+        encodeNumeric(e);
+        break;
+      case 2:
+        encodeAlphanumeric(e);
+        break;
+      case 3:
+        encodeISO(e);
+        break;
+      case 4:
+        encodeAlpha(e);
+        break;
+      default:
+        return -1;
     }
   }
   const int result = insertPad(e);

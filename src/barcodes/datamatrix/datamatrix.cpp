@@ -43,8 +43,7 @@ TBitMatrix TDatamatrix::Encode() {
 
   std::vector<uint8_t> data = std::move(cw.Codewords);
   // A C40/Text end that fills the symbol exactly: its unlatch would be read as ASCII.
-  if (cw.EndsInC40Text && cw.C49rest == 0 && int(data.size()) == size->TotalData && !data.empty() &&
-      data.back() == 254)
+  if (cw.EndsInC40Text && cw.C49rest == 0 && int(data.size()) == size->TotalData && !data.empty() && data.back() == 254)
     data.back() = 129;
   if (int(data.size()) < size->TotalData) {
     data.push_back(129);

@@ -14,12 +14,14 @@ constexpr uint8_t kLatchC40 = 230, kLatchBase256 = 231, kUpperShift = 235, kLatc
 int C40Values(int c, bool text, int* out) {
   int n = 0;
   if (c >= 128) {
-    out[n++] = 1;  // shift 2
-    out[n++] = 30; // upper shift
+    out[n++] = 1;   // shift 2
+    out[n++] = 30;  // upper shift
     c -= 128;
   }
-  if (text && c >= 'A' && c <= 'Z') c += 32;
-  else if (text && c >= 'a' && c <= 'z') c -= 32;
+  if (text && c >= 'A' && c <= 'Z')
+    c += 32;
+  else if (text && c >= 'a' && c <= 'z')
+    c -= 32;
   if (c == ' ') {
     out[n++] = 3;
   } else if (IsDigit(c)) {
@@ -268,16 +270,22 @@ TEncoding DmLookAhead(const TDmText& t, int pos, TEncoding inForce) {
     a = 0, c = 100, x = 100, b = 125;
   } else {
     a = 100, c = 200, x = 200, b = 225;
-    if (inForce == TEncoding::E_C40) c = 0;
-    else if (inForce == TEncoding::E_TEXT) x = 0;
-    else b = 0;
+    if (inForce == TEncoding::E_C40)
+      c = 0;
+    else if (inForce == TEncoding::E_TEXT)
+      x = 0;
+    else
+      b = 0;
   }
   for (int p = pos, k = 1; p < t.Size(); ++p, ++k) {
     if (t.Marked[size_t(p)]) return TEncoding::E_ASCII;
     const int ch = t.Chars[size_t(p)];
-    if (IsDigit(ch)) a += 50;
-    else if (ch >= 128) a = Round100(a) + 200;
-    else a = Round100(a) + 100;
+    if (IsDigit(ch))
+      a += 50;
+    else if (ch >= 128)
+      a = Round100(a) + 200;
+    else
+      a = Round100(a) + 100;
     c += C40Single(ch, false) ? 66 : ch >= 128 ? 266 : 133;
     x += C40Single(ch, true) ? 66 : ch >= 128 ? 266 : 133;
     b += 100;

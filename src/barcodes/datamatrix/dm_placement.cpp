@@ -8,7 +8,8 @@ namespace {
 // significant), or 1 for the dark module of the fixed corner pattern, 0 when unset.
 class TCharPlacer {
  public:
-  TCharPlacer(int nrow, int ncol) : FCharPlacer_nrow(nrow), FCharPlacer_ncol(ncol), FCharPlacer_array(size_t(nrow * ncol), 0) {}
+  TCharPlacer(int nrow, int ncol)
+      : FCharPlacer_nrow(nrow), FCharPlacer_ncol(ncol), FCharPlacer_array(size_t(nrow * ncol), 0) {}
 
   const std::vector<int>& Place() {
     int chr = 1, row = 4, col = 0;
@@ -128,12 +129,12 @@ TBitMatrix DmPlaceSymbol(const TDmSymbolSize& size, const std::vector<uint8_t>& 
     for (int rx = 0; rx < size.RegionsH; ++rx) {
       const int top = ry * blockH, left = rx * blockW;
       for (int y = 0; y < blockH; ++y) {
-        m.Set(left, top + y);                                     // solid left edge
-        if (y % 2 == 1) m.Set(left + blockW - 1, top + y);        // alternating right edge
+        m.Set(left, top + y);                               // solid left edge
+        if (y % 2 == 1) m.Set(left + blockW - 1, top + y);  // alternating right edge
       }
       for (int x = 0; x < blockW; ++x) {
-        m.Set(left + x, top + blockH - 1);                        // solid bottom edge
-        if (x % 2 == 0) m.Set(left + x, top);                     // alternating top edge
+        m.Set(left + x, top + blockH - 1);     // solid bottom edge
+        if (x % 2 == 0) m.Set(left + x, top);  // alternating top edge
       }
     }
 
@@ -145,7 +146,8 @@ TBitMatrix DmPlaceSymbol(const TDmSymbolSize& size, const std::vector<uint8_t>& 
         const int chr = v / 10, bit = v % 10;
         dark = size_t(chr - 1) < codewords.size() && ((codewords[size_t(chr - 1)] >> (8 - bit)) & 1);
       }
-      if (dark) m.Set(c / size.DataCols * blockW + 1 + c % size.DataCols, r / size.DataRows * blockH + 1 + r % size.DataRows);
+      if (dark)
+        m.Set(c / size.DataCols * blockW + 1 + c % size.DataCols, r / size.DataRows * blockH + 1 + r % size.DataRows);
     }
   return m;
 }

@@ -6,11 +6,11 @@
 
 struct TDmSymbolSize {
   TFormat Format;
-  int Rows, Cols;          // whole symbol, finder patterns included
-  int DataRows, DataCols;  // one data region
-  int RegionsV, RegionsH;  // regions down and across
-  int TotalData, TotalErr; // data and error correction codewords
-  int Blocks;              // interleaved Reed-Solomon blocks
+  int Rows, Cols;           // whole symbol, finder patterns included
+  int DataRows, DataCols;   // one data region
+  int RegionsV, RegionsH;   // regions down and across
+  int TotalData, TotalErr;  // data and error correction codewords
+  int Blocks;               // interleaved Reed-Solomon blocks
   int MapRows() const { return DataRows * RegionsV; }
   int MapCols() const { return DataCols * RegionsH; }
 };

@@ -59,8 +59,10 @@ TDmText DmProcessTilde(const QByteArray& s) {
       ++i;
     } else if (n == '1') {
       const int at = t.Size();
-      if (at == 0 || at == 1 || at == 4 || at == 5) t.Add(232, true);
-      else t.Add(29);
+      if (at == 0 || at == 1 || at == 4 || at == 5)
+        t.Add(232, true);
+      else
+        t.Add(29);
       ++i;
     } else if (n == '2' && i + 5 < s.size()) {
       t.Add(233, true, std::string(s.constData() + i + 2, 3));

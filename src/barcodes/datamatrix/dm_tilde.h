@@ -7,9 +7,9 @@
 #include <vector>
 
 struct TDmText {
-  std::vector<int> Chars;          // 0..255
-  std::vector<bool> Marked;        // a function character (FNC1, structured append, ECI, macros ...)
-  std::vector<std::string> Params; // codewords that follow a marked character
+  std::vector<int> Chars;           // 0..255
+  std::vector<bool> Marked;         // a function character (FNC1, structured append, ECI, macros ...)
+  std::vector<std::string> Params;  // codewords that follow a marked character
 
   int Size() const { return int(Chars.size()); }
   void Add(int c, bool marked = false, std::string params = {}) {

@@ -21,7 +21,9 @@ struct TBarPattern {
   void Append(TBarModule module, int count) { Modules.insert(Modules.end(), size_t(count > 0 ? count : 0), module); }
   // Alternating elements that start with a bar: each entry the width of one element.
   void AppendElements(const std::vector<int>& widths, TBarModule bar = bmBar);
-  void AppendPattern(const TBarPattern& other) { Modules.insert(Modules.end(), other.Modules.begin(), other.Modules.end()); }
+  void AppendPattern(const TBarPattern& other) {
+    Modules.insert(Modules.end(), other.Modules.begin(), other.Modules.end());
+  }
   bool IsDark(int x) const { return Modules[size_t(x)] != bmLight; }
 };
 

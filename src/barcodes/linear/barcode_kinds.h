@@ -7,8 +7,30 @@
 #include "base/shared_types.h"
 
 enum TBarcodes : int {
-  bc3of9, bc2of5, bc128, bcEAN13, bcEAN8, bcUPCA, bcEAN2, bcPDF417, bcEAN128, bc93,
-  bc2of5Sum, bcEAN13Var, bcQuenvale, bcEAN128Dalkor, bcCodabar, bcITF14, bc2of5Morsk,
-  bcDatamatrix, bcHIBC, bcRFID, bcEAN5, bc2of5Industrial, bc2of5IndustrialSum, bcQRCode,
-  bcDatabar, bcUPCE
+  bc3of9,
+  bc2of5,
+  bc128,
+  bcEAN13,
+  bcEAN8,
+  bcUPCA,
+  bcEAN2,
+  bcPDF417,
+  bcEAN128,
+  bc93,
+  bc2of5Sum,
+  bcEAN13Var,
+  bcQuenvale,
+  bcEAN128Dalkor,
+  bcCodabar,
+  bcITF14,
+  bc2of5Morsk,
+  bcDatamatrix,
+  bcHIBC,
+  bcRFID,
+  bcEAN5,
+  bc2of5Industrial,
+  bc2of5IndustrialSum,
+  bcQRCode,
+  bcDatabar,
+  bcUPCE
 };

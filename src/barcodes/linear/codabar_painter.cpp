@@ -8,10 +8,9 @@ namespace {
 const char kChars[] = "0123456789-$:/.+ABCD";
 
 // Seven elements bar first; bit 6 is the first element, a set bit a wide element.
-const uint8_t kPatterns[20] = {
-    0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 0x24, 0x30, 0x48,  // 0-9
-    0x0C, 0x18, 0x45, 0x51, 0x54, 0x15,                          // - $ : / . +
-    0x1A, 0x29, 0x0B, 0x0E};                                     // A B C D
+const uint8_t kPatterns[20] = {0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 0x24, 0x30, 0x48,  // 0-9
+                               0x0C, 0x18, 0x45, 0x51, 0x54, 0x15,                          // - $ : / . +
+                               0x1A, 0x29, 0x0B, 0x0E};                                     // A B C D
 
 int CharIndex(QChar c) {
   if (c.unicode() > 127) return -1;
@@ -46,7 +45,8 @@ TBarElements CodabarElements(const QString& text) {
     const int c = CharIndex(s.at(i));
     const bool edge = i == 0 || i == s.size() - 1;
     if (c < 0 || (c >= 16) != edge)
-      throw EMyException(QStringLiteral("Codabar cannot encode the character \"%1\" in \"%2\"").arg(QString(s.at(i)), text));
+      throw EMyException(
+          QStringLiteral("Codabar cannot encode the character \"%1\" in \"%2\"").arg(QString(s.at(i)), text));
     if (i > 0) p.Add(bmLight, false);
     for (int e = 6; e >= 0; --e) p.Add(e % 2 == 0 ? bmBar : bmLight, (kPatterns[c] >> e) & 1);
   }

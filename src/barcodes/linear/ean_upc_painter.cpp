@@ -53,9 +53,10 @@ bool AllDigits(const QString& s) {
 template <typename CheckOf>
 QString WithCheck(const QString& text, int dataLength, const char* what, CheckOf check) {
   if ((text.size() != dataLength && text.size() != dataLength + 1) || !AllDigits(text))
-    BadData(what, text, dataLength == 12 ? "12 or 13 digits needed"
-                      : dataLength == 11 ? "11 or 12 digits needed"
-                                         : "7 or 8 digits needed");
+    BadData(what, text,
+            dataLength == 12   ? "12 or 13 digits needed"
+            : dataLength == 11 ? "11 or 12 digits needed"
+                               : "7 or 8 digits needed");
   const QString data = text.left(dataLength);
   const QString digit = check(data);
   if (digit.isEmpty()) BadData(what, text, "no check digit can be formed");
@@ -141,8 +142,7 @@ TBarPattern UPCEPattern(const QString& text) {
 }
 
 TBarPattern EANAddOnPattern(const QString& text) {
-  if ((text.size() != 2 && text.size() != 5) || !AllDigits(text))
-    BadData("EAN add-on", text, "2 or 5 digits needed");
+  if ((text.size() != 2 && text.size() != 5) || !AllDigits(text)) BadData("EAN add-on", text, "2 or 5 digits needed");
   uint8_t parity;  // bit (L - 1) for the first digit, a set bit even parity
   if (text.size() == 2) {
     const int value = text.toInt();

@@ -23,10 +23,10 @@ QString EAN8Digits(const QString& text);
 QString UPCADigits(const QString& text);
 QString UPCEDigits(const QString& text);
 
-TBarPattern EAN13Pattern(const QString& text);   // 95 modules; an empty text draws 13 zeros
-TBarPattern EAN8Pattern(const QString& text);    // 67 modules
-TBarPattern UPCAPattern(const QString& text);    // 95 modules
-TBarPattern UPCEPattern(const QString& text);    // 51 modules
+TBarPattern EAN13Pattern(const QString& text);  // 95 modules; an empty text draws 13 zeros
+TBarPattern EAN8Pattern(const QString& text);   // 67 modules
+TBarPattern UPCAPattern(const QString& text);   // 95 modules
+TBarPattern UPCEPattern(const QString& text);   // 51 modules
 // Two digits (parity by value modulo 4, 20 modules) or five (parity by the weighted check
 // value, 47 modules), after the add-on start guard, digits apart by the delimiter "01".
 TBarPattern EANAddOnPattern(const QString& text);

@@ -27,9 +27,8 @@ void RequireDigits(const QString& text, const char* what) {
 TBarElements Interleaved2of5Elements(const QString& text) {
   RequireDigits(text, "Interleaved 2 of 5");
   if (text.size() % 2 != 0)
-    throw EMyException(QStringLiteral("Interleaved 2 of 5 needs an even number of digits: \"%1\" has %2")
-                           .arg(text)
-                           .arg(text.size()));
+    throw EMyException(
+        QStringLiteral("Interleaved 2 of 5 needs an even number of digits: \"%1\" has %2").arg(text).arg(text.size()));
   TBarElements p;
   p.Items.reserve(size_t(text.size() * 5 + 7));
   p.AddAlternating({false, false, false, false});

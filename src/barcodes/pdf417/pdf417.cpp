@@ -86,7 +86,9 @@ std::vector<int> TPDF417::MacroBlock() const {
     for (QChar c : s) t.Add(static_cast<unsigned char>(c.unicode() & 0xFF), values);
     return PDF417PairValues(values);
   };
-  auto append = [](std::vector<int>& to, const std::vector<int>& from) { to.insert(to.end(), from.begin(), from.end()); };
+  auto append = [](std::vector<int>& to, const std::vector<int>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+  };
   std::vector<int> m{928};
   append(m, PDF417NumericGroup(fiveDigits(PDFMacroSegment)));
   for (QChar c : PDFMacroFileId) m.push_back(c.unicode() % 929);

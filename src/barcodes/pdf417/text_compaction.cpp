@@ -5,21 +5,36 @@ namespace {
 int MixedValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   switch (c) {
-    case '&': return 10;
-    case ',': return 13;
-    case ':': return 14;
-    case '#': return 15;
-    case '-': return 16;
-    case '.': return 17;
-    case '$': return 18;
-    case '/': return 19;
-    case '+': return 20;
-    case '%': return 21;
-    case '*': return 22;
-    case '=': return 23;
-    case '^': return 24;
-    case ' ': return 26;
-    default: return -1;
+    case '&':
+      return 10;
+    case ',':
+      return 13;
+    case ':':
+      return 14;
+    case '#':
+      return 15;
+    case '-':
+      return 16;
+    case '.':
+      return 17;
+    case '$':
+      return 18;
+    case '/':
+      return 19;
+    case '+':
+      return 20;
+    case '%':
+      return 21;
+    case '*':
+      return 22;
+    case '=':
+      return 23;
+    case '^':
+      return 24;
+    case ' ':
+      return 26;
+    default:
+      return -1;
   }
 }
 

@@ -13,28 +13,39 @@ namespace {
 
 int FormatBitsOf(TQRCodeECLevel level) {
   switch (level) {
-    case qrecLEVEL_L: return 1;
-    case qrecLEVEL_M: return 0;
-    case qrecLEVEL_Q: return 3;
-    case qrecLEVEL_H: return 2;
+    case qrecLEVEL_L:
+      return 1;
+    case qrecLEVEL_M:
+      return 0;
+    case qrecLEVEL_Q:
+      return 3;
+    case qrecLEVEL_H:
+      return 2;
   }
   return 1;
 }
 
 QRTables::TQRMode FixedModeOf(TQRCodeEncoding encoding) {
   switch (encoding) {
-    case qreNUMERIC: return QRTables::qmNumeric;
-    case qreALPHA: return QRTables::qmAlpha;
-    case qreKANJI: return QRTables::qmKanji;
-    default: return QRTables::qmByte;
+    case qreNUMERIC:
+      return QRTables::qmNumeric;
+    case qreALPHA:
+      return QRTables::qmAlpha;
+    case qreKANJI:
+      return QRTables::qmKanji;
+    default:
+      return QRTables::qmByte;
   }
 }
 
 void AddEciHeader(TBitString& bits, int designator) {
   bits.addBits(0x7, 4);
-  if (designator < 128) bits.addBits(uint32_t(designator), 8);
-  else if (designator <= 16383) bits.addBits(0x8000u | uint32_t(designator), 16);
-  else bits.addBits(0xC00000u | (uint32_t(designator) & 0x1FFFFFu), 24);
+  if (designator < 128)
+    bits.addBits(uint32_t(designator), 8);
+  else if (designator <= 16383)
+    bits.addBits(0x8000u | uint32_t(designator), 16);
+  else
+    bits.addBits(0xC00000u | (uint32_t(designator) & 0x1FFFFFu), 24);
 }
 
 }  // namespace
@@ -107,7 +118,8 @@ void TQRCode::MakeCodewords(const TBitString& stream, int version) {
   FFinalCodewords.reserve(size_t(QRTables::TotalCodewords(version)));
   for (int i = 0; i <= shortLen; ++i)
     for (int b = 0; b < blocks; ++b)
-      if (offsets[size_t(b)] + i < offsets[size_t(b) + 1]) FFinalCodewords.push_back(FDataCodewords[size_t(offsets[size_t(b)] + i)]);
+      if (offsets[size_t(b)] + i < offsets[size_t(b) + 1])
+        FFinalCodewords.push_back(FDataCodewords[size_t(offsets[size_t(b)] + i)]);
   for (int i = 0; i < ecc; ++i)
     for (int b = 0; b < blocks; ++b) FFinalCodewords.push_back(eccBytes[size_t(b) * size_t(ecc) + size_t(i)]);
 }
@@ -152,8 +164,8 @@ TBitMatrix TQRCode::Encode() {
   auto fits = [&](int v) { return (bits.getLength() + 7) / 8 <= QRTables::DataCodewords(v, correctionLevel); };
   if (!autoConfigurate) {
     if (!fits(version))
-      throw EMyException(QStringLiteral("The data does not fit QR Code version %1 at this error correction level.")
-                             .arg(version));
+      throw EMyException(
+          QStringLiteral("The data does not fit QR Code version %1 at this error correction level.").arg(version));
   } else {
     // The count indicators widen after versions 9 and 26: the stream is rebuilt there.
     while (!fits(version)) {

@@ -14,18 +14,18 @@
 
 class TQRCode {
  public:
-  QString code;                                    // text to encode
-  TQRCodeEncoding encoding = qreAUTO;              // qreAUTO_SW is taken as qreAUTO
+  QString code;                        // text to encode
+  TQRCodeEncoding encoding = qreAUTO;  // qreAUTO_SW is taken as qreAUTO
   TQRCodeECLevel correctionLevel = qrecLEVEL_L;
   TQRCodeFNC1Mode fnc1Mode = qrFNC1NO;
-  int applicationIndicator = 0;                    // low 8 bits written after FNC1 in second position
-  int eci = -1;                                    // ECI designator; negative: none
+  int applicationIndicator = 0;  // low 8 bits written after FNC1 in second position
+  int eci = -1;                  // ECI designator; negative: none
   bool structuredAppend = false;
-  int structuredAppendIndex = 1;                   // 1-16
-  int structuredAppendCounter = 1;                 // 1-16
+  int structuredAppendIndex = 1;    // 1-16
+  int structuredAppendCounter = 1;  // 1-16
   bool ProcessTilde = false;
-  int preferredVersion = 1;                        // the fixed version, or the smallest one tried
-  bool autoConfigurate = true;                     // choose the version
+  int preferredVersion = 1;     // the fixed version, or the smallest one tried
+  bool autoConfigurate = true;  // choose the version
 
   // Character codes (bytes, or Shift JIS codes for kanji) to encode instead of `code`;
   // tilde escapes are then not processed.

@@ -92,8 +92,8 @@ TQRPenalty Score(const TQRLines& matrix) {
     // 1011101 starting at module x, with light (or the edge) at x - 1 and x + 7.
     const TB light = ~m & withEdge;
     const TB before = (light << 1) | first;
-    finders += Count(m & (light >> 1) & (m >> 2) & (m >> 3) & (m >> 4) & (light >> 5) & (m >> 6) & (light >> 7) &
-                     before);
+    finders +=
+        Count(m & (light >> 1) & (m >> 2) & (m >> 3) & (m >> 4) & (light >> 5) & (m >> 6) & (light >> 7) & before);
   };
 
   TQRPenalty p;

@@ -10,10 +10,14 @@ using QRTables::TQRMode;
 
 bool TQRCharClasses::Fits(TQRMode mode, int c) const {
   switch (mode) {
-    case QRTables::qmNumeric: return IsDigit(c);
-    case QRTables::qmAlpha: return IsAlnum(c);
-    case QRTables::qmByte: return IsByte(c);
-    case QRTables::qmKanji: return IsKanji(c);
+    case QRTables::qmNumeric:
+      return IsDigit(c);
+    case QRTables::qmAlpha:
+      return IsAlnum(c);
+    case QRTables::qmByte:
+      return IsByte(c);
+    case QRTables::qmKanji:
+      return IsKanji(c);
   }
   return false;
 }
@@ -81,8 +85,8 @@ std::vector<TQRMode> AssignModes(const int* chars, int count, int version, const
         }
       }
     }
-    static constexpr TQRMode kModeOf[] = {QRTables::qmByte, QRTables::qmNumeric, QRTables::qmAlpha,
-                                          QRTables::qmByte, QRTables::qmKanji};
+    static constexpr TQRMode kModeOf[] = {QRTables::qmByte, QRTables::qmNumeric, QRTables::qmAlpha, QRTables::qmByte,
+                                          QRTables::qmKanji};
     modes[size_t(p)] = kModeOf[state];
     if (p + 1 >= count) break;
 
@@ -92,19 +96,28 @@ std::vector<TQRMode> AssignModes(const int* chars, int count, int version, const
         state = stUndecided;
         break;
       case stByte:
-        if (cls.IsKanji(next)) state = stKanji;
-        else if (test.Run(p + 1, th.ByteToNumeric, digit, named)) state = stNumeric;
-        else if (test.Run(p + 1, th.ByteToAlpha, letter, named)) state = stAlpha;
+        if (cls.IsKanji(next))
+          state = stKanji;
+        else if (test.Run(p + 1, th.ByteToNumeric, digit, named))
+          state = stNumeric;
+        else if (test.Run(p + 1, th.ByteToAlpha, letter, named))
+          state = stAlpha;
         break;
       case stAlpha:
-        if (cls.IsKanji(next)) state = stKanji;
-        else if (cls.IsByteOnly(next)) state = stByte;
-        else if (test.Run(p + 1, th.AlphaToNumeric, digit, named)) state = stNumeric;
+        if (cls.IsKanji(next))
+          state = stKanji;
+        else if (cls.IsByteOnly(next))
+          state = stByte;
+        else if (test.Run(p + 1, th.AlphaToNumeric, digit, named))
+          state = stNumeric;
         break;
       case stNumeric:
-        if (cls.IsKanji(next)) state = stKanji;
-        else if (cls.IsByteOnly(next)) state = stByte;
-        else if (cls.IsLetter(next)) state = stAlpha;
+        if (cls.IsKanji(next))
+          state = stKanji;
+        else if (cls.IsByteOnly(next))
+          state = stByte;
+        else if (cls.IsLetter(next))
+          state = stAlpha;
         break;
       case stUndecided:
         break;

@@ -7,8 +7,8 @@
 #include "barcodes/symbol_drivers/driver_text.h"
 #include "base/ansi_codec.h"
 
-TBitMatrix EncodeQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding,
-                              TQRCodeFNC1Mode fnc1, int version) {
+TBitMatrix EncodeQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
+                              int version) {
   TQRCode qr;
   qr.structuredAppend = false;
   qr.fnc1Mode = fnc1;
@@ -34,11 +34,16 @@ TBitMatrix EncodeDatamatrixSymbol(const QString& text, int formatCode, int encod
 
 TEncoding DatamatrixEncodingFromIndex(int code) {
   switch (code) {
-    case dmmASCII: return TEncoding::E_ASCII;
-    case dmmC40: return TEncoding::E_C40;
-    case dmmTEXT: return TEncoding::E_TEXT;
-    case dmmBASE256: return TEncoding::E_BASE256;
-    default: return TEncoding::E_AUTO;
+    case dmmASCII:
+      return TEncoding::E_ASCII;
+    case dmmC40:
+      return TEncoding::E_C40;
+    case dmmTEXT:
+      return TEncoding::E_TEXT;
+    case dmmBASE256:
+      return TEncoding::E_BASE256;
+    default:
+      return TEncoding::E_AUTO;
   }
 }
 

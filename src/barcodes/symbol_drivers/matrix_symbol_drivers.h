@@ -11,8 +11,8 @@
 // `version` is the preferred (smallest tried) version: the barcode object's QRCodeMaskNo.
 // The text's numeric mnemonics and its bytes beyond ASCII (as UTF-8) reach the encoder as
 // "~d" escapes.
-TBitMatrix EncodeQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding,
-                              TQRCodeFNC1Mode fnc1, int version);
+TBitMatrix EncodeQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
+                              int version);
 
 // `formatCode` and `encodingCode` are the ordinals of the barcode object's TDMPreferredFormat
 // and TDMEncodingMode. The text's control mnemonics become "~d" escapes; the text reaches the

@@ -27,14 +27,21 @@ TPDF417 MakePDF417(const QString& text, const TPDF417Settings& s) {
 std::unique_ptr<TJ4LRSS> MakeDatabar(const QString& text, int type, int rowSize) {
   std::unique_ptr<TJ4LRSS> e;
   switch (type) {
-    case 0: case 1: case 2: case 3: {
+    case 0:
+    case 1:
+    case 2:
+    case 3: {
       e = std::make_unique<TJ4LRSS>();
       const TJ4LRSSFormat f[] = {FORMAT_REGULAR, FORMAT_STACKED, FORMAT_TRUNCATED, FORMAT_STACKED_OMNIDIRECTIONAL};
       e->setFormat(f[type]);
       break;
     }
-    case 4: e = std::make_unique<TJ4LRSSLimited>(); break;
-    case 5: e = std::make_unique<TJ4LRSSExpanded>(); break;
+    case 4:
+      e = std::make_unique<TJ4LRSSLimited>();
+      break;
+    case 5:
+      e = std::make_unique<TJ4LRSSExpanded>();
+      break;
     case 6: {
       auto x = std::make_unique<TJ4LRSSExpanded>();
       x->setFormat(FORMAT_EXPANDED_STACKED);
@@ -42,7 +49,8 @@ std::unique_ptr<TJ4LRSS> MakeDatabar(const QString& text, int type, int rowSize)
       e = std::move(x);
       break;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   e->LeftMargin = 0;
   e->TopMargin = 0;

@@ -19,8 +19,7 @@ QList<TConnectionItem> ParseConnectionString(const QString& text) {
     while (i < n && text[i] != u'=' && text[i] != u';') ++i;
     const QString name = text.mid(nameStart, i - nameStart).trimmed();
     if (i >= n || text[i] == u';') {
-      if (!name.isEmpty())
-        throw EMyException(QStringLiteral("Connection string item without \"=\": %1").arg(name));
+      if (!name.isEmpty()) throw EMyException(QStringLiteral("Connection string item without \"=\": %1").arg(name));
       ++i;
       continue;
     }
@@ -43,10 +42,12 @@ QList<TConnectionItem> ParseConnectionString(const QString& text) {
         }
         value += text[i++];
       }
-      if (!closed) throw EMyException(QStringLiteral("Connection string value of \"%1\" has no closing quote").arg(name));
+      if (!closed)
+        throw EMyException(QStringLiteral("Connection string value of \"%1\" has no closing quote").arg(name));
       while (i < n && text[i] != u';') {
         if (!text[i].isSpace())
-          throw EMyException(QStringLiteral("Connection string value of \"%1\" goes on after its closing quote").arg(name));
+          throw EMyException(
+              QStringLiteral("Connection string value of \"%1\" goes on after its closing quote").arg(name));
         ++i;
       }
     } else {
@@ -101,12 +102,14 @@ QString FormatConnectionTemplate(const QString& templ, const QStringList& args) 
       out += u'%';
     } else if (directive == u's' || directive == u'S') {
       if (next >= args.size())
-        throw EMyException(QStringLiteral("The connection string template \"%1\" has more places than the %2 values it is given")
-                               .arg(templ)
-                               .arg(args.size()));
+        throw EMyException(
+            QStringLiteral("The connection string template \"%1\" has more places than the %2 values it is given")
+                .arg(templ)
+                .arg(args.size()));
       out += args[next++];
     } else {
-      throw EMyException(QStringLiteral("The connection string template \"%1\" has a directive other than %s").arg(templ));
+      throw EMyException(
+          QStringLiteral("The connection string template \"%1\" has a directive other than %s").arg(templ));
     }
     ++i;
   }
@@ -130,10 +133,9 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
   };
   const QString header = r.ColumnNamesInFirstRow ? QStringLiteral("Yes") : QStringLiteral("No");
   const QString imex = r.WriteToExcelEnabled ? QString() : QStringLiteral("IMEX=1;");
-  const QString excelTail = QStringLiteral(";Data Source=%s;Extended Properties=") + DoubleQuote +
-                            QStringLiteral("Excel %s;HDR=%s;") + imex +
-                            QStringLiteral("MAXSCANROWS=16;Mode=Read;ReadOnly=True;Persist Security Info=False") +
-                            DoubleQuote;
+  const QString excelTail =
+      QStringLiteral(";Data Source=%s;Extended Properties=") + DoubleQuote + QStringLiteral("Excel %s;HDR=%s;") + imex +
+      QStringLiteral("MAXSCANROWS=16;Mode=Read;ReadOnly=True;Persist Security Info=False") + DoubleQuote;
   const QString p8 = QStringLiteral("Provider=") + GetOleDbProviderName(QStringLiteral("8.0"));
   const QString p12 = QStringLiteral("Provider=") + GetOleDbProviderName(QStringLiteral("12.0"));
   const QString fullName = r.Folder + r.FileName;
@@ -161,7 +163,8 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
                                           DoubleQuote + QStringLiteral(";Collating Sequence=MACHINE;"),
                                       {r.Folder});
     return FormatConnectionTemplate(
-        read("DBaseConnectionString", p8 + QStringLiteral(";Data Source=%s;Extended Properties=dBASE IV;User ID=Admin")),
+        read("DBaseConnectionString",
+             p8 + QStringLiteral(";Data Source=%s;Extended Properties=dBASE IV;User ID=Admin")),
         {r.Folder});
   }
   return QString();

@@ -37,9 +37,9 @@ QString GetOleDbProviderName(const QString& version);
 
 // What a label's data file binds as.
 struct TFileConnectionRequest {
-  QString Extension;      // upper-cased, with its dot (".CSV"); ".DFP" already turned into ".DBF"
-  QString Folder;         // where the file was found, with its trailing delimiter
-  QString FileName;       // the name part
+  QString Extension;  // upper-cased, with its dot (".CSV"); ".DFP" already turned into ".DBF"
+  QString Folder;     // where the file was found, with its trailing delimiter
+  QString FileName;   // the name part
   bool IsFoxPro = false;
   bool ColumnNamesInFirstRow = false;
   bool WriteToExcelEnabled = false;

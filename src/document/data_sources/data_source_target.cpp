@@ -78,7 +78,8 @@ TDataSourceTarget FileTarget(const QList<TConnectionItem>& items) {
   t.Path = ConnectionValue(items, QStringLiteral("Data Source"));
   if (t.Path.isEmpty()) throw EMyException(QStringLiteral("The connection string names no data source"));
   const QString ext = Folders::ExtractFileExt(t.Path);
-  const TExtendedProperties props = ReadExtendedProperties(ConnectionValue(items, QStringLiteral("Extended Properties")));
+  const TExtendedProperties props =
+      ReadExtendedProperties(ConnectionValue(items, QStringLiteral("Extended Properties")));
   const QString kind = props.Kind.toUpper();
 
   if (kind.startsWith(QLatin1String("TEXT"))) {
@@ -193,8 +194,9 @@ TDataSourceTarget TranslateConnectionString(const QString& connectionString) {
   const bool hasProvider = HasConnectionItem(items, QStringLiteral("Provider"));
 
   // A plain ODBC string (no provider, a DSN or a driver).
-  if (!hasProvider && (HasConnectionItem(items, QStringLiteral("DSN")) || HasConnectionItem(items, QStringLiteral("Driver")) ||
-                       HasConnectionItem(items, QStringLiteral("FILEDSN")))) {
+  if (!hasProvider &&
+      (HasConnectionItem(items, QStringLiteral("DSN")) || HasConnectionItem(items, QStringLiteral("Driver")) ||
+       HasConnectionItem(items, QStringLiteral("FILEDSN")))) {
     TDataSourceTarget t;
     t.Kind = TDataSourceKind::Server;
     t.Driver = QStringLiteral("QODBC");

@@ -7,21 +7,21 @@
 #include <QString>
 
 enum class TDataSourceKind {
-  SQLiteFile,      // a SQLite database file (QSQLITE)
-  TextFolder,      // delimited text files of a folder; each file is a table
-  TextFile,        // one delimited text file, the only table
-  Workbook,        // a .xls/.xlsx workbook; each sheet is a table ("Sheet1$")
-  Server,          // a Qt SQL driver on a server or ODBC data source
+  SQLiteFile,  // a SQLite database file (QSQLITE)
+  TextFolder,  // delimited text files of a folder; each file is a table
+  TextFile,    // one delimited text file, the only table
+  Workbook,    // a .xls/.xlsx workbook; each sheet is a table ("Sheet1$")
+  Server,      // a Qt SQL driver on a server or ODBC data source
 };
 
 struct TDataSourceTarget {
   TDataSourceKind Kind = TDataSourceKind::SQLiteFile;
-  QString Path;              // file or folder as the string names it (may be a Windows path)
-  bool HasHeader = true;     // text and workbooks: the first row names the columns
-  QChar Delimiter;           // text: the field delimiter; null when it is to be detected
+  QString Path;           // file or folder as the string names it (may be a Windows path)
+  bool HasHeader = true;  // text and workbooks: the first row names the columns
+  QChar Delimiter;        // text: the field delimiter; null when it is to be detected
   // Server sources.
-  QString Driver;            // "QODBC", "QPSQL", "QMYSQL", "QSQLITE"
-  QString DatabaseName;      // database, or the whole ODBC connection string for QODBC
+  QString Driver;        // "QODBC", "QPSQL", "QMYSQL", "QSQLITE"
+  QString DatabaseName;  // database, or the whole ODBC connection string for QODBC
   QString HostName;
   int Port = -1;
   QString UserName;

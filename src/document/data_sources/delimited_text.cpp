@@ -102,8 +102,7 @@ std::vector<QStringList> ParseDelimitedText(const QString& text, QChar delimiter
 std::vector<QStringList> ReadDelimitedTextFile(const QString& fileName, QChar delimiter) {
   QFile file(fileName);
   if (!file.exists()) throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), fileName));
-  if (!file.open(QIODevice::ReadOnly))
-    throw EMyException(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) throw EMyException(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
   const QString text = DecodeTextFileBytes(file.readAll());
   const QChar used = delimiter.isNull() ? DetectDelimiter(text) : delimiter;
   try {

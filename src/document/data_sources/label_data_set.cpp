@@ -31,7 +31,8 @@ void TLabelDataSet::Close() {
 void TLabelDataSet::Open() {
   Close();
   FConnection->Open();
-  const QString sql = FKind == dkTable ? QStringLiteral("SELECT * FROM ") + FConnection->PrepareTable(FTableName) : FSQL;
+  const QString sql =
+      FKind == dkTable ? QStringLiteral("SELECT * FROM ") + FConnection->PrepareTable(FTableName) : FSQL;
   QSqlQuery q(FConnection->Database());
   q.setForwardOnly(true);
   if (!q.exec(sql)) throw EMyException(q.lastError().text());

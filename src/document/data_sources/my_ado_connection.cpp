@@ -196,8 +196,11 @@ void TMyADOConnection::GetTableNames(QStringList& list, bool systemTables) {
         list = QDir(FResolvedPath).entryList({"*.csv", "*.txt", "*.CSV", "*.TXT"}, QDir::Files, QDir::Name);
       list.removeDuplicates();
       break;
-    case TDataSourceKind::TextFile: list << Folders::ExtractFileName(FResolvedPath); break;
-    case TDataSourceKind::Workbook: break;
+    case TDataSourceKind::TextFile:
+      list << Folders::ExtractFileName(FResolvedPath);
+      break;
+    case TDataSourceKind::Workbook:
+      break;
     default: {
       const QSqlDatabase db = Database();
       list = db.tables(QSql::Tables) + db.tables(QSql::Views);

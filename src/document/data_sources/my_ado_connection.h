@@ -66,8 +66,8 @@ class TMyADOConnection {
   bool FHasTarget = false;
   TPathResolver FResolver;
   QString FConnectionName;
-  QString FResolvedPath;     // the file or folder found by Open
-  QSet<QString> FImported;   // tables of a file source already read
+  QString FResolvedPath;    // the file or folder found by Open
+  QSet<QString> FImported;  // tables of a file source already read
 };
 
 // One enclosing pair of [], "", `` or '' taken off; the name unchanged otherwise.

@@ -16,14 +16,22 @@
 
 QString FormulaErrorText(TFormulaError error) {
   switch (error) {
-    case ER_Ok: return QStringLiteral("Ok");
-    case ER_ILLEGAL: return QStringLiteral("Illegal character");
-    case ER_UNKNOWN: return QStringLiteral("Unknown identifier");
-    case ER_RIGHT: return QStringLiteral("\")\" expected");
-    case ER_LEFT: return QStringLiteral("\"(\" expected");
-    case ER_SYNTAX: return QStringLiteral("Syntax error");
-    case ER_VARS: return QStringLiteral("Variable not used");
-    case ER_NOTENOUGH: return QStringLiteral("Not enough parameters");
+    case ER_Ok:
+      return QStringLiteral("Ok");
+    case ER_ILLEGAL:
+      return QStringLiteral("Illegal character");
+    case ER_UNKNOWN:
+      return QStringLiteral("Unknown identifier");
+    case ER_RIGHT:
+      return QStringLiteral("\")\" expected");
+    case ER_LEFT:
+      return QStringLiteral("\"(\" expected");
+    case ER_SYNTAX:
+      return QStringLiteral("Syntax error");
+    case ER_VARS:
+      return QStringLiteral("Variable not used");
+    case ER_NOTENOUGH:
+      return QStringLiteral("Not enough parameters");
   }
   return QString();
 }
@@ -93,17 +101,21 @@ void TFormulaCalc::Pop(int count) {
 // ---- evaluator
 
 TArtFormula::TArtFormula(IFormulaLabel* thermalLabel)
-    : fThermalLabel(thermalLabel),
-      FSettings(TFormulaSettings::User()),
-      C(std::make_unique<TFormulaCalc>(this)) {
-  static const char* const kRewrites[][2] = {
-      {"FALSE", "0"},       {"TRUE", "1"},          {"DIV", "\\"},       {"MOD", "%"},
-      {"AND", "&"},         {"OR", "|"},            {"NOT", "!"},        {"BAND", "&&"},
-      {"BOR", "||"},        {"BNOT", "!!"},         {"SHR", "<<"},       {"SHL", ">>"},
-      {"BEGIN", "BLOCK("},  {"END", ")"},           {"ENDD", "))"},      {"VAR", "DEFINES("},
-      {"IF", "CONDITION("}, {"THEN", ",BLOCK("},    {"ELSE", "),BLOCK("}, {"ENDIF", "),0)"},
-      {"WHILE", "LOOP("},   {"DO", ",BLOCK("},      {"WEND", "))"},      {"FOR", "SERIES("},
-      {"NEXT", "))"},       {"REPEAT", "TILL(BLOCK("}, {"UNTIL", "),"}, {"LN", "LOG"}};
+    : fThermalLabel(thermalLabel), FSettings(TFormulaSettings::User()), C(std::make_unique<TFormulaCalc>(this)) {
+  static const char* const kRewrites[][2] = {{"FALSE", "0"},       {"TRUE", "1"},
+                                             {"DIV", "\\"},        {"MOD", "%"},
+                                             {"AND", "&"},         {"OR", "|"},
+                                             {"NOT", "!"},         {"BAND", "&&"},
+                                             {"BOR", "||"},        {"BNOT", "!!"},
+                                             {"SHR", "<<"},        {"SHL", ">>"},
+                                             {"BEGIN", "BLOCK("},  {"END", ")"},
+                                             {"ENDD", "))"},       {"VAR", "DEFINES("},
+                                             {"IF", "CONDITION("}, {"THEN", ",BLOCK("},
+                                             {"ELSE", "),BLOCK("}, {"ENDIF", "),0)"},
+                                             {"WHILE", "LOOP("},   {"DO", ",BLOCK("},
+                                             {"WEND", "))"},       {"FOR", "SERIES("},
+                                             {"NEXT", "))"},       {"REPEAT", "TILL(BLOCK("},
+                                             {"UNTIL", "),"},      {"LN", "LOG"}};
   for (const auto& r : kRewrites) AddUserConstant(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
 }
 
@@ -176,8 +188,10 @@ double TArtFormula::ToNumber(const TCalcItem& item) {
 
 QString TArtFormula::ToText(const TCalcItem& item) {
   switch (item.typ) {
-    case fdtNumber: return NumberToText(item.data);
-    case fdtString: return item.str;
+    case fdtNumber:
+      return NumberToText(item.data);
+    case fdtString:
+      return item.str;
     case fdtGetVar: {
       if (!GetVarValue) throw FormulaException(QStringLiteral("GetVarValue not set!"));
       QString value;

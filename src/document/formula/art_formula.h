@@ -26,8 +26,8 @@ struct TFormulaSettings {
   TFormatSettings Fs;  // DecimalSeparator, date and time separators, formats and names
   QChar ThousandSeparator = QChar(',');
   QString CurrencyString = QStringLiteral("$");
-  int CurrencyFormat = 0;     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-  int NegCurrFormat = 1;      // 0 "($1)", 1 "-$1" ... as the classic table numbers them
+  int CurrencyFormat = 0;  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+  int NegCurrFormat = 1;   // 0 "($1)", 1 "-$1" ... as the classic table numbers them
   int CurrencyDecimals = 2;
 
   // The user's locale for the separators, the fixed settings for everything else.

@@ -16,9 +16,7 @@ using FormulaRuntime::CheckFloat;
 
 int64_t ArgInt64(TFormulaCalc& c, int n, int k) { return FormulaRuntime::TruncInt64(ArgN(c, n, k)); }
 
-int ArgInt(TFormulaCalc& c, int n, int k) {
-  return int(std::clamp<int64_t>(ArgInt64(c, n, k), INT32_MIN, INT32_MAX));
-}
+int ArgInt(TFormulaCalc& c, int n, int k) { return int(std::clamp<int64_t>(ArgInt64(c, n, k), INT32_MIN, INT32_MAX)); }
 
 // ---- variables and blocks
 
@@ -68,9 +66,15 @@ std::mt19937_64& Generator() {
 }
 }  // namespace
 
-FORMULA_ROUTINE(fSin) { Math1(c, r, [](double x) { return std::sin(x); }); }
-FORMULA_ROUTINE(fCos) { Math1(c, r, [](double x) { return std::cos(x); }); }
-FORMULA_ROUTINE(fTan) { Math1(c, r, [](double x) { return std::tan(x); }); }
+FORMULA_ROUTINE(fSin) {
+  Math1(c, r, [](double x) { return std::sin(x); });
+}
+FORMULA_ROUTINE(fCos) {
+  Math1(c, r, [](double x) { return std::cos(x); });
+}
+FORMULA_ROUTINE(fTan) {
+  Math1(c, r, [](double x) { return std::tan(x); });
+}
 FORMULA_ROUTINE(fLog) {
   const double x = c.TopN();
   if (x == 0) throw FormulaException(QStringLiteral("Invalid floating point operation"));
@@ -81,23 +85,45 @@ FORMULA_ROUTINE(fLg) {
   if (x == 0) throw FormulaException(QStringLiteral("Invalid floating point operation"));
   SetN(r, CheckFloat(std::log10(x), x));
 }
-FORMULA_ROUTINE(fExp) { Math1(c, r, [](double x) { return std::exp(x); }); }
-FORMULA_ROUTINE(fSqrt) { Math1(c, r, [](double x) { return std::sqrt(x); }); }
+FORMULA_ROUTINE(fExp) {
+  Math1(c, r, [](double x) { return std::exp(x); });
+}
+FORMULA_ROUTINE(fSqrt) {
+  Math1(c, r, [](double x) { return std::sqrt(x); });
+}
 FORMULA_ROUTINE(fInt) { SetN(r, double(FormulaRuntime::TruncInt64(c.TopN()))); }
 FORMULA_ROUTINE(fFrac) {
   const double x = c.TopN();
   SetN(r, x - std::trunc(x));
 }
 FORMULA_ROUTINE(fAbs) { SetN(r, std::fabs(c.TopN())); }
-FORMULA_ROUTINE(fAtan) { Math1(c, r, [](double x) { return std::atan(x); }); }
-FORMULA_ROUTINE(fAsin) { Math1(c, r, [](double x) { return std::asin(x); }); }
-FORMULA_ROUTINE(fAcos) { Math1(c, r, [](double x) { return std::acos(x); }); }
-FORMULA_ROUTINE(fAsinh) { Math1(c, r, [](double x) { return std::asinh(x); }); }
-FORMULA_ROUTINE(fAcosh) { Math1(c, r, [](double x) { return std::acosh(x); }); }
-FORMULA_ROUTINE(fAtanh) { Math1(c, r, [](double x) { return std::atanh(x); }); }
-FORMULA_ROUTINE(fCosh) { Math1(c, r, [](double x) { return std::cosh(x); }); }
-FORMULA_ROUTINE(fSinh) { Math1(c, r, [](double x) { return std::sinh(x); }); }
-FORMULA_ROUTINE(fTanh) { Math1(c, r, [](double x) { return std::tanh(x); }); }
+FORMULA_ROUTINE(fAtan) {
+  Math1(c, r, [](double x) { return std::atan(x); });
+}
+FORMULA_ROUTINE(fAsin) {
+  Math1(c, r, [](double x) { return std::asin(x); });
+}
+FORMULA_ROUTINE(fAcos) {
+  Math1(c, r, [](double x) { return std::acos(x); });
+}
+FORMULA_ROUTINE(fAsinh) {
+  Math1(c, r, [](double x) { return std::asinh(x); });
+}
+FORMULA_ROUTINE(fAcosh) {
+  Math1(c, r, [](double x) { return std::acosh(x); });
+}
+FORMULA_ROUTINE(fAtanh) {
+  Math1(c, r, [](double x) { return std::atanh(x); });
+}
+FORMULA_ROUTINE(fCosh) {
+  Math1(c, r, [](double x) { return std::cosh(x); });
+}
+FORMULA_ROUTINE(fSinh) {
+  Math1(c, r, [](double x) { return std::sinh(x); });
+}
+FORMULA_ROUTINE(fTanh) {
+  Math1(c, r, [](double x) { return std::tanh(x); });
+}
 FORMULA_ROUTINE(fSign) {
   const double x = c.TopN();
   SetN(r, x > 0 ? 1 : (x < 0 ? -1 : 0));
@@ -261,8 +287,10 @@ FORMULA_ROUTINE(fIntToHex) {
 FORMULA_ROUTINE(fHexToInt) {
   const QString text = c.TopS().trimmed();
   QString digits = text;
-  if (digits.startsWith(u'$')) digits.remove(0, 1);
-  else if (digits.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) digits.remove(0, 2);
+  if (digits.startsWith(u'$'))
+    digits.remove(0, 1);
+  else if (digits.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+    digits.remove(0, 2);
   bool ok = !digits.isEmpty() && digits.size() <= 8;
   for (QChar ch : digits)
     ok = ok && ((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f') || (ch >= u'A' && ch <= u'F'));
@@ -299,9 +327,7 @@ FORMULA_ROUTINE(fDecodeBase64) {
 
 // ---- number pictures
 
-FORMULA_ROUTINE(fFormat) {
-  SetS(r, FormatFloatPicture(ArgS(c, 2, 0), ArgN(c, 2, 1), c.Parent().Settings()));
-}
+FORMULA_ROUTINE(fFormat) { SetS(r, FormatFloatPicture(ArgS(c, 2, 0), ArgN(c, 2, 1), c.Parent().Settings())); }
 
 FORMULA_ROUTINE(fFormatF) { SetS(r, FormatPrintf(ArgS(c, 2, 0), ArgN(c, 2, 1), c.Parent().Settings())); }
 

@@ -38,9 +38,12 @@ bool ParseDate(const QStringList& parts, const QString& shortFormat, QDate& date
   bool yearGiven = numbers.size() == 3;
   if (numbers.size() == 3) {
     for (int i = 0; i < 3; ++i) {
-      if (order[i] == u'y') y = numbers[i];
-      else if (order[i] == u'm') m = numbers[i];
-      else d = numbers[i];
+      if (order[i] == u'y')
+        y = numbers[i];
+      else if (order[i] == u'm')
+        m = numbers[i];
+      else
+        d = numbers[i];
     }
   } else if (numbers.size() == 2) {
     const QString md = QString(order).remove(u'y');
@@ -52,8 +55,10 @@ bool ParseDate(const QStringList& parts, const QString& shortFormat, QDate& date
   if (yearGiven && y < 100 && parts[order.indexOf(u'y')].size() <= 2) {
     const int now = QDate::currentDate().year();
     y += (now / 100) * 100;
-    if (y > now + 50) y -= 100;
-    else if (y <= now - 50) y += 100;
+    if (y > now + 50)
+      y -= 100;
+    else if (y <= now - 50)
+      y += 100;
   }
   date = QDate(y, m, d);
   return date.isValid();
@@ -101,9 +106,7 @@ bool ParseTime(QString text, const TFormatSettings& fs, QTime& time) {
 
 double ParseDateTime(const QString& input, const TFormatSettings& fs) {
   const QString text = input.trimmed();
-  const auto fail = [&]() {
-    return FormulaException(QStringLiteral("'%1' is not a valid date and time").arg(input));
-  };
+  const auto fail = [&]() { return FormulaException(QStringLiteral("'%1' is not a valid date and time").arg(input)); };
   if (text.isEmpty()) throw fail();
   QString datePart = text, timePart;
   const qsizetype blank = text.indexOf(u' ');
@@ -147,7 +150,8 @@ FORMULA_ROUTINE(fIsLeapYear) { SetB(r, QDate::isLeapYear(int(FormulaRuntime::Tru
 
 FORMULA_ROUTINE(fEncodeDate) {
   const int64_t y = ArgInt64(c, 3, 0), m = ArgInt64(c, 3, 1), d = ArgInt64(c, 3, 2);
-  const QDate date = (y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= 31) ? QDate(int(y), int(m), int(d)) : QDate();
+  const QDate date =
+      (y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= 31) ? QDate(int(y), int(m), int(d)) : QDate();
   if (!date.isValid()) throw FormulaException(QStringLiteral("Invalid argument to date encode"));
   SetN(r, DayNumber(date));
 }

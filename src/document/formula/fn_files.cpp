@@ -12,8 +12,7 @@ namespace {
 using TEntry = TFormulaLineFiles::TEntry;
 
 void CheckLine(const TEntry& e, int n, int limit) {
-  if (n < 0 || n > limit)
-    throw FormulaException(QStringLiteral("List index out of bounds (%1)").arg(n));
+  if (n < 0 || n > limit) throw FormulaException(QStringLiteral("List index out of bounds (%1)").arg(n));
   (void)e;
 }
 
@@ -89,8 +88,12 @@ double FileTime(TFormulaCalc& c, TFileTime which) {
       // nearest the system keeps then.
       t = info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime();
       break;
-    case TFileTime::LastWrite: t = info.lastModified(); break;
-    case TFileTime::LastAccess: t = info.lastRead(); break;
+    case TFileTime::LastWrite:
+      t = info.lastModified();
+      break;
+    case TFileTime::LastAccess:
+      t = info.lastRead();
+      break;
   }
   if (!t.isValid()) throw FormulaException(QStringLiteral("The file time of %1 cannot be read").arg(name));
   return Delphi::DateTimeToDouble(t.toLocalTime());

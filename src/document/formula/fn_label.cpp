@@ -17,9 +17,12 @@ bool SameName(IFormulaLabel* l, int i, const QString& upperName) {
 
 bool MarkerOf(const QString& text, TFormulaMarker& marker) {
   const QString m = text.toUpper();
-  if (m == u"%ASK") marker = TFormulaMarker::Ask;
-  else if (m == u"%INVISIBLE") marker = TFormulaMarker::Invisible;
-  else return false;
+  if (m == u"%ASK")
+    marker = TFormulaMarker::Ask;
+  else if (m == u"%INVISIBLE")
+    marker = TFormulaMarker::Invisible;
+  else
+    return false;
   return true;
 }
 

@@ -12,11 +12,14 @@ namespace {
 int BindingClass(quint16 op) {
   switch (op) {
     case kCall:
-    case kUserCall: return 1;
-    case kPower: return 2;
+    case kUserCall:
+      return 1;
+    case kPower:
+      return 2;
     case kNot:
     case kBNot:
-    case kNeg: return 3;
+    case kNeg:
+      return 3;
     case kMul:
     case kDivide:
     case kIntDiv:
@@ -24,15 +27,19 @@ int BindingClass(quint16 op) {
     case kAnd:
     case kBAnd:
     case kShr:
-    case kShl: return 4;
+    case kShl:
+      return 4;
     case kAdd:
     case kSub:
-    case kJoin: return 5;
+    case kJoin:
+      return 5;
     case kOr:
     case kBOr:
     case kXor:
-    case kBXor: return 6;
-    default: return 7;
+    case kBXor:
+      return 6;
+    default:
+      return 7;
   }
 }
 
@@ -132,13 +139,24 @@ bool TFormulaCompiler::CompilePrimary(TFormulaToken& after, bool& haveAfter) {
     break;
   }
   switch (tok.kind) {
-    case tkNumber: out.Number(tok.num); return true;
-    case tkText: out.Text(tok.text); return true;
-    case tkCallerVar: out.Variable(tok.code); return true;
-    case tkExtVar: out.ExternalVariable(tok.text); return true;
-    case tkFunc: return CompileCall(tok.code, false);
-    case tkUserFunc: return CompileCall(tok.code, true);
-    case tkControl: return CompileControl(tok.code);
+    case tkNumber:
+      out.Number(tok.num);
+      return true;
+    case tkText:
+      out.Text(tok.text);
+      return true;
+    case tkCallerVar:
+      out.Variable(tok.code);
+      return true;
+    case tkExtVar:
+      out.ExternalVariable(tok.text);
+      return true;
+    case tkFunc:
+      return CompileCall(tok.code, false);
+    case tkUserFunc:
+      return CompileCall(tok.code, true);
+    case tkControl:
+      return CompileControl(tok.code);
     case tkPunct:
       if (tok.code == '(') return CompileBracket();
       if (tok.code == '$') {
@@ -146,8 +164,10 @@ bool TFormulaCompiler::CompilePrimary(TFormulaToken& after, bool& haveAfter) {
         return CompileName(after);
       }
       break;
-    case tkError: return false;
-    default: break;
+    case tkError:
+      return false;
+    default:
+      break;
   }
   error.Set(ER_SYNTAX);
   return false;
@@ -306,12 +326,23 @@ bool TFormulaCompiler::CompileControl(int control) {
   S.Push(kOpenBracket);
   bool ok = false;
   switch (control) {
-    case ctCondition: ok = CompileCondition(); break;
-    case ctLoop: ok = CompileLoop(); break;
-    case ctSeries: ok = CompileSeries(); break;
-    case ctTill: ok = CompileTill(); break;
-    case ctReturn: ok = CompileReturn(); break;
-    default: break;
+    case ctCondition:
+      ok = CompileCondition();
+      break;
+    case ctLoop:
+      ok = CompileLoop();
+      break;
+    case ctSeries:
+      ok = CompileSeries();
+      break;
+    case ctTill:
+      ok = CompileTill();
+      break;
+    case ctReturn:
+      ok = CompileReturn();
+      break;
+    default:
+      break;
   }
   if (!ok) return false;
   PopTo(kOpenBracket);

@@ -30,21 +30,37 @@ constexpr int kRtsControlShift = 12;
 speed_t BaudConstant(int baud, bool& known) {
   known = true;
   switch (baud) {
-    case 110: return B110;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: known = false; return B9600;
+    case 110:
+      return B110;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
+    case 460800:
+      return B460800;
+    case 921600:
+      return B921600;
+    default:
+      known = false;
+      return B9600;
   }
 }
 
@@ -61,17 +77,34 @@ void ApplyLineSettings(int fd, const TPortRecord& r) {
   t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
   t.c_cflag |= CLOCAL | CREAD;
   switch (r.ByteSize & 0xFF) {
-    case 5: t.c_cflag |= CS5; break;
-    case 6: t.c_cflag |= CS6; break;
-    case 7: t.c_cflag |= CS7; break;
-    default: t.c_cflag |= CS8; break;
+    case 5:
+      t.c_cflag |= CS5;
+      break;
+    case 6:
+      t.c_cflag |= CS6;
+      break;
+    case 7:
+      t.c_cflag |= CS7;
+      break;
+    default:
+      t.c_cflag |= CS8;
+      break;
   }
   switch (r.Parity & 0xFF) {
-    case 1: t.c_cflag |= PARENB | PARODD; break;
-    case 2: t.c_cflag |= PARENB; break;
-    case 3: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-    case 4: t.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+    case 1:
+      t.c_cflag |= PARENB | PARODD;
+      break;
+    case 2:
+      t.c_cflag |= PARENB;
+      break;
+    case 3:
+      t.c_cflag |= PARENB | PARODD | CMSPAR;
+      break;
+    case 4:
+      t.c_cflag |= PARENB | CMSPAR;
+      break;
+    default:
+      break;
   }
   if ((r.StopBits & 0xFF) != 0) t.c_cflag |= CSTOPB;  // one and a half becomes two
   if (r.Flags & kParityCheck) t.c_iflag |= INPCK;
@@ -115,7 +148,7 @@ QString TFormulaPorts::DevicePath(const QString& portName) {
   }
   const QString canonical = QFileInfo(path).canonicalFilePath();
   if (!canonical.startsWith(QStringLiteral("/dev/"))) return QString();
-  struct stat st{};
+  struct stat st {};
   if (stat(QFile::encodeName(canonical).constData(), &st) != 0 || !S_ISCHR(st.st_mode)) return QString();
   return canonical;
 }

@@ -125,12 +125,24 @@ void TArtFormula::Binary(quint16 op) {
       }
       bool r = false;
       switch (op) {
-        case kEq: r = !unordered && cmp == 0; break;
-        case kNe: r = unordered || cmp != 0; break;
-        case kLt: r = !unordered && cmp < 0; break;
-        case kGt: r = !unordered && cmp > 0; break;
-        case kLe: r = !unordered && cmp <= 0; break;
-        default: r = !unordered && cmp >= 0; break;
+        case kEq:
+          r = !unordered && cmp == 0;
+          break;
+        case kNe:
+          r = unordered || cmp != 0;
+          break;
+        case kLt:
+          r = !unordered && cmp < 0;
+          break;
+        case kGt:
+          r = !unordered && cmp > 0;
+          break;
+        case kLe:
+          r = !unordered && cmp <= 0;
+          break;
+        default:
+          r = !unordered && cmp >= 0;
+          break;
       }
       result = TCalcItem::Number(r ? 1 : 0);
       break;
@@ -219,8 +231,8 @@ void TArtFormula::RunProgram(TCalcArray* vals) {
   };
   while (pc < n) {
     if (++steps > InstructionBudget)
-      throw FormulaException(
-          QStringLiteral("The formula was stopped after %1 steps: it does not end (endless loop?)").arg(InstructionBudget));
+      throw FormulaException(QStringLiteral("The formula was stopped after %1 steps: it does not end (endless loop?)")
+                                 .arg(InstructionBudget));
     const quint16 op = code[pc++];
     switch (op) {
       case kNumber: {
@@ -259,15 +271,21 @@ void TArtFormula::RunProgram(TCalcArray* vals) {
         DoFunction(index, count, op == kUserCall);
         break;
       }
-      case kDrop: C->Pop(1); break;
-      case kJump: pc = qsizetype(read32()); break;
+      case kDrop:
+        C->Pop(1);
+        break;
+      case kJump:
+        pc = qsizetype(read32());
+        break;
       case kJumpIfFalse: {
         const uint32_t target = read32();
         const double v = C->PopN();
         if (!IsTrue(v)) pc = qsizetype(target);
         break;
       }
-      case kStop: pc = n; break;
+      case kStop:
+        pc = n;
+        break;
       case kNot: {
         const double v = C->TopN();
         C->Pop(1);
@@ -286,7 +304,9 @@ void TArtFormula::RunProgram(TCalcArray* vals) {
         C->PushN(double(~v));
         break;
       }
-      default: Binary(op); break;
+      default:
+        Binary(op);
+        break;
     }
   }
   if (vals) {

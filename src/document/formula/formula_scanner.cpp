@@ -276,20 +276,30 @@ TFormulaToken TFormulaScanner::ScanOperator(TMode mode) {
       Advance();
       return Make(tkPunct, c.toLatin1());
     case u',':
-    case u';': return ScanComma(mode);
+    case u';':
+      return ScanComma(mode);
     case u'+':
     case u'-':
     case u'|':
     case u'&':
-    case u'!': return ScanDoubled(mode);
-    case u'%': return op(kMod, 1);
-    case u'*': return op(kMul, 1);
-    case u'/': return op(kDivide, 1);
-    case u'=': return op(kEq, 1);
-    case u'@': return op(kJoin, 1);
-    case u'\\': return op(kIntDiv, 1);
-    case u'^': return op(kPower, 1);
-    default: return Error(ER_ILLEGAL, QString(c));
+    case u'!':
+      return ScanDoubled(mode);
+    case u'%':
+      return op(kMod, 1);
+    case u'*':
+      return op(kMul, 1);
+    case u'/':
+      return op(kDivide, 1);
+    case u'=':
+      return op(kEq, 1);
+    case u'@':
+      return op(kJoin, 1);
+    case u'\\':
+      return op(kIntDiv, 1);
+    case u'^':
+      return op(kPower, 1);
+    default:
+      return Error(ER_ILLEGAL, QString(c));
   }
 }
 

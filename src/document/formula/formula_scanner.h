@@ -12,8 +12,20 @@
 #include "document/formula/formula_types.h"
 
 enum TFormulaTokenKind {
-  tkEnd, tkNumber, tkText, tkCallerVar, tkExtVar, tkFunc, tkUserFunc, tkControl, tkOp, tkPunct, tkAssign,
-  tkInc, tkDec, tkError
+  tkEnd,
+  tkNumber,
+  tkText,
+  tkCallerVar,
+  tkExtVar,
+  tkFunc,
+  tkUserFunc,
+  tkControl,
+  tkOp,
+  tkPunct,
+  tkAssign,
+  tkInc,
+  tkDec,
+  tkError
 };
 
 // The control words, whose jumps the compiler lays out itself.

@@ -248,10 +248,12 @@ QString FormatFloatPicture(const QString& picture, double value, const TFormulaS
       int exp = d.digits.isEmpty() ? 0 : d.exponent - (before - 1);
       for (int i = 0; i < before; ++i) intDigits += i < d.digits.size() ? d.digits[i] : QChar(u'0');
       // Leading zeros of the mantissa are not shown beyond the "0" placeholders.
-      while (intDigits.size() > 1 && intDigits.startsWith(u'0') && intDigits.size() > sec.minInt) intDigits.remove(0, 1);
+      while (intDigits.size() > 1 && intDigits.startsWith(u'0') && intDigits.size() > sec.minInt)
+        intDigits.remove(0, 1);
       fracDigits = d.digits.mid(before);
       QString e = QString::number(std::abs(exp)).rightJustified(sec.expDigits, u'0');
-      expText = QString(sec.expChar) + (exp < 0 ? QStringLiteral("-") : (sec.expAlwaysSign ? QStringLiteral("+") : QString())) + e;
+      expText = QString(sec.expChar) +
+                (exp < 0 ? QStringLiteral("-") : (sec.expAlwaysSign ? QStringLiteral("+") : QString())) + e;
     } else {
       d = RoundDecimals(d, sec.maxFrac);
       if (!d.digits.isEmpty() && d.exponent >= 18) {
@@ -347,7 +349,8 @@ QString FormatPrintf(const QString& format, double value, const TFormulaSettings
       } else if (d.exponent >= p || std::fabs(value) < 0.00001) {
         text = d.digits.left(1);
         if (d.digits.size() > 1) text += s.Fs.DecimalSeparator + d.digits.mid(1);
-        text += QStringLiteral("E") + (d.exponent < 0 ? QStringLiteral("-") : QString()) + QString::number(std::abs(d.exponent));
+        text += QStringLiteral("E") + (d.exponent < 0 ? QStringLiteral("-") : QString()) +
+                QString::number(std::abs(d.exponent));
         if (d.negative) text.prepend(u'-');
       } else {
         QString ip, fp;
@@ -363,19 +366,30 @@ QString FormatPrintf(const QString& format, double value, const TFormulaSettings
       const bool neg = value < 0 && amount != FixedText(0, decimals, true, s);
       if (!neg) {
         switch (s.CurrencyFormat) {
-          case 1: text = amount + cur; break;
-          case 2: text = cur + u' ' + amount; break;
-          case 3: text = amount + u' ' + cur; break;
-          default: text = cur + amount; break;
+          case 1:
+            text = amount + cur;
+            break;
+          case 2:
+            text = cur + u' ' + amount;
+            break;
+          case 3:
+            text = amount + u' ' + cur;
+            break;
+          default:
+            text = cur + amount;
+            break;
         }
       } else {
-        static const char* const kNeg[] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$", "1-$", "1$-",
+        static const char* const kNeg[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
                                            "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
         const QString pattern = QString::fromLatin1(kNeg[qBound(0, s.NegCurrFormat, 15)]);
         for (QChar p : pattern) {
-          if (p == u'$') text += cur;
-          else if (p == u'1') text += amount;
-          else text += p;
+          if (p == u'$')
+            text += cur;
+          else if (p == u'1')
+            text += amount;
+          else
+            text += p;
         }
       }
     } else {

@@ -98,7 +98,6 @@ QString TLanguageDriver::FormatDPLTextFieldRecord(int labelWidthMM, int labelHei
   // Four turns: orientation fo0..fo270 are 1..4, the print direction 0..3.
   const int r = (((int(model.GetOrientation()) + int(direction) - 1) % 4) + 4) % 4;
   const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
-  if (font == pfTrueType)
-    return QString::asprintf("%d911S%.2d", r + 1, text->GetCitizenFontNumber()) + location + size;
+  if (font == pfTrueType) return QString::asprintf("%d911S%.2d", r + 1, text->GetCitizenFontNumber()) + location + size;
   return QString::number(r + 1) + fontCode + QStringLiteral("11") + size + location;
 }

@@ -43,6 +43,6 @@ class TLanguageDriver : public TThermalPrinter {
   // The head of a DPL-style text field record of a printer-font text: rotation digit, font
   // code, multipliers "11", size field and the driver's FormatFieldLocation. Empty for a
   // model that is no printer-font text.
-  QString FormatDPLTextFieldRecord(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                   int moveY, IThObjectModel& model);
+  QString FormatDPLTextFieldRecord(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                   IThObjectModel& model);
 };

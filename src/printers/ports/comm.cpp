@@ -22,8 +22,8 @@ std::uint32_t SerialChunkSize(const TMyIniFile* ini) {
   return size > 0 ? static_cast<std::uint32_t>(size) : DefaultSerialChunkSize;
 }
 
-bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std::uint8_t byteSize,
-                   std::uint8_t parity, int defaultFlags, const TMyIniFile* ini) {
+bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std::uint8_t byteSize, std::uint8_t parity,
+                   int defaultFlags, const TMyIniFile* ini) {
   handle.reset();
   auto dev = std::make_unique<TCommDevice>();
   if (device.isEmpty() || !dev->Open(device, TCommDevice::OpenExisting)) return false;

@@ -35,10 +35,11 @@ std::uint32_t SerialChunkSize(const TMyIniFile* ini);
 int OpenCOMPort(TPortHandle& handle, int portNumber, int baudRate, std::uint8_t byteSize, std::uint8_t parity,
                 int defaultFlags, const TMyIniFile* ini);
 // The same for a device path (/dev/ttyUSB0); true when open.
-bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std::uint8_t byteSize,
-                   std::uint8_t parity, int defaultFlags, const TMyIniFile* ini);
+bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std::uint8_t byteSize, std::uint8_t parity,
+                   int defaultFlags, const TMyIniFile* ini);
 
-// Opens LPTn (ParallelDevicePath) with the timeouts 200, 50, 500, 1000, 10000 ms. Returns portNumber, or 0 when it cannot be opened.
+// Opens LPTn (ParallelDevicePath) with the timeouts 200, 50, 500, 1000, 10000 ms. Returns portNumber, or 0 when it
+// cannot be opened.
 int OpenLPTPort(TPortHandle& handle, int portNumber);
 bool OpenLPTDevice(TPortHandle& handle, const QString& device);
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 struct TCupsQueueInfo {
-  QString Name;       // "queue" or "queue/instance"
-  QString DeviceUri;  // empty when the server does not say (a remote queue)
+  QString Name;          // "queue" or "queue/instance"
+  QString DeviceUri;     // empty when the server does not say (a remote queue)
   bool Network = false;  // a remote queue, or one whose device is reached over the network
 };
 

@@ -12,8 +12,8 @@ namespace {
 const QString kSerialComm = QStringLiteral("\\HARDWARE\\DEVICEMAP\\SERIALCOMM");
 
 QRegularExpressionMatch Match(const QString& pattern, const QString& text, bool ignoreCase) {
-  const QRegularExpression re(pattern, ignoreCase ? QRegularExpression::CaseInsensitiveOption
-                                                  : QRegularExpression::NoPatternOption);
+  const QRegularExpression re(
+      pattern, ignoreCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
   return re.match(text);
 }
 

@@ -21,11 +21,11 @@ enum class TPortKind { None, Serial, Parallel, Tcp, Spooler, File };
 
 struct TPortAddress {
   TPortKind Kind = TPortKind::None;
-  int Number = 0;        // n of COMn / LPTn; 0 for a device path
-  QString Path;          // Serial, Parallel: the device; File: the file
-  QString Host;          // Tcp
-  int TcpPort = 9100;    // Tcp; 0 when the name gave a port outside 1..65535
-  QString Queue;         // Spooler
+  int Number = 0;      // n of COMn / LPTn; 0 for a device path
+  QString Path;        // Serial, Parallel: the device; File: the file
+  QString Host;        // Tcp
+  int TcpPort = 9100;  // Tcp; 0 when the name gave a port outside 1..65535
+  QString Queue;       // Spooler
 };
 
 // Tells whether the spooler knows a queue of that name.

@@ -16,9 +16,7 @@ TNoPrinterConnectionHandler& RetryHandler() {
   return handler;
 }
 
-QString ErrorCodeText(int code) {
-  return GetLangText(QStringLiteral("strError")) + " " + QString::number(code);
-}
+QString ErrorCodeText(int code) { return GetLangText(QStringLiteral("strError")) + " " + QString::number(code); }
 
 }  // namespace
 

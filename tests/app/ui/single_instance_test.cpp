@@ -29,8 +29,8 @@ TEST(SingleInstance, OtherNamesAndOneCopyAreNotRefused) {
     QString expected;
   } cases[] = {
       {{"verolant"}, ""},
-      {{"verolant", "Verolant"}, ""},         // compared case-sensitively
-      {{"verolant-copy", "verolant"}, ""},    // a copy under another file name
+      {{"verolant", "Verolant"}, ""},                                          // compared case-sensitively
+      {{"verolant-copy", "verolant"}, ""},                                     // a copy under another file name
       {{"bash", "verolant", "x", "verolant"}, "Program is already running."},  // first has no account
   };
   for (const Case& c : cases) {

@@ -15,9 +15,9 @@ TEST(SplashWindow, CentresOnTheChosenMonitorOrTheFirst) {
     int index;
     QPoint expected;
   } cases[] = {
-      {0, {719, 404}},             // (1920-481)/2 = 719.5 -> 719
+      {0, {719, 404}},  // (1920-481)/2 = 719.5 -> 719
       {1, {1920 + 399, -200 + 377}},
-      {5, {719, 404}},             // not present: the first monitor
+      {5, {719, 404}},  // not present: the first monitor
       {-1, {719, 404}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplashPosition(monitors, c.index, window), c.expected) << c.index;

@@ -46,15 +46,18 @@ TEST(Code128Encoder, TextForms) {
       {"12345", "C1234&E5"},      // the odd digit at the start is left for set B
       {"AB12345", "BAB1&D2345"},  // later runs pair from the second digit
       {"123", "B123"},
-      {"AB&GCD", "BAB&GCD"},      // the GS1 marker travels as two data characters
+      {"AB&GCD", "BAB&GCD"},  // the GS1 marker travels as two data characters
       {"", ""},
       {"1234abc", "C1234&Eabc"},
       // Set A while the rest prefers it; a control character that set B cannot start with
       // stays in set A without a switch.
-      {QString("\x01\x02\x03\x04" "ABCD"), QString("A\x01\x02\x03\x04" "&EABCD")},
+      {QString("\x01\x02\x03\x04"
+               "ABCD"),
+       QString("A\x01\x02\x03\x04"
+               "&EABCD")},
       {QString("\r\n"), QString("A\r\n")},
-      {QString("ab\rcd"), QString("Bab&C\rcd")},  // one control character in set B goes by shift
-      {QString::fromUtf16(u"a\u00E9"), QString::fromUtf16(u"Ba&Ei")},   // é: FNC4 (set B name "&E") and é - 128
+      {QString("ab\rcd"), QString("Bab&C\rcd")},                       // one control character in set B goes by shift
+      {QString::fromUtf16(u"a\u00E9"), QString::fromUtf16(u"Ba&Ei")},  // é: FNC4 (set B name "&E") and é - 128
   };
   for (const auto& c : cases) EXPECT_EQ(Code128AutoText(c.in), c.out) << c.in.toStdString();
 }
@@ -83,11 +86,14 @@ TEST(Code128Encoder, SymbolsDecodeToTheirText) {
       "Hello-128_abc",
       allAscii,
       pairs,
-      QString("\x01\x02\x03\x04" "ABCDEFGH\x05\x06\x07\x08"),
+      QString("\x01\x02\x03\x04"
+              "ABCDEFGH\x05\x06\x07\x08"),
       QString("\r\n"),
       QString("line1\rline2\tend"),
-      QString("a\x01\x02\x03\x04" "BCD"),           // lower case first in a text that prefers set A
-      QString::fromLatin1("Gr\xFC\xDF" "e \xE9t\xE9"),  // FNC4 in set B
+      QString("a\x01\x02\x03\x04"
+              "BCD"),  // lower case first in a text that prefers set A
+      QString::fromLatin1("Gr\xFC\xDF"
+                          "e \xE9t\xE9"),                       // FNC4 in set B
       QString::fromLatin1("\x01\x02\x03\x04\xE0\xFF\x80\x9F"),  // FNC4 with a shift in set A and B
       "99a12345b",
   };
@@ -107,7 +113,9 @@ TEST(Code128Encoder, GS1MarkerAndFNC1CodesBecomeFNC1) {
   const auto gs1 = DecodeValues(EncodeValues("&G010950110153000310ABC&G2112"));
   ASSERT_TRUE(gs1.has_value());
   EXPECT_EQ(gs1->SymbologyId, "]C1");
-  EXPECT_EQ(gs1->Text, "010950110153000310ABC\x1d" "2112");
+  EXPECT_EQ(gs1->Text,
+            "010950110153000310ABC\x1d"
+            "2112");
 
   // FNC1 (256) inside a digit run that a lone digit follows: the run is not shifted by one
   // digit (that would pair a digit with the FNC1); the lone digit goes on in set B.
@@ -116,7 +124,9 @@ TEST(Code128Encoder, GS1MarkerAndFNC1CodesBecomeFNC1) {
   text += "567X";
   const auto d = DecodeValues(EncodeValues(text));
   ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->Text, "AB1234\x1d" "567X");
+  EXPECT_EQ(d->Text,
+            "AB1234\x1d"
+            "567X");
 }
 
 TEST(Code128Encoder, CharactersWithoutCode128FormAreReportedAndSkipped) {
@@ -139,8 +149,11 @@ TEST(Code128Symbols, BadInputGivesNoSymbol) {
 
 TEST(Code128Symbols, TextFormReadsBackTheEncodersNames) {
   // Every name the encoder writes, read back from the text form, gives the same symbol.
-  const QString cases[] = {"ABC12345678", QString("ab\rcd"), QString::fromLatin1("a\xE9\x01\x02\x03\x04" "BCDE"),
-                           QString("\x01\x02\x03\x04" "ABCDabcd")};
+  const QString cases[] = {"ABC12345678", QString("ab\rcd"),
+                           QString::fromLatin1("a\xE9\x01\x02\x03\x04"
+                                               "BCDE"),
+                           QString("\x01\x02\x03\x04"
+                                   "ABCDabcd")};
   for (const QString& text : cases)
     EXPECT_EQ(Code128TextFormValues(Code128AutoText(text)), EncodeValues(text)) << Latin1(text);
 }

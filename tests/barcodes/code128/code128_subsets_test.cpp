@@ -18,7 +18,7 @@ TEST(Code128Subsets, MarkedTextsAndCounts) {
       {"12345", true, "C&G1234&E5", 6},
       {"1234AB", false, "C1234&EAB", 6},
       {"ABC", false, "C&EABC", 5},
-      {"12&G34", true, "C&G12&G34", 5},       // FNC1 after a whole pair stays in set C
+      {"12&G34", true, "C&G12&G34", 5},        // FNC1 after a whole pair stays in set C
       {"123&G45", true, "C&G12&E3&G&D45", 8},  // after an odd digit it goes with set B
       {"AB123", true, "C&G&EAB&D12&E3", 9},
       {"", true, "C&G", 2},
@@ -40,8 +40,8 @@ TEST(Code128Subsets, ZplMarkersNameEveryFNC1) {
 
 TEST(Code128Subsets, SymbolCountOfOddTexts) {
   EXPECT_EQ(Code128SymbolCount(""), 0);
-  EXPECT_EQ(Code128SymbolCount("B&"), 2);        // an "&" at the end
-  EXPECT_EQ(Code128SymbolCount("BA&XB"), 5);     // an "&" without a name is a character
+  EXPECT_EQ(Code128SymbolCount("B&"), 2);     // an "&" at the end
+  EXPECT_EQ(Code128SymbolCount("BA&XB"), 5);  // an "&" without a name is a character
   EXPECT_EQ(Code128SymbolCount("C12&E34"), 5);
 }
 
@@ -61,7 +61,9 @@ TEST(Code128Subsets, GS1LayoutDecodesAsGS1128) {
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ(d->SymbologyId, "]C1");
   EXPECT_TRUE(d->GS1);
-  EXPECT_EQ(d->Text, "010950110153000310ABC\x1d" "2112");
+  EXPECT_EQ(d->Text,
+            "010950110153000310ABC\x1d"
+            "2112");
 }
 
 }  // namespace

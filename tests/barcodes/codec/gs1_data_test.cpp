@@ -44,7 +44,9 @@ TEST(GS1Data, ExampleInEveryMode) {
   const auto d = DecodeGS1128(t);
   ASSERT_TRUE(d.has_value());
   EXPECT_EQ(d->SymbologyId, "]C1");
-  EXPECT_EQ(d->Text, "010950110153000310ABC\x1d" "2112");
+  EXPECT_EQ(d->Text,
+            "010950110153000310ABC\x1d"
+            "2112");
 }
 
 TEST(GS1Data, OrderAndSelection) {
@@ -58,8 +60,8 @@ TEST(GS1Data, OrderAndSelection) {
   Use(t, iz20, "7", 2);      // zero-filled to two digits
   Use(t, iz10, "X", 16);     // places beyond 15 are never written
   Use(t, iz21, "Y", 0);
-  Use(t, iz22, "", 1);       // no value, nothing written
-  t[iz91].Value = "Z";       // not enabled
+  Use(t, iz22, "", 1);  // no value, nothing written
+  t[iz91].Value = "Z";  // not enabled
   t[iz91].Index = 1;
   // Within one place the group order holds: 390 and 391 come before 37.
   EXPECT_EQ(BuildEAN128Data(t.data(), edmRaw), "3902123&G375&G2007");
@@ -76,7 +78,9 @@ TEST(GS1Data, SeparatorAfterEveryVariableLengthElement) {
   EXPECT_EQ(BuildEAN128Data(t.data(), edmRaw), "40212345678901234560&G10AB");
   const auto d = DecodeGS1128(t);
   ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(d->Text, "40212345678901234560\x1d" "10AB");
+  EXPECT_EQ(d->Text,
+            "40212345678901234560\x1d"
+            "10AB");
 
   Use(t, iz10, "AB", 1);
   Use(t, iz402, "1234567890123456", 2);
@@ -128,9 +132,8 @@ TEST(GS1Data, AppendCheckDigit) {
 TEST(GS1Data, FormatGS1DecimalValue) {
   const struct {
     QString in, out;
-  } cases[] = {{"1.5", "1000015"},       {"12.345", "3012345"}, {"1234.5678", "1012345"},
-               {"123456", "0123456"},    {"12,5", "1000125"},   {"5.", "0000005"},
-               {"0.001", "3000001"}};
+  } cases[] = {{"1.5", "1000015"},  {"12.345", "3012345"}, {"1234.5678", "1012345"}, {"123456", "0123456"},
+               {"12,5", "1000125"}, {"5.", "0000005"},     {"0.001", "3000001"}};
   for (const auto& c : cases) EXPECT_EQ(FormatGS1DecimalValue(c.in), c.out) << c.in.toStdString();
 }
 
@@ -160,8 +163,16 @@ TEST(GS1Data, StoredForm) {
 
   const QString noLinks = QString("0000").repeated(IZLinkCount);
   EXPECT_TRUE(text.startsWith("(00)00000011" + noLinks + "(01)0")) << text.left(80).toStdString();
-  EXPECT_TRUE(text.contains("(3102)10001011" "0005WAGA1" + QString("0000").repeated(10) + "1234("));
-  EXPECT_TRUE(text.contains("(10)00000011" "0000" "0000" "2001-" + QString("0000").repeated(8) + "(11)"));
+  EXPECT_TRUE(
+      text.contains("(3102)10001011"
+                    "0005WAGA1" +
+                    QString("0000").repeated(10) + "1234("));
+  EXPECT_TRUE(
+      text.contains("(10)00000011"
+                    "0000"
+                    "0000"
+                    "2001-" +
+                    QString("0000").repeated(8) + "(11)"));
   // Measures without a value are left out; every other entry is written.
   EXPECT_EQ(text.count('('), AICount - 54 + 1);
   EXPECT_LT(text.indexOf("(30)"), text.indexOf("(3102)"));

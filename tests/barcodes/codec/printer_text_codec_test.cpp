@@ -9,7 +9,10 @@ namespace {
 QString U(const char16_t* s) { return QString::fromUtf16(s); }
 
 TEST(PrinterTextCodec, EncodeControlMnemonicsRoundTrips) {
-  EXPECT_EQ(EncodeControlMnemonics(QString("A\rB\x1d\x7f" "C\t"), false), "A<#CR>B<#GS><#DEL>C<#TAB>");
+  EXPECT_EQ(EncodeControlMnemonics(QString("A\rB\x1d\x7f"
+                                           "C\t"),
+                                   false),
+            "A<#CR>B<#GS><#DEL>C<#TAB>");
   EXPECT_EQ(EncodeControlMnemonics(U(u"\u00E9"), false), U(u"\u00E9"));
   EXPECT_EQ(EncodeControlMnemonics(U(u"x\u00E9"), true), "x<#233>");
   // Characters the system code page lacks do not survive the trip (Windows-1250 has no ñ).
@@ -23,12 +26,15 @@ TEST(PrinterTextCodec, NumericMnemonics) {
   const struct {
     QString in, chars, tildeD;
   } cases[] = {
-      {"A<#29>B", QString("A\x1d" "B"), "A~d029B"},  // any number of digits
+      {"A<#29>B",
+       QString("A\x1d"
+               "B"),
+       "A~d029B"},  // any number of digits
       {"<#065><#1234>", U(u"A\u04D2"), "~d065~d1234"},
-      {"<#CR>", "\r", "~d013"},                      // a name means its character here too
+      {"<#CR>", "\r", "~d013"},  // a name means its character here too
       {"<#DEL>", "\x7f", "~d127"},
-      {"x<#ABC>y", "x y", "x~d032y"},                // not a number: a blank
-      {"<#66", "B", "~d066"},                        // unclosed: to the end
+      {"x<#ABC>y", "x y", "x~d032y"},  // not a number: a blank
+      {"<#66", "B", "~d066"},          // unclosed: to the end
       {"plain", "plain", "plain"},
   };
   for (const auto& c : cases) {

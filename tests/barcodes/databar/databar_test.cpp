@@ -59,7 +59,8 @@ std::string Zbar(const TBitMatrix& m) {
   const QString file = dir.filePath("s.png");
   img.save(file);
   std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(("zbarimg --nodbus -q --raw " + file.toStdString() + " 2>/dev/null").c_str(), "r"), pclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> p(
+      popen(("zbarimg --nodbus -q --raw " + file.toStdString() + " 2>/dev/null").c_str(), "r"), pclose);
   char buf[512];
   while (p && fgets(buf, sizeof buf, p.get())) out += buf;
   while (!out.empty() && out.back() == '\n') out.pop_back();
@@ -119,7 +120,8 @@ TEST(DataBar, BadNumbersAreRefused) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Value to encode is higher than 1999999999999");
   }
-  for (const char* bad : {"12A45", "", "-5", "12345678901234", "99999999999999"}) EXPECT_THROW(Make(0, bad), std::runtime_error) << bad;
+  for (const char* bad : {"12A45", "", "-5", "12345678901234", "99999999999999"})
+    EXPECT_THROW(Make(0, bad), std::runtime_error) << bad;
   // A GTIN-14 with its right check digit is the same symbol as the 13 digits.
   EXPECT_EQ(Make(0, "09501101530003")->Layout.Dump(), Make(0, "0950110153000")->Layout.Dump());
 }
@@ -129,12 +131,19 @@ TEST(DataBar, ExpandedIsReadBack) {
     QString Data;
     std::string Zbar;
   };
-  for (const TCase& c :
-       {TCase{"0109501101530003172501011" "0ABC", "01095011015300031725010110ABC"},
-        TCase{"0109501101530003", "0109501101530003"},
-        TCase{"0199012345678909310300123" "4", "01990123456789093103001234"},
-        TCase{"019501234567890339230012" "34", "01950123456789033923001234"},
-        TCase{"0199012345678909320201234515" "991231", "0199012345678909320201234515991231"}}) {
+  for (const TCase& c : {TCase{"0109501101530003172501011"
+                               "0ABC",
+                               "01095011015300031725010110ABC"},
+                         TCase{"0109501101530003", "0109501101530003"},
+                         TCase{"0199012345678909310300123"
+                               "4",
+                               "01990123456789093103001234"},
+                         TCase{"019501234567890339230012"
+                               "34",
+                               "01950123456789033923001234"},
+                         TCase{"0199012345678909320201234515"
+                               "991231",
+                               "0199012345678909320201234515991231"}}) {
     auto e = Make(5, c.Data);
     EXPECT_EQ(Zbar(e->Layout.ToBitMatrix()), c.Zbar) << c.Data.toStdString();
   }
@@ -142,7 +151,9 @@ TEST(DataBar, ExpandedIsReadBack) {
 
 TEST(DataBar, ExpandedStackedRowsAreReadBack) {
   for (int pairs : {1, 2, 3}) {
-    auto e = Make(5 + pairs, "0109501101530003172501011" "0ABC");
+    auto e = Make(5 + pairs,
+                  "0109501101530003172501011"
+                  "0ABC");
     TZxOptions o;
     o.ModulePixels = 3;
     o.Formats = ZXing::BarcodeFormat::DataBarExpanded;
@@ -157,11 +168,15 @@ TEST(DataBar, ExpandedRefusesWhatItCannotCarry) {
 }
 
 TEST(DataBar, StackedRowWidthIsClamped) {
-  auto zero = Make(6, "0109501101530003172501011" "0ABC");
+  auto zero = Make(6,
+                   "0109501101530003172501011"
+                   "0ABC");
   auto one = std::make_unique<TJ4LRSSExpanded>();
   one->setFormat(FORMAT_EXPANDED_STACKED);
   one->setStackedRowWidth(0);
-  one->code = "0109501101530003172501011" "0ABC";
+  one->code =
+      "0109501101530003172501011"
+      "0ABC";
   one->paintBarcode();
   EXPECT_EQ(one->Layout.Dump(), zero->Layout.Dump());
 }
@@ -186,7 +201,9 @@ TEST(GS1Compaction, MethodsAndPadding) {
   // room is written as digit + 1 in 4 bits.
   EXPECT_EQ(u.pack("1012", bits, 1), 3);
   EXPECT_EQ(bitString(5, 14), "00100110010101");
-  EXPECT_EQ(TJ4LRSSUtil::Check2DData("10AB\x01" "C"), 5);
+  EXPECT_EQ(TJ4LRSSUtil::Check2DData("10AB\x01"
+                                     "C"),
+            5);
   EXPECT_EQ(TJ4LRSSUtil::Check2DData("10ABC#21x"), 0);
 }
 
@@ -232,17 +249,26 @@ TEST(DataBar, RowsMatchZint) {
     int Kind;
     QString Data, Composite;
   };
-  for (const TCase& c : {TCase{"limited", 4, "1501234567890", ""}, TCase{"limited-small", 4, "0000000000001", ""},
-                         TCase{"exp-stacked-2", 7, "0109501101530003172501011" "0ABC", ""},
-                         TCase{"exp-stacked-1", 6, "0109501101530003172501011" "0ABC", ""},
-                         TCase{"exp-stacked-3", 8, "019889876543210632020123451599123" "1", ""},
-                         TCase{"omni-cca", 0, "0950110153000", "1725010110ABC"},
-                         TCase{"limited-cca", 4, "1501234567890", "1725010110ABC"},
-                         TCase{"expanded-fnc1", 5, "10ABC#21xyz-12", ""},
-                         TCase{"expanded-cca", 5, "0109501101530003", "1725010110ABC"},
-                         // CC-B: a component of a multiple of 6 bytes ends in a whole group (latch 924)
-                         TCase{"omni-ccb-4x26", 0, "0950110153000", kLongComposite},
-                         TCase{"limited-ccb-3x15", 4, "1501234567890", "1725010110ABCDEFGHIJKLMNOPQRST#21ABCDEFGH"}}) {
+  for (const TCase& c :
+       {TCase{"limited", 4, "1501234567890", ""}, TCase{"limited-small", 4, "0000000000001", ""},
+        TCase{"exp-stacked-2", 7,
+              "0109501101530003172501011"
+              "0ABC",
+              ""},
+        TCase{"exp-stacked-1", 6,
+              "0109501101530003172501011"
+              "0ABC",
+              ""},
+        TCase{"exp-stacked-3", 8,
+              "019889876543210632020123451599123"
+              "1",
+              ""},
+        TCase{"omni-cca", 0, "0950110153000", "1725010110ABC"},
+        TCase{"limited-cca", 4, "1501234567890", "1725010110ABC"}, TCase{"expanded-fnc1", 5, "10ABC#21xyz-12", ""},
+        TCase{"expanded-cca", 5, "0109501101530003", "1725010110ABC"},
+        // CC-B: a component of a multiple of 6 bytes ends in a whole group (latch 924)
+        TCase{"omni-ccb-4x26", 0, "0950110153000", kLongComposite},
+        TCase{"limited-ccb-3x15", 4, "1501234567890", "1725010110ABCDEFGHIJKLMNOPQRST#21ABCDEFGH"}}) {
     auto e = Make(c.Kind, c.Data, c.Composite);
     EXPECT_EQ(Trimmed(e->Layout.Dump()), Trimmed(zint.at(c.Name))) << c.Name;
   }
@@ -258,7 +284,8 @@ TEST(Composite, CCCRowsMatchZint) {
     QString Data;
     int Rows, Level;
   };
-  for (const TCase& c : {TCase{"gs1-128-ccc", "1725010110ABC", 4, 2}, TCase{"gs1-128-ccc-long", kLongComposite, 16, 3}}) {
+  for (const TCase& c :
+       {TCase{"gs1-128-ccc", "1725010110ABC", 4, 2}, TCase{"gs1-128-ccc-long", kLongComposite, 16, 3}}) {
     TJ4LCC_C cc;
     cc.Code = c.Data;
     cc.PDFColumns = 5;

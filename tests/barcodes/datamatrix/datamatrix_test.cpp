@@ -73,7 +73,10 @@ TEST(Datamatrix, EachEncodationDecodes) {
     TEncoding Encoding;
   } cases[] = {
       {"ascii", "Hello, World! 0123456789", TEncoding::E_ASCII},
-      {"ascii upper shift", "Gr\xFC\xDF" "e 12", TEncoding::E_ASCII},
+      {"ascii upper shift",
+       "Gr\xFC\xDF"
+       "e 12",
+       TEncoding::E_ASCII},
       {"c40", "ABCDEFGHIJ 0123456789 XYZ", TEncoding::E_C40},
       {"c40 with shifts", "AB-cd/12#\x01\xE9", TEncoding::E_C40},
       {"c40 one value left", "ABCD", TEncoding::E_C40},
@@ -93,8 +96,10 @@ TEST(Datamatrix, EachEncodationDecodes) {
     TDatamatrix dm = Make(c.Data, c.Encoding);
     const auto r = Read(dm.Encode());
     ASSERT_TRUE(r.has_value()) << c.Name;
-    if (c.Encoding == TEncoding::E_NONE) EXPECT_EQ(r->Bytes, "@AB") << c.Name;  // codes are codewords
-    else EXPECT_EQ(r->Bytes, c.Data) << c.Name;
+    if (c.Encoding == TEncoding::E_NONE)
+      EXPECT_EQ(r->Bytes, "@AB") << c.Name;  // codes are codewords
+    else
+      EXPECT_EQ(r->Bytes, c.Data) << c.Name;
   }
 }
 
@@ -104,10 +109,10 @@ TEST(Datamatrix, AutomaticEncodationPicksTheCompactOne) {
     uint8_t FirstCodeword;
     size_t MaxCodewords;
   } cases[] = {
-      {std::string(60, 'A'), 230, 42},            // C40: 3 letters in 2 codewords
-      {std::string(60, 'a'), 239, 42},            // Text
-      {std::string(60, '\xE4'), 231, 63},         // Base256: latch, length, bytes
-      {"1234567890", 142, 5},                     // ASCII digit pairs
+      {std::string(60, 'A'), 230, 42},     // C40: 3 letters in 2 codewords
+      {std::string(60, 'a'), 239, 42},     // Text
+      {std::string(60, '\xE4'), 231, 63},  // Base256: latch, length, bytes
+      {"1234567890", 142, 5},              // ASCII digit pairs
   };
   for (const auto& c : cases) {
     TDmCodewords cw = DmEncode(TDmText::Plain(Bytes(c.Data)), TEncoding::E_AUTO);
@@ -124,7 +129,10 @@ TEST(Datamatrix, Gs1AndFunctionCharacters) {
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(r->SymbologyId, "]d2");
   EXPECT_TRUE(r->GS1);
-  EXPECT_EQ(r->Text, "0109501101530003\x1D" "10ABC\x1D" "2112");
+  EXPECT_EQ(r->Text,
+            "0109501101530003\x1D"
+            "10ABC\x1D"
+            "2112");
   EXPECT_EQ(gs1.DataCodewords().front(), 232);
 
   TDatamatrix middle = Make("AB~1CD", TEncoding::E_ASCII, TFormat::AUTO, true);
@@ -139,7 +147,10 @@ TEST(Datamatrix, Gs1AndFunctionCharacters) {
     EXPECT_EQ(f->Text, "01034531200000111719112510ABCD1234") << int(e);
   }
 
-  TDatamatrix eci = Make("~7000026Gr\xC3\xBC\xC3\x9F" "e", TEncoding::E_AUTO, TFormat::AUTO, true);
+  TDatamatrix eci = Make(
+      "~7000026Gr\xC3\xBC\xC3\x9F"
+      "e",
+      TEncoding::E_AUTO, TFormat::AUTO, true);
   const auto e = Read(eci.Encode());
   ASSERT_TRUE(e.has_value());
   EXPECT_EQ(e->Text, "Grüße");
@@ -149,7 +160,9 @@ TEST(Datamatrix, TildeEscapes) {
   TDatamatrix dm = Make("~@~M~d065~~~x~", TEncoding::E_ASCII, TFormat::AUTO, true);
   const auto r = Read(dm.Encode());
   ASSERT_TRUE(r.has_value());
-  EXPECT_EQ(r->Bytes, std::string("\x00\x0D" "A~x", 5));
+  EXPECT_EQ(r->Bytes, std::string("\x00\x0D"
+                                  "A~x",
+                                  5));
 }
 
 TEST(Datamatrix, C40UnlatchDroppedWhereTheSymbolEnds) {
@@ -226,8 +239,10 @@ TEST(Datamatrix, MixedDataRoundTrips) {
     for (int r = 0; r < runs; ++r) {
       const int kind = int(rng() % 6), len = 1 + int(rng() % 12);
       for (int k = 0; k < len; ++k) {
-        if (kind == 5) data += char(128 + rng() % 128);
-        else data += pools[kind][rng() % pools[kind].size()];
+        if (kind == 5)
+          data += char(128 + rng() % 128);
+        else
+          data += pools[kind][rng() % pools[kind].size()];
       }
     }
     const TEncoding e = encodings[round % 5];

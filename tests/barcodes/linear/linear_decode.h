@@ -19,7 +19,8 @@ inline std::vector<TZxDecoded> DecodeLinearBitmap(const QImage& bitmap, const TL
   const int w = grey.width() + 2 * o.Quiet, h = grey.height() + 2 * o.Quiet;
   std::vector<uint8_t> lum(size_t(w) * size_t(h), 255);
   for (int y = 0; y < grey.height(); ++y)
-    std::memcpy(lum.data() + size_t(y + o.Quiet) * size_t(w) + size_t(o.Quiet), grey.constScanLine(y), size_t(grey.width()));
+    std::memcpy(lum.data() + size_t(y + o.Quiet) * size_t(w) + size_t(o.Quiet), grey.constScanLine(y),
+                size_t(grey.width()));
   ZXing::DecodeHints hints;
   hints.setFormats(o.Formats)
       .setTryHarder(true)

@@ -85,11 +85,20 @@ const std::vector<TDecodeCase>& Cases() {
       {"c128_auto_mixed", C128("Hello-128_abc", ssAuto), "Code128|]C0|Hello-128_abc"},
       {"c128_auto_odd_digits", C128("AB12345", ssAuto), "Code128|]C0|AB12345"},
       {"c128_auto_controls", C128("\x01\x02\x03\x04xy\x05\x06", ssAuto), "Code128|]C0|\x01\x02\x03\x04xy\x05\x06"},
-      {"c128_auto_latin1", C128("Gr\xc3\xb6\xc3\x9f" "e 1", ssAuto), "Code128|]C0|Gr\xc3\xb6\xc3\x9f" "e 1"},
+      {"c128_auto_latin1",
+       C128("Gr\xc3\xb6\xc3\x9f"
+            "e 1",
+            ssAuto),
+       "Code128|]C0|Gr\xc3\xb6\xc3\x9f"
+       "e 1"},
       {"c128_auto_literal_names", C128("A&B&D&E&F", ssAuto), "Code128|]C0|A&B&D&E&F"},
       {"c128_setB_fnc1", C128("ABC&G12", ssB), "Code128|]C0|ABC<GS>12"},
       {"c128_setA_controls", C128("AB\tCD&D1234", ssA), "Code128|]C0|AB\tCD1234"},
-      {"c128_setC_switch", C128("1234&E56ab&F\x01" "Z", ssC), "Code128|]C0|123456ab\x01Z"},
+      {"c128_setC_switch",
+       C128("1234&E56ab&F\x01"
+            "Z",
+            ssC),
+       "Code128|]C0|123456ab\x01Z"},
       // GS1-128: ]C1, GS after variable-length elements, odd digit runs.
       {"gs1_fixed_then_var", GS1("010950110153000310ABC&G2112"), "Code128|]C1|010950110153000310ABC<GS>2112"},
       {"gs1_date_batch", GS1("01095011015300031725010110ABC"), "Code128|]C1|01095011015300031725010110ABC"},

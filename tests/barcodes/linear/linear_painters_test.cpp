@@ -23,8 +23,11 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 bool Dark(const QImage& img, int x, int y) { return img.pixelIndex(x, y) == 1; }
 
 TEST(LinearWidths, RatioCodesAndSteps) {
-  struct { int narrow, wide; TBarCodeRatio code; } ratios[] = {
-      {1, 2, bcr1to2}, {3, 7, bcr3to7}, {2, 5, bcr2to5}, {3, 8, bcr3to8}, {1, 3, bcr1to3}, {1, 4, bcrDefault}, {0, 3, bcrDefault}};
+  struct {
+    int narrow, wide;
+    TBarCodeRatio code;
+  } ratios[] = {{1, 2, bcr1to2}, {3, 7, bcr3to7},    {2, 5, bcr2to5},   {3, 8, bcr3to8},
+                {1, 3, bcr1to3}, {1, 4, bcrDefault}, {0, 3, bcrDefault}};
   for (const auto& r : ratios) EXPECT_EQ(RatioCodeFromRatio(r.narrow, r.wide), r.code) << r.narrow << ":" << r.wide;
 
   EXPECT_EQ(MinNarrowBarWidth(bcr3to7, bc2of5), 3);
@@ -57,8 +60,10 @@ TEST(LinearWidths, PaintedWidthsFollowBarcodeWidth) {
   const TCase cases[] = {
       {"code39", bc3of9, "ABC-1", 2, bcr1to3, [](QImage& b) { PaintCode39Bitmap(b, "ABC-1", 2, 6); }, 2},
       {"code39_1px", bc3of9, "ABC", 1, bcr1to3, [](QImage& b) { PaintCode39Bitmap(b, "ABC"); }, 1},
-      {"itf", bc2of5, "123456", 2, bcr2to5, [](QImage& b) { PaintInterleaved2of5Bitmap(b, "123456", bcr2to5, false, 2); }, 0},
-      {"itf_default", bc2of5, "1234", 1, bcrDefault, [](QImage& b) { PaintInterleaved2of5Bitmap(b, "1234", bcrDefault, false); }, 0},
+      {"itf", bc2of5, "123456", 2, bcr2to5,
+       [](QImage& b) { PaintInterleaved2of5Bitmap(b, "123456", bcr2to5, false, 2); }, 0},
+      {"itf_default", bc2of5, "1234", 1, bcrDefault,
+       [](QImage& b) { PaintInterleaved2of5Bitmap(b, "1234", bcrDefault, false); }, 0},
       {"itf14", bcITF14, "15400141288763", 2, bcrDefault,
        [](QImage& b) { PaintInterleaved2of5Bitmap(b, "15400141288763", bcrDefault, true); }, 0},
       {"industrial", bc2of5Industrial, "1234", 3, bcr3to8,
@@ -81,8 +86,10 @@ TEST(LinearWidths, PaintedWidthsFollowBarcodeWidth) {
 }
 
 TEST(LinearWidths, Code128WidthMatchesModuleCount) {
-  struct { const char* text; TSubset128 set; } cases[] = {
-      {"ABC12345678", ssAuto}, {"AB12345", ssAuto}, {"1234&E56AB", ssC}, {"AB&D1234", ssA}, {"ABC&G12", ssB}};
+  struct {
+    const char* text;
+    TSubset128 set;
+  } cases[] = {{"ABC12345678", ssAuto}, {"AB12345", ssAuto}, {"1234&E56AB", ssC}, {"AB&D1234", ssA}, {"ABC&G12", ssB}};
   for (const auto& c : cases) {
     QImage bitmap(1, 10, QImage::Format_Mono);
     PaintCode128Bitmap(bitmap, Q(c.text), c.set, 3);
@@ -161,8 +168,8 @@ TEST(LinearPainters, TextBandAndBearers) {
     EXPECT_EQ(Dark(ean, 2 * x, 0), p.IsDark(x)) << x;
     EXPECT_EQ(Dark(ean, 2 * x + 1, 49), p.Modules[size_t(x)] == bmGuard) << x;
   }
-  EXPECT_TRUE(Dark(ean, 0, 49));                      // left guard
-  EXPECT_TRUE(Dark(ean, 2 * 46, 49));                 // centre guard
+  EXPECT_TRUE(Dark(ean, 0, 49));       // left guard
+  EXPECT_TRUE(Dark(ean, 2 * 46, 49));  // centre guard
   // An empty EAN-13 text draws thirteen zeros.
   EXPECT_EQ(EAN13Pattern("").Modules, EAN13Pattern("0000000000000").Modules);
 
@@ -205,7 +212,9 @@ TEST(TwoOfFive, IndustrialMatchesZintModuleRow) {
     ASSERT_TRUE(proc.waitForFinished(10000));
     QString bits;
     for (QChar c : QString::fromLatin1(proc.readAllStandardOutput()).trimmed())
-      if (c.isLetterOrNumber()) bits += QString::number(c.digitValue() >= 0 ? c.digitValue() : c.toUpper().unicode() - u'A' + 10, 2).rightJustified(4, u'0');
+      if (c.isLetterOrNumber())
+        bits += QString::number(c.digitValue() >= 0 ? c.digitValue() : c.toUpper().unicode() - u'A' + 10, 2)
+                    .rightJustified(4, u'0');
     while (bits.endsWith(u'0')) bits.chop(1);
     QString ours;
     for (uint8_t m : Industrial2of5Pattern(data, 1, 3).Modules) ours += m ? u'1' : u'0';

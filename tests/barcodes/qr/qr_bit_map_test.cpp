@@ -64,9 +64,9 @@ TEST(QrBitMap, PenaltyRules) {
     for (int x : darkColumns) m[size_t(5 * 11 + x)] = 1;
     return TQRBitMap::PenaltyOf(m, 11);
   };
-  EXPECT_EQ(row5({2, 4, 5, 6, 8}), 144 + 252 + 40 + 90);     // 1011101 between light modules
-  EXPECT_EQ(row5({0, 2, 3, 4, 6}), 144 + 258 + 40 + 90);     // the symbol edge counts as light
-  EXPECT_EQ(row5({0, 2, 3, 4, 6, 7}), 135 + 252 + 0 + 90);   // dark right after it: no pattern
+  EXPECT_EQ(row5({2, 4, 5, 6, 8}), 144 + 252 + 40 + 90);    // 1011101 between light modules
+  EXPECT_EQ(row5({0, 2, 3, 4, 6}), 144 + 258 + 40 + 90);    // the symbol edge counts as light
+  EXPECT_EQ(row5({0, 2, 3, 4, 6, 7}), 135 + 252 + 0 + 90);  // dark right after it: no pattern
 }
 
 TEST(QrBitMap, Version40AlignmentPatterns) {

@@ -39,7 +39,7 @@ const std::vector<int> kKanji = {0x8ABF, 0x8E9A, 0x8365, 0x8358, 0x8367};
 
 struct TQrCase {
   const char* Name = "";
-  std::string Text{};       // given as `code` (Latin-1) unless Binary is set
+  std::string Text{};         // given as `code` (Latin-1) unless Binary is set
   std::vector<int> Binary{};  // character codes for setCodeBinary
   TQRCodeEncoding Encoding = qreAUTO;
   TQRCodeECLevel Level = qrecLEVEL_L;
@@ -47,7 +47,7 @@ struct TQrCase {
   bool Tilde = false;
   int Version = 1;
   bool Auto = true;
-  std::string Expected{};    // bytes the reader returns
+  std::string Expected{};  // bytes the reader returns
   const char* SymbologyId = "]Q1";
   int ExpectedVersion = 0;  // 0: not checked
 };
@@ -73,13 +73,30 @@ std::vector<TQrCase> Cases() {
   c.push_back({.Name = "byte then digits", .Text = "AB12345678"});
   c.push_back({.Name = "mixed", .Text = "abc123456789012DEF GHI JKLMNOPQRSTU 0987654321098765x", .Level = qrecLEVEL_M});
   c.push_back({.Name = "mixed with kanji", .Binary = mixedKanji, .Level = qrecLEVEL_H});
-  c.push_back({.Name = "utf-8 bytes", .Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 100", .Level = qrecLEVEL_M});
-  c.push_back({.Name = "gs1", .Text = "01095011015300031725010110ABC", .Level = qrecLEVEL_M, .Fnc1 = qrFNC1FIRST,
+  c.push_back({.Name = "utf-8 bytes",
+               .Text = "Gr\xC3\xBC\xC3\x9F"
+                       "e \xE2\x82\xAC 100",
+               .Level = qrecLEVEL_M});
+  c.push_back({.Name = "gs1",
+               .Text = "01095011015300031725010110ABC",
+               .Level = qrecLEVEL_M,
+               .Fnc1 = qrFNC1FIRST,
                .SymbologyId = "]Q3"});
-  c.push_back({.Name = "gs1 separator", .Text = "10ABC123~d02921XYZ", .Level = qrecLEVEL_Q, .Fnc1 = qrFNC1FIRST,
-               .Tilde = true, .Expected = "10ABC123\x1D" "21XYZ", .SymbologyId = "]Q3"});
-  c.push_back({.Name = "gs1 percent in data", .Text = "10AB%CD~d02921XY", .Fnc1 = qrFNC1FIRST, .Tilde = true,
-               .Expected = "10AB%CD\x1D" "21XY", .SymbologyId = "]Q3"});
+  c.push_back({.Name = "gs1 separator",
+               .Text = "10ABC123~d02921XYZ",
+               .Level = qrecLEVEL_Q,
+               .Fnc1 = qrFNC1FIRST,
+               .Tilde = true,
+               .Expected = "10ABC123\x1D"
+                           "21XYZ",
+               .SymbologyId = "]Q3"});
+  c.push_back({.Name = "gs1 percent in data",
+               .Text = "10AB%CD~d02921XY",
+               .Fnc1 = qrFNC1FIRST,
+               .Tilde = true,
+               .Expected = "10AB%CD\x1D"
+                           "21XY",
+               .SymbologyId = "]Q3"});
   c.push_back({.Name = "fixed numeric", .Text = "123456", .Encoding = qreNUMERIC});
   c.push_back({.Name = "fixed numeric meets a letter", .Text = "12A34", .Encoding = qreNUMERIC});
   c.push_back({.Name = "fixed alphanumeric", .Text = "HELLO", .Encoding = qreALPHA});
@@ -91,11 +108,23 @@ std::vector<TQrCase> Cases() {
   c.push_back({.Name = "level M", .Text = "Level test 12345", .Level = qrecLEVEL_M});
   c.push_back({.Name = "level Q", .Text = "Level test 12345", .Level = qrecLEVEL_Q});
   c.push_back({.Name = "level H", .Text = "Level test 12345", .Level = qrecLEVEL_H});
-  c.push_back({.Name = "fixed version 10", .Text = "V10", .Level = qrecLEVEL_M, .Version = 10, .Auto = false,
+  c.push_back({.Name = "fixed version 10",
+               .Text = "V10",
+               .Level = qrecLEVEL_M,
+               .Version = 10,
+               .Auto = false,
                .ExpectedVersion = 10});
-  c.push_back({.Name = "fixed version 27", .Text = "V27 data", .Level = qrecLEVEL_Q, .Version = 27, .Auto = false,
+  c.push_back({.Name = "fixed version 27",
+               .Text = "V27 data",
+               .Level = qrecLEVEL_Q,
+               .Version = 27,
+               .Auto = false,
                .ExpectedVersion = 27});
-  c.push_back({.Name = "fixed version 40", .Text = "V40", .Level = qrecLEVEL_H, .Version = 40, .Auto = false,
+  c.push_back({.Name = "fixed version 40",
+               .Text = "V40",
+               .Level = qrecLEVEL_H,
+               .Version = 40,
+               .Auto = false,
                .ExpectedVersion = 40});
   c.push_back({.Name = "smallest version tried", .Text = "x", .Version = 5, .ExpectedVersion = 5});
   c.push_back({.Name = "full version 40", .Text = long40, .ExpectedVersion = 40});
@@ -108,8 +137,10 @@ class QrDecodes : public ::testing::TestWithParam<TQrCase> {};
 TEST_P(QrDecodes, ReaderGetsTheData) {
   const TQrCase& t = GetParam();
   TQRCode qr;
-  if (t.Binary.empty()) qr.code = QString::fromLatin1(t.Text.data(), int(t.Text.size()));
-  else qr.setCodeBinary(t.Binary);
+  if (t.Binary.empty())
+    qr.code = QString::fromLatin1(t.Text.data(), int(t.Text.size()));
+  else
+    qr.setCodeBinary(t.Binary);
   qr.encoding = t.Encoding;
   qr.correctionLevel = t.Level;
   qr.fnc1Mode = t.Fnc1;
@@ -194,13 +225,13 @@ TEST(QrCode, AnnexIExample) {
 
   // The published symbol, one row per line. It uses mask 010; our penalty rules (runs from 6,
   // finder-like patterns between single light modules) rank mask 011 lower for these data.
-  static const char* const kRows[21] = {
-      "111111100101101111111", "100000100111101000001", "101110101000001011101", "101110101100001011101",
-      "101110101011101011101", "100000101000101000001", "111111101010101111111", "000000001001100000000",
-      "101111100100101111100", "000101011010100101100", "001000110101010011111", "000010000100000111100",
-      "000111111001010010000", "000000001011111001100", "111111100110101100000", "100000101011111000101",
-      "101110101000100101100", "101110101100100100000", "101110101011010010100", "100000100000000110110",
-      "111111101111010010100"};
+  static const char* const kRows[21] = {"111111100101101111111", "100000100111101000001", "101110101000001011101",
+                                        "101110101100001011101", "101110101011101011101", "100000101000101000001",
+                                        "111111101010101111111", "000000001001100000000", "101111100100101111100",
+                                        "000101011010100101100", "001000110101010011111", "000010000100000111100",
+                                        "000111111001010010000", "000000001011111001100", "111111100110101100000",
+                                        "100000101011111000101", "101110101000100101100", "101110101100100100000",
+                                        "101110101011010010100", "100000100000000110110", "111111101111010010100"};
   TQRBitMap published(1);
   published.placeCodewords(qr.FinalCodewords());
   published.applyMask(0, 2);  // level M
@@ -223,9 +254,9 @@ TEST(QrCode, SegmentsAndStreamLengths) {
     const char* Text;
     int Bits;
   } cases[] = {
-      {"01234567", 41},                    // one numeric segment
-      {"AB12345678", 4 + 8 + 16 + 41},     // AB in bytes (letters followed by a digit), then numeric
-      {"HELLO WORLD", 4 + 9 + 5 * 11 + 6}, // one alphanumeric segment
+      {"01234567", 41},                     // one numeric segment
+      {"AB12345678", 4 + 8 + 16 + 41},      // AB in bytes (letters followed by a digit), then numeric
+      {"HELLO WORLD", 4 + 9 + 5 * 11 + 6},  // one alphanumeric segment
       {"", 0},
   };
   for (const auto& c : cases) {
@@ -271,7 +302,7 @@ TEST(QrCode, RefusesWhatItCannotCarry) {
   });
   throws([](TQRCode& q) { q.preferredVersion = 41; });
   throws([](TQRCode& q) { q.code = QString::fromUtf8("zażółć"); });  // neither a byte nor a kanji code
-  throws([](TQRCode& q) { q.setCodeBinary({0x8200}); });            // no kanji value
+  throws([](TQRCode& q) { q.setCodeBinary({0x8200}); });             // no kanji value
 }
 
 TEST(QrCode, FailedEncodingKeepsThePreviousSymbol) {
@@ -323,9 +354,12 @@ TEST(QrCode, MixedDataRoundTrips) {
     for (int r = 0; r < runs; ++r) {
       const int kind = int(rng() % 5), len = 1 + int(rng() % (round % 3 == 2 ? 60 : 20));
       for (int k = 0; k < len; ++k) {
-        if (kind == 3) codes.push_back(kKanji[rng() % kKanji.size()]);
-        else if (kind == 4) codes.push_back(int(128 + rng() % 128));
-        else codes.push_back(static_cast<unsigned char>(pools[kind][rng() % pools[kind].size()]));
+        if (kind == 3)
+          codes.push_back(kKanji[rng() % kKanji.size()]);
+        else if (kind == 4)
+          codes.push_back(int(128 + rng() % 128));
+        else
+          codes.push_back(static_cast<unsigned char>(pools[kind][rng() % pools[kind].size()]));
       }
     }
     TQRCode qr;

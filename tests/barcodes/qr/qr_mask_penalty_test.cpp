@@ -75,9 +75,12 @@ TMatrix RandomMatrix(int side, std::mt19937& random) {
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       const double u = unit(random);
-      if (kind == 2 && x > 0 && u < 0.45) m.At(x, y) = m.At(x - 1, y);
-      else if (kind == 2 && y > 0 && u < 0.8) m.At(x, y) = m.At(x, y - 1);
-      else m.At(x, y) = unit(random) < density;
+      if (kind == 2 && x > 0 && u < 0.45)
+        m.At(x, y) = m.At(x - 1, y);
+      else if (kind == 2 && y > 0 && u < 0.8)
+        m.At(x, y) = m.At(x, y - 1);
+      else
+        m.At(x, y) = unit(random) < density;
     }
   static const int kFinder[9] = {0, 1, 0, 1, 1, 1, 0, 1, 0};
   for (int planted = int(random() % 6); planted > 0 && side >= 9; --planted) {

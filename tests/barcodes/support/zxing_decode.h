@@ -29,7 +29,7 @@ struct TZxDecoded {
   std::string Text;         // UTF-8 text as the reader interprets it
   std::string Bytes;        // the decoded content bytes, before character set conversion
   std::string EcLevel;
-  std::string Error;        // empty when the symbol decoded cleanly
+  std::string Error;  // empty when the symbol decoded cleanly
 };
 
 struct TZxOptions {
@@ -103,7 +103,8 @@ inline bool DecodeInChild(const std::vector<uint8_t>& lum, int w, int h, const Z
   }
   if (pid == 0) {
     close(fds[0]);
-    std::string data = Serialize(ZXing::ReadBarcodes(ZXing::ImageView(lum.data(), w, h, ZXing::ImageFormat::Lum), hints));
+    std::string data =
+        Serialize(ZXing::ReadBarcodes(ZXing::ImageView(lum.data(), w, h, ZXing::ImageFormat::Lum), hints));
     size_t done = 0;
     while (done < data.size()) {
       ssize_t n = write(fds[1], data.data() + done, data.size() - done);

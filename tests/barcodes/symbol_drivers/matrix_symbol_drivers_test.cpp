@@ -21,14 +21,15 @@ std::optional<TZxDecoded> DecodeBitmap(const QImage& img, ZXing::BarcodeFormat f
   const int w = img.width() + 2 * quiet, h = img.height() + 2 * quiet;
   std::vector<uint8_t> lum(size_t(w) * size_t(h), 255);
   for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) lum[size_t(y + quiet) * size_t(w) + size_t(x + quiet)] = uint8_t(qGray(img.pixel(x, y)));
+    for (int x = 0; x < img.width(); ++x)
+      lum[size_t(y + quiet) * size_t(w) + size_t(x + quiet)] = uint8_t(qGray(img.pixel(x, y)));
   for (auto& r : ZxDecodeImage(lum, w, h, format))
     if (r.Error.empty() && !r.Format.empty()) return r;
   return std::nullopt;
 }
 
-QImage PaintQR(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
-               int version, QSize* modules = nullptr) {
+QImage PaintQR(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1, int version,
+               QSize* modules = nullptr) {
   const TBitMatrix m = EncodeQRCodeSymbol(text, level, encoding, fnc1, version);
   if (modules) *modules = QSize(m.Width(), m.Height());
   return PaintSymbolModules(m, 2, 2);
@@ -76,7 +77,9 @@ TEST(QRCodeDriver, PaintedSymbolsReadBack) {
                  std::string(100, 'a'), 49},
            TCase{"numeric mnemonic", "A<#029>B<#13>", qrecLEVEL_L, qreAUTO, qrFNC1NO, 1, "A" + gs + "B\r", 21},
            TCase{"utf-8 bytes", QString::fromUtf8("Grüße €"), qrecLEVEL_L, qreAUTO, qrFNC1NO, 1,
-                 "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac", 21},
+                 "Gr\xc3\xbc\xc3\x9f"
+                 "e \xe2\x82\xac",
+                 21},
            TCase{"kanji text", QString::fromUtf8("漢字テスト"), qrecLEVEL_M, qreAUTO, qrFNC1NO, 1,
                  "\xe6\xbc\xa2\xe5\xad\x97\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88", 0},
            TCase{"fixed numeric falls back", "12A34", qrecLEVEL_L, qreNUMERIC, qrFNC1NO, 1, "12A34", 21},
@@ -99,7 +102,10 @@ TEST(QRCodeDriver, GS1TextFromTheFNC1Form) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->SymbologyId, "]Q3");
   EXPECT_TRUE(r->GS1);
-  EXPECT_EQ(r->Bytes, "0109501101530003\x1d" "10ABC\x1d" "17250101");
+  EXPECT_EQ(r->Bytes,
+            "0109501101530003\x1d"
+            "10ABC\x1d"
+            "17250101");
 }
 
 TEST(QRCodeDriver, ErrorsReachTheCaller) {
@@ -140,7 +146,13 @@ TEST(DatamatrixDriver, PaintedSymbolsReadBack) {
            TCase{"text", "abcdef lower", 0, dmmTEXT, "abcdef lower", {}},
            TCase{"base256", "bytes\x7f", 0, dmmBASE256, "bytes\x7f", {}},
            TCase{"edifact index is auto", "EDI.FACT", 0, dmmEDIFACT, "EDI.FACT", {}},
-           TCase{"mnemonic", "A<#GS>B<#013>", 0, dmmAuto, "A\x1d" "B\r", {}},
+           TCase{"mnemonic",
+                 "A<#GS>B<#013>",
+                 0,
+                 dmmAuto,
+                 "A\x1d"
+                 "B\r",
+                 {}},
        }) {
     QSize modules;
     const QImage img = PaintDM(c.Text, c.Format, c.Encoding, &modules);
@@ -166,13 +178,16 @@ TEST(DatamatrixDriver, GS1TextFromTheFNC1Form) {
   auto r = DecodeBitmap(PaintDM(text, 0, dmmAuto), ZXing::BarcodeFormat::DataMatrix);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->SymbologyId, "]d2");
-  EXPECT_EQ(r->Bytes, "0109501101530003\x1d" "10ABC\x1d" "17250101");
+  EXPECT_EQ(r->Bytes,
+            "0109501101530003\x1d"
+            "10ABC\x1d"
+            "17250101");
 }
 
 TEST(DatamatrixDriver, EmptyAndOversizedTexts) {
   EXPECT_TRUE(EncodeDatamatrixSymbol("", 5, dmmAuto).IsEmpty());
   QByteArray big;
-  for (int i = 0; i < 1600; ++i) big += char('A' + i % 26) , big += char('a' + i % 26);
+  for (int i = 0; i < 1600; ++i) big += char('A' + i % 26), big += char('a' + i % 26);
   EXPECT_THROW(EncodeDatamatrixSymbol(QString::fromLatin1(big), 0, dmmAuto), std::runtime_error);
   EXPECT_THROW(EncodeSymbol(bcDatamatrix, QString::fromLatin1(big), TSymbolOptions()), std::runtime_error);
 }

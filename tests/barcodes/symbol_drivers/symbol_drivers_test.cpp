@@ -34,7 +34,10 @@ TEST(SymbolDrivers, DatabarSizesAndModules) {
   EXPECT_EQ(QSize(limited.Width(), limited.Height()), QSize(74, 10));
   EXPECT_TRUE(EncodeDatabarSymbol("", 0, 0).IsEmpty());
   EXPECT_TRUE(EncodeDatabarSymbol("123", 9, 0).IsEmpty());
-  const TBitMatrix m = EncodeDatabarSymbol("0109501101530003172501011" "0ABC", 5, 4);
+  const TBitMatrix m = EncodeDatabarSymbol(
+      "0109501101530003172501011"
+      "0ABC",
+      5, 4);
   TZxOptions o;
   o.ModulePixels = 3;
   auto r = ZxDecodeOne(m, o);

@@ -26,8 +26,9 @@ TEST(ConnectionString, MalformedTextIsRefused) {
 }
 
 TEST(ConnectionString, CredentialsReplacedKeepingEverythingElse) {
-  EXPECT_EQ(ReplaceConnectionCredentials("Provider=P;User ID=old;Password=secret;Extended Properties=\"a;b\"", "ghost", "pw"),
-            "Provider=P;User ID=ghost;Password=pw;Extended Properties=\"a;b\"");
+  EXPECT_EQ(
+      ReplaceConnectionCredentials("Provider=P;User ID=old;Password=secret;Extended Properties=\"a;b\"", "ghost", "pw"),
+      "Provider=P;User ID=ghost;Password=pw;Extended Properties=\"a;b\"");
 }
 
 TEST(ConnectionString, TemplateFilledInOrder) {
@@ -42,9 +43,10 @@ TEST(ConnectionString, FileTemplatesByExtension) {
   r.Folder = "/data/";
   r.FileName = "list.xlsx";
   r.ColumnNamesInFirstRow = true;
-  EXPECT_EQ(BuildFileConnectionString(r, nullptr),
-            "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/list.xlsx;Extended Properties=\"Excel 12.0 Xml;HDR=Yes;"
-            "IMEX=1;MAXSCANROWS=16;Mode=Read;ReadOnly=True;Persist Security Info=False\"");
+  EXPECT_EQ(
+      BuildFileConnectionString(r, nullptr),
+      "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/list.xlsx;Extended Properties=\"Excel 12.0 Xml;HDR=Yes;"
+      "IMEX=1;MAXSCANROWS=16;Mode=Read;ReadOnly=True;Persist Security Info=False\"");
   r.WriteToExcelEnabled = true;
   r.Extension = ".XLSM";
   EXPECT_NE(BuildFileConnectionString(r, nullptr).indexOf("Excel 12.0 Macro;HDR=Yes;MAXSCANROWS"), -1);
@@ -76,8 +78,9 @@ TEST(DataSourceTarget, TranslatesStoredStrings) {
   EXPECT_FALSE(t.HasHeader);
   EXPECT_EQ(t.Delimiter, QChar(u';'));
 
-  t = TranslateConnectionString("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\x\\stock.xlsx;"
-                                "Extended Properties=\"Excel 12.0 Xml;HDR=YES;IMEX=1\"");
+  t = TranslateConnectionString(
+      "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\x\\stock.xlsx;"
+      "Extended Properties=\"Excel 12.0 Xml;HDR=YES;IMEX=1\"");
   EXPECT_EQ(t.Kind, TDataSourceKind::Workbook);
   EXPECT_TRUE(t.HasHeader);
 
@@ -89,7 +92,8 @@ TEST(DataSourceTarget, TranslatesStoredStrings) {
   t = TranslateConnectionString("DSN=Shop;UID=joe");
   EXPECT_EQ(t.DatabaseName, "DSN=Shop;UID=joe");
 
-  t = TranslateConnectionString("Provider=QPSQL;Data Source=db.local;Port=5433;Initial Catalog=labels;User ID=u;Password=\"p;w\"");
+  t = TranslateConnectionString(
+      "Provider=QPSQL;Data Source=db.local;Port=5433;Initial Catalog=labels;User ID=u;Password=\"p;w\"");
   EXPECT_EQ(t.Driver, "QPSQL");
   EXPECT_EQ(t.HostName, "db.local");
   EXPECT_EQ(t.Port, 5433);
@@ -99,10 +103,11 @@ TEST(DataSourceTarget, TranslatesStoredStrings) {
 
 TEST(DataSourceTarget, KindsWithoutReaderSayNotSupportedYet) {
   LoadLanguage("EN");
-  for (const char* cs : {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\shop.mdb;Persist Security Info=False",
-                         "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\;Extended Properties=dBASE IV;User ID=Admin",
-                         "Provider=VFPOLEDB.1;Data Source=C:\\db\\;Password=\"\";",
-                         "Provider=SQLOLEDB.1;Data Source=srv;Initial Catalog=x"}) {
+  for (const char* cs :
+       {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\shop.mdb;Persist Security Info=False",
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\;Extended Properties=dBASE IV;User ID=Admin",
+        "Provider=VFPOLEDB.1;Data Source=C:\\db\\;Password=\"\";",
+        "Provider=SQLOLEDB.1;Data Source=srv;Initial Catalog=x"}) {
     try {
       TranslateConnectionString(cs);
       ADD_FAILURE() << cs;

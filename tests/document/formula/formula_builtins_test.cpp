@@ -160,8 +160,7 @@ const TCase kTexts[] = {
     {"STRREPLACE('aAa', 'a', '')", "A"},
     {"STRREPLACE('abc', '', 'x')", "abc"},
 };
-INSTANTIATE_TEST_SUITE_P(Texts, Builtins, ::testing::ValuesIn(kTexts),
-                         TestNames::ByText(kTexts, &TCase::formula));
+INSTANTIATE_TEST_SUITE_P(Texts, Builtins, ::testing::ValuesIn(kTexts), TestNames::ByText(kTexts, &TCase::formula));
 
 const TCase kFormats[] = {
     {"FORMAT('0.00', 3.14159)", "3.14"},
@@ -220,8 +219,7 @@ const TCase kDates[] = {
     {"NOW - INT(NOW) < 1", "1"},
     {"YEAR(1E12)", "!Invalid date and time value: 1000000000000"},
 };
-INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::ValuesIn(kDates),
-                         TestNames::ByText(kDates, &TCase::formula));
+INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::ValuesIn(kDates), TestNames::ByText(kDates, &TCase::formula));
 
 TEST(FormulaBuiltinsTest, TableHasEveryFunctionInItsStoredOrder) {
   const auto& t = FormulaBuiltins();

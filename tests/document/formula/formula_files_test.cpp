@@ -40,8 +40,7 @@ TEST(CsvSplitTest, FieldsAndJoining) {
       {"", {}},
       {"\t", {}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SplitCsvFields(QString::fromUtf8(c.line), u';', u'\''), c.fields) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(SplitCsvFields(QString::fromUtf8(c.line), u';', u'\''), c.fields) << c.line;
   EXPECT_EQ(JoinCsvFields({"a", "b c", "it's", ""}, u';', u'\''), QStringLiteral("a;'b c';'it''s';"));
   EXPECT_EQ(JoinCsvFields({""}, u';', u'\''), QStringLiteral("''"));
   EXPECT_EQ(JoinCsvFields({"", "", ""}, u';', u'\''), QStringLiteral(";;"));
@@ -59,7 +58,8 @@ class FormulaFilesTest : public ::testing::Test {
 };
 
 TEST_F(FormulaFilesTest, CsvWithHeaderReadsByNameAndSteps) {
-  const QString csv = WriteFile(folder, QStringLiteral("prices.csv"), "Name;Price\r\nTea;3\r\n\"Green tea\";4,5\r\nCoffee;7\r\n");
+  const QString csv =
+      WriteFile(folder, QStringLiteral("prices.csv"), "Name;Price\r\nTea;3\r\n\"Green tea\";4,5\r\nCoffee;7\r\n");
   EXPECT_EQ(RunF(f, csv, "CSVOPENFILE(%f, ';', '\"', 1)"), QStringLiteral("1"));
   EXPECT_EQ(RunF(f, csv, "CSVRECORDCOUNT(%f)"), QStringLiteral("3"));
   EXPECT_EQ(RunF(f, csv, "CSVFIELDCOUNT(%f)"), QStringLiteral("2"));
@@ -110,27 +110,31 @@ TEST_F(FormulaFilesTest, CsvWithoutHeaderAndMissingFiles) {
   const QString csv = WriteFile(folder, QStringLiteral("n.csv"), "Name;Price\nTea;3 4\n");
   RunF(f, csv, "CSVOPENFILE(%f, ';', #39, 0)");
   EXPECT_EQ(RunF(f, csv, "CSVGETFIELDVALUE(%f, 1)"), QStringLiteral("Price"));
-  EXPECT_EQ(RunF(f, csv, "CSVGETFIELDPOS(%f, 1) @ CSVGETFIELDPOS(%f, 'x') @ CSVGETFIELDPOS(%f, 9)"), QStringLiteral("1-1-1"));
+  EXPECT_EQ(RunF(f, csv, "CSVGETFIELDPOS(%f, 1) @ CSVGETFIELDPOS(%f, 'x') @ CSVGETFIELDPOS(%f, 9)"),
+            QStringLiteral("1-1-1"));
   // Blanks separate fields: the record "Tea;3 4" has three, the first line two.
   EXPECT_EQ(RunF(f, csv, "BLOCK(CSVNEXTRECORD(%f), CSVGETFIELDVALUE(%f, 2))"), QStringLiteral("4"));
   EXPECT_EQ(RunF(f, csv, "CSVADDRECORD(%f) @ CSVRECORDCOUNT(%f)"), QStringLiteral("13"));
 
   TArtFormula g;
   const QString missing = QDir(folder).filePath(QStringLiteral("missing.csv"));
-  EXPECT_EQ(RunF(g, missing, "CSVOPENFILE(%f, ';', #39, 0) @ CSVRECORDCOUNT(%f) @ CSVGETPOS(%f)"), QStringLiteral("10-1"));
+  EXPECT_EQ(RunF(g, missing, "CSVOPENFILE(%f, ';', #39, 0) @ CSVRECORDCOUNT(%f) @ CSVGETPOS(%f)"),
+            QStringLiteral("10-1"));
   EXPECT_EQ(RunF(g, missing, "CSVNEXTRECORD(%f) @ CSVFIRSTRECORD(%f) @ CSVGETFIELDVALUE(%f, 0)"), QStringLiteral("00"));
   const QString other = missing + QStringLiteral("2");
   EXPECT_EQ(RunF(g, other, "CSVOPENFILE(%f, ';', #39, 1) @ CSVRECORDCOUNT(%f)"), QStringLiteral("1-1"));
   EXPECT_EQ(RunF(g, other, "CSVOPENFILE('x', '', #39, 1)"), QStringLiteral("0"));
   // A file that is not open reads as empty.
-  EXPECT_EQ(RunF(g, QStringLiteral("never"), "CSVRECORDCOUNT(%f) @ CSVGETPOS(%f) @ CSVEOF(%f) @ CSVGETFIELDVALUE(%f, 0)"),
-            QStringLiteral("0-10"));
+  EXPECT_EQ(
+      RunF(g, QStringLiteral("never"), "CSVRECORDCOUNT(%f) @ CSVGETPOS(%f) @ CSVEOF(%f) @ CSVGETFIELDVALUE(%f, 0)"),
+      QStringLiteral("0-10"));
   // Each evaluator has its own files.
   EXPECT_EQ(RunF(g, csv, "CSVRECORDCOUNT(%f)"), QStringLiteral("0"));
 }
 
 TEST_F(FormulaFilesTest, LineFiles) {
-  const QString txt = WriteFile(folder, QStringLiteral("lines.txt"), "one\r\nzwei\ndrei\rza\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\r\n");
+  const QString txt =
+      WriteFile(folder, QStringLiteral("lines.txt"), "one\r\nzwei\ndrei\rza\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87\r\n");
   EXPECT_EQ(RunF(f, txt, "FLINES(%f)"), QStringLiteral("4"));
   EXPECT_EQ(RunF(f, txt, "FREADLN(%f, 1) @ FREADLN(%f, 9) @ FREADLN(%f, -1)"), QStringLiteral("zwei"));
   // Lines are read as UTF-8.

@@ -61,14 +61,16 @@ TEST(FormulaLabelTest, ObjectValuesAndMarkers) {
       {"SETLABVAL('%copies', 3) @ '|' @ GETLABVAL('%COPIES')", " |3"},
       {"CUTLABEL", " "},
   };
-  for (const auto& c : cases) EXPECT_EQ(Eval(f, QString::fromUtf8(c.formula)), QString::fromUtf8(c.expected)) << c.formula;
+  for (const auto& c : cases)
+    EXPECT_EQ(Eval(f, QString::fromUtf8(c.formula)), QString::fromUtf8(c.expected)) << c.formula;
   EXPECT_EQ(l.CutterActivations, 1);
   EXPECT_TRUE(l.Objects[0].Invisible);
 }
 
 TEST(FormulaLabelTest, WithoutALabelTheLabelFunctionsGiveEmptyValues) {
   TArtFormula f;
-  EXPECT_EQ(Eval(f, QStringLiteral("GETCOMPVAL('x') @ GETLABVAL('%QUANTITY') @ GETCOMPONENTSCOUNT")), QStringLiteral("0"));
+  EXPECT_EQ(Eval(f, QStringLiteral("GETCOMPVAL('x') @ GETLABVAL('%QUANTITY') @ GETCOMPONENTSCOUNT")),
+            QStringLiteral("0"));
   EXPECT_EQ(Eval(f, QStringLiteral("OPENPORT('COM1', 9600, 8, 0, 0, 1)")), QStringLiteral("-1"));
   EXPECT_EQ(Eval(f, QStringLiteral("SQLCONNECTED")), QStringLiteral("-1"));
 }
@@ -99,16 +101,19 @@ TEST_F(FormulaSqlTest, QueryRowsBothWays) {
   // The query stays open from one evaluation to the next.
   EXPECT_EQ(Eval(f, QStringLiteral("SQLRECORDCOUNT @ SQLFIELDCOUNT @ SQLGETFIELDNAME(1) @ SQLGETFIELDPOS('Name')")),
             QStringLiteral("32Name1"));
-  EXPECT_EQ(Eval(f, QStringLiteral("SQLGETFIELDPOS('name') @ SQLGETFIELDNAME(5) @ SQLBOF @ SQLEOF")), QStringLiteral("-110"));
+  EXPECT_EQ(Eval(f, QStringLiteral("SQLGETFIELDPOS('name') @ SQLGETFIELDNAME(5) @ SQLBOF @ SQLEOF")),
+            QStringLiteral("-110"));
   EXPECT_EQ(Eval(f, QStringLiteral("SQLFIELDBYNAME('name') @ SQLFIELDBYPOS(0)")), QStringLiteral("Tea1"));
-  EXPECT_EQ(Eval(f, QStringLiteral("SQLNEXT @ SQLNEXT @ SQLFIELDBYNAME('Name') @ SQLNEXT @ SQLEOF")), QStringLiteral("11Cocoa11"));
+  EXPECT_EQ(Eval(f, QStringLiteral("SQLNEXT @ SQLNEXT @ SQLFIELDBYNAME('Name') @ SQLNEXT @ SQLEOF")),
+            QStringLiteral("11Cocoa11"));
   EXPECT_EQ(Eval(f, QStringLiteral("SQLPREV @ SQLFIELDBYPOS(1) @ SQLFIRST @ SQLBOF @ SQLLAST @ SQLEOF")),
             QStringLiteral("1Coffee1111"));
   EXPECT_EQ(Eval(f, QStringLiteral("SQLQUERYEXEC('UPDATE items SET Name = ''Tee'' WHERE Id = 1') @ SQLQUERYOPENED")),
             QStringLiteral("1-1"));
   EXPECT_EQ(Eval(f, QStringLiteral("SQLQUERYOPEN('SELECT Name FROM items WHERE Id = 1') @ SQLFIELDBYPOS(0)")),
             QStringLiteral("1Tee"));
-  EXPECT_EQ(Eval(f, QStringLiteral("SQLQUERYOPEN('SELECT nonsense FROM nowhere') @ SQLQUERYOPENED")), QStringLiteral("-1-1"));
+  EXPECT_EQ(Eval(f, QStringLiteral("SQLQUERYOPEN('SELECT nonsense FROM nowhere') @ SQLQUERYOPENED")),
+            QStringLiteral("-1-1"));
   EXPECT_EQ(Eval(f, QStringLiteral("SQLQUERYCLOSE @ SQLRECORDCOUNT @ SQLFIELDBYNAME('Name')")), QStringLiteral("1-1"));
 }
 
@@ -127,8 +132,7 @@ TEST_F(FormulaSqlTest, SafeModeDoesNothingAndReportsIt) {
                               "OPENPORT('COM1', 9600, 8, 0, 0, 1), WRITEPORT('COM1', 'a'), FLINES('%1'))")
                               .arg(file);
   EXPECT_EQ(Eval(f, formula), QStringLiteral("-100-101"));
-  EXPECT_EQ(f.BlockedFunctions(),
-            QStringList({"SQLQUERYEXEC", "FADDLN", "FCLEAR", "OPENPORT", "WRITEPORT"}));
+  EXPECT_EQ(f.BlockedFunctions(), QStringList({"SQLQUERYEXEC", "FADDLN", "FCLEAR", "OPENPORT", "WRITEPORT"}));
   QSqlQuery q(label.Db);
   ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM items")) && q.next());
   EXPECT_EQ(q.value(0).toInt(), 3);

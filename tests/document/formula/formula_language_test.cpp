@@ -209,7 +209,8 @@ TEST(FormulaLanguageTest, ConstantsAndUserFunctions) {
   EXPECT_THROW(f.AddUserConstant(QStringLiteral("true"), QStringLiteral("2")), FormulaException);
   EXPECT_THROW(f.AddUserFunction(QStringLiteral("sin"), 1, nullptr), FormulaException);
   f.AddUserConstant(QStringLiteral("ANSWER"), QStringLiteral("42"));
-  f.AddUserFunction(QStringLiteral("twice"), 1, [](TFormulaCalc& c, TCalcItem& r) { r = TCalcItem::Number(2 * c.TopN()); });
+  f.AddUserFunction(QStringLiteral("twice"), 1,
+                    [](TFormulaCalc& c, TCalcItem& r) { r = TCalcItem::Number(2 * c.TopN()); });
   EXPECT_EQ(Eval(f, QStringLiteral("TWICE(answer) + 1")), QStringLiteral("85"));
   EXPECT_THROW(f.AddUserFunction(QStringLiteral("TWICE"), 1, nullptr), FormulaException);
 }
@@ -221,7 +222,8 @@ TEST(FormulaLanguageTest, EndlessLoopsStopWithAClearError) {
     EXPECT_TRUE(result.startsWith(QStringLiteral("!The formula was stopped after"))) << endless << qPrintable(result);
   }
   // A real loop of some thousands of steps is far below the budget.
-  EXPECT_EQ(Eval(f, QStringLiteral("BEGIN DEFINE('i', 0); WHILE $i < 20000 DO $i++ WEND END")), QStringLiteral("20000"));
+  EXPECT_EQ(Eval(f, QStringLiteral("BEGIN DEFINE('i', 0); WHILE $i < 20000 DO $i++ WEND END")),
+            QStringLiteral("20000"));
 }
 
 TEST(FormulaLanguageTest, ProgramFormatIsPostfixWithInlineOperands) {
@@ -239,8 +241,9 @@ TEST(FormulaLanguageTest, ProgramFormatIsPostfixWithInlineOperands) {
 
 TEST(FormulaLanguageTest, HandWrittenProgramsCannotCrashTheRun) {
   TArtFormula f;
-  for (const QString& program : {Units({43}), Units({254, 1}), Units({245, 200, 1}), Units({253, 7}), Units({99}),
-                                 Units({246, 50, 0}), Units({254, 0, 0, 0, 0x4000, 245, 3, 255}), Units({242, 0, 0, 242, 0, 0})}) {
+  for (const QString& program :
+       {Units({43}), Units({254, 1}), Units({245, 200, 1}), Units({253, 7}), Units({99}), Units({246, 50, 0}),
+        Units({254, 0, 0, 0, 0x4000, 245, 3, 255}), Units({242, 0, 0, 242, 0, 0})}) {
     f.SetCompiled(program);
     EXPECT_THROW(f.Compute(), FormulaException);
   }

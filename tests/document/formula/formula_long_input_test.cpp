@@ -140,10 +140,12 @@ TEST(FormulaLongInputTest, DeepNestingFailsAndFlatChainsCompute) {
       return QStringLiteral("!") + e.Message();
     }
   };
-  EXPECT_EQ(eval(Nested(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"))), QStringLiteral("!Syntax error"));
+  EXPECT_EQ(eval(Nested(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"))),
+            QStringLiteral("!Syntax error"));
   EXPECT_EQ(eval(Nested(QStringLiteral("IF 1 THEN "), QStringLiteral("1"), QStringLiteral(" ENDIF"))),
             QStringLiteral("!Syntax error"));
-  EXPECT_EQ(eval(Nested(QStringLiteral("ABS("), QStringLiteral("1"), QStringLiteral(")"))), QStringLiteral("!Syntax error"));
+  EXPECT_EQ(eval(Nested(QStringLiteral("ABS("), QStringLiteral("1"), QStringLiteral(")"))),
+            QStringLiteral("!Syntax error"));
   // A few hundred levels are allowed.
   EXPECT_EQ(eval(QString(300, u'(') + QStringLiteral("1") + QString(300, u')')), QStringLiteral("1"));
   EXPECT_EQ(eval(Between(QString(), QStringLiteral("--"), QStringLiteral("1"))), QStringLiteral("!Syntax error"));

@@ -14,7 +14,8 @@ TEST(FormulaRobustnessTest, FoundByFuzzing) {
       QString(60, u',') + QStringLiteral("1"),
       QString(60, u'+') + QStringLiteral("1"),
       // Digit placeholders after the exponent of a number picture.
-      QStringLiteral("FORMAT('") + QString(QChar(0)) + QStringLiteral("\u00ffQ\u0000eee-0\u00ff\u00ceee-0.e''ee-e', 3)"),
+      QStringLiteral("FORMAT('") + QString(QChar(0)) +
+          QStringLiteral("\u00ffQ\u0000eee-0\u00ff\u00ceee-0.e''ee-e', 3)"),
       QStringLiteral("FORMAT('0E+00#0', 12345)"),
   };
   for (const QString& text : cases) {

@@ -59,8 +59,10 @@ class FormulaSerialTest : public ::testing::Test {
     while (got.size() < wantBytes && t.elapsed() < 3000) {
       char buf[256];
       const ssize_t n = ::read(peer, buf, sizeof buf);
-      if (n > 0) got.append(buf, n);
-      else QThread::msleep(10);
+      if (n > 0)
+        got.append(buf, n);
+      else
+        QThread::msleep(10);
     }
     return got;
   }
@@ -87,8 +89,10 @@ TEST_F(FormulaSerialTest, OpenWriteReadClose) {
   // Another evaluator of the same label shares the registry.
   TArtFormula g(&label);
   EXPECT_EQ(Eval(g, QStringLiteral("OPENEDPORT(%1)").arg(Q(ours))), QStringLiteral("1"));
-  EXPECT_EQ(Eval(g, QStringLiteral("CLOSEPORT('COM9') @ CLOSEPORT('') @ OPENEDPORT(%1)").arg(Q(ours))), QStringLiteral("101"));
-  EXPECT_EQ(Eval(g, QStringLiteral("CLOSEPORT(%1) @ OPENEDPORT(%1) @ WRITEPORT(%1, 'x')").arg(Q(ours))), QStringLiteral("100"));
+  EXPECT_EQ(Eval(g, QStringLiteral("CLOSEPORT('COM9') @ CLOSEPORT('') @ OPENEDPORT(%1)").arg(Q(ours))),
+            QStringLiteral("101"));
+  EXPECT_EQ(Eval(g, QStringLiteral("CLOSEPORT(%1) @ OPENEDPORT(%1) @ WRITEPORT(%1, 'x')").arg(Q(ours))),
+            QStringLiteral("100"));
 }
 
 TEST_F(FormulaSerialTest, ReadTimesOutWithAnEmptyText) {
@@ -103,9 +107,11 @@ TEST_F(FormulaSerialTest, ReadTimesOutWithAnEmptyText) {
 
 TEST_F(FormulaSerialTest, OnlySerialDevicesOpen) {
   TArtFormula f(&label);
-  for (const QString& name : {QStringLiteral("NOPORT"), QStringLiteral("/etc/passwd"), QStringLiteral("/dev/../etc/passwd"),
-                              QStringLiteral("/dev/null/x"), QStringLiteral("COM0"), QStringLiteral("/tmp")}) {
-    EXPECT_EQ(Eval(f, QStringLiteral("OPENPORT(%1, 9600, 8, 0, 0, 1)").arg(Q(name))), QStringLiteral("-1")) << qPrintable(name);
+  for (const QString& name :
+       {QStringLiteral("NOPORT"), QStringLiteral("/etc/passwd"), QStringLiteral("/dev/../etc/passwd"),
+        QStringLiteral("/dev/null/x"), QStringLiteral("COM0"), QStringLiteral("/tmp")}) {
+    EXPECT_EQ(Eval(f, QStringLiteral("OPENPORT(%1, 9600, 8, 0, 0, 1)").arg(Q(name))), QStringLiteral("-1"))
+        << qPrintable(name);
     EXPECT_EQ(Eval(f, QStringLiteral("OPENEDPORT(%1)").arg(Q(name))), QStringLiteral("0"));
   }
   EXPECT_EQ(TFormulaPorts::DevicePath(QStringLiteral("com3")), TFormulaPorts::DevicePath(QStringLiteral("/dev/ttyS2")));

@@ -23,4 +23,3 @@ inline QString Units(std::initializer_list<char16_t> units) {
   for (char16_t u : units) s += QChar(u);
   return s;
 }
-

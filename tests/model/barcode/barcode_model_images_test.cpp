@@ -151,7 +151,8 @@ const TImageCase kCases[] = {
        m.SetPDF417ColumnsNumber(2);
        m.SetThickBar(4);
        m.SetText("screen");
-     }), true},
+     }),
+     true},
     {"screen_qr", bcQRCode, 203, 3, Matrix(Text("screen QR")), true},
     {"screen_databar", bcDatabar, 203, 2, Matrix(Text("0950110153000")), true},
     {"screen_rfid", bcRFID, 203, 2, Text("E2801160"), true},

@@ -47,11 +47,12 @@ TEST_F(BarcodeModelRendering, LinearKindsDecodeAt203And300Dpi) {
       model.SetSubset128(c.Subset);
       model.SetFullASCII3of9(c.FullASCII);
       model.SetText(QString::fromLatin1(c.Value));
-      const std::string expected = c.Expected ? c.Expected
+      const std::string expected = c.Expected         ? c.Expected
                                    : c.Kind == bcHIBC ? HIBCSymbolText(model.GetText()).toStdString()
                                                       : model.GetText().toStdString();
       const QImage bitmap = model.GetBitmap(dpi);
-      EXPECT_EQ(c.FullASCII ? ZbarDecodedText(bitmap) : FirstDecodedText(bitmap), expected) << c.Kind << " " << c.Value << " at " << dpi;
+      EXPECT_EQ(c.FullASCII ? ZbarDecodedText(bitmap) : FirstDecodedText(bitmap), expected)
+          << c.Kind << " " << c.Value << " at " << dpi;
     }
   }
 }
@@ -68,7 +69,9 @@ TEST_F(BarcodeModelRendering, GS1_128CarriesFNC1AfterVariableElements) {
     const auto results = DecodeBitmap(model.GetBitmap(dpi));
     ASSERT_FALSE(results.empty());
     EXPECT_EQ(results[0].SymbologyId, "]C1");
-    EXPECT_EQ(results[0].Text, "010950110153000310ABC\x1d" "17250101");
+    EXPECT_EQ(results[0].Text,
+              "010950110153000310ABC\x1d"
+              "17250101");
     EXPECT_EQ(model.GetText(), "(01)09501101530003(10)ABC(17)250101");
   }
 }
@@ -104,14 +107,18 @@ TEST_F(BarcodeModelRendering, TwoDimensionalKindsDecode) {
          gs1(m);
          m.SetText(QString());
        },
-       "010950110153000310ABC\x1d" "17250101", true},
+       "010950110153000310ABC\x1d"
+       "17250101",
+       true},
       {bcDatamatrix,
        [&](TBarcodeModel& m) {
          m.SetDatamatrix_GS1_128(true);
          gs1(m);
          m.SetText(QString());
        },
-       "010950110153000310ABC\x1d" "17250101", true},
+       "010950110153000310ABC\x1d"
+       "17250101",
+       true},
   };
   for (const TCase& c : cases) {
     TBarcodeLabel setup(203);

@@ -31,8 +31,8 @@ class TFakeDataLabel : public TFakeLabel {
     if (!model) return QString();
     if (!dateTimeFormat.isEmpty() && model->GetIsDate()) {
       QString text;
-      FormatDateWithOffset(dateTimeFormat, model->GetDateOffsetKind(), text, model->GetDateOffset(),
-                           model->GetDate(), false);
+      FormatDateWithOffset(dateTimeFormat, model->GetDateOffsetKind(), text, model->GetDateOffset(), model->GetDate(),
+                           false);
       return text;
     }
     return model->GetText();

@@ -53,9 +53,7 @@ class TTestRectangleModel : public TThObjectModel, public IObModelRectangle {
 
 class TTestLineModel : public TTestRectangleModel, public IObModelLine {
  public:
-  explicit TTestLineModel(IModelLabel* label) : TTestRectangleModel(label) {
-    SetObjType(otLine);
-  }
+  explicit TTestLineModel(IModelLabel* label) : TTestRectangleModel(label) { SetObjType(otLine); }
 };
 
 class TTestNumeratorModel : public TThObjectModel, public IObModelNumerator {

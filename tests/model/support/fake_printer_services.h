@@ -32,8 +32,8 @@ class TRecordingMediator : public IPrinterMediator {
     FCalls << QStringLiteral("Print %1 column %2 font %3").arg(model.GetObjectName()).arg(column).arg(fontHeight);
     return FResult;
   }
-  bool Print(IThObjectModel& model, int, int, TPrintDirection, int, int, const QString& newValue,
-             std::int64_t newStep, int column) override {
+  bool Print(IThObjectModel& model, int, int, TPrintDirection, int, int, const QString& newValue, std::int64_t newStep,
+             int column) override {
     FCalls << QStringLiteral("PrintValue %1 %2 step %3 column %4")
                   .arg(model.GetObjectName(), newValue)
                   .arg(newStep)

@@ -23,8 +23,8 @@ inline QString SaveRecordXml(IThObjectModel& model) {
 
 // Reads a Component element (whole text, or its children when it lacks the element).
 inline bool LoadRecordXml(IThObjectModel& model, const QString& xml, QStringList& log) {
-  const QByteArray bytes = (xml.contains(QStringLiteral("<Component")) ? xml : "<Component>" + xml + "</Component>")
-                               .toUtf8();
+  const QByteArray bytes =
+      (xml.contains(QStringLiteral("<Component")) ? xml : "<Component>" + xml + "</Component>").toUtf8();
   pugi::xml_document document;
   EXPECT_TRUE(document.load_buffer(bytes.constData(), bytes.size()));
   TLoadContext load;

@@ -17,7 +17,8 @@ void Touch(const QString& path) {
 
 TEST(PortList, DevicesByFamilyAndNumberThenQueues) {
   const QString dev = TestEnv::FreshFolder("port_list_dev");
-  for (const char* n : {"lp0", "usb/lp0", "ttyS10", "ttyS2", "ttyUSB0", "ttyACM0", "tty", "ttyS", "serial/by-id/usb-FTDI-if00"})
+  for (const char* n :
+       {"lp0", "usb/lp0", "ttyS10", "ttyS2", "ttyUSB0", "ttyACM0", "tty", "ttyS", "serial/by-id/usb-FTDI-if00"})
     Touch(dev + "/" + n);
   const QList<TCupsQueueInfo> queues = {
       {"zebra", "serial:/dev/ttyS2?baud=9600", false},

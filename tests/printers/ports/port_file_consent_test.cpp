@@ -54,7 +54,8 @@ TEST(PortFileConsent, OnlyAFileNoDefinedPrinterUsesNeedsConsent) {
   EXPECT_EQ(asked[0].first, fresh);
   EXPECT_EQ(asked[0].second, TPortFileEffect::Creates);
   EXPECT_FALSE(MayUsePortFromLabel(fresh, printers, {}, kNoQueues));  // nobody to ask: no
-  EXPECT_TRUE(MayUsePortFromLabel(fresh, printers, [](const QString&, TPortFileEffect) { return true; }, kNoQueues));
+  EXPECT_TRUE(MayUsePortFromLabel(
+      fresh, printers, [](const QString&, TPortFileEffect) { return true; }, kNoQueues));
   EXPECT_FALSE(QFileInfo::exists(fresh));  // asking never creates
 }
 

@@ -47,7 +47,9 @@ TEST(TcpPort, ReadsLinesAndCounts) {
   ASSERT_TRUE(port.Open());
   const int peer = ::accept(listener, nullptr, nullptr);
   ASSERT_GE(peer, 0);
-  EXPECT_EQ(port.SendString("\x01" "A"), 2u);
+  EXPECT_EQ(port.SendString("\x01"
+                            "A"),
+            2u);
   char got[2];
   ASSERT_EQ(::recv(peer, got, 2, MSG_WAITALL), 2);
   ::send(peer, "OK\r\nREADY\r\nrest", 15, 0);

@@ -108,7 +108,9 @@ class TRecordingDriver : public TLanguageDriver {
                       IThObjectModel& m) override {
     return Record("PrintNumerator", m, col, x, y, v, s);
   }
-  bool PrintRectangle(TBitmapTarget, int, int, IThObjectModel& m) override { return Record("PrintRectangle(bitmap)", m); }
+  bool PrintRectangle(TBitmapTarget, int, int, IThObjectModel& m) override {
+    return Record("PrintRectangle(bitmap)", m);
+  }
   bool PrintLine(TBitmapTarget, int, int, IThObjectModel& m) override { return Record("PrintLine(bitmap)", m); }
   bool PrintRectangle(TBitmap32Target, int, int, IThObjectModel& m) override {
     return Record("PrintRectangle(bitmap32)", m);
@@ -116,12 +118,8 @@ class TRecordingDriver : public TLanguageDriver {
   void SendObjectBitmap(TPrintDirection, int col, bool, IThObjectModel& m) override {
     Calls << QStringLiteral("SendObjectBitmap:%1:%2").arg(m.GetObjectName()).arg(col);
   }
-  QString FormatFieldLocation(int, int, TPrintDirection, int, int, int, IThObjectModel&) override {
-    return Location;
-  }
-  bool IsSentOnlyAsBitmap(IThObjectModel& m) override {
-    return BitmapAll || TLanguageDriver::IsSentOnlyAsBitmap(m);
-  }
+  QString FormatFieldLocation(int, int, TPrintDirection, int, int, int, IThObjectModel&) override { return Location; }
+  bool IsSentOnlyAsBitmap(IThObjectModel& m) override { return BitmapAll || TLanguageDriver::IsSentOnlyAsBitmap(m); }
 
   using TLanguageDriver::FormatDPLTextFieldRecord;
 
