@@ -1,5 +1,9 @@
 #include "app/program_settings.h"
 
+#include <QFileInfo>
+
+#include "platform/folders.h"
+
 namespace {
 
 class TNoProgramSettings final : public IProgramSettings {
@@ -12,7 +16,14 @@ class TNoProgramSettings final : public IProgramSettings {
   TCustomerOptions CustomerOptions() const override { return {}; }
   bool PrintLogEnabled() const override { return false; }
   bool FastDatabasePrinting() const override { return false; }
-  QString SearchLabelDatabasePath(const QString&, const QString&) override { return QString(); }
+  // Without the program's folder rules: the stored path itself, else the file of that name
+  // beside the label.
+  QString SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName) override {
+    if (QFileInfo(storedPath).isFile()) return QFileInfo(storedPath).absoluteFilePath();
+    if (labelFileName.isEmpty()) return QString();
+    const QFileInfo beside(Folders::ExtractFilePath(labelFileName) + Folders::ExtractFileName(storedPath));
+    return beside.isFile() ? beside.absoluteFilePath() : QString();
+  }
   void SaveToErrorLog(const QString&, const QString&) override {}
 };
 

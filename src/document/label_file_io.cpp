@@ -165,6 +165,17 @@ bool LabelSavedInNewerVersion(const pugi::xml_document& doc) {
   return CompareVersionTexts(QString::fromUtf8(root.attribute("version").value()), ProgramVersionString()) > 0;
 }
 
+// Binds the label's database once its objects hold their values; the field-bound objects
+// then show the current record. False when the user chose to close the label rather than
+// open it without its database: the label is then neither loaded nor modified.
+static bool OpenLabelDatabase(TThermalLabel& l, QStringList& failures) {
+  l.SaveToErrorLog(QStringLiteral("Label: LoadDatabase"));
+  const bool open = l.LoadDatabase(&failures);
+  l.SaveToErrorLog(QStringLiteral("Label: Database loaded"));
+  if (!open) l.FModified = false;
+  return open;
+}
+
 bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& options) {
   const TLabelFileKind kind = KindOfFile(fileName);
   pugi::xml_document doc;
@@ -196,16 +207,24 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   l.RepairDuplicateIDs();
   l.SaveToErrorLog(QStringLiteral("Label: VerifySourcesAndClients"));
   l.VerifySourcesAndClients();
-  // An object whose value cannot be computed (a failing formula, links nested too deeply)
-  // becomes a warning; the label opens with its other objects.
+  l.LoadSSCC();
+  // An object whose value cannot be computed (a failing formula, links nested too deeply,
+  // a field the table lacks) becomes a warning; the label opens with its other objects.
   QStringList failures;
   l.SaveToErrorLog(QStringLiteral("Label: UpdateDates"));
   l.UpdateDates(true, &failures);
   l.SaveToErrorLog(QStringLiteral("Label: UpdateValues"));
   l.UpdateValues(false, &failures);
-  if (!failures.isEmpty()) l.FProcShowErrors(failures);
+  if (!options.DontOpenDatabase && !OpenLabelDatabase(l, failures)) {
+    if (!failures.isEmpty()) l.FProcShowErrors(failures);
+    return false;
+  }
   LoadSaveToGraphicSettings(l);
   l.FLoaded = true;
+  l.SaveToErrorLog(QStringLiteral("Label: UpdateGlobalCounters"));
+  l.UpdateGlobalCounters(&failures);
+  l.SaveToErrorLog(QStringLiteral("Label: after UpdateGlobalCounters"));
+  if (!failures.isEmpty()) l.FProcShowErrors(failures);
   l.SetParseValue(QStringLiteral("%QUANTITY"), QStringLiteral("1"));
   l.SetParseValue(QStringLiteral("%COPIES"), QStringLiteral("1"));
   l.SaveToErrorLog(QStringLiteral("Label: Load.End"));

@@ -6,6 +6,7 @@
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
 #include "document/formula/art_formula.h"
+#include "document/label_database.h"
 #include "document/label_file_io.h"
 #include "model/printer_context.h"
 #include "platform/folders.h"
@@ -60,6 +61,7 @@ void TThermalLabel::Create(TPrinters thPrinter, TMyIniFile* iniFile, const QStri
   FHeadHeat = TSCModels.Contains(FPrinter) ? 8 : 15;
   FArtFormula = std::make_unique<TArtFormula>(this);
   ReadIniDefaults();
+  CreateDatabase();
 }
 
 void TThermalLabel::ReadIniDefaults() {
@@ -117,7 +119,9 @@ void TThermalLabel::ReadIniDefaults() {
 TThermalLabel::~TThermalLabel() {
   // Ports opened by formulas close before anything else goes.
   FPortHandles.CloseAllPorts();
+  // The evaluator's query reads through the database connection: it goes first.
   FArtFormula.reset();
+  FDatabase.reset();
   // Models reach back into the label while they are destroyed; empty the list first.
   while (!FThModels.empty()) FThModels.pop_back();
 }

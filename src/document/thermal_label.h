@@ -24,6 +24,7 @@
 
 class IProgramSettings;
 class TArtFormula;
+class TLabelDatabase;
 class TMyIniFile;
 
 class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public IFormulaLabel {
@@ -75,6 +76,38 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // objects are still updated, as opening a label wants.
   void UpdateDates(bool askBeforePrintToo, QStringList* failures = nullptr);
   void UpdateValues(bool noParse, QStringList* failures = nullptr);
+
+  // ---- Values kept outside the label (thermal_label_stored_values.cpp) ----
+  // GS1-128 barcodes whose SSCC runs on ([EAN128] IncrementSSCC) and takes its value from no
+  // object get the last SSCC printed ([EAN128] LastSSCC); every GS1-128 barcode then updates
+  // its clients. Run after a load and before each serial print run.
+  void LoadSSCC();
+  // Every global counter of the label takes its stored value (an empty one leaves it). The
+  // stored values are data, not edits: an unmodified label stays unmodified. Failures as in
+  // UpdateValues.
+  void UpdateGlobalCounters(QStringList* failures = nullptr);
+
+  // ---- Database binding (thermal_label_database.cpp) ----
+  // The binding itself: its connection, its table or query, the unique-values connection.
+  TLabelDatabase& Database() { return *FDatabase; }
+  // Binds the source the label names and, when its table is open, shows the current record
+  // (ShowCurrentRecord). False only when the user chose to close the label. Object failures
+  // of the record go to failures (nullptr: the first one is thrown).
+  bool LoadDatabase(QStringList* failures = nullptr);
+  // Replaces the table with the label's query, opens it and shows its first record.
+  void OpenQuery(QStringList* failures = nullptr);
+  void CloseDatabase();
+  void DisconnectDatabase();
+  // Every object bound to a field takes the current record's value and its clients follow.
+  // Without an open table nothing happens. Failures as in UpdateValues.
+  void UpdateDatabaseComps(QStringList* failures = nullptr);
+  // UpdateDatabaseComps as opening the label or moving to another record wants it: formula
+  // side effects stay off, and a label that was not modified does not become modified (the
+  // record's values are data, not edits). Call after every move of the table.
+  void ShowCurrentRecord(QStringList* failures = nullptr);
+  // Moves the open table to record n (1-based, kept inside the table) and shows it; false
+  // without an open table.
+  bool MoveToRecord(int recNo, QStringList* failures = nullptr);
 
   // ---- Offsets ----
   TPrintOutOffset& PrintOutOffset() { return *FPrintOutOffset; }
@@ -236,6 +269,12 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void FillSources(QStringList& items, const IThObjectModel* sender) const override;
   QString ComputeFormula(const QString& formula) override;
   bool UseDatabaseToCheckUniqueValues() const override { return FUseDatabaseToCheckUniqueValues; }
+  QString OpenUniqueValuesConnection() override;
+  bool TableActive() const override;
+  QString CorrectFieldName(const QString& name) const override;
+  std::optional<QString> CurrentRecordField(const QString& field) const override;
+  bool WriteCurrentRecordField(const QString& field, const QString& value) override;
+  QString GetGlobalCounterValue(const QString& name) const override;
 
   // ---- IFormulaLabel ----
   int FormulaObjectCount() const override { return ObjectCount(); }
@@ -253,7 +292,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void SetParseValue(const QString& name, const QString& value) override;
   void ParserActivateCutter() override {}
   QString LabelFileName() const override { return FName; }
-  QSqlDatabase FormulaDatabase() const override { return QSqlDatabase(); }
+  // The connection of the label's database while it is open; invalid otherwise.
+  QSqlDatabase FormulaDatabase() const override;
   TFormulaPorts& FormulaPorts() override { return FPortHandles; }
   bool FormulaSideEffectsAllowed() const override { return FSideEffectsAllowed; }
   // The print run switches formula side effects on for its duration; loads keep them off.
@@ -264,6 +304,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void ReadIniDefaults();
   void SetDefaultCallbacks();
   IThObjectModel* ModelAt(int index) const;
+  void CreateDatabase();
+  // The label evaluator lets go of the database connection before the binding changes.
+  void ReleaseFormulaConnection();
 
   std::unique_ptr<TMyIniFile> FOwnedIniFile;
   TMyIniFile* FIniFile = nullptr;
@@ -281,6 +324,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   TFormulaPorts FPortHandles;
   QHash<QString, QString> FParserValueList;
   bool FSideEffectsAllowed = false;
+  std::unique_ptr<TLabelDatabase> FDatabase;
 
   std::unique_ptr<TPrintOutOffset> FPrintOutOffset;
   std::unique_ptr<TColumnOffset> FColumnOffset;

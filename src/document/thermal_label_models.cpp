@@ -1,11 +1,11 @@
 // The label's object list: lookups by index, ID and name, identifiers, the questions the
 // print run and the drivers ask of the list, and the repairs after a load.
-#include "app/date_codes.h"
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "app/string_list.h"
 #include "barcodes/codec/iz_record.h"
 #include "barcodes/linear/barcode_kinds.h"
+#include "document/object_updates.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
@@ -221,56 +221,19 @@ void TThermalLabel::VerifySourcesAndClients() {
   }
 }
 
-namespace {
-// Runs update on model. With failures, an error is listed there instead of thrown; a reason
-// already listed is not repeated (a chain of links nested too deeply fails again at every
-// object that starts it).
-template <typename TUpdate>
-void UpdateOne(IThObjectModel& model, QStringList* failures, QSet<QString>& reasons, TUpdate update) {
-  if (!failures) return update();
-  try {
-    update();
-  } catch (const EMyException& e) {
-    if (reasons.contains(e.Message())) return;
-    reasons.insert(e.Message());
-    *failures << FillPlaceholders(GetLangText("strValueNotUpdated"), {model.GetObjectName(), e.Message()});
-  }
-}
-}  // namespace
-
 void TThermalLabel::UpdateDates(bool askBeforePrintToo, QStringList* failures) {
   QSet<QString> reasons;
   for (const auto& model : FThModels)
     if (model->GetIsDate() && !model->GetDateDontUpdate() && (!model->GetAsk() || askBeforePrintToo))
-      UpdateOne(*model, failures, reasons, [&] { model->SetText(model->GetText()); });
+      UpdateObjectOrNoteFailure(*model, failures, reasons, [&] { model->SetText(model->GetText()); });
 }
 
 void TThermalLabel::UpdateValues(bool noParse, QStringList* failures) {
   QSet<QString> reasons;
   for (const auto& model : FThModels) {
-    UpdateOne(*model, failures, reasons, [&] { model->UpdateValue(noParse); });
+    UpdateObjectOrNoteFailure(*model, failures, reasons, [&] { model->UpdateValue(noParse); });
     if (failures && !model->GetFormulaError().isEmpty())
       *failures << FillPlaceholders(GetLangText("strFormulaFailed"),
                                     {model->GetObjectName(), model->GetFormulaError()});
   }
-}
-
-QString TThermalLabel::SourceValue(const QString& name, const QString& dateTimeFormat) const {
-  IThObjectModel* model = GetModel(name);
-  if (!model) return QString();
-  if (!dateTimeFormat.isEmpty() && model->GetIsDate()) {
-    QString text;
-    FormatDateWithOffset(dateTimeFormat, model->GetDateOffsetKind(), text, model->GetDateOffset(), model->GetDate(),
-                         false);
-    return text;
-  }
-  // The fields of a GS1-128 barcode ("name.field") are the print run's business; the
-  // barcode's text stands for them until then.
-  return model->GetText();
-}
-
-void TThermalLabel::FillSources(QStringList& items, const IThObjectModel* sender) const {
-  items.clear();
-  for (const auto& model : FThModels)
-    if (model.get() != sender && !model->GetObjectName().isEmpty()) items << model->GetObjectName();
 }

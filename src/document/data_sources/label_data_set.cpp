@@ -7,6 +7,7 @@
 #include "base/my_exception.h"
 #include "document/data_sources/data_source_texts.h"
 #include "document/data_sources/my_ado_connection.h"
+#include "platform/folders.h"
 
 TLabelDataSet TLabelDataSet::Table(TMyADOConnection& connection, const QString& tableName) {
   TLabelDataSet set(connection, dkTable);
@@ -130,4 +131,37 @@ QString TLabelDataSet::FieldByName(const QString& name) const {
   const std::optional<QString> text = FieldText(name);
   if (!text) throw EMyException(DataSourceText(QStringLiteral("strDatabaseFieldNotFound"), name));
   return *text;
+}
+
+void TLabelDataSet::WriteFieldText(const QString& name, const QString& value) {
+  const int index = FindField(name);
+  if (index < 0 || !FActive || FRows.isEmpty())
+    throw EMyException(DataSourceText(QStringLiteral("strDatabaseFieldNotFound"), name));
+  const TDataSourceKind kind = FConnection->Target().Kind;
+  if (FKind != dkTable || (kind != TDataSourceKind::SQLiteFile && kind != TDataSourceKind::Server))
+    ThrowNotSupportedYet(FKind == dkTable ? Folders::ExtractFileName(FConnection->Target().Path) : FSQL);
+  const QString table = FConnection->PrepareTable(FTableName);
+  QStringList conditions;
+  QVariantList keys;
+  const QVector<QVariant>& row = FRows[FRow];
+  for (int i = 0; i < FFields.size(); ++i) {
+    const QString column = FConnection->QuoteIdentifier(FFields[i]);
+    if (row[i].isNull()) {
+      conditions << column + QStringLiteral(" IS NULL");
+    } else {
+      conditions << column + QStringLiteral(" = ?");
+      keys << row[i];
+    }
+  }
+  QSqlQuery q(FConnection->Database());
+  if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                     .arg(table, FConnection->QuoteIdentifier(FFields[index]), conditions.join(QStringLiteral(" AND ")))))
+    throw EMyException(DataSourceText(QStringLiteral("strDatabaseRecordNotWritten"), q.lastError().text()));
+  q.addBindValue(value);
+  for (const QVariant& key : keys) q.addBindValue(key);
+  if (!q.exec()) throw EMyException(DataSourceText(QStringLiteral("strDatabaseRecordNotWritten"), q.lastError().text()));
+  // Another program may have changed or deleted the record since it was read.
+  if (q.numRowsAffected() == 0)
+    throw EMyException(DataSourceText(QStringLiteral("strDatabaseRecordNotWritten"), FTableName));
+  FRows[FRow][index] = value;
 }

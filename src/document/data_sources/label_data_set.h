@@ -55,6 +55,12 @@ class TLabelDataSet {
   // The same, throwing EMyException when the field does not exist.
   QString FieldByName(const QString& name) const;
   QVariant FieldValue(int index) const;
+  // Writes value into a field of the current record and posts it; the record is found in
+  // the table by all its current values. Only tables of SQLite files and servers take
+  // writes: a text file or workbook is read into memory, where a write would be lost.
+  // Throws EMyException: no such field or no current record, a query, a source that takes
+  // no writes, the database's refusal, a record no longer in the table.
+  void WriteFieldText(const QString& name, const QString& value);
 
  private:
   TLabelDataSet(TMyADOConnection& connection, TKind kind) : FConnection(&connection), FKind(kind) {}

@@ -8,9 +8,17 @@
 namespace FormulaBuiltin {
 namespace {
 
+// The evaluator's query on the label's connection. The label may have bound another
+// database (or lost its own) since the query last ran: the query follows it.
 TFormulaQuery& Query(TFormulaCalc& c) {
   TFormulaQuery& q = c.Parent().Query();
-  if (!q.HasConnection() && c.Parent().ThermalLabel()) q.SetConnection(c.Parent().ThermalLabel()->FormulaDatabase());
+  if (const IFormulaLabel* label = c.Parent().ThermalLabel()) {
+    const QSqlDatabase db = label->FormulaDatabase();
+    if (!q.HasConnection() || !q.Connected() || q.ConnectionName() != db.connectionName()) {
+      q.Close();
+      q.SetConnection(db);
+    }
+  }
   return q;
 }
 

@@ -14,6 +14,7 @@ class TFormulaQuery {
   bool HasConnection() const { return FDb.isValid(); }
   void SetConnection(const QSqlDatabase& db) { FDb = db; }
   bool Connected() const { return FDb.isValid() && FDb.isOpen(); }
+  QString ConnectionName() const { return FDb.connectionName(); }
 
   // Both throw EMyException with the driver's message when the statement fails.
   void Open(const QString& sql);

@@ -1,0 +1,137 @@
+// The label's database binding as the document offers it to its objects, its formulas and
+// the windows: the binding is made with the document, opened when a label is opened, and
+// every move to another record brings the record's values into the field-bound objects.
+#include "app/program_settings.h"
+#include "document/data_sources/label_data_set.h"
+#include "document/formula/art_formula.h"
+#include "document/formula/formula_query.h"
+#include "document/label_database.h"
+#include "document/object_updates.h"
+#include "document/thermal_label.h"
+
+namespace {
+// The field a column letter of a workbook without a header row stands for: A is F1, Z F26,
+// AA F27, BA F53. Anything but one or two letters names no column.
+QString SpreadsheetColumnField(const QString& name) {
+  const QString upper = name.toUpper();
+  auto position = [](QChar c) { return c >= u'A' && c <= u'Z' ? c.unicode() - u'A' + 1 : 0; };
+  if (upper.size() == 1 && position(upper[0]))
+    return QStringLiteral("F%1").arg(position(upper[0]));
+  if (upper.size() == 2 && position(upper[0]) && position(upper[1]))
+    return QStringLiteral("F%1").arg(26 * position(upper[0]) + position(upper[1]));
+  return QString();
+}
+}  // namespace
+
+void TThermalLabel::CreateDatabase() {
+  TLabelDatabaseServices services;
+  services.Ini = FIniFile;
+  services.SearchDatabasePath = [this](const QString& storedPath, const QString& labelFileName) {
+    return FSettings->SearchLabelDatabasePath(storedPath, labelFileName);
+  };
+  services.SelectTable = [this] {
+    if (FProcFormSelectTable) FProcFormSelectTable();
+  };
+  services.Log = [this](const QString& line) { SaveToErrorLog(line); };
+  FDatabase = std::make_unique<TLabelDatabase>(
+      TLabelDatabaseFields{FFullDatabaseName, FADOConnectionString, FDatabaseTableName, FColumnNamesInFirstRow,
+                           FWriteToExcelEnabled, FQuery, FQWhere, FIsQuery, FIsFoxPro, FIsExcel, FIsDBISAM, FName,
+                           FUniqueValuesDatabaseConnectionString, GhostDatabaseUserName, GhostDatabasePassword,
+                           FModified},
+      std::move(services));
+}
+
+void TThermalLabel::ReleaseFormulaConnection() {
+  if (!FArtFormula) return;
+  FArtFormula->Query().Close();
+  FArtFormula->Query().SetConnection(QSqlDatabase());
+}
+
+bool TThermalLabel::LoadDatabase(QStringList* failures) {
+  ReleaseFormulaConnection();
+  if (!FDatabase->LoadDatabase()) return false;
+  ShowCurrentRecord(failures);
+  return true;
+}
+
+void TThermalLabel::OpenQuery(QStringList* failures) {
+  ReleaseFormulaConnection();
+  FDatabase->OpenQuery();
+  ShowCurrentRecord(failures);
+}
+
+void TThermalLabel::CloseDatabase() {
+  ReleaseFormulaConnection();
+  FDatabase->CloseDatabase();
+}
+
+void TThermalLabel::DisconnectDatabase() {
+  ReleaseFormulaConnection();
+  FDatabase->DisconnectDatabase();
+}
+
+void TThermalLabel::UpdateDatabaseComps(QStringList* failures) {
+  if (FThModels.empty() || !TableActive()) return;
+  QSet<QString> reasons;
+  for (const auto& model : FThModels)
+    UpdateObjectOrNoteFailure(*model, failures, reasons, [&] { model->UpdateDatabaseValue(); });
+}
+
+void TThermalLabel::ShowCurrentRecord(QStringList* failures) {
+  if (!TableActive()) return;
+  TKeepUnmodified unmodified(*this);
+  // A label's formulas run here because a record was shown, not because it is printed.
+  const bool sideEffects = FSideEffectsAllowed;
+  FSideEffectsAllowed = false;
+  struct TRestore {
+    bool& Field;
+    bool Value;
+    ~TRestore() { Field = Value; }
+  } restore{FSideEffectsAllowed, sideEffects};
+  UpdateDatabaseComps(failures);
+}
+
+bool TThermalLabel::MoveToRecord(int recNo, QStringList* failures) {
+  if (!TableActive()) return false;
+  FDatabase->Table()->SetRecNo(recNo);
+  ShowCurrentRecord(failures);
+  return true;
+}
+
+bool TThermalLabel::TableActive() const { return FDatabase && FDatabase->TableActive(); }
+
+QString TThermalLabel::CorrectFieldName(const QString& name) const {
+  if (!FIsExcel) return name;
+  // Text files always name their columns in the first row, whatever the label says.
+  const bool named = TableActive() ? FDatabase->Connection()->Target().HasHeader : FColumnNamesInFirstRow;
+  if (!named) return SpreadsheetColumnField(name);
+  // Other programs' workbook drivers show a "." of a column name as "#", so labels store
+  // either form; this program reads the names as the file has them.
+  QString driverForm = name;
+  driverForm.replace(u'.', u'#');
+  if (const TLabelDataSet* table = TableActive() ? FDatabase->Table() : nullptr) {
+    QString fileForm = name;
+    fileForm.replace(u'#', u'.');
+    for (const QString& candidate : {name, fileForm, driverForm})
+      if (table->FindField(candidate) >= 0) return candidate;
+  }
+  return driverForm;
+}
+
+std::optional<QString> TThermalLabel::CurrentRecordField(const QString& field) const {
+  return FDatabase ? FDatabase->CurrentRecordField(field) : std::nullopt;
+}
+
+bool TThermalLabel::WriteCurrentRecordField(const QString& field, const QString& value) {
+  const TMyADOConnection* connection = FDatabase->Connection();
+  if (!connection || !connection->Connected() || !TableActive()) return false;
+  FDatabase->Table()->WriteFieldText(CorrectFieldName(field), value);
+  return true;
+}
+
+QSqlDatabase TThermalLabel::FormulaDatabase() const {
+  const TMyADOConnection* connection = FDatabase ? FDatabase->Connection() : nullptr;
+  return connection && connection->Connected() ? connection->Database() : QSqlDatabase();
+}
+
+QString TThermalLabel::OpenUniqueValuesConnection() { return FDatabase->OpenUniqueValuesConnection(); }
