@@ -15,8 +15,7 @@ namespace {
 QString SpreadsheetColumnField(const QString& name) {
   const QString upper = name.toUpper();
   auto position = [](QChar c) { return c >= u'A' && c <= u'Z' ? c.unicode() - u'A' + 1 : 0; };
-  if (upper.size() == 1 && position(upper[0]))
-    return QStringLiteral("F%1").arg(position(upper[0]));
+  if (upper.size() == 1 && position(upper[0])) return QStringLiteral("F%1").arg(position(upper[0]));
   if (upper.size() == 2 && position(upper[0]) && position(upper[1]))
     return QStringLiteral("F%1").arg(26 * position(upper[0]) + position(upper[1]));
   return QString();

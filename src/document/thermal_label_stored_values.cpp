@@ -25,7 +25,9 @@ void TThermalLabel::LoadSSCC() {
   }
 }
 
-QString TThermalLabel::GetGlobalCounterValue(const QString& name) const { return ReadGlobalCounterValue(name, FIniFile); }
+QString TThermalLabel::GetGlobalCounterValue(const QString& name) const {
+  return ReadGlobalCounterValue(name, FIniFile);
+}
 
 void TThermalLabel::UpdateGlobalCounters(QStringList* failures) {
   TKeepUnmodified unmodified(*this);

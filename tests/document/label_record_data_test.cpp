@@ -34,10 +34,24 @@ struct BoundSource {
 };
 
 const BoundSource kSources[] = {
-    {"Csv", "people.csv", "people.csv", "Name", "City", {"Smith, John", "Anna", "Bob"}, {"Warsaw", "", "Berlin"},
-     "SQLQUERYOPEN('SELECT City FROM \"people.csv\" WHERE Name = ''Bob''') @ SQLFIELDBYNAME('City')", "1Berlin"},
-    {"Sqlite", "products.sqlite", "products", "name", "code", {"Tea", "", "Cocoa"}, {"A-1", "B-2", "C-3"},
-     "SQLQUERYOPEN('SELECT name FROM products WHERE code = ''C-3''') @ SQLFIELDBYNAME('name')", "1Cocoa"},
+    {"Csv",
+     "people.csv",
+     "people.csv",
+     "Name",
+     "City",
+     {"Smith, John", "Anna", "Bob"},
+     {"Warsaw", "", "Berlin"},
+     "SQLQUERYOPEN('SELECT City FROM \"people.csv\" WHERE Name = ''Bob''') @ SQLFIELDBYNAME('City')",
+     "1Berlin"},
+    {"Sqlite",
+     "products.sqlite",
+     "products",
+     "name",
+     "code",
+     {"Tea", "", "Cocoa"},
+     {"A-1", "B-2", "C-3"},
+     "SQLQUERYOPEN('SELECT name FROM products WHERE code = ''C-3''') @ SQLFIELDBYNAME('name')",
+     "1Cocoa"},
 };
 
 class LabelRecordDataTest : public LabelTest {
@@ -221,6 +235,22 @@ TEST_F(LabelRecordDataTest, ALabelWhoseTableCannotOpenKeepsItsTextsAndSaysWhy) {
   }
 }
 
+TEST_F(LabelRecordDataTest, ADatabaseMovedWithItsLabelIsFoundBesideIt) {
+  // A label made on another machine names its data by that machine's path.
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("moved"));
+  const QString fileName = WriteBoundLabel(kSources[0], folder);
+  {
+    auto label = NewLabel();
+    ASSERT_TRUE(LoadLabel(*label, fileName, TLoadOptions{.DontOpenDatabase = true}));
+    label->FFullDatabaseName = "C:\\Etykiety\\people.csv";
+    ASSERT_TRUE(PerformSaving(*label));
+  }
+  auto label = NewLabel();
+  ASSERT_TRUE(LoadLabel(*label, fileName, TLoadOptions{}));
+  EXPECT_TRUE(label->TableActive());
+  EXPECT_EQ(label->GetModel("Title")->GetText(), "Smith, John");
+}
+
 TEST_F(LabelRecordDataTest, ValuesWrittenBackReachTheDatabaseOnlyWhereTheyStay) {
   const QString folder = TestEnv::FreshFolder(QStringLiteral("write_back"));
   auto label = NewLabel();
@@ -266,7 +296,7 @@ TEST_F(LabelRecordDataTest, WorkbookFieldNames) {
   EXPECT_EQ(label->CorrectFieldName("Net.Weight"), "Net#Weight");
   label->FColumnNamesInFirstRow = false;
   const std::pair<const char*, const char*> columns[] = {{"a", "F1"},   {"Z", "F26"}, {"aa", "F27"}, {"AZ", "F52"},
-                                                         {"BA", "F53"}, {"ABC", ""},  {"1", ""},    {"", ""}};
+                                                         {"BA", "F53"}, {"ABC", ""},  {"1", ""},     {"", ""}};
   for (const auto& [letters, field] : columns) EXPECT_EQ(label->CorrectFieldName(letters), field) << letters;
 
   // A text file always names its columns in its first row, whatever the label says.
@@ -368,7 +398,8 @@ TEST_F(LabelRecordDataTest, GS1ElementsAreSourcesOfTheirOwn) {
   EXPECT_EQ(whole.GetText(), "(01)09501101530003(10)LOT7");
   EXPECT_EQ(label->SourceValue("bc.TEXT", ""), "(01)09501101530003(10)LOT7");
   EXPECT_EQ(label->SourceValue("bc.iz01", ""), "09501101530003");
-  for (const char* name : {"BC.IZ17", "BC.IZ", "BC.IZ9999", "BC.other"}) EXPECT_EQ(label->SourceValue(name, ""), "") << name;
+  for (const char* name : {"BC.IZ17", "BC.IZ", "BC.IZ9999", "BC.other"})
+    EXPECT_EQ(label->SourceValue(name, ""), "") << name;
   EXPECT_EQ(label->GetModel("BC")->Clients().Count(), 2);
 
   // A changed element reaches the object linked to it.

@@ -154,12 +154,14 @@ void TLabelDataSet::WriteFieldText(const QString& name, const QString& value) {
     }
   }
   QSqlQuery q(FConnection->Database());
-  if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                     .arg(table, FConnection->QuoteIdentifier(FFields[index]), conditions.join(QStringLiteral(" AND ")))))
+  if (!q.prepare(
+          QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+              .arg(table, FConnection->QuoteIdentifier(FFields[index]), conditions.join(QStringLiteral(" AND ")))))
     throw EMyException(DataSourceText(QStringLiteral("strDatabaseRecordNotWritten"), q.lastError().text()));
   q.addBindValue(value);
   for (const QVariant& key : keys) q.addBindValue(key);
-  if (!q.exec()) throw EMyException(DataSourceText(QStringLiteral("strDatabaseRecordNotWritten"), q.lastError().text()));
+  if (!q.exec())
+    throw EMyException(DataSourceText(QStringLiteral("strDatabaseRecordNotWritten"), q.lastError().text()));
   // Another program may have changed or deleted the record since it was read.
   if (q.numRowsAffected() == 0)
     throw EMyException(DataSourceText(QStringLiteral("strDatabaseRecordNotWritten"), FTableName));
