@@ -78,8 +78,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void UpdateValues(bool noParse, QStringList* failures = nullptr);
 
   // ---- Values kept outside the label (thermal_label_stored_values.cpp) ----
-  // GS1-128 barcodes whose SSCC runs on ([EAN128] IncrementSSCC) and takes its value from no
-  // object get the last SSCC printed ([EAN128] LastSSCC); every GS1-128 barcode then updates
+  // With [EAN128] IncrementSSCC on, every GS1-128 barcode using its SSCC (identifier 00)
+  // takes the last SSCC printed ([EAN128] LastSSCC) unless an object supplies it, and updates
   // its clients. Run after a load and before each serial print run.
   void LoadSSCC();
   // Every global counter of the label takes its stored value (an empty one leaves it). The
