@@ -251,6 +251,28 @@ TEST_F(LabelRecordDataTest, ADatabaseMovedWithItsLabelIsFoundBesideIt) {
   EXPECT_EQ(label->GetModel("Title")->GetText(), "Smith, John");
 }
 
+TEST_F(LabelRecordDataTest, NonAsciiTextFilesReadAsWrittenWithOrWithoutByteOrderMark) {
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("utf8_csv"));
+  const QByteArray rows = "Miasto,Kod\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA,\xE2\x82\xAC-1\r\n";  // Łódź, €-1
+  for (const QByteArray& mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+    SCOPED_TRACE(mark.isEmpty() ? "without mark" : "with mark");
+    const QString csv = folder + (mark.isEmpty() ? "/plain.csv" : "/marked.csv");
+    WriteAll(csv, mark + rows);
+    auto label = NewLabel();
+    auto& city = Add<TNumeratorModel>(*label, "City");
+    city.SetField("Miasto");  // the first column: a mark must not become part of its name
+    auto& code = Add<TNumeratorModel>(*label, "Code");
+    code.SetField("Kod");
+    label->FFullDatabaseName = csv;
+    label->FDatabaseTableName = Folders::ExtractFileName(csv);
+    QStringList failures;
+    ASSERT_TRUE(label->LoadDatabase(&failures));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+    EXPECT_EQ(city.GetText(), QString::fromUtf8("\xC5\x81\xC3\xB3\x64\xC5\xBA"));
+    EXPECT_EQ(code.GetText(), QString::fromUtf8("\xE2\x82\xAC-1"));
+  }
+}
+
 TEST_F(LabelRecordDataTest, ValuesWrittenBackReachTheDatabaseOnlyWhereTheyStay) {
   const QString folder = TestEnv::FreshFolder(QStringLiteral("write_back"));
   auto label = NewLabel();
