@@ -40,7 +40,7 @@ const BoundSource kSources[] = {
      "Name",
      "City",
      {"Smith, John", "Anna", "Bob"},
-     {"Warsaw", "", "Berlin"},
+     {"Warsaw", QString::fromUtf8("Krak\xC3\xB3w"), "Berlin"},
      "SQLQUERYOPEN('SELECT City FROM \"people.csv\" WHERE Name = ''Bob''') @ SQLFIELDBYNAME('City')",
      "1Berlin"},
     {"Sqlite",
@@ -48,7 +48,7 @@ const BoundSource kSources[] = {
      "products",
      "name",
      "code",
-     {"Tea", "", "Cocoa"},
+     {"Tea", "Coffee \"Arabica\"\nroasted", "Cocoa"},
      {"A-1", "B-2", "C-3"},
      "SQLQUERYOPEN('SELECT name FROM products WHERE code = ''C-3''') @ SQLFIELDBYNAME('name')",
      "1Cocoa"},
@@ -136,6 +136,8 @@ TEST_P(BoundLabelTest, OpenShowsTheCurrentRecordAndEveryMoveShowsTheNewOne) {
   EXPECT_EQ(Texts(*label), QStringList({source.Titles[0], source.Codes[0], source.Titles[0]}));
   EXPECT_FALSE(label->GetModified());  // the record's values are no edits
 
+  ASSERT_TRUE(label->MoveToRecord(2));
+  EXPECT_EQ(Texts(*label), QStringList({source.Titles[1], source.Codes[1], source.Titles[1]}));
   ASSERT_TRUE(label->MoveToRecord(3));
   EXPECT_EQ(Texts(*label), QStringList({source.Titles[2], source.Codes[2], source.Titles[2]}));
   EXPECT_FALSE(label->GetModified());
