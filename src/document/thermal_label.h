@@ -273,6 +273,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   bool TableActive() const override;
   QString CorrectFieldName(const QString& name) const override;
   std::optional<QString> CurrentRecordField(const QString& field) const override;
+  std::optional<QString> GetDatabaseValue(const QString& field, const QString& constantExcelRow,
+                                          bool constantExcelRowEnabled) const override;
   bool WriteCurrentRecordField(const QString& field, const QString& value) override;
   QString GetGlobalCounterValue(const QString& name) const override;
 

@@ -121,6 +121,22 @@ std::optional<QString> TThermalLabel::CurrentRecordField(const QString& field) c
   return FDatabase ? FDatabase->CurrentRecordField(field) : std::nullopt;
 }
 
+std::optional<QString> TThermalLabel::GetDatabaseValue(const QString& field, const QString& constantExcelRow,
+                                                       bool constantExcelRowEnabled) const {
+  const QString name = CorrectFieldName(field);
+  if (!constantExcelRowEnabled || !FIsExcel || constantExcelRow.isEmpty() || !TableActive())
+    return CurrentRecordField(name);
+  bool whole = false;
+  const int row = constantExcelRow.trimmed().toInt(&whole);
+  if (!whole) throw EMyException(GetLangText("strIncorrectNumericValue") + QStringLiteral(": ") + constantExcelRow);
+  // The dataset holds its rows: a fixed row is read without moving the current record.
+  const TLabelDataSet& table = *FDatabase->Table();
+  const int index = table.FindField(name);
+  if (index < 0) return std::nullopt;
+  if (row == 0) return table.FieldNames().at(index);
+  return table.FieldTextAt(row, name);
+}
+
 bool TThermalLabel::WriteCurrentRecordField(const QString& field, const QString& value) {
   const TMyADOConnection* connection = FDatabase->Connection();
   if (!connection || !connection->Connected() || !TableActive()) return false;

@@ -307,7 +307,12 @@ void TBarcodeModel::UpdateDatabaseValue() {
         throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {field, GetObjectName()}));
       return *found;
     };
-    QString value = read(GetField());
+    const std::optional<QString> found =
+        label->GetDatabaseValue(GetField(), GetConstantExcelRow(), GetConstantExcelRowEnabled());
+    if (!found)
+      throw EMyException(
+          FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
+    QString value = *found;
     if (FKind == bcRFID) {
       if (FRFIDDataFormat == rdfHex) value = FromAnsi(HexToMnemonicText(value));
       if (FRFIDAccessPasswordSource == rdsDatabase) FRFIDAccessPassword = read(FRFIDAccessPasswordFieldSource);

@@ -80,6 +80,16 @@ class IModelLabel {
     (void)field;
     return std::nullopt;
   }
+  // The text of a field an object is bound to (its name as the label stores it): of the
+  // current record, or, with its fixed workbook row switched on and a workbook source, of that
+  // row (1-based; below 1 the first, past the end the last; 0 gives the column's name). A row
+  // text that is no whole number raises EMyException. Nothing when the table has no such field.
+  virtual std::optional<QString> GetDatabaseValue(const QString& field, const QString& constantExcelRow,
+                                                  bool constantExcelRowEnabled) const {
+    (void)constantExcelRow;
+    (void)constantExcelRowEnabled;
+    return CurrentRecordField(CorrectFieldName(field));
+  }
   // Writes value into a field of the current record and posts it. False when the label has
   // no open database connection; a field the table lacks raises the database's error.
   virtual bool WriteCurrentRecordField(const QString& field, const QString& value) {

@@ -41,7 +41,8 @@ void TNumeratorModel::UpdateDatabaseValue() {
     SetText(GetText());
   }
   if (GetField().isEmpty()) return;
-  const std::optional<QString> found = label->CurrentRecordField(label->CorrectFieldName(GetField()));
+  const std::optional<QString> found =
+      label->GetDatabaseValue(GetField(), GetConstantExcelRow(), GetConstantExcelRowEnabled());
   if (!found)
     throw EMyException(
         FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));

@@ -332,6 +332,40 @@ TEST_F(LabelRecordDataTest, WorkbookFieldNames) {
   EXPECT_EQ(label->CurrentRecordField(label->CorrectFieldName("City")), "Warsaw");
 }
 
+TEST_F(LabelRecordDataTest, AnObjectOnAFixedWorkbookRowKeepsItWhileTheRecordMoves) {
+  auto label = NewLabel();
+  auto& item = Add<TNumeratorModel>(*label, "Item");
+  item.SetField("Item");
+  auto& fixed = Add<TNumeratorModel>(*label, "Fixed");
+  fixed.SetField("Item");
+  fixed.SetConstantExcelRowEnabled(true);
+  fixed.SetConstantExcelRow("1");
+  auto& heading = Add<TBarcodeModel>(*label, "Heading");
+  heading.SetKind(bc128);
+  heading.SetField("Qty");
+  heading.SetConstantExcelRowEnabled(true);
+  heading.SetConstantExcelRow("0");
+  label->FFullDatabaseName = TestEnv::Fixture("data/stock.xlsx");
+  label->FDatabaseTableName = "Stock$";
+  label->FColumnNamesInFirstRow = true;
+  ASSERT_TRUE(label->LoadDatabase());
+  ASSERT_TRUE(label->MoveToRecord(2));
+  EXPECT_EQ(item.GetText(), "Nut; M6");
+  EXPECT_EQ(fixed.GetText(), "Bolt");
+  EXPECT_EQ(heading.GetText(), "Qty");
+  EXPECT_EQ(label->Database().Table()->RecNo(), 2);  // reading a fixed row moves nothing
+
+  struct Case {
+    const char* Row;
+    std::optional<QString> Value;
+  };
+  for (const Case& c : {Case{"-3", "Bolt"}, Case{"99", "Nut; M6"}, Case{"", "Nut; M6"}, Case{" 2 ", "Nut; M6"}})
+    EXPECT_EQ(label->GetDatabaseValue("Item", c.Row, true), c.Value) << c.Row;
+  EXPECT_EQ(label->GetDatabaseValue("Item", "1", false), "Nut; M6");  // switched off
+  EXPECT_EQ(label->GetDatabaseValue("Missing", "1", true), std::nullopt);
+  EXPECT_THROW(label->GetDatabaseValue("Item", "first", true), EMyException);
+}
+
 TEST_F(LabelRecordDataTest, UniqueValuesGoToTheLabelsUniqueValuesConnection) {
   const QString db = TestEnv::FreshFolder(QStringLiteral("unique_db")) + "/unique.sqlite";
   {

@@ -127,6 +127,13 @@ std::optional<QString> TLabelDataSet::FieldText(const QString& name) const {
   return FieldValue(index).toString();
 }
 
+std::optional<QString> TLabelDataSet::FieldTextAt(int recNo, const QString& name) const {
+  const int index = FindField(name);
+  if (index < 0) return std::nullopt;
+  if (FRows.isEmpty()) return QString();
+  return FRows[qBound(0, recNo - 1, int(FRows.size()) - 1)][index].toString();
+}
+
 QString TLabelDataSet::FieldByName(const QString& name) const {
   const std::optional<QString> text = FieldText(name);
   if (!text) throw EMyException(DataSourceText(QStringLiteral("strDatabaseFieldNotFound"), name));

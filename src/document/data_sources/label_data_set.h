@@ -52,6 +52,9 @@ class TLabelDataSet {
   // The current record's text of a field; nothing when there is no such field, an empty
   // text when there is no current record.
   std::optional<QString> FieldText(const QString& name) const;
+  // The text of a field in record recNo (1-based, kept inside the table) without moving;
+  // nothing when there is no such field, an empty text when the table has no records.
+  std::optional<QString> FieldTextAt(int recNo, const QString& name) const;
   // The same, throwing EMyException when the field does not exist.
   QString FieldByName(const QString& name) const;
   QVariant FieldValue(int index) const;
