@@ -294,8 +294,14 @@ TEST_F(LabelFilesTest, BadValuesAndUnknownKindsOpenWithWarnings) {
   const QString changed = GetLangText("strChangedToDefaultValue");
   for (const char* name : {" DPI", " PrintSpeed", " PaperKind", " AddOn", " Printer"})
     EXPECT_TRUE(Warnings.contains(changed + name)) << name;
-  EXPECT_TRUE(Warnings.join('\n').contains(GetLangText("strNoModelForObjectType")));
-  EXPECT_EQ(Warnings.size(), 6);
+  // Objects this test build cannot make (no barcode kind is registered here), of a type
+  // without a kind, and without a type are kept unread, each named in a warning.
+  EXPECT_EQ(label->KeptComponents().Count(), 3);
+  for (const QString& kept :
+       {QStringLiteral("“Code” (type 5)"), QStringLiteral("“?” (type 8)"), QStringLiteral("“NoType” (type ?)")})
+    EXPECT_TRUE(Warnings.contains(FillPlaceholders(GetLangText("strObjectKeptUnchanged"), {kept})))
+        << kept.toStdString();
+  EXPECT_EQ(Warnings.size(), 8);
 
   Warnings.clear();
   const QString bare = Path("bare.xml");
