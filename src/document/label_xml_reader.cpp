@@ -9,6 +9,7 @@
 #include "document/thermal_label.h"
 #include "model/load_context.h"
 #include "model/obiekt_model_fabryka.h"
+#include "model/record_limits.h"
 #include "base/ansi_codec.h"
 #include "printers/printer_models.h"
 
@@ -39,6 +40,7 @@ void ReadSetting(TThermalLabelSettings& s, const TLabelSetting& row, const TLabe
     case svInt: {
       int field = std::get<int>(value);
       t.Int(name, field, row.Default);
+      if (row.WarnAboveMax && field > row.Max) AddLimitedValueWarning(warnings, QLatin1String(name), field, row.Max);
       value = std::clamp(field, row.Min, row.Max);
       break;
     }
