@@ -99,10 +99,10 @@ bool ConfirmKeptComponentsLost(TThermalLabel& l) {
   return l.FProcMessageBox(GetLangText("strWarning"), text, yesNoWarning) == mrYes;
 }
 
-// UTF-16 text, told by its byte-order mark or by the "<?" of its declaration.
+// UTF-16 text, told by its byte-order mark or by the zero byte beside its first "<".
 std::optional<QStringConverter::Encoding> Utf16Encoding(const QByteArray& bytes) {
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\0?\0", 4))) return QStringConverter::Utf16LE;
-  if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0<\0?", 4))) return QStringConverter::Utf16BE;
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\0", 2))) return QStringConverter::Utf16LE;
+  if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0<", 2))) return QStringConverter::Utf16BE;
   return std::nullopt;
 }
 

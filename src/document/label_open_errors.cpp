@@ -7,7 +7,8 @@
 TTextPosition TextPositionAt(const QByteArray& utf8, qsizetype offset) {
   TTextPosition position;
   offset = std::clamp<qsizetype>(offset, 0, utf8.size());
-  qsizetype lineStart = 0;
+  // A byte-order mark in front is no character of the first line.
+  qsizetype lineStart = utf8.startsWith("\xEF\xBB\xBF") ? std::min<qsizetype>(3, offset) : 0;
   for (qsizetype i = 0; i < offset; ++i)
     if (utf8[i] == '\n') {
       ++position.Line;
