@@ -1,6 +1,7 @@
 #include "model/record_limits.h"
 
 #include "app/language.h"
+#include "model/ob_model_text_intf.h"
 #include "model/th_object_model_intf.h"
 
 void AddLimitedValueWarning(QStringList& warnings, const QString& name, long long read, int used) {
@@ -20,4 +21,18 @@ void LimitCommonRecordClaims(IThObjectModel& m, QStringList& warnings) {
   const int width = LimitedClaim(m.GetWidthMM(), MaxClaimedSizeMM, "WidthMM", warnings);
   const int height = LimitedClaim(m.GetHeightMM(), MaxClaimedSizeMM, "HeightMM", warnings);
   if (width != m.GetWidthMM() || height != m.GetHeightMM()) m.SetBoundsMM(m.GetLeftMM(), m.GetTopMM(), width, height);
+}
+
+void LimitTextRecordClaims(IObModelText& t, QStringList& warnings) {
+  // Each setter runs only for a value that changes: some of them measure the text again.
+  auto limit = [&](int value, int max, const char* name, auto set) {
+    if (value > max) set(LimitedClaim(value, max, name, warnings));
+  };
+  limit(t.GetFontHeight(), MaxClaimedFontSize, "FontHeight", [&](int v) { t.SetFontHeight(v); });
+  limit(t.GetFontWidth(), MaxClaimedFontSize, "FontWidth", [&](int v) { t.SetFontWidth(v); });
+  limit(t.GetGap(), MaxClaimedFontSize, "Gap", [&](int v) { t.SetGap(v); });
+  limit(t.GetVerticalMagnification(), MaxClaimedMagnification, "VerticalMagnification",
+        [&](int v) { t.SetVerticalMagnification(v); });
+  limit(t.GetHorizontalMagnification(), MaxClaimedMagnification, "HorizontalMagnification",
+        [&](int v) { t.SetHorizontalMagnification(v); });
 }

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+class IObModelText;
 class IThObjectModel;
 
 // Characters: length limits and the padding of a justified text (MaxTextLength).
@@ -20,6 +21,10 @@ inline constexpr int MaxClaimedSizeMM = 100000;
 inline constexpr int MaxClaimedColumns = 100;
 // Decimals of a computed value.
 inline constexpr int MaxClaimedDecimalDigits = 18;
+// A printer-font text's height and width, the gap between its characters, and its
+// magnifications in percent.
+inline constexpr int MaxClaimedFontSize = 10000;
+inline constexpr int MaxClaimedMagnification = 10000;
 
 // "strValueLimited": the element, the value the file gave and the value used.
 void AddLimitedValueWarning(QStringList& warnings, const QString& name, long long read, int used);
@@ -29,3 +34,6 @@ int LimitedClaim(int value, int max, const char* name, QStringList& warnings);
 
 // Bounds the lengths and sizes of an object's common record, read just now.
 void LimitCommonRecordClaims(IThObjectModel& model, QStringList& warnings);
+
+// Bounds the sizes of a printer-font text's own record, read just now.
+void LimitTextRecordClaims(IObModelText& text, QStringList& warnings);

@@ -51,9 +51,17 @@ TEST_F(ClaimedSizesTest, LabelAndObjectSizesAndCountsAreBoundedWithAWarningEach)
   const struct {
     const char* Name;
     int Used;
-  } limited[] = {{"WidthMM", MaxClaimedSizeMM},           {"HeightMM", MaxClaimedSizeMM},
-                 {"Columns", MaxClaimedColumns},          {"Rows", MaxClaimedColumns},
-                 {"MinTextLength", MaxClaimedTextLength}, {"Digits", MaxClaimedDecimalDigits}};
+  } limited[] = {{"WidthMM", MaxClaimedSizeMM},
+                 {"HeightMM", MaxClaimedSizeMM},
+                 {"Columns", MaxClaimedColumns},
+                 {"Rows", MaxClaimedColumns},
+                 {"MinTextLength", MaxClaimedTextLength},
+                 {"Digits", MaxClaimedDecimalDigits},
+                 {"FontHeight", MaxClaimedFontSize},
+                 {"FontWidth", MaxClaimedFontSize},
+                 {"Gap", MaxClaimedFontSize},
+                 {"VerticalMagnification", MaxClaimedMagnification},
+                 {"HorizontalMagnification", MaxClaimedMagnification}};
   for (const auto& l : limited) EXPECT_TRUE(Warned(l.Name, l.Used)) << l.Name;
 }
 
