@@ -99,6 +99,11 @@ bool ConfirmKeptComponentsLost(TThermalLabel& l) {
   return l.FProcMessageBox(GetLangText("strWarning"), text, yesNoWarning) == mrYes;
 }
 
+// An error of reading a file's content, raised again with the file's name.
+[[noreturn]] void RethrowNamingFile(const EMyException& e, const QString& fileName) {
+  throw EMyException(e.Message() + QStringLiteral(" (") + fileName + u')');
+}
+
 // UTF-16 text, told by its byte-order mark or by the zero byte beside its first "<".
 std::optional<QStringConverter::Encoding> Utf16Encoding(const QByteArray& bytes) {
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\0", 2))) return QStringConverter::Utf16LE;
@@ -197,7 +202,7 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
       try {
         PerformLoadVlt(l, bytes, options.DontStartWeighing);
       } catch (const EMyException& e) {
-        throw EMyException(e.Message() + QStringLiteral(" (") + fileName + u')');
+        RethrowNamingFile(e, fileName);
       }
     }
   } else {
@@ -207,7 +212,7 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
       try {
         bytes = RepairInflatedLabelText(ZlibInflate(bytes));
       } catch (const EMyException& e) {
-        throw EMyException(e.Message() + QStringLiteral(" (") + fileName + u')');
+        RethrowNamingFile(e, fileName);
       }
       l.SaveToErrorLog(QStringLiteral("Label: XMLDoc.LoadFromStream"));
     }
@@ -217,7 +222,11 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   l.FName = fileName;
   if (kind != TLabelFileKind::Binary) {
     l.SaveToErrorLog(QStringLiteral("Label: PerformLoad"));
-    PerformLoadXML(l, FindLabelRoot(doc));
+    try {
+      PerformLoadXML(l, FindLabelRoot(doc));
+    } catch (const EMyException& e) {
+      RethrowNamingFile(e, fileName);
+    }
   }
   l.SaveToErrorLog(QStringLiteral("Label: Loaded"));
   // Dates and sizes follow the printer the label was bound to, not the one it was saved for.

@@ -295,6 +295,9 @@ TEST_F(LabelFilesTest, OpenErrorsNameTheFileAndSayWhereAndWhat) {
        "<?xml version=\"1.0\"?><Invoice><Total>1</Total></Invoice>",
        {GetLangText("strLabelNotALabelFile"), FillPlaceholders(GetLangText("strLabelRootElementIs"), {"Invoice"})}},
       {"short.vlt", QByteArray("\x01\x02\x03", 3), {GetLangText("strLabelFileTruncated")}},
+      {"badtype.xml",
+       "<Verolant><Components><Component><Type>x</Type></Component></Components></Verolant>",
+       {GetLangText("strLabelObjectTypeInvalid")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
