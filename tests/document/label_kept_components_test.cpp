@@ -33,15 +33,15 @@ def components(root):
     return root.find('Components').findall('Component')
 def by_name(root):
     return {(c.findtext('ObjectName') or '?'): c for c in components(root)}
-original = by_name(load(sys.argv[1]))
+opened = by_name(load(sys.argv[1]))
 for path in sys.argv[3:]:
     saved = load(path)
     found = by_name(saved)
     for name in sys.argv[2].split(','):
         if name not in found:
             sys.exit(path + ': missing ' + name)
-        if canon(original[name]) != canon(found[name]):
-            sys.exit(path + ': changed ' + name + ': ' + repr(canon(original[name])) + ' != ' + repr(canon(found[name])))
+        if canon(opened[name]) != canon(found[name]):
+            sys.exit(path + ': changed ' + name + ': ' + repr(canon(opened[name])) + ' != ' + repr(canon(found[name])))
     print(','.join(c.findtext('ObjectName') or '?' for c in components(saved)))
 )";
 
@@ -57,8 +57,8 @@ class KeptComponentsTest : public LabelTest {
   void SetUp() override {
     FFolder = TestEnv::FreshFolder(
         QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).replace('/', '_'));
-    FOriginal = Path("original.xml");
-    WriteAll(FOriginal, ReadAll(TestEnv::Fixture("labels/kept_objects.xml")));
+    FOpened = Path("opened.xml");
+    WriteAll(FOpened, ReadAll(TestEnv::Fixture("labels/kept_objects.xml")));
   }
   QString Path(const QString& name) const { return FFolder + "/" + name; }
 
@@ -75,17 +75,17 @@ class KeptComponentsTest : public LabelTest {
   }
 
   // The object names of each saved file in order, once its kept objects compare equal to
-  // the original's (one run of Python for all files: it starts slowly on a busy machine).
-  QStringList CompareWithOriginal(const QStringList& saved) {
+  // the opened file's (one run of Python for all files: it starts slowly on a busy machine).
+  QStringList CompareWithOpened(const QStringList& saved) {
     QProcess python;
-    python.start("python3", QStringList{"-c", kCompareComponents, FOriginal, "Hologram,Headline"} + saved);
+    python.start("python3", QStringList{"-c", kCompareComponents, FOpened, "Hologram,Headline"} + saved);
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(u'\n');
   }
 
   QString FFolder;
-  QString FOriginal;
+  QString FOpened;
 };
 
 QString KeptWarning(const char* description) {
@@ -93,7 +93,7 @@ QString KeptWarning(const char* description) {
 }
 
 TEST_F(KeptComponentsTest, OpenWithAWarningNamingEachAndSaveBackUnchangedInTheirPlace) {
-  auto label = Open(FOriginal);
+  auto label = Open(FOpened);
   EXPECT_TRUE(Warnings.contains(KeptWarning("“Hologram” (type 42)")));
   EXPECT_TRUE(Warnings.contains(KeptWarning("“Headline” (type 2)")));
   ASSERT_EQ(label->ObjectCount(), 3);  // Frame, Rule, Copy: only objects this program works with
@@ -130,11 +130,11 @@ TEST_F(KeptComponentsTest, OpenWithAWarningNamingEachAndSaveBackUnchangedInTheir
   SaveAs(*label, saved.last());
 
   const QString all = "Frame,Hologram,Headline,Rule,Copy";
-  EXPECT_EQ(CompareWithOriginal(saved), QStringList({all, all, all, all, "Hologram,Headline,Rule,Copy,Added"}));
+  EXPECT_EQ(CompareWithOpened(saved), QStringList({all, all, all, all, "Hologram,Headline,Rule,Copy,Added"}));
 }
 
 TEST_F(KeptComponentsTest, ASaveToVltAsksFirstAndNoKeepsTheFileAsItIs) {
-  auto label = Open(FOriginal);
+  auto label = Open(FOpened);
   QString asked;
   int answer = mrNo;
   label->SetProcMessageBox([&](const QString&, const QString& body, int) {
