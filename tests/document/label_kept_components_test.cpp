@@ -8,7 +8,6 @@
 #include <QProcess>
 
 #include "app/user_messages.h"
-
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/rectangle_model.h"
