@@ -109,6 +109,9 @@ def label_files():
     (folder / "full.vlx").write_bytes(b"\x01" + (labels / "full.vlx").read_bytes())
     for path in sorted(labels.glob("*.vlt")):
         (folder / path.name).write_bytes(b"\x02" + path.read_bytes())
+    # Objects this program cannot make, kept and written back; sizes no label has.
+    for name in ("kept_objects.xml", "claims_2e9.xml"):
+        (folder / name).write_bytes(b"\x00" + (labels / name).read_bytes())
     parts = components(full)
     for i, component in enumerate(parts):
         (folder / f"object_{i}.xml").write_bytes(b"\x00" + label(component).encode("utf-8"))

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as a label file of each kind (plain XML, compressed XML,
 // the older binary format). Opening may refuse the file with EMyException; anything else
-// (a crash, a read past the end, a hang) is a fault. The first byte chooses the kind.
+// (a crash, a read past the end, a hang) is a fault. What opens is written as XML again. The
+// first byte chooses the kind.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -56,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.DontOpenDatabase = true;
   try {
     LoadLabel(label, fileName, options);
+    // What opened is written again as XML (kept objects among it), as a save would.
+    PlainLabelBytes(label);
   } catch (const EMyException&) {
   }
   return 0;

@@ -24,7 +24,7 @@ struct TStringWriter : pugi::xml_writer {
 bool NameTaken(const TThermalLabel& label, const QString& name) {
   for (const auto& model : label.ThModels())
     if (model->GetObjectName() == name) return true;
-  return false;
+  return label.KeptComponents().HasName(name);
 }
 
 // A source entry names an object, or a field of a GS1 barcode as "name.field".

@@ -3,9 +3,11 @@
 #include "app/file_routines.h"
 #include "app/language.h"
 #include "app/program_settings.h"
+#include "app/user_messages.h"
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
+#include "document/label_open_errors.h"
 #include "document/label_vlt_reader.h"
 #include "document/label_vlt_writer.h"
 #include "document/label_xml_encoding.h"
@@ -18,6 +20,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -84,6 +88,29 @@ void SyncFolder(const QString& fileName) {
   ::close(fd);
 }
 
+// The binary record cannot hold objects kept unread from an XML file: the user is told
+// which ones a save to it loses, and may keep the file as it is (uType: yes/no, warning).
+bool ConfirmKeptComponentsLost(TThermalLabel& l) {
+  const TKeptComponents& kept = l.KeptComponents();
+  if (kept.IsEmpty()) return true;
+  constexpr int yesNoWarning = mbYesNo | 0x30;
+  const QString text =
+      FillPlaceholders(GetLangText("strKeptObjectsLostInVlt"), {kept.Descriptions().join(QStringLiteral(", "))});
+  return l.FProcMessageBox(GetLangText("strWarning"), text, yesNoWarning) == mrYes;
+}
+
+// An error of reading a file's content, raised again with the file's name.
+[[noreturn]] void RethrowNamingFile(const EMyException& e, const QString& fileName) {
+  throw EMyException(e.Message() + QStringLiteral(" (") + fileName + u')');
+}
+
+// UTF-16 text, told by its byte-order mark or by the zero byte beside its first "<".
+std::optional<QStringConverter::Encoding> Utf16Encoding(const QByteArray& bytes) {
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\0", 2))) return QStringConverter::Utf16LE;
+  if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0<", 2))) return QStringConverter::Utf16BE;
+  return std::nullopt;
+}
+
 QString SystemErrorText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 }  // namespace
 
@@ -142,21 +169,21 @@ QByteArray RepairInflatedLabelText(const QByteArray& text) {
   return out;
 }
 
-void ParseLabelXml(const QByteArray& bytes, pugi::xml_document& doc) {
+void ParseLabelXml(const QByteArray& bytes, pugi::xml_document& doc, const QString& fileName) {
+  // The parser is always given UTF-8, so that the offset of an error is one into this text.
   QByteArray text = bytes;
-  pugi::xml_encoding encoding = pugi::encoding_auto;
-  const int codePage = CodePageOfEncodingName(DeclaredXmlEncoding(bytes));
-  if (codePage != 0 && codePage != CodePageUTF8 && codePage != CodePageUTF16) {
+  if (const std::optional<QStringConverter::Encoding> utf16 = Utf16Encoding(bytes)) {
+    QStringDecoder decoder(*utf16);
+    text = QString(decoder.decode(bytes)).toUtf8();
+  } else if (const int codePage = CodePageOfEncodingName(DeclaredXmlEncoding(bytes));
+             codePage != 0 && codePage != CodePageUTF8 && codePage != CodePageUTF16) {
     text = FromCodePage(bytes, codePage).toUtf8();
-    encoding = pugi::encoding_utf8;
   }
-  const pugi::xml_parse_result result = doc.load_buffer(text.constData(), static_cast<size_t>(text.size()),
-                                                        pugi::parse_default | pugi::parse_ws_pcdata_single, encoding);
-  if (!result)
-    throw EMyException(WithDetail("strLabelXmlInvalid", QStringLiteral("%1 (%2)")
-                                                            .arg(QString::fromUtf8(result.description()))
-                                                            .arg(static_cast<qlonglong>(result.offset))));
-  if (!FindLabelRoot(doc)) throw EMyException(GetLangText("strLabelNotALabelFile"));
+  const pugi::xml_parse_result result =
+      doc.load_buffer(text.constData(), static_cast<size_t>(text.size()),
+                      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+  if (!result) throw EMyException(XmlParseErrorText(fileName, text, result));
+  if (!FindLabelRoot(doc)) throw EMyException(NotALabelText(fileName, doc));
 }
 
 bool LabelSavedInNewerVersion(const pugi::xml_document& doc) {
@@ -183,22 +210,34 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
     if (!options.IsOld) {
       const QByteArray bytes = ReadWholeFile(fileName);
       // The reader changes the document only after the whole record was read.
-      PerformLoadVlt(l, bytes, options.DontStartWeighing);
+      try {
+        PerformLoadVlt(l, bytes, options.DontStartWeighing);
+      } catch (const EMyException& e) {
+        RethrowNamingFile(e, fileName);
+      }
     }
   } else {
     QByteArray bytes = ReadWholeFile(fileName);
     if (kind == TLabelFileKind::Compressed) {
       l.SaveToErrorLog(QStringLiteral("Label: LoadFromFile"));
-      bytes = RepairInflatedLabelText(ZlibInflate(bytes));
+      try {
+        bytes = RepairInflatedLabelText(ZlibInflate(bytes));
+      } catch (const EMyException& e) {
+        RethrowNamingFile(e, fileName);
+      }
       l.SaveToErrorLog(QStringLiteral("Label: XMLDoc.LoadFromStream"));
     }
-    ParseLabelXml(bytes, doc);
+    ParseLabelXml(bytes, doc, fileName);
   }
   // Only a file that parsed as a label reaches the document.
   l.FName = fileName;
   if (kind != TLabelFileKind::Binary) {
     l.SaveToErrorLog(QStringLiteral("Label: PerformLoad"));
-    PerformLoadXML(l, FindLabelRoot(doc));
+    try {
+      PerformLoadXML(l, FindLabelRoot(doc));
+    } catch (const EMyException& e) {
+      RethrowNamingFile(e, fileName);
+    }
   }
   l.SaveToErrorLog(QStringLiteral("Label: Loaded"));
   // Dates and sizes follow the printer the label was bound to, not the one it was saved for.
@@ -263,6 +302,8 @@ bool PerformSaving(TThermalLabel& l, QString* errorText) {
     return false;
   };
   const TLabelFileKind kind = KindOfFile(l.FName);
+  if (kind == TLabelFileKind::Binary && !ConfirmKeptComponentsLost(l))
+    return fail(GetLangText("strLabelNotSavedKeptObjects"), 0);
   QByteArray bytes;
   try {
     if (kind == TLabelFileKind::Binary)

@@ -53,10 +53,11 @@ QByteArray ZlibInflate(const QByteArray& data);
 // returned as it is.
 QByteArray RepairInflatedLabelText(const QByteArray& text);
 
-// Parses label XML bytes (white space of text-only elements kept; declared single-byte
-// encodings converted). Raises EMyException with the parser's reason when it fails, and
-// when the document has no root "Verolant".
-void ParseLabelXml(const QByteArray& bytes, pugi::xml_document& doc);
+// Parses label XML bytes (white space of text-only elements kept; UTF-16 and declared
+// single-byte encodings converted). Raises EMyException naming fileName with the line,
+// column and reason of a parse failure, and naming the root element found when the
+// document has no root "Verolant".
+void ParseLabelXml(const QByteArray& bytes, pugi::xml_document& doc, const QString& fileName = QString());
 
 // True when the file was written by a newer version of the program than this one.
 bool LabelSavedInNewerVersion(const pugi::xml_document& doc);

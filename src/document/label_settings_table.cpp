@@ -1,5 +1,6 @@
 #include "document/label_settings_table.h"
 
+#include "model/record_limits.h"
 #include "printers/printer_models.h"
 
 #include <type_traits>
@@ -65,8 +66,8 @@ constexpr TLabelSetting Rows[] = {
     VL_SETTING(sgRoot, "SaveNumber", svInt, FLabelSaveNumber).WithDefault(1).InXml(xuReadOnly),
     VL_SETTING(sgRoot, "DPI", svEnum, FDPI).Range(dpi200, dpi600).InVlt(vfByte).Marked(spcDriverDPI),
     VL_SETTING(sgRoot, "PrintMode", svEnum, FPrintMode).Range(pmSetInPrinter, pmDirectThermal),
-    VL_SETTING(sgRoot, "WidthMM", svInt, FWidthMM).InVlt(vfInt32),
-    VL_SETTING(sgRoot, "HeightMM", svInt, FHeightMM).InVlt(vfInt32),
+    VL_SETTING(sgRoot, "WidthMM", svInt, FWidthMM).AtMost(MaxClaimedSizeMM).InVlt(vfInt32),
+    VL_SETTING(sgRoot, "HeightMM", svInt, FHeightMM).AtMost(MaxClaimedSizeMM).InVlt(vfInt32),
     VL_SETTING(sgRoot, "Zoom", svReal, FZoom).InVlt(vfPositiveDouble),
     VL_SETTING(sgRoot, "HeadHeat", svInt, FHeadHeat).WithDefault(10).InVlt(vfInt32),
     VL_SETTING(sgRoot, "DontSendHeadHeat", svBool, FDontSendHeadHeat),
@@ -85,10 +86,14 @@ constexpr TLabelSetting Rows[] = {
     VL_SETTING(sgRoot, "DontSendAfterPrintSettings", svBool, FDontSendAfterPrintSettings),
     VL_SETTING(sgRoot, "FastFrames", svBool, FFastFrames),
     VL_SETTING(sgRoot, "PaintMode", svEnum, FPaintMode).Range(pmOR, pmNOT).InVlt(vfByte),
-    VL_SETTING(sgRoot, "Columns", svInt, FColumns).WithDefault(1).Range(1, INT_MAX).InVlt(vfInt32),
+    VL_SETTING(sgRoot, "Columns", svInt, FColumns)
+        .WithDefault(1)
+        .Range(1, INT_MAX)
+        .AtMost(MaxClaimedColumns)
+        .InVlt(vfInt32),
     VL_SETTING(sgRoot, "ColumnGap", svInt, FColumnGap).InVlt(vfInt32, 100),
     VL_SETTING(sgRoot, "ColumnYShift", svInt, FColumnYShift).InVlt(vfInt32, 100),
-    VL_SETTING(sgRoot, "Rows", svInt, FRows).WithDefault(1),
+    VL_SETTING(sgRoot, "Rows", svInt, FRows).WithDefault(1).AtMost(MaxClaimedColumns),
     VL_SETTING(sgRoot, "RowGap", svInt, FRowGap),
     VL_SETTING(sgRoot, "PrintDirection", svEnum, FPrintDirection)
         .Range(pdTopDown, pdDoNotUpdate)

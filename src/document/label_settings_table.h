@@ -92,6 +92,10 @@ struct TLabelSetting {
   int XmlGate = -1;  // written to XML when Round(label version × 100) > XmlGate; -1: always
   TVltSlot Vlt;
   TSettingSpecial Special = spcNone;
+  // An integer above Max is a claim no label makes (a size, a count): it becomes Max with
+  // a warning that names it. Without the mark a value outside Min..Max is moved inside
+  // silently.
+  bool WarnAboveMax = false;
 
   const char* VltName() const { return Vlt.Field ? Vlt.Field : Element; }
 
@@ -105,6 +109,12 @@ struct TLabelSetting {
     TLabelSetting row = *this;
     row.Min = min;
     row.Max = max;
+    return row;
+  }
+  constexpr TLabelSetting AtMost(int max) const {
+    TLabelSetting row = *this;
+    row.Max = max;
+    row.WarnAboveMax = true;
     return row;
   }
   constexpr TLabelSetting InXml(TXmlUse use, int gate = -1) const {

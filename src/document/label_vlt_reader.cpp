@@ -11,6 +11,7 @@
 #include "document/thermal_label.h"
 #include "model/load_context.h"
 #include "model/obiekt_model_fabryka.h"
+#include "model/record_limits.h"
 #include "model/record_stream.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
@@ -131,8 +132,10 @@ void ReadSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, con
   }
   if (row.Type == svEnum)
     row.Field.Set(s, Checked(stored, row.Min, row.Max, row.Default, name, w));
-  else
+  else {
+    if (row.WarnAboveMax && stored > row.Max) AddLimitedValueWarning(w, QLatin1String(name), stored, row.Max);
     row.Field.Set(s, std::clamp(stored, row.Min, row.Max));
+  }
 }
 
 // The offsets and AddOn from 1.35 on; before, the cutter offset (of the add-on the INI
@@ -197,8 +200,8 @@ void ReadLabelFields(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLab
   // The logged items follow the log settings, the last fields before the objects.
   if (v > 126) {
     TSaveToLogSettings& log = s.FSaveToLogSettings;
-    const std::int32_t count = r.ReadInt32("LogItemCount");
-    // Each item takes at least 8 bytes, so a count the file cannot hold ends at its end.
+    // Each item takes at least 8 bytes (its ID and its format's length).
+    const std::int32_t count = r.ReadCount("LogItemCount", 8);
     for (std::int32_t i = 0; i < count; ++i) {
       TSaveToLogElement item;
       item.ID = r.ReadInt32("LogItemID");

@@ -9,6 +9,7 @@
 #include "document/thermal_label.h"
 #include "model/load_context.h"
 #include "model/obiekt_model_fabryka.h"
+#include "model/record_limits.h"
 #include "base/ansi_codec.h"
 #include "printers/printer_models.h"
 
@@ -39,6 +40,7 @@ void ReadSetting(TThermalLabelSettings& s, const TLabelSetting& row, const TLabe
     case svInt: {
       int field = std::get<int>(value);
       t.Int(name, field, row.Default);
+      if (row.WarnAboveMax && field > row.Max) AddLimitedValueWarning(warnings, QLatin1String(name), field, row.Max);
       value = std::clamp(field, row.Min, row.Max);
       break;
     }
@@ -148,40 +150,59 @@ void ReadSaveToLog(TThermalLabel& l, const TLabelXmlTable& t, pugi::xml_node ele
   }
 }
 
+// Keeps a Component this program cannot make as it stands, in its place among the objects,
+// with a warning that names it (and why, when a reason is known).
+void KeepComponent(TThermalLabel& l, pugi::xml_node node, const QString& type, TLoadContext& load,
+                   const QString& reason = QString()) {
+  TKeptComponents& kept = l.KeptComponents();
+  kept.Add(node, type, l.ObjectCount());
+  QString warning = FillPlaceholders(GetLangText("strObjectKeptUnchanged"), {kept.Description(kept.Count() - 1)});
+  if (!reason.isEmpty()) warning += QStringLiteral(" (") + reason + u')';
+  load.Warnings << warning;
+}
+
 // Makes one object by its stored type and lets it read itself. A kind this program cannot
-// make yet is left out with a warning naming it, so the rest of the label still opens.
-void LoadObject(TThermalLabel& l, int type, pugi::xml_node node, TLoadContext& load) {
+// make, and an object its reader refuses, is kept unread, so the rest of the label opens
+// and a save loses nothing.
+void LoadObject(TThermalLabel& l, int type, const QString& typeText, pugi::xml_node node, TLoadContext& load) {
   if (type == otBitmapPicture) l.SaveToErrorLog(QStringLiteral("Label: LoadObject begin"));
   std::unique_ptr<IThObjectModel> made;
   try {
     made = TObiektModelFabryka::ObModelFactory(type, TModelCreateArgs{&l, QString(), false});
-  } catch (const EMyException& e) {
-    load.Warnings << e.Message();
-    return;
+  } catch (const EMyException&) {
+    // A kind this build leaves out: the warning names the type already.
+    return KeepComponent(l, node, typeText, load);
   }
-  if (!made) return;
+  if (!made) return KeepComponent(l, node, typeText, load);
   IThObjectModel* model = l.AddModel(std::move(made));
   bool ok = false;
+  QString reason;
   try {
     ok = model->LoadXML(node, load);
   } catch (const std::exception& e) {
-    load.Warnings << QString::fromUtf8(e.what());
+    reason = QString::fromUtf8(e.what());
   }
-  if (!ok) l.TakeModel(model);
+  if (!ok) {
+    l.TakeModel(model);
+    KeepComponent(l, node, typeText, load, reason);
+  }
   if (type == otBitmapPicture) l.SaveToErrorLog(QStringLiteral("Label: LoadObject end"));
 }
 
 void ReadComponents(TThermalLabel& l, pugi::xml_node components, TLoadContext& load) {
   for (pugi::xml_node component : components.children("Component")) {
     pugi::xml_node typeNode = component.child("Type");
-    if (!typeNode) continue;
+    if (!typeNode) {
+      KeepComponent(l, component, QString(), load);
+      continue;
+    }
     bool ok = false;
     const QString text = NodeText(typeNode).trimmed();
     const int type = text.toInt(&ok, 10);
     if (!ok)
       throw EMyException(GetLangText("strLabelObjectTypeInvalid") + QStringLiteral(" \"") + text.left(40) +
                          QStringLiteral("\""));
-    LoadObject(l, type, component, load);
+    LoadObject(l, type, text, component, load);
   }
 }
 }  // namespace

@@ -152,8 +152,15 @@ void WriteSaveToLog(TThermalLabel& l, pugi::xml_node root) {
 
 void WriteComponents(TThermalLabel& l, pugi::xml_node root) {
   pugi::xml_node node = root.append_child("Components");
-  AddXmlInt(node, "Count", l.ObjectCount());
-  for (const auto& model : l.ThModels()) model->SaveXML(node.append_child("Component"));
+  const TKeptComponents& kept = l.KeptComponents();
+  const int count = l.ObjectCount();
+  AddXmlInt(node, "Count", count + kept.Count());
+  // Objects kept unread go back where the file had them.
+  for (int i = 0; i < count; ++i) {
+    kept.AppendAt(node, i, count);
+    l.GetModelAt(i)->SaveXML(node.append_child("Component"));
+  }
+  kept.AppendAt(node, count, count);
 }
 
 struct TStringWriter : pugi::xml_writer {

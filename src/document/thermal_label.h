@@ -7,6 +7,7 @@
 
 #include "document/formula/formula_label.h"
 #include "document/formula/formula_ports.h"
+#include "document/kept_components.h"
 #include "document/thermal_label_callbacks.h"
 #include "document/thermal_label_settings.h"
 #include "model/label_context.h"
@@ -50,6 +51,10 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // Takes a model out of the list and hands it back; null when it is not in the list.
   std::unique_ptr<IThObjectModel> TakeModel(IThObjectModel* model);
   void ClearModels();
+  // Objects of the file this program cannot make, kept to be written back in their place
+  // (document/kept_components.h). No loop over the objects above sees them.
+  TKeptComponents& KeptComponents() { return FKeptComponents; }
+  const TKeptComponents& KeptComponents() const { return FKeptComponents; }
 
   // The first model with this ID; null when none.
   IThObjectModel* GetModelByID(int id) const;
@@ -314,6 +319,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   TMyIniFile* FIniFile = nullptr;
   IProgramSettings* FSettings = nullptr;  // never null after Create
   std::vector<std::unique_ptr<IThObjectModel>> FThModels;
+  TKeptComponents FKeptComponents;
   std::unique_ptr<TThermalPrinter> FThPrinter;
   TPrinterInfoList* FDefinedPrinters = nullptr;
   TPrinterInfoList FOwnDefinedPrinters;

@@ -45,6 +45,7 @@ std::unique_ptr<IThObjectModel> TThermalLabel::TakeModel(IThObjectModel* model) 
   for (auto it = FThModels.begin(); it != FThModels.end(); ++it) {
     if (it->get() != model) continue;
     std::unique_ptr<IThObjectModel> taken = std::move(*it);
+    FKeptComponents.ObjectRemoved(static_cast<int>(it - FThModels.begin()));
     FThModels.erase(it);
     return taken;
   }
@@ -95,13 +96,14 @@ void TThermalLabel::SetObjectID(IThObjectModel& model) {
   for (const auto& other : FThModels)
     if (other.get() != &model || IndexOfModel(&model) >= 0) taken.insert(other->GetID());
   int id = 0;
-  while (taken.count(id)) ++id;
+  while (taken.count(id) || FKeptComponents.HasID(id)) ++id;
   model.SetID(id);
 }
 
 void TThermalLabel::RepairDuplicateIDs() {
   for (size_t i = 0; i < FThModels.size(); ++i) {
-    bool duplicate = false;
+    // An object kept unread keeps its identifier; one of ours that shares it moves.
+    bool duplicate = FKeptComponents.HasID(FThModels[i]->GetID());
     for (size_t j = 0; j < FThModels.size() && !duplicate; ++j)
       duplicate = j != i && FThModels[j]->GetID() == FThModels[i]->GetID();
     if (duplicate) SetObjectID(*FThModels[i]);
@@ -169,7 +171,8 @@ void TThermalLabel::VerifySourcesAndClients() {
     for (int j = 0; j < sources.Count(); ++j) {
       IThObjectModel* source = GetModel(sources[j]);
       if (!source) {
-        sources.Put(j, none);
+        // A link to an object kept unread stays, so that a save keeps it; its value is empty.
+        if (!FKeptComponents.HasName(TThObjectModel::ExtractObjectName(sources[j]))) sources.Put(j, none);
       } else if (isBarcode) {
         // A barcode may not take its value back from an object that takes it from the barcode.
         TStringList& back = source->Sources();

@@ -80,6 +80,13 @@ void TObiektModelFabryka::ClearRegistrations() {
   Registry().InterfaceOfType.clear();
 }
 
+void TObiektModelFabryka::UnregisterModelKind(const QString& interfaceId) {
+  const QString id = NormalizedId(interfaceId);
+  Registry().ByInterface.remove(id);
+  for (auto it = Registry().InterfaceOfType.begin(); it != Registry().InterfaceOfType.end();)
+    it = *it == id ? Registry().InterfaceOfType.erase(it) : std::next(it);
+}
+
 bool TObiektModelFabryka::IsRegistered(const QString& interfaceId) {
   return Registry().ByInterface.contains(NormalizedId(interfaceId));
 }

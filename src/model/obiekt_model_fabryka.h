@@ -34,6 +34,8 @@ class TObiektModelFabryka {
                                 std::optional<TObjectType> objectType = std::nullopt);
   // Forgets every registration (tests).
   static void ClearRegistrations();
+  // Forgets one kind (tests of a build that lacks it).
+  static void UnregisterModelKind(const QString& interfaceId);
   static bool IsRegistered(const QString& interfaceId);
 
   // By the stored object type. Type 8 and values outside the type give null (the label

@@ -7,6 +7,7 @@
 
 #include <QIODevice>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 int VersionGate(double fileVersion) { return static_cast<int>(Delphi::Round(fileVersion * 100.0)); }
@@ -46,6 +47,13 @@ std::int16_t TRecordReader::ReadInt16(const char* field) {
 
 std::uint8_t TRecordReader::ReadByte(const char* field) {
   return static_cast<std::uint8_t>(ReadExactly(1, field).at(0));
+}
+
+std::int32_t TRecordReader::ReadCount(const char* field, int minEntryBytes) {
+  const std::int32_t count = ReadInt32(field);
+  if (count <= 0) return 0;
+  if (qint64(count) * std::max(minEntryBytes, 1) > FDevice.bytesAvailable()) Fail(field);
+  return count;
 }
 
 QString TRecordReader::ReadAnsiString(const char* field) {

@@ -27,6 +27,10 @@ class TRecordReader {
   std::int16_t ReadInt16(const char* field);
   std::uint8_t ReadByte(const char* field);
   bool ReadBool(const char* field) { return ReadByte(field) != 0; }
+  // A 32-bit count of entries that take at least minEntryBytes each. A count the rest of
+  // the data cannot hold raises the error of a cut-short field before anything is made for
+  // it; a negative count reads as 0.
+  std::int32_t ReadCount(const char* field, int minEntryBytes);
   // A 32-bit length, then that many bytes in the system ANSI code page.
   QString ReadAnsiString(const char* field);
   // A 32-bit byte count, then that many bytes of UTF-16LE.

@@ -12,6 +12,7 @@
 #include "model/printer_context.h"
 #include "model/printer_font_services.h"
 #include "model/printer_mediator_intf.h"
+#include "model/record_limits.h"
 #include "model/record_stream.h"
 #include "model/text_record_fields.h"
 #include "model/screen_font_stand_in.h"
@@ -449,6 +450,7 @@ bool TTextModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   ReadXmlFields<IObModelText>(
       f, *this, TextRecordFields(), [](int) { return true; }, apart, load.Warnings);
   if (FFontWidth == 0) FFontWidth = FFontHeight;
+  LimitTextRecordClaims(*this, load.Warnings);
   return result;
 }
 
@@ -500,6 +502,7 @@ bool TTextModel::Load(TRecordReader& reader, TLoadContext& load) {
     if (changed) AddDefaultWarning(load.Warnings, "Just");
   }
   if (v > 132) FCitizenFontNumber = reader.ReadInt32("CitizenFontNumber");
+  LimitTextRecordClaims(*this, load.Warnings);
   if (GetObjType() == otNumerator && !dynamic_cast<const IObModelNumerator*>(this)) {
     SetStep(reader.ReadInt32("Step"));
     reader.ReadBool("Base36");

@@ -6,6 +6,7 @@
 #include "base/my_exception.h"
 #include "model/common_record_fields.h"
 #include "model/load_context.h"
+#include "model/record_limits.h"
 #include "model/record_stream.h"
 #include "model/th_object_model.h"
 #include "model/xml_fields.h"
@@ -68,9 +69,8 @@ void WriteStringList(TRecordWriter& writer, const TStringList& list) {
 }
 
 void ReadStringList(TRecordReader& reader, TStringList& list, const char* field) {
-  const std::int32_t count = reader.ReadInt32(field);
-  // Each entry takes at least its 4-byte length, so a count the data cannot hold is cut
-  // short by the reader; a negative count reads as none.
+  // Each entry takes at least its 4-byte length; a negative count reads as none.
+  const std::int32_t count = reader.ReadCount(field, 4);
   list.Clear();
   for (std::int32_t i = 0; i < count; ++i) list.Add(reader.ReadAnsiString(field));
 }
@@ -148,6 +148,7 @@ void TThObjectModel::SaveXML(pugi::xml_node node) {
 bool TThObjectModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   FModified = false;
   LoadCommonXML(TXmlFields(node), load.Warnings);
+  LimitCommonRecordClaims(*this, load.Warnings);
   return true;
 }
 
@@ -395,6 +396,7 @@ bool TThObjectModel::Load(TRecordReader& reader, TLoadContext& load) {
     FGlobalCounterName = reader.ReadAnsiString("GlobalCounterName");
   }
   if (v > 136) FFullASCIICounter = reader.ReadBool("FullASCIICounter");
+  LimitCommonRecordClaims(*this, load.Warnings);
   return true;
 }
 

@@ -268,6 +268,52 @@ TEST_F(LabelFilesTest, BadFilesAreRefusedAndLeftAsTheyAre) {
   EXPECT_TRUE(label->FName.isEmpty());
 }
 
+TEST_F(LabelFilesTest, OpenErrorsNameTheFileAndSayWhereAndWhat) {
+  const QByteArray compressed = ReadAll(Fixture("full.vlx"));
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+    QStringList Says;  // besides the file's name
+  };
+  // The column counts characters ("żółw" is four of them in eight bytes) and points at the
+  // name of the end tag that does not match.
+  const QByteArray mismatched =
+      "<?xml version=\"1.0\"?>\n<Verolant>\n  <WidthMM>500</WidthMM>\n"
+      "  <Text>\xC5\xBC\xC3\xB3\xC5\x82w</Text><HeightMM>300</WidthMM>\n</Verolant>\n";
+  const QString position = FillPlaceholders(GetLangText("strLineAndColumn"), {"4", "35"});
+  const Case cases[] = {
+      {"cut.vlx", compressed.left(compressed.size() / 2), {GetLangText("strLabelDataDamaged")}},
+      {"mismatched.xml", mismatched, {GetLangText("strLabelXmlInvalid"), position}},
+      {"mismatched16.xml",
+       QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(mismatched).utf16()),
+                                           QString::fromUtf8(mismatched).size() * 2),
+       {position}},
+      {"bom.xml",
+       "\xEF\xBB\xBF<Verolant><A></B></Verolant>",
+       {FillPlaceholders(GetLangText("strLineAndColumn"), {"1", "16"})}},
+      {"invoice.xml",
+       "<?xml version=\"1.0\"?><Invoice><Total>1</Total></Invoice>",
+       {GetLangText("strLabelNotALabelFile"), FillPlaceholders(GetLangText("strLabelRootElementIs"), {"Invoice"})}},
+      {"short.vlt", QByteArray("\x01\x02\x03", 3), {GetLangText("strLabelFileTruncated")}},
+      {"badtype.xml",
+       "<Verolant><Components><Component><Type>x</Type></Component></Components></Verolant>",
+       {GetLangText("strLabelObjectTypeInvalid")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = Path(c.Name);
+    WriteAll(path, c.Bytes);
+    auto label = NewLabel();
+    try {
+      LoadLabel(*label, path, TLoadOptions{});
+      ADD_FAILURE() << "opened";
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+      for (const QString& part : c.Says) EXPECT_TRUE(e.Message().contains(part)) << e.Message().toStdString();
+    }
+  }
+}
+
 TEST_F(LabelFilesTest, BadValuesAndUnknownKindsOpenWithWarnings) {
   const QString path = Path("odd.xml");
   WriteAll(path,
@@ -294,8 +340,14 @@ TEST_F(LabelFilesTest, BadValuesAndUnknownKindsOpenWithWarnings) {
   const QString changed = GetLangText("strChangedToDefaultValue");
   for (const char* name : {" DPI", " PrintSpeed", " PaperKind", " AddOn", " Printer"})
     EXPECT_TRUE(Warnings.contains(changed + name)) << name;
-  EXPECT_TRUE(Warnings.join('\n').contains(GetLangText("strNoModelForObjectType")));
-  EXPECT_EQ(Warnings.size(), 6);
+  // Objects this test build cannot make (no barcode kind is registered here), of a type
+  // without a kind, and without a type are kept unread, each named in a warning.
+  EXPECT_EQ(label->KeptComponents().Count(), 3);
+  for (const QString& kept :
+       {QStringLiteral("“Code” (type 5)"), QStringLiteral("“?” (type 8)"), QStringLiteral("“NoType” (type ?)")})
+    EXPECT_TRUE(Warnings.contains(FillPlaceholders(GetLangText("strObjectKeptUnchanged"), {kept})))
+        << kept.toStdString();
+  EXPECT_EQ(Warnings.size(), 8);
 
   Warnings.clear();
   const QString bare = Path("bare.xml");
