@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -101,7 +102,6 @@ class TRtfReader {
     }
     FlushBytes();
     FlushText();
-    FCursor.setBlockFormat(BlockFormat());
   }
 
  private:
@@ -369,6 +369,8 @@ class TRtfReader {
 
   void FlushText() {
     if (FText.isEmpty()) return;
+    // Paragraph properties belong to the paragraph the text stands in.
+    FCursor.setBlockFormat(BlockFormat());
     FCursor.insertText(FText, CharFormat());
     FText.clear();
   }
@@ -376,7 +378,7 @@ class TRtfReader {
   void NewParagraph() {
     FlushBytes();
     FlushText();
-    FCursor.setBlockFormat(BlockFormat());
+    if (FCursor.block().text().isEmpty()) FCursor.setBlockFormat(BlockFormat());
     FCursor.insertBlock(BlockFormat(), CharFormat());
   }
 

@@ -95,11 +95,12 @@ QString WriteRtf(const QTextDocument& document) {
       out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
     out += u'}';
   }
-  out += QLatin1String("\r\n");
+  // Line ends are LF alone: XML readers turn CR LF into LF, and the text must read back alike.
+  out += u'\n';
 
   bool firstBlock = true;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (!firstBlock) out += QLatin1String("\\par\r\n");
+    if (!firstBlock) out += QLatin1String("\\par\n");
     firstBlock = false;
     const QTextBlockFormat blockFormat = block.blockFormat();
     out += QLatin1String("\\pard");
@@ -138,6 +139,6 @@ QString WriteRtf(const QTextDocument& document) {
                  .arg(Delphi::Round(PointSizeOf(format, document) * 2));
     }
   }
-  out += QLatin1String("\r\n}");
+  out += QLatin1String("\n}");
   return out;
 }
