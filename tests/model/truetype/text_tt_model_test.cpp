@@ -7,6 +7,7 @@
 #include "model/truetype/text_tt_model.h"
 #include "model/truetype/text_tt_model_kind.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -244,4 +245,15 @@ TEST_F(TextTTModelTest, RichTextDrawsItsBoldRunHeavier) {
   const auto wide = DarkRows(m.GetBitmap32(203, false));
   EXPECT_GT(wide.second - wide.first, single.second - single.first + 5);
   EXPECT_GT(DarkPixels(m.GetBitmap32(203, false)), 0);
+}
+
+TEST(ScreenFaceNames, EveryWindowsFaceOfTheTableIsInstalled) {
+  // fontconfig must find the face itself, not a substitute: measured sizes depend on it.
+  for (const char* face : {"Arial", "Times New Roman", "Courier New", "Calibri", "Tahoma", "Verdana", "Segoe UI",
+                           "Microsoft Sans Serif", "Georgia", "Consolas", "Vlo-cit"}) {
+    const QString installed = TTextTTModel::InstalledFace(QString::fromLatin1(face));
+    EXPECT_NE(installed, QString::fromLatin1(face)) << face;
+    EXPECT_EQ(QFontInfo(QFont(installed)).family(), installed) << face;
+  }
+  EXPECT_EQ(TTextTTModel::InstalledFace(QStringLiteral("Some Face")), "Some Face");
 }
