@@ -50,15 +50,54 @@ int HexValue(QChar c) {
 
 // Destinations whose text is not part of the label's text.
 bool IsSkippedDestination(const QString& word) {
-  static const char* const skipped[] = {
-      "stylesheet", "info",      "pict",       "header",     "footer",       "headerl",     "headerr",
-      "headerf",    "footerl",   "footerr",    "footerf",    "listtable",    "listoverridetable",
-      "rsidtbl",    "generator", "themedata",  "colorschememapping", "latentstyles", "datastore",
-      "xmlnstbl",   "mmathPr",   "pntext",     "pntxta",     "pntxtb",       "nonshppict",  "object",
-      "fldinst",    "filetbl",   "revtbl",     "author",     "operator",     "title",       "subject",
-      "comment",    "keywords",  "doccomm",    "bkmkstart",  "bkmkend",      "shpinst",     "userprops",
-      "footnote",   "annotation", "xe",        "tc",         "txe",          "private",     "pgdsctbl",
-      "listtext"};
+  static const char* const skipped[] = {"stylesheet",
+                                        "info",
+                                        "pict",
+                                        "header",
+                                        "footer",
+                                        "headerl",
+                                        "headerr",
+                                        "headerf",
+                                        "footerl",
+                                        "footerr",
+                                        "footerf",
+                                        "listtable",
+                                        "listoverridetable",
+                                        "rsidtbl",
+                                        "generator",
+                                        "themedata",
+                                        "colorschememapping",
+                                        "latentstyles",
+                                        "datastore",
+                                        "xmlnstbl",
+                                        "mmathPr",
+                                        "pntext",
+                                        "pntxta",
+                                        "pntxtb",
+                                        "nonshppict",
+                                        "object",
+                                        "fldinst",
+                                        "filetbl",
+                                        "revtbl",
+                                        "author",
+                                        "operator",
+                                        "title",
+                                        "subject",
+                                        "comment",
+                                        "keywords",
+                                        "doccomm",
+                                        "bkmkstart",
+                                        "bkmkend",
+                                        "shpinst",
+                                        "userprops",
+                                        "footnote",
+                                        "annotation",
+                                        "xe",
+                                        "tc",
+                                        "txe",
+                                        "private",
+                                        "pgdsctbl",
+                                        "listtext"};
   for (const char* name : skipped)
     if (word == QLatin1String(name)) return true;
   return false;
@@ -252,16 +291,23 @@ class TRtfReader {
 
   void CharacterOrParagraphFormat(const QString& w, bool hasParam, int param, bool on) {
     TGroupState next = FState;
-    if (w == QLatin1String("b")) next.Bold = on;
-    else if (w == QLatin1String("i")) next.Italic = on;
+    if (w == QLatin1String("b"))
+      next.Bold = on;
+    else if (w == QLatin1String("i"))
+      next.Italic = on;
     else if (w == QLatin1String("ul") || w == QLatin1String("uld") || w == QLatin1String("uldb") ||
              w == QLatin1String("ulw") || w == QLatin1String("uldash") || w == QLatin1String("ulth"))
       next.Underline = on;
-    else if (w == QLatin1String("ulnone")) next.Underline = false;
-    else if (w == QLatin1String("strike")) next.Strike = on;
-    else if (w == QLatin1String("fs") && hasParam && param > 0) next.Size = param / 2.0;
-    else if (w == QLatin1String("f") && hasParam) next.Font = param;
-    else if (w == QLatin1String("cf") && hasParam) next.Color = param;
+    else if (w == QLatin1String("ulnone"))
+      next.Underline = false;
+    else if (w == QLatin1String("strike"))
+      next.Strike = on;
+    else if (w == QLatin1String("fs") && hasParam && param > 0)
+      next.Size = param / 2.0;
+    else if (w == QLatin1String("f") && hasParam)
+      next.Font = param;
+    else if (w == QLatin1String("cf") && hasParam)
+      next.Color = param;
     else if (w == QLatin1String("plain")) {
       next.Font = FDefaultFont;
       next.Size = 12.0;
@@ -271,12 +317,18 @@ class TRtfReader {
       next.Align = Qt::AlignLeft;
       next.LineSpacing = 0;
       next.LineMultiple = false;
-    } else if (w == QLatin1String("ql")) next.Align = Qt::AlignLeft;
-    else if (w == QLatin1String("qc")) next.Align = Qt::AlignHCenter;
-    else if (w == QLatin1String("qr")) next.Align = Qt::AlignRight;
-    else if (w == QLatin1String("qj")) next.Align = Qt::AlignJustify;
-    else if (w == QLatin1String("sl")) next.LineSpacing = param;
-    else if (w == QLatin1String("slmult")) next.LineMultiple = param != 0;
+    } else if (w == QLatin1String("ql"))
+      next.Align = Qt::AlignLeft;
+    else if (w == QLatin1String("qc"))
+      next.Align = Qt::AlignHCenter;
+    else if (w == QLatin1String("qr"))
+      next.Align = Qt::AlignRight;
+    else if (w == QLatin1String("qj"))
+      next.Align = Qt::AlignJustify;
+    else if (w == QLatin1String("sl"))
+      next.LineSpacing = param;
+    else if (w == QLatin1String("slmult"))
+      next.LineMultiple = param != 0;
     else
       return;  // a word this reader does not need changes nothing
     FlushBytes();

@@ -90,8 +90,8 @@ QString ReplaceRichTextMarkups(QString rtf) {
     const char* Off;
   };
   static const TPair pairs[] = {
-      {"<b>", "</b>", "\\b ", "\\b0 "}, {"[b]", "[/b]", "\\b ", "\\b0 "},     {"<i>", "</i>", "\\i ", "\\i0 "},
-      {"[i]", "[/i]", "\\i ", "\\i0 "}, {"<u>", "</u>", "\\ul ", "\\ul0 "},   {"[u]", "[/u]", "\\ul ", "\\ul0 "},
+      {"<b>", "</b>", "\\b ", "\\b0 "}, {"[b]", "[/b]", "\\b ", "\\b0 "},   {"<i>", "</i>", "\\i ", "\\i0 "},
+      {"[i]", "[/i]", "\\i ", "\\i0 "}, {"<u>", "</u>", "\\ul ", "\\ul0 "}, {"[u]", "[/u]", "\\ul ", "\\ul0 "},
   };
   for (const TPair& p : pairs) {
     const QString open = QLatin1String(p.Open);
@@ -210,10 +210,10 @@ void TTextTTModel::UpdateDatabaseValue() {
     SetText(GetText());
   }
   if (GetField().isEmpty()) return;
-  const std::optional<QString> found =
-      label->CurrentRecordField(label->CorrectFieldName(GetField()));
+  const std::optional<QString> found = label->CurrentRecordField(label->CorrectFieldName(GetField()));
   if (!found)
-    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
+    throw EMyException(
+        FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
   QString value = DecodeControlMnemonics(*found);
   const TCustomerOptions options = label->Settings().CustomerOptions();
   if (options.AddDotsDulco && GetField() == options.DulcoDotsColumn) value = FormatDottedCode(value);
@@ -251,7 +251,7 @@ void TTextTTModel::DeleteBitmap(int column) {
 
 double TTextTTModel::WidthCorrection() const {
   const TMyIniFile* ini = GetIniFile();
-  const int value = ini ? ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("TrueTypeWidthCorrection"), 105)
-                        : 105;
+  const int value =
+      ini ? ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("TrueTypeWidthCorrection"), 105) : 105;
   return value > 0 ? value : 105;
 }

@@ -36,8 +36,7 @@ class TTextTTModel : public TThObjectModel, public IObModelTextTT {
   void UpdateDatabaseValue() override;
   void ParseValue() override;
 
-  void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-             int column) override;
+  void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column) override;
   using TThObjectModel::Print;
   void SendBitmap(TPrintDirection direction, int column, bool toFlash) override;
   bool ShouldBeUpdatedAsBitmap() override { return true; }

@@ -86,8 +86,7 @@ QFont TTextTTModel::CreateFontHandle(double scale, int width, int height, const 
   int cell = std::max(1, RoundInt(double(height) / lineCount));
   SetCellHeight(font, cell);
   const QString longest = LongestLine(textLines, font);
-  int charWidth = FPreserveRatio ? fixedWidth
-                                 : (longest.isEmpty() ? width : RoundInt(double(width) / longest.size()));
+  int charWidth = FPreserveRatio ? fixedWidth : (longest.isEmpty() ? width : RoundInt(double(width) / longest.size()));
   SetAverageCharWidth(font, charWidth);
   const auto measure = [&](int& w, int& t) {
     const QFontMetrics metrics(font);

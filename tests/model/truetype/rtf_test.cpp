@@ -34,7 +34,8 @@ QStringList Describe(const QTextDocument& document) {
                   .arg(f.fontItalic())
                   .arg(f.fontUnderline())
                   .arg(f.fontStrikeOut())
-                  .arg(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QStringLiteral("auto"));
+                  .arg(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name()
+                                                                   : QStringLiteral("auto"));
     }
   }
   return rows;

@@ -113,8 +113,8 @@ TEST_F(TextTTModelTest, BinaryRecordFollowsItsVersionGates) {
     bool Counter;
     bool VJust;
   };
-  for (const TCase c : {TCase{1.23, false, false}, TCase{1.32, true, false}, TCase{1.35, true, true},
-                        TCase{1.36, true, true}}) {
+  for (const TCase c :
+       {TCase{1.23, false, false}, TCase{1.32, true, false}, TCase{1.35, true, true}, TCase{1.36, true, true}}) {
     TTextTTModel& m = Make(QStringLiteral("Zażółć"));
     m.SetVJust(vjCenter);
     m.SetCharOrientation(450);

@@ -54,4 +54,3 @@ class PrivateCups {
   QString FRoot;
   QByteArray FOldServer;
 };
-

@@ -55,8 +55,7 @@ QString TDriverPrinter::PdfFileName(const QString& labelFileName, const QDateTim
     if (folder.isEmpty()) folder = QDir::homePath();
     name = QStringLiteral("label");
   }
-  return QDir(folder).filePath(moment.toString(QStringLiteral("yyyyMMdd_HHmmss_zzz_")) + name +
-                               QStringLiteral(".pdf"));
+  return QDir(folder).filePath(moment.toString(QStringLiteral("yyyyMMdd_HHmmss_zzz_")) + name + QStringLiteral(".pdf"));
 }
 
 QString TDriverPrinter::GetPrinterName() {
