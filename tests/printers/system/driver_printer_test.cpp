@@ -231,3 +231,16 @@ TEST_F(DriverPrinterTest, QueueReceivesOnePagePerSheetWithTheGridInPlace) {
   WriteAll(pdf, batch);
   EXPECT_EQ(PdfPages(pdf), 2);
 }
+
+TEST_F(DriverPrinterTest, SheetLeftOpenByAStoppedRunIsNotPrinted) {
+  AddText(QStringLiteral("T"), 0, 0, 300, 100, QStringLiteral("x"));
+  {
+    TDriverPrinter printer(QString(), &Label);
+    printer.SetNewDriverName(QStringLiteral("PDF"));
+    printer.SendLabelHeader1(false, 1, 2, 1);
+    printer.SendLabelElements(0, 0, 1, 32767);
+    printer.FinishLabel(1, 1, false, QString(), false);  // one of two cells: the sheet stays open
+    EXPECT_FALSE(printer.OutputFileName().isEmpty());
+  }
+  EXPECT_TRUE(QDir(Folder).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}

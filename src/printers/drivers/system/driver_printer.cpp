@@ -31,14 +31,9 @@ TDriverPrinter::TDriverPrinter(const QString& portName, IPrinterLabel* thermalLa
 TDriverPrinter::TDriverPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
     : TThermalPrinter(printer, thermalLabel) {}
 
-TDriverPrinter::~TDriverPrinter() {
-  try {
-    if (FPageOpen) EndPage();
-    EndDocument();
-  } catch (const std::exception&) {
-    // A destructor cannot report; the print run ends its documents before this.
-  }
-}
+// A sheet still open when the driver goes (a print run that stopped on an error) is not
+// printed: its document is abandoned.
+TDriverPrinter::~TDriverPrinter() = default;
 
 bool TDriverPrinter::IsPdfPrinterName(const QString& name) {
   for (const char* pdf : kPdfPrinterNames)

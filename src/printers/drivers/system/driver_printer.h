@@ -34,7 +34,7 @@ class TDriverPrinter : public TThermalPrinter {
   TDriverPrinter(int comPort, IPrinterLabel* thermalLabel);
   TDriverPrinter(const QString& portName, IPrinterLabel* thermalLabel);
   TDriverPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel);
-  // Ends a document still open (its pages go out); errors there are not reported.
+  // A document still open is abandoned: a print run that stopped half-way prints nothing more.
   ~TDriverPrinter() override;
 
   // True for the names that mean the PDF printer.

@@ -40,8 +40,12 @@ std::unique_ptr<TSystemPrintDocument> TSystemPrintDocument::ToQueue(const QStrin
 }
 
 TSystemPrintDocument::~TSystemPrintDocument() {
-  // A document dropped before End writes nothing to a queue; a file keeps what it got.
+  // A document dropped before End is abandoned: nothing goes to a queue, and the file of
+  // an unfinished PDF, which no reader could open, is removed.
+  if (FEnded || !FDevice) return;
   if (FPainter && FPainter->isActive()) FPainter->end();
+  FDevice->close();
+  if (auto* file = dynamic_cast<QFile*>(FDevice.get())) file->remove();
 }
 
 void TSystemPrintDocument::Fail(const QString& detail) const {

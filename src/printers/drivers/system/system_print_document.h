@@ -21,6 +21,7 @@ class TSystemPrintDocument {
   // A CUPS queue; EMyException ("strCannotOpenPort", the queue) when the spooler knows no
   // such queue.
   static std::unique_ptr<TSystemPrintDocument> ToQueue(const QString& queue, const QString& title, double dpi);
+  // A document not ended is abandoned: no job, no file.
   ~TSystemPrintDocument();
   TSystemPrintDocument(const TSystemPrintDocument&) = delete;
   TSystemPrintDocument& operator=(const TSystemPrintDocument&) = delete;
