@@ -244,3 +244,27 @@ TEST_F(DriverPrinterTest, SheetLeftOpenByAStoppedRunIsNotPrinted) {
   }
   EXPECT_TRUE(QDir(Folder).entryList({QStringLiteral("*.pdf")}).isEmpty());
 }
+
+TEST_F(DriverPrinterTest, QueueThatNamesItsResolutionIsDrawnForAtIt) {
+  PrivateCups cups;
+  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  // A queue with a driver description whose default resolution is 203 dpi.
+  QProcess lpadmin;
+  lpadmin.start(QStringLiteral("lpadmin"),
+                {QStringLiteral("-p"), QStringLiteral("label203"), QStringLiteral("-E"), QStringLiteral("-v"),
+                 QStringLiteral("file:/dev/null"), QStringLiteral("-P"),
+                 TestEnv::Fixture(QStringLiteral("printers/label203.ppd"))});
+  lpadmin.waitForFinished(30000);
+  ASSERT_EQ(lpadmin.exitCode(), 0) << lpadmin.readAllStandardError().toStdString();
+
+  Printer.SetNewDPI(300);
+  Printer.SetNewDriverName(QStringLiteral("label203"));
+  EXPECT_DOUBLE_EQ(Printer.DPI(), 203);
+  EXPECT_EQ(Printer.DPIType(), dpi200);
+  // A raw queue and the PDF printer name none: the resolution stays.
+  Printer.SetNewDPI(300);
+  Printer.SetNewDriverName(QStringLiteral("rawfile"));
+  EXPECT_DOUBLE_EQ(Printer.DPI(), 300);
+  Printer.SetNewDriverName(QStringLiteral("PDF"));
+  EXPECT_DOUBLE_EQ(Printer.DPI(), 300);
+}

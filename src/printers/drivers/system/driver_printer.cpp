@@ -4,6 +4,7 @@
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "model/th_object_model_intf.h"
+#include "printers/drivers/system/cups_queue_resolution.h"
 #include "printers/drivers/system/system_print_document.h"
 #include "printers/printer_label.h"
 
@@ -62,6 +63,10 @@ void TDriverPrinter::SetNewDriverName(const QString& name) {
   // The name is kept as the label stores it; whether the queue exists is asked when a job
   // starts, so a label opens on a machine that lacks its printer.
   TThermalPrinter::SetNewDriverName(name);
+  // A queue that names its resolution is drawn for at it; otherwise (the PDF printer, a raw
+  // queue, no server) the resolution stays as it was.
+  if (!IsPdfPrinterName(name))
+    if (const double dpi = CupsQueueResolution(name.trimmed()); dpi > 0) SetNewDPI(dpi);
 }
 
 void TDriverPrinter::CellSize(int& width, int& height) const {

@@ -54,6 +54,8 @@ class TDriverPrinter : public TThermalPrinter {
   // "Driver: <name> (<dpi> dpi)" in the user's language.
   QString GetPrinterName() override;
   bool CheckPort() override { return true; }
+  // Keeps the name; a CUPS queue that names its resolution sets the driver's (200/203, 300,
+  // 400/406, 600 also its class), the PDF printer keeps the one it has.
   void SetNewDriverName(const QString& name) override;
   // Starts the document (when none is open) and the page of a new sheet; nothing while a
   // sheet is under way.
