@@ -97,6 +97,9 @@ class TTextTTModel : public TThObjectModel, public IObModelTextTT {
   void SetCharset(int value) { FCharset = value; }
   bool GS1Source = false;
 
+  // The font's size in whole points as files store it (12 for a font set by pixels).
+  int FontPoints() const { return FFont.pointSize() > 0 ? FFont.pointSize() : 12; }
+
   // The stored face name made drawable: the installed face of the face-name table.
   static QString InstalledFace(const QString& storedFace);
 

@@ -38,7 +38,7 @@ void TTextTTModel::SaveXML(pugi::xml_node node) {
   AddXmlInt(node, "VerticalJustification", FVJust);
   pugi::xml_node font = node.append_child("Font");
   AddXmlText(font, "Name", FFont.family());
-  AddXmlInt(font, "Size", FFont.pointSize());
+  AddXmlInt(font, "Size", FontPoints());
   pugi::xml_node style = font.append_child("Style");
   AddXmlBool(style, "Bold", FFont.bold());
   AddXmlBool(style, "Italic", FFont.italic());
@@ -154,7 +154,7 @@ void TTextTTModel::Save(TRecordWriter& writer) {
     writer.WriteWideString(GetText());
   writer.WriteByte(static_cast<std::uint8_t>(FJust));
   writer.WriteAnsiString(FFont.family());
-  writer.WriteInt32(FFont.pointSize());
+  writer.WriteInt32(FontPoints());
   writer.WriteByte(StyleBits(FFont));
   writer.WriteInt32(FCharset);
   writer.WriteInt32(FGap);

@@ -75,7 +75,7 @@ QFont TTextTTModel::CreateFontHandle(double scale, int width, int height, const 
   const int fixedWidth = RoundInt(scale * FCharWidth * 90.0 / 254.0);
 
   if (resizing != ttrTextToField) {
-    const int pointPixels = RoundInt(FFont.pointSize() * 96.0 / 72.0);
+    const int pointPixels = RoundInt(FontPoints() * 96.0 / 72.0);
     font.setPixelSize(std::max(1, RoundInt(scale * pointPixels)));
     SetAverageCharWidth(font, fixedWidth);
     return font;
