@@ -25,21 +25,6 @@ void SetAverageWidth(QFont& font, int width) {
 
 }  // namespace
 
-QString ScreenFaceName(const QString& face) {
-  struct TFace {
-    const char* Windows;
-    const char* Here;
-  };
-  static const TFace faces[] = {
-      {"Vlo-cit", "DejaVu Sans Mono"},
-      {"Arial", "Liberation Sans"},
-      {"Times New Roman", "Liberation Serif"},
-  };
-  for (const TFace& f : faces)
-    if (face.compare(QLatin1String(f.Windows), Qt::CaseInsensitive) == 0) return QString::fromLatin1(f.Here);
-  return face;
-}
-
 QFont MakeScreenFont(const QString& face, int height, int width, int weight, bool fixedPitch) {
   QFont font(ScreenFaceName(face));
   font.setFixedPitch(fixedPitch);

@@ -5,14 +5,11 @@
 
 #include "base/shared_types.h"
 #include "model/printer_fonts.h"
+#include "model/screen_face_names.h"  // ScreenFaceName, the one face-name table
 
 #include <QFont>
 #include <QString>
 
-// The installed face that stands in for a face named by a label or a printer table:
-// "Vlo-cit" (the fixed-pitch screen font of printer fonts) → DejaVu Sans Mono, "Arial" →
-// Liberation Sans, "Times New Roman" → Liberation Serif; any other name is kept.
-QString ScreenFaceName(const QString& face);
 
 // A font described the way the printer tables give it: a face of the table above, a
 // height in pixels (negative: the character height, positive: the cell height), an average

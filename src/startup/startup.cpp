@@ -18,6 +18,7 @@
 #include "designer/main_form.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
+#include "model/truetype/text_tt_model_kind.h"
 #include "printers/factory_printers.h"
 #include "printers/th_printer_info.h"
 
@@ -28,7 +29,8 @@ void InitializeModules() {
   InstallIniChoiceHandler();
   InstallRestartHandler();
   RegisterBasicModelKinds();
-  RegisterBarcodeModelKind();  // the TrueType and picture kinds join here with their modules
+  RegisterBarcodeModelKind();  // the picture kind joins here with its module
+  RegisterTextTTModelKind();
   // Here the PCX picture format will register.
   RegisterPrinterDrivers();  // each language driver adds itself to the printer factory there
   RegisterPrinterTables();   // the shared tables below load the printer-model catalogue through it

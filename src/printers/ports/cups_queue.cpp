@@ -71,7 +71,7 @@ void TCupsRawJob::Disconnect() {
   FHttp = nullptr;
 }
 
-bool TCupsRawJob::Start(const QString& queue, const QString& title) {
+bool TCupsRawJob::Start(const QString& queue, const QString& title, const char* format) {
   Cancel();
   FLastError = 0;
   FLastErrorText.clear();
@@ -91,7 +91,8 @@ bool TCupsRawJob::Start(const QString& queue, const QString& title) {
     Disconnect();
     return false;
   }
-  if (cupsStartDocument(http, q.constData(), FJobId, t.constData(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+  if (cupsStartDocument(http, q.constData(), FJobId, t.constData(), format ? format : CUPS_FORMAT_RAW, 1) !=
+      HTTP_STATUS_CONTINUE) {
     NoteError();
     Cancel();
     return false;

@@ -30,8 +30,9 @@ class TCupsRawJob {
   TCupsRawJob(const TCupsRawJob&) = delete;
   TCupsRawJob& operator=(const TCupsRawJob&) = delete;
 
-  // Connects, creates the job titled title on the queue and starts its only document.
-  bool Start(const QString& queue, const QString& title);
+  // Connects, creates the job titled title on the queue and starts its only document, in the
+  // given MIME format (the printer's own bytes when none is given).
+  bool Start(const QString& queue, const QString& title, const char* format = nullptr);
   bool IsStarted() const { return FHttp != nullptr; }
   // Returns the count the server took; less than len when the connection failed.
   std::int64_t Write(const char* data, std::int64_t len);

@@ -1,0 +1,172 @@
+#include "printers/drivers/system/driver_printer.h"
+
+#include "app/language.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
+#include "model/th_object_model_intf.h"
+#include "printers/drivers/system/cups_queue_resolution.h"
+#include "printers/drivers/system/system_print_document.h"
+#include "printers/printer_label.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStandardPaths>
+
+namespace {
+
+// The names labels store for the system's PDF printer, and our own short one.
+const char* const kPdfPrinterNames[] = {"Microsoft Print to PDF", "PDF"};
+
+int RoundInt(double v) { return static_cast<int>(Delphi::Round(v)); }
+
+}  // namespace
+
+TDriverPrinter::TDriverPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
+                               IPrinterLabel* thermalLabel)
+    : TThermalPrinter(comPort, adpi, baudRate, byteSize, parity, thermalLabel) {}
+TDriverPrinter::TDriverPrinter(int comPort, IPrinterLabel* thermalLabel) : TThermalPrinter(comPort, thermalLabel) {}
+TDriverPrinter::TDriverPrinter(const QString& portName, IPrinterLabel* thermalLabel)
+    : TThermalPrinter(portName, thermalLabel) {}
+TDriverPrinter::TDriverPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
+    : TThermalPrinter(printer, thermalLabel) {}
+
+// A sheet still open when the driver goes (a print run that stopped on an error) is not
+// printed: its document is abandoned.
+TDriverPrinter::~TDriverPrinter() = default;
+
+bool TDriverPrinter::IsPdfPrinterName(const QString& name) {
+  for (const char* pdf : kPdfPrinterNames)
+    if (name.trimmed().compare(QLatin1String(pdf), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QString TDriverPrinter::PdfFileName(const QString& labelFileName, const QDateTime& moment) {
+  const QFileInfo label(labelFileName);
+  QString folder = label.absolutePath();
+  QString name = label.completeBaseName();
+  if (labelFileName.isEmpty()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    name = QStringLiteral("label");
+  }
+  return QDir(folder).filePath(moment.toString(QStringLiteral("yyyyMMdd_HHmmss_zzz_")) + name + QStringLiteral(".pdf"));
+}
+
+QString TDriverPrinter::GetPrinterName() {
+  return GetLangText(QStringLiteral("strDriver")) + QStringLiteral(": ") + FDefaultDriverName +
+         QStringLiteral(" (%1 dpi)").arg(RoundInt(DPI()));
+}
+
+void TDriverPrinter::SetNewDriverName(const QString& name) {
+  // The name is kept as the label stores it; whether the queue exists is asked when a job
+  // starts, so a label opens on a machine that lacks its printer.
+  TThermalPrinter::SetNewDriverName(name);
+  // A queue that names its resolution is drawn for at it; otherwise (the PDF printer, a raw
+  // queue, no server) the resolution stays as it was.
+  if (!IsPdfPrinterName(name))
+    if (const double dpi = CupsQueueResolution(name.trimmed()); dpi > 0) SetNewDPI(dpi);
+}
+
+void TDriverPrinter::CellSize(int& width, int& height) const {
+  const IPrinterLabel* label = FThermalLabel;
+  width = label ? label->WidthMM() : 0;
+  height = label ? label->HeightMM() : 0;
+  const TPrintDirection direction = label ? label->PrintDirection() : pdTopDown;
+  if (direction == pdLeftRight || direction == pdRightLeft) std::swap(width, height);
+}
+
+void TDriverPrinter::OpenDocument() {
+  const QString title = FThermalLabel ? FThermalLabel->Name() : QString();
+  const QString name = FDefaultDriverName.trimmed();
+  FPageCount = 0;
+  if (IsPdfPrinterName(name)) {
+    FOutputFileName = PdfFileName(FThermalLabel ? FThermalLabel->FileName() : QString(), QDateTime::currentDateTime());
+    FDocument = TSystemPrintDocument::ToFile(FOutputFileName, title, DPI());
+  } else {
+    FOutputFileName.clear();
+    FDocument = TSystemPrintDocument::ToQueue(name, title, DPI());
+  }
+}
+
+bool TDriverPrinter::SendLabelHeader1(bool, int, int columns, int rows) {
+  if (ColumnsCounter > 0 || RowsCounter > 0) return true;
+  InSheetPrinting = true;
+  Columns = std::max(1, columns);
+  Rows = std::max(1, rows);
+  if (!FDocument) OpenDocument();  // raises when the printer cannot be opened: the job stops
+  int cellWidth = 0, cellHeight = 0;
+  CellSize(cellWidth, cellHeight);
+  const int gap = FThermalLabel ? FThermalLabel->ColumnGap() : 0;
+  const int sheetWidth = MMtoDots(cellWidth * Columns + gap * (Columns - 1), 0);
+  const int sheetHeight = MMtoDots(cellHeight * Rows, 0);
+  FSheet = QImage(std::max(1, sheetWidth), std::max(1, sheetHeight), QImage::Format_RGB32);
+  if (FSheet.isNull())
+    throw EMyException(GetLangText(QStringLiteral("strCannotOpenPort")) + QStringLiteral(": ") + FDefaultDriverName +
+                       u'!');
+  FSheet.fill(Qt::white);
+  FSheet.setDotsPerMeterX(RoundInt(DPIX() / 0.0254));
+  FSheet.setDotsPerMeterY(RoundInt(DPIY() / 0.0254));
+  FPageOpen = true;
+  return true;
+}
+
+void TDriverPrinter::SendLabelElements(int, int, int, std::uint16_t printColorIndexNumber) {
+  if (!FPageOpen || !FThermalLabel) return;
+  int cellWidth = 0, cellHeight = 0;
+  CellSize(cellWidth, cellHeight);
+  const int gap = FThermalLabel->ColumnGap();
+  const int across = ColumnsCounter * (cellWidth + gap);
+  const int down = RowsCounter * cellHeight;
+  QPainter painter(&FSheet);
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    IThObjectModel* model = FThermalLabel->GetModelAt(i);
+    if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
+    if (model->GetDontPrintIfEmpty() && model->GetText().isEmpty()) continue;
+    PrintObject(painter, across, down, *model);
+  }
+  ++ColumnsCounter;
+}
+
+void TDriverPrinter::FinishLabel(int, int, bool, const QString&, bool) {
+  if (ColumnsCounter >= Columns) {
+    ColumnsCounter = 0;
+    ++RowsCounter;
+  }
+  if (RowsCounter >= Rows) FinishSheetPrinting();
+}
+
+void TDriverPrinter::EndPage() {
+  FPageOpen = false;
+  if (!FDocument) return;
+  int cellWidth = 0, cellHeight = 0;
+  CellSize(cellWidth, cellHeight);
+  const int gap = FThermalLabel ? FThermalLabel->ColumnGap() : 0;
+  const QSizeF pageMM((cellWidth * Columns + gap * (Columns - 1)) / 10.0, cellHeight * Rows / 10.0);
+  // A sheet of grey levels only goes as grey (a third of the size of colour).
+  const QImage sheet = FSheet.allGray() ? FSheet.convertToFormat(QImage::Format_Grayscale8) : FSheet;
+  FDocument->AddPage(sheet, pageMM);
+  FPageCount = FDocument->PageCount();
+  FSheet = QImage();
+}
+
+void TDriverPrinter::EndDocument() {
+  if (!FDocument) return;
+  std::unique_ptr<TSystemPrintDocument> document = std::move(FDocument);
+  FLastJobId = document->End();
+}
+
+void TDriverPrinter::FinishSheetPrinting() {
+  ColumnsCounter = 0;
+  RowsCounter = 0;
+  if (!InSheetPrinting && !FPageOpen && !FDocument) return;
+  InSheetPrinting = false;
+  try {
+    if (FPageOpen) EndPage();
+    if (!InBatchPrinting) EndDocument();
+  } catch (...) {
+    FDocument.reset();  // a failed document is not continued by the next sheet
+    throw;
+  }
+}

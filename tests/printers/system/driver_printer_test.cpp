@@ -1,0 +1,270 @@
+// The system-printer driver: a label printed to PDF and read back by poppler, barcodes read by
+// zxing-cpp, a CUPS queue of a private daemon, and the failures a print run must see.
+
+#include "app/language.h"
+#include "barcodes/support/zxing_decode.h"
+#include "base/my_exception.h"
+#include "model/barcode_model.h"
+#include "model/truetype/text_tt_model.h"
+#include "printers/drivers/system/driver_printer.h"
+#include "printers/support/fake_printer_label.h"
+#include "printers/support/private_cups.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool HavePoppler() { return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(); }
+
+// The PDF's first page at dpi dots per inch, as 8-bit grey.
+QImage RenderPdf(const QString& pdf, double dpi, int page = 1) {
+  const QString base = pdf + QStringLiteral(".page");
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                       QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                       QString::number(page), QStringLiteral("-singlefile"), pdf, base});
+  p.waitForFinished(60000);
+  return QImage(base + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+int PdfPages(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {pdf});
+  p.waitForFinished(30000);
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+bool Dark(const QImage& image, int x, int y) {
+  return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+}
+
+bool DarkNear(const QImage& image, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (Dark(image, x + dx, y + dy)) return true;
+  return false;
+}
+
+struct TInkCompare {
+  int Expected = 0;  // dark pixels of the model's own picture
+  int Missing = 0;   // of those, none dark within one dot on the page
+  int Extra = 0;     // dark on the page, none dark within one dot in the picture
+};
+
+// The model's picture placed at (left, top) of the page against the page, over the picture's
+// rectangle grown by two dots.
+TInkCompare CompareInk(const QImage& page, const QImage& picture, int left, int top) {
+  QImage expected(page.size(), QImage::Format_Grayscale8);
+  expected.fill(255);
+  {
+    QPainter painter(&expected);
+    painter.drawImage(left, top, picture);
+  }
+  TInkCompare c;
+  for (int y = top - 2; y < top + picture.height() + 2; ++y)
+    for (int x = left - 2; x < left + picture.width() + 2; ++x) {
+      if (Dark(expected, x, y)) {
+        ++c.Expected;
+        if (!DarkNear(page, x, y)) ++c.Missing;
+      } else if (Dark(page, x, y) && !DarkNear(expected, x, y)) {
+        ++c.Extra;
+      }
+    }
+  return c;
+}
+
+std::vector<uint8_t> Luminance(const QImage& grey) {
+  std::vector<uint8_t> lum(size_t(grey.width()) * grey.height());
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) lum[size_t(y) * grey.width() + x] = uint8_t(qGray(grey.pixel(x, y)));
+  return lum;
+}
+
+class DriverPrinterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadEnglishTexts(); }
+  void SetUp() override {
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Label.LabelFile = Folder + QStringLiteral("/box.vlx");
+    Label.ThPrinter = &Printer;
+    Printer.SetModel(pmDriver);
+    Printer.SetNewDPI(203);
+  }
+
+  TTextTTModel& AddText(const QString& name, int left, int top, int width, int height, const QString& text) {
+    TTextTTModel& m = Label.Add<TTextTTModel>(name);
+    m.SetBoundsMM(left, top, width, height);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(14);
+    m.SetFont(font);
+    m.SetText(text);
+    return m;
+  }
+
+  // One label of a sheet: header, objects, grid advance.
+  void PrintLabel(int columns, int rows) {
+    Printer.SendLabelHeader1(false, 1, columns, rows);
+    Printer.SendLabelElements(0, 0, 1, 32767);
+    Printer.FinishLabel(1, 1, false, QString(), false);
+  }
+
+  QString Folder;
+  TFakePrinterLabel Label;
+  TDriverPrinter Printer{QString(), &Label};
+};
+
+}  // namespace
+
+TEST_F(DriverPrinterTest, LabelPrintedToPdfShowsEachObjectsOwnDots) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  Label.Width = 500;
+  Label.Height = 450;
+  TTextTTModel& plain = AddText(QStringLiteral("Plain"), 30, 30, 440, 80, QStringLiteral("Hello label"));
+  TTextTTModel& rich = Label.Add<TTextTTModel>(QStringLiteral("Rich"));
+  rich.SetBoundsMM(30, 130, 440, 80);
+  rich.SetIsRTF(true);
+  rich.SetRTF(QStringLiteral(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs28 plain \b bold\b0  run\par})"));
+  TBarcodeModel& code = Label.Add<TBarcodeModel>(QStringLiteral("Code"));
+  code.SetKind(bc128);
+  code.SetBoundsMM(30, 250, 440, 150);
+  code.SetThinBar(2);
+  code.SetThickBar(4);
+  code.SetHumanReadable(false);
+  code.SetText(QStringLiteral("ABC-12345"));
+
+  Printer.SetNewDriverName(QStringLiteral("PDF"));
+  PrintLabel(1, 1);
+  const QString pdf = Printer.OutputFileName();
+  ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+  EXPECT_EQ(QFileInfo(pdf).absolutePath(), QDir(Folder).absolutePath());
+  EXPECT_TRUE(QFileInfo(pdf).fileName().endsWith(QLatin1String("_box.pdf")));
+  EXPECT_EQ(PdfPages(pdf), 1);
+
+  const QImage page = RenderPdf(pdf, Printer.DPI());
+  ASSERT_FALSE(page.isNull());
+  EXPECT_NEAR(page.width(), Printer.MMtoDots(500, 0), 1);
+  for (IThObjectModel* model : {static_cast<IThObjectModel*>(&plain), static_cast<IThObjectModel*>(&rich),
+                                static_cast<IThObjectModel*>(&code)}) {
+    const QImage picture = model->GetBitmap32(Printer.DPI(), false);
+    const TInkCompare c = CompareInk(page, picture, model->GetLeftDots(), model->GetTopDots());
+    EXPECT_GT(c.Expected, 100) << model->GetObjectName().toStdString();
+    EXPECT_EQ(c.Missing, 0) << model->GetObjectName().toStdString();
+    EXPECT_EQ(c.Extra, 0) << model->GetObjectName().toStdString();
+  }
+  bool found = false;
+  for (const TZxDecoded& d : ZxDecodeImage(Luminance(page), page.width(), page.height()))
+    found = found || d.Text == "ABC-12345";
+  EXPECT_TRUE(found) << "the barcode did not decode from the page";
+}
+
+TEST_F(DriverPrinterTest, PrinterThatCannotBeOpenedStopsTheJob) {
+  AddText(QStringLiteral("T"), 0, 0, 300, 100, QStringLiteral("x"));
+  // A queue the spooler does not know: an error naming it, and no PDF instead.
+  Printer.SetNewDriverName(QStringLiteral("NoSuchQueue"));
+  try {
+    Printer.SendLabelHeader1(false, 1, 1, 1);
+    ADD_FAILURE() << "a missing queue started a job";
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("NoSuchQueue")));
+    EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(GetLangText(QStringLiteral("strCannotOpenPort"))));
+  }
+  EXPECT_TRUE(QDir(Folder).entryList({QStringLiteral("*.pdf")}).isEmpty());
+  // The PDF printer of a label in a folder that cannot be written.
+  Label.LabelFile = Folder + QStringLiteral("/missing/folder/box.vlx");
+  Printer.SetNewDriverName(QStringLiteral("Microsoft Print to PDF"));
+  EXPECT_THROW(Printer.SendLabelHeader1(false, 1, 1, 1), EMyException);
+  EXPECT_EQ(Printer.GetPrinterName(), "Driver: Microsoft Print to PDF (203 dpi)");
+}
+
+TEST_F(DriverPrinterTest, PdfFileIsNamedByTheMomentBesideTheLabel) {
+  const QDateTime moment(QDate(2024, 5, 6), QTime(7, 8, 9, 10));
+  EXPECT_EQ(TDriverPrinter::PdfFileName(QStringLiteral("/labels/box.vlx"), moment),
+            "/labels/20240506_070809_010_box.pdf");
+  EXPECT_TRUE(TDriverPrinter::IsPdfPrinterName(QStringLiteral("pdf")));
+  EXPECT_FALSE(TDriverPrinter::IsPdfPrinterName(QStringLiteral("Microsoft XPS Document Writer")));
+}
+
+TEST_F(DriverPrinterTest, QueueReceivesOnePagePerSheetWithTheGridInPlace) {
+  PrivateCups cups;
+  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  Label.Width = 300;
+  Label.Height = 200;
+  Label.ColumnCount = 2;
+  Label.Gap = 20;
+  TTextTTModel& text = AddText(QStringLiteral("N"), 20, 20, 260, 160, QString());
+  Printer.SetNewDriverName(QStringLiteral("rawfile"));
+  for (int i = 1; i <= 6; ++i) {
+    text.SetText(QStringLiteral("#%1").arg(i));
+    PrintLabel(2, 3);
+  }
+  ASSERT_GT(Printer.LastJobId(), 0);
+  const QByteArray job = cups.Job(Printer.LastJobId());
+  ASSERT_TRUE(job.startsWith("%PDF")) << job.left(20).toStdString();
+  const QString pdf = Folder + QStringLiteral("/job.pdf");
+  WriteAll(pdf, job);
+  EXPECT_EQ(PdfPages(pdf), 1);
+  // The sixth label: second column, third row, one label width and the gap across.
+  const QImage page = RenderPdf(pdf, Printer.DPI());
+  EXPECT_NEAR(page.width(), Printer.MMtoDots(2 * 300 + 20, 0), 1);
+  EXPECT_NEAR(page.height(), Printer.MMtoDots(3 * 200, 0), 1);
+  const QImage sixth = text.GetBitmap32(Printer.DPI(), false);
+  const TInkCompare c = CompareInk(page, sixth, Printer.MMtoDots(300 + 20, 0) + text.GetLeftDots(),
+                                   Printer.MMtoDots(2 * 200, 0) + text.GetTopDots());
+  EXPECT_GT(c.Expected, 50);
+  EXPECT_EQ(c.Missing, 0);
+  EXPECT_EQ(c.Extra, 0);
+
+  // A batch keeps one document: seven labels make two sheets, two pages of one job.
+  Printer.StartBatch();
+  for (int i = 1; i <= 7; ++i) PrintLabel(2, 3);
+  Printer.FinishBatch();
+  const QByteArray batch = cups.Job(Printer.LastJobId());
+  WriteAll(pdf, batch);
+  EXPECT_EQ(PdfPages(pdf), 2);
+}
+
+TEST_F(DriverPrinterTest, SheetLeftOpenByAStoppedRunIsNotPrinted) {
+  AddText(QStringLiteral("T"), 0, 0, 300, 100, QStringLiteral("x"));
+  {
+    TDriverPrinter printer(QString(), &Label);
+    printer.SetNewDriverName(QStringLiteral("PDF"));
+    printer.SendLabelHeader1(false, 1, 2, 1);
+    printer.SendLabelElements(0, 0, 1, 32767);
+    printer.FinishLabel(1, 1, false, QString(), false);  // one of two cells: the sheet stays open
+    EXPECT_FALSE(printer.OutputFileName().isEmpty());
+  }
+  EXPECT_TRUE(QDir(Folder).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}
+
+TEST_F(DriverPrinterTest, QueueThatNamesItsResolutionIsDrawnForAtIt) {
+  PrivateCups cups;
+  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  // A queue with a driver description whose default resolution is 203 dpi.
+  QProcess lpadmin;
+  lpadmin.start(QStringLiteral("lpadmin"),
+                {QStringLiteral("-p"), QStringLiteral("label203"), QStringLiteral("-E"), QStringLiteral("-v"),
+                 QStringLiteral("file:/dev/null"), QStringLiteral("-P"),
+                 TestEnv::Fixture(QStringLiteral("printers/label203.ppd"))});
+  lpadmin.waitForFinished(30000);
+  ASSERT_EQ(lpadmin.exitCode(), 0) << lpadmin.readAllStandardError().toStdString();
+
+  Printer.SetNewDPI(300);
+  Printer.SetNewDriverName(QStringLiteral("label203"));
+  EXPECT_DOUBLE_EQ(Printer.DPI(), 203);
+  EXPECT_EQ(Printer.DPIType(), dpi200);
+  // A raw queue and the PDF printer name none: the resolution stays.
+  Printer.SetNewDPI(300);
+  Printer.SetNewDriverName(QStringLiteral("rawfile"));
+  EXPECT_DOUBLE_EQ(Printer.DPI(), 300);
+  Printer.SetNewDriverName(QStringLiteral("PDF"));
+  EXPECT_DOUBLE_EQ(Printer.DPI(), 300);
+}
