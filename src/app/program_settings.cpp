@@ -1,5 +1,9 @@
 #include "app/program_settings.h"
 
+#include "platform/folders.h"
+
+#include <QFileInfo>
+
 namespace {
 
 class TNoProgramSettings final : public IProgramSettings {
@@ -17,6 +21,14 @@ class TNoProgramSettings final : public IProgramSettings {
 };
 
 }  // namespace
+
+QString IProgramSettings::SearchLabelGraphicsPath(const QString& storedPath, const QString& labelFileName) {
+  if (storedPath.isEmpty()) return QString();
+  if (QFileInfo(storedPath).isFile()) return storedPath;
+  const QString folder = Folders::ExtractFilePath(labelFileName);
+  const QString beside = folder.isEmpty() ? QString() : folder + Folders::ExtractFileName(storedPath);
+  return !beside.isEmpty() && QFileInfo(beside).isFile() ? beside : QString();
+}
 
 IProgramSettings& NoProgramSettings() {
   static TNoProgramSettings settings;

@@ -18,6 +18,8 @@
 #include "designer/main_form.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
+#include "model/picture/bitmap_picture_kind.h"
+#include "model/picture/pictogram_symbols.h"
 #include "printers/factory_printers.h"
 #include "printers/th_printer_info.h"
 
@@ -28,7 +30,10 @@ void InitializeModules() {
   InstallIniChoiceHandler();
   InstallRestartHandler();
   RegisterBasicModelKinds();
-  RegisterBarcodeModelKind();  // the TrueType and picture kinds join here with their modules
+  RegisterBarcodeModelKind();  // the TrueType kind joins here with its module
+  RegisterBitmapPictureModelKind();
+  // The settings object makes the shared pictogram set when it starts and frees it at the end.
+  SetPictogramSetHooks(CreatePictogramSet, ReleasePictogramSet);
   // Here the PCX picture format will register.
   RegisterPrinterDrivers();  // each language driver adds itself to the printer factory there
   RegisterPrinterTables();   // the shared tables below load the printer-model catalogue through it
