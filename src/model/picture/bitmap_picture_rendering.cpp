@@ -125,7 +125,8 @@ QImage TBitmapPictureModel::GetBitmap(double adpi) {
   int resultWidth = MMtoDots(GetWidthMM(), adpi);
   int resultHeight = MMtoDots(GetHeightMM(), adpi);
   if (angle == 90 || angle == 270) std::swap(resultWidth, resultHeight);
-  QImage result(std::max(resultWidth, 0), std::max(resultHeight, 0), QImage::Format_ARGB32);
+  if (resultWidth <= 0 || resultHeight <= 0) return QImage();  // no field
+  QImage result(resultWidth, resultHeight, QImage::Format_ARGB32);
   result.fill(Qt::white);
   QRect target = result.rect();
   const int sourceWidth = FOrgBitmap.width();
@@ -168,8 +169,12 @@ QImage TBitmapPictureModel::GetBitmap32(double adpi, bool) {
     if (GetPaintHorizontally() && (GetOrientation() == fo90 || GetOrientation() == fo270)) std::swap(width, height);
     const QImage drawn = PictogramSet()->GetBitmap(FBitmapFilename, width, height, QImage::Format_Mono);
     if (!drawn.isNull()) return drawn.convertToFormat(QImage::Format_ARGB32);
-    return CreateImageBitmap32(adpi);
+    if (width <= 0 || height <= 0) return QImage();
+    QImage blank(width, height, QImage::Format_ARGB32);  // a key the set lacks: an empty picture
+    blank.fill(Qt::white);
+    return blank;
   }
+  if (MMtoDots(GetWidthMM(), adpi) <= 0 || MMtoDots(GetHeightMM(), adpi) <= 0) return QImage();  // no field
   QImage result = CreateImageBitmap32(adpi);
   QImage drawing = DrawingBitmap();
   const bool colour = LabelHasColor();

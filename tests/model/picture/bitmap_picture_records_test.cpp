@@ -11,10 +11,10 @@ namespace {
 
 using RecordsTest = PictureTest;
 
-// The text of one element of a record text.
+// The text of one element of a record text, line ends as written.
 std::string ElementText(const std::string& record, const char* name) {
   pugi::xml_document doc;
-  doc.load_string(record.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  doc.load_string(record.c_str(), (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol);
   return doc.child("Component").child(name).text().get();
 }
 
@@ -36,7 +36,7 @@ TEST_F(RecordsTest, AnEmbeddedPictureRoundTripsByteForByte) {
   // The working bitmap is a 32-bit BMP, rows from the bottom up.
   const QByteArray bmp = DecodeLinesToBytes(QString::fromStdString(ElementText(first, "Bitmap")).split(u'\n'));
   ASSERT_EQ(bmp.size(), 54 + 53 * 31 * 4);
-  EXPECT_EQ(bmp.mid(6, 4), QByteArray("GR23"));
+  EXPECT_EQ(bmp.mid(6, 4), QByteArray("GR32"));
   EXPECT_EQ(DecodeBmp32(bmp).pixel(52, 30), picture.GetFBitmap().pixel(52, 30));
 
   TLoadContext load;

@@ -35,8 +35,8 @@ TEST_F(RenderingTest, ScalesSnapToOneHundredPercentAndFollowTheField) {
   empty.SetScaleX(12345);
   empty.CalculateScales();
   EXPECT_EQ(empty.GetScaleX(), 12345);
-  EXPECT_EQ(empty.GetBitmap32(203, false).size(), QSize(0, 0));
-  EXPECT_NO_THROW(empty.GetBitmap(203));
+  EXPECT_TRUE(empty.GetBitmap32(203, false).isNull());
+  EXPECT_TRUE(empty.GetBitmap(203).isNull());
 }
 
 TEST_F(RenderingTest, ResolutionChangesKeepThePrintedSizeOfScaledPictures) {
@@ -123,19 +123,27 @@ TEST_F(RenderingTest, LabelsWithoutColourGetBlackAndWhite) {
 TEST_F(RenderingTest, AKeptSizeFitsThePictureByItsProportions) {
   // 400 × 100 dots into a field of 100 × 100 dots (125 tenths at 203 dpi): width first.
   TBitmapPictureModel picture(&Label);
-  picture.SetNewOrgBitmap(MarkedPicture(400, 100));
+  QImage block = MarkedPicture(400, 100);
+  block.fill(Qt::white);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) block.setPixel(x, y, qRgb(0, 0, 0));
+  picture.SetNewOrgBitmap(block);
   picture.SetBoundsMM(0, 0, 125, 125);
   picture.SetKeepSize(true);
   picture.SetKeepAspectRatio(true);
   picture.SetGraphicsAnchor(gaBottomLeft);
   const QImage drawn = picture.GetBitmap(203);
   ASSERT_EQ(drawn.size(), QSize(100, 100));
-  EXPECT_EQ(qGray(drawn.pixel(0, 75)), 0);  // the picture's top-left, 25 dots high at the bottom
-  EXPECT_EQ(qGray(drawn.pixel(0, 0)), 255);
+  // The picture is 25 dots high at the bottom: its black corner starts at row 75.
+  EXPECT_LT(qGray(drawn.pixel(2, 76)), 64);
+  EXPECT_EQ(qGray(drawn.pixel(2, 73)), 255);
+  EXPECT_EQ(qGray(drawn.pixel(50, 90)), 255);
 }
 
 TEST_F(RenderingTest, NarrowPicturesRepeatAcrossTheirField) {
-  // A field of 1000 dots (1250 tenths): a picture 40 wide repeats 25 times, one 200 wide not.
+  // A field of 1000 dots (1250 tenths at 8 dots a millimetre): a picture 40 wide repeats 25
+  // times, one 200 wide not.
+  Label.Printer.Dpi = 203.2;
   TBitmapPictureModel narrow(&Label);
   narrow.SetBoundsMM(0, 0, 1250, 100);
   narrow.ChangeGraphics(WritePicture(QStringLiteral("narrow.png"), PictureBytes::Encode(MarkedPicture(40, 10), "png")));

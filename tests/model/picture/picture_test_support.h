@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/language.h"
+#include "base/my_exception.h"
 #include "model/load_context.h"
 #include "model/picture/bitmap_picture_model.h"
 #include "model/support/fake_label.h"
