@@ -17,6 +17,7 @@
 #include "document/thermal_label.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
+#include "model/picture/bitmap_picture_kind.h"
 #include "printers/printer_models.h"
 
 namespace {
@@ -35,6 +36,7 @@ QString Prepare() {
   LoadLanguage("EN");
   RegisterBasicModelKinds();
   RegisterBarcodeModelKind();
+  RegisterBitmapPictureModelKind();
   folder = std::make_unique<QTemporaryDir>();
   return folder->path();
 }

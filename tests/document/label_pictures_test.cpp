@@ -6,6 +6,8 @@
 #include "label_test_support.h"
 #include "model/picture/bitmap_picture_kind.h"
 #include "model/picture/bitmap_picture_model.h"
+#include "document/thermal_label_settings.h"
+#include "support/picture_bytes.h"
 
 namespace {
 
@@ -74,6 +76,12 @@ TEST_F(LabelPicturesTest, AMissingPictureFileLeavesTheObjectInTheLabel) {
   ASSERT_EQ(label->ObjectCount(), 5);
   EXPECT_TRUE(Picture(*label, "Photo").GetIncorrectValue());
   EXPECT_TRUE(Warnings.join('\n').contains(GetLangText("strPictureNotLoaded") + QStringLiteral(" Photo: ")));
+}
+
+TEST_F(LabelPicturesTest, ABackgroundPictureAnnouncingAnAbsurdSizeIsRefused) {
+  TBackgroundPicture picture;
+  EXPECT_FALSE(picture.LoadFromBytes(PictureBytes::PngHeaderOnly(20000, 20000), QStringLiteral("PNG")));
+  EXPECT_TRUE(picture.LoadFromBytes(PictureBytes::Encode(PictureBytes::TestPicture(20, 10), "png"), QStringLiteral("PNG")));
 }
 
 }  // namespace
