@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "support/picture_bytes.h"
+#include "support/test_env.h"
 #include "support/test_names.h"
 
 namespace {
@@ -62,6 +63,19 @@ TEST_F(PictureFilesTest, EveryReaderDecodesIntoOpaqueThirtyTwoBits) {
     EXPECT_EQ(decoded.Bitmap32.format(), QImage::Format_ARGB32);
     EXPECT_LT(qAbs(qGray(decoded.Bitmap32.pixel(59, 39)) - 255), 8);  // the ramp's white end
   }
+  // Files of other programs: GIF and TIFF written by ImageMagick, an SVG of the pictogram set.
+  for (const char* file : {"labels/pictures/dot.gif", "labels/pictures/disc.tif"}) {
+    SCOPED_TRACE(file);
+    TDecodedPicture decoded;
+    ASSERT_TRUE(LoadBitmap32FromFile(TestEnv::Fixture(QString::fromLatin1(file)), decoded));
+    EXPECT_EQ(qGray(decoded.Bitmap32.pixel(20, 20)), 0);  // the middle of a black disc
+    EXPECT_EQ(qGray(decoded.Bitmap32.pixel(1, 1)), 255);
+  }
+  TDecodedPicture svg;
+  ASSERT_TRUE(LoadBitmap32FromFile(QStringLiteral(":/pictograms/exclam.svg"), svg));
+  EXPECT_EQ(svg.Kind, gkSVG);
+  EXPECT_EQ(svg.Bitmap32.size(), QSize(100, 100));
+  EXPECT_EQ(qGray(svg.Bitmap32.pixel(50, 40)), 0);
   // A transparent picture lands on white: the paper shows through.
   QImage clear(8, 8, QImage::Format_ARGB32);
   clear.fill(Qt::transparent);

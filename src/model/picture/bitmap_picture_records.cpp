@@ -129,7 +129,8 @@ bool TBitmapPictureModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   }
   SaveToErrorLog(QStringLiteral("Bitmap: Load - end"));
   CalculateScales();
-  SetModified(false);
+  // A picture that could not be loaded marks the label changed, as its placeholder would be saved.
+  SetModified(FIncorrectValue);
   return result;
 }
 
@@ -255,6 +256,7 @@ bool TBitmapPictureModel::Load(TRecordReader& reader, TLoadContext& load) {
   }
   FSizeToKeep = QSize(GetWidthMM(), GetHeightMM());
   CalculateScales();
-  SetModified(false);
+  // A picture that could not be loaded marks the label changed, as its placeholder would be saved.
+  SetModified(FIncorrectValue);
   return true;
 }

@@ -98,6 +98,7 @@ TEST_F(RecordsTest, PicturesThatCannotBeLoadedShowIncorrectValueWithAWarning) {
     load.Version = 1.35;
     auto read = ReadRecord(record, load);
     EXPECT_TRUE(read->GetIncorrectValue());
+    EXPECT_TRUE(read->GetModified());  // the label is marked changed
     ASSERT_EQ(load.Warnings.size(), 1);
     EXPECT_TRUE(load.Warnings[0].startsWith(GetLangText("strPictureNotLoaded") + QStringLiteral(" Photo: ")));
     const QString reason = GetLangText(c.Key).section(QStringLiteral("%s"), 0, 0);
@@ -181,6 +182,27 @@ TEST_F(RecordsTest, BinaryRecordsKeepOneBitPerPixelAndTheirVersionGates) {
     EXPECT_EQ(work.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(work.pixel(9, 2), qRgb(0, 0, 0));
     EXPECT_EQ(work.pixel(1, 0), qRgb(255, 255, 255));
+  }
+  // Records of 1.00 always hold the picture, whatever InternalStore says.
+  {
+    picture.SetInternalStore(false);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    TRecordWriter writer(out, 1.0);
+    picture.Save(writer);
+    bytes += QByteArray::fromHex("0a000000" "01000000" "ffc0");  // 10 x 1, all black
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    TRecordReader reader(in, 1.0);
+    TBitmapPictureModel read(&Label);
+    TLoadContext load;
+    load.Version = 1.0;
+    ASSERT_TRUE(read.Load(reader, load));
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(read.GetFBitmap().size(), QSize(10, 1));
+    EXPECT_EQ(read.GetFBitmap().pixel(9, 0), qRgb(0, 0, 0));
+    EXPECT_TRUE(load.Warnings.isEmpty());
   }
   // A picture a damaged record says is huge is refused before anything is made.
   QByteArray bytes;
