@@ -27,7 +27,8 @@ bool LooksLikeSvg(const QByteArray& bytes) {
   QByteArray head = bytes.left(4096);
   if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
   head = head.trimmed();
-  if (!head.startsWith("<?xml") && !head.startsWith("<svg") && !head.startsWith("<!--") && !head.startsWith("<!DOCTYPE"))
+  if (!head.startsWith("<?xml") && !head.startsWith("<svg") && !head.startsWith("<!--") &&
+      !head.startsWith("<!DOCTYPE"))
     return false;
   return head.contains("<svg");
 }
@@ -174,7 +175,9 @@ int BytesPerScanline(int pixels, int bitsPerPixel, int alignment) {
   return ((pixels * bitsPerPixel + alignment) & ~alignment) / 8;
 }
 
-QList<QRgb> CreateTwoColorPalette(QRgb color) { return {qRgb(qRed(color), qGreen(color), qBlue(color)), qRgb(255, 255, 255)}; }
+QList<QRgb> CreateTwoColorPalette(QRgb color) {
+  return {qRgb(qRed(color), qGreen(color), qBlue(color)), qRgb(255, 255, 255)};
+}
 
 QImage RotateMonoBitmap(const QImage& bitmap, int angle, bool colorSupport) {
   int degrees = angle % 360;

@@ -34,7 +34,7 @@ QString GraphicKindName(TGraphicKind kind);
 
 // What decoding a picture gave.
 struct TDecodedPicture {
-  QImage Bitmap32;                  // Format_ARGB32
+  QImage Bitmap32;                     // Format_ARGB32
   TPixelFormat PixelFormat = pf24bit;  // a BMP's own depth; pf1bit for a 1-bit grey PNG; pf24bit else
   TGraphicKind Kind = gkNone;
 };

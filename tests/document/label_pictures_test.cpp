@@ -81,7 +81,8 @@ TEST_F(LabelPicturesTest, AMissingPictureFileLeavesTheObjectInTheLabel) {
 TEST_F(LabelPicturesTest, ABackgroundPictureAnnouncingAnAbsurdSizeIsRefused) {
   TBackgroundPicture picture;
   EXPECT_FALSE(picture.LoadFromBytes(PictureBytes::PngHeaderOnly(20000, 20000), QStringLiteral("PNG")));
-  EXPECT_TRUE(picture.LoadFromBytes(PictureBytes::Encode(PictureBytes::TestPicture(20, 10), "png"), QStringLiteral("PNG")));
+  EXPECT_TRUE(
+      picture.LoadFromBytes(PictureBytes::Encode(PictureBytes::TestPicture(20, 10), "png"), QStringLiteral("PNG")));
 }
 
 }  // namespace

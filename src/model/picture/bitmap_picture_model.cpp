@@ -236,7 +236,8 @@ void TBitmapPictureModel::ShowIncorrectValue(const QString& reason, QStringList*
   SetFBitmap(FOrgBitmap);
   SetModified(true);
   SaveToErrorLog(GetObjectName() + QStringLiteral(" bitmap: ") + reason);
-  if (warnings) *warnings << GetLangText("strPictureNotLoaded") + u' ' + GetObjectName() + QStringLiteral(": ") + reason;
+  if (warnings)
+    *warnings << GetLangText("strPictureNotLoaded") + u' ' + GetObjectName() + QStringLiteral(": ") + reason;
 }
 
 void TBitmapPictureModel::ReportMetafile(QStringList& warnings) {
@@ -371,7 +372,8 @@ void TBitmapPictureModel::UpdateDatabaseValue() {
   if (!label || !label->TableActive() || GetField().isEmpty()) return;
   const std::optional<QString> found = label->CurrentRecordField(label->CorrectFieldName(GetField()));
   if (!found)
-    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
+    throw EMyException(
+        FillPlaceholders(GetLangText(QStringLiteral("strFieldNotFound")), {GetField(), GetObjectName()}));
   ChangeGraphics(*found);
 }
 

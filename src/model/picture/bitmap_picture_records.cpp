@@ -161,7 +161,8 @@ void TBitmapPictureModel::LoadEmbedded(const TXmlFields& f, QStringList& warning
   FPixelFormat = storedFormat;
   if (!work.isNull()) {
     FOrgBitmap = work;
-    if (!error.isEmpty()) warnings << GetLangText("strPictureNotLoaded") + u' ' + GetObjectName() + QStringLiteral(": ") + error;
+    if (!error.isEmpty())
+      warnings << GetLangText("strPictureNotLoaded") + u' ' + GetObjectName() + QStringLiteral(": ") + error;
     return;
   }
   const QByteArray keep = FOrgImage;  // kept for the next save whatever the placeholder shows
@@ -231,7 +232,8 @@ bool TBitmapPictureModel::Load(TRecordReader& reader, TLoadContext& load) {
   if (FInternalStore || v <= 100) {
     const std::int32_t width = reader.ReadInt32("BitmapWidth");
     const std::int32_t height = reader.ReadInt32("BitmapHeight");
-    if (width < 0 || height < 0) throw EMyException(GetLangText("strObjectRecordTruncated") + QStringLiteral(" (Bitmap)"));
+    if (width < 0 || height < 0)
+      throw EMyException(GetLangText("strObjectRecordTruncated") + QStringLiteral(" (Bitmap)"));
     if (qint64(width) * height > MaxPicturePixels)
       throw EMyException(GetLangText("strPictureTooLarge") + QStringLiteral(" %1 x %2").arg(width).arg(height));
     const int rowBytes = (width + 7) / 8;

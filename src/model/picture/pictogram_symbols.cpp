@@ -34,7 +34,9 @@ std::mutex setLock;
 std::shared_ptr<const TPictogramSymbols> installedSet;
 }  // namespace
 
-TPictogramSymbols::TPictogramSymbols() { Read(ReadWhole(kBuiltInFolder + QStringLiteral("pictograms.xml")), kBuiltInFolder); }
+TPictogramSymbols::TPictogramSymbols() {
+  Read(ReadWhole(kBuiltInFolder + QStringLiteral("pictograms.xml")), kBuiltInFolder);
+}
 
 TPictogramSymbols::TPictogramSymbols(const QByteArray& indexXml, const QString& folder) { Read(indexXml, folder); }
 

@@ -24,7 +24,7 @@ enum TDitherMode : int {
   dmFloydSteinberg,
   dmStucki,
   dmSierra,
-  dmJaJuNI,  // Jarvis, Judice and Ninke
+  dmJaJuNI,      // Jarvis, Judice and Ninke
   dmSteveArche,  // Stevenson and Arce
   dmBurkes
 };

@@ -9,7 +9,8 @@ namespace {
 using PictureModelTest = PictureTest;
 
 TEST_F(PictureModelTest, AnObjectMadeFromAFileTakesThePicturesSize) {
-  const QString file = WritePicture(QStringLiteral("photo.png"), PictureBytes::Encode(PictureBytes::TestPicture(80, 40), "png"));
+  const QString file =
+      WritePicture(QStringLiteral("photo.png"), PictureBytes::Encode(PictureBytes::TestPicture(80, 40), "png"));
   TBitmapPictureModel picture(&Label, file);
   EXPECT_EQ(picture.GetBitmapFilename(), file);
   EXPECT_FALSE(picture.GetInternalStore());

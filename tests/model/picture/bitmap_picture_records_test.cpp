@@ -54,8 +54,9 @@ TEST_F(RecordsTest, AMetafileIsSaidAndItsBytesAreKept) {
   QImage rendering(20, 10, QImage::Format_ARGB32);
   rendering.fill(Qt::white);
   rendering.setPixel(3, 4, qRgb(0, 0, 0));
-  std::string record = "<Component><ObjectName>Sign</ObjectName><WidthMM>25</WidthMM><HeightMM>12</HeightMM>"
-                       "<InternalStore>1</InternalStore><Bitmap>";
+  std::string record =
+      "<Component><ObjectName>Sign</ObjectName><WidthMM>25</WidthMM><HeightMM>12</HeightMM>"
+      "<InternalStore>1</InternalStore><Bitmap>";
   record += EncodeBytesToLines(EncodeBmp32(rendering)).join("\r\n").toStdString();
   record += "</Bitmap><OrgImage>" + EncodeBytesToLines(wmf).join("\r\n").toStdString() + "</OrgImage></Component>";
   TLoadContext load;
@@ -91,9 +92,10 @@ TEST_F(RecordsTest, PicturesThatCannotBeLoadedShowIncorrectValueWithAWarning) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     if (runsAsRoot && std::string_view(c.Name) == "unreadable") continue;  // root reads every file
-    const std::string record = "<Component><ObjectName>Photo</ObjectName><WidthMM>200</WidthMM><HeightMM>100</HeightMM>"
-                               "<InternalStore>0</InternalStore><BitmapFilename>" +
-                               c.File.toStdString() + "</BitmapFilename></Component>";
+    const std::string record =
+        "<Component><ObjectName>Photo</ObjectName><WidthMM>200</WidthMM><HeightMM>100</HeightMM>"
+        "<InternalStore>0</InternalStore><BitmapFilename>" +
+        c.File.toStdString() + "</BitmapFilename></Component>";
     TLoadContext load;
     load.Version = 1.35;
     auto read = ReadRecord(record, load);
@@ -115,9 +117,10 @@ TEST_F(RecordsTest, FileNamesAreFoundBesideTheLabelAndFlagsFollowOlderFiles) {
   const QByteArray png = PictureBytes::Encode(PictureBytes::TestPicture(40, 20), "png");
   WritePicture(QStringLiteral("moved.png"), png);
   // A path from another machine: the file of that name beside the label is taken.
-  const std::string record = "<Component><WidthMM>50</WidthMM><HeightMM>25</HeightMM><InternalStore>0</InternalStore>"
-                             "<BitmapFilename>C:\\Labels\\moved.png</BitmapFilename><PreserveSize>1</PreserveSize>"
-                             "<GraphicsAnchor>42</GraphicsAnchor></Component>";
+  const std::string record =
+      "<Component><WidthMM>50</WidthMM><HeightMM>25</HeightMM><InternalStore>0</InternalStore>"
+      "<BitmapFilename>C:\\Labels\\moved.png</BitmapFilename><PreserveSize>1</PreserveSize>"
+      "<GraphicsAnchor>42</GraphicsAnchor></Component>";
   TLoadContext load;
   load.Version = 1.35;
   auto read = ReadRecord(record, load);
@@ -191,7 +194,10 @@ TEST_F(RecordsTest, BinaryRecordsKeepOneBitPerPixelAndTheirVersionGates) {
     out.open(QIODevice::WriteOnly);
     TRecordWriter writer(out, 1.0);
     picture.Save(writer);
-    bytes += QByteArray::fromHex("0a000000" "01000000" "ffc0");  // 10 x 1, all black
+    bytes += QByteArray::fromHex(
+        "0a000000"
+        "01000000"
+        "ffc0");  // 10 x 1, all black
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
     TRecordReader reader(in, 1.0);

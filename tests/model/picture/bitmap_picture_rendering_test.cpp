@@ -61,8 +61,10 @@ TEST_F(RenderingTest, AnchorsTurnWithTheObject) {
   picture.Rotate(90, 1000, 600);
   picture.Rotate(90, 600, 1000);
   EXPECT_EQ(picture.GetGraphicsAnchor(), gaBottomRight);
-  for (const auto& [anchor, at] : {std::pair{gaTopLeft, QPoint(0, 0)}, {gaCenter, QPoint(45, 20)},
-                                   {gaBottomRight, QPoint(90, 40)}, {gaTop, QPoint(45, 0)}})
+  for (const auto& [anchor, at] : {std::pair{gaTopLeft, QPoint(0, 0)},
+                                   {gaCenter, QPoint(45, 20)},
+                                   {gaBottomRight, QPoint(90, 40)},
+                                   {gaTop, QPoint(45, 0)}})
     EXPECT_EQ(TBitmapPictureModel::AnchoredOffset(anchor, 100, 50, 10, 10), at);
 }
 
@@ -78,7 +80,7 @@ TEST_F(RenderingTest, QuarterTurnsAndMirrorsOfTheDrawing) {
     QPoint Black;  // where the marked pixel lands
   };
   const TCase cases[] = {
-      {fo0, false, {0, 0}},  {fo90, false, {19, 0}}, {fo180, false, {39, 19}},
+      {fo0, false, {0, 0}},    {fo90, false, {19, 0}}, {fo180, false, {39, 19}},
       {fo270, false, {0, 39}}, {fo90, true, {0, 0}},
   };
   for (const TCase& c : cases) {

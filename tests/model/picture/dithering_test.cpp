@@ -53,9 +53,12 @@ TEST(Dithering, EveryKernelKeepsTheMeanGreyWithinTwoPercent) {
   WriteAll(original, PictureBytes::Encode(picture.convertToFormat(QImage::Format_Grayscale8), "png"));
   const double expected = MagickMean(original);
   ASSERT_GT(expected, 0.1);
-  const TDitherCase cases[] = {{"floyd_steinberg", dmFloydSteinberg}, {"stucki", dmStucki},
-                               {"sierra", dmSierra},                  {"jarvis_judice_ninke", dmJaJuNI},
-                               {"stevenson_arce", dmSteveArche},      {"burkes", dmBurkes}};
+  const TDitherCase cases[] = {{"floyd_steinberg", dmFloydSteinberg},
+                               {"stucki", dmStucki},
+                               {"sierra", dmSierra},
+                               {"jarvis_judice_ninke", dmJaJuNI},
+                               {"stevenson_arce", dmSteveArche},
+                               {"burkes", dmBurkes}};
   for (const TDitherCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const QImage reduced = ReduceToBlackAndWhite(picture, c.Mode);

@@ -53,9 +53,10 @@ TEST(PictogramSymbols, ASetReadsItsIndexAndLeavesOutWhatIsMissing) {
   const QString folder = TestEnv::FreshFolder(QStringLiteral("pictograms"));
   WriteAll(folder + QStringLiteral("/dot.svg"),
            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>");
-  const TPictogramSymbols set("<pictograms><pictogram filename=\"dot.svg\"/><other filename=\"x.svg\"/>"
-                              "<pictogram filename=\"absent.svg\"/></pictograms>",
-                              folder);
+  const TPictogramSymbols set(
+      "<pictograms><pictogram filename=\"dot.svg\"/><other filename=\"x.svg\"/>"
+      "<pictogram filename=\"absent.svg\"/></pictograms>",
+      folder);
   EXPECT_EQ(set.GetPictogramNames(false), QStringList{"DOT"});
   // Without a border in the set the symbol comes alone.
   EXPECT_FALSE(set.GetBitmapWithBorder(QStringLiteral("DOT"), 20, 20, QImage::Format_ARGB32).isNull());
