@@ -155,6 +155,7 @@ class TBitmapPictureModel : public TThObjectModel, public IObModelBitmapPicture 
   int OrientationAngle() const;
   // The source bitmap, or its black-and-white reduction on a label without colour.
   QImage DrawingBitmap();
+  QImage ReducedDrawingBitmap();
   double PrinterDPI() const;
   void ReportMetafile(QStringList& warnings);
 
@@ -180,4 +181,11 @@ class TBitmapPictureModel : public TThObjectModel, public IObModelBitmapPicture 
   int FPictogramParent = -1;
   bool FIncorrectValue = false;
   QString FLastLoadError;
+  // The last black-and-white drawing bitmap, kept while the source and the dithering stay:
+  // a print run draws the same picture on every label.
+  struct TDrawingCache {
+    qint64 SourceKey = 0;
+    TDitherMode Dithering = dmNearest;
+    QImage Drawing;
+  } FDrawingCache;
 };

@@ -100,6 +100,15 @@ int TBitmapPictureModel::OrientationAngle() const {
 
 QImage TBitmapPictureModel::DrawingBitmap() {
   if (LabelHasColor()) return FOrgBitmap;
+  if (!FDrawingCache.Drawing.isNull() && FDrawingCache.SourceKey == FOrgBitmap.cacheKey() &&
+      FDrawingCache.Dithering == FDithering && FPixelFormat != pf1bit)
+    return FDrawingCache.Drawing;
+  QImage drawing = ReducedDrawingBitmap();
+  FDrawingCache = {FOrgBitmap.cacheKey(), FDithering, drawing};
+  return drawing;
+}
+
+QImage TBitmapPictureModel::ReducedDrawingBitmap() {
   QElapsedTimer timer;
   timer.start();
   bool monochrome = FPixelFormat == pf1bit;

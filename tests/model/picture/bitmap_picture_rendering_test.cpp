@@ -117,6 +117,10 @@ TEST_F(RenderingTest, LabelsWithoutColourGetBlackAndWhite) {
   for (int x = 50; x < 70; ++x)
     for (int y = 40; y < 80; ++y) black += qGray(reduced.pixel(x, y)) == 0;
   EXPECT_NEAR(black / 800.0, 0.5, 0.1);
+  // The reduction is kept between drawings while the picture and the dithering stay.
+  EXPECT_EQ(picture.GetBitmap32(203, false), reduced);
+  picture.SetDithering(dmNearest);
+  EXPECT_NE(picture.GetBitmap32(203, false), reduced);
   // A picture already black and white is drawn unchanged.
   picture.SetNewOrgBitmap(MarkedPicture(120, 80));
   EXPECT_EQ(DarkPixels(picture.GetBitmap32(203, false)), 1);
