@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "model/support/fake_data_label.h"
 #include "picture_test_support.h"
 
 namespace {
@@ -52,6 +53,32 @@ TEST_F(PictureModelTest, TheClipboardsPictureIsKeptInsideTheLabel) {
   EXPECT_EQ(pasted.GetOrgBitmap().size(), QSize(16, 8));
   EXPECT_TRUE(pasted.GetModified());
   EXPECT_FALSE(pasted.OrgImage().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureModelTest, ADatabaseFieldNamesThePictureOfEachRecord) {
+  TFakeDataLabel label;
+  label.TableOpen = true;
+  const QString file =
+      WritePicture(QStringLiteral("row1.png"), PictureBytes::Encode(PictureBytes::TestPicture(24, 12), "png"));
+  label.Record.insert(QStringLiteral("PICTURE"), file);
+  TBitmapPictureModel picture(&label);
+  picture.SetObjectName(QStringLiteral("Pic"));
+  picture.SetField(QStringLiteral("picture"));
+  picture.UpdateDatabaseValue();
+  EXPECT_EQ(picture.GetBitmapFilename(), file);
+  EXPECT_EQ(picture.GetOrgBitmap().size(), QSize(24, 12));
+  picture.SetField(QStringLiteral("Absent"));
+  try {
+    picture.UpdateDatabaseValue();
+    ADD_FAILURE() << "an unknown field was accepted";
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Absent")));
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Pic")));
+  }
 }
 
 }  // namespace
