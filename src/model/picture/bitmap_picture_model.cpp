@@ -327,6 +327,20 @@ void TBitmapPictureModel::ChangeGraphics(const QString& name) {
   }
 }
 
+void TBitmapPictureModel::ReplaceMissingPicture(const QString& fileName) {
+  const QByteArray bytes = ReadWholeFile(fileName);
+  TDecodedPicture picture;
+  if (!LoadBitmap32FromBytes(bytes, picture)) throw EMyException(GetLangText("strPictureUnreadable") + u' ' + fileName);
+  FOrgBitmap = picture.Bitmap32;
+  FPixelFormat = picture.PixelFormat;
+  FOrgImage = bytes;
+  FBitmapFilename = fileName;
+  SetFBitmap(FOrgBitmap);
+  FIncorrectValue = false;
+  FLastLoadError.clear();
+  SetModified(true);
+}
+
 void TBitmapPictureModel::ChangePictogram(const QString& pictogramName) {
   const QString name = pictogramName.isEmpty() ? QString::fromLatin1(TPictogramSymbols::FrameName) : pictogramName;
   FBitmapFilename = name;

@@ -59,6 +59,10 @@ class TBitmapPictureModel : public TThObjectModel, public IObModelBitmapPicture 
   void CalcNewSize() override;
   void UpdateDatabaseValue() override;
 
+  // The user's answer to a picture that could not be loaded: this file becomes the object's
+  // picture as it is (no repeating, the field kept). Raises EMyException, changing nothing,
+  // when the file is no usable picture.
+  void ReplaceMissingPicture(const QString& fileName);
   // True when the picture could not be loaded; LastLoadError says why.
   bool GetIncorrectValue() const { return FIncorrectValue; }
   QString LastLoadError() const { return FLastLoadError; }
