@@ -18,6 +18,7 @@
 #include "document/thermal_label.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
+#include "model/picture/bitmap_picture_kind.h"
 #include "printers/printer_models.h"
 
 namespace {
@@ -36,6 +37,7 @@ QString Prepare() {
   LoadLanguage("EN");
   RegisterBasicModelKinds();
   RegisterBarcodeModelKind();
+  RegisterBitmapPictureModelKind();
   folder = std::make_unique<QTemporaryDir>();
   return folder->path();
 }

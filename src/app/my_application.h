@@ -140,7 +140,7 @@ class TMyApplication : public IProgramSettings {
   QString GetDefinedGraphicsPath(TGraphicsPath type, const QString& storedPath, bool& create,
                                  const QString& labelFileName);
   QString GetDefaultGraphicsPath(const QString& labelFileName);
-  QString SearchLabelGraphicsPath(const QString& storedPath, const QString& labelFileName);
+  QString SearchLabelGraphicsPath(const QString& storedPath, const QString& labelFileName) override;
   QString GetDefinedDatabasePath(TDBPath type, const QString& storedPath, bool& create, const QString& labelFileName);
   QString GetDefaultDatabasePath(const QString& labelFileName);
   QString SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName) override;

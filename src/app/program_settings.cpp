@@ -29,6 +29,14 @@ class TNoProgramSettings final : public IProgramSettings {
 
 }  // namespace
 
+QString IProgramSettings::SearchLabelGraphicsPath(const QString& storedPath, const QString& labelFileName) {
+  if (storedPath.isEmpty()) return QString();
+  if (QFileInfo(storedPath).isFile()) return storedPath;
+  const QString folder = Folders::ExtractFilePath(labelFileName);
+  const QString beside = folder.isEmpty() ? QString() : folder + Folders::ExtractFileName(storedPath);
+  return !beside.isEmpty() && QFileInfo(beside).isFile() ? beside : QString();
+}
+
 IProgramSettings& NoProgramSettings() {
   static TNoProgramSettings settings;
   return settings;

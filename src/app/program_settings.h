@@ -55,6 +55,10 @@ class IProgramSettings {
 
   // The full path of a label's database file found by the folder rules; empty when it is nowhere.
   virtual QString SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName) = 0;
+  // The full path of a label's picture file found by the folder rules; empty when it is
+  // nowhere. Default: the stored path when that file exists, else the file of that name in
+  // the label's folder.
+  virtual QString SearchLabelGraphicsPath(const QString& storedPath, const QString& labelFileName);
   // A time-stamped diagnostic line in the error log (or in fileName), when debugging is on.
   virtual void SaveToErrorLog(const QString& message, const QString& fileName) = 0;
 };

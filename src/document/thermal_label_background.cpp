@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include "app/picture_files.h"
 #include "document/thermal_label_settings.h"
 
 namespace {
@@ -29,6 +30,9 @@ bool TBackgroundPicture::LoadFromBytes(const QByteArray& bytes, const QString& k
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
+  // A header announcing an absurd size is refused before a pixel is decoded.
+  const QSize size = reader.size();
+  if (size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels) return false;
   QImage image = reader.read();
   if (image.isNull()) return false;
   Data = bytes;

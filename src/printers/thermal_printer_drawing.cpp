@@ -123,7 +123,9 @@ bool TThermalPrinter::PrintTextTT(QPainter&, int, int, IThObjectModel&) { return
 
 bool TThermalPrinter::PrintBitmapPicture(TBitmap32Target, int, int, IThObjectModel&) { return true; }
 bool TThermalPrinter::PrintBitmapPicture(TBitmapTarget bitmap, int, int, IThObjectModel& model) {
-  return DrawObjectBitmap(bitmap.Image, model, DPI(), true, true);
+  // A picture's bitmap is already turned into its field (as its 32-bit one, which
+  // PrintObject and the uploads take unturned too): turning it here would turn it twice.
+  return DrawObjectBitmap(bitmap.Image, model, DPI(), false, true);
 }
 bool TThermalPrinter::PrintBitmapPicture(QPainter&, int, int, IThObjectModel&) { return true; }
 

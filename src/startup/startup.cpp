@@ -19,6 +19,8 @@
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
 #include "model/truetype/text_tt_model_kind.h"
+#include "model/picture/bitmap_picture_kind.h"
+#include "model/picture/pictogram_symbols.h"
 #include "printers/factory_printers.h"
 #include "printers/th_printer_info.h"
 
@@ -29,8 +31,11 @@ void InitializeModules() {
   InstallIniChoiceHandler();
   InstallRestartHandler();
   RegisterBasicModelKinds();
-  RegisterBarcodeModelKind();  // the picture kind joins here with its module
+  RegisterBarcodeModelKind();
   RegisterTextTTModelKind();
+  RegisterBitmapPictureModelKind();
+  // The settings object makes the shared pictogram set when it starts and frees it at the end.
+  SetPictogramSetHooks(CreatePictogramSet, ReleasePictogramSet);
   // Here the PCX picture format will register.
   RegisterPrinterDrivers();  // each language driver adds itself to the printer factory there
   RegisterPrinterTables();   // the shared tables below load the printer-model catalogue through it

@@ -1,0 +1,199 @@
+#include "app/picture_files.h"
+
+#include "app/bitmap_rotation.h"
+#include "app/language.h"
+#include "base/my_exception.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTransform>
+#include <QtEndian>
+
+namespace {
+quint16 Word(const QByteArray& bytes, int offset) {
+  return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(bytes.constData()) + offset);
+}
+
+quint32 DoubleWord(const QByteArray& bytes, int offset) {
+  return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData()) + offset);
+}
+
+// An SVG document: optional byte-order mark and blanks, then an XML declaration, a comment, a
+// document type or the svg element itself, and an svg element near the start.
+bool LooksLikeSvg(const QByteArray& bytes) {
+  QByteArray head = bytes.left(4096);
+  if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
+  head = head.trimmed();
+  if (!head.startsWith("<?xml") && !head.startsWith("<svg") && !head.startsWith("<!--") &&
+      !head.startsWith("<!DOCTYPE"))
+    return false;
+  return head.contains("<svg");
+}
+
+const char* ReaderFormat(TGraphicKind kind) {
+  switch (kind) {
+    case gkTIFF:
+      return "tiff";
+    case gkBMP:
+      return "bmp";
+    case gkJPEG:
+      return "jpeg";
+    case gkPNG:
+      return "png";
+    case gkGIF:
+      return "gif";
+    case gkSVG:
+      return "svg";
+    case gkIcon:
+      return "ico";
+    default:
+      return nullptr;
+  }
+}
+
+TPixelFormat PixelFormatOf(const QByteArray& bytes, TGraphicKind kind) {
+  if (kind == gkBMP && bytes.size() >= 30) {
+    switch (Word(bytes, 28)) {
+      case 1:
+        return pf1bit;
+      case 4:
+        return pf4bit;
+      case 8:
+        return pf8bit;
+      case 16:
+        return pf16bit;
+      case 32:
+        return pf32bit;
+      default:
+        return pf24bit;
+    }
+  }
+  // The PNG header chunk: bit depth at 24, colour type at 25 (0 is greyscale).
+  if (kind == gkPNG && static_cast<uchar>(bytes.at(24)) == 1 && static_cast<uchar>(bytes.at(25)) == 0) return pf1bit;
+  return pf24bit;
+}
+
+[[noreturn]] void Refuse(const char* key, const QString& detail) {
+  throw EMyException(GetLangText(key) + u' ' + detail);
+}
+
+// Opaque on white: transparent parts of a picture print as the paper.
+QImage OnWhite(const QImage& image) {
+  QImage result(image.size(), QImage::Format_ARGB32);
+  result.fill(Qt::white);
+  QPainter painter(&result);
+  painter.drawImage(0, 0, image);
+  return result;
+}
+}  // namespace
+
+bool FindGraphicClassBySignature(const QByteArray& bytes, TGraphicKind& kind) {
+  kind = gkNone;
+  if (bytes.size() < GraphicSignatureSize) return false;
+  const quint16 first = Word(bytes, 0);
+  const quint16 second = Word(bytes, 2);
+  if (first == 0x4949 && second == 42)
+    kind = gkTIFF;
+  else if (first == 0x4D42)
+    kind = gkBMP;
+  else if (first == 0x4D4D && second == 0x2A00)
+    kind = gkTIFF;
+  else if (first == 0xD8FF)
+    kind = gkJPEG;
+  else if (DoubleWord(bytes, 0) == 0x474E5089 && DoubleWord(bytes, 4) == 0x0A1A0A0D)
+    kind = gkPNG;
+  else if (DoubleWord(bytes, 0) == 0x9AC6CDD7 || (DoubleWord(bytes, 0) == 1 && DoubleWord(bytes, 40) == 0x464D4520))
+    kind = gkMetafile;
+  else if (bytes.startsWith("GIF"))
+    kind = gkGIF;
+  else if (LooksLikeSvg(bytes))
+    kind = gkSVG;
+  else if (second == 1)
+    kind = gkIcon;
+  return kind != gkNone;
+}
+
+QString GraphicKindName(TGraphicKind kind) {
+  if (kind == gkMetafile) return QStringLiteral("wmf");
+  const char* format = ReaderFormat(kind);
+  return format ? QString::fromLatin1(format) : QString();
+}
+
+bool LoadBitmap32FromBytes(const QByteArray& bytes, TDecodedPicture& picture) {
+  TGraphicKind kind = gkNone;
+  if (!FindGraphicClassBySignature(bytes, kind)) return false;
+  if (kind == gkMetafile) Refuse("strPictureIsMetafile", QString());
+  QByteArray data = bytes;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, ReaderFormat(kind));
+  reader.setAutoTransform(false);
+  // The header alone tells the size: an absurd one is refused before a pixel is decoded.
+  const QSize size = reader.size();
+  if (size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels)
+    Refuse("strPictureTooLarge", QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+  QImage image;
+  if (!reader.read(&image) || image.isNull())
+    Refuse("strPictureUnreadable", GraphicKindName(kind).toUpper() + QStringLiteral(": ") + reader.errorString());
+  if (qint64(image.width()) * image.height() > MaxPicturePixels)
+    Refuse("strPictureTooLarge", QStringLiteral("%1 x %2").arg(image.width()).arg(image.height()));
+  picture.Bitmap32 = OnWhite(image);
+  picture.PixelFormat = PixelFormatOf(bytes, kind);
+  picture.Kind = kind;
+  return true;
+}
+
+bool LoadBitmap32FromFile(const QString& fileName, TDecodedPicture& picture) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw EMyException(FillPlaceholders(GetLangText("strFileNotFound"), {fileName}));
+  return LoadBitmap32FromBytes(file.readAll(), picture);
+}
+
+QByteArray SaveBitmap32AsPng(const QImage& bitmap) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  writer.setCompression(9);
+  writer.write(bitmap);
+  return bytes;
+}
+
+QByteArray ConvertStreamToPng(const QByteArray& bytes) {
+  TGraphicKind kind = gkNone;
+  if (!FindGraphicClassBySignature(bytes, kind) || kind != gkBMP) return bytes;
+  QImage image;
+  if (!image.loadFromData(bytes, "bmp")) return bytes;
+  return SaveBitmap32AsPng(image);
+}
+
+int BytesPerScanline(int pixels, int bitsPerPixel, int alignment) {
+  --alignment;
+  return ((pixels * bitsPerPixel + alignment) & ~alignment) / 8;
+}
+
+QList<QRgb> CreateTwoColorPalette(QRgb color) {
+  return {qRgb(qRed(color), qGreen(color), qBlue(color)), qRgb(255, 255, 255)};
+}
+
+QImage RotateMonoBitmap(const QImage& bitmap, int angle, bool colorSupport) {
+  int degrees = angle % 360;
+  if (degrees < 0) degrees += 360;
+  if (colorSupport || degrees % 90 != 0 || (angle % 360 == 0 && angle != 0))
+    return RotateBitmap32(bitmap.convertToFormat(QImage::Format_ARGB32), true, angle);
+  // One bit per pixel, white 0 and black 1 (the nearest of the two for other colours).
+  QImage grey = bitmap.convertToFormat(QImage::Format_Grayscale8);
+  if (degrees != 0) grey = grey.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
+  QImage mono(grey.size(), QImage::Format_Mono);
+  mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  mono.fill(0);
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* in = grey.constScanLine(y);
+    for (int x = 0; x < grey.width(); ++x)
+      if (in[x] < 128) mono.setPixel(x, y, 1);
+  }
+  return mono;
+}

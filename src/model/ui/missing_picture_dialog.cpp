@@ -1,0 +1,77 @@
+#include "model/ui/missing_picture_dialog.h"
+
+#include "app/global_tables.h"
+#include "app/language.h"
+#include "app/user_messages.h"
+#include "base/my_exception.h"
+#include "model/picture/bitmap_picture_model.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TNoBitmapForm::TNoBitmapForm(const QString& bitmapFileName, QWidget* parent)
+    : TLocalizedForm(parent), FBitmapFileName(bitmapFileName) {
+  auto* layout = new QVBoxLayout(this);
+  Label1 = new QLabel(this);
+  Label1->setWordWrap(true);
+  FileLabel = new QLabel(this);
+  FileLabel->setAlignment(Qt::AlignCenter);
+  FileLabel->setToolTip(bitmapFileName);
+  layout->addWidget(Label1);
+  layout->addWidget(FileLabel);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  setMinimumWidth(420);
+  FinishCreate();
+}
+
+void TNoBitmapForm::LocalizeFromRes() {
+  setWindowTitle(GetLangText("strWarning"));
+  Label1->setText(FillPlaceholders(GetLangText("strFileNotFound"), {QString()}).trimmed());
+  if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setText(GetLangText("strNewPath"));
+  if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn")))
+    cancel->setText(GetLangText("strEraseBitmap"));
+  ElideFileName();
+}
+
+void TNoBitmapForm::resizeEvent(QResizeEvent* event) {
+  TLocalizedForm::resizeEvent(event);
+  ElideFileName();
+}
+
+void TNoBitmapForm::ElideFileName() {
+  if (!FileLabel) return;
+  const int width = std::max(Label1->width(), 100);
+  FileLabel->setText(QFontMetrics(FileLabel->font()).elidedText(FBitmapFileName, Qt::ElideMiddle, width));
+}
+
+QString ChoosePictureFile(QWidget* parent, const QString& startFile) {
+  QStringList patterns;
+  for (const QString& ext : GraphicExtensions) patterns << u'*' + ext;
+  patterns << QStringLiteral("*.tiff") << QStringLiteral("*.svg");
+  const QString filter = GetLangText("strPictureFiles") + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  return QFileDialog::getOpenFileName(parent, GetLangText("strNewPath"), startFile, filter);
+}
+
+bool AskForMissingPicture(TBitmapPictureModel& picture, QWidget* parent, const TPictureFileChooser& chooser) {
+  for (;;) {
+    TNoBitmapForm form(picture.GetBitmapFilename(), parent);
+    if (form.exec() != QDialog::Accepted) return false;
+    const QString chosen = chooser(parent, picture.GetBitmapFilename());
+    if (chosen.isEmpty()) return false;
+    try {
+      picture.ReplaceMissingPicture(chosen);
+      return true;
+    } catch (const EMyException& e) {
+      ShowMessageBox(GetLangText("strError"), e.Message(), TMsgIcon::Error);
+    }
+  }
+}
