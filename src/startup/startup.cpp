@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -73,6 +74,11 @@ TCommandLineFirstLook CommandLineFirstLook(const QStringList& arguments, QChar d
   return look;
 }
 
+bool OpenCommandLineLabel(TMainForm& mainForm, const TCommandLineFirstLook& look) {
+  if (look.HideMainWindow || look.Fields.isEmpty() || look.Fields.first().trimmed().isEmpty()) return false;
+  return mainForm.OpenLabelShowingErrors(QFileInfo(look.Fields.first().trimmed()).absoluteFilePath());
+}
+
 namespace {
 
 // The separator of command-line records as the settings say now: the default one until the
@@ -101,6 +107,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
 
   std::unique_ptr<TMainForm> mainForm;
   bool hideMainWindow = false;
+  TCommandLineFirstLook look;
   std::exception_ptr failure;
   try {
     if (TWinietaForm* splash = SplashWindow()) splash->repaint();
@@ -110,7 +117,8 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     MyApplication()->Debug = ini->ReadBool("Debugging", "Debug", false);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Verolant"));
     const QChar divider = DividingCharOf(ini->ReadString("Parameters", "DividingChar", ";"));
-    hideMainWindow = CommandLineFirstLook(arguments, divider).HideMainWindow;
+    look = CommandLineFirstLook(arguments, divider);
+    hideMainWindow = look.HideMainWindow;
     // Settled for the rest of the run: a print from the command line shows no box.
     SetNoUserCheck([hideMainWindow] { return hideMainWindow; });
     mainForm = std::make_unique<TMainForm>();
@@ -137,6 +145,9 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
   } else {
     mainForm->show();
+    // The label of the command line opens once the window stands, so its errors have an owner.
+    TMainForm* shown = mainForm.get();
+    QTimer::singleShot(0, shown, [shown, look] { OpenCommandLineLabel(*shown, look); });
   }
   if (TerminationRequested()) return 0;
   return app.exec();

@@ -1,0 +1,31 @@
+#pragma once
+// The design-time object of barcodes and RFID tags. It paints the symbol through the
+// barcode model, shows the "Incorrect value" picture for an empty value or one that cannot
+// be encoded, and fits a committed rectangle to whole modules of the symbol.
+
+#include "designer/thermal_object.h"
+
+class IObModelBarCode;
+
+class TBarCode : public TThermalObject {
+  Q_OBJECT
+
+ public:
+  using TThermalObject::TThermalObject;
+
+  IObModelBarCode* BarcodeModel() const;
+  // Fits the committed rectangle through the model: the symbol's length snaps to whole
+  // modules; a two-dimensional symbol's module size follows the side that was changed.
+  void Refresh(const QRect& committed) override;
+  using TThermalObject::Refresh;
+  // The property dialog, then the size is fitted again even when it was cancelled.
+  bool Setup(bool dimmed) override;
+  void UpdateDatabaseValue() override;
+
+ protected:
+  void PaintObject(QPainter& painter) override;
+};
+
+// The kinds whose module size follows their height as well: PDF417, Data Matrix, QR Code
+// and GS1 DataBar.
+bool IsTwoDimensionalKind(int kind);
