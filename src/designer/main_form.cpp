@@ -1,6 +1,7 @@
 #include "designer/main_form.h"
 
 #include <QActionGroup>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -52,6 +54,7 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
       FMdiArea(new QMdiArea(this)) {
   setObjectName(QStringLiteral("MainForm"));
   setCentralWidget(FMdiArea);
+  FMdiArea->viewport()->installEventFilter(this);
   FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   resize(1024, 720);
@@ -152,11 +155,36 @@ TMDIChild* TMainForm::AddLabelWindow(std::unique_ptr<TMDIChild> window) {
   TMDIChild* child = window.release();
   QMdiSubWindow* sub = FMdiArea->addSubWindow(child);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->resize(std::min(FMdiArea->width(), 900), std::min(FMdiArea->height(), 600));
+  FitSubWindow(sub);
   connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenuItems(); }); });
   sub->show();
   FMdiArea->setActiveSubWindow(sub);
   return child;
+}
+
+void TMainForm::FitSubWindow(QMdiSubWindow* sub) {
+  auto* child = qobject_cast<TMDIChild*>(sub->widget());
+  if (!child) return;
+  // Large enough for the whole label where the frame allows it.
+  const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+  const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+  // The surface, the rulers, the frames of the window and of the scroll box, and a margin.
+  const QSize wanted = child->PaintBoxPanel()->size() + QSize(25, 25) + QSize(2 * frame, title + frame) + QSize(8, 8);
+  const QSize room = FMdiArea->viewport()->size();
+  const QSize size(std::clamp(wanted.width(), 400, std::max(400, room.width())),
+                   std::clamp(wanted.height(), 300, std::max(300, room.height())));
+  sub->resize(size);
+  sub->setProperty("FittedSize", size);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The frame grows after a label window was fitted into it (the window is maximized once
+  // it is mapped): windows the user has not resized are fitted again.
+  if (watched == FMdiArea->viewport() && event->type() == QEvent::Resize)
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+      if (!sub->isMaximized() && !sub->isMinimized() && sub->property("FittedSize").toSize() == sub->size())
+        FitSubWindow(sub);
+  return QMainWindow::eventFilter(watched, event);
 }
 
 bool TMainForm::CheckLabelAndActivate(const QString& fileName) {
@@ -322,8 +350,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
     if (const TThPrinterInfo* info = GetPrinterModelInfo(active->ThPrinter()->Model()))
       DPIPanel()->setText(GetLangText("strCurrentResolution") +
                           QStringLiteral(": %1 dpi").arg(static_cast<int>(Delphi::Round(info->DPI))));
-    MarkZoom(active->Zoom());
   }
+  if (active) MarkZoom(active->Zoom());
   // Commands whose windows nobody provides stay disabled; the others need a label window
   // unless they are about the program.
   static const QList<TDesignerDialog> programDialogs = {

@@ -18,6 +18,7 @@
 class QActionGroup;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class TMDIChild;
@@ -94,6 +95,7 @@ class TMainForm : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateActions();
@@ -115,6 +117,8 @@ class TMainForm : public QMainWindow {
   void MarkZoom(double zoom);
   void ChooseTool(TDrawingTool tool);
   TMDIChild* AddLabelWindow(std::unique_ptr<TMDIChild> window);
+  // The label window's frame as large as its label, within the free room.
+  void FitSubWindow(QMdiSubWindow* sub);
 
   std::unique_ptr<TDesignerDialogs> FDialogs;
   QMdiArea* FMdiArea;
