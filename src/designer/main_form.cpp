@@ -3,6 +3,10 @@
 #include <QActionGroup>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,6 +22,7 @@
 #include <QWindow>
 
 #include "app/file_routines.h"
+#include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
@@ -30,13 +35,12 @@
 
 namespace {
 
-// Commands of the label window that come with its editing half; shown, not yet enabled.
+// Commands the designer shows without a handler of its own (editing with the clipboard and
+// undo, object order, the printer-control buttons): they stay disabled.
 const QStringList EditingCommands = {
     "EditUndoItem",         "EditCutItem",         "EditCopyItem",       "EditDuplicateItem",
     "EditCloneItem",        "EditPasteItem",       "EditDeleteItem",     "EditBringToFrontItem",
-    "EditSendToBackItem",   "RectangleTool",       "LineTool",           "TextTTTool",
-    "TextTool",             "CounterTool",         "BitmapTool",         "BarCodeTool",
-    "DateTimeTool",         "PrinterResetButton",  "PrinterPauseButton", "PrinterFeedButton",
+    "EditSendToBackItem",   "PrinterResetButton",  "PrinterPauseButton", "PrinterFeedButton",
     "PrinterStopButton",    "PrinterTestButton",   "PrinterCutButton"};
 
 // The printer models whose clock a date and time object can print from, besides the
@@ -230,9 +234,8 @@ void TMainForm::LabelNewItemClick() {
   TMDIChild* child = AddLabelWindow(std::make_unique<TMDIChild>(this));
   ++LabelNumber;
   child->RefreshCaption();
-  if (Dialogs().Has(TDesignerDialog::LabelOptions))
-    Dialogs().Run(TDesignerDialog::LabelOptions, {child, child, nullptr});
-  UpdateMenuItems(child);
+  child->LabelOptionsClick();
+  UpdateMenuItems();
 }
 
 void TMainForm::ExecuteLabelOpenDialog(const QString& defaultFileName, bool isTemplate) {
@@ -332,7 +335,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
   if (FClosing) return;
   TMDIChild* active = ActiveLabel();
   const bool withWindows = !FMdiArea->subWindowList().isEmpty();
-  for (const char* name : {"ArrowTool", "ZoomButton", "LabelSaveItem", "LabelSaveAsItem", "LabelSaveAsTemplateItem",
+  for (const char* name : {"ArrowTool", "RectangleTool", "LineTool", "TextTTTool", "TextTool", "CounterTool",
+                           "BitmapTool", "BarCodeTool", "ZoomButton", "LabelSaveItem", "LabelSaveAsItem", "LabelSaveAsTemplateItem",
                            "LabelCloseItem", "LabelPropertiesItem", "LabelPrintItem"})
     Action(QString::fromLatin1(name))->setEnabled(withWindows);
   FMenus.value("ZoomMenu")->setEnabled(withWindows);
@@ -427,10 +431,30 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (!FPlacementRestored) {
     FPlacementRestored = true;
     RestorePlacement();
+    if (MyApplication() && MyApplication()->Debug) {
+      // The resolutions the screen reports, for reports from the field.
+      const QScreen* current = screen();
+      StatusPanel(5)->setText(QStringLiteral("AppliedDPI: %1, Screen.DPI: %2, Monitor.PixelsPerInch: %3")
+                                  .arg(MyApplication()->GetAppliedDPI())
+                                  .arg(QGuiApplication::primaryScreen() ? static_cast<int>(Delphi::Round(QGuiApplication::primaryScreen()->logicalDotsPerInch())) : 96)
+                                  .arg(current ? static_cast<int>(Delphi::Round(current->logicalDotsPerInch())) : 96));
+    }
   }
   // A measuring hook, not a feature: the start-up benchmark (bench/startup_ratio.py) times the
   // process from exec to the main window shown, so it ends the run on the next event-loop turn.
   if (qEnvironmentVariableIsSet("VEROLANT_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  // Label files open, in the order given; anything else is left alone.
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile() && HasExtensionIn(url.toLocalFile(), LabelExtensions))
+      OpenLabelShowingErrors(url.toLocalFile());
+  event->acceptProposedAction();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -5,11 +5,14 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cstring>
 
+#include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
@@ -28,6 +31,7 @@
 #include "document/label_file_io.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_rectangle_intf.h"
+#include "model/ob_model_text_intf.h"
 
 namespace {
 
@@ -109,6 +113,7 @@ TMDIChild::TMDIChild(TMainForm* mainForm, QWidget* parent)
   setObjectName(QStringLiteral("MDIChild"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -383,6 +388,66 @@ void TMDIChild::changeEvent(QEvent* event) {
       if (FLabel.FPrinterInfoObj && FLabel.ThPrinter()) FLabel.ThPrinter()->ChangeCommandSet(FLabel.FPrinterInfoObj->UseAS400);
     });
   }
+}
+
+// ---- Printer and label settings ----
+
+void TMDIChild::ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffsets) {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  LockRefresh();
+  struct TFinish {
+    TMDIChild* Window;
+    ~TFinish() {
+      Window->UnlockRefresh();
+      Window->RefreshAll();
+      Window->RefreshCaption();
+      QGuiApplication::restoreOverrideCursor();
+    }
+  } finish{this};
+  FLabel.ChangeThermalPrinter(newPrinter, changeOffsets);
+  if (NewLabel) {
+    GiveTemporaryName();
+    NewLabel = false;
+  }
+  FMainForm->UpdateMenuItems(this);
+  // Printer-font texts take their size from the new printer's fonts.
+  for (TThermalObject* object : FObjects)
+    if (dynamic_cast<IObModelText*>(object->ObiektModel())) object->ObiektModel()->SetText(object->ObiektModel()->GetText());
+  RefreshComponents();
+}
+
+void TMDIChild::LabelOptionsClick() {
+  if (!Dialogs().Has(TDesignerDialog::LabelOptions)) return;
+  const bool confirmed = Dialogs().Run(TDesignerDialog::LabelOptions, {this, this, nullptr});
+  if (!confirmed && NewLabel && !FromTemplate) {
+    // A label that never got its settings is not kept.
+    FLabel.SetModified(false);
+    if (QWidget* frame = parentWidget()) frame->close();
+    return;
+  }
+  FSurface->update();
+}
+
+void TMDIChild::EtykietaUstDrukClick() {
+  if (Dialogs().Has(TDesignerDialog::PrinterOptions)) Dialogs().Run(TDesignerDialog::PrinterOptions, {this, this, nullptr});
+}
+
+void TMDIChild::SetFastFrames(bool value) {
+  if (value == FLabel.FFastFrames) return;
+  DeselectAll();
+  FLabel.FFastFrames = value;
+}
+
+void TMDIChild::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMDIChild::dropEvent(QDropEvent* event) {
+  // Label files open in windows of their own; each one's error is shown and the next follows.
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile() && HasExtensionIn(url.toLocalFile(), LabelExtensions))
+      FMainForm->OpenLabelShowingErrors(url.toLocalFile());
+  event->acceptProposedAction();
 }
 
 // ---- Objects ----

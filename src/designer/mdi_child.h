@@ -52,6 +52,18 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // Asks to save a modified label: false when the window must stay open.
   bool CloseQuery();
 
+  // ---- Printer and label settings ----
+  // Puts the label on another defined printer; a label without a file of its own gets its
+  // temporary name then.
+  void ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffsets);
+  // The label options dialog; a new label whose options are cancelled closes its window.
+  void LabelOptionsClick();
+  // The defined printers, then the label goes to the printer chosen there.
+  void EtykietaUstDrukClick();
+  // The document's fast-frame editing; switching it clears the selection.
+  bool FastFrames() const { return FLabel.FFastFrames; }
+  void SetFastFrames(bool value);
+
   // ---- Objects, in the order of the label's models ----
   const std::vector<TThermalObject*>& Objects() const { return FObjects; }
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
@@ -115,6 +127,8 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void SetCallbacks();

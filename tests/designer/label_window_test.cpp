@@ -12,6 +12,7 @@
 
 #include "app/my_ini_file.h"
 #include "barcodes/codec/iz_record.h"
+#include "printers/printer_models.h"
 #include "designer/barcode_object.h"
 #include "designer/bitmap_picture_object.h"
 #include "designer/mdi_child.h"
@@ -327,6 +328,57 @@ TEST(PictureObject, AspectRatioHeightNeedsAPictureWithPixels) {
   EXPECT_EQ(AspectRatioHeight(25, QSize(4, 2)), 12);  // 12.5 to the even 12
   EXPECT_EQ(AspectRatioHeight(100, QSize(0, 0)), std::nullopt);
   EXPECT_EQ(AspectRatioHeight(100, QSize(40, 0)), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelWindow, ANewLabelPutOnAZebraPrinterGetsItsTemporaryNameAndTheDateTool) {
+  TDesignerUnderTest designer;
+  designer.MainForm->LabelNewItemClick();  // no label options dialog: the window stays
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(designer.MainForm->Action("DateTimeTool")->isEnabled());
+  TPrinterInfo zebra;
+  zebra.PrinterName = "Shipping";
+  zebra.Model = pmZebS4M200;
+  zebra.PortName = TestEnv::FreshFolder("zebra_port") + "/job.prn";
+  window->ThermalPrinterChange(zebra, true);
+  EXPECT_FALSE(window->NewLabel);
+  EXPECT_TRUE(window->Name().endsWith(QStringLiteral("Label%1.vlx").arg(designer.MainForm->LabelNumber)))
+      << window->Name().toStdString();
+  ASSERT_NE(window->ThPrinter(), nullptr);
+  EXPECT_EQ(window->windowTitle(), window->Name() + " - " + window->ThPrinter()->PrinterName());
+  EXPECT_EQ(window->ThPrinter()->Model(), pmZebS4M200);
+  EXPECT_TRUE(designer.MainForm->Action("DateTimeTool")->isEnabled()) << "a ZPL II printer has a clock";
+}
+
+TEST(LabelWindow, CancellingTheOptionsOfANewLabelClosesItsWindow) {
+  TDesignerUnderTest designer;
+  int asked = 0;
+  designer.Dialogs->Register(TDesignerDialog::LabelOptions, [&](const TDesignerDialogContext&) {
+    ++asked;
+    return false;
+  });
+  designer.MainForm->LabelNewItemClick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(designer.MainForm->LabelWindows().isEmpty());
+  EXPECT_TRUE(designer.Dialogs->Boxes.isEmpty()) << "nothing to save in a label that was never set up";
+}
+
+TEST(LabelWindow, SwitchingFastFramesClearsTheSelectionAndTheSameValueChangesNothing) {
+  TDesignerUnderTest designer;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  window->EditSelectAllItemClick();
+  ASSERT_EQ(window->Selected().size(), window->ObjectCount());
+  window->SetFastFrames(false);
+  EXPECT_EQ(window->Selected().size(), window->ObjectCount());
+  window->SetFastFrames(true);
+  EXPECT_TRUE(window->Selected().isEmpty());
+  EXPECT_TRUE(window->ThermalLabel().FFastFrames);
 }
 
 }  // namespace
