@@ -145,9 +145,9 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
   } else {
     mainForm->show();
-    // The label of the command line opens once the window stands, so its errors have an owner.
-    TMainForm* shown = mainForm.get();
-    QTimer::singleShot(0, shown, [shown, look] { OpenCommandLineLabel(*shown, look); });
+    // The label of the command line opens in the window that now stands, so its errors have
+    // an owner; before the event loop, so the first paint shows it.
+    OpenCommandLineLabel(*mainForm, look);
   }
   if (TerminationRequested()) return 0;
   return app.exec();
