@@ -4,8 +4,7 @@
 // be encoded, and fits a committed rectangle to whole modules of the symbol.
 
 #include "designer/thermal_object.h"
-
-class IObModelBarCode;
+#include "model/ob_model_barcode_intf.h"
 
 class TBarCode : public TThermalObject {
   Q_OBJECT
@@ -14,6 +13,12 @@ class TBarCode : public TThermalObject {
   using TThermalObject::TThermalObject;
 
   IObModelBarCode* BarcodeModel() const;
+  // The barcode's settings under the model's names.
+#define VL_BARCODE_OBJECT_PROPERTY(T, Name)                      \
+  T Get##Name() const { return BarcodeModel()->Get##Name(); } \
+  void Set##Name(TParam<T> value) { BarcodeModel()->Set##Name(value); }
+  VL_BARCODE_PROPERTIES(VL_BARCODE_OBJECT_PROPERTY)
+#undef VL_BARCODE_OBJECT_PROPERTY
   // Fits the committed rectangle through the model: the symbol's length snaps to whole
   // modules; a two-dimensional symbol's module size follows the side that was changed.
   void Refresh(const QRect& committed) override;

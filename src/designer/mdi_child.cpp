@@ -450,6 +450,14 @@ void TMDIChild::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
+void TMDIChild::FillSources(QStringList& items, const TThermalObject* sender) const {
+  FLabel.FillSources(items, sender ? sender->ObiektModel() : nullptr);
+}
+
+void TMDIChild::SetObjectID(TThermalObject* object) {
+  if (object) FLabel.SetObjectID(*object->ObiektModel());
+}
+
 // ---- Objects ----
 
 TThermalObject* TMDIChild::ObjectAt(int index) const {

@@ -64,6 +64,18 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   bool FastFrames() const { return FLabel.FFastFrames; }
   void SetFastFrames(bool value);
 
+  // ---- Handed to the document unchanged ----
+  void UpdateDates(bool askBeforePrintToo) { FLabel.UpdateDates(askBeforePrintToo); }
+  void UpdateValues(bool noParse) { FLabel.UpdateValues(noParse); }
+  // The value sources an object may take, without the object itself.
+  void FillSources(QStringList& items, const TThermalObject* sender) const;
+  void ChangeDPI(TDPI newDPI, bool stretchBitmaps) { FLabel.ChangeDPI(newDPI, stretchBitmaps); }
+  int MMtoDots(int tenthMM, double adpi) const { return FLabel.MMtoDots(tenthMM, adpi); }
+  bool HasCounterWithSaveValue() const { return FLabel.HasCounterWithSaveValue(); }
+  void VerifySourcesAndClients() { FLabel.VerifySourcesAndClients(); }
+  // Gives the object's model the next free identifier.
+  void SetObjectID(TThermalObject* object);
+
   // ---- Objects, in the order of the label's models ----
   const std::vector<TThermalObject*>& Objects() const { return FObjects; }
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }

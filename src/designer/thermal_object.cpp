@@ -37,6 +37,14 @@ int TThermalObject::HeightPixs() const {
   return MMtoPixelsAt(Zoom(), mm);
 }
 
+int TThermalObject::GetRightMM() const {
+  return FThermalChild ? FThermalChild->WidthMM() - GetLeftMM() - GetWidthMM() : 0;
+}
+
+int TThermalObject::GetBottomMM() const {
+  return FThermalChild ? FThermalChild->HeightMM() - GetTopMM() - GetHeightMM() : 0;
+}
+
 QString TThermalObject::ObjectName() const { return FObiektModel->GetObjectName(); }
 
 void TThermalObject::SetObjectName(const QString& name) {

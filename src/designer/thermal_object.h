@@ -16,7 +16,8 @@
 #include <QString>
 #include <QWidget>
 
-class IThObjectModel;
+#include "model/th_object_model_intf.h"
+
 class TMDIChild;
 
 class TThermalObject : public QWidget {
@@ -35,6 +36,28 @@ class TThermalObject : public QWidget {
   int WidthPixs() const;
   int HeightPixs() const;
   QRect PixelBounds() const { return QRect(LeftPixs(), TopPixs(), WidthPixs(), HeightPixs()); }
+
+  // The model's data under the model's names; the object keeps none of it.
+#define VL_DESIGN_OBJECT_PROPERTY(T, Name)                     \
+  T Get##Name() const { return FObiektModel->Get##Name(); } \
+  void Set##Name(TParam<T> value) { FObiektModel->Set##Name(value); }
+  VL_MODEL_PLAIN_PROPERTIES(VL_DESIGN_OBJECT_PROPERTY)
+#undef VL_DESIGN_OBJECT_PROPERTY
+  QString GetText() const { return FObiektModel->GetText(); }
+  void SetText(const QString& value) { FObiektModel->SetText(value); }
+  QString GetTextWithoutChecksum() const { return FObiektModel->GetTextWithoutChecksum(); }
+  // Geometry in tenths of a millimetre; a write places the object again.
+  int GetLeftMM() const { return FObiektModel->GetLeftMM(); }
+  int GetTopMM() const { return FObiektModel->GetTopMM(); }
+  int GetWidthMM() const { return FObiektModel->GetWidthMM(); }
+  int GetHeightMM() const { return FObiektModel->GetHeightMM(); }
+  void SetLeftMM(int value) { FObiektModel->SetLeftMM(value), RefreshAfterSetBoundsMM(); }
+  void SetTopMM(int value) { FObiektModel->SetTopMM(value), RefreshAfterSetBoundsMM(); }
+  void SetWidthMM(int value) { FObiektModel->SetWidthMM(value), RefreshAfterSetBoundsMM(); }
+  void SetHeightMM(int value) { FObiektModel->SetHeightMM(value), RefreshAfterSetBoundsMM(); }
+  // The distance to the label's right and bottom edges.
+  int GetRightMM() const;
+  int GetBottomMM() const;
 
   QString ObjectName() const;
   // Also sets the hint to the name alone.

@@ -20,6 +20,7 @@
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_rectangle_intf.h"
+#include "model/rectangle_model.h"
 #include "model/ob_model_text_intf.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
@@ -379,6 +380,53 @@ TEST(LabelWindow, SwitchingFastFramesClearsTheSelectionAndTheSameValueChangesNot
   window->SetFastFrames(true);
   EXPECT_TRUE(window->Selected().isEmpty());
   EXPECT_TRUE(window->ThermalLabel().FFastFrames);
+}
+
+}  // namespace
+
+namespace {
+
+// A model whose rendering gives nothing or fails, as a kind whose drawing is missing.
+class TSilentModel : public TRectangleModel {
+ public:
+  using TRectangleModel::TRectangleModel;
+  bool Throws = false;
+  QImage GetBitmap(double) override {
+    if (Throws) throw EMyException("cannot draw");
+    return QImage();
+  }
+  QImage GetBitmap32(double, bool) override {
+    if (Throws) throw EMyException("cannot draw");
+    return QImage();
+  }
+};
+
+TEST(DesignObjects, AModelThatDrawsNothingOrFailsShowsTheIncorrectValuePicture) {
+  TDesignerUnderTest designer;
+  designer.MainForm->LabelNewItemClick();
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  window->SetSize(500, 300);
+  TSilentModel model(&window->ThermalLabel());
+  model.SetBoundsMM(10, 10, 300, 100);
+  const auto darkPixels = [](TThermalObject& object) {
+    const QImage image = object.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+  };
+  for (bool throws : {false, true}) {
+    model.Throws = throws;
+    TTextTT text(&model, window, window->PaintBoxPanel());
+    TBitmapPicture picture(&model, window, window->PaintBoxPanel());
+    TRectangle box(&model, window, window->PaintBoxPanel());
+    for (TThermalObject* object : {static_cast<TThermalObject*>(&text), static_cast<TThermalObject*>(&picture),
+                                   static_cast<TThermalObject*>(&box)}) {
+      EXPECT_EQ(object->geometry(), QRect(8, 8, 240, 80));
+      EXPECT_GT(darkPixels(*object), 50) << object->metaObject()->className() << " throws " << throws;
+    }
+  }
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty());
 }
 
 }  // namespace
