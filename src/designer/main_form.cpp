@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "app/file_routines.h"
 #include "app/global_tables.h"
 #include "app/language.h"
+#include "app/ui/localized_form.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "base/delphi_rtl.h"
@@ -76,6 +78,9 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
   ReadSettings();
   RefreshLastOpenedFiles();
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+  // F1 opens the user manual of the current language.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] { Guarded([] { ShowUserManualForCurrentLanguage(); }); });
   LabelNumber = 0;
   DrawingTool = dtNone;
   Action("ArrowTool")->setChecked(true);
@@ -347,6 +352,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
     FMenus.value(QString::fromLatin1(menu))->setEnabled(withWindows);
   }
   Action("EditSelectAllItem")->setEnabled(active != nullptr);
+  Action("EditPropertiesItem")->setEnabled(active && active->Selected().size() == 1 &&
+                                           Dialogs().Has(TDesignerDialog::ObjectSetup));
   DPIPanel()->clear();
   SidePanel()->clear();
   const TMyIniFile* ini = GetIniFile();

@@ -101,10 +101,9 @@ void TThermalObject::UpdateSide() {
 }
 
 bool TThermalObject::Setup(bool) {
-  if (!FThermalChild) return true;
-  TDesignerDialogs& dialogs = FThermalChild->Dialogs();
-  if (!dialogs.Has(TDesignerDialog::ObjectSetup)) return true;
-  return dialogs.Run(TDesignerDialog::ObjectSetup, {FThermalChild, FThermalChild, this});
+  // Without a property dialog nothing can be confirmed, so nothing changed.
+  if (!FThermalChild) return false;
+  return FThermalChild->Dialogs().Run(TDesignerDialog::ObjectSetup, {FThermalChild, FThermalChild, this});
 }
 
 void TThermalObject::SetSelectedLook(bool selected, bool multiSelect) {

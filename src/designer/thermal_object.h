@@ -83,7 +83,7 @@ class TThermalObject : public QWidget {
   virtual void UpdateDatabaseValue();
   // Shown when its side is the window's side, hidden (and sent back) otherwise.
   void UpdateSide();
-  // The kind's property dialog; true when the user confirmed it.
+  // The kind's property dialog; true when the user confirmed it (false without a dialog).
   virtual bool Setup(bool dimmed);
 
   bool IsSelected() const { return FSelected; }

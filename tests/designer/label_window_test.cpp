@@ -430,3 +430,34 @@ TEST(DesignObjects, AModelThatDrawsNothingOrFailsShowsTheIncorrectValuePicture) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesignObjects, PropertiesOpenTheRegisteredDialogOfTheOneSelectedObject) {
+  TDesignerUnderTest designer;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  QAction* properties = designer.MainForm->Action("EditPropertiesItem");
+  window->AddToSelected(window->GetObject("Title"), true);
+  window->SelectionChanged();
+  EXPECT_FALSE(properties->isEnabled()) << "no property dialog registered";
+  QList<TThermalObject*> edited;
+  bool confirm = false;
+  designer.Dialogs->Register(TDesignerDialog::ObjectSetup, [&](const TDesignerDialogContext& context) {
+    edited.append(context.Object);
+    return confirm;
+  });
+  window->SelectionChanged();
+  ASSERT_TRUE(properties->isEnabled());
+  properties->trigger();  // cancelled: the label stays unmodified
+  EXPECT_FALSE(window->Modified());
+  confirm = true;
+  properties->trigger();
+  EXPECT_TRUE(window->Modified());
+  EXPECT_EQ(edited, (QList<TThermalObject*>{window->GetObject("Title"), window->GetObject("Title")}));
+  window->AddToSelected(window->GetObject("Serial"), false);
+  window->SelectionChanged();
+  EXPECT_FALSE(properties->isEnabled()) << "two objects selected";
+}
+
+}  // namespace
