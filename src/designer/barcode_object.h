@@ -14,7 +14,7 @@ class TBarCode : public TThermalObject {
 
   IObModelBarCode* BarcodeModel() const;
   // The barcode's settings under the model's names.
-#define VL_BARCODE_OBJECT_PROPERTY(T, Name)                      \
+#define VL_BARCODE_OBJECT_PROPERTY(T, Name)                   \
   T Get##Name() const { return BarcodeModel()->Get##Name(); } \
   void Set##Name(TParam<T> value) { BarcodeModel()->Set##Name(value); }
   VL_BARCODE_PROPERTIES(VL_BARCODE_OBJECT_PROPERTY)

@@ -23,30 +23,30 @@ class TThermalObject;
 
 // The dialogs that are windows of their own.
 enum class TDesignerDialog {
-  LabelOptions,       // label size, media, printer (also right after a new label is made)
-  PrinterOptions,     // the defined printers
-  Users,              // users setup
-  UserLogout,         // log out and in again
-  Parameters,         // call parameters
-  ProgramSettings,    // program options
-  OperatorSetup,      // operator panel designer
-  SaveToLogSetup,     // print-log settings
-  Print,              // the print dialog and run
-  MoveAll,            // move every object
-  Align,              // align the selection
-  RotateLabel,        // turn the label
-  ObjectsOrder,       // list of objects in drawing order
-  ObjectsInspector,   // object inspector
-  Grid,               // design grid
-  Pictogram,          // insert a pictogram
-  OpenDatabase,       // bind the label to a database file
-  OpenODBCDatabase,   // bind the label to an ODBC source
-  CloseDatabase,      // disconnect the label's database
-  BrowseDatabase,     // database grid window
-  ReportError,        // support e-mail
-  About,              // about box
-  ObjectSetup,        // the property dialog of the object kind (the object is given)
-  StartWindow,        // the start window of the start-up sequence
+  LabelOptions,      // label size, media, printer (also right after a new label is made)
+  PrinterOptions,    // the defined printers
+  Users,             // users setup
+  UserLogout,        // log out and in again
+  Parameters,        // call parameters
+  ProgramSettings,   // program options
+  OperatorSetup,     // operator panel designer
+  SaveToLogSetup,    // print-log settings
+  Print,             // the print dialog and run
+  MoveAll,           // move every object
+  Align,             // align the selection
+  RotateLabel,       // turn the label
+  ObjectsOrder,      // list of objects in drawing order
+  ObjectsInspector,  // object inspector
+  Grid,              // design grid
+  Pictogram,         // insert a pictogram
+  OpenDatabase,      // bind the label to a database file
+  OpenODBCDatabase,  // bind the label to an ODBC source
+  CloseDatabase,     // disconnect the label's database
+  BrowseDatabase,    // database grid window
+  ReportError,       // support e-mail
+  About,             // about box
+  ObjectSetup,       // the property dialog of the object kind (the object is given)
+  StartWindow,       // the start window of the start-up sequence
 };
 
 // What a dialog works on: the active label window (may be null) and, for object dialogs,

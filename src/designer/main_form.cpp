@@ -40,10 +40,9 @@ namespace {
 // Commands the designer shows without a handler of its own (editing with the clipboard and
 // undo, object order, the printer-control buttons): they stay disabled.
 const QStringList EditingCommands = {
-    "EditUndoItem",         "EditCutItem",         "EditCopyItem",       "EditDuplicateItem",
-    "EditCloneItem",        "EditPasteItem",       "EditDeleteItem",     "EditBringToFrontItem",
-    "EditSendToBackItem",   "PrinterResetButton",  "PrinterPauseButton", "PrinterFeedButton",
-    "PrinterStopButton",    "PrinterTestButton",   "PrinterCutButton"};
+    "EditUndoItem",       "EditCutItem",       "EditCopyItem",         "EditDuplicateItem",  "EditCloneItem",
+    "EditPasteItem",      "EditDeleteItem",    "EditBringToFrontItem", "EditSendToBackItem", "PrinterResetButton",
+    "PrinterPauseButton", "PrinterFeedButton", "PrinterStopButton",    "PrinterTestButton",  "PrinterCutButton"};
 
 // The printer models whose clock a date and time object can print from, besides the
 // ZPL II family.
@@ -73,7 +72,8 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
   CreateStatusBar();
 
   const TMyIniFile* ini = GetIniFile();
-  const QString title = ini ? ini->ReadString("Settings", "Title", QStringLiteral("Verolant")) : QStringLiteral("Verolant");
+  const QString title =
+      ini ? ini->ReadString("Settings", "Title", QStringLiteral("Verolant")) : QStringLiteral("Verolant");
   setWindowTitle(title);
   ReadSettings();
   RefreshLastOpenedFiles();
@@ -89,8 +89,8 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
 
   if (MyApplication() && MyApplication()->IniPathChangedToDefault)
     QTimer::singleShot(0, this, [this] {
-      Dialogs().MessageBox(this, {GetLangText("strWarning"), GetLangText("strChangeIniPathToDefault"),
-                                  TMsgIcon::Warning, mbOK, mrOk});
+      Dialogs().MessageBox(
+          this, {GetLangText("strWarning"), GetLangText("strChangeIniPathToDefault"), TMsgIcon::Warning, mbOK, mrOk});
     });
 }
 
@@ -341,8 +341,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
   TMDIChild* active = ActiveLabel();
   const bool withWindows = !FMdiArea->subWindowList().isEmpty();
   for (const char* name : {"ArrowTool", "RectangleTool", "LineTool", "TextTTTool", "TextTool", "CounterTool",
-                           "BitmapTool", "BarCodeTool", "ZoomButton", "LabelSaveItem", "LabelSaveAsItem", "LabelSaveAsTemplateItem",
-                           "LabelCloseItem", "LabelPropertiesItem", "LabelPrintItem"})
+                           "BitmapTool", "BarCodeTool", "ZoomButton", "LabelSaveItem", "LabelSaveAsItem",
+                           "LabelSaveAsTemplateItem", "LabelCloseItem", "LabelPropertiesItem", "LabelPrintItem"})
     Action(QString::fromLatin1(name))->setEnabled(withWindows);
   FMenus.value("ZoomMenu")->setEnabled(withWindows);
   const bool clock = active && active->ThPrinter() && HasPrinterClock(active->ThPrinter()->Model());
@@ -352,8 +352,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
     FMenus.value(QString::fromLatin1(menu))->setEnabled(withWindows);
   }
   Action("EditSelectAllItem")->setEnabled(active != nullptr);
-  Action("EditPropertiesItem")->setEnabled(active && active->Selected().size() == 1 &&
-                                           Dialogs().Has(TDesignerDialog::ObjectSetup));
+  Action("EditPropertiesItem")
+      ->setEnabled(active && active->Selected().size() == 1 && Dialogs().Has(TDesignerDialog::ObjectSetup));
   DPIPanel()->clear();
   SidePanel()->clear();
   const TMyIniFile* ini = GetIniFile();
@@ -366,10 +366,11 @@ void TMainForm::UpdateMenuItems(QObject*) {
   // Commands whose windows nobody provides stay disabled; the others need a label window
   // unless they are about the program.
   static const QList<TDesignerDialog> programDialogs = {
-      TDesignerDialog::PrinterOptions, TDesignerDialog::Users,    TDesignerDialog::UserLogout,
-      TDesignerDialog::Parameters,     TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
-      TDesignerDialog::SaveToLogSetup, TDesignerDialog::Grid,     TDesignerDialog::ReportError,
-      TDesignerDialog::About};
+      TDesignerDialog::PrinterOptions,  TDesignerDialog::Users,
+      TDesignerDialog::UserLogout,      TDesignerDialog::Parameters,
+      TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
+      TDesignerDialog::SaveToLogSetup,  TDesignerDialog::Grid,
+      TDesignerDialog::ReportError,     TDesignerDialog::About};
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   for (const QString& name : EditingCommands) Action(name)->setEnabled(false);
@@ -380,8 +381,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
     const TUserLevel level = settings->UserLevel;
     if (level == ulPrinter || level == ulBlocked) {
       Action("LabelNewItem")->setEnabled(false);
-      for (const char* name : {"LabelUsersItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem",
-                               "LabelPropertiesItem"})
+      for (const char* name :
+           {"LabelUsersItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem", "LabelPropertiesItem"})
         Action(QString::fromLatin1(name))->setEnabled(false);
       if (level == ulBlocked) {
         Action("LabelPrintItem")->setEnabled(false);
@@ -401,8 +402,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
 
 void TMainForm::UpdateAlignButtons() {
   TMDIChild* active = ActiveLabel();
-  Action("EditAlignItem")->setEnabled(active && active->Selected().size() > 1 &&
-                                      Dialogs().Has(TDesignerDialog::Align));
+  Action("EditAlignItem")->setEnabled(active && active->Selected().size() > 1 && Dialogs().Has(TDesignerDialog::Align));
 }
 
 // ---- Window ----
@@ -441,10 +441,13 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (MyApplication() && MyApplication()->Debug) {
       // The resolutions the screen reports, for reports from the field.
       const QScreen* current = screen();
-      StatusPanel(5)->setText(QStringLiteral("AppliedDPI: %1, Screen.DPI: %2, Monitor.PixelsPerInch: %3")
-                                  .arg(MyApplication()->GetAppliedDPI())
-                                  .arg(QGuiApplication::primaryScreen() ? static_cast<int>(Delphi::Round(QGuiApplication::primaryScreen()->logicalDotsPerInch())) : 96)
-                                  .arg(current ? static_cast<int>(Delphi::Round(current->logicalDotsPerInch())) : 96));
+      StatusPanel(5)->setText(
+          QStringLiteral("AppliedDPI: %1, Screen.DPI: %2, Monitor.PixelsPerInch: %3")
+              .arg(MyApplication()->GetAppliedDPI())
+              .arg(QGuiApplication::primaryScreen()
+                       ? static_cast<int>(Delphi::Round(QGuiApplication::primaryScreen()->logicalDotsPerInch()))
+                       : 96)
+              .arg(current ? static_cast<int>(Delphi::Round(current->logicalDotsPerInch())) : 96));
     }
   }
   // A measuring hook, not a feature: the start-up benchmark (bench/startup_ratio.py) times the

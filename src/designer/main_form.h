@@ -26,7 +26,18 @@ class TMyIniFile;
 
 // The object tool chosen on the tool bar; dtNone is the selection arrow, dtBlocked forbids
 // drawing.
-enum TDrawingTool : int { dtNone, dtRect, dtLine, dtTextTT, dtText, dtNumerator, dtBitmap, dtBarCode, dtDateTime, dtBlocked };
+enum TDrawingTool : int {
+  dtNone,
+  dtRect,
+  dtLine,
+  dtTextTT,
+  dtText,
+  dtNumerator,
+  dtBitmap,
+  dtBarCode,
+  dtDateTime,
+  dtBlocked
+};
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -72,8 +83,8 @@ class TMainForm : public QMainWindow {
   // Opens a label file in a new window. False when the file is open already (its window
   // comes to the front) or the document stopped the load. A missing file or one that is
   // not a label raises EMyException and opens no window.
-  bool OpenLabel(const QString& fileName, bool isOld = false, bool asTemplate = false,
-                 bool dontStartWeighing = false, bool dontOpenDatabase = false);
+  bool OpenLabel(const QString& fileName, bool isOld = false, bool asTemplate = false, bool dontStartWeighing = false,
+                 bool dontOpenDatabase = false);
   // Opens a label and shows its error instead of raising it; true when a window opened.
   bool OpenLabelShowingErrors(const QString& fileName, bool asTemplate = false);
   // Brings the windows of this file to the front; true when there was one.

@@ -230,11 +230,10 @@ void TMainForm::CreateMenus() {
   label->addAction(Action("LabelExitItem"));
 
   QMenu* edit = addMenu("EditMenu");
-  for (const char* name :
-       {"EditUndoItem", "EditSelectAllItem", "EditMoveAllItem", "EditAlignItem", "EditRotateItem",
-        "EditObjectsOrderItem", "EditObjectsInspectorItem", "EditCutItem", "EditCopyItem", "EditDuplicateItem",
-        "EditCloneItem", "EditPasteItem", "EditDeleteItem", "EditBringToFrontItem", "EditSendToBackItem",
-        "EditPropertiesItem", "SymboleItem"})
+  for (const char* name : {"EditUndoItem", "EditSelectAllItem", "EditMoveAllItem", "EditAlignItem", "EditRotateItem",
+                           "EditObjectsOrderItem", "EditObjectsInspectorItem", "EditCutItem", "EditCopyItem",
+                           "EditDuplicateItem", "EditCloneItem", "EditPasteItem", "EditDeleteItem",
+                           "EditBringToFrontItem", "EditSendToBackItem", "EditPropertiesItem", "SymboleItem"})
     edit->addAction(Action(name));
 
   QMenu* view = addMenu("ViewMenu");
@@ -274,8 +273,8 @@ void TMainForm::CreateMenus() {
 void TMainForm::CreateToolBars() {
   QToolBar* files = addToolBar(QStringLiteral("Files"));
   files->setObjectName(QStringLiteral("FilesToolBar"));
-  for (const char* name : {"LabelNewItem", "LabelOpenItem", "LabelSaveItem", "LabelPrintItem",
-                           "LabelPrinterSetupItem", "LabelPropertiesItem"})
+  for (const char* name : {"LabelNewItem", "LabelOpenItem", "LabelSaveItem", "LabelPrintItem", "LabelPrinterSetupItem",
+                           "LabelPropertiesItem"})
     files->addAction(Action(name));
   auto* zoomButton = new QToolButton(files);
   zoomButton->setDefaultAction(Action("ZoomButton"));
@@ -311,10 +310,10 @@ void TMainForm::CreateStatusBar() {
     FStatusPanels.append(panel);
   }
   FStatusPanels[3]->setText(QStringLiteral("100%"));
-  const QString name = MyApplication() && !MyApplication()->AppName.isEmpty() ? MyApplication()->AppName
-                                                                              : QStringLiteral("Verolant");
-  FStatusPanels[2]->setText(QStringLiteral(" %1 %2 ")
-                                .arg(name, GetFileVersionString(QCoreApplication::applicationFilePath())));
+  const QString name =
+      MyApplication() && !MyApplication()->AppName.isEmpty() ? MyApplication()->AppName : QStringLiteral("Verolant");
+  FStatusPanels[2]->setText(
+      QStringLiteral(" %1 %2 ").arg(name, GetFileVersionString(QCoreApplication::applicationFilePath())));
 }
 
 void TMainForm::LocalizeFromRes() {
@@ -326,7 +325,7 @@ void TMainForm::LocalizeFromRes() {
     action->setStatusTip(hint);
   }
   static const std::pair<const char*, const char*> menus[] = {
-      {"LabelMenu", "mnuLabel"}, {"EditMenu", "mnuEdit"},     {"ViewMenu", "mnuView"}, {"ZoomMenu", "mnuZoom"},
+      {"LabelMenu", "mnuLabel"},       {"EditMenu", "mnuEdit"},     {"ViewMenu", "mnuView"}, {"ZoomMenu", "mnuZoom"},
       {"DatabaseMenu", "mnuDatabase"}, {"WindowMenu", "mnuWindow"}, {"HelpMenu", "mnuHelp"}};
   for (const auto& [name, key] : menus) FMenus.value(QString::fromLatin1(name))->setTitle(GetLangText(key));
   FMenus.value("LabelMenu")->setToolTip(GetLangText("hintLabelMenu"));

@@ -202,7 +202,8 @@ bool TMDIChild::AskNewSSCC(IThObjectModel* barcode) {
     value = typed->trimmed();
     // Only a number the identifier can hold is taken; anything else is asked again.
     if (!value.isEmpty() && value.size() <= 17 && IsDigits(value)) break;
-    Dialogs().MessageBox(this, {GetLangText("strError"), GetLangText("strSSCCDigitsOnly"), TMsgIcon::Error, mbOK, mrOk});
+    Dialogs().MessageBox(this,
+                         {GetLangText("strError"), GetLangText("strSSCCDigitsOnly"), TMsgIcon::Error, mbOK, mrOk});
   }
   if (!model || !model->GetEAN128()) return false;
   model->GetEAN128()[0].Value = AppendCheckDigit(value.rightJustified(17, QChar('0')), 18);
@@ -347,7 +348,8 @@ void TMDIChild::RememberPrinterSettings() {
   ini->WriteString("Settings", "Port", QString::number(printer->ComPort));
   const TPrinterInfoList& defined = settings->DefinedPrintersList;
   for (size_t i = 0; i < defined.size(); ++i)
-    if (defined[i].get() == FLabel.FPrinterInfoObj) ini->WriteString("Settings", "PrinterDefinedIdx", QString::number(i));
+    if (defined[i].get() == FLabel.FPrinterInfoObj)
+      ini->WriteString("Settings", "PrinterDefinedIdx", QString::number(i));
   if (printer->ComPort < 5) {
     ini->WriteString("PortSettings", "BaudRate", QString::number(printer->BaudRate));
     ini->WriteString("PortSettings", "ByteSize", QString::number(printer->ByteSize));
@@ -385,7 +387,8 @@ void TMDIChild::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     Guarded([this] {
-      if (FLabel.FPrinterInfoObj && FLabel.ThPrinter()) FLabel.ThPrinter()->ChangeCommandSet(FLabel.FPrinterInfoObj->UseAS400);
+      if (FLabel.FPrinterInfoObj && FLabel.ThPrinter())
+        FLabel.ThPrinter()->ChangeCommandSet(FLabel.FPrinterInfoObj->UseAS400);
     });
   }
 }
@@ -412,7 +415,8 @@ void TMDIChild::ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffset
   FMainForm->UpdateMenuItems(this);
   // Printer-font texts take their size from the new printer's fonts.
   for (TThermalObject* object : FObjects)
-    if (dynamic_cast<IObModelText*>(object->ObiektModel())) object->ObiektModel()->SetText(object->ObiektModel()->GetText());
+    if (dynamic_cast<IObModelText*>(object->ObiektModel()))
+      object->ObiektModel()->SetText(object->ObiektModel()->GetText());
   RefreshComponents();
 }
 
@@ -429,7 +433,8 @@ void TMDIChild::LabelOptionsClick() {
 }
 
 void TMDIChild::EtykietaUstDrukClick() {
-  if (Dialogs().Has(TDesignerDialog::PrinterOptions)) Dialogs().Run(TDesignerDialog::PrinterOptions, {this, this, nullptr});
+  if (Dialogs().Has(TDesignerDialog::PrinterOptions))
+    Dialogs().Run(TDesignerDialog::PrinterOptions, {this, this, nullptr});
 }
 
 void TMDIChild::SetFastFrames(bool value) {

@@ -49,8 +49,8 @@ void TRuler::paintEvent(QPaintEvent*) {
     }
     if (tick % 10 == 0) {
       const QString number = QString::number(tick / 10);
-      const QPoint topLeft = horizontal ? QPoint(tick == 0 ? FOrigin + 2 : at - 3, 0)
-                                        : QPoint(5, tick == 0 ? FOrigin : at - 8);
+      const QPoint topLeft =
+          horizontal ? QPoint(tick == 0 ? FOrigin + 2 : at - 3, 0) : QPoint(5, tick == 0 ? FOrigin : at - 8);
       const QRect box(topLeft, QSize(30, 14));
       painter.setPen(Qt::white);
       painter.drawText(box.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, number);

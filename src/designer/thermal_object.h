@@ -38,7 +38,7 @@ class TThermalObject : public QWidget {
   QRect PixelBounds() const { return QRect(LeftPixs(), TopPixs(), WidthPixs(), HeightPixs()); }
 
   // The model's data under the model's names; the object keeps none of it.
-#define VL_DESIGN_OBJECT_PROPERTY(T, Name)                     \
+#define VL_DESIGN_OBJECT_PROPERTY(T, Name)                  \
   T Get##Name() const { return FObiektModel->Get##Name(); } \
   void Set##Name(TParam<T> value) { FObiektModel->Set##Name(value); }
   VL_MODEL_PLAIN_PROPERTIES(VL_DESIGN_OBJECT_PROPERTY)

@@ -66,8 +66,8 @@ TEST_P(FixtureLabels, OneDesignObjectPerModelInModelOrderWithThePixelBoundsAtEac
   ASSERT_EQ(window->ObjectCount(), static_cast<int>(models.size()));
   for (double zoom : {0.25, 1.0, 4.0}) {
     window->DoZoom(zoom);
-    EXPECT_EQ(window->PaintBoxPanel()->size(), QSize(ExpectedPixels(zoom, window->WidthMM()),
-                                                     ExpectedPixels(zoom, window->HeightMM())));
+    EXPECT_EQ(window->PaintBoxPanel()->size(),
+              QSize(ExpectedPixels(zoom, window->WidthMM()), ExpectedPixels(zoom, window->HeightMM())));
     for (int i = 0; i < window->ObjectCount(); ++i) {
       TThermalObject* object = window->ObjectAt(i);
       SCOPED_TRACE(QStringLiteral("%1 at zoom %2").arg(object->ObjectName()).arg(zoom).toStdString());
@@ -92,8 +92,10 @@ TEST(LabelWindow, AFrameKeepsItsMillimetreBoundsAtEveryZoomWithHalvesToEven) {
   TMDIChild* window = designer.MainForm->ActiveLabel();
   TThermalObject* frame = window->GetObject("Frame");
   ASSERT_NE(frame, nullptr);
-  const std::pair<double, QRect> cases[] = {{0.25, QRect(1, 1, 158, 98)},   {0.75, QRect(3, 3, 474, 294)},
-                                            {1.0, QRect(4, 4, 632, 392)},    {2.0, QRect(8, 8, 1264, 784)},
+  const std::pair<double, QRect> cases[] = {{0.25, QRect(1, 1, 158, 98)},
+                                            {0.75, QRect(3, 3, 474, 294)},
+                                            {1.0, QRect(4, 4, 632, 392)},
+                                            {2.0, QRect(8, 8, 1264, 784)},
                                             {4.0, QRect(16, 16, 2528, 1568)}};
   for (const auto& [zoom, bounds] : cases) {
     window->DoZoom(zoom);
@@ -114,8 +116,8 @@ TEST(LabelWindow, SaveAsWritesAFileThatReopensWithTheSameObjectsNamesAndBounds) 
   QList<TSeen> before;
   for (TThermalObject* object : window->Objects()) {
     IThObjectModel* m = object->ObiektModel();
-    before.append({object->ObjectName(), object->geometry(), m->GetLeftMM(), m->GetTopMM(), m->GetWidthMM(),
-                   m->GetHeightMM()});
+    before.append(
+        {object->ObjectName(), object->geometry(), m->GetLeftMM(), m->GetTopMM(), m->GetWidthMM(), m->GetHeightMM()});
   }
   // The user types a name and keeps the second filter (older format): the extension follows it.
   designer.Dialogs->SaveAnswers.push_back(TSaveFileChoice{folder + "/copy.anything", 0});
@@ -244,13 +246,13 @@ TEST_P(SSCCQuestion, TakesOneToSeventeenDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Designer, SSCCQuestion,
-    ::testing::Values(TSSCCCase{"OneDigit", {QString("7")}, true, "000000000000000079", 0},
-                      TSSCCCase{"SeventeenDigits", {QString("12345678901234567")}, true, "123456789012345675", 0},
-                      TSSCCCase{"Cancelled", {QString()}, false, "unchanged", 0},
-                      TSSCCCase{"LettersThenDigits", {QString("12AB"), QString("12")}, true, "000000000000000123", 1},
-                      TSSCCCase{"EighteenDigitsThenCancel", {QString("123456789012345678"), QString()}, false,
-                                "unchanged", 1},
-                      TSSCCCase{"EmptyThenCancel", {QString(""), QString()}, false, "unchanged", 1}),
+    ::testing::Values(
+        TSSCCCase{"OneDigit", {QString("7")}, true, "000000000000000079", 0},
+        TSSCCCase{"SeventeenDigits", {QString("12345678901234567")}, true, "123456789012345675", 0},
+        TSSCCCase{"Cancelled", {QString()}, false, "unchanged", 0},
+        TSSCCCase{"LettersThenDigits", {QString("12AB"), QString("12")}, true, "000000000000000123", 1},
+        TSSCCCase{"EighteenDigitsThenCancel", {QString("123456789012345678"), QString()}, false, "unchanged", 1},
+        TSSCCCase{"EmptyThenCancel", {QString(""), QString()}, false, "unchanged", 1}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LabelWindow, AnEmptyBarcodeValueShowsTheIncorrectValuePictureInsteadOfASymbol) {

@@ -85,8 +85,7 @@ TEST(RealWindow, ALabelFromTheCommandLineIsShownAndItsBarcodeReadsFromTheScreen)
   env.insert("DISPLAY", display.Display);
   env.insert("QT_QPA_PLATFORM", "xcb");
   // The window keeps a placement of its own on the 1280 x 1024 screen.
-  WriteAll(root + "/common/Molvera/Verolant/Verolant.ini",
-           "[MainWindowSettings]\r\nMaximized=1\r\n");
+  WriteAll(root + "/common/Molvera/Verolant/Verolant.ini", "[MainWindowSettings]\r\nMaximized=1\r\n");
   QProcess program;
   program.setProcessEnvironment(env);
   program.start(QStringLiteral(VEROLANT_BINARY_PATH), {TestEnv::Fixture("labels/screen.xml")});
