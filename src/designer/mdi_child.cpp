@@ -129,6 +129,8 @@ TMDIChild::TMDIChild(TMainForm* mainForm, QWidget* parent)
   FScrollBox = new QScrollArea(this);
   FScrollBox->setObjectName(QStringLiteral("ScrollBox"));
   FScrollBox->setBackgroundRole(QPalette::Mid);
+  // Without a frame the surface's 0 lies exactly below and beside the rulers' 0.
+  FScrollBox->setFrameShape(QFrame::NoFrame);
   FScrollBox->setWidgetResizable(false);
   FScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FSurface = new TLabelSurface(this, nullptr);

@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "designer/barcode_object.h"
 #include "designer/bitmap_picture_object.h"
 #include "designer/mdi_child.h"
+#include "designer/ruler.h"
 #include "designer/thermal_object_kinds.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
@@ -460,6 +463,32 @@ TEST(DesignObjects, PropertiesOpenTheRegisteredDialogOfTheOneSelectedObject) {
   window->AddToSelected(window->GetObject("Serial"), false);
   window->SelectionChanged();
   EXPECT_FALSE(properties->isEnabled()) << "two objects selected";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelWindow, TheRulersFollowTheZoomAndTheScrolledSurface) {
+  TDesignerUnderTest designer;
+  designer.MainForm->show();
+  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  window->DoZoom(4.0);  // 32 pixels per millimetre: the surface is 2560 x 1600
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->HorizontalRuler()->Step(), 32);
+  EXPECT_EQ(window->HorizontalRuler()->Length(), 2560);
+  EXPECT_EQ(window->VerticalRuler()->Length(), 1600);
+  EXPECT_EQ(window->HorizontalRuler()->Origin(), 0);
+  auto* box = window->findChild<QScrollArea*>("ScrollBox");
+  ASSERT_NE(box, nullptr);
+  box->horizontalScrollBar()->setValue(300);
+  box->verticalScrollBar()->setValue(120);
+  EXPECT_EQ(window->HorizontalRuler()->Origin(), -300);
+  EXPECT_EQ(window->VerticalRuler()->Origin(), -120);
+  // The ruler and the surface agree on where the label's 0 is on screen.
+  EXPECT_EQ(window->HorizontalRuler()->mapToGlobal(QPoint(-300, 0)).x(),
+            window->PaintBoxPanel()->mapToGlobal(QPoint(0, 0)).x());
 }
 
 }  // namespace
