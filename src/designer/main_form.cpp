@@ -96,6 +96,9 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
 
 TMainForm::~TMainForm() {
   FClosing = true;
+  // The frame outlives this part of the window: it must not call back into it.
+  FMdiArea->viewport()->removeEventFilter(this);
+  disconnect(FMdiArea, nullptr, this, nullptr);
   // The label windows go first: each frees its document before the settings are written.
   for (QMdiSubWindow* sub : FMdiArea->subWindowList()) delete sub;
   try {
