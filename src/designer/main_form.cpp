@@ -347,6 +347,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
                            "BitmapTool", "BarCodeTool", "ZoomButton", "LabelSaveItem", "LabelSaveAsItem",
                            "LabelSaveAsTemplateItem", "LabelCloseItem", "LabelPropertiesItem", "LabelPrintItem"})
     Action(QString::fromLatin1(name))->setEnabled(withWindows);
+  Action("LabelNewItem")->setEnabled(true);
   FMenus.value("ZoomMenu")->setEnabled(withWindows);
   const bool clock = active && active->ThPrinter() && HasPrinterClock(active->ThPrinter()->Model());
   Action("DateTimeTool")->setEnabled(withWindows && clock);
@@ -390,6 +391,10 @@ void TMainForm::UpdateMenuItems(QObject*) {
       if (level == ulBlocked) {
         Action("LabelPrintItem")->setEnabled(false);
         FMenus.value("EditMenu")->setEnabled(false);
+      } else {
+        // A printing user may still move the whole label on its media.
+        for (QAction* item : FMenus.value("EditMenu")->actions())
+          if (item != Action("EditMoveAllItem")) item->setEnabled(false);
       }
     } else if (level == ulDesigner) {
       Action("LabelUsersItem")->setEnabled(false);

@@ -257,3 +257,25 @@ TEST(DesignGrid, SnapsToTheNearestLineHalfStepsDownNegativesTowardZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainForm, APrintingUserCanNeitherMakeLabelsNorChooseAnObjectTool) {
+  TDesignerUnderTest designer;
+  struct TRestoreLevel {
+    ~TRestoreLevel() { MyApplication()->UserLevel = ulAdmin; }
+  } restore;
+  MyApplication()->UserLevel = ulPrinter;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+  EXPECT_FALSE(designer.MainForm->Action("LabelNewItem")->isEnabled());
+  EXPECT_FALSE(designer.MainForm->ActiveLabel()->MayEdit());
+  designer.MainForm->Action("RectangleTool")->trigger();
+  EXPECT_EQ(designer.MainForm->DrawingTool, dtBlocked);
+  MyApplication()->UserLevel = ulDesigner;
+  designer.MainForm->UpdateMenuItems();
+  EXPECT_TRUE(designer.MainForm->Action("LabelNewItem")->isEnabled());
+  designer.MainForm->Action("LineTool")->trigger();
+  EXPECT_EQ(designer.MainForm->DrawingTool, dtLine);
+}
+
+}  // namespace
