@@ -463,6 +463,11 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (qEnvironmentVariableIsSet("VEROLANT_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) LocalizeFromRes();
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }

@@ -99,6 +99,9 @@ class TMainForm : public QMainWindow {
   // The commands of the Label menu.
   void LabelNewItemClick();
   void ExecuteLabelOpenDialog(const QString& defaultFileName, bool isTemplate);
+  // Captions and hints of the commands and of every label window's objects from the UI texts
+  // of the current language; run at creation and after the language changed.
+  void LocalizeFromRes();
   // Placement from [MainWindowSettings] on the monitors there are now.
   void RestorePlacement();
   void SavePlacement();
@@ -107,6 +110,7 @@ class TMainForm : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -115,7 +119,6 @@ class TMainForm : public QMainWindow {
   void CreateMenus();
   void CreateToolBars();
   void CreateStatusBar();
-  void LocalizeFromRes();
   void ReadSettings();
   void WriteSettings();
   QAction* AddAction(const QString& name, const QString& captionKey, const QString& hintKey,

@@ -15,6 +15,7 @@
 #include "app/my_application.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/thermal_object.h"
 
 namespace {
 
@@ -330,4 +331,6 @@ void TMainForm::LocalizeFromRes() {
   for (const auto& [name, key] : menus) FMenus.value(QString::fromLatin1(name))->setTitle(GetLangText(key));
   FMenus.value("LabelMenu")->setToolTip(GetLangText("hintLabelMenu"));
   RefreshLastOpenedFiles();
+  for (TMDIChild* window : LabelWindows())
+    for (TThermalObject* object : window->Objects()) object->SetHint();
 }
