@@ -9,7 +9,11 @@ the first start, which creates the installation's registry key and INI file, is 
 and not counted. Wall time is the figure; the processor time (user + system) of each process
 is printed beside it because it varies less on a loaded machine.
 
-    python3 bench/startup_ratio.py [--build build] [--runs 21]
+    python3 bench/startup_ratio.py [--build build] [--runs 21] [--label-objects 50]
+
+With --label-objects N, verolant opens a label of N objects (printer-font texts, counters,
+Code 128 and QR Code barcodes, boxes and rules in turn) given on its command line, so the
+figure is exec to the main window shown with that label open.
 """
 import argparse
 import os
@@ -33,10 +37,34 @@ def environment(root):
     return env
 
 
-def seconds(program, env):
+def write_label(path, count):
+    """A 100 x 150 mm label of count objects of the common kinds, in rows."""
+    kinds = [
+        (3, "<Text>Lot 4711 / line {i}</Text><Font>2</Font>"),
+        (3, "<Text>{i:06d}</Text><IsCounter>1</IsCounter><Step>1</Step><FillingZero>0</FillingZero>"),
+        (5, "<Kind>2</Kind><Text>BVL-{i:05d}</Text><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable>"),
+        (5, "<Kind>23</Kind><Text>21001https://example.com/item/{i}</Text>"),
+        (0, ""),
+        (1, ""),
+    ]
+    parts = []
+    for i in range(count):
+        kind, extra = kinds[i % len(kinds)]
+        left, top = 20 + (i % 3) * 320, 20 + (i // 3) * 85
+        parts.append(f"<Component><Type>{kind}</Type><ID>{i}</ID><LeftMM>{left}</LeftMM><TopMM>{top}</TopMM>"
+                     f"<WidthMM>300</WidthMM><HeightMM>{4 if kind == 1 else 80}</HeightMM>"
+                     f"<ObjectName>Object{i}</ObjectName>{extra.format(i=i)}</Component>")
+    height = 40 + (count // 3 + 1) * 85
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Verolant version="1.0" type="VerolantLabel">'
+                f"<Version>1.35</Version><WidthMM>1000</WidthMM><HeightMM>{height}</HeightMM>"
+                f"<Components><Count>{count}</Count>{''.join(parts)}</Components></Verolant>\n")
+
+
+def seconds(program, env, arguments=()):
     """Wall time from the start to the end of the process, and the processor time it used."""
     start = time.perf_counter()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.perf_counter() - start
     process.returncode = os.waitstatus_to_exitcode(status)
@@ -49,6 +77,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
     parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--label-objects", type=int, default=0)
     args = parser.parse_args()
     verolant = os.path.join(args.build, "src", "verolant")
     bare = os.path.join(args.build, "bench", "bare_qt_window")
@@ -58,17 +87,21 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="verolant-startup-") as root:
         env = environment(root)
+        label = ()
+        if args.label_objects > 0:
+            label = (os.path.join(root, "bench_label.xml"),)
+            write_label(label[0], args.label_objects)
         for _ in range(2):  # warm-up: the first start writes the registry key and INI; both get warm caches
-            seconds(verolant, env)
+            seconds(verolant, env, label)
             seconds(bare, env)
         ours, floor = [], []
         for i in range(args.runs):
             if i % 2 == 0:
-                ours.append(seconds(verolant, env))
+                ours.append(seconds(verolant, env, label))
                 floor.append(seconds(bare, env))
             else:
                 floor.append(seconds(bare, env))
-                ours.append(seconds(verolant, env))
+                ours.append(seconds(verolant, env, label))
 
     def ms(values):
         return f"median {statistics.median(values) * 1000:.1f} ms (min {min(values) * 1000:.1f})"

@@ -1,19 +1,493 @@
 #include "designer/main_form.h"
 
+#include <QActionGroup>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QWindow>
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FMdiArea(new QMdiArea(this)) {
+#include "app/file_routines.h"
+#include "app/global_tables.h"
+#include "app/language.h"
+#include "app/ui/localized_form.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
+#include "designer/mdi_child.h"
+#include "designer/window_placement.h"
+#include "printers/printer_family.h"
+#include "printers/th_printer_info.h"
+
+namespace {
+
+// Commands the designer shows without a handler of its own (editing with the clipboard and
+// undo, object order, the printer-control buttons): they stay disabled.
+const QStringList EditingCommands = {
+    "EditUndoItem",       "EditCutItem",       "EditCopyItem",         "EditDuplicateItem",  "EditCloneItem",
+    "EditPasteItem",      "EditDeleteItem",    "EditBringToFrontItem", "EditSendToBackItem", "PrinterResetButton",
+    "PrinterPauseButton", "PrinterFeedButton", "PrinterStopButton",    "PrinterTestButton",  "PrinterCutButton"};
+
+// The printer models whose clock a date and time object can print from, besides the
+// ZPL II family.
+const TPrinterSet ClockModels{pmCitizen200, pmCitizen290, pmCLP1001, pmCLP2001, pmCLP6001, pmCLP6401, pmCLP7001,
+                              pmCLP7002,    pmCLP7401,    pmCLP9001, pmCLP9301, pmCLP8301, pmCLS703,  pmCLS703R};
+
+bool HasPrinterClock(int model) { return ClockModels.Contains(model) || PrinterFamilyOf(model) == pfZebra; }
+
+}  // namespace
+
+TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      FDialogs(dialogs ? std::move(dialogs) : std::make_unique<TDesignerDialogs>()),
+      FMdiArea(new QMdiArea(this)) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral("Verolant"));
   setCentralWidget(FMdiArea);
+  FMdiArea->viewport()->installEventFilter(this);
+  FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   resize(1024, 720);
+  LabelSentToPrinter = false;
+  setAcceptDrops(true);
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBars();
+  CreateStatusBar();
+
+  const TMyIniFile* ini = GetIniFile();
+  const QString title =
+      ini ? ini->ReadString("Settings", "Title", QStringLiteral("Verolant")) : QStringLiteral("Verolant");
+  setWindowTitle(title);
+  ReadSettings();
+  RefreshLastOpenedFiles();
+  connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+  // F1 opens the user manual of the current language.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] { Guarded([] { ShowUserManualForCurrentLanguage(); }); });
+  LabelNumber = 0;
+  DrawingTool = dtNone;
+  Action("ArrowTool")->setChecked(true);
+  LocalizeFromRes();
+  UpdateMenuItems();
+
+  if (MyApplication() && MyApplication()->IniPathChangedToDefault)
+    QTimer::singleShot(0, this, [this] {
+      Dialogs().MessageBox(
+          this, {GetLangText("strWarning"), GetLangText("strChangeIniPathToDefault"), TMsgIcon::Warning, mbOK, mrOk});
+    });
+}
+
+TMainForm::~TMainForm() {
+  FClosing = true;
+  // The frame outlives this part of the window: it must not call back into it.
+  FMdiArea->viewport()->removeEventFilter(this);
+  disconnect(FMdiArea, nullptr, this, nullptr);
+  // The label windows go first: each frees its document before the settings are written.
+  for (QMdiSubWindow* sub : FMdiArea->subWindowList()) delete sub;
+  try {
+    WriteSettings();
+  } catch (...) {
+    // Writing the settings at the end never stops the program from closing.
+  }
+}
+
+TMyIniFile* TMainForm::GetIniFile() const { return MyApplication() ? MyApplication()->GetIniFile() : nullptr; }
+
+TMDIChild* TMainForm::ActiveLabel() const {
+  QMdiSubWindow* sub = FMdiArea->activeSubWindow();
+  if (!sub) sub = FMdiArea->currentSubWindow();
+  return sub ? qobject_cast<TMDIChild*>(sub->widget()) : nullptr;
+}
+
+QList<TMDIChild*> TMainForm::LabelWindows() const {
+  QList<TMDIChild*> windows;
+  for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+    if (auto* window = qobject_cast<TMDIChild*>(sub->widget())) windows.append(window);
+  return windows;
+}
+
+QAction* TMainForm::Action(const QString& name) const { return FActions.value(name); }
+
+void TMainForm::Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    Dialogs().ShowCurrentError(this);
+  }
+}
+
+void TMainForm::ReadSettings() {
+  const TMyIniFile* ini = GetIniFile();
+  if (!ini) return;
+  OpenLastLabel = ini->ReadBool("Settings", "OpenLastLabel", false);
+  Grid.Read(*ini);
+  ScalesPort = ini->ReadInteger("Scales", "Port", 1);
+  DividingChar = ini->ReadString("Parameters", "DividingChar", ";");
+  DelimitingChar = ini->ReadString("Parameters", "DelimitingChar", "");
+  BreakLineChar = ini->ReadString("Parameters", "BreakLineChar", ",");
+  IndividualParNames = ini->ReadBool("Parameters", "IndividualNames", true);
+  ParNamePrefix = ini->ReadString("Parameters", "ParNamePrefix", "Par");
+  TrueAutoLineBreaksImage = ini->ReadBool("Settings", "TrueAutoLineBreaksImage", true);
+}
+
+void TMainForm::WriteSettings() {
+  TMyApplication* settings = MyApplication();
+  TMyIniFile* ini = GetIniFile();
+  if (!settings || !ini) return;
+  ini->WriteInteger("Settings", "LastPrinter", static_cast<int>(settings->LastPrinter));
+  static const char* const cuttingWords[] = {"Off", "After job", "After labels"};
+  const int cutting = static_cast<int>(settings->FCutting);
+  ini->WriteString("Label", "Cutting", QString::fromLatin1(cuttingWords[cutting >= 0 && cutting <= 2 ? cutting : 0]));
+  ini->WriteInteger("Label", "CutNumber", settings->FCutNumber);
+  Grid.Write(*ini);
+  for (int i = 0; i < 4; ++i)
+    ini->WriteString("LastFiles", QString::number(i + 1), settings->LastOpenedFiles[static_cast<size_t>(i)]);
+}
+
+// ---- Labels ----
+
+TMDIChild* TMainForm::AddLabelWindow(std::unique_ptr<TMDIChild> window) {
+  TMDIChild* child = window.release();
+  QMdiSubWindow* sub = FMdiArea->addSubWindow(child);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  FitSubWindow(sub);
+  connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenuItems(); }); });
+  sub->show();
+  FMdiArea->setActiveSubWindow(sub);
+  return child;
+}
+
+void TMainForm::FitSubWindow(QMdiSubWindow* sub) {
+  auto* child = qobject_cast<TMDIChild*>(sub->widget());
+  if (!child) return;
+  // Large enough for the whole label where the frame allows it.
+  const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+  const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+  // The surface, the rulers, the frames of the window and of the scroll box, and a margin.
+  const QSize wanted = child->PaintBoxPanel()->size() + QSize(25, 25) + QSize(2 * frame, title + frame) + QSize(8, 8);
+  const QSize room = FMdiArea->viewport()->size();
+  const QSize size(std::clamp(wanted.width(), 400, std::max(400, room.width())),
+                   std::clamp(wanted.height(), 300, std::max(300, room.height())));
+  sub->resize(size);
+  sub->setProperty("FittedSize", size);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The frame grows after a label window was fitted into it (the window is maximized once
+  // it is mapped): windows the user has not resized are fitted again.
+  if (watched == FMdiArea->viewport() && event->type() == QEvent::Resize)
+    for (QMdiSubWindow* sub : FMdiArea->subWindowList())
+      if (!sub->isMaximized() && !sub->isMinimized() && sub->property("FittedSize").toSize() == sub->size())
+        FitSubWindow(sub);
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::CheckLabelAndActivate(const QString& fileName) {
+  bool found = false;
+  for (QMdiSubWindow* sub : FMdiArea->subWindowList()) {
+    auto* window = qobject_cast<TMDIChild*>(sub->widget());
+    if (window && window->Name().toUpper() == fileName.toUpper()) {
+      FMdiArea->setActiveSubWindow(sub);
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool TMainForm::OpenLabel(const QString& fileName, bool isOld, bool asTemplate, bool dontStartWeighing,
+                          bool dontOpenDatabase) {
+  if (asTemplate)
+    ++LabelNumber;
+  else if (CheckLabelAndActivate(fileName))
+    return false;
+  if (!QFileInfo::exists(fileName))
+    throw EMyException(QString(GetLangText("strFileNotFound")).replace(QStringLiteral("%s"), fileName));
+  // The window joins the frame only once its label is loaded, so a file that fails opens
+  // no window at all.
+  auto window = std::make_unique<TMDIChild>(this);
+  window->NewLabel = asTemplate;
+  window->FromTemplate = asTemplate;
+  if (!window->Load(fileName, isOld, asTemplate, dontStartWeighing, dontOpenDatabase)) return false;
+  TMDIChild* child = AddLabelWindow(std::move(window));
+  if (QFileInfo(fileName).suffix().toUpper() != QLatin1String("VLXT")) AddToLastOpenedFiles(fileName);
+  child->RefreshCaption();
+  UpdateMenuItems(child);
+  return true;
+}
+
+bool TMainForm::OpenLabelShowingErrors(const QString& fileName, bool asTemplate) {
+  bool opened = false;
+  Guarded([&] { opened = OpenLabel(fileName, false, asTemplate, false, false); });
+  return opened;
+}
+
+void TMainForm::LabelNewItemClick() {
+  TMDIChild* child = AddLabelWindow(std::make_unique<TMDIChild>(this));
+  ++LabelNumber;
+  child->RefreshCaption();
+  child->LabelOptionsClick();
+  UpdateMenuItems();
+}
+
+void TMainForm::ExecuteLabelOpenDialog(const QString& defaultFileName, bool isTemplate) {
+  TMyApplication* settings = MyApplication();
+  TFileDialogRequest request;
+  request.Caption = GetLangText("strOpen");
+  if (isTemplate) {
+    request.Filters = {GetLangText("strTemplateFiles") + QStringLiteral(" (*.vlxt)")};
+    if (settings) request.Folder = settings->GetDefaultTemplatePath();
+  } else {
+    request.Filters = {GetLangText("strAllLabelFiles") + QStringLiteral(" (*.vlt *.vlx)"),
+                       GetLangText("strLabelFiles") + QStringLiteral(" (*.vlt)"),
+                       GetLangText("strNewLabelFiles") + QStringLiteral(" (*.vlx)"),
+                       GetLangText("strTemplateFiles") + QStringLiteral(" (*.vlxt)"),
+                       GetLangText("strXMLFiles") + QStringLiteral(" (*.xml)")};
+    request.FilterIndex = settings ? static_cast<int>(settings->DefaultLabelFileFormat) - 1 : 0;
+    if (settings) request.Folder = settings->GetDefaultLabelsPath();
+    request.FileName = defaultFileName;
+  }
+  for (const QString& file : Dialogs().ChooseFilesToOpen(this, request)) {
+    try {
+      OpenLabel(file, false, isTemplate, false, false);
+    } catch (const EMyException&) {
+      // The next file is still opened.
+      Dialogs().ShowCurrentError(this);
+    }
+  }
+}
+
+void TMainForm::AddToLastOpenedFiles(const QString& fileName) {
+  if (TMyApplication* settings = MyApplication()) settings->AddToLastOpenedFiles(fileName);
+  RefreshLastOpenedFiles();
+}
+
+void TMainForm::RefreshLastOpenedFiles() {
+  const TMyApplication* settings = MyApplication();
+  for (int n = 1; n <= 4; ++n) {
+    QAction* item = Action(QStringLiteral("OpenedFile%1Item").arg(n));
+    const QString entry = settings ? settings->LastOpenedFiles[static_cast<size_t>(n - 1)] : QString();
+    item->setVisible(!entry.isEmpty());
+    item->setText(QStringLiteral("&%1 %2").arg(n).arg(entry));
+    item->setData(entry);
+  }
+  FRecentSeparator->setVisible(settings && !settings->LastOpenedFiles[0].isEmpty());
+}
+
+void TMainForm::SetPosition(int x, int y, int height, int width) { setGeometry(x, y, width, height); }
+
+// ---- Commands ----
+
+void TMainForm::OnActiveLabel(const std::function<void(TMDIChild&)>& command) {
+  Guarded([&] {
+    if (TMDIChild* window = ActiveLabel()) command(*window);
+  });
+}
+
+void TMainForm::RunDialog(TDesignerDialog kind) {
+  Guarded([&] {
+    TMDIChild* window = ActiveLabel();
+    Dialogs().Run(kind, {this, window, nullptr});
+    UpdateMenuItems();
+  });
+}
+
+void TMainForm::ConnectDialog(const QString& actionName, TDesignerDialog kind) {
+  QAction* action = Action(actionName);
+  FDialogActions.insert(action, kind);
+  connect(action, &QAction::triggered, this, [this, kind] { RunDialog(kind); });
+}
+
+void TMainForm::DoZoom(int percent) {
+  OnActiveLabel([&](TMDIChild& window) {
+    window.DoZoom(percent / 100.0);
+    MarkZoom(window.Zoom());
+  });
+}
+
+void TMainForm::MarkZoom(double zoom) {
+  for (QAction* item : FZoomGroup->actions())
+    if (item->data().toInt() / 100.0 == zoom) {
+      item->setChecked(true);
+      ZoomPanel()->setText(QStringLiteral("%1%").arg(item->data().toInt()));
+      return;
+    }
+}
+
+void TMainForm::ChooseTool(TDrawingTool tool) {
+  const TMyApplication* settings = MyApplication();
+  if (settings && settings->UserLevel != ulAdmin && settings->UserLevel != ulDesigner) {
+    DrawingTool = dtBlocked;
+    return;
+  }
+  DrawingTool = tool;
+}
+
+void TMainForm::UpdateMenuItems(QObject*) {
+  if (FClosing) return;
+  TMDIChild* active = ActiveLabel();
+  const bool withWindows = !FMdiArea->subWindowList().isEmpty();
+  for (const char* name : {"ArrowTool", "RectangleTool", "LineTool", "TextTTTool", "TextTool", "CounterTool",
+                           "BitmapTool", "BarCodeTool", "ZoomButton", "LabelSaveItem", "LabelSaveAsItem",
+                           "LabelSaveAsTemplateItem", "LabelCloseItem", "LabelPropertiesItem", "LabelPrintItem"})
+    Action(QString::fromLatin1(name))->setEnabled(withWindows);
+  Action("LabelNewItem")->setEnabled(true);
+  FMenus.value("ZoomMenu")->setEnabled(withWindows);
+  const bool clock = active && active->ThPrinter() && HasPrinterClock(active->ThPrinter()->Model());
+  Action("DateTimeTool")->setEnabled(withWindows && clock);
+  for (const char* menu : {"WindowMenu", "EditMenu", "DatabaseMenu"}) {
+    FMenus.value(QString::fromLatin1(menu))->menuAction()->setVisible(withWindows);
+    FMenus.value(QString::fromLatin1(menu))->setEnabled(withWindows);
+  }
+  Action("EditSelectAllItem")->setEnabled(active != nullptr);
+  Action("EditPropertiesItem")
+      ->setEnabled(active && active->Selected().size() == 1 && Dialogs().Has(TDesignerDialog::ObjectSetup));
+  DPIPanel()->clear();
+  SidePanel()->clear();
+  const TMyIniFile* ini = GetIniFile();
+  if (active && active->ThPrinter()) {
+    if (const TThPrinterInfo* info = GetPrinterModelInfo(active->ThPrinter()->Model()))
+      DPIPanel()->setText(GetLangText("strCurrentResolution") +
+                          QStringLiteral(": %1 dpi").arg(static_cast<int>(Delphi::Round(info->DPI))));
+  }
+  if (active) MarkZoom(active->Zoom());
+  // Commands whose windows nobody provides stay disabled; the others need a label window
+  // unless they are about the program.
+  static const QList<TDesignerDialog> programDialogs = {
+      TDesignerDialog::PrinterOptions,  TDesignerDialog::Users,
+      TDesignerDialog::UserLogout,      TDesignerDialog::Parameters,
+      TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
+      TDesignerDialog::SaveToLogSetup,  TDesignerDialog::Grid,
+      TDesignerDialog::ReportError,     TDesignerDialog::About};
+  for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
+    it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
+  for (const QString& name : EditingCommands) Action(name)->setEnabled(false);
+  if (!ini || ini->ReadBool("Users", "DontAskAboutUsers", true)) Action("LabelUserLogoutItem")->setEnabled(false);
+  // User levels: a printing or blocked user changes no label.
+  const TMyApplication* settings = MyApplication();
+  if (settings) {
+    const TUserLevel level = settings->UserLevel;
+    if (level == ulPrinter || level == ulBlocked) {
+      Action("LabelNewItem")->setEnabled(false);
+      for (const char* name :
+           {"LabelUsersItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem", "LabelPropertiesItem"})
+        Action(QString::fromLatin1(name))->setEnabled(false);
+      if (level == ulBlocked) {
+        Action("LabelPrintItem")->setEnabled(false);
+        FMenus.value("EditMenu")->setEnabled(false);
+      } else {
+        // A printing user may still move the whole label on its media.
+        for (QAction* item : FMenus.value("EditMenu")->actions())
+          if (item != Action("EditMoveAllItem")) item->setEnabled(false);
+      }
+    } else if (level == ulDesigner) {
+      Action("LabelUsersItem")->setEnabled(false);
+      Action("LabelProgramSettingsItem")->setEnabled(false);
+      if (!settings->DesignerMayPrint) {
+        Action("LabelPrinterSetupItem")->setEnabled(false);
+        Action("LabelPrintItem")->setEnabled(false);
+      }
+    }
+  }
+  UpdateAlignButtons();
+}
+
+void TMainForm::UpdateAlignButtons() {
+  TMDIChild* active = ActiveLabel();
+  Action("EditAlignItem")->setEnabled(active && active->Selected().size() > 1 && Dialogs().Has(TDesignerDialog::Align));
+}
+
+// ---- Window ----
+
+void TMainForm::RestorePlacement() {
+  const TMyIniFile* ini = GetIniFile();
+  if (!ini) return;
+  const TWindowPlacement placement = ReadWindowPlacement(*ini);
+  QList<QRect> monitors;
+  for (QScreen* screen : QGuiApplication::screens()) monitors.append(screen->geometry());
+  int monitor = 0;
+  const QRect geometry = GeometryOf(placement, monitors, &monitor);
+  setGeometry(geometry);
+  if (placement.Maximized)
+    setWindowState(windowState() | Qt::WindowMaximized);
+  else
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void TMainForm::SavePlacement() {
+  TMyIniFile* ini = GetIniFile();
+  if (!ini) return;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QScreen* current = screen();
+  const int index = std::max(0, static_cast<int>(screens.indexOf(current)));
+  const QRect monitor = current ? current->geometry() : QRect(0, 0, 1024, 768);
+  const QRect window = isMaximized() ? normalGeometry() : geometry();
+  WriteWindowPlacement(*ini, PlacementOf(window, isMaximized(), index, monitor));
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // A measuring hook, not a feature: the start-up benchmark (bench/startup_ratio.sh) times the
+  if (!FPlacementRestored) {
+    FPlacementRestored = true;
+    RestorePlacement();
+    if (MyApplication() && MyApplication()->Debug) {
+      // The resolutions the screen reports, for reports from the field.
+      const QScreen* current = screen();
+      StatusPanel(5)->setText(
+          QStringLiteral("AppliedDPI: %1, Screen.DPI: %2, Monitor.PixelsPerInch: %3")
+              .arg(MyApplication()->GetAppliedDPI())
+              .arg(QGuiApplication::primaryScreen()
+                       ? static_cast<int>(Delphi::Round(QGuiApplication::primaryScreen()->logicalDotsPerInch()))
+                       : 96)
+              .arg(current ? static_cast<int>(Delphi::Round(current->logicalDotsPerInch())) : 96));
+    }
+  }
+  // A measuring hook, not a feature: the start-up benchmark (bench/startup_ratio.py) times the
   // process from exec to the main window shown, so it ends the run on the next event-loop turn.
   if (qEnvironmentVariableIsSet("VEROLANT_QUIT_WHEN_SHOWN")) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) LocalizeFromRes();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  // Label files open, in the order given; anything else is left alone.
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile() && HasExtensionIn(url.toLocalFile(), LabelExtensions))
+      OpenLabelShowingErrors(url.toLocalFile());
+  event->acceptProposedAction();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  // Every label window asks about its own changes; one that stays open keeps the program.
+  for (QMdiSubWindow* sub : FMdiArea->subWindowList()) {
+    if (!sub->close()) {
+      event->ignore();
+      return;
+    }
+  }
+  Guarded([this] { SavePlacement(); });
+  event->accept();
 }

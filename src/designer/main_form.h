@@ -1,21 +1,150 @@
 #pragma once
-// The main window: the multiple-document area that holds the label windows.
+// The main window: the multiple-document frame that holds the label windows, with the
+// designer's menus, tool bars and status bar. It opens and creates labels, keeps the list
+// of the four most recent files and its own placement on screen across runs, reads its
+// settings from the program INI when it is made and writes them back when it goes.
+//
+// Commands whose windows are not part of the designer (label options, printer setup,
+// print dialog, arrangement dialogs...) run through TDesignerDialogs; a command whose
+// dialog nobody registered stays visible and disabled.
 
 #include <QMainWindow>
+#include <QMap>
+#include <memory>
 
+#include "designer/design_grid.h"
+#include "designer/designer_dialogs.h"
+
+class QActionGroup;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class TMDIChild;
+class TMyIniFile;
+
+// The object tool chosen on the tool bar; dtNone is the selection arrow, dtBlocked forbids
+// drawing.
+enum TDrawingTool : int {
+  dtNone,
+  dtRect,
+  dtLine,
+  dtTextTT,
+  dtText,
+  dtNumerator,
+  dtBitmap,
+  dtBarCode,
+  dtDateTime,
+  dtBlocked
+};
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // dialogs answers the questions of this window and its label windows; null gives the
+  // standard dialogs.
+  explicit TMainForm(std::unique_ptr<TDesignerDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+  ~TMainForm() override;
 
   QMdiArea* MdiArea() const { return FMdiArea; }
+  TDesignerDialogs& Dialogs() const { return *FDialogs; }
+  TMyIniFile* GetIniFile() const;
+  // The active label window, or null.
+  TMDIChild* ActiveLabel() const;
+  QList<TMDIChild*> LabelWindows() const;
+  // A command or menu item by its object name ("LabelSaveItem", "EditUndoItem"...).
+  QAction* Action(const QString& name) const;
+
+  TDrawingTool DrawingTool = dtNone;
+  int LabelNumber = 0;  // labels created in this run, new and from templates
+  bool LabelSentToPrinter = false;
+  bool OpenLastLabel = false;
+  bool TrueAutoLineBreaksImage = true;
+  int ScalesPort = 1;
+  QString MyIniDir;  // folder of the last label saved under a new name
+  TDesignGrid Grid;
+  // Parameter records of the command line.
+  QString DividingChar = QStringLiteral(";");
+  QString DelimitingChar;
+  QString BreakLineChar = QStringLiteral(",");
+  bool IndividualParNames = true;
+  QString ParNamePrefix = QStringLiteral("Par");
+
+  // The six status panels: [0] label side, [1] coordinates, [2] program and version,
+  // [3] zoom, [4] resolution, [5] debug line.
+  QLabel* StatusPanel(int index) const { return FStatusPanels.value(index); }
+  QLabel* SidePanel() const { return StatusPanel(0); }
+  QLabel* Coordinates() const { return StatusPanel(1); }
+  QLabel* ZoomPanel() const { return StatusPanel(3); }
+  QLabel* DPIPanel() const { return StatusPanel(4); }
+
+  // Opens a label file in a new window. False when the file is open already (its window
+  // comes to the front) or the document stopped the load. A missing file or one that is
+  // not a label raises EMyException and opens no window.
+  bool OpenLabel(const QString& fileName, bool isOld = false, bool asTemplate = false, bool dontStartWeighing = false,
+                 bool dontOpenDatabase = false);
+  // Opens a label and shows its error instead of raising it; true when a window opened.
+  bool OpenLabelShowingErrors(const QString& fileName, bool asTemplate = false);
+  // Brings the windows of this file to the front; true when there was one.
+  bool CheckLabelAndActivate(const QString& fileName);
+  // The enabled and visible state of the commands after any change.
+  void UpdateMenuItems(QObject* sender = nullptr);
+  void UpdateAlignButtons();
+  // The file goes to the top of the recent files.
+  void AddToLastOpenedFiles(const QString& fileName);
+  void RefreshLastOpenedFiles();
+  void SetPosition(int x, int y, int height, int width);
+  // The commands of the Label menu.
+  void LabelNewItemClick();
+  void ExecuteLabelOpenDialog(const QString& defaultFileName, bool isTemplate);
+  // Captions and hints of the commands and of every label window's objects from the UI texts
+  // of the current language; run at creation and after the language changed.
+  void LocalizeFromRes();
+  // Placement from [MainWindowSettings] on the monitors there are now.
+  void RestorePlacement();
+  void SavePlacement();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void CreateStatusBar();
+  void ReadSettings();
+  void WriteSettings();
+  QAction* AddAction(const QString& name, const QString& captionKey, const QString& hintKey,
+                     const QKeySequence& shortcut = QKeySequence());
+  // A command of the active label window; nothing without one.
+  void OnActiveLabel(const std::function<void(TMDIChild&)>& command);
+  // A command that runs a registered dialog.
+  void ConnectDialog(const QString& actionName, TDesignerDialog kind);
+  void RunDialog(TDesignerDialog kind);
+  void Guarded(const std::function<void()>& command);
+  void DoZoom(int percent);
+  void MarkZoom(double zoom);
+  void ChooseTool(TDrawingTool tool);
+  TMDIChild* AddLabelWindow(std::unique_ptr<TMDIChild> window);
+  // The label window's frame as large as its label, within the free room.
+  void FitSubWindow(QMdiSubWindow* sub);
+
+  std::unique_ptr<TDesignerDialogs> FDialogs;
   QMdiArea* FMdiArea;
+  QMap<QString, QAction*> FActions;
+  QMap<QString, QMenu*> FMenus;
+  QList<QLabel*> FStatusPanels;
+  QActionGroup* FToolGroup = nullptr;
+  QActionGroup* FZoomGroup = nullptr;
+  QAction* FRecentSeparator = nullptr;
+  QMap<QAction*, TDesignerDialog> FDialogActions;
+  bool FClosing = false;
+  bool FPlacementRestored = false;
 };

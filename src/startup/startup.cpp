@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -80,6 +81,11 @@ TCommandLineFirstLook CommandLineFirstLook(const QStringList& arguments, QChar d
   return look;
 }
 
+bool OpenCommandLineLabel(TMainForm& mainForm, const TCommandLineFirstLook& look) {
+  if (look.HideMainWindow || look.Fields.isEmpty() || look.Fields.first().trimmed().isEmpty()) return false;
+  return mainForm.OpenLabelShowingErrors(QFileInfo(look.Fields.first().trimmed()).absoluteFilePath());
+}
+
 namespace {
 
 // The separator of command-line records as the settings say now: the default one until the
@@ -108,6 +114,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
 
   std::unique_ptr<TMainForm> mainForm;
   bool hideMainWindow = false;
+  TCommandLineFirstLook look;
   std::exception_ptr failure;
   try {
     if (TWinietaForm* splash = SplashWindow()) splash->repaint();
@@ -117,7 +124,8 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     MyApplication()->Debug = ini->ReadBool("Debugging", "Debug", false);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Verolant"));
     const QChar divider = DividingCharOf(ini->ReadString("Parameters", "DividingChar", ";"));
-    hideMainWindow = CommandLineFirstLook(arguments, divider).HideMainWindow;
+    look = CommandLineFirstLook(arguments, divider);
+    hideMainWindow = look.HideMainWindow;
     // Settled for the rest of the run: a print from the command line shows no box.
     SetNoUserCheck([hideMainWindow] { return hideMainWindow; });
     mainForm = std::make_unique<TMainForm>();
@@ -144,6 +152,9 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
   } else {
     mainForm->show();
+    // The label of the command line opens in the window that now stands, so its errors have
+    // an owner; before the event loop, so the first paint shows it.
+    OpenCommandLineLabel(*mainForm, look);
   }
   if (TerminationRequested()) return 0;
   return app.exec();

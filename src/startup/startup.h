@@ -30,5 +30,11 @@ struct TCommandLineFirstLook {
 // The main block's first look at the arguments (without the program's own name).
 TCommandLineFirstLook CommandLineFirstLook(const QStringList& arguments, QChar divider);
 
+class TMainForm;
+// A label named by the first field of the first argument opens in the main window; one
+// that cannot be opened shows its error and opens no window. Nothing for no argument or
+// a print from the command line. True when a label window opened.
+bool OpenCommandLineLabel(TMainForm& mainForm, const TCommandLineFirstLook& look);
+
 // The whole program: application object, modules, main block, end. Returns the exit code.
 int VerolantMain(int argc, char** argv);

@@ -1,0 +1,68 @@
+#include "designer/designer_dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+
+#include "app/ui/guarded_application.h"
+#include "app/ui/message_box_handler.h"
+
+TModalResult TDesignerDialogs::MessageBox(QWidget* owner, const TMessageBoxRequest& request) {
+  return ExecMessageBox(owner, request);
+}
+
+void TDesignerDialogs::ShowCurrentError(QWidget* owner) { ShowCurrentException(owner); }
+
+namespace {
+
+void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
+  dialog.setWindowTitle(request.Caption);
+  dialog.setNameFilters(request.Filters);
+  if (request.FilterIndex >= 0 && request.FilterIndex < request.Filters.size())
+    dialog.selectNameFilter(request.Filters.at(request.FilterIndex));
+  if (!request.Folder.isEmpty()) dialog.setDirectory(request.Folder);
+  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+  if (!request.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.DefaultSuffix);
+}
+
+}  // namespace
+
+QStringList TDesignerDialogs::ChooseFilesToOpen(QWidget* owner, const TFileDialogRequest& request) {
+  if (IsNonInteractive()) return {};
+  QFileDialog dialog(owner);
+  PrepareFileDialog(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+std::optional<TSaveFileChoice> TDesignerDialogs::ChooseFileToSave(QWidget* owner, const TFileDialogRequest& request) {
+  if (IsNonInteractive()) return std::nullopt;
+  QFileDialog dialog(owner);
+  PrepareFileDialog(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return TSaveFileChoice{dialog.selectedFiles().first(),
+                         static_cast<int>(request.Filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+std::optional<QString> TDesignerDialogs::InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
+                                                    const QString& value) {
+  if (IsNonInteractive()) return std::nullopt;
+  bool ok = false;
+  const QString text = QInputDialog::getText(owner, caption, prompt, QLineEdit::Normal, value, &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
+void TDesignerDialogs::Register(TDesignerDialog kind, TDesignerDialogRunner runner) {
+  FRunners[kind] = std::move(runner);
+}
+
+bool TDesignerDialogs::Has(TDesignerDialog kind) const { return FRunners.count(kind) != 0; }
+
+bool TDesignerDialogs::Run(TDesignerDialog kind, const TDesignerDialogContext& context) {
+  const auto found = FRunners.find(kind);
+  if (found == FRunners.end()) return false;
+  return found->second(context);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// Every question and dialog the main window and the label windows ask goes through one
+// object of this class, so the designer runs without a user (tests, headless runs) and the
+// dialogs that are built as windows of their own plug in without touching the designer.
+//
+// The plain questions (message boxes, file choices, a line of input) are virtual: the base
+// class asks with Qt's standard dialogs and the program's message boxes; tests derive and
+// answer. The property and setup dialogs are looked up by kind: a dialog registered with
+// Register runs; a kind nobody registered is not available, and the command that needs it
+// is shown disabled.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "app/user_messages.h"
+
+class QWidget;
+class TMDIChild;
+class TThermalObject;
+
+// The dialogs that are windows of their own.
+enum class TDesignerDialog {
+  LabelOptions,      // label size, media, printer (also right after a new label is made)
+  PrinterOptions,    // the defined printers
+  Users,             // users setup
+  UserLogout,        // log out and in again
+  Parameters,        // call parameters
+  ProgramSettings,   // program options
+  OperatorSetup,     // operator panel designer
+  SaveToLogSetup,    // print-log settings
+  Print,             // the print dialog and run
+  MoveAll,           // move every object
+  Align,             // align the selection
+  RotateLabel,       // turn the label
+  ObjectsOrder,      // list of objects in drawing order
+  ObjectsInspector,  // object inspector
+  Grid,              // design grid
+  Pictogram,         // insert a pictogram
+  OpenDatabase,      // bind the label to a database file
+  OpenODBCDatabase,  // bind the label to an ODBC source
+  CloseDatabase,     // disconnect the label's database
+  BrowseDatabase,    // database grid window
+  ReportError,       // support e-mail
+  About,             // about box
+  ObjectSetup,       // the property dialog of the object kind (the object is given)
+  StartWindow,       // the start window of the start-up sequence
+};
+
+// What a dialog works on: the active label window (may be null) and, for object dialogs,
+// the object.
+struct TDesignerDialogContext {
+  QWidget* Owner = nullptr;
+  TMDIChild* Window = nullptr;
+  TThermalObject* Object = nullptr;
+};
+
+// A registered dialog; true when the user confirmed it.
+using TDesignerDialogRunner = std::function<bool(const TDesignerDialogContext&)>;
+
+// A file choice: caption, filters in Qt's form ("Labels (*.vlx)"), the filter chosen first
+// (0-based), start folder and file name, and the default suffix for a name typed without one.
+struct TFileDialogRequest {
+  QString Caption;
+  QStringList Filters;
+  int FilterIndex = 0;
+  QString Folder;
+  QString FileName;
+  QString DefaultSuffix;
+};
+
+// The answer of a save choice: the file and the filter it was chosen with (0-based).
+struct TSaveFileChoice {
+  QString FileName;
+  int FilterIndex = 0;
+};
+
+class TDesignerDialogs {
+ public:
+  virtual ~TDesignerDialogs() = default;
+
+  virtual TModalResult MessageBox(QWidget* owner, const TMessageBoxRequest& request);
+  // Shows the exception being handled; call only inside a catch block.
+  virtual void ShowCurrentError(QWidget* owner);
+  // The chosen files (several may be chosen); empty when cancelled.
+  virtual QStringList ChooseFilesToOpen(QWidget* owner, const TFileDialogRequest& request);
+  // The chosen file; none when cancelled.
+  virtual std::optional<TSaveFileChoice> ChooseFileToSave(QWidget* owner, const TFileDialogRequest& request);
+  // One line of input; none when cancelled.
+  virtual std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
+                                            const QString& value);
+
+  void Register(TDesignerDialog kind, TDesignerDialogRunner runner);
+  bool Has(TDesignerDialog kind) const;
+  // Runs a registered dialog; false (nothing shown) for a kind nobody registered.
+  bool Run(TDesignerDialog kind, const TDesignerDialogContext& context);
+
+ private:
+  std::map<TDesignerDialog, TDesignerDialogRunner> FRunners;
+};

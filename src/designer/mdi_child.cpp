@@ -1,0 +1,635 @@
+#include "designer/mdi_child.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <cstring>
+
+#include "app/global_tables.h"
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "barcodes/codec/gs1_data.h"
+#include "barcodes/codec/iz_record.h"
+#include "base/char_classes.h"
+#include "designer/barcode_object.h"
+#include "designer/design_grid.h"
+#include "designer/designer_dialogs.h"
+#include "designer/label_surface.h"
+#include "designer/main_form.h"
+#include "designer/object_factory.h"
+#include "designer/ruler.h"
+#include "designer/surface_scale.h"
+#include "designer/thermal_object.h"
+#include "document/label_file_io.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_rectangle_intf.h"
+#include "model/ob_model_text_intf.h"
+
+namespace {
+
+std::unique_ptr<TThermalLabel> NewLabelDocument() {
+  TMyApplication* settings = MyApplication();
+  return std::make_unique<TThermalLabel>(settings ? settings->LastPrinter : DefaultLastPrinter,
+                                         settings ? settings->GetIniFile() : nullptr,
+                                         settings ? settings->UserName : QString(), settings);
+}
+
+// The classic message-box style word: buttons in the low four bits, the icon above them.
+TMessageBoxRequest RequestOfStyle(const QString& header, const QString& body, int style) {
+  TMessageBoxRequest request{header, body, TMsgIcon::Information, mbOK, mrOk};
+  switch (style & 0x0F) {
+    case 1:
+      request.Buttons = mbOKCancel;
+      request.DefaultResult = mrCancel;
+      break;
+    case 3:
+      request.Buttons = mbYesNoCancel;
+      request.DefaultResult = mrCancel;
+      break;
+    case 4:
+      request.Buttons = mbYesNo;
+      request.DefaultResult = mrNo;
+      break;
+    default:
+      break;
+  }
+  switch (style & 0xF0) {
+    case 0x10:
+      request.Icon = TMsgIcon::Error;
+      break;
+    case 0x20:
+      request.Icon = TMsgIcon::Question;
+      break;
+    case 0x30:
+      request.Icon = TMsgIcon::Warning;
+      break;
+    default:
+      break;
+  }
+  return request;
+}
+
+bool IsDigits(const QString& text) {
+  for (const QChar c : text)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+// ---- Surface ----
+
+TLabelSurface::TLabelSurface(TMDIChild* window, QWidget* parent) : QWidget(parent), FWindow(window) {
+  setObjectName(QStringLiteral("PaintBoxPanel"));
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  setPalette(colours);
+}
+
+void TLabelSurface::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  FWindow->PaintSurface(painter);
+}
+
+void TLabelSurface::mousePressEvent(QMouseEvent*) {
+  FWindow->DeselectAll();
+  FWindow->SelectionChanged();
+}
+
+// ---- Window ----
+
+TMDIChild::TMDIChild(TMainForm* mainForm, QWidget* parent)
+    : QWidget(parent), TLabelWindowProperties(NewLabelDocument()), FMainForm(mainForm) {
+  setObjectName(QStringLiteral("MDIChild"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
+
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  auto* corner = new QWidget(this);
+  corner->setFixedSize(25, 25);
+  corner->setAutoFillBackground(true);
+  QPalette white = corner->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  corner->setPalette(white);
+  FHorizontalRuler = new TRuler(Qt::Horizontal, this);
+  FVerticalRuler = new TRuler(Qt::Vertical, this);
+  FScrollBox = new QScrollArea(this);
+  FScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+  FScrollBox->setBackgroundRole(QPalette::Mid);
+  // Without a frame the surface's 0 lies exactly below and beside the rulers' 0.
+  FScrollBox->setFrameShape(QFrame::NoFrame);
+  FScrollBox->setWidgetResizable(false);
+  FScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FSurface = new TLabelSurface(this, nullptr);
+  FScrollBox->setWidget(FSurface);
+  grid->addWidget(corner, 0, 0);
+  grid->addWidget(FHorizontalRuler, 0, 1);
+  grid->addWidget(FVerticalRuler, 1, 0);
+  grid->addWidget(FScrollBox, 1, 1);
+  connect(FScrollBox->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateRulers(); });
+  connect(FScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateRulers(); });
+
+  SetCallbacks();
+  NewLabel = true;
+  FromTemplate = false;
+  FLabel.FHDotSize = 1;
+  FLabel.FVDotSize = 1;
+  UpdateScreen();
+}
+
+TMDIChild::~TMDIChild() {
+  FSelected.clear();
+  ClearObjects();
+}
+
+TDesignerDialogs& TMDIChild::Dialogs() const { return FMainForm->Dialogs(); }
+
+TMyIniFile* TMDIChild::IniFile() const { return MyApplication() ? MyApplication()->GetIniFile() : nullptr; }
+
+void TMDIChild::Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    Dialogs().ShowCurrentError(this);
+  }
+}
+
+void TMDIChild::SetCallbacks() {
+  FLabel.SetProcRepaint([this](int number) {
+    if (number >= 0 && number < ObjectCount()) FObjects[number]->update();
+  });
+  FLabel.SetProcRefresh([this](int number) {
+    if (number >= 0 && number < ObjectCount()) FObjects[number]->Refresh();
+  });
+  FLabel.SetProcIncrementCountersAskValue([this](IThObjectModel* barcode) { return AskNewSSCC(barcode); });
+  FLabel.SetProcMessageBox([this](const QString& header, const QString& body, int style) {
+    return static_cast<int>(Dialogs().MessageBox(FMainForm, RequestOfStyle(header, body, style)));
+  });
+  FLabel.SetProcShowErrors([this](const QStringList& errors) {
+    QString text;
+    for (const QString& line : errors) text += line + QStringLiteral("\r\n");
+    Dialogs().MessageBox(this, {GetLangText("strWarning"), text, TMsgIcon::Warning, mbOK, mrOk});
+  });
+  // The print dialog's answers: none is shown by this window yet, so none is ticked.
+  const auto unticked = [] { return false; };
+  FLabel.SetProcPrintCurrrent(unticked);
+  FLabel.SetProcPrintChosen(unticked);
+  FLabel.SetProcToFlash(unticked);
+  FLabel.SetProcFromFlash(unticked);
+  FLabel.SetProcPrintToFile(unticked);
+  FLabel.SetProcSendOnly(unticked);
+  FLabel.SetProcSaveToGraphics([this] { return FLabel.FSaveToGraphics; });
+}
+
+bool TMDIChild::AskNewSSCC(IThObjectModel* barcode) {
+  auto* model = dynamic_cast<IObModelBarCode*>(barcode);
+  QString value;
+  for (;;) {
+    const std::optional<QString> typed =
+        Dialogs().InputQuery(nullptr, GetLangText("strWarning"), GetLangText("strSSCCmaxWarning") + ": ", value);
+    if (!typed) return false;
+    value = typed->trimmed();
+    // Only a number the identifier can hold is taken; anything else is asked again.
+    if (!value.isEmpty() && value.size() <= 17 && IsDigits(value)) break;
+    Dialogs().MessageBox(this,
+                         {GetLangText("strError"), GetLangText("strSSCCDigitsOnly"), TMsgIcon::Error, mbOK, mrOk});
+  }
+  if (!model || !model->GetEAN128()) return false;
+  model->GetEAN128()[0].Value = AppendCheckDigit(value.rightJustified(17, QChar('0')), 18);
+  return true;
+}
+
+// ---- Files ----
+
+bool TMDIChild::Load(const QString& fileName, bool isOld, bool isTemplate, bool dontStartWeighing,
+                     bool dontOpenDatabase) {
+  LockRefresh();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  struct TFinish {
+    TMDIChild* Window;
+    ~TFinish() {
+      Window->UnlockRefresh();
+      Window->UpdateScreen();
+      Window->RefreshComponents();
+      QGuiApplication::restoreOverrideCursor();
+    }
+  } finish{this};
+  FLabel.FName = fileName;
+  TLoadOptions options;
+  options.IsOld = isOld;
+  options.IsTemplate = isTemplate;
+  options.DontStartWeighing = dontStartWeighing;
+  options.DontOpenDatabase = dontOpenDatabase;
+  const bool loaded = LoadLabel(FLabel, fileName, options);
+  if (loaded) {
+    CreateObjectsFromModels();
+    FMainForm->UpdateMenuItems(this);
+    RefreshCaption();
+    if (MyApplication() && MyApplication()->UserLevel == ulPrinter) HideInvisibleObjects();
+  }
+  if (isTemplate) GiveTemporaryName();
+  return loaded;
+}
+
+void TMDIChild::GiveTemporaryName() {
+  const int format = IniFile() ? IniFile()->ReadInteger("Settings", "DefaultLabelFileFormat", 3) : 3;
+  const QString caption = GetLangText("strTempLabel") + QString::number(FMainForm->LabelNumber) +
+                          (format == 3 ? QStringLiteral(".vlx") : QStringLiteral(".vlt"));
+  FLabel.FName = QCoreApplication::applicationDirPath() + QLatin1Char('/') + caption;
+  setWindowTitle(FLabel.FName);
+}
+
+void TMDIChild::LabelSaveClick() {
+  if (FLabel.FNew || FLabel.FReadOnly)
+    LabelSaveAsClick(false);
+  else
+    SaveLabelFile();
+}
+
+bool TMDIChild::SaveLabelFile() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  QString reason;
+  const bool saved = PerformSaving(FLabel, &reason);
+  QGuiApplication::restoreOverrideCursor();
+  if (!saved) ShowLastSaveError(reason);
+  return saved;
+}
+
+void TMDIChild::ShowLastSaveError(const QString& reason) {
+  QString text = reason;
+  if (TMyApplication* settings = MyApplication(); settings && settings->MyLastError != 0) {
+    const QString system = QString::fromLocal8Bit(std::strerror(settings->MyLastError));
+    settings->MyLastError = 0;
+    if (text.isEmpty()) text = system;
+  }
+  if (text.isEmpty()) return;
+  Dialogs().MessageBox(this, {GetLangText("strError"), text, TMsgIcon::Information, mbOK, mrOk});
+}
+
+void TMDIChild::LabelSaveAsClick(bool isTemplate) {
+  TMyApplication* settings = MyApplication();
+  TFileDialogRequest request;
+  request.Caption = GetLangText("strSaveAs");
+  if (isTemplate) {
+    request.Filters = {GetLangText("strTemplateFiles") + QStringLiteral(" (*.vlxt)")};
+    request.DefaultSuffix = QStringLiteral("vlxt");
+    if (settings) request.Folder = settings->GetDefaultTemplatePath();
+  } else {
+    request.Filters = {GetLangText("strNewLabelFiles") + QStringLiteral(" (*.vlx)"),
+                       GetLangText("strLabelFiles") + QStringLiteral(" (*.vlt)"),
+                       GetLangText("strXMLFiles") + QStringLiteral(" (*.xml)")};
+    const int format = IniFile() ? IniFile()->ReadInteger("Settings", "DefaultLabelFileFormat", 3) : 3;
+    request.FilterIndex = format == 2 ? 1 : 0;
+    request.DefaultSuffix = format == 2 ? QStringLiteral("vlt") : QStringLiteral("vlx");
+    if (settings) request.Folder = settings->GetDefaultLabelsPath();
+  }
+  request.FileName = QFileInfo(FLabel.FName).completeBaseName();
+  const std::optional<TSaveFileChoice> choice = Dialogs().ChooseFileToSave(this, request);
+  if (!choice) return;
+  const QFileInfo chosen(choice->FileName);
+  const QString base = chosen.path() + QLatin1Char('/') + chosen.completeBaseName();
+  if (isTemplate) {
+    FLabel.FName = base + QStringLiteral(".vlxt");
+    FLabel.FNew = true;  // the next Save asks for a name again
+  } else {
+    FLabel.FNew = false;
+    const QString extension = choice->FilterIndex == 1   ? QStringLiteral(".vlt")
+                              : choice->FilterIndex == 0 ? QStringLiteral(".vlx")
+                                                         : QStringLiteral(".xml");
+    FLabel.FName = base + extension;
+  }
+  const bool saved = SaveLabelFile();
+  RefreshCaption();
+  FMainForm->MyIniDir = QFileInfo(FLabel.FName).path();
+  if (saved && !isTemplate) FMainForm->AddToLastOpenedFiles(FLabel.FName);
+}
+
+bool TMDIChild::CloseQuery() {
+  TMyApplication* settings = MyApplication();
+  const bool printingUser = settings && settings->UserLevel == ulPrinter;
+  if (printingUser && IniFile() && IniFile()->ReadBool("Users", "PrintingUserAutoSaveLabel", false)) {
+    SaveLabelFile();
+  } else if (FLabel.GetModified() && !FLabel.FDontAskForSave) {
+    const QString text =
+        QString(GetLangText("strSaveLabel")).replace(QStringLiteral("%s"), QFileInfo(FLabel.FName).fileName());
+    switch (Dialogs().MessageBox(this, {GetLangText("strLabels"), text, TMsgIcon::Warning, mbYesNoCancel, mrCancel})) {
+      case mrYes:
+        LabelSaveClick();
+        if (FLabel.GetModified()) return false;
+        break;
+      case mrNo:
+        FLabel.SetModified(false);
+        break;
+      default:
+        return false;
+    }
+  }
+  if (!NewLabel) RememberPrinterSettings();
+  return true;
+}
+
+void TMDIChild::RememberPrinterSettings() {
+  TMyApplication* settings = MyApplication();
+  TMyIniFile* ini = IniFile();
+  const TThermalPrinter* printer = FLabel.ThPrinter();
+  if (!settings || !ini || !printer) return;
+  settings->LastPrinter = printer->Model();
+  ini->WriteString("Settings", "Port", QString::number(printer->ComPort));
+  const TPrinterInfoList& defined = settings->DefinedPrintersList;
+  for (size_t i = 0; i < defined.size(); ++i)
+    if (defined[i].get() == FLabel.FPrinterInfoObj)
+      ini->WriteString("Settings", "PrinterDefinedIdx", QString::number(i));
+  if (printer->ComPort < 5) {
+    ini->WriteString("PortSettings", "BaudRate", QString::number(printer->BaudRate));
+    ini->WriteString("PortSettings", "ByteSize", QString::number(printer->ByteSize));
+    ini->WriteString("PortSettings", "Parity", QString::number(printer->Parity));
+  }
+  ini->WriteString("Label", "Width", QString::number(FLabel.FWidthMM));
+  ini->WriteString("Label", "Height", QString::number(FLabel.FHeightMM));
+  static const char* const paperNames[] = {"Label", "Continuous", "Reflective"};
+  if (FLabel.FPaperKind >= 0 && FLabel.FPaperKind <= 2)
+    ini->WriteString("Label", "Paper", QString::fromLatin1(paperNames[FLabel.FPaperKind]));
+}
+
+void TMDIChild::closeEvent(QCloseEvent* event) {
+  bool mayClose = false;
+  Guarded([&] { mayClose = CloseQuery(); });
+  if (mayClose)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TMDIChild::keyPressEvent(QKeyEvent* event) {
+  Guarded([&] {
+    if (event->key() == Qt::Key_Escape) {
+      FLabel.FBreakPrinting = true;
+    } else if (event->key() == Qt::Key_F9) {
+      if (TThermalPrinter* printer = FLabel.ThPrinter()) printer->RepeatLastLabelActionExecute();
+    } else {
+      QWidget::keyPressEvent(event);
+    }
+  });
+}
+
+void TMDIChild::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    Guarded([this] {
+      if (FLabel.FPrinterInfoObj && FLabel.ThPrinter())
+        FLabel.ThPrinter()->ChangeCommandSet(FLabel.FPrinterInfoObj->UseAS400);
+    });
+  }
+}
+
+// ---- Printer and label settings ----
+
+void TMDIChild::ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffsets) {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  LockRefresh();
+  struct TFinish {
+    TMDIChild* Window;
+    ~TFinish() {
+      Window->UnlockRefresh();
+      Window->RefreshAll();
+      Window->RefreshCaption();
+      QGuiApplication::restoreOverrideCursor();
+    }
+  } finish{this};
+  FLabel.ChangeThermalPrinter(newPrinter, changeOffsets);
+  if (NewLabel) {
+    GiveTemporaryName();
+    NewLabel = false;
+  }
+  FMainForm->UpdateMenuItems(this);
+  // Printer-font texts take their size from the new printer's fonts.
+  for (TThermalObject* object : FObjects)
+    if (dynamic_cast<IObModelText*>(object->ObiektModel()))
+      object->ObiektModel()->SetText(object->ObiektModel()->GetText());
+  RefreshComponents();
+}
+
+void TMDIChild::LabelOptionsClick() {
+  if (!Dialogs().Has(TDesignerDialog::LabelOptions)) return;
+  const bool confirmed = Dialogs().Run(TDesignerDialog::LabelOptions, {this, this, nullptr});
+  if (!confirmed && NewLabel && !FromTemplate) {
+    // A label that never got its settings is not kept.
+    FLabel.SetModified(false);
+    if (QWidget* frame = parentWidget()) frame->close();
+    return;
+  }
+  FSurface->update();
+}
+
+void TMDIChild::EtykietaUstDrukClick() {
+  if (Dialogs().Has(TDesignerDialog::PrinterOptions))
+    Dialogs().Run(TDesignerDialog::PrinterOptions, {this, this, nullptr});
+}
+
+void TMDIChild::SetFastFrames(bool value) {
+  if (value == FLabel.FFastFrames) return;
+  DeselectAll();
+  FLabel.FFastFrames = value;
+}
+
+void TMDIChild::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMDIChild::dropEvent(QDropEvent* event) {
+  // Label files open in windows of their own; each one's error is shown and the next follows.
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile() && HasExtensionIn(url.toLocalFile(), LabelExtensions))
+      FMainForm->OpenLabelShowingErrors(url.toLocalFile());
+  event->acceptProposedAction();
+}
+
+void TMDIChild::FillSources(QStringList& items, const TThermalObject* sender) const {
+  FLabel.FillSources(items, sender ? sender->ObiektModel() : nullptr);
+}
+
+void TMDIChild::SetObjectID(TThermalObject* object) {
+  if (object) FLabel.SetObjectID(*object->ObiektModel());
+}
+
+// ---- Objects ----
+
+TThermalObject* TMDIChild::ObjectAt(int index) const {
+  return index >= 0 && index < ObjectCount() ? FObjects[index] : nullptr;
+}
+
+TThermalObject* TMDIChild::GetObject(const QString& name) const {
+  for (TThermalObject* object : FObjects)
+    if (object->ObjectName().compare(name, Qt::CaseInsensitive) == 0) return object;
+  return nullptr;
+}
+
+void TMDIChild::CreateObjectsFromModels() {
+  ClearObjects();
+  for (const auto& model : FLabel.ThModels()) {
+    TThermalObject* object = TObiektFabryka::ObFactory(model.get(), this, FSurface);
+    if (!object) continue;
+    FObjects.push_back(object);
+    object->setGeometry(object->PixelBounds());
+    object->UpdateSide();
+    if (dynamic_cast<IObModelRectangle*>(model.get())) object->lower();
+  }
+}
+
+void TMDIChild::ClearObjects() {
+  FSelected.clear();
+  while (!FObjects.empty()) {
+    TThermalObject* last = FObjects.back();
+    FObjects.pop_back();
+    delete last;
+  }
+}
+
+QString TMDIChild::CreateObjectName() const {
+  const QString prefix = GetLangText("strComponent") + QLatin1Char(' ');
+  int n = ObjectCount() + 1;
+  while (!ValidObjectName(prefix + QString::number(n))) ++n;
+  return prefix + QString::number(n);
+}
+
+bool TMDIChild::ValidObjectName(const QString& name) const {
+  for (TThermalObject* object : FObjects)
+    if (object->ObjectName() == name) return false;
+  return true;
+}
+
+void TMDIChild::HideInvisibleObjects() {
+  for (TThermalObject* object : FObjects)
+    if (object->ObiektModel()->GetInvisible()) object->hide();
+}
+
+// ---- Surface ----
+
+double TMDIChild::PixelsPerMM() const { return PixelsPerMMAt(FLabel.FZoom); }
+double TMDIChild::PixelSizeInTenthMM() const { return PixelSizeInTenthMMAt(FLabel.FZoom); }
+int TMDIChild::MMtoPixels(int tenthMM) const { return MMtoPixelsAt(FLabel.FZoom, tenthMM); }
+int TMDIChild::WidthPix() const { return MMtoPixels(FLabel.FWidthMM); }
+int TMDIChild::HeightPix() const { return MMtoPixels(FLabel.FHeightMM); }
+QWidget* TMDIChild::PaintBoxPanel() const { return FSurface; }
+
+void TMDIChild::DoZoom(double factor) {
+  if (factor == FLabel.FZoom) return;
+  FLabel.FZoom = factor;
+  FSurface->resize(WidthPix(), HeightPix());
+  for (TThermalObject* object : FObjects) object->DoZoom(factor);
+  UpdateRulers();
+  FSurface->update();
+}
+
+void TMDIChild::UpdateScreen() {
+  FSurface->resize(WidthPix(), HeightPix());
+  UpdateRulers();
+}
+
+void TMDIChild::SetSize(int widthMM, int heightMM) {
+  FLabel.FWidthMM = widthMM;
+  FLabel.FHeightMM = heightMM;
+  UpdateScreen();
+}
+
+void TMDIChild::UpdateRulers() {
+  const int step = std::max(1, static_cast<int>(PixelsPerMM()));
+  FHorizontalRuler->SetStep(step);
+  FVerticalRuler->SetStep(step);
+  // The surface's corner in the viewport, which moves as the box scrolls.
+  const QPoint origin = FSurface->pos();
+  FHorizontalRuler->SetSpan(origin.x(), FSurface->width());
+  FVerticalRuler->SetSpan(origin.y(), FSurface->height());
+}
+
+void TMDIChild::PaintSurface(QPainter& painter) {
+  if (FLabel.FBackgroundActive && !FLabel.FBackgroundImage.IsEmpty()) {
+    if (FLabel.FBackgroundStretch)
+      painter.drawImage(QRect(0, 0, FSurface->width(), FSurface->height()), FLabel.FBackgroundImage.Image);
+    else
+      painter.drawImage(0, 0, FLabel.FBackgroundImage.Image);
+  }
+  DrawGrid(painter, Qt::black, FSurface->size(), FLabel.FZoom, FMainForm->Grid);
+}
+
+void TMDIChild::UnlockRefresh() {
+  if (FLockedRefresh > 0) --FLockedRefresh;
+}
+
+void TMDIChild::RefreshCaption() {
+  const QString printer = FLabel.ThPrinter() ? FLabel.ThPrinter()->PrinterName() : QString();
+  setWindowTitle(FLabel.FName + QStringLiteral(" - ") + printer);
+}
+
+void TMDIChild::RefreshAll() {
+  for (TThermalObject* object : FObjects) object->update();
+}
+
+void TMDIChild::RefreshComponents() {
+  for (TThermalObject* object : FObjects) {
+    object->RefreshAfterSetBoundsMM();
+    if (auto* barcode = qobject_cast<TBarCode*>(object)) {
+      IThObjectModel* model = barcode->ObiektModel();
+      barcode->SetBoundsMM(model->GetLeftMM(), model->GetTopMM(), model->GetWidthMM(), model->GetHeightMM());
+      barcode->Refresh();
+    }
+  }
+}
+
+// ---- Selection ----
+
+void TMDIChild::AddToSelected(TThermalObject* object, bool clear) {
+  if (clear) DeselectAll();
+  if (!object || object->IsPictogramPart()) return;
+  if (!FSelected.contains(object)) FSelected.append(object);
+  const bool multi = FSelected.size() > 1;
+  for (TThermalObject* selected : FSelected) selected->SetSelectedLook(true, multi);
+}
+
+void TMDIChild::RemoveFromSelected(TThermalObject* object) {
+  FSelected.removeAll(object);
+  if (object) object->SetSelectedLook(false, false);
+  const bool multi = FSelected.size() > 1;
+  for (TThermalObject* selected : FSelected) selected->SetSelectedLook(true, multi);
+}
+
+void TMDIChild::DeselectAll() {
+  for (TThermalObject* object : FSelected) object->SetSelectedLook(false, false);
+  FSelected.clear();
+}
+
+void TMDIChild::EditSelectAllItemClick() {
+  setUpdatesEnabled(false);
+  DeselectAll();
+  for (TThermalObject* object : FObjects) AddToSelected(object, false);
+  setUpdatesEnabled(true);
+}
+
+void TMDIChild::SelectionChanged() { FMainForm->UpdateMenuItems(this); }
+
+bool TMDIChild::MayEdit() const {
+  const TMyApplication* settings = MyApplication();
+  return !settings || (settings->UserLevel != ulPrinter && settings->UserLevel != ulBlocked);
+}
+
+void TMDIChild::RunObjectSetup(TThermalObject* object) {
+  Guarded([&] {
+    if (object->Setup(false)) {
+      FLabel.SetModified(true);
+      object->RefreshAfterSetBoundsMM();
+    }
+  });
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The label window: a child of the main window's multiple-document area holding one label
+// document while it is designed. It owns the document, shows it on a surface between two
+// millimetre rulers at a zoom of 0.25 to 4 (8 pixels per millimetre at 1) with one
+// design-time object per model, in model order, opens and saves the label file, asks before
+// a modified label closes, and answers the document's callbacks.
+//
+// Every question goes through the main window's TDesignerDialogs; an exception raised by a
+// command or callback is shown there and never leaves the window's handlers.
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "designer/label_window_properties.h"
+
+class QScrollArea;
+class TDesignerDialogs;
+class TLabelSurface;
+class TMainForm;
+class TRuler;
+class TThermalObject;
+
+class TMDIChild : public QWidget, public TLabelWindowProperties {
+  Q_OBJECT
+
+ public:
+  // A window with a new, empty label for the settings' last printer.
+  explicit TMDIChild(TMainForm* mainForm, QWidget* parent = nullptr);
+  ~TMDIChild() override;
+
+  TThermalLabel& ThermalLabel() const { return FLabel; }
+  TMainForm* MainForm() const { return FMainForm; }
+  TDesignerDialogs& Dialogs() const;
+  TMyIniFile* IniFile() const;
+
+  // True while the label has no file of its own (a new label, a template opened as one).
+  bool NewLabel = true;
+  bool FromTemplate = false;
+
+  // ---- Files ----
+  // Loads a label file into this fresh window; the design objects follow the models. False
+  // when the document stopped the load; a file that is not a label raises EMyException.
+  bool Load(const QString& fileName, bool isOld, bool isTemplate, bool dontStartWeighing, bool dontOpenDatabase);
+  // Save: asks for a name when the label has none of its own or is read-only.
+  void LabelSaveClick();
+  void LabelSaveAsClick(bool isTemplate);
+  // Saves to the label's own file; a failure is shown and the label stays modified.
+  bool SaveLabelFile();
+  // Asks to save a modified label: false when the window must stay open.
+  bool CloseQuery();
+
+  // ---- Printer and label settings ----
+  // Puts the label on another defined printer; a label without a file of its own gets its
+  // temporary name then.
+  void ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffsets);
+  // The label options dialog; a new label whose options are cancelled closes its window.
+  void LabelOptionsClick();
+  // The defined printers, then the label goes to the printer chosen there.
+  void EtykietaUstDrukClick();
+  // The document's fast-frame editing; switching it clears the selection.
+  bool FastFrames() const { return FLabel.FFastFrames; }
+  void SetFastFrames(bool value);
+
+  // ---- Handed to the document unchanged ----
+  void UpdateDates(bool askBeforePrintToo) { FLabel.UpdateDates(askBeforePrintToo); }
+  void UpdateValues(bool noParse) { FLabel.UpdateValues(noParse); }
+  // The value sources an object may take, without the object itself.
+  void FillSources(QStringList& items, const TThermalObject* sender) const;
+  void ChangeDPI(TDPI newDPI, bool stretchBitmaps) { FLabel.ChangeDPI(newDPI, stretchBitmaps); }
+  int MMtoDots(int tenthMM, double adpi) const { return FLabel.MMtoDots(tenthMM, adpi); }
+  bool HasCounterWithSaveValue() const { return FLabel.HasCounterWithSaveValue(); }
+  void VerifySourcesAndClients() { FLabel.VerifySourcesAndClients(); }
+  // Gives the object's model the next free identifier.
+  void SetObjectID(TThermalObject* object);
+
+  // ---- Objects, in the order of the label's models ----
+  const std::vector<TThermalObject*>& Objects() const { return FObjects; }
+  int ObjectCount() const { return static_cast<int>(FObjects.size()); }
+  TThermalObject* ObjectAt(int index) const;
+  TThermalObject* GetObject(const QString& name) const;
+  // One design object per model (after a load); rectangles and lines go to the back.
+  void CreateObjectsFromModels();
+  void ClearObjects();
+  // Names of new objects: "Component n" with the first n no object has.
+  QString CreateObjectName() const;
+  bool ValidObjectName(const QString& name) const;
+  // For a user of the printing level the objects marked invisible are hidden.
+  void HideInvisibleObjects();
+
+  // ---- Surface ----
+  void DoZoom(double factor);
+  double PixelsPerMM() const;
+  double PixelSizeInTenthMM() const;
+  int MMtoPixels(int tenthMM) const;
+  int WidthPix() const;
+  int HeightPix() const;
+  // The surface's size from the label's, then the rulers.
+  void UpdateScreen();
+  void UpdateRulers();
+  void SetSize(int widthMM, int heightMM);
+  QWidget* PaintBoxPanel() const;
+  TRuler* HorizontalRuler() const { return FHorizontalRuler; }
+  TRuler* VerticalRuler() const { return FVerticalRuler; }
+  // Paints the background picture and the grid (the surface's paint event).
+  void PaintSurface(QPainter& painter);
+
+  // While locked, objects neither repaint nor re-place themselves.
+  void LockRefresh() { ++FLockedRefresh; }
+  void UnlockRefresh();
+  bool LockedRefresh() const { return FLockedRefresh > 0; }
+  void RefreshCaption();
+  void RefreshAll();
+  // Every object placed again from its model; barcodes are also fitted again.
+  void RefreshComponents();
+
+  // ---- Selection ----
+  const QList<TThermalObject*>& Selected() const { return FSelected; }
+  void AddToSelected(TThermalObject* object, bool clear);
+  void RemoveFromSelected(TThermalObject* object);
+  void DeselectAll();
+  void EditSelectAllItemClick();
+  // The main window's commands follow a changed selection.
+  void SelectionChanged();
+  // False for users who may not change labels.
+  bool MayEdit() const;
+  void RunObjectSetup(TThermalObject* object);
+
+  // ---- Callbacks of the document ----
+  // The SSCC question when the number ran out: 1 to 17 digits, padded to 17 and completed
+  // with their check digit as the value of identifier 00. False when cancelled.
+  bool AskNewSSCC(IThObjectModel* barcode);
+  // Runs a command; an exception is shown and the label stays as it was.
+  void Guarded(const std::function<void()>& command);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void SetCallbacks();
+  void RememberPrinterSettings();
+  void ShowLastSaveError(const QString& reason);
+  void GiveTemporaryName();
+
+  TMainForm* FMainForm;
+  std::vector<TThermalObject*> FObjects;  // owned by the surface
+  QList<TThermalObject*> FSelected;
+  int FLockedRefresh = 0;
+  TRuler* FHorizontalRuler = nullptr;
+  TRuler* FVerticalRuler = nullptr;
+  QScrollArea* FScrollBox = nullptr;
+  TLabelSurface* FSurface = nullptr;
+};

@@ -1,0 +1,112 @@
+#pragma once
+// The design-time object: the face of one label object on a label window's surface. It is
+// a child widget of the surface, paired with exactly one object model of the window's
+// label; the model holds every datum and draws the object, the design-time object holds
+// only screen state (its pixel bounds and whether it is selected).
+//
+// Its pixel bounds follow from the model's tenths of a millimetre at the window's zoom:
+// left and top MMtoPixels(LeftMM), MMtoPixels(TopMM); width and height MMtoPixels of the
+// rotated bounding box while RotateAngle is above 0, else of WidthMM and HeightMM.
+//
+// The kinds (thermal_object_kinds.h, barcode_object.h, bitmap_picture_object.h) paint
+// through their model's own rendering; a rendering that fails or gives nothing shows the
+// "Incorrect value" picture, never an error. The object never owns its model: the label's
+// list does.
+
+#include <QString>
+#include <QWidget>
+
+#include "model/th_object_model_intf.h"
+
+class TMDIChild;
+
+class TThermalObject : public QWidget {
+  Q_OBJECT
+
+ public:
+  // An object for an existing model, placed from the model's bounds.
+  TThermalObject(IThObjectModel* model, TMDIChild* window, QWidget* parent);
+
+  IThObjectModel* ObiektModel() const { return FObiektModel; }
+  TMDIChild* ThermalChild() const { return FThermalChild; }
+
+  // Bounds in pixels of the surface at the window's zoom.
+  int LeftPixs() const;
+  int TopPixs() const;
+  int WidthPixs() const;
+  int HeightPixs() const;
+  QRect PixelBounds() const { return QRect(LeftPixs(), TopPixs(), WidthPixs(), HeightPixs()); }
+
+  // The model's data under the model's names; the object keeps none of it.
+#define VL_DESIGN_OBJECT_PROPERTY(T, Name)                  \
+  T Get##Name() const { return FObiektModel->Get##Name(); } \
+  void Set##Name(TParam<T> value) { FObiektModel->Set##Name(value); }
+  VL_MODEL_PLAIN_PROPERTIES(VL_DESIGN_OBJECT_PROPERTY)
+#undef VL_DESIGN_OBJECT_PROPERTY
+  QString GetText() const { return FObiektModel->GetText(); }
+  void SetText(const QString& value) { FObiektModel->SetText(value); }
+  QString GetTextWithoutChecksum() const { return FObiektModel->GetTextWithoutChecksum(); }
+  // Geometry in tenths of a millimetre; a write places the object again.
+  int GetLeftMM() const { return FObiektModel->GetLeftMM(); }
+  int GetTopMM() const { return FObiektModel->GetTopMM(); }
+  int GetWidthMM() const { return FObiektModel->GetWidthMM(); }
+  int GetHeightMM() const { return FObiektModel->GetHeightMM(); }
+  void SetLeftMM(int value) { FObiektModel->SetLeftMM(value), RefreshAfterSetBoundsMM(); }
+  void SetTopMM(int value) { FObiektModel->SetTopMM(value), RefreshAfterSetBoundsMM(); }
+  void SetWidthMM(int value) { FObiektModel->SetWidthMM(value), RefreshAfterSetBoundsMM(); }
+  void SetHeightMM(int value) { FObiektModel->SetHeightMM(value), RefreshAfterSetBoundsMM(); }
+  // The distance to the label's right and bottom edges.
+  int GetRightMM() const;
+  int GetBottomMM() const;
+
+  QString ObjectName() const;
+  // Also sets the hint to the name alone.
+  void SetObjectName(const QString& name);
+  // The hint "Name: <name>" in the current language.
+  void SetHint();
+
+  // The model's bounds in tenths of a millimetre, then the object is placed again.
+  virtual void SetBoundsMM(int left, int top, int width, int height);
+  // Places the object from its model's bounds and paints it unless the window's refresh
+  // is locked.
+  void RefreshAfterSetBoundsMM();
+  // Places the object from the model at the window's current zoom.
+  void DoZoom(double zoom);
+  // Takes the committed rectangle (surface pixels) into the model: only the position when
+  // the size is unchanged or the object is freely rotated. Nothing while the window's
+  // refresh is locked.
+  virtual void Refresh(const QRect& committed);
+  // Refresh with the object's own bounds.
+  void Refresh() { Refresh(geometry()); }
+  // The model's value again, then a repaint unless the window's refresh is locked.
+  virtual void UpdateValue();
+  virtual void UpdateDatabaseValue();
+  // Shown when its side is the window's side, hidden (and sent back) otherwise.
+  void UpdateSide();
+  // The kind's property dialog; true when the user confirmed it (false without a dialog).
+  virtual bool Setup(bool dimmed);
+
+  bool IsSelected() const { return FSelected; }
+  // The selection look; the window's selection list decides what is selected.
+  void SetSelectedLook(bool selected, bool multiSelect);
+  // Pictures that are parts of a pictogram are never selected on their own.
+  virtual bool IsPictogramPart() const { return false; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Paints the object over its whole pixel rectangle.
+  virtual void PaintObject(QPainter& painter) = 0;
+  // The "Incorrect value" picture over the object's rectangle.
+  void PaintIncorrectValue(QPainter& painter);
+  // The window's zoom, or 1 without a window.
+  double Zoom() const;
+  bool RefreshLocked() const;
+
+ private:
+  IThObjectModel* FObiektModel;
+  TMDIChild* FThermalChild;
+  bool FSelected = false;
+  bool FMultiSelect = false;
+};

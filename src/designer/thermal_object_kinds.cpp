@@ -1,0 +1,66 @@
+#include "designer/thermal_object_kinds.h"
+
+#include <QPainter>
+
+#include "app/bitmap_rotation.h"
+#include "base/delphi_rtl.h"
+#include "base/text_numbers.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "designer/surface_scale.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_text_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+
+namespace {
+
+QImage WhiteBitmap(const QSize& size) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+}  // namespace
+
+double TText::TextScale(int hDotSize, double zoom) { return hDotSize * (SurfaceDPIAtZoom1 / 105.0) * zoom; }
+
+IObModelText* TText::TextModel() const { return dynamic_cast<IObModelText*>(ObiektModel()); }
+
+void TText::PaintObject(QPainter& painter) {
+  IObModelText* text = TextModel();
+  if (!text) return PaintIncorrectValue(painter);
+  const QString filling = ObiektModel()->GetFillingZero();
+  const QChar filler = filling.isEmpty() ? QChar(' ') : filling.at(0);
+  if (ObiektModel()->GetParser()) ObiektModel()->SetFText(ObiektModel()->ParseTxt(ObiektModel()->GetValueDefinition()));
+  const QString shown = ReplaceLeadingZeros(ObiektModel()->GetFText(), filler);
+  QImage bitmap = WhiteBitmap(size());
+  const int hDotSize = ThermalChild() ? ThermalChild()->ThermalLabel().FHDotSize : 1;
+  text->PaintText(bitmap, TextScale(hDotSize, Zoom()), shown);
+  painter.drawImage(0, 0, bitmap);
+}
+
+int TTextTT::PaintAngle(int rotateAngle, int orientation) {
+  if (rotateAngle != 0) return static_cast<int>(Delphi::Round(rotateAngle / 100.0));
+  return orientation >= fo0 && orientation <= fo270 ? (orientation - 1) * 90 : 0;
+}
+
+void TTextTT::PaintObject(QPainter& painter) {
+  IThObjectModel* model = ObiektModel();
+  const TMainForm* mainForm = ThermalChild() ? ThermalChild()->MainForm() : nullptr;
+  const TThermalLabel* label = ThermalChild() ? &ThermalChild()->ThermalLabel() : nullptr;
+  QImage bitmap;
+  if (mainForm && mainForm->TrueAutoLineBreaksImage && label && label->ThPrinter())
+    bitmap = model->GetBitmap32(label->ThPrinter()->DPI(), true);
+  else
+    bitmap = model->GetBitmap32(Zoom() * SurfaceDPIAtZoom1, false);
+  if (bitmap.isNull()) return PaintIncorrectValue(painter);
+  const int angle = PaintAngle(model->GetRotateAngle(), model->GetOrientation());
+  if (angle % 360 != 0) bitmap = RotateBitmap32(bitmap, !label || label->ColorSupport(), angle);
+  painter.drawImage(rect(), bitmap);
+}
+
+void TRectangle::PaintObject(QPainter& painter) {
+  const QImage bitmap = ObiektModel()->GetBitmap(Zoom() * SurfaceDPIAtZoom1);
+  if (bitmap.isNull()) return PaintIncorrectValue(painter);
+  painter.drawImage(0, 0, bitmap);
+}

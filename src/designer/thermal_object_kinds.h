@@ -1,0 +1,70 @@
+#pragma once
+// The text and shape kinds of the design-time object. Each paints through its model:
+// printer-font texts (TText and its kinds TNumerator and TDateTimeTxt) with the model's
+// PaintText at the surface's scale, TrueType texts from the model's 32-bit rendering turned
+// and stretched over the object, rectangles and lines from the model's bitmap.
+
+#include "designer/thermal_object.h"
+
+class IObModelText;
+class IObModelTextTT;
+
+class TText : public TThermalObject {
+  Q_OBJECT
+
+ public:
+  using TThermalObject::TThermalObject;
+  // The enlargement of the printer font on the surface: the label's horizontal dot size
+  // times 203.2 / 105 times the zoom.
+  static double TextScale(int hDotSize, double zoom);
+
+ protected:
+  void PaintObject(QPainter& painter) override;
+  IObModelText* TextModel() const;
+};
+
+class TNumerator : public TText {
+  Q_OBJECT
+
+ public:
+  using TText::TText;
+  // Kept by the design-time object, not by the model.
+  bool Base36 = false;
+};
+
+class TDateTimeTxt : public TText {
+  Q_OBJECT
+
+ public:
+  using TText::TText;
+};
+
+class TTextTT : public TThermalObject {
+  Q_OBJECT
+
+ public:
+  using TThermalObject::TThermalObject;
+  // The turn of the text in whole degrees: RotateAngle / 100 when set, else the orientation's
+  // quarter turns.
+  static int PaintAngle(int rotateAngle, int orientation);
+
+ protected:
+  void PaintObject(QPainter& painter) override;
+};
+
+class TRectangle : public TThermalObject {
+  Q_OBJECT
+
+ public:
+  using TThermalObject::TThermalObject;
+
+ protected:
+  void PaintObject(QPainter& painter) override;
+};
+
+class TLine : public TRectangle {
+  Q_OBJECT
+
+ public:
+  using TRectangle::TRectangle;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// What the designer's tests share: the program's modules started once in the test
+// program's own folders, and dialogs that answer from a script instead of a user.
+// Header-only: the test programs compile *_test.cpp files only.
+
+#include <QStringList>
+#include <deque>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+#include "app/global_tables.h"
+#include "app/my_application.h"
+#include "base/my_exception.h"
+#include "designer/designer_dialogs.h"
+#include "designer/main_form.h"
+#include "model/barcode_model_kind.h"
+#include "model/basic_model_kinds.h"
+#include "printers/factory_printers.h"
+#include "printers/th_printer_info.h"
+
+// The start-up's module steps, once per test program.
+inline void EnsureDesignerModules() {
+  static const bool started = [] {
+    RegisterBasicModelKinds();
+    RegisterBarcodeModelKind();
+    RegisterPrinterDrivers();
+    RegisterPrinterTables();
+    InitGlobalTables();
+    CreateMyApplication();
+    return true;
+  }();
+  (void)started;
+}
+
+// Answers every question from its queues and records what was asked. A question without a
+// scripted answer gets the request's default (message boxes) or "cancelled".
+class TScriptedDialogs : public TDesignerDialogs {
+ public:
+  std::deque<TModalResult> BoxAnswers;
+  std::deque<QStringList> OpenAnswers;
+  // A choice with an empty file name cancels the dialog.
+  std::deque<TSaveFileChoice> SaveAnswers;
+  // A null text cancels the question.
+  std::deque<QString> InputAnswers;
+  // When set, choosing files to open raises this error (a failing command).
+  std::optional<std::string> OpenThrows;
+
+  QList<TMessageBoxRequest> Boxes;
+  QStringList Errors;
+  int SaveQuestions = 0;
+  int InputQuestions = 0;
+
+  TModalResult MessageBox(QWidget*, const TMessageBoxRequest& request) override {
+    Boxes.append(request);
+    if (BoxAnswers.empty()) return request.DefaultResult;
+    const TModalResult answer = BoxAnswers.front();
+    BoxAnswers.pop_front();
+    return answer;
+  }
+  void ShowCurrentError(QWidget*) override {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      Errors.append(QString::fromUtf8(error.what()));
+    } catch (...) {
+      Errors.append(QStringLiteral("unknown error"));
+    }
+  }
+  QStringList ChooseFilesToOpen(QWidget*, const TFileDialogRequest&) override {
+    if (OpenThrows) throw std::runtime_error(*OpenThrows);
+    if (OpenAnswers.empty()) return {};
+    QStringList files = OpenAnswers.front();
+    OpenAnswers.pop_front();
+    return files;
+  }
+  std::optional<TSaveFileChoice> ChooseFileToSave(QWidget*, const TFileDialogRequest&) override {
+    ++SaveQuestions;
+    if (SaveAnswers.empty()) return std::nullopt;
+    const TSaveFileChoice answer = SaveAnswers.front();
+    SaveAnswers.pop_front();
+    if (answer.FileName.isEmpty()) return std::nullopt;
+    return answer;
+  }
+  std::optional<QString> InputQuery(QWidget*, const QString&, const QString&, const QString&) override {
+    ++InputQuestions;
+    if (InputAnswers.empty()) return std::nullopt;
+    const QString answer = InputAnswers.front();
+    InputAnswers.pop_front();
+    if (answer.isNull()) return std::nullopt;
+    return answer;
+  }
+};
+
+// A main window answered by scripted dialogs, which it owns.
+struct TDesignerUnderTest {
+  TScriptedDialogs* Dialogs;
+  std::unique_ptr<TMainForm> MainForm;
+
+  TDesignerUnderTest() {
+    EnsureDesignerModules();
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    Dialogs = dialogs.get();
+    MainForm = std::make_unique<TMainForm>(std::move(dialogs));
+    MainForm->resize(1200, 900);
+  }
+};

@@ -1,0 +1,126 @@
+// The program on a real X display (Xvfb): it starts with a label from the command line and
+// what the screen shows is checked from a screenshot taken by ImageMagick's import, the
+// barcode read back by zxing-cpp.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "barcodes/support/zxing_decode.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+// A private X server on the first free display number from a start that differs per process.
+class TVirtualDisplay {
+ public:
+  TVirtualDisplay() {
+    for (int n = 150 + getpid() % 200; n < 600 && Display.isEmpty(); ++n) {
+      if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
+      FServer.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+      if (!FServer.waitForStarted(5000)) return;
+      QDeadlineTimer deadline(10000);
+      while (!deadline.hasExpired() && FServer.state() == QProcess::Running &&
+             !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        QThread::msleep(50);
+      if (FServer.state() == QProcess::Running && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        Display = QStringLiteral(":%1").arg(n);
+      else
+        FServer.waitForFinished(2000);
+    }
+  }
+  ~TVirtualDisplay() {
+    FServer.terminate();
+    if (!FServer.waitForFinished(5000)) FServer.kill(), FServer.waitForFinished(5000);
+  }
+  QString Display;  // empty when no server could be started
+
+ private:
+  QProcess FServer;
+};
+
+QImage Screenshot(const QString& display, const QString& file) {
+  QProcess import;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  import.setProcessEnvironment(env);
+  import.start("import", {"-window", "root", file});
+  if (!import.waitForFinished(20000) || import.exitCode() != 0) return QImage();
+  return QImage(file);
+}
+
+std::vector<uint8_t> Luminance(const QImage& image) {
+  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  std::vector<uint8_t> lum(static_cast<size_t>(grey.width()) * grey.height());
+  for (int y = 0; y < grey.height(); ++y)
+    std::memcpy(lum.data() + static_cast<size_t>(y) * grey.width(), grey.constScanLine(y), grey.width());
+  return lum;
+}
+
+TEST(RealWindow, ALabelFromTheCommandLineIsShownAndItsBarcodeReadsFromTheScreen) {
+  for (const char* tool : {"Xvfb", "import"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_SKIP() << tool << " is missing: scripts/deps.sh installs xvfb and imagemagick";
+  TVirtualDisplay display;
+  ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
+
+  const QString root = TestEnv::FreshFolder("real_window");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(root + "/" + sub);
+  env.insert("VEROLANT_REGISTRY_DIR", root + "/registry");
+  env.insert("VEROLANT_COMMON_DATA_DIR", root + "/common");
+  env.insert("VEROLANT_USER_DATA_DIR", root + "/user");
+  env.insert("VEROLANT_PROGRAM_DIR", root + "/program");
+  env.insert("HOME", root + "/home");
+  env.insert("XDG_CONFIG_HOME", root + "/home/.config");
+  env.insert("XDG_DATA_HOME", root + "/home/.local/share");
+  env.insert("VEROLANT_NONINTERACTIVE", "1");
+  env.insert("LC_ALL", "C.UTF-8");
+  env.insert("DISPLAY", display.Display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  // The window keeps a placement of its own on the 1280 x 1024 screen.
+  WriteAll(root + "/common/Molvera/Verolant/Verolant.ini", "[MainWindowSettings]\r\nMaximized=1\r\n");
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(VEROLANT_BINARY_PATH), {TestEnv::Fixture("labels/screen.xml")});
+  ASSERT_TRUE(program.waitForStarted(10000));
+
+  // The label's Code 128 at zoom 2: four screen pixels per module.
+  std::optional<TZxDecoded> read;
+  QImage shot;
+  QDeadlineTimer deadline(45000);
+  while (!deadline.hasExpired() && program.state() == QProcess::Running && !read) {
+    QThread::msleep(500);
+    shot = Screenshot(display.Display, root + "/screen.png");
+    if (shot.isNull()) continue;
+    for (const TZxDecoded& found :
+         ZxDecodeImage(Luminance(shot), shot.width(), shot.height(), ZXing::BarcodeFormat::Code128, false))
+      if (found.Error.empty()) read = found;
+  }
+  program.terminate();
+  if (!program.waitForFinished(10000)) program.kill(), program.waitForFinished(5000);
+
+  ASSERT_FALSE(shot.isNull()) << "no screenshot";
+  // Not blank: the frame, rulers, surface and objects give many dark and many light pixels.
+  int dark = 0;
+  int light = 0;
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < shot.width(); x += 2) {
+      const int grey = qGray(shot.pixel(x, y));
+      dark += grey < 64;
+      light += grey > 192;
+    }
+  EXPECT_GT(dark, 2000);
+  EXPECT_GT(light, 20000);
+  ASSERT_TRUE(read.has_value()) << "the barcode did not read from the screen; output:\n"
+                                << program.readAllStandardError().toStdString();
+  EXPECT_EQ(read->Text, "SCREEN-42");
+}
+
+}  // namespace
