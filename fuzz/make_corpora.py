@@ -112,6 +112,9 @@ def label_files():
     # Objects this program cannot make, kept and written back; sizes no label has.
     for name in ("kept_objects.xml", "claims_2e9.xml"):
         (folder / name).write_bytes(b"\x00" + (labels / name).read_bytes())
+    # TrueType and rich texts, pictures (an embedded one among them) and pictograms.
+    for name in ("truetype.xml", "pictures/pictures.xml"):
+        (folder / pathlib.PurePath(name).name).write_bytes(b"\x00" + (labels / name).read_bytes())
     parts = components(full)
     for i, component in enumerate(parts):
         (folder / f"object_{i}.xml").write_bytes(b"\x00" + label(component).encode("utf-8"))

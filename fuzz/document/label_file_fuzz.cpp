@@ -19,6 +19,7 @@
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
 #include "model/picture/bitmap_picture_kind.h"
+#include "model/truetype/text_tt_model_kind.h"
 #include "printers/printer_models.h"
 
 namespace {
@@ -38,6 +39,7 @@ QString Prepare() {
   RegisterBasicModelKinds();
   RegisterBarcodeModelKind();
   RegisterBitmapPictureModelKind();
+  RegisterTextTTModelKind();
   folder = std::make_unique<QTemporaryDir>();
   return folder->path();
 }
