@@ -47,7 +47,8 @@ bool SaveGlobalCounters(TThermalLabel& label) {
       ini->WriteString(QStringLiteral("GlobalCounters"), model->GetGlobalCounterName(), model->GetText());
       written = true;
     }
-    if (written) ini->UpdateFile();
+    // A program INI is written at once; an INI kept only in memory has no file to write.
+    if (written && !ini->FileName().isEmpty()) ini->UpdateFile();
     return true;
   }
   QString remote;

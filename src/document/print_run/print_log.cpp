@@ -149,24 +149,29 @@ void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, c
   TMyADOConnection connection;
   connection.SetMyConnectionString(LogConnectionString(settings));
   connection.Open();
-  QSqlDatabase db = connection.Database();
   QStringList quoted;
   for (const QString& column : columns) quoted << connection.QuoteIdentifier(column);
   QStringList marks;
   for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-  QSqlQuery insert(db);
   const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
                           .arg(connection.QuoteIdentifier(settings.FLogTableName), quoted.join(u','), marks.join(u','));
-  if (!insert.prepare(sql)) throw EMyException(insert.lastError().text());
-  for (const QString& value : values) insert.addBindValue(value);
-  if (!insert.exec()) throw EMyException(insert.lastError().text());
-  insert.finish();
+  QString error;
+  {
+    QSqlQuery insert(connection.Database());
+    if (!insert.prepare(sql)) {
+      error = insert.lastError().text();
+    } else {
+      for (const QString& value : values) insert.addBindValue(value);
+      if (!insert.exec()) error = insert.lastError().text();
+    }
+  }  // the query ends before its connection closes
   connection.Close();
+  if (!error.isEmpty()) throw EMyException(error);
 }
 }  // namespace
 
 QString MaskConnectionPasswords(const QString& connectionString) {
-  static const QRegularExpression secret(QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=)("[^"]*"|'[^']*'|[^;]*))"),
+  static const QRegularExpression secret(QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|[^;]*))"),
                                          QRegularExpression::CaseInsensitiveOption);
   QString masked = connectionString;
   masked.replace(secret, QStringLiteral("\\1***"));

@@ -16,16 +16,28 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace {
-// Runs a function when the scope ends, also when an exception leaves it.
+// Runs a function when the scope ends, also when an exception leaves it. While an exception
+// is on its way out, a failure of the clean-up is only logged (the first error is the one the
+// caller must see); otherwise it reaches the caller.
 template <typename F>
 struct TFinally {
   F Fn;
-  bool Active = true;
-  ~TFinally() {
-    if (Active) Fn();
+  int Pending = std::uncaught_exceptions();
+  ~TFinally() noexcept(false) {
+    if (std::uncaught_exceptions() == Pending) {
+      Fn();
+      return;
+    }
+    try {
+      Fn();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "Print run clean-up: %s\n", e.what());
+    }
   }
 };
 template <typename F>
@@ -365,7 +377,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
     const int quantity = desiredCopies > columns ? desiredQuantity : desiredQuantity * desiredCopies / columns;
     const int copies = std::max(1, desiredCopies / columns);
     if (saveToGraphics)
-      SaveToBitmap(nullptr);
+      SaveToBitmap();
     else
       FinishLabel(quantity, copies, toFlash, labelName, false);
     WriteLog();
@@ -401,7 +413,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
       }
     }
     if (saveToGraphics) {
-      SaveToBitmap(nullptr);
+      SaveToBitmap();
     } else {
       FinishLabel(1, 1, toFlash, labelName, false);
       ParserSetOriginalCutterSettings(L);
@@ -497,7 +509,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
   };
   auto finishRow = [&](bool withoutPrint) {
     if (r.SaveToGraphics) {
-      SaveToBitmap(&walk);
+      SaveToBitmap();
     } else {
       FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, withoutPrint);
       if (!withoutPrint) UpdatePrintStatusFile(L, psPrinting, L.AlwaysCreateNewStatusFile);

@@ -86,7 +86,7 @@ class TPrintRun {
   // Prints the kit summary label when a kit is complete (numLines -1: the incomplete one).
   void PrintKitSummaryLabel(int& numLines);
   // Writes the label as a bitmap file instead of printing it.
-  void SaveToBitmap(const TRecordWalk* walk);
+  void SaveToBitmap();
 
   // The database log failures of the last Print (they did not fail the print).
   QStringList LogErrors() const { return FLogErrors; }

@@ -105,14 +105,12 @@ TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int 
   return checks;
 }
 
-void TPrintRun::SaveToBitmap(const TRecordWalk* walk) {
+void TPrintRun::SaveToBitmap() {
   L.SaveToErrorLog(QStringLiteral("SaveToBitmap"));
   QString fileName;
   const bool fromData = L.FGraphicsFilename == gfFromDatabase;
   if (fromData) {
-    QString field;
-    if (walk && walk->Table && L.TableActive())
-      field = walk->Table->FieldByName(L.CorrectFieldName(L.FGraphicsFieldName));
+    const QString field = L.CurrentRecordField(L.CorrectFieldName(L.FGraphicsFieldName)).value_or(QString());
     fileName = LabelBitmapFileName(L, &field, false);
     if (fileName.isEmpty()) return;
   } else {
