@@ -154,12 +154,12 @@ void TPrintRun::UnfreezePrinterOffset() {
 
 // ---- Print ----
 
-int TPrintRun::Print(const TPrintRequest& original) {
+int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
   int result = prDone;
   FLogErrors.clear();
   InitSaveToLogValuesList(L);
-  TPrintRequest r = original;
+  TPrintRequest r = asked;
 
   const bool sideEffects = L.FormulaSideEffectsAllowed();
   L.SetFormulaSideEffectsAllowed(true);
