@@ -117,16 +117,6 @@ TEST_F(PrintRunFixture, StatusFileCountsTheFinishedLabels) {
   EXPECT_EQ(lines[8], "#Status=Finished");
 }
 
-// numbering.ini beside the program, naming a shared folder; removed again at the end.
-struct TSharedNumbering {
-  explicit TSharedNumbering(const QString& shared) {
-    Ini = Folders::WritableProgramFolder() + QStringLiteral("numbering.ini");
-    WriteText(Ini, "[Settings]\r\nRemotePath=" + shared.toUtf8() + "\r\n");
-  }
-  ~TSharedNumbering() { QFile::remove(Ini); }
-  QString Ini;
-};
-
 TEST_F(PrintRunFixture, GlobalCounterRunsOnTwoThreadsNeverRepeatANumber) {
   const QString shared = Folder + QStringLiteral("/shared");
   QDir().mkpath(shared);

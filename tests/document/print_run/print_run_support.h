@@ -12,6 +12,7 @@
 #include "document/print_run/print_run.h"
 #include "model/barcode_model_kind.h"
 #include "model/th_object_model.h"
+#include "platform/folders.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 
 namespace PrintRunTest {
@@ -25,13 +26,9 @@ class TTableLabel : public TThermalLabel {
     FFullDatabaseName = fileName;
     FDatabaseTableName = table;
     FColumnNamesInFirstRow = true;
-    FDatabase = std::make_unique<TLabelDatabase>(
-        TLabelDatabaseFields{FFullDatabaseName, FADOConnectionString, FDatabaseTableName, FColumnNamesInFirstRow,
-                             FWriteToExcelEnabled, FQuery, FQWhere, FIsQuery, FIsFoxPro, FIsExcel, FIsDBISAM, FName,
-                             FUniqueValuesDatabaseConnectionString, GhostDatabaseUserName, GhostDatabasePassword,
-                             FModified});
-    return FDatabase->LoadDatabase() && FDatabase->TableActive();
+    return Database().LoadDatabase() && FDatabase->TableActive();
   }
+  QString OpenUniqueValuesConnection() override { return Database().OpenUniqueValuesConnection(); }
   TLabelDataSet* Table() const { return FDatabase ? FDatabase->Table() : nullptr; }
   bool TableActive() const override { return FDatabase && FDatabase->TableActive(); }
   std::optional<QString> CurrentRecordField(const QString& field) const override {
@@ -39,6 +36,14 @@ class TTableLabel : public TThermalLabel {
   }
 
  private:
+  TLabelDatabase& Database() {
+    if (!FDatabase)
+      FDatabase = std::make_unique<TLabelDatabase>(TLabelDatabaseFields{
+          FFullDatabaseName, FADOConnectionString, FDatabaseTableName, FColumnNamesInFirstRow, FWriteToExcelEnabled,
+          FQuery, FQWhere, FIsQuery, FIsFoxPro, FIsExcel, FIsDBISAM, FName, FUniqueValuesDatabaseConnectionString,
+          GhostDatabaseUserName, GhostDatabasePassword, FModified});
+    return *FDatabase;
+  }
   std::unique_ptr<TLabelDatabase> FDatabase;
 };
 
@@ -124,6 +129,34 @@ inline QByteArray LabelXml(const QStringList& components, int columns = 1, const
       .toUtf8();
 }
 
+// Binds the label to a ZPL II printer writing to port (a file).
+inline void BindZplPrinter(TThermalLabel& label, const QString& port) {
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+}
+
+// numbering.ini beside the program, naming a shared folder; removed again at the end.
+struct TSharedNumbering {
+  explicit TSharedNumbering(const QString& shared) {
+    Ini = Folders::WritableProgramFolder() + QStringLiteral("numbering.ini");
+    WriteText(Ini, "[Settings]\r\nRemotePath=" + shared.toUtf8() + "\r\n");
+  }
+  ~TSharedNumbering() { QFile::remove(Ini); }
+  QString Ini;
+};
+
+inline TPrintRequest Request(int quantity, int copies = 1, TRecordsRange range = rrCurrent,
+                             TLabelDataSet* table = nullptr) {
+  TPrintRequest r;
+  r.DesiredQuantity = quantity;
+  r.DesiredCopies = copies;
+  r.RecordsRange = range;
+  r.Table = table;
+  return r;
+}
+
 class PrintRunFixture : public LabelTest {
  protected:
   static void SetUpTestSuite() {
@@ -144,12 +177,7 @@ class PrintRunFixture : public LabelTest {
     BindPrinter(*label, Port);
     return label;
   }
-  static void BindPrinter(TThermalLabel& label, const QString& port) {
-    label.FPrinter = pmZeb105SL200;
-    auto driver = std::make_unique<TZebraPrinter>(port, &label);
-    driver->SetModel(pmZeb105SL200);
-    label.SetThPrinter(std::move(driver));
-  }
+  static void BindPrinter(TThermalLabel& label, const QString& port) { BindZplPrinter(label, port); }
 
   // Runs the pre-print checks and the print with the port open; the questions asked are kept
   // in Questions and answered from Answers (1 when used up).
@@ -166,15 +194,6 @@ class PrintRunFixture : public LabelTest {
     label.ThPrinter()->ClosePort();
     LogErrors = run.LogErrors();
     return result;
-  }
-  static TPrintRequest Request(int quantity, int copies = 1, TRecordsRange range = rrCurrent,
-                               TLabelDataSet* table = nullptr) {
-    TPrintRequest r;
-    r.DesiredQuantity = quantity;
-    r.DesiredCopies = copies;
-    r.RecordsRange = range;
-    r.Table = table;
-    return r;
   }
 
   QString Folder, Port;
