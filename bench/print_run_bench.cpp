@@ -123,7 +123,8 @@ void BM_PrintRunFromCsv(benchmark::State& state) {
     label.ThPrinter()->ClosePort();
     state.ResumeTiming();
   }
-  state.counters["labels/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["labels/s"] =
+      benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peakRSS_MiB"] = PeakRssMiB();
 }
 BENCHMARK(BM_PrintRunFromCsv)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -71,4 +71,6 @@ void TThermalLabel::SetParseValue(const QString& name, const QString& value) { W
 
 void TThermalLabel::ParserActivateCutter() { ::ParserActivateCutter(*this); }
 
-QString TThermalLabel::GetGlobalCounterValue(const QString& name) const { return ReadGlobalCounterValue(name, FIniFile); }
+QString TThermalLabel::GetGlobalCounterValue(const QString& name) const {
+  return ReadGlobalCounterValue(name, FIniFile);
+}

@@ -135,7 +135,8 @@ bool HasToCheckUniqueValuesInDatabase(const TThermalLabel& label) {
 TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
   TPrePrintDecision decision;
   const TMyIniFile* ini = label.GetIniFile();
-  const QString globalName = ini ? ini->ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Nazwa"), {}) : QString();
+  const QString globalName =
+      ini ? ini->ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Nazwa"), {}) : QString();
   const QString globalValue =
       ini ? ini->ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Wartosc"), {}) : QString();
   const bool sscc = ini && ini->ReadBool(QStringLiteral("EAN128"), QStringLiteral("IncrementSSCC"), false);
@@ -155,7 +156,8 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
     }
     const bool counter = model->GetIsCounter();
     const bool numOrBarcode = IsNumeratorOrBarcode(*model);
-    bool single = upperName.contains(QLatin1String("SUMAKONTROLNA")) || upperName.contains(QLatin1String("NUMERNADANIA"));
+    bool single =
+        upperName.contains(QLatin1String("SUMAKONTROLNA")) || upperName.contains(QLatin1String("NUMERNADANIA"));
     single = single || (counter && model->ShouldBeUpdatedAsBitmap());
     single = single || (numOrBarcode && counter && (model->GetHexCounter() || AveryEltronModels.Contains(printer)));
     single = single || (!CitizenModels.Contains(printer) && numOrBarcode && counter && model->GetFullASCIICounter());
@@ -173,7 +175,8 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
   const int copies = label.FPrintCopies, columns = label.FColumns;
   const bool notDividing = (copies >= columns && columns > 0 && copies % columns != 0) ||
                            (columns >= copies && copies > 0 && columns % copies != 0);
-  const bool globalPeelOff = ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false);
+  const bool globalPeelOff =
+      ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false);
   if ((TecModels.Contains(printer) && copies > 1) || printer == pmDriver || printer == pmDriver2 || notDividing ||
       label.FAskBeforeEachLabel || ShouldCheckLastValues(label) || label.FWaitForPeelOff || globalPeelOff)
     label.FSendSingle = true;

@@ -140,8 +140,7 @@ bool IncrementCounters(TThermalLabel& label, TCountersIncrement increment, int f
 void UpdateCounters(TThermalLabel& label, int addValue) {
   if (addValue == 0) return;
   for (const auto& model : label.ThModels()) {
-    if (!IsNumeratorOrBarcode(*model) || model->GetLink() || !model->GetIsCounter() || !model->GetSaveValue())
-      continue;
+    if (!IsNumeratorOrBarcode(*model) || model->GetLink() || !model->GetIsCounter() || !model->GetSaveValue()) continue;
     model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), std::int64_t(addValue) * model->GetStep(),
                                        model->GetHexCounter(), model->GetFullASCIICounter()));
     model->SetModified(true);

@@ -25,9 +25,9 @@ struct TFixedItem {
   const char* Name;
 };
 constexpr TFixedItem FixedItems[] = {
-    {10001, "LogLabelName"}, {10002, "LogQuantity"},        {10003, "LogCopies"},
-    {10004, "LogColumns"},   {10005, "LogTime"},            {10006, "LogDate"},
-    {10007, "LogUserName"},  {10011, "LogWindowsUserName"}, {10012, "LogPrintResult"},
+    {10001, "LogLabelName"},   {10002, "LogQuantity"}, {10003, "LogCopies"},   {10004, "LogColumns"},
+    {10005, "LogTime"},        {10006, "LogDate"},     {10007, "LogUserName"}, {10011, "LogWindowsUserName"},
+    {10012, "LogPrintResult"},
 };
 
 const char* FixedItemName(int id) {
@@ -171,8 +171,9 @@ void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, c
 }  // namespace
 
 QString MaskConnectionPasswords(const QString& connectionString) {
-  static const QRegularExpression secret(QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|[^;]*))"),
-                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression secret(
+      QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|[^;]*))"),
+      QRegularExpression::CaseInsensitiveOption);
   QString masked = connectionString;
   masked.replace(secret, QStringLiteral("\\1***"));
   return masked;
@@ -243,8 +244,8 @@ void UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFi
   static const char* const Statuses[] = {"Printing", "Cancelled", "Finished"};
   const QString& file = label.UpdatePrintStatusFilename;
   AppendTextToFile(file, QStringLiteral("#Quantity=%1\r\n").arg(label.FPrintingLabelNumber - 1), newFile);
-  AppendTextToFile(file,
-                   QStringLiteral("#Time=") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                       QStringLiteral("\r\n"));
+  AppendTextToFile(file, QStringLiteral("#Time=") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                             QStringLiteral("\r\n"));
   AppendTextToFile(file, QStringLiteral("#Status=") + QLatin1String(Statuses[status]) + QStringLiteral("\r\n"));
 }

@@ -66,8 +66,8 @@ TPrintRun::~TPrintRun() = default;
 TThermalPrinter& TPrintRun::Driver() {
   TThermalPrinter* driver = L.ThPrinter();
   if (!driver)
-    throw EMyException(
-        GetLangText(QStringLiteral("strPrinterModelHasNoDriver")).replace(QLatin1String("%s"), PrinterModelName(L.FPrinter)));
+    throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver"))
+                           .replace(QLatin1String("%s"), PrinterModelName(L.FPrinter)));
   return *driver;
 }
 
@@ -87,13 +87,15 @@ int TPrintRun::AskEmpty(const QString& objName) {
 }
 
 int TPrintRun::AskLength(int lengthResult, const QString& objName) {
-  const QString key = lengthResult > 0 ? QStringLiteral("strTextLengthBeyondMaximum") : QStringLiteral("strTextLengthBelowMinimum");
+  const QString key =
+      lengthResult > 0 ? QStringLiteral("strTextLengthBeyondMaximum") : QStringLiteral("strTextLengthBelowMinimum");
   return Ask(QStringLiteral("Pomiń etykietę"), GetLangText(key) + QStringLiteral(": ") + objName, prDone);
 }
 
 int TPrintRun::AskUnique(const QString& objName, const QString& value) {
   return Ask(QStringLiteral("Pomiń wartość"),
-             QStringLiteral("Wartość powtórzona - komponent: ") + objName + QStringLiteral(", wartość: ") + value, prDone);
+             QStringLiteral("Wartość powtórzona - komponent: ") + objName + QStringLiteral(", wartość: ") + value,
+             prDone);
 }
 
 // ---- step wrappers ----
@@ -569,9 +571,8 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       if (FSendGraphicsPerLabel) {
         for (const auto& model : L.ThModels())
           if (model->ShouldBeUpdatedAsBitmap() && model->GetLink()) model->UpdateValue(false);
-        const TGraphicsChecks checks =
-            SendGraphics(&walk, desiredCopies, recordCounter, copiesCounter, r.ToFlash, r.PrintColorIndexNumber,
-                         L.FPrintingLabelNumber);
+        const TGraphicsChecks checks = SendGraphics(&walk, desiredCopies, recordCounter, copiesCounter, r.ToFlash,
+                                                    r.PrintColorIndexNumber, L.FPrintingLabelNumber);
         int answer = prDone;
         if (!checks.ValuesAreUnique)
           answer = AskUnique(checks.ObjName, checks.Value);

@@ -128,7 +128,8 @@ void TPrintRun::SaveToBitmap() {
   if (!image.save(fileName, "BMP")) throw EMyException(QStringLiteral("Nie udało się zapisać pliku: ") + fileName);
   const TMyIniFile* ini = L.GetIniFile();
   const QString command =
-      ini ? ini->ReadString(QStringLiteral("Settings"), QStringLiteral("AfterSaveToGraphicsCommand"), QString()) : QString();
+      ini ? ini->ReadString(QStringLiteral("Settings"), QStringLiteral("AfterSaveToGraphicsCommand"), QString())
+          : QString();
   // The program and the file go as separate arguments: no shell reads the file name.
   if (!command.trimmed().isEmpty()) QProcess::startDetached(command.trimmed(), {fileName});
 }

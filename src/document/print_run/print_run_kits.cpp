@@ -20,7 +20,8 @@ void TPrintRun::SaveItemsValueToComaFile(int& numLines) {
   QStringList items;
   for (const auto& model : L.ThModels()) {
     IThObjectModel* m = model.get();
-    const bool kind = dynamic_cast<IObModelText*>(m) || dynamic_cast<IObModelBarCode*>(m) || dynamic_cast<IObModelTextTT*>(m);
+    const bool kind =
+        dynamic_cast<IObModelText*>(m) || dynamic_cast<IObModelBarCode*>(m) || dynamic_cast<IObModelTextTT*>(m);
     if (!kind || !m->GetSaveToComaFile()) continue;
     // Quotes inside a value are doubled, as the CSV reader expects.
     items << u'"' + QString(m->GetText()).replace(u'"', QStringLiteral("\"\"")) + u'"';

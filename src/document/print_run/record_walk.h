@@ -16,9 +16,9 @@ class TThermalLabel;
 struct TRecordWalk {
   TLabelDataSet* Table = nullptr;
   TRecordsRange Range = rrCurrent;
-  int RecFrom = 1;            // rrRange: the first record number, from 1
-  int RangeToPrint = 0;       // rrRange, rrFromCurrentQty: further records still to visit
-  QList<int> SelectedRows;    // rrChosen: record numbers in dataset order
+  int RecFrom = 1;              // rrRange: the first record number, from 1
+  int RangeToPrint = 0;         // rrRange, rrFromCurrentQty: further records still to visit
+  QList<int> SelectedRows;      // rrChosen: record numbers in dataset order
   int ChosenRecordCounter = 0;  // rrChosen: index of the next chosen record
 };
 

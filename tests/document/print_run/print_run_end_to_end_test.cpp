@@ -155,8 +155,8 @@ TEST_P(EndToEnd, RecordsPrintOneByOneInTwoColumnsWithCounterKitsAndLog) {
     }
   }
 
-  EXPECT_EQ(LogNames(logFile), QStringList({"alpha/0001", "alpha/0002", "beta/0003", "beta/0004", "gamma/0005",
-                                            "gamma/0006"}));
+  EXPECT_EQ(LogNames(logFile),
+            QStringList({"alpha/0001", "alpha/0002", "beta/0003", "beta/0004", "gamma/0005", "gamma/0006"}));
   // The run changes neither the label file nor its data.
   EXPECT_EQ(ReadBytes(label->FName), labelBytes);
   EXPECT_EQ(ReadBytes(source), sourceBytes);

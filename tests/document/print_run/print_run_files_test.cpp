@@ -75,7 +75,8 @@ TEST_F(PrintRunFixture, PrintLogKeepsEveryValueAsItIsInTextAndDatabase) {
   LogTo(*label, QStringLiteral("Data Source=") + db, QStringLiteral("log"), text);
   EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prDone);
   EXPECT_TRUE(LogErrors.isEmpty()) << LogErrors.join("\n").toStdString();
-  EXPECT_EQ(LogRows(db), QStringList({"label.xml|1|O'Brien", "label.xml|1|x');DROP TABLE log;--", "label.xml|1|plain"}));
+  EXPECT_EQ(LogRows(db),
+            QStringList({"label.xml|1|O'Brien", "label.xml|1|x');DROP TABLE log;--", "label.xml|1|plain"}));
   const QStringList lines = QString::fromLatin1(ReadBytes(text)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 3);
   EXPECT_TRUE(lines[0].startsWith("\"label.xml\";\"1\";\"O'Brien\";\"")) << lines[0].toStdString();
@@ -108,8 +109,8 @@ TEST_F(PrintRunFixture, StatusFileCountsTheFinishedLabels) {
   label->UpdatePrintStatusEnabled = true;
   label->UpdatePrintStatusFilename = Folder + QStringLiteral("/status.txt");
   EXPECT_EQ(Print(*label, Request(2)), prDone);
-  const QStringList lines =
-      QString::fromLatin1(ReadBytes(label->UpdatePrintStatusFilename)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  const QStringList lines = QString::fromLatin1(ReadBytes(label->UpdatePrintStatusFilename))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 9);
   EXPECT_EQ(lines[0], "#Quantity=1");
   EXPECT_EQ(lines[2], "#Status=Printing");
@@ -121,8 +122,8 @@ TEST_F(PrintRunFixture, GlobalCounterRunsOnTwoThreadsNeverRepeatANumber) {
   const QString shared = Folder + QStringLiteral("/shared");
   QDir().mkpath(shared);
   TSharedNumbering numbering(shared);
-  const QByteArray xml = LabelXml({Counter(0, "Pallet", "0001", true,
-                                           "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>")});
+  const QByteArray xml = LabelXml({Counter(
+      0, "Pallet", "0001", true, "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>")});
   constexpr int Rounds = 4, Quantity = 5;
   QStringList starts[2];
   std::latch go(2);
@@ -157,8 +158,8 @@ TEST_F(PrintRunFixture, GlobalCounterRunsOnTwoThreadsNeverRepeatANumber) {
 }
 
 TEST_F(PrintRunFixture, GlobalCounterWithoutNumberingIniLivesInTheIni) {
-  auto label = Open(LabelXml({Counter(0, "Pallet", "0007", true,
-                                      "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>")}));
+  auto label = Open(LabelXml({Counter(
+      0, "Pallet", "0007", true, "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>")}));
   EXPECT_EQ(Print(*label, Request(3)), prDone);
   EXPECT_EQ(label->GetIniFile()->ReadString("GlobalCounters", "PALETA", {}), "0010");
 }

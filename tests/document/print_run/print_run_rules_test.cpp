@@ -184,3 +184,26 @@ TEST_F(PrintRunFixture, TwoLabelsPrintedOnTwoThreadsGiveWhatEachGivesAlone) {
 
 }  // namespace
 }  // namespace PrintRunTest
+
+namespace PrintRunTest {
+namespace {
+
+TEST_F(PrintRunFixture, ObjectsThatGoAsGraphicsAreUploadedForEveryColumnOfTheJob) {
+  auto label = Open(LabelXml(
+      {Text(0, "Name", "A"), QStringLiteral("<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM>"
+                                            "<WidthMM>300</WidthMM><HeightMM>120</HeightMM><ObjectName>Upc</ObjectName>"
+                                            "<Kind>25</Kind><Text>0123456</Text><ThinBar>2</ThinBar></Component>")},
+      2));
+  TPrintRun run(*label);
+  run.CheckSomeThings();
+  EXPECT_TRUE(run.SendGraphicsPerLabel());  // UPC-E has no ZPL II command: it goes as a graphic
+  const QString before = label->GetModel("Upc")->GetText();
+  EXPECT_EQ(Print(*label, Request(2)), prDone);
+  const QByteArray job = ReadBytes(Port);
+  EXPECT_EQ(job.count("~DG"), 2) << job.left(400).toStdString();
+  EXPECT_EQ(job.count("^XG"), 2);
+  EXPECT_EQ(label->GetModel("Upc")->GetText(), before);
+}
+
+}  // namespace
+}  // namespace PrintRunTest

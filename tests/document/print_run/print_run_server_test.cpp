@@ -37,7 +37,9 @@ class PrivatePostgres {
   QString Folder, Error;
 
  private:
-  static QString Script() { return QStringLiteral(VEROLANT_SOURCE_DIR) + QStringLiteral("/scripts/private_postgres.sh"); }
+  static QString Script() {
+    return QStringLiteral(VEROLANT_SOURCE_DIR) + QStringLiteral("/scripts/private_postgres.sh");
+  }
 };
 
 QStringList Column(const QString& folder, const QString& sql) {

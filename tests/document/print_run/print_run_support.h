@@ -102,10 +102,11 @@ inline QString Text(int id, const QString& name, const QString& text, const QStr
       .arg(name, text, extra);
 }
 inline QString Counter(int id, const QString& name, const QString& text, bool saveValue, const QString& extra = {}) {
-  return Text(id, name, text,
-              QStringLiteral("<IsCounter>1</IsCounter><Step>1</Step><FillingZero>0</FillingZero><SaveValue>%1</SaveValue>")
-                      .arg(saveValue ? 1 : 0) +
-                  extra);
+  return Text(
+      id, name, text,
+      QStringLiteral("<IsCounter>1</IsCounter><Step>1</Step><FillingZero>0</FillingZero><SaveValue>%1</SaveValue>")
+              .arg(saveValue ? 1 : 0) +
+          extra);
 }
 inline QString Code128(int id, const QString& name, const QString& text, const QString& extra = {}) {
   return QStringLiteral(

@@ -41,20 +41,28 @@ TEST_P(FastRun, SendsRowsAndAddsWhatThePrinterRepeated) {
 }
 
 const TFastCase FastCases[] = {
-        // One job for the first row (the printer prints it once), then the last row of two;
-        // only the last job cuts.
-        TFastCase{"Quantity5Columns3", 5, 1, 3, true,
-                  {{"0009", "0010", "0011"}, {"0012", "0013"}}, {"1,0,1", "1,1,1"}, {"T", "C"}, "0014"},
-        // The row holds copies 4 and 3 of the first label; the printer repeats it.
-        TFastCase{"Quantity10Copies4Columns2", 10, 4, 2, true, {{"0009", "0009"}}, {"20,20,2"}, {"C"}, "0019"},
-        // Fewer labels than columns: only the last row goes.
-        TFastCase{"Quantity2Columns3", 2, 1, 3, true, {{"0009", "0010"}}, {"1,1,1"}, {"C"}, "0011"},
-        // The printer counts the five labels; the counter keeps the advance or starts again.
-        TFastCase{"SaveValueOn", 5, 1, 1, true, {{"0009"}}, {"5,5,1"}, {"C"}, "0014"},
-        TFastCase{"SaveValueOff", 5, 1, 1, false, {{"0009"}}, {"5,5,1"}, {"C"}, "0009"},
-        TFastCase{"Quantity0", 0, 1, 1, true, {}, {}, {}, "0009"}};
+    // One job for the first row (the printer prints it once), then the last row of two;
+    // only the last job cuts.
+    TFastCase{"Quantity5Columns3",
+              5,
+              1,
+              3,
+              true,
+              {{"0009", "0010", "0011"}, {"0012", "0013"}},
+              {"1,0,1", "1,1,1"},
+              {"T", "C"},
+              "0014"},
+    // The row holds copies 4 and 3 of the first label; the printer repeats it.
+    TFastCase{"Quantity10Copies4Columns2", 10, 4, 2, true, {{"0009", "0009"}}, {"20,20,2"}, {"C"}, "0019"},
+    // Fewer labels than columns: only the last row goes.
+    TFastCase{"Quantity2Columns3", 2, 1, 3, true, {{"0009", "0010"}}, {"1,1,1"}, {"C"}, "0011"},
+    // The printer counts the five labels; the counter keeps the advance or starts again.
+    TFastCase{"SaveValueOn", 5, 1, 1, true, {{"0009"}}, {"5,5,1"}, {"C"}, "0014"},
+    TFastCase{"SaveValueOff", 5, 1, 1, false, {{"0009"}}, {"5,5,1"}, {"C"}, "0009"},
+    TFastCase{"Quantity0", 0, 1, 1, true, {}, {}, {}, "0009"}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, FastRun, ::testing::ValuesIn(FastCases), TestNames::ByText(FastCases, &TFastCase::Name));
+INSTANTIATE_TEST_SUITE_P(Cases, FastRun, ::testing::ValuesIn(FastCases),
+                         TestNames::ByText(FastCases, &TFastCase::Name));
 
 TEST_F(PrintRunFixture, LastRowAsksAboutAnEmptyRequiredValueAndAGivenUpPeelOffSendsNothing) {
   auto label = Open(LabelXml({Text(0, "Name", "", "<CannotBeEmpty>1</CannotBeEmpty>")}, 3));
@@ -83,7 +91,8 @@ TEST_F(PrintRunFixture, LastRowAsksAboutAnEmptyRequiredValueAndAGivenUpPeelOffSe
 }
 
 TEST_F(PrintRunFixture, AbortAfterAFailedCounterSaveSendsNothingAndSaysSo) {
-  auto label = Open(LabelXml({Counter(0, "Serial", "0001", true, "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>")}));
+  auto label =
+      Open(LabelXml({Counter(0, "Serial", "0001", true, "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>")}));
   label->FName = Folder + QStringLiteral("/missing/label.xml");  // the save cannot succeed
   int boxes = 0;
   const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest& r) {
@@ -140,10 +149,10 @@ TEST_F(PrintRunFixture, QuantityAndCopiesPerRecordComeFromItsFields) {
 }
 
 TEST_F(PrintRunFixture, CurrentRecordPrintsItsValuesInOneJob) {
-  auto label = Open(LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>"),
-                              Code128(1, "Code", "000", "<Field>Code</Field>")}));
-  ASSERT_TRUE(label->Bind(ThreeRecords(Folder, "Name,Code,Qty\r\nalpha,A-1,1\r\nbeta,B-2,4\r\ngamma,C-3,1\r\n"),
-                          "items.csv"));
+  auto label = Open(
+      LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>"), Code128(1, "Code", "000", "<Field>Code</Field>")}));
+  ASSERT_TRUE(
+      label->Bind(ThreeRecords(Folder, "Name,Code,Qty\r\nalpha,A-1,1\r\nbeta,B-2,4\r\ngamma,C-3,1\r\n"), "items.csv"));
   label->Table()->Next();  // the current record is the second one
   label->FQuantityFromDatabase = true;
   label->FQuantityField = "Qty";
@@ -161,11 +170,12 @@ TEST_F(PrintRunFixture, ASkippedLabelGivesItsUniqueValueBack) {
   auto label = Open(LabelXml({Text(0, "Code", "", "<Field>Code</Field><MustHaveUniqueValue>1</MustHaveUniqueValue>"),
                               Text(1, "Name", "", "<Field>Name</Field><CannotBeEmpty>1</CannotBeEmpty>")}),
                     "unique1.xml");
-  ASSERT_TRUE(label->Bind(ThreeRecords(Folder, "Code,Name\r\nc1,alpha\r\nc2,\r\nc3,gamma\r\nc1,again\r\n"), "items.csv"));
+  ASSERT_TRUE(
+      label->Bind(ThreeRecords(Folder, "Code,Name\r\nc1,alpha\r\nc2,\r\nc3,gamma\r\nc1,again\r\n"), "items.csv"));
   Answers = {1, 1};  // skip the label with the empty name, skip the repeated value
   EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prDone);
-  EXPECT_EQ(Questions, QStringList({"Wartość jest pusta - komponent: Name",
-                                    "Wartość powtórzona - komponent: Code, wartość: c1"}));
+  EXPECT_EQ(Questions,
+            QStringList({"Wartość jest pusta - komponent: Name", "Wartość powtórzona - komponent: Code, wartość: c1"}));
   QStringList printed;
   for (const TFormat& f : Formats(ReadBytes(Port)))
     if (!f.WithoutPrint) printed << f.Data;
