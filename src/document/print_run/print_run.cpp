@@ -169,9 +169,11 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   // workstations never print the same number.
   std::unique_ptr<QLockFile> countersLock;
   if (HasSavedGlobalCounter(L)) {
-    countersLock = LockGlobalCounters();
-    if (countersLock) UpdateGlobalCounters(L);
+    if (!FCountersLockHeld) countersLock = LockGlobalCounters();
+    if (countersLock || FCountersLockHeld) UpdateGlobalCounters(L);
   }
+  const bool lockHeldBefore = FCountersLockHeld;
+  FCountersLockHeld = FCountersLockHeld || countersLock != nullptr;
   TFinally cleanUp{[&] {
     L.SaveToLogValuesList.clear();
     try {
@@ -185,6 +187,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       FPrevAddOn.reset();
     }
     L.SetFormulaSideEffectsAllowed(sideEffects);
+    FCountersLockHeld = lockHeldBefore;
   }};
 
   TThermalPrinter& driver = Driver();

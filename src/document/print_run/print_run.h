@@ -47,6 +47,9 @@ class TPrintRun {
   // The pre-print checks (pre_print_checks.h); Print keeps what they decided.
   void CheckSomeThings();
   bool SendGraphicsPerLabel() const { return FSendGraphicsPerLabel; }
+  // The caller already holds the lock of the shared global counters (a kit summary label
+  // printed inside a run): Print does not take it again.
+  void SetGlobalCountersLockHeld(bool value) { FCountersLockHeld = value; }
   void SetSendGraphicsPerLabel(bool value) { FSendGraphicsPerLabel = value; }
 
   // The whole run. Results: TPrintResult. Exceptions of drivers and ports reach the caller
@@ -103,6 +106,7 @@ class TPrintRun {
   TThermalLabel& L;
   std::function<int(const TMessageFormRequest&)> FQuestion;
   bool FSendGraphicsPerLabel = false;
+  bool FCountersLockHeld = false;
   std::optional<TAddOns> FPrevAddOn;  // the frozen add-on while the no-add-on offset stands in
   TUniqueValueReservations FUnique;
   QStringList FLogErrors;

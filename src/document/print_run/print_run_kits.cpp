@@ -55,6 +55,7 @@ void TPrintRun::PrintKitSummaryLabel(int& numLines) {
   }
   TPrintRun run(*summary);
   run.SetQuestionHandler(FQuestion);
+  run.SetGlobalCountersLockHeld(FCountersLockHeld);
   run.CheckSomeThings();
   summary->UpdateValues(false);
 
