@@ -11,7 +11,11 @@
 #include "barcodes/codec/iz_record.h"
 #include "barcodes/linear/barcode_kinds.h"
 #include "document/data_sources/label_data_set.h"
+#include "app/global_tables.h"
+#include "app/vlo_string_list.h"
+#include "document/print_run/parse_globals.h"
 #include "document/print_run/pre_print_checks.h"
+#include "printers/th_printer_info.h"
 #include "document/print_run/print_counters.h"
 #include "document/print_run/record_walk.h"
 #include "model/barcode_model.h"
@@ -203,6 +207,55 @@ TEST_F(PrintRunFixture, ObjectsThatGoAsGraphicsAreUploadedForEveryColumnOfTheJob
   EXPECT_EQ(job.count("~DG"), 2) << job.left(400).toStdString();
   EXPECT_EQ(job.count("^XG"), 2);
   EXPECT_EQ(label->GetModel("Upc")->GetText(), before);
+}
+
+}  // namespace
+}  // namespace PrintRunTest
+
+namespace PrintRunTest {
+namespace {
+
+class ParseValues : public PrintRunFixture {
+ protected:
+  static void SetUpTestSuite() {
+    PrintRunFixture::SetUpTestSuite();
+    if (PrinterModelList().IsEmpty()) LoadPrinterModels(PrinterModelList());
+  }
+};
+
+TEST_F(ParseValues, FormulasSetHeatAndSpeedOnlyWithinWhatThePrinterOffers) {
+  auto label = Open(LabelXml({Text(0, "Name", "A")}));
+  const TThPrinterInfo* info = GetPrinterModelInfo(pmZeb105SL200);
+  ASSERT_TRUE(info && !info->DPIandSpeedsList.empty());
+  SetGlobalParseValue(*label, 5, 1);
+  label->SetParseValue("%printtemp", "99");
+  EXPECT_EQ(label->GetParseValue("%PRINTTEMP"), QString::number(info->TempRange));
+  label->SetParseValue("%PRINTTEMP", "-5");
+  EXPECT_EQ(label->GetParseValue("%PRINTTEMP"), "1");
+
+  const std::vector<TPrintSpeed>& speeds = info->DPIandSpeedsList[0].PrintSpeeds;
+  ASSERT_GE(speeds.size(), 3u);
+  label->SetParseValue("%PRINTSPEED", "2");
+  EXPECT_EQ(label->FPrintSpeed, speeds[2]);
+  EXPECT_EQ(label->GetParseValue("%PRINTSPEED"), SpeedTexts[int(speeds[2])]);
+
+  label->SetParseValue("NOPERCENT", "x");
+  EXPECT_EQ(label->GetParseValue("NOPERCENT"), "");
+  label->SetParseValue("%Mine", "x");
+  EXPECT_EQ(label->GetParseValue("%MINE"), "x");
+
+  // %ASK switched on by a formula stays off on a label that asks nothing.
+  label->SetParseValue("%ASK", "1");
+  int quantity = 5, mod = 0;
+  UpdateGlobalFromParseValue(*label, quantity, mod);
+  EXPECT_FALSE(label->FAskBeforeEachLabel);
+  label->SetParseValue("%QUANTITY", "8");
+  UpdateGlobalFromParseValue(*label, quantity, mod);
+  EXPECT_EQ(quantity, 8);
+  EXPECT_EQ(mod, 3);
+  UpdateGlobalParseValue(*label, -1, 3);
+  EXPECT_EQ(label->GetParseValue("%LABELNUMBER"), "0");
+  EXPECT_EQ(label->GetParseValue("%COPYNUMBER"), "3");
 }
 
 }  // namespace
