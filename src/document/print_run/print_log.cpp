@@ -5,13 +5,13 @@
 #include "app/program_settings.h"
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
+#include "document/data_sources/connection_string.h"
 #include "document/data_sources/my_ado_connection.h"
 #include "document/thermal_label.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -169,15 +169,6 @@ void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, c
   if (!error.isEmpty()) throw EMyException(error);
 }
 }  // namespace
-
-QString MaskConnectionPasswords(const QString& connectionString) {
-  static const QRegularExpression secret(
-      QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|[^;]*))"),
-      QRegularExpression::CaseInsensitiveOption);
-  QString masked = connectionString;
-  masked.replace(secret, QStringLiteral("\\1***"));
-  return masked;
-}
 
 void InitSaveToLogValuesList(TThermalLabel& label) {
   const TSaveToLogSettings* settings = &label.FSaveToLogSettings;

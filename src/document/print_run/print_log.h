@@ -23,6 +23,3 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label);
 enum TPrintStatus { psPrinting = 0, psCancelled = 1, psFinished = 2 };
 // Three lines (#Quantity, #Time, #Status) appended to the status file when it is switched on.
 void UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile);
-
-// The connection string with the values of Password= and PWD= replaced by "***".
-QString MaskConnectionPasswords(const QString& connectionString);

@@ -11,6 +11,7 @@
 
 #include "app/my_ini_file.h"
 #include "document/data_sources/label_data_set.h"
+#include "document/data_sources/connection_string.h"
 #include "document/print_run/print_log.h"
 #include "platform/folders.h"
 
@@ -101,6 +102,32 @@ TEST(PrintLog, PasswordsAreMaskedInConnectionStrings) {
             "Provider=QPSQL;Data Source=h;User ID=u;Password=***;Port=5");
   EXPECT_EQ(MaskConnectionPasswords("DSN=x;pwd = 'a;b'"), "DSN=x;pwd = ***");
   EXPECT_EQ(MaskConnectionPasswords("Data Source=x"), "Data Source=x");
+}
+
+TEST(PrintLog, TheDatabaseErrorQuestionShowsNoPassword) {
+  QString fullName,
+      connection = QStringLiteral(
+          "Provider=QPSQL;Data Source=/nonexistent-socket-folder;"
+          "Initial Catalog=x;User ID=u;Password=topsecret"),
+      table, query, where, labelFile, unique, user, password;
+  bool header = true, write = false, isQuery = false, foxPro = false, excel = false, dbisam = false, modified = false;
+  fullName = connection;
+  table = QStringLiteral("items");  // the table opens, the server is not there
+  QStringList shown;
+  TLabelDatabaseServices services;
+  services.ShowDatabaseError = [&shown](const QString&, const QString& text) {
+    shown << text;
+    return 7;
+  };
+  TLabelDatabase db(TLabelDatabaseFields{fullName, connection, table, header, write, query, where, isQuery, foxPro,
+                                         excel, dbisam, labelFile, unique, user, password, modified},
+                    services);
+  db.LoadDatabase();
+  ASSERT_FALSE(shown.isEmpty());
+  for (const QString& text : shown) {
+    EXPECT_FALSE(text.contains("topsecret")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Password=***"));
+  }
 }
 
 TEST_F(PrintRunFixture, StatusFileCountsTheFinishedLabels) {
