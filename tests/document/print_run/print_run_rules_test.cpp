@@ -260,3 +260,29 @@ TEST_F(ParseValues, FormulasSetHeatAndSpeedOnlyWithinWhatThePrinterOffers) {
 
 }  // namespace
 }  // namespace PrintRunTest
+
+namespace PrintRunTest {
+namespace {
+
+TEST_F(PrintRunFixture, CuttingEveryThreeLabelsCutsAfterEveryThirdJob) {
+  auto label = Open(LabelXml({Text(0, "Name", "A")}));
+  label->FAskBeforeEachLabel = true;  // one label at a time
+  label->CutterOffset().WhenToCut = cutAfterLabels;
+  label->CutterOffset().CutNumber = 3;
+  label->SetActivePrinterOffset(addCutter);
+  EXPECT_EQ(Print(*label, Request(7)), prDone);
+  const std::vector<TFormat> formats = Formats(ReadBytes(Port));
+  ASSERT_EQ(formats.size(), 7u);
+  for (size_t i = 0; i < formats.size(); ++i) {
+    const bool cut = i == 2 || i == 5;
+    EXPECT_EQ(formats[i].Mode, cut ? "C" : "T") << "job " << i + 1;
+    EXPECT_EQ(formats[i].Pq, cut ? "1,1,1" : "1,0,1") << "job " << i + 1;
+  }
+  // Afterwards the cutter cuts after three labels again.
+  EXPECT_EQ(label->ActiveAddOn(), addCutter);
+  EXPECT_EQ(label->CutterOffset().WhenToCut, cutAfterLabels);
+  EXPECT_EQ(label->CutterOffset().CutNumber, 3);
+}
+
+}  // namespace
+}  // namespace PrintRunTest
