@@ -54,6 +54,7 @@ void LogTo(TThermalLabel& label, const QString& connection, const QString& table
   log.FUseGlobalSettings = false;
   log.FLogToTextEnabled = true;
   log.FLogFilename = textFile;
+  log.FLogWriteColumnHeader = true;
   log.FLogDelimitingChar = QStringLiteral("\"");
   log.FLogDividingChar = QStringLiteral(";");
   log.FLogToDatabase = true;
@@ -79,8 +80,9 @@ TEST_F(PrintRunFixture, PrintLogKeepsEveryValueAsItIsInTextAndDatabase) {
   EXPECT_EQ(LogRows(db),
             QStringList({"label.xml|1|O'Brien", "label.xml|1|x');DROP TABLE log;--", "label.xml|1|plain"}));
   const QStringList lines = QString::fromLatin1(ReadBytes(text)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 3);
-  EXPECT_TRUE(lines[0].startsWith("\"label.xml\";\"1\";\"O'Brien\";\"")) << lines[0].toStdString();
+  ASSERT_EQ(lines.size(), 4);  // the header starts the new file
+  EXPECT_EQ(lines[0], "\"LogLabelName\";\"LogQuantity\";\"Name\";\"LogTime\"");
+  EXPECT_TRUE(lines[1].startsWith("\"label.xml\";\"1\";\"O'Brien\";\"")) << lines[1].toStdString();
 }
 
 TEST_F(PrintRunFixture, ALogDatabaseThatRefusesTheRowDoesNotFailThePrint) {
@@ -94,7 +96,7 @@ TEST_F(PrintRunFixture, ALogDatabaseThatRefusesTheRowDoesNotFailThePrint) {
   ASSERT_EQ(LogErrors.size(), 1);
   EXPECT_FALSE(LogErrors[0].contains("s3cret")) << LogErrors[0].toStdString();
   EXPECT_TRUE(LogErrors[0].contains("Password=***"));
-  EXPECT_TRUE(QString::fromLatin1(ReadBytes(text)).startsWith("\"label.xml\";\"2\";\"A\";"));  // written first
+  EXPECT_TRUE(QString::fromLatin1(ReadBytes(text)).contains("\r\n\"label.xml\";\"2\";\"A\";"));  // written first
 }
 
 TEST(PrintLog, PasswordsAreMaskedInConnectionStrings) {
