@@ -163,6 +163,8 @@ class TMyApplication : public IProgramSettings {
   void RememberSaveError(int code) override { MyLastError = code; }
   TCustomerOptions CustomerOptions() const override;
   bool PrintLogEnabled() const override { return SaveToLogSettings.FSaveToLogEnabled; }
+  const TSaveToLogSettings* ProgramLogSettings() const override { return &SaveToLogSettings; }
+  const TSaveToLogSettings* ProgramArchiveSettings() const override { return &SaveToArchiveSettings; }
   bool FastDatabasePrinting() const override { return FFastDatabasePrinting; }
 
  private:

@@ -9,6 +9,7 @@
 // NoProgramSettings() answers for a label given none: the built-in defaults, nothing kept.
 
 #include "app/printer_info.h"
+#include "app/save_to_log_settings.h"
 #include "base/shared_types.h"
 
 #include <QString>
@@ -50,6 +51,10 @@ class IProgramSettings {
   virtual TCustomerOptions CustomerOptions() const = 0;
   // The program-wide print log ([SavingToLog] Active).
   virtual bool PrintLogEnabled() const = 0;
+  // The program-wide print log ([SavingToLog]) and archive ([SavingToArchive]) settings;
+  // null: none.
+  virtual const TSaveToLogSettings* ProgramLogSettings() const { return nullptr; }
+  virtual const TSaveToLogSettings* ProgramArchiveSettings() const { return nullptr; }
   // [Settings] FastDatabasePrinting: the DPL driver keeps its graphics between database records.
   virtual bool FastDatabasePrinting() const = 0;
 

@@ -13,7 +13,7 @@ enum class TMsgIcon { Information, Warning, Error, Question };
 
 // Button sets and results, numbered like the classic message-box constants so that
 // callers can compare with the values they expect.
-enum TMsgButtons { mbOK = 0, mbOKCancel = 1, mbYesNo = 4, mbYesNoCancel = 3 };
+enum TMsgButtons { mbOK = 0, mbOKCancel = 1, mbAbortRetryIgnore = 2, mbYesNo = 4, mbYesNoCancel = 3 };
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
 struct TMessageBoxRequest {

@@ -78,8 +78,9 @@ QString TLabelDatabase::SearchDatabasePath(const QString& storedPath) {
 }
 
 int TLabelDatabase::AskAfterError(const QString& message) {
-  const int answer = FServices.ShowDatabaseError ? FServices.ShowDatabaseError(message, FConnectionString)
-                                                 : DefaultDatabaseErrorQuestion(message, FConnectionString);
+  const QString shown = MaskConnectionPasswords(FConnectionString);
+  const int answer = FServices.ShowDatabaseError ? FServices.ShowDatabaseError(message, shown)
+                                                 : DefaultDatabaseErrorQuestion(message, shown);
   return answer == daRetry || answer == daCloseLabel ? answer : daDisconnect;
 }
 

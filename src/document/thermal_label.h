@@ -9,6 +9,7 @@
 #include "document/formula/formula_ports.h"
 #include "document/kept_components.h"
 #include "document/thermal_label_callbacks.h"
+#include "document/print_run/parser_value_list.h"
 #include "document/thermal_label_settings.h"
 #include "model/label_context.h"
 #include "model/printer_context.h"
@@ -19,8 +20,8 @@
 #include "printers/printer_offset.h"
 #include "printers/thermal_printer.h"
 
-#include <QHash>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IProgramSettings;
@@ -297,7 +298,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void FormulaObjectSetMarker(int index, TFormulaMarker marker, bool value) override;
   QString GetParseValue(const QString& name) override;
   void SetParseValue(const QString& name, const QString& value) override;
-  void ParserActivateCutter() override {}
+  void ParserActivateCutter() override;
   QString LabelFileName() const override { return FName; }
   // The connection of the label's database while it is open; invalid otherwise.
   QSqlDatabase FormulaDatabase() const override;
@@ -305,6 +306,12 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   bool FormulaSideEffectsAllowed() const override { return FSideEffectsAllowed; }
   // The print run switches formula side effects on for its duration; loads keep them off.
   void SetFormulaSideEffectsAllowed(bool value) { FSideEffectsAllowed = value; }
+
+  // ---- Print-run values (document/print_run/parse_globals.h) ----
+  TParserValueList& ParserValueList() { return FParserValueList; }
+  TParserValueList& ParserValueListCopy() { return FParserValueListCopy; }
+  // The cutter settings of a formula run, kept while CUTLABEL may change them.
+  std::optional<TParserCutterStore>& ParserCutterStore() { return FParserCutterStore; }
 
  private:
   void Create(TPrinters thPrinter, TMyIniFile* iniFile, const QString& userName, IProgramSettings* settings);
@@ -330,7 +337,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   std::unique_ptr<TArtFormula> FArtFormula;
   bool FFormulaRunning = false;  // FArtFormula is running a formula (ComputeFormula)
   TFormulaPorts FPortHandles;
-  QHash<QString, QString> FParserValueList;
+  TParserValueList FParserValueList;
+  TParserValueList FParserValueListCopy;
+  std::optional<TParserCutterStore> FParserCutterStore;
   bool FSideEffectsAllowed = false;
   std::unique_ptr<TLabelDatabase> FDatabase;
 

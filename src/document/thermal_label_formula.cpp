@@ -1,7 +1,9 @@
 // What the formula built-ins see of the label: its objects by index and the print-run values.
 #include "app/global_tables.h"
 #include "barcodes/codec/iz_record.h"
+#include "document/print_run/parse_globals.h"
 #include "document/thermal_label.h"
+#include "model/numbering_folder.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 
@@ -63,8 +65,8 @@ void TThermalLabel::FormulaObjectSetMarker(int index, TFormulaMarker marker, boo
     model->SetInvisible(value);
 }
 
-QString TThermalLabel::GetParseValue(const QString& name) { return FParserValueList.value(name.toUpper()); }
+QString TThermalLabel::GetParseValue(const QString& name) { return ReadParseValue(*this, name); }
 
-void TThermalLabel::SetParseValue(const QString& name, const QString& value) {
-  FParserValueList.insert(name.toUpper(), value);
-}
+void TThermalLabel::SetParseValue(const QString& name, const QString& value) { WriteParseValue(*this, name, value); }
+
+void TThermalLabel::ParserActivateCutter() { ::ParserActivateCutter(*this); }

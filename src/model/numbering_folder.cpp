@@ -7,13 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-QString NumberingIniName() { return Folders::WritableProgramFolder() + QStringLiteral("numbering.ini"); }
-}  // namespace
+QString NumberingIniFileName() { return Folders::WritableProgramFolder() + QStringLiteral("numbering.ini"); }
 
 QString NumberingFolder() {
   const QString beside = Folders::WritableProgramFolder();
-  const QString iniName = NumberingIniName();
+  const QString iniName = NumberingIniFileName();
   if (!QFileInfo::exists(iniName)) return beside;
   TMyIniFile ini(iniName);
   ini.SetAutoSave(false);
@@ -26,7 +24,7 @@ QString NumberingFolder() {
 
 QString ReadGlobalCounterValue(const QString& name, const TMyIniFile* ini) {
   if (name.isEmpty()) return QString();
-  if (!QFileInfo::exists(NumberingIniName())) {
+  if (!QFileInfo::exists(NumberingIniFileName())) {
     return ini ? ini->ReadString(QStringLiteral("GlobalCounters"), name, QString()) : QString();
   }
   QFile file(NumberingFolder() + QStringLiteral("GlobalCounters.val"));

@@ -14,6 +14,9 @@ class TMyIniFile;
 // key is empty), otherwise the folder beside the program.
 QString NumberingFolder();
 
+// The full name of the optional "numbering.ini" beside the program.
+QString NumberingIniFileName();
+
 // The value of a global counter: the line name=value of "GlobalCounters.val" in the
 // numbering folder when "numbering.ini" exists, otherwise [GlobalCounters] name of ini (no
 // INI object gives nothing). Names compare without regard to case; empty when missing.

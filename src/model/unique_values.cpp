@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -111,6 +112,22 @@ bool AppendUniqueValue(const QString& fileName, const QString& value) {
   return AppendTextToFile(fileName, value + QStringLiteral("\r\n"));
 }
 
+bool RemoveUniqueValue(const QString& fileName, const QString& value) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QStringList lines = FromAnsi(file.readAll()).split(QStringLiteral("\r\n"));
+  file.close();
+  for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+    if (lines[i].compare(value, Qt::CaseInsensitive) != 0) continue;
+    lines.removeAt(i);
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(ToAnsi(lines.join(QStringLiteral("\r\n"))));
+    return out.commit();
+  }
+  return false;
+}
+
 QString UniqueValuesTableName(const QString& labelFileName, const QString& objectName, bool objectNameOnly) {
   return (objectNameOnly ? QString() : ExtractFileNameNoExt(labelFileName) + u'_') + objectName;
 }
@@ -150,4 +167,15 @@ bool InsertUniqueValue(const QString& connectionName, const QString& tableName, 
   lookup.addBindValue(value);
   if (lookup.exec() && lookup.next() && lookup.value(0).toLongLong() > 0) return false;
   ThrowDatabaseError(tableName, insertError);
+}
+
+void DeleteUniqueValue(const QString& connectionName, const QString& tableName, const QString& value) {
+  QSqlDatabase db = QSqlDatabase::database(connectionName);
+  if (!db.isOpen()) ThrowDatabaseError(tableName, db.lastError());
+  const QSqlDriver& driver = *db.driver();
+  QSqlQuery remove(db);
+  remove.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                     .arg(QualifiedTable(driver, tableName), QuoteIdentifier(driver, QStringLiteral("Value"))));
+  remove.addBindValue(value);
+  if (!remove.exec()) ThrowDatabaseError(tableName, remove.lastError());
 }

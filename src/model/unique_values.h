@@ -35,6 +35,11 @@ bool UniqueValuesFileContains(const QString& fileName, const QString& value);
 // Appends value and CR LF in the ANSI code page, creating the file when missing.
 bool AppendUniqueValue(const QString& fileName, const QString& value);
 
+// Takes the last line holding value (without regard to case) out of the file again: a value
+// recorded for a label that was then not printed. The caller holds the file's lock. True
+// when the line was found and the file rewritten.
+bool RemoveUniqueValue(const QString& fileName, const QString& value);
+
 // The longest value a unique-values table keeps.
 inline constexpr int UniqueValueMaxLength = 100;
 
@@ -48,3 +53,7 @@ QString UniqueValuesTableName(const QString& labelFileName, const QString& objec
 // UniqueValueMaxLength and for any other database error.
 bool InsertUniqueValue(const QString& connectionName, const QString& tableName, const QString& value,
                        bool& tableCreated);
+
+// Takes value out of the table again (a label that was not printed after all). Throws
+// EMyException for a database error.
+void DeleteUniqueValue(const QString& connectionName, const QString& tableName, const QString& value);

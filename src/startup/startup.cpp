@@ -13,6 +13,7 @@
 #include "app/ui/guarded_application.h"
 #include "app/ui/ini_choice_dialog.h"
 #include "app/ui/message_box_handler.h"
+#include "app/ui/msg_form.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
@@ -29,6 +30,7 @@ void InitializeModules() {
   // The settings object may ask questions while it is created, so the user interface's
   // answers are in place first.
   InstallMessageBoxHandler();
+  InstallMessageFormHandler();
   InstallIniChoiceHandler();
   InstallRestartHandler();
   RegisterBasicModelKinds();

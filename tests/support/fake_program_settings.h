@@ -16,6 +16,8 @@ class TFakeProgramSettings : public IProgramSettings {
   TCustomerOptions CustomerOptions() const override { return Options; }
   bool PrintLogEnabled() const override { return PrintLog; }
   bool FastDatabasePrinting() const override { return FastDatabase; }
+  const TSaveToLogSettings* ProgramLogSettings() const override { return &LogSettings; }
+  const TSaveToLogSettings* ProgramArchiveSettings() const override { return &ArchiveSettings; }
   QString SearchLabelDatabasePath(const QString& storedPath, const QString&) override { return storedPath; }
   void SaveToErrorLog(const QString& message, const QString&) override { Log << message; }
 
@@ -25,6 +27,8 @@ class TFakeProgramSettings : public IProgramSettings {
   TCustomerOptions Options;
   bool PrintLog = false;
   bool FastDatabase = false;
+  TSaveToLogSettings LogSettings;
+  TSaveToLogSettings ArchiveSettings;
 
   std::optional<TPrinters> LastPrinter;
   int SaveError = 0;

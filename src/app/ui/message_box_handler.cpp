@@ -78,6 +78,8 @@ QMessageBox::StandardButtons ToQtButtons(TMsgButtons buttons) {
       return QMessageBox::Yes | QMessageBox::No;
     case mbYesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case mbAbortRetryIgnore:
+      return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     case mbOK:
       break;
   }

@@ -9,7 +9,10 @@
 #include "base/delphi_rtl.h"
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "app/message_form.h"
 #include "app/ui/message_box_handler.h"
+
+#include <cstdio>
 
 namespace {
 constexpr int kClientWidth = 390;
@@ -111,6 +114,18 @@ TModalResult ShowMessageForm(const QString& caption, const QString& okCaption, c
                                  centreVertically);
   const int result = form->exec();
   return result == mrOk ? mrOk : mrCancel;
+}
+
+void InstallMessageFormHandler() {
+  SetMessageFormHandler([](const TMessageFormRequest& request) {
+    if (IsNonInteractive()) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(request.Caption), qPrintable(request.Text));
+      return request.DefaultAnswer;
+    }
+    auto form = PrepareMessageForm(request.Caption, request.FirstButton, request.SecondButton, request.Text,
+                                   request.Positioned, -1, -1, 0, 0, false);
+    return form->exec() == mrOk ? 1 : 2;
+  });
 }
 
 void ShowExceptionMessage(QWidget* owner, const EMyException& exception) {

@@ -52,5 +52,9 @@ TModalResult ShowMessageForm(const QString& caption, const QString& okCaption, c
                              const QString& message, bool positioned = false, int left = -1, int top = -1,
                              int width = 0, int height = 0, bool centreVertically = false);
 
+// Installs the handler through which the core asks its two-button questions
+// (app/message_form.h): this window, or the request's default answer when nobody can answer.
+void InstallMessageFormHandler();
+
 // The exception's message in a warning box owned by the window, captioned "strWarning".
 void ShowExceptionMessage(QWidget* owner, const EMyException& exception);

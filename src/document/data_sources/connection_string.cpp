@@ -1,5 +1,7 @@
 #include "document/data_sources/connection_string.h"
 
+#include <QRegularExpression>
+
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 
@@ -168,4 +170,13 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
         {r.Folder});
   }
   return QString();
+}
+
+QString MaskConnectionPasswords(const QString& connectionString) {
+  static const QRegularExpression secret(
+      QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|[^;]*))"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString masked = connectionString;
+  masked.replace(secret, QStringLiteral("\\1***"));
+  return masked;
 }

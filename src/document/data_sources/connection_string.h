@@ -26,6 +26,10 @@ bool HasConnectionItem(const QList<TConnectionItem>& items, const QString& name)
 // ones. The text is split at every ";" and joined again, so everything else stays as it was.
 QString ReplaceConnectionCredentials(const QString& text, const QString& user, const QString& password);
 
+// The text with the values of the items Password and PWD replaced by "***", for every error
+// and log line that shows a connection string.
+QString MaskConnectionPasswords(const QString& connectionString);
+
 // Fills the "%s" places of a template in order with args; "%%" is one "%". Arguments beyond
 // the places are ignored. Throws EMyException when the template has more places than
 // arguments or another "%" directive: such a template comes from an INI file we do not check.

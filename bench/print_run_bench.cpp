@@ -1,0 +1,132 @@
+// Labels per second of a whole one-by-one print run: a label with a printer-font text, a
+// counter, a Code 128 and a QR Code, each but the counter bound to a column of a CSV file,
+// printed record by record through the ZPL II driver to a file port. The peak resident
+// memory is recorded after 1,000 and after 10,000 rows (the 1,000-row run goes first, so
+// a peak that does not grow means memory does not grow with the rows).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "document/label_database.h"
+#include "document/print_run/print_run.h"
+#include "document/thermal_label.h"
+#include "model/barcode_model.h"
+#include "model/barcode_model_types.h"
+#include "model/numerator_model.h"
+#include "model/printer_fonts.h"
+#include "printers/drivers/zpl/zebra_printer.h"
+
+namespace {
+
+// A label reading its fields from a TLabelDatabase of its own.
+class TBoundLabel : public TThermalLabel {
+ public:
+  TBoundLabel() : TThermalLabel(pmZeb105SL200, QStringList{}, QStringLiteral("bench")) {}
+  bool Bind(const QString& file, const QString& table) {
+    FFullDatabaseName = file;
+    FDatabaseTableName = table;
+    FColumnNamesInFirstRow = true;
+    FDatabase = std::make_unique<TLabelDatabase>(TLabelDatabaseFields{
+        FFullDatabaseName, FADOConnectionString, FDatabaseTableName, FColumnNamesInFirstRow, FWriteToExcelEnabled,
+        FQuery, FQWhere, FIsQuery, FIsFoxPro, FIsExcel, FIsDBISAM, FName, FUniqueValuesDatabaseConnectionString,
+        GhostDatabaseUserName, GhostDatabasePassword, FModified});
+    return FDatabase->LoadDatabase() && FDatabase->TableActive();
+  }
+  TLabelDataSet* Table() const { return FDatabase->Table(); }
+  bool TableActive() const override { return FDatabase && FDatabase->TableActive(); }
+  std::optional<QString> CurrentRecordField(const QString& field) const override {
+    return FDatabase ? FDatabase->CurrentRecordField(field) : std::nullopt;
+  }
+
+ private:
+  std::unique_ptr<TLabelDatabase> FDatabase;
+};
+
+double PeakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_PrintRunFromCsv(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("items.csv"));
+  {
+    QFile f(csv);
+    f.open(QIODevice::WriteOnly);
+    f.write("Name,Code,Url\r\n");
+    for (int i = 1; i <= rows; ++i)
+      f.write(QStringLiteral("Batch %1 line,SN-%2,https://example.com/item?id=%1\r\n")
+                  .arg(i)
+                  .arg(i, 8, 10, QLatin1Char('0'))
+                  .toUtf8());
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    TBoundLabel label;
+    label.FWidthMM = 1000;
+    label.FHeightMM = 500;
+    if (!label.Bind(csv, QStringLiteral("items.csv"))) {
+      state.SkipWithError("the CSV file did not open");
+      return;
+    }
+    auto driver = std::make_unique<TZebraPrinter>(dir.filePath(QStringLiteral("job.prn")), &label);
+    driver->SetModel(pmZeb105SL200);
+    label.SetThPrinter(std::move(driver));
+    auto text = std::make_unique<TNumeratorModel>(&label);
+    text->SetObjectName(QStringLiteral("Text"));
+    text->SetBoundsMM(50, 50, 500, 60);
+    text->SetPrinterFont(pf0);
+    text->SetFontHeight(30);
+    text->SetField(QStringLiteral("Name"));
+    auto counter = std::make_unique<TNumeratorModel>(&label);
+    counter->SetObjectName(QStringLiteral("Counter"));
+    counter->SetBoundsMM(600, 50, 300, 60);
+    counter->SetPrinterFont(pf0);
+    counter->SetFontHeight(30);
+    counter->SetText(QStringLiteral("000001"));
+    counter->SetIsCounter(true);
+    counter->SetStep(1);
+    auto code128 = std::make_unique<TBarcodeModel>(&label);
+    code128->SetObjectName(QStringLiteral("Code128"));
+    code128->SetKind(bc128);
+    code128->SetSubset128(ssAuto);
+    code128->SetBoundsMM(50, 150, 500, 150);
+    code128->SetThinBar(2);
+    code128->SetThickBar(4);
+    code128->SetField(QStringLiteral("Code"));
+    auto qr = std::make_unique<TBarcodeModel>(&label);
+    qr->SetObjectName(QStringLiteral("QR"));
+    qr->SetKind(bcQRCode);
+    qr->SetQRCodeEncoding(qreAUTO);
+    qr->SetQRCodeModel(2);
+    qr->SetBoundsMM(650, 150, 300, 300);
+    qr->SetThinBar(4);
+    qr->SetField(QStringLiteral("Url"));
+    label.AddModel(std::move(text));
+    label.AddModel(std::move(counter));
+    label.AddModel(std::move(code128));
+    label.AddModel(std::move(qr));
+    TPrintRun run(label);
+    run.CheckSomeThings();
+    TPrintRequest request;
+    request.Table = label.Table();
+    request.RecordsRange = rrAll;
+    label.ThPrinter()->OpenPort();
+    state.ResumeTiming();
+    run.Print(request);
+    state.PauseTiming();
+    label.ThPrinter()->ClosePort();
+    state.ResumeTiming();
+  }
+  state.counters["labels/s"] =
+      benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["peakRSS_MiB"] = PeakRssMiB();
+}
+BENCHMARK(BM_PrintRunFromCsv)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "document/print_run/pre_print_checks.h"
+
+#include "app/my_ini_file.h"
+#include "app/string_list.h"
+#include "barcodes/codec/iz_record.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_text_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+#include "model/printer_fonts.h"
+#include "model/th_object_model.h"
+#include "model/unique_values.h"
+
+#include <QLocale>
+#include <QLockFile>
+
+namespace {
+bool InGroup(IThObjectModel& model, bool graphicObjects) {
+  return (dynamic_cast<IObModelTextTT*>(&model) != nullptr) == graphicObjects;
+}
+bool IsNumeratorOrBarcode(IThObjectModel& model) {
+  return dynamic_cast<IObModelNumerator*>(&model) || dynamic_cast<IObModelBarCode*>(&model);
+}
+}  // namespace
+
+void CheckValuesLength(TThermalLabel& label, int& result, QString& objName, bool graphicObjects) {
+  result = 0;
+  objName.clear();
+  for (const auto& model : label.ThModels()) {
+    if (!InGroup(*model, graphicObjects) || !model->GetLengthControl()) continue;
+    const int length = int(model->GetText().size());
+    if (length > model->GetMaxTextLength())
+      result = 1;
+    else if (length < model->GetMinTextLength())
+      result = -1;
+    else
+      continue;
+    objName = model->GetObjectName();
+    return;
+  }
+}
+
+void CheckFilledValues(TThermalLabel& label, bool& result, QString& objName, bool graphicObjects) {
+  result = true;
+  objName.clear();
+  for (const auto& model : label.ThModels()) {
+    if (!InGroup(*model, graphicObjects) || !model->GetCannotBeEmpty()) continue;
+    const QString text = model->GetText();
+    if (!text.isEmpty() && text != QLatin1String(" ")) continue;
+    result = false;
+    objName = model->GetObjectName();
+    return;
+  }
+}
+
+void CheckUniqueValues(TThermalLabel& label, TUniqueValueReservations& reservations, bool& result, QString& objName,
+                       QString& objValue, bool graphicObjects) {
+  result = true;
+  objName.clear();
+  objValue.clear();
+  for (const auto& model : label.ThModels()) {
+    if (!InGroup(*model, graphicObjects) || !model->GetMustHaveUniqueValue()) continue;
+    auto* object = dynamic_cast<TThObjectModel*>(model.get());
+    if (!object) continue;
+    const QString value = model->GetText();
+    if (!object->CheckUniqueValue()) {
+      result = false;
+      objName = model->GetObjectName();
+      objValue = value;
+      return;
+    }
+    TUniqueValueReservations::TReserved reserved{object, value, label.UseDatabaseToCheckUniqueValues(), {}, {}, {}};
+    if (reserved.InDatabase) {
+      reserved.Connection = label.OpenUniqueValuesConnection();
+      reserved.Table = UniqueValuesTableName(label.FileName(), model->GetObjectName(), model->GetCheckLastValue());
+    } else {
+      reserved.FileName = object->GetUniqueValuesFileName();
+      object->SaveUniqueValue();  // recorded now, under the lock the check took
+    }
+    reservations.FLabel.push_back(reserved);
+  }
+}
+
+TUniqueValueReservations::~TUniqueValueReservations() {
+  try {
+    GiveBackAll();
+  } catch (...) {
+    // A database that fails while a run unwinds must not hide the run's own error.
+  }
+}
+
+void TUniqueValueReservations::LabelSent() {
+  FJob.insert(FJob.end(), FLabel.begin(), FLabel.end());
+  FLabel.clear();
+}
+
+void TUniqueValueReservations::JobSent() {
+  LabelSent();
+  FJob.clear();
+}
+
+void TUniqueValueReservations::GiveBackLabel() { GiveBack(FLabel); }
+
+void TUniqueValueReservations::GiveBackAll() {
+  GiveBack(FLabel);
+  GiveBack(FJob);
+}
+
+void TUniqueValueReservations::GiveBack(std::vector<TReserved>& list) {
+  std::vector<TReserved> pending;
+  pending.swap(list);
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    if (it->InDatabase) {
+      DeleteUniqueValue(it->Connection, it->Table, it->Value);
+    } else {
+      std::shared_ptr<QLockFile> lock = LockUniqueValuesFile(it->FileName);
+      RemoveUniqueValue(it->FileName, it->Value);
+    }
+  }
+}
+
+bool ShouldCheckLastValues(const TThermalLabel& label) {
+  for (const auto& model : label.ThModels())
+    if (model->GetCheckLastValue()) return true;
+  return false;
+}
+
+bool HasToCheckUniqueValuesInDatabase(const TThermalLabel& label) {
+  if (!label.FUseDatabaseToCheckUniqueValues) return false;
+  for (const auto& model : label.ThModels())
+    if (model->GetMustHaveUniqueValue()) return true;
+  return false;
+}
+
+TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
+  TPrePrintDecision decision;
+  const TMyIniFile* ini = label.GetIniFile();
+  const QString globalName =
+      ini ? ini->ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Nazwa"), {}) : QString();
+  const QString globalValue =
+      ini ? ini->ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Wartosc"), {}) : QString();
+  const bool sscc = ini && ini->ReadBool(QStringLiteral("EAN128"), QStringLiteral("IncrementSSCC"), false);
+  label.FIncrementSSCC = false;
+  label.FSendSingle = false;
+  label.FShouldSendCitizenCodePage = false;
+  const TPrinters printer = label.FPrinter;
+  const QLocale locale;
+  for (const auto& model : label.ThModels()) {
+    const QString upperName = locale.toUpper(model->GetObjectName());
+    if (!globalName.isEmpty() && upperName == locale.toUpper(globalName)) model->SetText(globalValue);
+    if (!TecModels.Contains(printer) && model->ShouldBeSentAsBitmap()) decision.SendGraphicsPerLabel = true;
+    if (auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
+        barcode && barcode->IsEAN128Code() && barcode->GetEAN128() && barcode->GetEAN128()[0].Enabled) {
+      label.FSendSingle = true;
+      label.FIncrementSSCC = sscc;
+    }
+    const bool counter = model->GetIsCounter();
+    const bool numOrBarcode = IsNumeratorOrBarcode(*model);
+    bool single =
+        upperName.contains(QLatin1String("SUMAKONTROLNA")) || upperName.contains(QLatin1String("NUMERNADANIA"));
+    single = single || (counter && model->ShouldBeUpdatedAsBitmap());
+    single = single || (numOrBarcode && counter && (model->GetHexCounter() || AveryEltronModels.Contains(printer)));
+    single = single || (!CitizenModels.Contains(printer) && numOrBarcode && counter && model->GetFullASCIICounter());
+    if (model->GetLink()) {
+      const TStringList& sources = model->Sources();
+      for (int i = 0; i < sources.Count() && !single; ++i) {
+        IThObjectModel* source = label.GetModel(sources[i]);
+        single = source && source->GetIsCounter() && dynamic_cast<IObModelTextTT*>(source);
+      }
+    }
+    if (single) label.FSendSingle = true;
+    if (auto* text = dynamic_cast<IObModelText*>(model.get()); text && text->GetPrinterFont() == pfTrueType)
+      label.FShouldSendCitizenCodePage = true;
+  }
+  const int copies = label.FPrintCopies, columns = label.FColumns;
+  const bool notDividing = (copies >= columns && columns > 0 && copies % columns != 0) ||
+                           (columns >= copies && copies > 0 && columns % copies != 0);
+  const bool globalPeelOff =
+      ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false);
+  if ((TecModels.Contains(printer) && copies > 1) || printer == pmDriver || printer == pmDriver2 || notDividing ||
+      label.FAskBeforeEachLabel || ShouldCheckLastValues(label) || label.FWaitForPeelOff || globalPeelOff)
+    label.FSendSingle = true;
+  return decision;
+}

@@ -1,0 +1,220 @@
+#include "document/print_run/print_counters.h"
+
+#include "app/customer_counters.h"
+#include "app/my_ini_file.h"
+#include "app/user_messages.h"
+#include "barcodes/codec/gs1_data.h"
+#include "barcodes/codec/iz_record.h"
+#include "base/check_digits.h"
+#include "base/text_numbers.h"
+#include "document/label_file_io.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_text_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+
+namespace {
+const QString SectionEAN128 = QStringLiteral("EAN128");
+
+bool IsNumeratorOrBarcode(IThObjectModel& model) {
+  return dynamic_cast<IObModelNumerator*>(&model) || dynamic_cast<IObModelBarCode*>(&model);
+}
+bool IsDriverModel(const TThermalLabel& label) { return label.FPrinter == pmDriver || label.FPrinter == pmDriver2; }
+
+// The SSCC entry of a GS1-128 barcode that uses one; null otherwise.
+TIZRecord* SSCCEntry(IThObjectModel& model) {
+  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  if (!barcode || !barcode->IsEAN128Code()) return nullptr;
+  TIZRecord* table = barcode->GetEAN128();
+  return table && table[0].Enabled ? &table[0] : nullptr;
+}
+
+bool SSCCIncrementOn(const TThermalLabel& label) {
+  const TMyIniFile* ini = label.GetIniFile();
+  return ini && ini->ReadBool(SectionEAN128, QStringLiteral("IncrementSSCC"), false);
+}
+int SSCCDigits(const TThermalLabel& label) {
+  const TMyIniFile* ini = label.GetIniFile();
+  return ini ? ini->ReadInteger(SectionEAN128, QStringLiteral("SSCCIncrementDigits"), 4) : 4;
+}
+
+// The 17-digit body advanced by factor; empty when its running part (the last digits
+// characters) passes its largest value.
+QString AdvancedSSCCBody(const QString& value, int digits, int factor) {
+  const QString body = value.left(17);
+  const QString tail = body.right(digits);
+  if (IncrementTextNumber(tail, factor).toLongLong() == 0) return QString();
+  return IncrementTextNumber(body, factor);
+}
+
+void SaveLabelWithRetry(TThermalLabel& label, int& answer) {
+  answer = scSaved;
+  QString error;
+  while (!PerformSaving(label, &error)) {
+    answer = ShowMessageBox(QStringLiteral("Błąd"), QStringLiteral("Nie udało się zapisać pliku: ") + label.FName,
+                            TMsgIcon::Warning, mbAbortRetryIgnore, mrAbort);
+    if (answer != mrRetry) return;
+  }
+}
+}  // namespace
+
+void StoreStartValues(TThermalLabel& label) {
+  for (const auto& model : label.ThModels()) {
+    const bool kind = IsNumeratorOrBarcode(*model) || dynamic_cast<IObModelTextTT*>(model.get());
+    if (!model->GetIsCounter() || !kind || model->GetLink()) continue;
+    model->SetStartValue(model->GetText());
+    model->SetOldSaveValue(model->GetSaveValue());
+    model->SetSaveValue(true);
+  }
+}
+
+void RestoreStartValues(TThermalLabel& label) {
+  for (const auto& model : label.ThModels()) {
+    const bool kind = IsNumeratorOrBarcode(*model) || dynamic_cast<IObModelTextTT*>(model.get());
+    if (!model->GetIsCounter() || !kind || model->GetLink()) continue;
+    model->SetSaveValue(model->GetOldSaveValue());
+    if (!model->GetSaveValue()) model->SetText(model->GetStartValue());
+  }
+}
+
+void ResetCounters(TThermalLabel& label) {
+  bool saveLabel = false;
+  for (const auto& model : label.ThModels()) model->ResetCounter(saveLabel);
+  if (saveLabel && !PerformSaving(label))
+    ShowMessageBox(QStringLiteral("Błąd"), QStringLiteral("Nie udało się zapisać pliku: ") + label.FName,
+                   TMsgIcon::Warning);
+}
+
+void StartCountdownCounters(TThermalLabel& label, int quantity) {
+  for (const auto& model : label.ThModels()) model->StartCountdownCounter(quantity);
+}
+void EndCountdownCounters(TThermalLabel& label, int quantity) {
+  for (const auto& model : label.ThModels()) model->EndCountdownCounter(quantity);
+}
+void SaveAskedValues(TThermalLabel& label) {
+  for (const auto& model : label.ThModels()) model->SaveAskedText();
+}
+void RestoreAskedValues(TThermalLabel& label) {
+  for (const auto& model : label.ThModels()) model->RestoreAskedText();
+}
+
+bool IncrementCounters(TThermalLabel& label, TCountersIncrement increment, int factor) {
+  const bool driver = IsDriverModel(label);
+  for (const auto& model : label.ThModels()) {
+    if (IsNumeratorOrBarcode(*model) && model->GetLink()) continue;
+    if (model->GetIsCounter()) {
+      const bool asBitmap = model->ShouldBeUpdatedAsBitmap();
+      const bool passes = increment == ciAll || (increment == ciTT && asBitmap) ||
+                          (increment == ciNotTTSingleLabel && !asBitmap) || driver;
+      if (passes) {
+        const std::int64_t add = std::int64_t(factor) * model->GetStep();
+        if (model->IsNumerNadania()) {
+          const QString number = IncrementTextNumber(model->GetText().left(5), add);
+          model->SetText(number + CalcLuhnCheckDigit5(number));
+        } else if (asBitmap || model->IsQVCounter() || driver) {
+          QString text = IncrementTextNumber(model->GetTextWithoutChecksum(), add, model->GetHexCounter(),
+                                             model->GetFullASCIICounter());
+          if (model->IsQVCounter()) text = GetShortCodeNumber(text);
+          model->SetText(text);
+        }
+        model->SetModified(true);
+      }
+    }
+    if (increment == ciTT) continue;
+    TIZRecord* sscc = SSCCEntry(*model);
+    if (!sscc || !SSCCIncrementOn(label)) continue;
+    const QString body = AdvancedSSCCBody(sscc->Value, SSCCDigits(label), factor);
+    if (body.isEmpty()) {
+      // The running part passed its largest value: never print a wrapped number silently.
+      if (!label.FProcIncrementCountersAskValue(model.get())) return false;
+      continue;
+    }
+    sscc->Value = AppendCheckDigit(body, 18);
+    if (TMyIniFile* ini = label.GetIniFile()) ini->WriteString(SectionEAN128, QStringLiteral("LastSSCC"), sscc->Value);
+    model->UpdateValue(true);
+  }
+  label.UpdateValues(true);
+  return true;
+}
+
+void UpdateCounters(TThermalLabel& label, int addValue) {
+  if (addValue == 0) return;
+  for (const auto& model : label.ThModels()) {
+    if (!IsNumeratorOrBarcode(*model) || model->GetLink() || !model->GetIsCounter() || !model->GetSaveValue()) continue;
+    model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), std::int64_t(addValue) * model->GetStep(),
+                                       model->GetHexCounter(), model->GetFullASCIICounter()));
+    model->SetModified(true);
+    label.FProcRepaint(label.IndexOfModel(model.get()));
+  }
+  for (const auto& model : label.ThModels())
+    if (IsNumeratorOrBarcode(*model) && model->GetLink()) model->UpdateValue(false);
+}
+
+void TmpUpdateCounters(TThermalLabel& label, int addValue) {
+  for (const auto& model : label.ThModels()) {
+    if (!model->GetLink() && model->GetIsCounter() && model->GetSaveValue()) {
+      model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), std::int64_t(addValue) * model->GetStep(),
+                                         model->GetHexCounter(), model->GetFullASCIICounter()));
+      model->SetModified(true);
+    }
+    TIZRecord* sscc = SSCCEntry(*model);
+    if (!sscc || !SSCCIncrementOn(label)) continue;
+    const QString body = AdvancedSSCCBody(sscc->Value, SSCCDigits(label), addValue);
+    if (!body.isEmpty()) sscc->Value = AppendCheckDigit(body, 18);
+  }
+  label.UpdateValues(true);
+}
+
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment) {
+  (void)beforePrint;  // every caller saves ahead of printing
+  bool needSave = false;
+  for (const auto& model : label.ThModels())
+    needSave = needSave || (model->GetIsCounter() && model->GetCounterSaveBeforePrint());
+  for (const auto& model : label.ThModels()) {
+    if (!model->GetSaveToDatabase()) continue;
+    TmpUpdateCounters(label, increment);
+    model->SaveValueToDatabase();
+    TmpUpdateCounters(label, -increment);
+  }
+  if (!needSave) return scSaved;
+  TmpUpdateCounters(label, increment);
+  int answer = scSaved;
+  try {
+    SaveLabelWithRetry(label, answer);
+  } catch (...) {
+    TmpUpdateCounters(label, -increment);
+    throw;
+  }
+  TmpUpdateCounters(label, -increment);
+  return answer;
+}
+
+void LoadSSCC(TThermalLabel& label) {
+  if (!SSCCIncrementOn(label)) return;
+  const TMyIniFile* ini = label.GetIniFile();
+  for (const auto& model : label.ThModels()) {
+    TIZRecord* sscc = SSCCEntry(*model);
+    if (!sscc) continue;
+    bool linked = false;
+    for (const TLinkedWith& link : sscc->LinkedWith)
+      linked = linked || (link.Kind == lkObject && label.GetModel(link.Value) != nullptr);
+    if (!linked)
+      sscc->Value = AppendCheckDigit(ini->ReadString(SectionEAN128, QStringLiteral("LastSSCC"), sscc->Value), 18);
+    model->UpdateClientsValues();
+  }
+}
+
+void SaveSSCC(TThermalLabel& label) {
+  TMyIniFile* ini = label.GetIniFile();
+  if (!ini) return;
+  for (const auto& model : label.ThModels())
+    if (TIZRecord* sscc = SSCCEntry(*model)) {
+      ini->WriteString(SectionEAN128, QStringLiteral("LastSSCC"), sscc->Value);
+      ini->UpdateFile();
+      return;
+    }
+}
+
+void UpdateGlobalCounters(TThermalLabel& label) {
+  for (const auto& model : label.ThModels()) model->UpdateGlobalCounter();
+}

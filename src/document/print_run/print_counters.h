@@ -1,0 +1,53 @@
+#pragma once
+// Counters during a print run: the values a run starts from and returns to, advancing after
+// each label or job, the save of the label file before printing, resets, countdown counters
+// and the running SSCC (GS1 identifier 00) of GS1-128 barcodes.
+//
+// The printer advances printer-font counters inside a job, and the language drivers advance
+// the stored values by one step for each label they send; these operations add what the
+// printer repeated on its own and advance what goes as graphics.
+
+#include "base/shared_types.h"
+
+class TThermalLabel;
+
+// Which counters a label advances (TCountersIncrement, base/shared_types.h): all, only those
+// drawn as graphics (TrueType texts during the graphics upload), or all but those.
+
+// SaveCounters' answers: the operator gave up after a failed save, a retried save worked,
+// the first save worked or nothing needed saving (also: the operator chose to go on).
+enum TSaveCountersResult { scAborted = 3, scRetried = 4, scSaved = 5 };
+
+// Counters that are not linked remember their text and keep their advances while a run goes
+// on; RestoreStartValues puts back the start text of those that do not keep their value.
+void StoreStartValues(TThermalLabel& label);
+void RestoreStartValues(TThermalLabel& label);
+
+// Counters whose reset condition is met return to their reset value; the label file is saved
+// when one did (a failed save is reported and printing goes on).
+void ResetCounters(TThermalLabel& label);
+
+void StartCountdownCounters(TThermalLabel& label, int quantity);
+void EndCountdownCounters(TThermalLabel& label, int quantity);
+void SaveAskedValues(TThermalLabel& label);
+void RestoreAskedValues(TThermalLabel& label);
+
+// After a label of a one-by-one run. False when a running SSCC passed its largest value and
+// the operator gave no new one: the label's counters then stop advancing.
+bool IncrementCounters(TThermalLabel& label, TCountersIncrement increment, int factor);
+// After a fast job: the counters that keep their value advance by addValue steps.
+void UpdateCounters(TThermalLabel& label, int addValue);
+// Moves the kept counters (and a running SSCC) by addValue steps, back when negative, to save
+// the values a job will leave behind.
+void TmpUpdateCounters(TThermalLabel& label, int addValue);
+// Before a job of increment labels: values that go to a database are written there, and the
+// label file is saved with the advanced values when a counter asks for it.
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment);
+
+// The last SSCC printed ([EAN128] LastSSCC) into the first GS1-128 barcode that uses it, and
+// back.
+void LoadSSCC(TThermalLabel& label);
+void SaveSSCC(TThermalLabel& label);
+
+// Every global counter takes the shared value of its name (when there is one).
+void UpdateGlobalCounters(TThermalLabel& label);

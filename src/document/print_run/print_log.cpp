@@ -1,0 +1,242 @@
+#include "document/print_run/print_log.h"
+
+#include "app/file_routines.h"
+#include "app/my_ini_file.h"
+#include "app/program_settings.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
+#include "document/data_sources/connection_string.h"
+#include "document/data_sources/my_ado_connection.h"
+#include "document/thermal_label.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <vector>
+
+namespace {
+enum TLogSource { lsProgramLog, lsLabelLog, lsArchive };
+
+struct TFixedItem {
+  int ID;
+  const char* Name;
+};
+constexpr TFixedItem FixedItems[] = {
+    {10001, "LogLabelName"},   {10002, "LogQuantity"}, {10003, "LogCopies"},   {10004, "LogColumns"},
+    {10005, "LogTime"},        {10006, "LogDate"},     {10007, "LogUserName"}, {10011, "LogWindowsUserName"},
+    {10012, "LogPrintResult"},
+};
+
+const char* FixedItemName(int id) {
+  for (const TFixedItem& item : FixedItems)
+    if (item.ID == id) return item.Name;
+  return nullptr;
+}
+
+// The sources that log, in their order, with their settings.
+std::vector<std::pair<TLogSource, const TSaveToLogSettings*>> ActiveSources(TThermalLabel& label) {
+  std::vector<std::pair<TLogSource, const TSaveToLogSettings*>> sources;
+  const TSaveToLogSettings& own = label.FSaveToLogSettings;
+  IProgramSettings& settings = label.Settings();
+  if (own.FUseGlobalSettings && settings.PrintLogEnabled() && settings.ProgramLogSettings())
+    sources.emplace_back(lsProgramLog, settings.ProgramLogSettings());
+  if (own.FSaveToLogEnabled && !own.FUseGlobalSettings) sources.emplace_back(lsLabelLog, &own);
+  const TSaveToLogSettings* archive = settings.ProgramArchiveSettings();
+  if (own.FUseGlobalArchive && archive && archive->FSaveToLogEnabled) sources.emplace_back(lsArchive, archive);
+  return sources;
+}
+
+// The object an item names; null for the fixed items and a missing object.
+IThObjectModel* ItemObject(TThermalLabel& label, const TSaveToLogElement& element) {
+  if (element.ID >= 0 && element.ID <= 9999) return label.GetModelByID(element.ID);
+  if (element.ID >= 20000) return label.GetModel(element.Name);
+  return nullptr;
+}
+
+// The item's name in the value list; empty for an item that takes no part.
+QString ItemName(TThermalLabel& label, const TSaveToLogElement& element) {
+  if (IThObjectModel* model = ItemObject(label, element)) return model->GetObjectName();
+  const char* fixed = FixedItemName(element.ID);
+  return fixed ? QString::fromLatin1(fixed) : QString();
+}
+
+QString WindowsStyleUserName() {
+  QString user = qEnvironmentVariable("USER");
+  if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
+  if (user.isEmpty()) return QString();
+  return QSysInfo::machineHostName().toUpper() + u'\\' + user;
+}
+
+QString ItemValue(TThermalLabel& label, const TSaveToLogElement& element, bool toDatabase, int quantity, int copies,
+                  int columns) {
+  if (IThObjectModel* model = ItemObject(label, element)) {
+    if (toDatabase && model->GetIsDate())
+      return Delphi::DoubleToDateTime(model->GetDate()).toString(QStringLiteral("yyyy-MM-dd"));
+    return model->GetText();
+  }
+  switch (element.ID) {
+    case 10001:
+      return QFileInfo(label.FName).fileName();
+    case 10002:
+      return QString::number(quantity);
+    case 10003:
+      return QString::number(copies);
+    case 10004:
+      return QString::number(columns);
+    case 10005:
+      return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    case 10006:
+      return toDatabase ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                        : QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    case 10007:
+      return label.FUserName;
+    case 10011:
+      return WindowsStyleUserName();
+    default:
+      return QString();
+  }
+}
+
+QString ListValue(const QStringList& list, const QString& name) {
+  const QString prefix = name + u'=';
+  for (const QString& line : list)
+    if (line.startsWith(prefix)) return line.mid(prefix.size());
+  return QString();
+}
+
+QString Unquoted(QString name) {
+  if (name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\'')) name = name.mid(1, name.size() - 2);
+  return name;
+}
+
+QString TextFileName(TThermalLabel& label, TLogSource source, const TSaveToLogSettings& settings) {
+  const TMyIniFile* ini = label.GetIniFile();
+  auto read = [&](const char* key) {
+    return ini ? ini->ReadString(QStringLiteral("SavingToLog"), QLatin1String(key), QString()) : QString();
+  };
+  switch (source) {
+    case lsProgramLog:
+      return Unquoted(read("GlobalSettingsFilename"));
+    case lsLabelLog:
+      return Unquoted(settings.FLogUseGlobalFilename ? read("Filename") : settings.FLogFilename);
+    case lsArchive:
+      // The archive keeps its own file ([SavingToArchive] Filename), apart from the log.
+      return Unquoted(settings.FLogFilename);
+  }
+  return QString();
+}
+
+// The connection string for Qt SQL: a string that names no provider takes the protocol of the
+// log settings ("sqlite-3", "postgresql", "mysql") as its driver.
+QString LogConnectionString(const TSaveToLogSettings& settings) {
+  const QString cs = settings.FLogDatabaseConnectionString;
+  if (cs.contains(QLatin1String("Provider="), Qt::CaseInsensitive)) return cs;
+  const QString protocol = settings.FLogDatabaseProtocol.toLower();
+  QString driver;
+  if (protocol.startsWith(QLatin1String("sqlite")))
+    driver = QStringLiteral("QSQLITE");
+  else if (protocol.startsWith(QLatin1String("postgres")))
+    driver = QStringLiteral("QPSQL");
+  else if (protocol.startsWith(QLatin1String("mysql")) || protocol.startsWith(QLatin1String("mariadb")))
+    driver = QStringLiteral("QMYSQL");
+  return driver.isEmpty() ? cs : QStringLiteral("Provider=") + driver + u';' + cs;
+}
+
+void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, const QStringList& values) {
+  TMyADOConnection connection;
+  connection.SetMyConnectionString(LogConnectionString(settings));
+  connection.Open();
+  QStringList quoted;
+  for (const QString& column : columns) quoted << connection.QuoteIdentifier(column);
+  QStringList marks;
+  for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+  const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(connection.QuoteIdentifier(settings.FLogTableName), quoted.join(u','), marks.join(u','));
+  QString error;
+  {
+    QSqlQuery insert(connection.Database());
+    if (!insert.prepare(sql)) {
+      error = insert.lastError().text();
+    } else {
+      for (const QString& value : values) insert.addBindValue(value);
+      if (!insert.exec()) error = insert.lastError().text();
+    }
+  }  // the query ends before its connection closes
+  connection.Close();
+  if (!error.isEmpty()) throw EMyException(error);
+}
+}  // namespace
+
+void InitSaveToLogValuesList(TThermalLabel& label) {
+  const TSaveToLogSettings* settings = &label.FSaveToLogSettings;
+  if (settings->FUseGlobalSettings && label.Settings().ProgramLogSettings())
+    settings = label.Settings().ProgramLogSettings();
+  label.SaveToLogValuesList.clear();
+  for (const TSaveToLogElement& element : settings->FSaveToLogList) {
+    const QString name = ItemName(label, element);
+    if (!name.isEmpty()) label.SaveToLogValuesList << name + u'=';
+  }
+}
+
+void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int printResult) {
+  (void)printResult;  // the driver's FinishLabel sets LogPrintResult
+  for (const auto& [source, settings] : ActiveSources(label)) {
+    label.SaveToLogValuesList.clear();
+    for (const TSaveToLogElement& element : settings->FSaveToLogList) {
+      const QString name = ItemName(label, element);
+      if (name.isEmpty() || element.ID == 10012) continue;
+      label.SaveToLogAddValue(name, ItemValue(label, element, settings->FLogToDatabase, quantity, copies, columns));
+    }
+  }
+}
+
+QStringList SaveToLogWriteToFile(TThermalLabel& label) {
+  QStringList errors;
+  for (const auto& [source, settings] : ActiveSources(label)) {
+    const QString d = settings->FLogDelimitingChar;
+    const QString s = settings->FLogDividingChar;
+    QStringList line, header, columns, values;
+    for (const TSaveToLogElement& element : settings->FSaveToLogList) {
+      const QString name = ItemName(label, element);
+      const QString value = name.isEmpty() ? QString() : ListValue(label.SaveToLogValuesList, name);
+      line << d + value + d;
+      header << d + name + d;
+      if (!element.FieldName.trimmed().isEmpty()) {
+        columns << element.FieldName.trimmed();
+        values << value;
+      }
+    }
+    // The text line goes first, so a database failure never loses it.
+    if (settings->FLogToTextEnabled) {
+      const QString fileName = TextFileName(label, source, *settings);
+      if (!fileName.isEmpty()) {
+        if (settings->FLogWriteColumnHeader && !QFileInfo::exists(fileName))
+          AppendTextToFile(fileName, header.join(s) + QStringLiteral("\r\n"));
+        AppendTextToFile(fileName, line.join(s) + QStringLiteral("\r\n"));
+      }
+    }
+    if (settings->FLogToDatabase && !columns.isEmpty()) {
+      try {
+        InsertRow(*settings, columns, values);
+      } catch (const std::exception& e) {
+        errors << MaskConnectionPasswords(settings->FLogDatabaseConnectionString) + QStringLiteral(": ") +
+                      MaskConnectionPasswords(QString::fromUtf8(e.what()));
+      }
+    }
+  }
+  return errors;
+}
+
+void UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile) {
+  if (!label.UpdatePrintStatusEnabled) return;
+  static const char* const Statuses[] = {"Printing", "Cancelled", "Finished"};
+  const QString& file = label.UpdatePrintStatusFilename;
+  AppendTextToFile(file, QStringLiteral("#Quantity=%1\r\n").arg(label.FPrintingLabelNumber - 1), newFile);
+  AppendTextToFile(file, QStringLiteral("#Time=") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                             QStringLiteral("\r\n"));
+  AppendTextToFile(file, QStringLiteral("#Status=") + QLatin1String(Statuses[status]) + QStringLiteral("\r\n"));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The print log: a record per job or label in a text file, a database table, or both, for
+// each active source (the program-wide log, the label's own log, the program-wide archive),
+// and the print-status file a one-by-one run keeps for an outside observer.
+//
+// Values reach the database only as bound values, table and column names only quoted by
+// the database's own rules: values come from records, asked values and scales.
+
+#include <QString>
+#include <QStringList>
+
+class TThermalLabel;
+
+// Prepares the label's value list (SaveToLogValuesList) with the names of the logged items.
+void InitSaveToLogValuesList(TThermalLabel& label);
+// Fills the value list for this job or label.
+void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int printResult);
+// Writes one record for each active source: the text line first, then the database row. A
+// database that refuses the row does not undo what was printed: the reasons (connection
+// passwords masked) are returned for the caller to report.
+QStringList SaveToLogWriteToFile(TThermalLabel& label);
+
+enum TPrintStatus { psPrinting = 0, psCancelled = 1, psFinished = 2 };
+// Three lines (#Quantity, #Time, #Status) appended to the status file when it is switched on.
+void UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile);

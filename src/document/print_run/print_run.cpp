@@ -1,0 +1,721 @@
+#include "document/print_run/print_run.h"
+
+#include "app/language.h"
+#include "app/my_ini_file.h"
+#include "app/user_messages.h"
+#include "base/my_exception.h"
+#include "document/data_sources/label_data_set.h"
+#include "document/print_run/global_counters.h"
+#include "document/print_run/parse_globals.h"
+#include "document/print_run/print_counters.h"
+#include "document/print_run/print_log.h"
+#include "document/thermal_label.h"
+#include "printers/printer_models.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+// Runs a function when the scope ends, also when an exception leaves it. While an exception
+// is on its way out, a failure of the clean-up is only logged (the first error is the one the
+// caller must see); otherwise it reaches the caller.
+template <typename F>
+struct TFinally {
+  F Fn;
+  int Pending = std::uncaught_exceptions();
+  ~TFinally() noexcept(false) {
+    if (std::uncaught_exceptions() == Pending) {
+      Fn();
+      return;
+    }
+    try {
+      Fn();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "Print run clean-up: %s\n", e.what());
+    }
+  }
+};
+template <typename F>
+TFinally(F) -> TFinally<F>;
+
+bool KitSummaryReady(const TThermalLabel& label) {
+  return label.FActiveKit && !label.FKitSummaryLabelName.isEmpty() && QFileInfo::exists(label.FKitSummaryLabelName);
+}
+
+bool IsDriverModel(TPrinters model) { return model == pmDriver || model == pmDriver2; }
+}  // namespace
+
+void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& answers) {
+  label.SetProcPrintCurrrent([v = answers.PrintCurrent] { return v; });
+  label.SetProcPrintChosen([v = answers.PrintChosen] { return v; });
+  label.SetProcToFlash([v = answers.ToFlash] { return v; });
+  label.SetProcFromFlash([v = answers.FromFlash] { return v; });
+  label.SetProcPrintToFile([v = answers.PrintToFile] { return v; });
+  label.SetProcSendOnly([v = answers.SendOnly] { return v; });
+  label.SetProcSaveToGraphics([v = answers.SaveToGraphics] { return v; });
+}
+
+TPrintRun::TPrintRun(TThermalLabel& label) : L(label) {}
+TPrintRun::~TPrintRun() = default;
+
+TThermalPrinter& TPrintRun::Driver() {
+  TThermalPrinter* driver = L.ThPrinter();
+  if (!driver)
+    throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver"))
+                           .replace(QLatin1String("%s"), PrinterModelName(L.FPrinter)));
+  return *driver;
+}
+
+void TPrintRun::CheckSomeThings() { FSendGraphicsPerLabel = ::CheckSomeThings(L).SendGraphicsPerLabel; }
+
+// ---- questions ----
+
+int TPrintRun::Ask(const QString& firstButton, const QString& text, int defaultAnswer, bool positioned) {
+  const TMessageFormRequest request{QStringLiteral("Błąd"), firstButton, QStringLiteral("Przerwij"), text, positioned,
+                                    defaultAnswer};
+  const int answer = FQuestion ? FQuestion(request) : AskMessageForm(request);
+  return answer == prAborted ? prAborted : prDone;
+}
+
+int TPrintRun::AskEmpty(const QString& objName) {
+  return Ask(QStringLiteral("Pomiń etykietę"), QStringLiteral("Wartość jest pusta - komponent: ") + objName, prDone);
+}
+
+int TPrintRun::AskLength(int lengthResult, const QString& objName) {
+  const QString key =
+      lengthResult > 0 ? QStringLiteral("strTextLengthBeyondMaximum") : QStringLiteral("strTextLengthBelowMinimum");
+  return Ask(QStringLiteral("Pomiń etykietę"), GetLangText(key) + QStringLiteral(": ") + objName, prDone);
+}
+
+int TPrintRun::AskUnique(const QString& objName, const QString& value) {
+  return Ask(QStringLiteral("Pomiń wartość"),
+             QStringLiteral("Wartość powtórzona - komponent: ") + objName + QStringLiteral(", wartość: ") + value,
+             prDone);
+}
+
+// ---- step wrappers ----
+
+bool TPrintRun::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
+  L.SaveToErrorLog(QStringLiteral("SendLabelHeader1"));
+  return Driver().SendLabelHeader1(toFlash, copies, columns, rows);
+}
+
+void TPrintRun::SendLabelHeader2(bool saveLabel, const QString& labelName) {
+  L.SaveToErrorLog(QStringLiteral("SendLabelHeader2"));
+  Driver().SendLabelHeader2(saveLabel, labelName);
+}
+
+void TPrintRun::SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) {
+  L.SaveToErrorLog(QStringLiteral("SendLabelBitmaps"));
+  Driver().SendLabelBitmaps(column, constantOnly, toFlash, printColorIndexNumber);
+}
+
+void TPrintRun::SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) {
+  L.SaveToErrorLog(QStringLiteral("SendLabelElements"));
+  Driver().SendLabelElements(column, copy, copies, printColorIndexNumber);
+}
+
+void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
+  L.SaveToErrorLog(QStringLiteral("FinishLabel"));
+  Driver().FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  JobFinished(withoutPrint);
+}
+
+// A job went out: the unique values of its labels stay recorded; a job closed without
+// printing gives them back.
+void TPrintRun::JobFinished(bool withoutPrint) {
+  if (withoutPrint)
+    FUnique.GiveBackAll();
+  else
+    FUnique.JobSent();
+}
+
+void TPrintRun::WriteLog() { FLogErrors << SaveToLogWriteToFile(L); }
+
+// ---- offsets ----
+
+void TPrintRun::FreezePrinterOffset() {
+  if (L.FDontSendAfterPrintSettings) return;
+  const TAddOns active = L.ActiveAddOn();
+  const bool cutsAfterJob = active == addCutter && L.CutterOffset().WhenToCut == cutAfterJob;
+  if (!cutsAfterJob && active != addTear) return;
+  FPrevAddOn = active;
+  L.SetActivePrinterOffset(addNone);
+}
+
+void TPrintRun::UnfreezePrinterOffset() {
+  if (L.FDontSendAfterPrintSettings || !FPrevAddOn) return;
+  L.SetActivePrinterOffset(*FPrevAddOn);
+  FPrevAddOn.reset();
+}
+
+// ---- Print ----
+
+int TPrintRun::Print(const TPrintRequest& asked) {
+  L.SaveToErrorLog(QStringLiteral("Print"));
+  int result = prDone;
+  FLogErrors.clear();
+  InitSaveToLogValuesList(L);
+  TPrintRequest r = asked;
+
+  const bool sideEffects = L.FormulaSideEffectsAllowed();
+  L.SetFormulaSideEffectsAllowed(true);
+  // A global counter is read, printed and written back under the shared file's lock, so two
+  // workstations never print the same number.
+  std::unique_ptr<QLockFile> countersLock;
+  if (HasSavedGlobalCounter(L)) {
+    if (!FCountersLockHeld) countersLock = LockGlobalCounters();
+    if (countersLock || FCountersLockHeld) UpdateGlobalCounters(L);
+  }
+  const bool lockHeldBefore = FCountersLockHeld;
+  FCountersLockHeld = FCountersLockHeld || countersLock != nullptr;
+  TFinally cleanUp{[&] {
+    L.SaveToLogValuesList.clear();
+    try {
+      FUnique.GiveBackAll();  // values of labels that never went out
+    } catch (const std::exception& e) {
+      L.SaveToErrorLog(QStringLiteral("Unique values not given back: ") + QString::fromUtf8(e.what()));
+    }
+    // A run that ended early leaves the label with the add-on it had.
+    if (FPrevAddOn) {
+      L.SetActivePrinterOffset(*FPrevAddOn);
+      FPrevAddOn.reset();
+    }
+    L.SetFormulaSideEffectsAllowed(sideEffects);
+    FCountersLockHeld = lockHeldBefore;
+  }};
+
+  TThermalPrinter& driver = Driver();
+  driver.JobOptions().SendBitmaps = r.SendBitmaps;
+  driver.JobOptions().DontClearPrinterMemory = r.DontClearPrinterMemory;
+  if (r.RecordsRange == rrChosen && r.SelectedRows.isEmpty()) r.RecordsRange = rrCurrent;
+
+  L.SaveToErrorLog(QStringLiteral("GetNumberFromDatabase"));
+  const bool table = L.TableActive() && r.Table;
+  auto numberFromField = [&](const QString& field) {
+    if (r.RecordsRange != rrCurrent) return 1;  // the one-by-one run reads them per record
+    try {
+      bool ok = false;
+      const int n = r.Table->FieldByName(L.CorrectFieldName(field)).trimmed().toInt(&ok);
+      return ok ? n : 1;
+    } catch (const std::exception&) {
+      return 1;
+    }
+  };
+  if (L.FQuantityFromDatabase && table) r.DesiredQuantity = numberFromField(L.FQuantityField);
+  if (L.FLabelCopiesFromDatabase && table) r.DesiredCopies = numberFromField(L.FLabelCopiesField);
+
+  if (L.FActiveKit && !L.FKitSwapFileName.isEmpty() && QFileInfo::exists(L.FKitSwapFileName))
+    QFile::remove(L.FKitSwapFileName);
+
+  bool formulaRun = L.FParser;
+  for (const auto& model : L.ThModels()) formulaRun = formulaRun || model->GetParser();
+  if (formulaRun) {
+    L.FSendSingle = true;
+    ParserStoreCutterSettings(L);
+  }
+  if (EpsonModels.Contains(L.FPrinter)) FSendGraphicsPerLabel = true;
+  driver.ToFlash = r.ToFlash;
+  driver.FlashLabelName = r.LabelName;
+
+  int numLines = 0;
+  const bool kitReady = KitSummaryReady(L);
+  if (L.FSendSingle || (L.TableActive() && r.RecordsRange != rrCurrent)) {
+    if (kitReady && L.FKitPrint && !L.FPrintIncompleteKit) {
+      TPrintRequest kits = r;
+      kits.DesiredQuantity = L.FNoOfItemsInKit * r.DesiredQuantity;
+      SetGlobalParseValue(L, kits.DesiredQuantity, r.DesiredCopies);
+      result = SlowPrint(kits, numLines);
+    } else {
+      SetGlobalParseValue(L, r.DesiredQuantity, r.DesiredCopies);
+      result = SlowPrint(r, numLines);
+      if (kitReady && numLines > 0 && L.FPrintIncompleteKit) {
+        int incomplete = -1;
+        PrintKitSummaryLabel(incomplete);
+      }
+    }
+    SetGlobalParseValue(L, 1, 1);
+  } else {
+    // A print of the current record shows that record's values, also in one job.
+    UpdateDatabaseComps(L);
+    if (kitReady) {
+      SetGlobalParseValue(L, r.DesiredQuantity, r.DesiredCopies);
+      int modQuantity = 0;
+      if (L.FKitPrint) {
+        for (int labelNumber = 1; labelNumber <= r.DesiredQuantity;) {
+          UpdateGlobalParseValue(L, labelNumber, 0);
+          int jobQuantity = L.FNoOfItemsInKit;
+          if (L.FPrintIncompleteKit && labelNumber + L.FNoOfItemsInKit > r.DesiredQuantity)
+            jobQuantity = r.DesiredQuantity - labelNumber + 1;
+          result = FastPrint(jobQuantity, r.DesiredCopies, numLines, r.ToFlash, r.LabelName, r.SaveToGraphics, true,
+                             r.PrintColorIndexNumber);
+          UpdateGlobalFromParseValue(L, r.DesiredQuantity, modQuantity);
+          if (result == prAborted) break;
+          labelNumber += L.FPrintIncompleteKit ? std::max(1, L.FNoOfItemsInKit) : 1;
+        }
+        if (L.FPrintIncompleteKit && numLines > 0) {
+          int incomplete = -1;
+          PrintKitSummaryLabel(incomplete);
+        }
+        SetGlobalParseValue(L, 1, 1);
+      } else {
+        StoreStartValues(L);
+        for (int labelNumber = 1; labelNumber <= r.DesiredQuantity; ++labelNumber) {
+          UpdateGlobalParseValue(L, labelNumber, 0);
+          result = FastPrint(1, r.DesiredCopies, numLines, r.ToFlash, r.LabelName, r.SaveToGraphics, true,
+                             r.PrintColorIndexNumber);
+          UpdateGlobalFromParseValue(L, r.DesiredQuantity, modQuantity);
+          if (result == prAborted) break;
+        }
+        if (L.FPrintIncompleteKit && numLines > 0) {
+          int incomplete = -1;
+          PrintKitSummaryLabel(incomplete);
+        }
+        SetGlobalParseValue(L, 1, 1);
+        RestoreStartValues(L);
+      }
+    } else {
+      result = FastPrint(r.DesiredQuantity, r.DesiredCopies, numLines, r.ToFlash, r.LabelName, r.SaveToGraphics, true,
+                         r.PrintColorIndexNumber);
+      SetGlobalParseValue(L, 1, 1);
+    }
+  }
+  if (formulaRun) ParserRestoreCutterSettings(L);
+  SaveGlobalCounters(L);
+  if (!FLogErrors.isEmpty())
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
+                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
+                   TMsgIcon::Warning);
+  return result;
+}
+
+// ---- FastPrint ----
+
+int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, bool toFlash, const QString& labelName,
+                         bool saveToGraphics, bool toSaveStartValues, std::uint16_t color) {
+  L.SaveToErrorLog(QStringLiteral("FastPrint"));
+  int result = prDone;
+  Driver().StartJob();
+  ResetCounters(L);
+  // Nothing was sent when the operator gave up after a failed save.
+  if (SaveCounters(L, true, desiredQuantity) == scAborted) return prAborted;
+
+  TFinally finalPart{[&] {
+    SaveGlobalCounters(L);
+    if (toSaveStartValues) RestoreStartValues(L);
+    L.UpdateValues(false);
+    ParserSetOriginalCutterSettings(L);
+  }};
+  const int columns = std::max(1, L.FColumns);
+  SaveToLog(L, desiredQuantity, desiredCopies, columns, 1);
+  const int total = desiredQuantity * desiredCopies;
+  const int remainder = total % columns;
+  const bool partial = remainder != 0;
+  StartCountdownCounters(L, desiredQuantity - 1);
+  L.UpdateValues(true);
+  if (toSaveStartValues) StoreStartValues(L);
+
+  // The checks of a label before its copies go out; false when the job was closed.
+  auto checksPass = [&]() {
+    bool filled = true;
+    QString name;
+    CheckFilledValues(L, filled, name, false);
+    if (!filled) {
+      result = AskEmpty(name);
+      FinishLabel(0, 0, toFlash, labelName, true);
+      return false;
+    }
+    int length = 0;
+    CheckValuesLength(L, length, name, false);
+    if (length != 0) {
+      result = AskLength(length, name);
+      FinishLabel(0, 0, toFlash, labelName, true);
+      return false;
+    }
+    return true;
+  };
+  // The graphics of a row; false (the question answered) when a check failed.
+  auto graphicsPass = [&](int labels) {
+    const TGraphicsChecks checks = SendGraphics(nullptr, 1, labels, 1, toFlash, color, 0);
+    if (!checks.AllValuesAreFilled) {
+      result = AskEmpty(checks.ObjName);
+      return false;
+    }
+    if (checks.AllValuesLengthInRange != 0) {
+      result = AskLength(checks.AllValuesLengthInRange, checks.ObjName);
+      return false;
+    }
+    return true;
+  };
+
+  if (total >= columns) {
+    if (partial) FreezePrinterOffset();
+    if (!saveToGraphics) {
+      if (!SendLabelHeader1(toFlash, desiredCopies, 1, 1)) return result;
+      if (FSendGraphicsPerLabel && !graphicsPass(columns)) return result;
+      SendLabelHeader2(toFlash, labelName);
+    }
+    int col = 1;
+    bool rowFull = false;
+    while (col <= columns && !rowFull) {
+      for (int copy = desiredCopies; copy >= 1; --copy) {
+        UpdateGlobalParseValue(L, -1, desiredCopies - copy + 1);
+        ParseComponents(L);
+        if (!saveToGraphics) {
+          SaveItemsValueToComaFile(numLines);
+          if (!checksPass()) return result;
+          SendLabelElements(col, copy, desiredCopies, color);
+        }
+        ++col;
+        if (col > columns) {
+          if (copy > 1) UpdateCounters(L, 1);
+          rowFull = true;
+          break;
+        }
+      }
+    }
+    const int quantity = desiredCopies > columns ? desiredQuantity : desiredQuantity * desiredCopies / columns;
+    const int copies = std::max(1, desiredCopies / columns);
+    if (saveToGraphics)
+      SaveToBitmap();
+    else
+      FinishLabel(quantity, copies, toFlash, labelName, false);
+    WriteLog();
+    ParserSetOriginalCutterSettings(L);
+    if (!partial) {
+      if (KitSummaryReady(L) && L.FKitPrint) {
+        for (int i = 1; i < desiredQuantity; ++i) {
+          SaveItemsValueToComaFile(numLines);
+          UpdateCounters(L, 1);
+        }
+      } else {
+        UpdateCounters(L, desiredQuantity - std::max(1, columns / std::max(1, desiredCopies)));
+      }
+      PrintKitSummaryLabel(numLines);
+    }
+    if (partial) UnfreezePrinterOffset();
+  }
+
+  if (partial) {
+    // The last row holds remainder labels. It takes the same checks as a full row, and a
+    // peel-off wait given up sends nothing of it.
+    if (!saveToGraphics) {
+      if (!SendLabelHeader1(false, 1, 1, 1)) return result;
+      if (FSendGraphicsPerLabel && !graphicsPass(remainder)) return result;
+      SendLabelHeader2(false, QStringLiteral("LABEL"));
+    }
+    for (int col = 1; col <= remainder;) {
+      if (col == 1) ParseComponents(L);
+      if (!saveToGraphics && !checksPass()) return result;
+      for (int copy = desiredCopies; copy >= 1; --copy) {
+        if (!saveToGraphics) SendLabelElements(col, copy, desiredCopies, color);
+        ++col;
+      }
+    }
+    if (saveToGraphics) {
+      SaveToBitmap();
+    } else {
+      FinishLabel(1, 1, toFlash, labelName, false);
+      ParserSetOriginalCutterSettings(L);
+    }
+  }
+  EndCountdownCounters(L, desiredQuantity - 1);
+  return result;
+}
+
+// ---- SlowPrint ----
+
+int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
+  L.SaveToErrorLog(QStringLiteral("SlowPrint"));
+  L.FPrintingLabelNumber = 1;
+  Driver().StartJob();
+  int modQuantity = 0;
+  int result = prDeclined;
+  int desiredQuantity = r.DesiredQuantity;
+  int desiredCopies = r.DesiredCopies;
+  const int columns = std::max(1, L.FColumns);
+  TRecordWalk walk;
+  walk.Table = r.Table;
+  walk.Range = r.RecordsRange;
+  walk.RecFrom = r.RecFrom;
+  walk.RangeToPrint = r.RangeToPrint;
+  walk.SelectedRows = r.SelectedRows;
+  int cutEvery = 0;
+
+  TFinally finalPart{[&] {
+    Driver().FinishSheetPrinting();
+    if (!L.FDontSendAfterPrintSettings && cutEvery > 0) {
+      L.CutterOffset().WhenToCut = cutAfterLabels;
+      L.CutterOffset().CutNumber = cutEvery;
+      L.SetActivePrinterOffset(addCutter);
+    }
+    RestoreStartValues(L);
+    L.UpdateValues(true);
+  }};
+
+  LoadSSCC(L);
+  GoToFirstRecord(L, walk);
+  int recordCounter = 0;
+  SetRecordCounter(L, walk, recordCounter, desiredQuantity, desiredCopies);
+  while (recordCounter < 1) {
+    if (!GoToNextRecord(L, walk, false)) return result;
+    SetRecordCounter(L, walk, recordCounter, desiredQuantity, desiredCopies);
+  }
+  int prevQuantity = desiredQuantity;
+  UpdateDatabaseComps(L);
+  RestoreAskedValues(L);
+  StartCountdownCounters(L, desiredQuantity - 1);
+  L.UpdateDates(false);
+  L.UpdateValues(true);
+  StoreStartValues(L);
+
+  // Cutting every N labels: the run counts the rows itself and switches the cutter on for
+  // every N-th job.
+  auto setCutter = [&](bool on) {
+    L.CutterOffset().WhenToCut = on ? cutAfterLabels : cutOff;
+    L.CutterOffset().CutNumber = on ? 1 : 0;
+    L.SetActivePrinterOffset(on ? addCutter : addNone);
+  };
+  if (!L.FDontSendAfterPrintSettings && !TSCModels.Contains(L.FPrinter)) {
+    if (L.ActiveAddOn() == addCutter && L.CutterOffset().WhenToCut == cutAfterLabels) {
+      cutEvery = L.CutterOffset().CutNumber;
+      if (cutEvery > 1) setCutter(false);
+    }
+    FreezePrinterOffset();
+  }
+
+  int recordCopies = desiredCopies;
+  int recordStart = recordCounter;
+  int copiesCounter = recordCopies;
+  int col = 1;
+  int rowQuantity = 1, rowCopies = 1;
+  int innerEnds = 1, rowStarts = 1, cutCount = 1;
+  const bool quantityFromTable = L.TableActive() && L.FQuantityFromDatabase;
+  int quantityBase = quantityFromTable ? 1 : desiredQuantity;
+  bool skip = false;
+  const bool driverUsesCopies =
+      IsDriverModel(L.FPrinter) && L.GetIniFile() &&
+      L.GetIniFile()->ReadBool(QStringLiteral("Settings"), QStringLiteral("DriverUsesCopies"), false);
+  auto countCut = [&] {
+    ++cutCount;
+    if (cutEvery > 1) {
+      if (cutCount == cutEvery) {
+        setCutter(true);
+      } else if (cutCount > cutEvery) {
+        setCutter(false);
+        cutCount = 1;
+      }
+    }
+  };
+  auto finishRow = [&](bool withoutPrint) {
+    if (r.SaveToGraphics) {
+      SaveToBitmap();
+    } else {
+      FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, withoutPrint);
+      if (!withoutPrint) UpdatePrintStatusFile(L, psPrinting, L.AlwaysCreateNewStatusFile);
+    }
+    PrintKitSummaryLabel(numLines);
+  };
+
+  bool aborted = false;
+  for (;;) {
+    L.SaveToErrorLog(QStringLiteral("Print label no: %1").arg(L.FPrintingLabelNumber));
+    if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) return result;
+    skip = false;
+    ResetCounters(L);
+    UpdateGlobalParseValue(L, L.FPrintingLabelNumber, recordCopies - copiesCounter + 1);
+    ComputeLabelFormula(L);
+    ParseComponents(L);
+    UpdateGlobalFromParseValue(L, desiredQuantity, modQuantity);
+
+    if (SaveCounters(L, true, 1) == scAborted) {
+      // Nothing more is sent; a row already begun is closed without printing.
+      if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
+      result = prAborted;
+      aborted = true;
+      break;
+    }
+    if (desiredQuantity != prevQuantity) {
+      recordCounter += desiredQuantity - prevQuantity;
+      recordStart += desiredQuantity - prevQuantity;
+      quantityBase = quantityFromTable ? 1 : desiredQuantity;
+      prevQuantity = desiredQuantity;
+    }
+    QString remote;
+    while (!CheckRemoteDirWriteability(remote)) {
+      if (Ask(QStringLiteral("Spróbuj ponownie"), QStringLiteral("Brak uprawnień do zapisu - folder: ") + remote,
+              prAborted, false) == prAborted) {
+        result = prAborted;
+        break;
+      }
+    }
+    if (result == prAborted) {
+      if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
+      aborted = true;
+      break;
+    }
+    result = prDone;
+
+    if (col == 1 && !r.SaveToGraphics) {
+      if (!SendLabelHeader1(r.ToFlash, desiredCopies, columns, L.FRows)) {
+        UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+        return result;
+      }
+      if (L.FWaitForPeelOff) {
+        L.UpdateDates(false);
+        L.UpdateValues(true);
+      }
+      if (driverUsesCopies) copiesCounter = 0;
+      if (FSendGraphicsPerLabel) {
+        for (const auto& model : L.ThModels())
+          if (model->ShouldBeUpdatedAsBitmap() && model->GetLink()) model->UpdateValue(false);
+        const TGraphicsChecks checks = SendGraphics(&walk, desiredCopies, recordCounter, copiesCounter, r.ToFlash,
+                                                    r.PrintColorIndexNumber, L.FPrintingLabelNumber);
+        int answer = prDone;
+        if (!checks.ValuesAreUnique)
+          answer = AskUnique(checks.ObjName, checks.Value);
+        else if (!checks.AllValuesAreFilled)
+          answer = AskEmpty(checks.ObjName);
+        else if (checks.AllValuesLengthInRange != 0)
+          answer = AskLength(checks.AllValuesLengthInRange, checks.ObjName);
+        if (!checks.ValuesAreUnique || !checks.AllValuesAreFilled || checks.AllValuesLengthInRange != 0) {
+          if (answer == prAborted) {
+            result = prAborted;
+            aborted = true;
+            break;
+          }
+          skip = true;
+        }
+      }
+      SendLabelHeader2(r.ToFlash, r.LabelName);
+    }
+    if (copiesCounter <= 1) SaveToLog(L, 1, desiredCopies, columns, skip ? 1 : 0);
+
+    if (!r.SaveToGraphics) {
+      if (!skip) SaveItemsValueToComaFile(numLines);
+      UpdateGlobalParseValue(L, L.FPrintingLabelNumber, recordCopies - copiesCounter + 1);
+      // The checks in their order; the first button skips this label, the second aborts.
+      auto failed = [&](int answer) {
+        if (answer == prAborted) {
+          FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
+          result = prAborted;
+          return true;
+        }
+        FUnique.GiveBackLabel();
+        skip = true;
+        return false;
+      };
+      QString name, value;
+      if (!skip) {
+        bool unique = true;
+        CheckUniqueValues(L, FUnique, unique, name, value, false);
+        if (!unique && failed(AskUnique(name, value))) {
+          aborted = true;
+          break;
+        }
+      }
+      if (!skip) {
+        bool filled = true;
+        CheckFilledValues(L, filled, name, false);
+        if (!filled && failed(AskEmpty(name))) {
+          aborted = true;
+          break;
+        }
+      }
+      if (!skip) {
+        int length = 0;
+        CheckValuesLength(L, length, name, false);
+        if (length != 0 && failed(AskLength(length, name))) {
+          aborted = true;
+          break;
+        }
+      }
+      if (!skip) {
+        SendLabelElements(col, copiesCounter, recordCopies, r.PrintColorIndexNumber);
+        FUnique.LabelSent();
+        UpdateGlobalFromParseValue(L, desiredQuantity, modQuantity);
+      }
+    }
+
+    ++col;
+    --copiesCounter;
+    bool completed = false;
+    if (copiesCounter <= 0) {
+      completed = true;
+      --recordCounter;
+      ++L.FPrintingLabelNumber;
+      IncrementCounters(L, ciAll, 1);
+      copiesCounter = recordCopies;
+      if (col > 1 && col <= columns) {
+        ++innerEnds;
+        ++rowStarts;
+      }
+    }
+    if (col > columns) {
+      if ((innerEnds == 1 || recordCopies % columns == 0) && !L.FSendSingle) {
+        rowQuantity = recordCopies % columns != 0 ? 1 : desiredQuantity;
+        rowCopies = recordCopies / columns;
+        copiesCounter -= (rowCopies - 1) * columns;
+        if (copiesCounter <= 0) {
+          --recordCounter;
+          ++L.FPrintingLabelNumber;
+        }
+      } else if (rowStarts == 1 && recordCopies == 1 && !L.FSendSingle) {
+        rowQuantity = std::max(1, recordStart / columns);
+        rowCopies = recordCopies;
+      } else {
+        rowQuantity = 1;
+        rowCopies = 1;
+      }
+      recordCounter -= (rowQuantity - 1) * columns;
+      if (!GoToNextRecord(L, walk, true) && recordCounter <= 0) UnfreezePrinterOffset();
+      finishRow(skip);
+      countCut();
+      rowStarts = 1;
+      col = 1;
+      rowQuantity = 1;
+    }
+    if (modQuantity != 0 && quantityBase != desiredQuantity) {
+      recordCounter += modQuantity;
+      quantityBase = desiredQuantity;
+    }
+    if (completed) WriteLog();
+    if (recordCounter > 0) continue;
+
+    bool ended = false;
+    while (recordCounter <= 0) {
+      if (GoToNextRecord(L, walk, false)) {
+        SetRecordCounter(L, walk, recordCounter, desiredQuantity, desiredCopies);
+        prevQuantity = desiredQuantity;
+        if (recordCounter > 0) {
+          RestoreStartValues(L);
+          if (col > 1) ++rowStarts;
+          UpdateDatabaseComps(L);
+          recordStart = recordCounter;
+          recordCopies = desiredCopies;
+          copiesCounter = recordCopies;
+        }
+        continue;
+      }
+      if (col != 1) {
+        UnfreezePrinterOffset();
+        finishRow(skip);
+        if (!L.FDontSendAfterPrintSettings) countCut();
+      }
+      if (columns > 1 && desiredCopies % columns == 0 && !L.FSendSingle) UpdateCounters(L, 1);
+      UpdatePrintStatusFile(L, psFinished, L.AlwaysCreateNewStatusFile);
+      if (skip) WriteLog();
+      ended = true;
+      break;
+    }
+    if (ended) break;
+  }
+  (void)aborted;
+  EndCountdownCounters(L, desiredQuantity - 1);
+  return result;
+}

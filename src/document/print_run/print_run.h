@@ -1,0 +1,113 @@
+#pragma once
+// The print run: turns a label document into print jobs on its printer driver.
+//
+// Print chooses between two ways of sending. FastPrint sends the label once as a row of
+// columns and lets the printer repeat it for the whole quantity (counters advance inside
+// the printer; the document adds the printer's repetitions afterwards). SlowPrint sends the
+// labels one by one, each with fresh values, walking the records of the chosen range and
+// running the per-label checks, questions and logging; each filled row becomes a job.
+//
+// The run reaches the printer only through the step wrappers below, each of which writes its
+// name to the diagnostic log first. It keeps nothing outside the label, its driver and this
+// object: the port is opened by the caller and stays open. One TPrintRun serves one label;
+// CheckSomeThings decides, before Print, how the label must be sent.
+//
+// Formula side effects (files, ports, SQL of the formula built-ins) are allowed only while
+// Print runs.
+
+#include "app/message_form.h"
+#include "base/shared_types.h"
+#include "document/print_run/pre_print_checks.h"
+#include "document/print_run/print_request.h"
+#include "document/print_run/record_walk.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class TThermalLabel;
+class TThermalPrinter;
+
+// Sets the label's print-dialog callbacks to answer with these values.
+void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& answers);
+
+class TPrintRun {
+ public:
+  explicit TPrintRun(TThermalLabel& label);
+  ~TPrintRun();
+  TPrintRun(const TPrintRun&) = delete;
+  TPrintRun& operator=(const TPrintRun&) = delete;
+
+  // How the operator's questions are asked (answer 1 the first button, 2 "Przerwij");
+  // AskMessageForm (the user interface's message form) unless replaced.
+  void SetQuestionHandler(std::function<int(const TMessageFormRequest&)> handler) { FQuestion = std::move(handler); }
+
+  // The pre-print checks (pre_print_checks.h); Print keeps what they decided.
+  void CheckSomeThings();
+  bool SendGraphicsPerLabel() const { return FSendGraphicsPerLabel; }
+  // The caller already holds the lock of the shared global counters (a kit summary label
+  // printed inside a run): Print does not take it again.
+  void SetGlobalCountersLockHeld(bool value) { FCountersLockHeld = value; }
+  void SetSendGraphicsPerLabel(bool value) { FSendGraphicsPerLabel = value; }
+
+  // The whole run. Results: TPrintResult. Exceptions of drivers and ports reach the caller
+  // after the counters, values, cutter and unique values are put in order.
+  int Print(const TPrintRequest& request);
+  int FastPrint(int desiredQuantity, int desiredCopies, int& numLines, bool toFlash, const QString& labelName,
+                bool saveToGraphics, bool toSaveStartValues, std::uint16_t printColorIndexNumber);
+  int SlowPrint(const TPrintRequest& request, int& numLines);
+
+  // ---- Step wrappers ----
+  bool SendLabelHeader1(bool toFlash, int copies, int columns, int rows);
+  void SendLabelHeader2(bool saveLabel, const QString& labelName);
+  void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber);
+  void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber);
+  void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint);
+
+  // A cut-after-job or tear-off offset waits while a run has further jobs: the no-add-on
+  // offset stands in until Unfreeze puts it back.
+  void FreezePrinterOffset();
+  void UnfreezePrinterOffset();
+
+  // ---- Graphics, kits, label bitmaps (print_run_graphics.cpp, print_run_kits.cpp) ----
+  struct TGraphicsChecks {
+    bool ValuesAreUnique = true;
+    bool AllValuesAreFilled = true;
+    int AllValuesLengthInRange = 0;
+    QString ObjName;
+    QString Value;
+  };
+  // Renders and uploads the graphics of one row, looking ahead through the labels the row
+  // will hold (walk: null for a run without records); the document's values, print-run
+  // values and record are the same afterwards.
+  TGraphicsChecks SendGraphics(const TRecordWalk* walk, int desiredCopies, int recordCounter, int copiesCounter,
+                               bool toFlash, std::uint16_t printColorIndexNumber, int localLabelNumber);
+  // The kit swap file gets this label's line.
+  void SaveItemsValueToComaFile(int& numLines);
+  // Prints the kit summary label when a kit is complete (numLines -1: the incomplete one).
+  void PrintKitSummaryLabel(int& numLines);
+  // Writes the label as a bitmap file instead of printing it.
+  void SaveToBitmap();
+
+  // The database log failures of the last Print (they did not fail the print).
+  QStringList LogErrors() const { return FLogErrors; }
+
+ private:
+  TThermalPrinter& Driver();
+  int Ask(const QString& firstButton, const QString& text, int defaultAnswer, bool positioned = true);
+  int AskEmpty(const QString& objName);
+  int AskLength(int lengthResult, const QString& objName);
+  int AskUnique(const QString& objName, const QString& value);
+  void WriteLog();
+  void JobFinished(bool withoutPrint);
+
+  TThermalLabel& L;
+  std::function<int(const TMessageFormRequest&)> FQuestion;
+  bool FSendGraphicsPerLabel = false;
+  bool FCountersLockHeld = false;
+  std::optional<TAddOns> FPrevAddOn;  // the frozen add-on while the no-add-on offset stands in
+  TUniqueValueReservations FUnique;
+  QStringList FLogErrors;
+};

@@ -1,0 +1,276 @@
+// What a print run writes beside the printer: the print log (text and database rows), the
+// shared global counters, the kit swap file and summary label, and label bitmaps.
+#include "print_run_support.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <latch>
+#include <thread>
+
+#include "app/my_ini_file.h"
+#include "document/data_sources/label_data_set.h"
+#include "document/data_sources/connection_string.h"
+#include "document/print_run/print_log.h"
+#include "platform/folders.h"
+
+namespace PrintRunTest {
+namespace {
+
+// A SQLite log database with the table "log" of three text columns.
+QString LogDatabase(const QString& folder) {
+  const QString file = folder + QStringLiteral("/log.sqlite");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make-log"));
+    db.setDatabaseName(file);
+    EXPECT_TRUE(db.open());
+    QSqlQuery(db).exec(QStringLiteral("create table log (label text, qty text, name text)"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("make-log"));
+  return file;
+}
+
+QStringList LogRows(const QString& file) {
+  QStringList rows;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("read-log"));
+    db.setDatabaseName(file);
+    db.open();
+    QSqlQuery q(QStringLiteral("select label, qty, name from log"), db);
+    while (q.next()) rows << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("read-log"));
+  return rows;
+}
+
+// The label's own log: a text line and a database row per label with the label's file name,
+// the quantity and the object Name; the time goes only to the text line (no column).
+void LogTo(TThermalLabel& label, const QString& connection, const QString& table, const QString& textFile) {
+  TSaveToLogSettings& log = label.FSaveToLogSettings;
+  log.FSaveToLogEnabled = true;
+  log.FUseGlobalSettings = false;
+  log.FLogToTextEnabled = true;
+  log.FLogFilename = textFile;
+  log.FLogWriteColumnHeader = true;
+  log.FLogDelimitingChar = QStringLiteral("\"");
+  log.FLogDividingChar = QStringLiteral(";");
+  log.FLogToDatabase = true;
+  log.FLogDatabaseConnectionString = connection;
+  log.FLogDatabaseProtocol = QStringLiteral("sqlite-3");
+  log.FLogTableName = table;
+  log.FSaveToLogList = {{10001, {}, {}, QStringLiteral("label")},
+                        {10002, {}, {}, QStringLiteral("qty")},
+                        {LogElementByNameID, QStringLiteral("Name"), {}, QStringLiteral("name")},
+                        {10005, {}, {}, {}}};
+}
+
+TEST_F(PrintRunFixture, PrintLogKeepsEveryValueAsItIsInTextAndDatabase) {
+  auto label = Open(LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>")}));
+  const QString csv = Folder + QStringLiteral("/items.csv");
+  WriteText(csv, "Name\r\nO'Brien\r\n\"x');DROP TABLE log;--\"\r\nplain\r\n");
+  ASSERT_TRUE(label->Bind(csv, QStringLiteral("items.csv")));
+  const QString db = LogDatabase(Folder);
+  const QString text = Folder + QStringLiteral("/log.txt");
+  LogTo(*label, QStringLiteral("Data Source=") + db, QStringLiteral("log"), text);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prDone);
+  EXPECT_TRUE(LogErrors.isEmpty()) << LogErrors.join("\n").toStdString();
+  EXPECT_EQ(LogRows(db),
+            QStringList({"label.xml|1|O'Brien", "label.xml|1|x');DROP TABLE log;--", "label.xml|1|plain"}));
+  const QStringList lines = QString::fromLatin1(ReadBytes(text)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 4);  // the header starts the new file
+  EXPECT_EQ(lines[0], "\"LogLabelName\";\"LogQuantity\";\"Name\";\"LogTime\"");
+  EXPECT_TRUE(lines[1].startsWith("\"label.xml\";\"1\";\"O'Brien\";\"")) << lines[1].toStdString();
+}
+
+TEST_F(PrintRunFixture, ALogDatabaseThatRefusesTheRowDoesNotFailThePrint) {
+  auto label = Open(LabelXml({Text(0, "Name", "A")}));
+  const QString db = LogDatabase(Folder);
+  const QString text = Folder + QStringLiteral("/log.txt");
+  LogTo(*label, QStringLiteral("Data Source=") + db + QStringLiteral(";User ID=u;Password=s3cret"),
+        QStringLiteral("missing"), text);
+  EXPECT_EQ(Print(*label, Request(2)), prDone);
+  ASSERT_EQ(Formats(ReadBytes(Port)).size(), 1u);
+  ASSERT_EQ(LogErrors.size(), 1);
+  EXPECT_FALSE(LogErrors[0].contains("s3cret")) << LogErrors[0].toStdString();
+  EXPECT_TRUE(LogErrors[0].contains("Password=***"));
+  EXPECT_TRUE(QString::fromLatin1(ReadBytes(text)).contains("\r\n\"label.xml\";\"2\";\"A\";"));  // written first
+}
+
+TEST(PrintLog, PasswordsAreMaskedInConnectionStrings) {
+  EXPECT_EQ(MaskConnectionPasswords("Provider=QPSQL;Data Source=h;User ID=u;Password=p;Port=5"),
+            "Provider=QPSQL;Data Source=h;User ID=u;Password=***;Port=5");
+  EXPECT_EQ(MaskConnectionPasswords("DSN=x;pwd = 'a;b'"), "DSN=x;pwd = ***");
+  EXPECT_EQ(MaskConnectionPasswords("Data Source=x"), "Data Source=x");
+}
+
+TEST(PrintLog, TheDatabaseErrorQuestionShowsNoPassword) {
+  QString fullName,
+      connection = QStringLiteral(
+          "Provider=QPSQL;Data Source=/nonexistent-socket-folder;"
+          "Initial Catalog=x;User ID=u;Password=topsecret"),
+      table, query, where, labelFile, unique, user, password;
+  bool header = true, write = false, isQuery = false, foxPro = false, excel = false, dbisam = false, modified = false;
+  fullName = connection;
+  table = QStringLiteral("items");  // the table opens, the server is not there
+  QStringList shown;
+  TLabelDatabaseServices services;
+  services.ShowDatabaseError = [&shown](const QString&, const QString& text) {
+    shown << text;
+    return 7;
+  };
+  TLabelDatabase db(TLabelDatabaseFields{fullName, connection, table, header, write, query, where, isQuery, foxPro,
+                                         excel, dbisam, labelFile, unique, user, password, modified},
+                    services);
+  db.LoadDatabase();
+  ASSERT_FALSE(shown.isEmpty());
+  for (const QString& text : shown) {
+    EXPECT_FALSE(text.contains("topsecret")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Password=***"));
+  }
+}
+
+TEST_F(PrintRunFixture, StatusFileCountsTheFinishedLabels) {
+  auto label = Open(LabelXml({Text(0, "Name", "A")}));
+  label->FAskBeforeEachLabel = true;  // one label at a time
+  label->UpdatePrintStatusEnabled = true;
+  label->UpdatePrintStatusFilename = Folder + QStringLiteral("/status.txt");
+  EXPECT_EQ(Print(*label, Request(2)), prDone);
+  const QStringList lines = QString::fromLatin1(ReadBytes(label->UpdatePrintStatusFilename))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 9);
+  EXPECT_EQ(lines[0], "#Quantity=1");
+  EXPECT_EQ(lines[2], "#Status=Printing");
+  EXPECT_EQ(lines[3], "#Quantity=2");
+  EXPECT_EQ(lines[8], "#Status=Finished");
+}
+
+TEST_F(PrintRunFixture, GlobalCounterRunsOnTwoThreadsNeverRepeatANumber) {
+  const QString shared = Folder + QStringLiteral("/shared");
+  QDir().mkpath(shared);
+  TSharedNumbering numbering(shared);
+  const QByteArray xml = LabelXml({Counter(
+      0, "Pallet", "0001", true, "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>")});
+  constexpr int Rounds = 4, Quantity = 5;
+  QStringList starts[2];
+  std::latch go(2);
+  auto run = [&](int which) {
+    go.arrive_and_wait();
+    for (int round = 0; round < Rounds; ++round) {
+      const QString file = Folder + QStringLiteral("/t%1r%2.xml").arg(which).arg(round);
+      WriteText(file, xml);
+      TThermalLabel label(pmZeb105SL200, QStringList{}, QStringLiteral("tester"));
+      LoadLabel(label, file, TLoadOptions{});
+      const QString port = Folder + QStringLiteral("/t%1r%2.prn").arg(which).arg(round);
+      BindPrinter(label, port);
+      TPrintRun printRun(label);
+      printRun.CheckSomeThings();
+      label.ThPrinter()->OpenPort();
+      printRun.Print(Request(Quantity));
+      label.ThPrinter()->ClosePort();
+      for (const TFormat& f : Formats(ReadBytes(port))) starts[which] << f.Data;
+    }
+  };
+  std::thread first(run, 0), second(run, 1);
+  first.join();
+  second.join();
+
+  QStringList all;
+  for (const QStringList& list : starts) all << list;
+  all.sort();
+  QStringList expected;
+  for (int i = 0; i < 2 * Rounds; ++i) expected << QStringLiteral("%1").arg(1 + i * Quantity, 4, 10, QLatin1Char('0'));
+  EXPECT_EQ(all, expected);  // each run took the next five numbers, none twice
+  EXPECT_EQ(ReadBytes(shared + QStringLiteral("/GlobalCounters.val")), "PALETA=0041\r\n");
+}
+
+TEST_F(PrintRunFixture, GlobalCounterWithoutNumberingIniLivesInTheIni) {
+  auto label = Open(LabelXml({Counter(
+      0, "Pallet", "0007", true, "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>")}));
+  EXPECT_EQ(Print(*label, Request(3)), prDone);
+  EXPECT_EQ(label->GetIniFile()->ReadString("GlobalCounters", "PALETA", {}), "0010");
+}
+
+TEST_F(PrintRunFixture, KitSwapLinesQuoteEachValueAndDoubleInnerQuotes) {
+  auto label = Open(LabelXml({Text(0, "A", "12", "<SaveToComaFile>1</SaveToComaFile>"), Text(1, "B", "x", {}),
+                              Text(2, "C", "A\"B", "<SaveToComaFile>1</SaveToComaFile>")}));
+  label->FActiveKit = true;
+  label->FKitSwapFileName = Folder + QStringLiteral("/kit.csv");
+  TPrintRun run(*label);
+  int numLines = 0;
+  run.SaveItemsValueToComaFile(numLines);
+  run.SaveItemsValueToComaFile(numLines);
+  EXPECT_EQ(numLines, 2);
+  EXPECT_EQ(ReadBytes(label->FKitSwapFileName), "\"12\";\"A\"\"B\"\r\n\"12\";\"A\"\"B\"\r\n");
+}
+
+TEST_F(PrintRunFixture, KitsOfFourPrintTheirSummaryAndTheIncompleteOneAtTheEnd) {
+  auto label = Open(LabelXml({Counter(0, "Item", "0001", true, "<SaveToComaFile>1</SaveToComaFile>")}));
+  label->FAskBeforeEachLabel = true;  // one label at a time
+  const QString summaryFile = Folder + QStringLiteral("/summary.xml");
+  WriteText(summaryFile, LabelXml({Text(0, "Total", "KIT")}));
+  const QString summaryPort = Folder + QStringLiteral("/summary.prn");
+  label->FActiveKit = true;
+  label->FKitSwapFileName = Folder + QStringLiteral("/kit.csv");
+  label->FKitSummaryLabelName = summaryFile;
+  label->FNoOfItemsInKit = 4;
+  label->FKitSummaryLabelCopies = 1;
+  label->FPrintIncompleteKit = true;
+  int summaries = 0;
+  QList<QByteArray> swapAtSummary;
+  label->SetProcOpenKitSummaryLabel([&]() -> std::unique_ptr<TThermalLabel> {
+    auto summary = std::make_unique<TThermalLabel>(pmZeb105SL200, QStringList{}, QStringLiteral("tester"));
+    LoadLabel(*summary, summaryFile, TLoadOptions{});
+    BindPrinter(*summary, summaryPort + QString::number(++summaries));
+    swapAtSummary << ReadBytes(label->FKitSwapFileName);
+    return summary;
+  });
+  EXPECT_EQ(Print(*label, Request(10)), prDone);
+  EXPECT_EQ(Formats(ReadBytes(Port)).size(), 10u);
+  ASSERT_EQ(summaries, 3);
+  for (int i = 1; i <= 3; ++i) {
+    const std::vector<TFormat> formats = Formats(ReadBytes(summaryPort + QString::number(i)));
+    ASSERT_EQ(formats.size(), 1u) << i;
+    EXPECT_EQ(formats[0].Data, QStringList{"KIT"});
+  }
+  EXPECT_EQ(swapAtSummary[0], "\"0001\"\r\n\"0002\"\r\n\"0003\"\r\n\"0004\"\r\n");
+  EXPECT_EQ(swapAtSummary[2], "\"0009\"\r\n\"0010\"\r\n");
+  EXPECT_FALSE(QFile::exists(label->FKitSwapFileName));
+}
+
+TEST_F(PrintRunFixture, BitmapFileNamedByTheDataStaysInTheLabelsFolderAndStartsItsCommand) {
+  auto label = Open(LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>")}));
+  const QString csv = Folder + QStringLiteral("/items.csv");
+  WriteText(csv, "Name,File\r\nalpha,../../escape.png\r\n");
+  ASSERT_TRUE(label->Bind(csv, QStringLiteral("items.csv")));
+  label->FGraphicsFilename = gfFromDatabase;
+  label->FGraphicsFieldName = QStringLiteral("File");
+  const QString script = Folder + QStringLiteral("/after.sh");
+  WriteText(script, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/after.txt\"\n");
+  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  label->GetIniFile()->WriteString("Settings", "AfterSaveToGraphicsCommand", script);
+
+  TPrintRequest request = Request(1, 1, rrCurrent, label->Table());
+  request.SaveToGraphics = true;
+  EXPECT_EQ(Print(*label, request), prDone);
+  const QString written = Folder + QStringLiteral("/escape.bmp");
+  EXPECT_TRUE(QFile::exists(written));
+  EXPECT_TRUE(ReadBytes(Port).isEmpty());  // written instead of printed
+  for (int i = 0; i < 200 && !QFile::exists(Folder + "/after.txt"); ++i) QThread::msleep(25);
+  EXPECT_EQ(ReadBytes(Folder + "/after.txt").trimmed(), written.toUtf8());
+
+  // The file exists now: it is replaced only when the user says so.
+  const QDateTime before = QFileInfo(written).lastModified();
+  label->SetProcMessageBox([](const QString& text, const QString&, int) {
+    EXPECT_TRUE(text.contains("escape.bmp"));
+    return 7;
+  });
+  QThread::msleep(20);
+  EXPECT_EQ(Print(*label, request), prDone);
+  EXPECT_EQ(QFileInfo(written).lastModified(), before);
+}
+
+}  // namespace
+}  // namespace PrintRunTest

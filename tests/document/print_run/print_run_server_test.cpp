@@ -1,0 +1,107 @@
+// Four processes printing at once against a real PostgreSQL server (a throw-away cluster of
+// scripts/private_postgres.sh): unique values and the print log in the server, a global
+// counter in GlobalCounters.val of a shared folder. No value is printed twice, no counter step
+// is lost, and every label has its log row.
+#include "print_run_support.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace PrintRunTest {
+namespace {
+
+class PrivatePostgres {
+ public:
+  PrivatePostgres() {
+    QProcess start;
+    start.start(QStringLiteral("bash"), {Script(), QStringLiteral("start")});
+    if (!start.waitForFinished(120000) || start.exitCode() != 0) {
+      Error = QString::fromLocal8Bit(start.readAllStandardError()).trimmed();
+      if (Error.isEmpty()) Error = QStringLiteral("the cluster did not start");
+      return;
+    }
+    Folder = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed();
+  }
+  ~PrivatePostgres() {
+    if (Folder.isEmpty()) return;
+    QProcess stop;
+    stop.start(QStringLiteral("bash"), {Script(), QStringLiteral("stop"), Folder});
+    stop.waitForFinished(60000);
+  }
+  QString ConnectionString() const {
+    return QStringLiteral("Provider=QPSQL;Data Source=%1;Initial Catalog=postgres;User ID=verolant").arg(Folder);
+  }
+  QString Folder, Error;
+
+ private:
+  static QString Script() {
+    return QStringLiteral(VEROLANT_SOURCE_DIR) + QStringLiteral("/scripts/private_postgres.sh");
+  }
+};
+
+QStringList Column(const QString& folder, const QString& sql) {
+  QStringList values;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("check-pg"));
+    db.setHostName(folder);
+    db.setDatabaseName(QStringLiteral("postgres"));
+    db.setUserName(QStringLiteral("verolant"));
+    EXPECT_TRUE(db.open());
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    while (q.next()) values << q.value(0).toString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("check-pg"));
+  return values;
+}
+
+TEST_F(PrintRunFixture, FourProcessesPrintUniqueValuesAndAGlobalCounterWithoutRepeats) {
+  PrivatePostgres server;
+  if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
+  Column(server.Folder, QStringLiteral("create table printlog (serial varchar(20))"));
+
+  const QString shared = Folder + QStringLiteral("/shared");
+  QDir().mkpath(shared);
+  TSharedNumbering numbering(shared);
+  const QString labelFile = Folder + QStringLiteral("/pallet.xml");
+  WriteText(labelFile, LabelXml({Counter(0, "Serial", "0001", true,
+                                         "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>"
+                                         "<MustHaveUniqueValue>1</MustHaveUniqueValue>")}));
+  constexpr int Workers = 4, Quantity = 10;
+  std::vector<std::unique_ptr<QProcess>> workers;
+  for (int i = 0; i < Workers; ++i) {
+    auto worker = std::make_unique<QProcess>();
+    worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker->start(QStringLiteral(PRINT_RUN_WORKER),
+                  {labelFile, Folder + QStringLiteral("/worker%1.prn").arg(i), QString::number(Quantity),
+                   server.ConnectionString(), server.ConnectionString()});
+    workers.push_back(std::move(worker));
+  }
+  for (auto& worker : workers) {
+    ASSERT_TRUE(worker->waitForFinished(110000));
+    EXPECT_EQ(worker->exitCode(), 0);
+  }
+
+  QStringList printed;
+  for (int i = 0; i < Workers; ++i)
+    for (const TFormat& f : Formats(ReadBytes(Folder + QStringLiteral("/worker%1.prn").arg(i)))) printed << f.Data;
+  QStringList expected;
+  for (int n = 1; n <= Workers * Quantity; ++n) expected << QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+  QStringList sorted = printed;
+  sorted.sort();
+  EXPECT_EQ(sorted, expected);  // every number once, none lost
+  QStringList stored = Column(server.Folder, QStringLiteral("select \"Value\" from \"pallet_Serial\""));
+  stored.sort();
+  EXPECT_EQ(stored, expected);
+  QStringList logged = Column(server.Folder, QStringLiteral("select serial from printlog"));
+  logged.sort();
+  EXPECT_EQ(logged, expected);
+  EXPECT_EQ(ReadBytes(shared + QStringLiteral("/GlobalCounters.val")), "PALETA=0041\r\n");
+}
+
+}  // namespace
+}  // namespace PrintRunTest
