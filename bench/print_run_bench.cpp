@@ -21,7 +21,7 @@
 
 namespace {
 
-// A label reading its fields from a TLabelDatabase of its own.
+// A label bound to a data file through its own binding, as opening a label binds it.
 class TBoundLabel : public TThermalLabel {
  public:
   TBoundLabel() : TThermalLabel(pmZeb105SL200, QStringList{}, QStringLiteral("bench")) {}
@@ -29,20 +29,9 @@ class TBoundLabel : public TThermalLabel {
     FFullDatabaseName = file;
     FDatabaseTableName = table;
     FColumnNamesInFirstRow = true;
-    FDatabase = std::make_unique<TLabelDatabase>(TLabelDatabaseFields{
-        FFullDatabaseName, FADOConnectionString, FDatabaseTableName, FColumnNamesInFirstRow, FWriteToExcelEnabled,
-        FQuery, FQWhere, FIsQuery, FIsFoxPro, FIsExcel, FIsDBISAM, FName, FUniqueValuesDatabaseConnectionString,
-        GhostDatabaseUserName, GhostDatabasePassword, FModified});
-    return FDatabase->LoadDatabase() && FDatabase->TableActive();
+    return LoadDatabase() && TableActive();
   }
-  TLabelDataSet* Table() const { return FDatabase->Table(); }
-  bool TableActive() const override { return FDatabase && FDatabase->TableActive(); }
-  std::optional<QString> CurrentRecordField(const QString& field) const override {
-    return FDatabase ? FDatabase->CurrentRecordField(field) : std::nullopt;
-  }
-
- private:
-  std::unique_ptr<TLabelDatabase> FDatabase;
+  TLabelDataSet* Table() { return Database().Table(); }
 };
 
 double PeakRssMiB() {

@@ -21,30 +21,15 @@ namespace PrintRunTest {
 class TTableLabel : public TThermalLabel {
  public:
   TTableLabel() : TThermalLabel(pmZeb105SL200, QStringList{}, QStringLiteral("tester")) {}
-  // Binds the label to a data file (CSV, SQLite) and its table; false when it does not open.
+  // Binds the label to a data file (CSV, SQLite) and its table through the label's own
+  // binding, as opening a label does; false when it does not open.
   bool Bind(const QString& fileName, const QString& table) {
     FFullDatabaseName = fileName;
     FDatabaseTableName = table;
     FColumnNamesInFirstRow = true;
-    return Database().LoadDatabase() && FDatabase->TableActive();
+    return LoadDatabase() && TableActive();
   }
-  QString OpenUniqueValuesConnection() override { return Database().OpenUniqueValuesConnection(); }
-  TLabelDataSet* Table() const { return FDatabase ? FDatabase->Table() : nullptr; }
-  bool TableActive() const override { return FDatabase && FDatabase->TableActive(); }
-  std::optional<QString> CurrentRecordField(const QString& field) const override {
-    return FDatabase ? FDatabase->CurrentRecordField(field) : std::nullopt;
-  }
-
- private:
-  TLabelDatabase& Database() {
-    if (!FDatabase)
-      FDatabase = std::make_unique<TLabelDatabase>(TLabelDatabaseFields{
-          FFullDatabaseName, FADOConnectionString, FDatabaseTableName, FColumnNamesInFirstRow, FWriteToExcelEnabled,
-          FQuery, FQWhere, FIsQuery, FIsFoxPro, FIsExcel, FIsDBISAM, FName, FUniqueValuesDatabaseConnectionString,
-          GhostDatabaseUserName, GhostDatabasePassword, FModified});
-    return *FDatabase;
-  }
-  std::unique_ptr<TLabelDatabase> FDatabase;
+  TLabelDataSet* Table() { return Database().Table(); }
 };
 
 inline QByteArray ReadBytes(const QString& path) {
