@@ -10,7 +10,6 @@
 #include <QFont>
 #include <QString>
 
-
 // A font described the way the printer tables give it: a face of the table above, a
 // height in pixels (negative: the character height, positive: the cell height), an average
 // character width in pixels (0: the face's own), a weight (400 normal, 700 bold) and fixed
