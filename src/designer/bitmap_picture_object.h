@@ -1,6 +1,6 @@
 #pragma once
 // The design-time object of pictures and pictograms. It paints the picture model's
-// rendering at the surface's resolution, keeps the parts of a pictogram on their
+// rendering at the surface's resolution, keeps the pieces of a pictogram on their
 // pictogram's bounds, and keeps a picture's proportions when asked to.
 
 #include <QSize>
