@@ -44,7 +44,8 @@ bool IsGS1Barcode(IThObjectModel& model) {
   return barcode && barcode->IsEAN128Code() && barcode->GetEAN128();
 }
 
-void FillGS1Barcode(IObModelBarCode& barcode, const TParameterRecord& record, const TParameterRecordSettings& settings) {
+void FillGS1Barcode(IObModelBarCode& barcode, const TParameterRecord& record,
+                    const TParameterRecordSettings& settings) {
   const QString objectName = barcode.GetObjectName().toUpper();
   TIZRecord* table = barcode.GetEAN128();
   for (int k = 1; k <= record.PlainValues.size(); ++k) {
@@ -146,9 +147,8 @@ QString TextFromUnicode(const QString& text, const TParameterRecordSettings& set
   for (const QString& code : codes) {
     bool ok = false;
     const uint value = code.toUInt(&ok, 10);
-    const bool digitsOnly = !code.isEmpty() && std::all_of(code.begin(), code.end(), [](QChar c) {
-      return c >= u'0' && c <= u'9';
-    });
+    const bool digitsOnly =
+        !code.isEmpty() && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!ok || !digitsOnly || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
       throw EMyException(TextWithValue(QStringLiteral("strBadUnicodeCode"), code));
     const char32_t point = value;

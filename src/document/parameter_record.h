@@ -9,7 +9,7 @@
 // names, or ParNamePrefix + k when individual names are off.
 
 #include "base/shared_types.h"  // TWhereParams: the command line starts with the label file,
-                                 // a parameter-file line with the print flag
+                                // a parameter-file line with the print flag
 
 #include <QChar>
 #include <QString>
@@ -19,7 +19,6 @@
 
 class TMyIniFile;
 class TThermalLabel;
-
 
 struct TParameterRecordSettings {
   QChar DividingChar = QChar(';');

@@ -85,8 +85,8 @@ TEST(ParameterRecord, UnicodeEscapesGiveCharactersAndSurrogatePairs) {
   EXPECT_EQ(TextFromUnicode("||uni||1114111|", s).size(), 2);
   EXPECT_EQ(TextFromUnicode("plain ||uni||65|", s), "plain ||uni||65|");
   EXPECT_EQ(TextFromUnicode("||uni||", s), "");
-  for (const char* bad : {"||uni||1114112|", "||uni||6x|", "||uni||-65|", "||uni||55296|", "||uni||65||66|",
-                          "||uni|| 65|"})
+  for (const char* bad :
+       {"||uni||1114112|", "||uni||6x|", "||uni||-65|", "||uni||55296|", "||uni||65||66|", "||uni|| 65|"})
     EXPECT_THROW(TextFromUnicode(bad, s), EMyException) << bad;
 
   TParameterRecordSettings own;

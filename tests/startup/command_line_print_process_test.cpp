@@ -63,8 +63,8 @@ std::vector<TFormat> Formats(const QByteArray& job) {
 class CommandLinePrint : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = TestEnv::FreshFolder(
-        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-cmdprint");
+    Root = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                "-cmdprint");
     for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
     // The installation's key: English texts, the INI in the program folder, where parameter 1
     // fills Name and parameter 2 fills Code.
@@ -180,8 +180,8 @@ TEST_F(CommandLinePrint, EveryFailureEndsSoonWithANonZeroStatusAndAReason) {
     const TRun run = Run({c.Argument}, c.Port);
     ASSERT_TRUE(run.Finished) << c.Name;
     EXPECT_NE(run.ExitCode, 0) << c.Name;
-    EXPECT_TRUE(run.Errors.contains("printing from the command line failed")) << c.Name << ": "
-                                                                               << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("printing from the command line failed"))
+        << c.Name << ": " << run.Errors.toStdString();
   }
 }
 
@@ -271,7 +271,8 @@ TEST_F(CommandLinePrint, ATcpPrinterReceivesTheJob) {
       if (received.contains("^PQ")) return;
     }
   });
-  const TRun run = Run({Root + "/label.xml;D;3;Hello"}, QStringLiteral("TCP_127.0.0.1:%1").arg(ntohs(address.sin_port)));
+  const TRun run =
+      Run({Root + "/label.xml;D;3;Hello"}, QStringLiteral("TCP_127.0.0.1:%1").arg(ntohs(address.sin_port)));
   printer.join();
   ::close(listener);
   ASSERT_TRUE(run.Finished);

@@ -19,8 +19,7 @@ class TParameterPrint {
   // Opens the label file with its printer (VLOPORTNAME overrides the port) and its database;
   // the current record of a bound table is the one printed. iniFile and settings are not
   // owned and may be null (defaults).
-  TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, IProgramSettings* settings,
-                  const QString& userName);
+  TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, IProgramSettings* settings, const QString& userName);
   ~TParameterPrint();
   TParameterPrint(const TParameterPrint&) = delete;
   TParameterPrint& operator=(const TParameterPrint&) = delete;
@@ -52,6 +51,6 @@ class TParameterPrint {
   TMyIniFile* FIni;
   TParameterRecordSettings FSettings;
   std::unique_ptr<TThermalLabel> FLabel;
-  QStringList FErrors;  // what the document reported while it opened
+  QStringList FErrors;                   // what the document reported while it opened
   std::unique_ptr<TOpenPort> FKeptPort;  // declared after the label: closes before it goes
 };
