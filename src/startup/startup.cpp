@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTimer>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -18,6 +17,8 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "designer/main_form.h"
+#include "document/parameter_record.h"
+#include "startup/command_line_print.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
 #include "model/truetype/text_tt_model_kind.h"
@@ -115,7 +116,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
   }
 
   std::unique_ptr<TMainForm> mainForm;
-  bool hideMainWindow = false;
+  TCommandLineMode mode = TCommandLineMode::Window;
   TCommandLineFirstLook look;
   std::exception_ptr failure;
   try {
@@ -127,10 +128,12 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Verolant"));
     const QChar divider = DividingCharOf(ini->ReadString("Parameters", "DividingChar", ";"));
     look = CommandLineFirstLook(arguments, divider);
-    hideMainWindow = look.HideMainWindow;
+    mode = CommandLineMode(arguments, TParameterRecordSettings::FromIni(ini));
     // Settled for the rest of the run: a print from the command line shows no box.
-    SetNoUserCheck([hideMainWindow] { return hideMainWindow; });
-    mainForm = std::make_unique<TMainForm>();
+    const bool unattended = mode != TCommandLineMode::Window;
+    SetNoUserCheck([unattended] { return unattended; });
+    // A print from the command line owns the process and creates no window at all.
+    if (!unattended) mainForm = std::make_unique<TMainForm>();
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
   } catch (...) {
     failure = std::current_exception();
@@ -149,15 +152,15 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     if (!mainForm) return 1;
   }
 
-  if (hideMainWindow) {
-    std::fprintf(stderr, "verolant: printing from the command line is not available in this version; closing.\n");
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-  } else {
-    mainForm->show();
-    // The label of the command line opens in the window that now stands, so its errors have
-    // an owner; before the event loop, so the first paint shows it.
-    OpenCommandLineLabel(*mainForm, look);
+  if (mode == TCommandLineMode::Operator) return RefuseOperatorMode(arguments.first(), stderr);
+  if (mode == TCommandLineMode::Print) {
+    TMyApplication* settings = MyApplication();
+    return RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
   }
+  mainForm->show();
+  // The label of the command line opens in the window that now stands, so its errors have
+  // an owner; before the event loop, so the first paint shows it.
+  OpenCommandLineLabel(*mainForm, look);
   if (TerminationRequested()) return 0;
   return app.exec();
 }

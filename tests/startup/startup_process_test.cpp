@@ -228,7 +228,7 @@ TEST(StartupProcess, HiddenMainWindowStartEndsAfterStartUp) {
   installation.WriteIni(installation.DebugIni());
   auto program = installation.Start({"label.vlx;d;3"});
   ASSERT_TRUE(program->waitForFinished(30000));
-  EXPECT_EQ(program->exitCode(), 0);
+  EXPECT_NE(program->exitCode(), 0);  // there is no label.vlx to print
   EXPECT_TRUE(program->readAllStandardError().contains("printing from the command line"));
   EXPECT_TRUE(ReadAll(installation.ErrorLog()).contains("Creating forms: "));
 }
@@ -263,7 +263,7 @@ TEST(StartupProcess, FirstStartTakesTheIniFoundInTheProgramFolderWithoutAUser) {
   installation.WriteIni(installation.DebugIni());  // no registry key yet: the choice is asked
   auto program = installation.Start({"label.vlx;D"});
   ASSERT_TRUE(program->waitForFinished(30000));
-  EXPECT_EQ(program->exitCode(), 0);
+  EXPECT_NE(program->exitCode(), 0);                                           // there is no label.vlx to print
   EXPECT_TRUE(ReadAll(installation.ErrorLog()).contains("Creating forms: "));  // the chosen INI was read
 
   const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");

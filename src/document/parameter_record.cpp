@@ -1,0 +1,220 @@
+#include "document/parameter_record.h"
+
+#include "app/language.h"
+#include "app/my_ini_file.h"
+#include "barcodes/codec/gs1_data.h"
+#include "barcodes/codec/iz_record.h"
+#include "base/my_exception.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kParameters = QStringLiteral("Parameters");
+constexpr int kParameterNames = 40;
+
+std::optional<QChar> FirstCharOf(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  return text.at(0);
+}
+
+QString TextWithValue(const QString& key, const QString& value) {
+  return GetLangText(key).replace(QStringLiteral("%s"), value);
+}
+
+bool HidesObject(const QString& value) { return value.isEmpty() || value == QLatin1String(" "); }
+
+// The length a GS1 identifier's value is completed to with its check digit; 0 for the others.
+int CheckDigitLength(const QString& code) {
+  if (code == QLatin1String("00") || code == QLatin1String("8018")) return 18;
+  if (code == QLatin1String("01") || code == QLatin1String("02")) return 14;
+  if (code == QLatin1String("402")) return 17;
+  bool ok = false;
+  const int number = code.toInt(&ok);
+  if (ok && code.size() == 3 && number >= 410 && number <= 415) return 13;
+  return 0;
+}
+
+bool IsGS1Barcode(IThObjectModel& model) {
+  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  return barcode && barcode->IsEAN128Code() && barcode->GetEAN128();
+}
+
+void FillGS1Barcode(IObModelBarCode& barcode, const TParameterRecord& record,
+                    const TParameterRecordSettings& settings) {
+  const QString objectName = barcode.GetObjectName().toUpper();
+  TIZRecord* table = barcode.GetEAN128();
+  for (int k = 1; k <= record.PlainValues.size(); ++k) {
+    const QString name = settings.ParameterName(k).toUpper();
+    const qsizetype point = name.indexOf(u'.');
+    if (point < 0 || point + 1 >= name.size() || name.left(point) != objectName) continue;
+    const QString identifier = name.mid(point + 1);
+    const int index = IndexOfAI(identifier);
+    if (index < 0 || index >= AICount) continue;
+    const QString value = TextFromUnicode(record.PlainValues.at(k - 1), settings);
+    TIZRecord& entry = table[index];
+    if (HidesObject(value)) {
+      entry.Enabled = false;
+      continue;
+    }
+    const int length = CheckDigitLength(identifier.mid(2));
+    entry.Value = length > 0 ? AppendCheckDigit(value, length) : value;
+  }
+}
+
+void FillObject(IThObjectModel& model, const TParameterRecord& record, const TParameterRecordSettings& settings) {
+  const TObjectType type = model.GetObjType();
+  if (type == otLine || type == otRectangle) return;
+  for (int k = 1; k <= record.Values.size(); ++k) {
+    if (settings.ParameterName(k).compare(model.GetObjectName(), Qt::CaseInsensitive) != 0) continue;
+    if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(&model)) {
+      const QString file = record.PlainValues.at(k - 1);
+      if (HidesObject(file))
+        model.SetInvisible(true);
+      else
+        picture->ChangeGraphics(file);
+      return;
+    }
+    const QString value = TextFromUnicode(record.Values.at(k - 1), settings);
+    if (HidesObject(value)) {
+      model.SetInvisible(true);
+    } else {
+      model.SetText(value);
+      if (auto* trueType = dynamic_cast<IObModelTextTT*>(&model)) trueType->CheckReplacementText();
+    }
+    model.UpdateClientsValues();
+    return;
+  }
+}
+
+}  // namespace
+
+TParameterRecordSettings TParameterRecordSettings::FromIni(const TMyIniFile* ini) {
+  TParameterRecordSettings s;
+  if (!ini) {
+    for (int n = 0; n < kParameterNames; ++n) s.ParNames << QString();
+    return s;
+  }
+  s.DividingChar = FirstCharOf(ini->ReadString(kParameters, QStringLiteral("DividingChar"), QStringLiteral(";")))
+                       .value_or(QChar(';'));
+  s.DelimitingChar = FirstCharOf(ini->ReadString(kParameters, QStringLiteral("DelimitingChar"), QStringLiteral("\"")));
+  s.BreakLineChar = FirstCharOf(ini->ReadString(kParameters, QStringLiteral("BreakLineChar"), QStringLiteral(",")));
+  s.IndividualParNames = ini->ReadBool(kParameters, QStringLiteral("IndividualNames"), true);
+  s.ParNamePrefix = ini->ReadString(kParameters, QStringLiteral("ParNamePrefix"), QStringLiteral("Par"));
+  s.UnicodePrefix = ini->ReadString(kParameters, QStringLiteral("UnicodePrefix"), QStringLiteral("||uni||"));
+  s.UnicodeSeparator = ini->ReadString(kParameters, QStringLiteral("UnicodeSeparator"), QStringLiteral("|"));
+  for (int n = 1; n <= kParameterNames; ++n) s.ParNames << ini->ReadString(kParameters, QString::number(n), QString());
+  return s;
+}
+
+QString TParameterRecordSettings::ParameterName(int k) const {
+  if (!IndividualParNames) return ParNamePrefix + QString::number(k);
+  return k >= 1 && k <= ParNames.size() ? ParNames.at(k - 1) : QString();
+}
+
+QStringList SplitRecordFields(const QString& record, const TParameterRecordSettings& settings, bool replaceBreaks) {
+  QStringList fields;
+  if (record.isEmpty()) return fields;
+  QString field;
+  bool quoted = false;
+  for (const QChar c : record) {
+    if (settings.DelimitingChar && c == *settings.DelimitingChar) {
+      quoted = !quoted;
+    } else if (c == settings.DividingChar && !quoted) {
+      fields << field;
+      field.clear();
+    } else if (quoted && replaceBreaks && settings.BreakLineChar && c == *settings.BreakLineChar) {
+      field += QChar(13);
+    } else {
+      field += c;
+    }
+  }
+  fields << field;
+  return fields;
+}
+
+QString TextFromUnicode(const QString& text, const TParameterRecordSettings& settings) {
+  if (settings.UnicodePrefix.isEmpty() || !text.startsWith(settings.UnicodePrefix)) return text;
+  QString rest = text.mid(settings.UnicodePrefix.size());
+  QStringList codes = settings.UnicodeSeparator.isEmpty() ? QStringList{rest} : rest.split(settings.UnicodeSeparator);
+  // A final separator leaves an empty piece that is no code.
+  if (!codes.isEmpty() && codes.last().isEmpty()) codes.removeLast();
+  QString result;
+  for (const QString& code : codes) {
+    bool ok = false;
+    const uint value = code.toUInt(&ok, 10);
+    const bool digitsOnly =
+        !code.isEmpty() && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!ok || !digitsOnly || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+      throw EMyException(TextWithValue(QStringLiteral("strBadUnicodeCode"), code));
+    const char32_t point = value;
+    result += QString::fromUcs4(&point, 1);
+  }
+  return result;
+}
+
+int RecordQuantity(const QString& field) {
+  const QString trimmed = field.trimmed();
+  if (trimmed.isEmpty()) return 1;
+  bool ok = false;
+  const int quantity = trimmed.toInt(&ok, 10);
+  if (!ok || quantity < 1) throw EMyException(TextWithValue(QStringLiteral("strBadQuantity"), field));
+  return quantity;
+}
+
+std::optional<TParameterRecord> DecodeParameterRecord(const QString& record, TWhereParams where,
+                                                      const TParameterRecordSettings& settings) {
+  const int w = where == parWithLabel ? 1 : 0;
+  const QStringList plain = SplitRecordFields(record, settings, false);
+  const QStringList broken = SplitRecordFields(record, settings, true);
+  // Field numbers from 1 as the record counts them; w shifts them for a file line.
+  const auto field = [](const QStringList& fields, int n) { return n <= fields.size() ? fields.at(n - 1) : QString(); };
+  if (plain.size() < 2 - w) return std::nullopt;
+  TParameterRecord r;
+  r.Print = field(plain, 2 - w).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+  // The label and the flag alone fill nothing; without the print flag there is nothing to do.
+  if (plain.size() <= 2 - w && !r.Print) return std::nullopt;
+  if (r.Print) r.Quantity = RecordQuantity(field(plain, 3 - w));
+  for (int n = 4 - w; n <= plain.size(); ++n) {
+    r.PlainValues << plain.at(n - 1);
+    r.Values << field(broken, n);
+  }
+  return r;
+}
+
+TLabelVisibility::TLabelVisibility(TThermalLabel& label) : FLabel(label) {
+  for (const auto& model : label.ThModels()) {
+    FInvisible.push_back(model->GetInvisible());
+    std::vector<bool> enabled;
+    if (IsGS1Barcode(*model)) {
+      const TIZRecord* table = dynamic_cast<IObModelBarCode&>(*model).GetEAN128();
+      for (int i = 0; i < AICount; ++i) enabled.push_back(table[i].Enabled);
+    }
+    FEnabled.push_back(std::move(enabled));
+  }
+}
+
+void TLabelVisibility::Restore() {
+  const auto& models = FLabel.ThModels();
+  for (size_t i = 0; i < models.size() && i < FInvisible.size(); ++i) {
+    models[i]->SetInvisible(FInvisible[i]);
+    if (!FEnabled[i].empty() && IsGS1Barcode(*models[i])) {
+      TIZRecord* table = dynamic_cast<IObModelBarCode&>(*models[i]).GetEAN128();
+      for (int a = 0; a < AICount; ++a) table[a].Enabled = FEnabled[i][static_cast<size_t>(a)];
+    }
+  }
+}
+
+void FillLabelFromRecord(TThermalLabel& label, const TParameterRecord& record,
+                         const TParameterRecordSettings& settings) {
+  for (const auto& model : label.ThModels()) {
+    if (IsGS1Barcode(*model))
+      FillGS1Barcode(dynamic_cast<IObModelBarCode&>(*model), record, settings);
+    else
+      FillObject(*model, record, settings);
+  }
+}

@@ -1,0 +1,171 @@
+#include "document/print_run/parameter_print.h"
+
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "base/ansi_codec.h"
+#include "base/my_exception.h"
+#include "document/label_database.h"
+#include "document/label_file_io.h"
+#include "document/print_run/print_run.h"
+#include "document/thermal_label.h"
+#include "printers/thermal_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <optional>
+
+// The port closes on every way out of a print, an exception included.
+struct TParameterPrint::TOpenPort {
+  explicit TOpenPort(TThermalPrinter& printer) : Printer(printer) { Printer.OpenPort(); }
+  ~TOpenPort() {
+    try {
+      Printer.ClosePort();
+    } catch (...) {
+      // The print's own error is the one the caller learns about.
+    }
+  }
+  TOpenPort(const TOpenPort&) = delete;
+  TOpenPort& operator=(const TOpenPort&) = delete;
+  TThermalPrinter& Printer;
+};
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+// The add-on offset of the label's printer, put back whatever happens.
+struct TKeptAddOn {
+  TKeptAddOn(TThermalLabel& label, bool withAddOn) : Label(label), Kept(label.ActiveAddOn()), Changed(!withAddOn) {
+    if (Changed) Label.SetActivePrinterOffset(addNone);
+  }
+  ~TKeptAddOn() {
+    if (Changed) Label.SetActivePrinterOffset(Kept);
+  }
+  TKeptAddOn(const TKeptAddOn&) = delete;
+  TKeptAddOn& operator=(const TKeptAddOn&) = delete;
+  TThermalLabel& Label;
+  TAddOns Kept;
+  bool Changed;
+};
+
+QString Joined(const QString& head, const QStringList& reasons) {
+  QStringList all{head};
+  all << reasons;
+  all.removeAll(QString());
+  return all.join(QStringLiteral(": "));
+}
+
+}  // namespace
+
+TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, IProgramSettings* settings,
+                                 const QString& userName)
+    : FIni(iniFile), FSettings(TParameterRecordSettings::FromIni(iniFile)) {
+  if (!QFileInfo(labelFile).isFile())
+    throw EMyException(QStringLiteral("the label file %1 does not exist").arg(labelFile));
+  const TMyApplication* app = dynamic_cast<const TMyApplication*>(settings);
+  FLabel = std::make_unique<TThermalLabel>(app ? app->LastPrinter : DefaultLastPrinter, iniFile, userName, settings);
+  FLabel->SetProcShowErrors([this](const QStringList& errors) { FErrors << errors; });
+  // Nobody is there to agree to a file the label names as its port.
+  FLabel->SetPortFileConsent([](const QString&, TPortFileEffect) { return false; });
+  FLabel->FName = labelFile;
+  bool loaded = false;
+  try {
+    loaded = LoadLabel(*FLabel, labelFile, TLoadOptions{});
+  } catch (const EMyException& e) {
+    throw EMyException(Joined(e.Message(), FErrors));
+  }
+  if (!loaded) throw EMyException(Joined(QStringLiteral("the label %1 did not open").arg(labelFile), FErrors));
+  if (!FLabel->ThPrinter())
+    throw EMyException(Joined(QStringLiteral("the label %1 has no usable printer").arg(labelFile), FErrors));
+}
+
+TParameterPrint::~TParameterPrint() = default;
+
+void TParameterPrint::KeepPortOpen() {
+  if (!FKeptPort) FKeptPort = std::make_unique<TOpenPort>(*FLabel->ThPrinter());
+}
+
+bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn) {
+  TLabelVisibility visibility(*FLabel);
+  FillLabelFromRecord(*FLabel, record, FSettings);
+  QStringList failures;
+  FLabel->UpdateValues(false, &failures);
+  if (!failures.isEmpty()) throw EMyException(failures.join(QStringLiteral("; ")));
+  if (!record.Print) return false;
+  {
+    TKeptAddOn addOn(*FLabel, withAddOn);
+    PrintFilled(record.Quantity);
+  }
+  visibility.Restore();
+  FLabel->FDontAskForSave = true;
+  SaveAfterPrint();
+  return true;
+}
+
+void TParameterPrint::PrintFilled(int quantity) {
+  TThermalLabel& label = *FLabel;
+  label.FPrintQuantity = quantity;
+  if (FIni && FIni->ReadBool(kSettings, QStringLiteral("GlobalHeat"), false))
+    label.FHeadHeat = FIni->ReadInteger(kSettings, QStringLiteral("GlobalHeatValue"), 15);
+  if (FIni && FIni->ReadBool(kSettings, QStringLiteral("GlobalSpeed"), false))
+    label.FPrintSpeed = FIni->ReadInteger(kSettings, QStringLiteral("GlobalSpeedValue"), spd3in);
+
+  TPrintRun run(label);
+  // A question would wait for nobody: the run stops and says what it would have asked.
+  QString question;
+  run.SetQuestionHandler([&question](const TMessageFormRequest& q) {
+    question = q.Text;
+    return 2;
+  });
+  run.CheckSomeThings();
+  TPrintRequest request;
+  request.Table = label.TableActive() ? label.Database().Table() : nullptr;
+  request.RecordsRange = rrCurrent;
+  request.DesiredQuantity = quantity;
+  request.SendBitmaps = true;
+  int result = prDone;
+  {
+    std::optional<TOpenPort> port;
+    if (!FKeptPort) port.emplace(*label.ThPrinter());
+    result = run.Print(request);
+  }
+  if (result != prDone)
+    throw EMyException(question.isEmpty() ? QStringLiteral("the print was stopped")
+                                          : QStringLiteral("the print stopped at a question: %1").arg(question));
+}
+
+void TParameterPrint::SaveAfterPrint() {
+  const int rule = FIni ? FIni->ReadInteger(QStringLiteral("Parameters"), QStringLiteral("SaveLabelAfterPrint"), 1) : 1;
+  const bool save = rule == 0 || (rule == 1 && FLabel->HasCounterWithSaveValue());
+  if (!save) return;
+  QString reason;
+  if (!PerformSaving(*FLabel, &reason))
+    throw EMyException(QStringLiteral("the label printed but could not be saved: %1").arg(reason));
+}
+
+QString TParameterPrint::ParameterFileOf(const QString& labelFile) {
+  const QFileInfo info(labelFile);
+  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".par"));
+}
+
+QStringList TParameterPrint::ReadParameterFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EMyException(QStringLiteral("the parameter file %1 cannot be read").arg(fileName));
+  const QByteArray bytes = file.readAll();
+  QString text;
+  if (const auto encoding = QStringConverter::encodingForData(bytes)) {
+    QStringDecoder decoder(*encoding);
+    text = decoder(bytes);
+    if (!text.isEmpty() && text.at(0) == QChar(0xFEFF)) text.remove(0, 1);
+  } else {
+    text = FromAnsi(bytes);
+  }
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines)
+    if (line.endsWith(u'\r')) line.chop(1);
+  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}

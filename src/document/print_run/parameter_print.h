@@ -1,0 +1,56 @@
+#pragma once
+// Printing a label file from parameter records with nobody at the screen: the command line's
+// record and the lines of a parameter file beside the label. Every failure (a label that does
+// not open, a printer without a driver, a port that refuses, a question the run would ask, a
+// print error) is thrown as EMyException with its reason; the port is closed on every path.
+
+#include "document/parameter_record.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class IProgramSettings;
+class TMyIniFile;
+class TThermalLabel;
+
+class TParameterPrint {
+ public:
+  // Opens the label file with its printer (VLOPORTNAME overrides the port) and its database;
+  // the current record of a bound table is the one printed. iniFile and settings are not
+  // owned and may be null (defaults).
+  TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, IProgramSettings* settings, const QString& userName);
+  ~TParameterPrint();
+  TParameterPrint(const TParameterPrint&) = delete;
+  TParameterPrint& operator=(const TParameterPrint&) = delete;
+
+  const TParameterRecordSettings& Settings() const { return FSettings; }
+  TThermalLabel& Label() { return *FLabel; }
+
+  // Fills the label from the record and prints it when the record asks for it; withAddOn
+  // false prints without the cutter, peeler, tear-off, rewinder or applicator offset. The
+  // objects' visibility is back as before once a record printed. True when it printed.
+  bool PrintRecord(const TParameterRecord& record, bool withAddOn = true);
+
+  // Keeps the printer's port open from now until this object ends, so the records of one
+  // parameter file reach the printer as one stream (a file port would otherwise keep only
+  // the last record's job).
+  void KeepPortOpen();
+
+  // The parameter file of a label: its name with the extension ".par", in its folder.
+  static QString ParameterFileOf(const QString& labelFile);
+  // The lines of a parameter file (a byte-order mark selects Unicode, else the ANSI code
+  // page); empty lines at the end are dropped.
+  static QStringList ReadParameterFile(const QString& fileName);
+
+ private:
+  void PrintFilled(int quantity);
+  void SaveAfterPrint();
+
+  struct TOpenPort;
+  TMyIniFile* FIni;
+  TParameterRecordSettings FSettings;
+  std::unique_ptr<TThermalLabel> FLabel;
+  QStringList FErrors;                   // what the document reported while it opened
+  std::unique_ptr<TOpenPort> FKeptPort;  // declared after the label: closes before it goes
+};

@@ -1,0 +1,102 @@
+#include "startup/command_line_print.h"
+
+#include "base/my_exception.h"
+#include "document/parameter_record.h"
+#include "document/print_run/parameter_print.h"
+
+#include <QFileInfo>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kNotAvailable = 2;
+
+void WriteError(std::FILE* err, const QString& text) {
+  std::fprintf(err, "verolant: printing from the command line failed: %s\n", text.toLocal8Bit().constData());
+  std::fflush(err);
+}
+
+QString LabelFieldOf(const QString& argument, const TParameterRecordSettings& settings) {
+  const QStringList fields = SplitRecordFields(argument, settings, false);
+  return fields.isEmpty() ? QString() : fields.first().trimmed();
+}
+
+bool IsExistingFile(const QString& name) { return !name.isEmpty() && QFileInfo(name).isFile(); }
+
+}  // namespace
+
+TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterRecordSettings& settings) {
+  if (arguments.isEmpty() || arguments.first().isEmpty()) return TCommandLineMode::Window;
+  const QString argument = arguments.first();
+  const QStringList fields = SplitRecordFields(argument, settings, false);
+  const QString label = fields.isEmpty() ? QString() : fields.first().trimmed();
+  if (!IsExistingFile(argument) && !IsExistingFile(label) &&
+      argument.contains(QLatin1String("OPERATOR"), Qt::CaseInsensitive))
+    return TCommandLineMode::Operator;
+  const QString flag = fields.size() >= 2 ? fields.at(1).trimmed() : QString();
+  if (flag.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) return TCommandLineMode::Print;
+  if (fields.size() <= 2 && flag.isEmpty() && IsExistingFile(label) &&
+      QFileInfo::exists(TParameterPrint::ParameterFileOf(label)))
+    return TCommandLineMode::Print;
+  return TCommandLineMode::Window;
+}
+
+int RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
+                        const QString& userName, std::FILE* err) {
+  try {
+    const TParameterRecordSettings recordSettings = TParameterRecordSettings::FromIni(iniFile);
+    const QString labelFile = QFileInfo(LabelFieldOf(argument, recordSettings)).absoluteFilePath();
+    if (LabelFieldOf(argument, recordSettings).isEmpty()) throw EMyException(QStringLiteral("no label file is named"));
+    TParameterPrint print(labelFile, iniFile, settings, userName);
+    const QStringList fields = SplitRecordFields(argument, recordSettings, false);
+    const QString flag = fields.size() >= 2 ? fields.at(1).trimmed() : QString();
+    if (!flag.isEmpty()) {
+      const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);
+      if (!record || !record->Print) throw EMyException(QStringLiteral("the record asks for no print"));
+      print.PrintRecord(*record);
+      return 0;
+    }
+    const QString parameterFile = TParameterPrint::ParameterFileOf(labelFile);
+    const QStringList lines = TParameterPrint::ReadParameterFile(parameterFile);
+    if (lines.isEmpty()) throw EMyException(QStringLiteral("the parameter file %1 is empty").arg(parameterFile));
+    // Every line is decoded before the first prints, so a bad line prints nothing.
+    std::vector<std::pair<qsizetype, TParameterRecord>> records;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+      try {
+        if (auto record = DecodeParameterRecord(lines.at(n), parWithLabel, recordSettings))
+          records.emplace_back(n, std::move(*record));
+      } catch (const EMyException& e) {
+        throw EMyException(QStringLiteral("line %1 of %2: %3").arg(n + 1).arg(parameterFile, e.Message()));
+      }
+    }
+    print.KeepPortOpen();
+    for (size_t i = 0; i < records.size(); ++i) {
+      const auto& [line, record] = records[i];
+      // Only the last line of the file gets the printer's add-on offset.
+      const bool last = line + 1 == lines.size();
+      try {
+        print.PrintRecord(record, last);
+      } catch (const EMyException& e) {
+        throw EMyException(QStringLiteral("line %1 of %2: %3").arg(line + 1).arg(parameterFile, e.Message()));
+      }
+    }
+    return 0;
+  } catch (const EMyException& e) {
+    WriteError(err, e.Message());
+  } catch (const std::exception& e) {
+    WriteError(err, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    WriteError(err, QStringLiteral("an unknown error"));
+  }
+  return kFailed;
+}
+
+int RefuseOperatorMode(const QString& argument, std::FILE* err) {
+  std::fprintf(err, "verolant: the operator window is not available in this version (%s); closing.\n",
+               argument.toLocal8Bit().constData());
+  std::fflush(err);
+  return kNotAvailable;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What the first command-line argument asks of the run, and the print mode that owns the
+// process when it asks for a print: no window is created, every failure is written to the
+// error stream, and the exit status is 0 only when every record printed.
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+class IProgramSettings;
+class TMyIniFile;
+struct TParameterRecordSettings;
+
+enum class TCommandLineMode {
+  Window,    // the designer: no argument, a label to open or a record that only fills
+  Print,     // a record with the print flag, or a label with a parameter file beside it
+  Operator,  // a panel of the operator window
+};
+
+// The mode of the arguments (without the program's own name). An argument naming an existing
+// file is never taken for an operator panel, whatever its folder is called.
+TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterRecordSettings& settings);
+
+// Prints what the argument asks: its own record, or each line of the label's parameter file
+// (all but the last without the printer's add-on offset). Writes every failure to err; returns
+// the exit status (0 when every record printed).
+int RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
+                        const QString& userName, std::FILE* err);
+
+// The operator window is not part of this program yet: says so on err; returns the status.
+int RefuseOperatorMode(const QString& argument, std::FILE* err);
