@@ -188,6 +188,10 @@ int TPrintRun::Print(const TPrintRequest& asked) {
     }
     L.SetFormulaSideEffectsAllowed(sideEffects);
     FCountersLockHeld = lockHeldBefore;
+    // The table stays where the run left it, and the label shows that record (a failing
+    // object already stopped the run, which reports it).
+    QStringList ignored;
+    L.ShowCurrentRecord(&ignored);
   }};
 
   TThermalPrinter& driver = Driver();
@@ -196,12 +200,12 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   if (r.RecordsRange == rrChosen && r.SelectedRows.isEmpty()) r.RecordsRange = rrCurrent;
 
   L.SaveToErrorLog(QStringLiteral("GetNumberFromDatabase"));
-  const bool table = L.TableActive() && r.Table;
+  TLabelDataSet* const table = LabelTable(L);
   auto numberFromField = [&](const QString& field) {
     if (r.RecordsRange != rrCurrent) return 1;  // the one-by-one run reads them per record
     try {
       bool ok = false;
-      const int n = r.Table->FieldByName(L.CorrectFieldName(field)).trimmed().toInt(&ok);
+      const int n = table->FieldByName(L.CorrectFieldName(field)).trimmed().toInt(&ok);
       return ok ? n : 1;
     } catch (const std::exception&) {
       return 1;
@@ -440,7 +444,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
   int desiredCopies = r.DesiredCopies;
   const int columns = std::max(1, L.FColumns);
   TRecordWalk walk;
-  walk.Table = r.Table;
+  walk.Table = LabelTable(L);
   walk.Range = r.RecordsRange;
   walk.RecFrom = r.RecFrom;
   walk.RangeToPrint = r.RangeToPrint;

@@ -120,7 +120,7 @@ TEST_F(PrintRunFixture, OneByOneOverThreeRecordsSendsARowPerRecordAndCutsAfterTh
   ASSERT_TRUE(label->Bind(ThreeRecords(Folder, "Name,Qty\r\nalpha,2\r\nbeta,2\r\ngamma,2\r\n"), "items.csv"));
   label->CutterOffset().WhenToCut = cutAfterJob;
   label->SetActivePrinterOffset(addCutter);
-  EXPECT_EQ(Print(*label, Request(2, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(2, 1, rrAll)), prDone);
 
   const std::vector<TFormat> formats = Formats(ReadBytes(Port));
   ASSERT_EQ(formats.size(), 3u) << ReadBytes(Port).toStdString();
@@ -137,7 +137,7 @@ TEST_F(PrintRunFixture, QuantityAndCopiesPerRecordComeFromItsFields) {
   ASSERT_TRUE(label->Bind(ThreeRecords(Folder, "Name,Qty\r\nalpha,1\r\nbeta,3\r\ngamma,0\r\n"), "items.csv"));
   label->FQuantityFromDatabase = true;
   label->FQuantityField = "Qty";
-  EXPECT_EQ(Print(*label, Request(9, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(9, 1, rrAll)), prDone);
   // A record of three labels in one column goes as one job the printer repeats; a record of
   // none prints nothing.
   const std::vector<TFormat> formats = Formats(ReadBytes(Port));
@@ -156,7 +156,7 @@ TEST_F(PrintRunFixture, CurrentRecordPrintsItsValuesInOneJob) {
   label->Table()->Next();  // the current record is the second one
   label->FQuantityFromDatabase = true;
   label->FQuantityField = "Qty";
-  EXPECT_EQ(Print(*label, Request(1, 1, rrCurrent, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrCurrent)), prDone);
   const std::vector<TFormat> formats = Formats(ReadBytes(Port));
   ASSERT_EQ(formats.size(), 1u) << ReadBytes(Port).toStdString();
   ASSERT_EQ(formats[0].Data.size(), 2);
@@ -173,7 +173,7 @@ TEST_F(PrintRunFixture, ASkippedLabelGivesItsUniqueValueBack) {
   ASSERT_TRUE(
       label->Bind(ThreeRecords(Folder, "Code,Name\r\nc1,alpha\r\nc2,\r\nc3,gamma\r\nc1,again\r\n"), "items.csv"));
   Answers = {1, 1};  // skip the label with the empty name, skip the repeated value
-  EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrAll)), prDone);
   EXPECT_EQ(Questions,
             QStringList({"Wartość jest pusta - komponent: Name", "Wartość powtórzona - komponent: Code, wartość: c1"}));
   QStringList printed;
@@ -192,7 +192,7 @@ TEST_F(PrintRunFixture, AnAbortedRunGivesBackTheValuesOfItsUnsentRow) {
                     "unique2.xml");
   ASSERT_TRUE(label->Bind(ThreeRecords(Folder, "Code,Name\r\nc1,alpha\r\nc2,beta\r\nc3,\r\n"), "items.csv"));
   Answers = {2};  // abort at the empty name of the third label
-  EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prAborted);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrAll)), prAborted);
   auto* code = dynamic_cast<TThObjectModel*>(label->GetModel("Code"));
   EXPECT_EQ(QString::fromLatin1(ReadBytes(code->GetUniqueValuesFileName())), "c1\r\nc2\r\n");
   const std::vector<TFormat> formats = Formats(ReadBytes(Port));
