@@ -60,8 +60,8 @@ TEST_F(CurrentRecord, OpeningMovingAndPrintingTheCurrentRecordShowRowValues) {
   struct Case {
     const char* Name;
     bool OneByOne;
-    int Formats;   // formats the job holds
-    QString Pq;    // the quantity line of each
+    int Formats;  // formats the job holds
+    QString Pq;   // the quantity line of each
   };
   const Case cases[] = {{"in one job", false, 1, "2,0,1"}, {"one by one", true, 2, "1,0,1"}};
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "print_run_support.h"
 
 #include "app/user_messages.h"
+#include "base/my_exception.h"
 #include "document/data_sources/label_data_set.h"
 #include "support/test_names.h"
 
@@ -221,6 +222,48 @@ TEST_F(PrintRunFixture, DecliningTheQuestionBeforeTheFirstLabelSendsNothing) {
   label->SetProcShowAskFormBeforeEachLabel([](int&, int&) { return false; });
   EXPECT_EQ(Print(*label, Request(3)), prDeclined);
   EXPECT_TRUE(ReadBytes(Port).isEmpty());
+}
+
+}  // namespace
+}  // namespace PrintRunTest
+
+namespace PrintRunTest {
+namespace {
+
+// A ZPL II printer whose port gives up at the closing write of a given job, as a printer
+// unplugged in the middle of a run does.
+class TFailingZebra : public TZebraPrinter {
+ public:
+  TFailingZebra(const QString& port, TThermalLabel* label, int failingJob)
+      : TZebraPrinter(port, label), FFailingJob(failingJob) {}
+  void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) override {
+    if (++FJobs == FFailingJob) throw EMyException(QStringLiteral("write to the port failed"));
+    TZebraPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  }
+
+ private:
+  const int FFailingJob;
+  int FJobs = 0;
+};
+
+TEST_F(PrintRunFixture, APortFailingMidRunReportsItAndCountsOnlyWhatWasSent) {
+  auto label = Open(LabelXml({Counter(0, "Serial", "0001", true)}));
+  auto driver = std::make_unique<TFailingZebra>(Port, label.get(), 3);
+  driver->SetModel(pmZeb105SL200);
+  label->SetThPrinter(std::move(driver));
+  label->FAskBeforeEachLabel = true;  // one label per job
+  try {
+    Print(*label, Request(5));
+    ADD_FAILURE() << "the failure of the port was not reported";
+  } catch (const EMyException& e) {
+    EXPECT_EQ(e.Message(), "write to the port failed");
+  }
+  label->ThPrinter()->ClosePort();
+  QStringList sent;
+  for (const TFormat& f : Formats(ReadBytes(Port))) sent << f.Data;
+  EXPECT_EQ(sent, QStringList({"0001", "0002"}));
+  EXPECT_EQ(label->GetModel("Serial")->GetText(), "0003");  // the next label takes the number that failed
+  EXPECT_FALSE(label->FormulaSideEffectsAllowed());
 }
 
 }  // namespace
