@@ -101,6 +101,7 @@ int TPrintRun::AskUnique(const QString& objName, const QString& value) {
 // ---- step wrappers ----
 
 bool TPrintRun::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
+  KeepSentCounters();
   L.SaveToErrorLog(QStringLiteral("SendLabelHeader1"));
   return Driver().SendLabelHeader1(toFlash, copies, columns, rows);
 }
@@ -135,6 +136,17 @@ void TPrintRun::JobFinished(bool withoutPrint) {
     FUnique.JobSent();
 }
 
+void TPrintRun::KeepSentCounters() {
+  FSentCounters.clear();
+  for (const auto& model : L.ThModels())
+    if (model->GetIsCounter() && !model->GetLink()) FSentCounters.emplace_back(model.get(), model->GetText());
+}
+
+void TPrintRun::RestoreSentCounters() {
+  for (const auto& [model, text] : FSentCounters) model->SetText(text);
+  FSentCounters.clear();
+}
+
 void TPrintRun::WriteLog() { FLogErrors << SaveToLogWriteToFile(L); }
 
 // ---- offsets ----
@@ -162,6 +174,8 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FLogErrors.clear();
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
+  KeepSentCounters();
+  const int pendingErrors = std::uncaught_exceptions();
 
   const bool sideEffects = L.FormulaSideEffectsAllowed();
   L.SetFormulaSideEffectsAllowed(true);
@@ -176,6 +190,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FCountersLockHeld = FCountersLockHeld || countersLock != nullptr;
   TFinally cleanUp{[&] {
     L.SaveToLogValuesList.clear();
+    if (std::uncaught_exceptions() > pendingErrors) RestoreSentCounters();
     try {
       FUnique.GiveBackAll();  // values of labels that never went out
     } catch (const std::exception& e) {

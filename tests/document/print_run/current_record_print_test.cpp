@@ -17,10 +17,11 @@ class CurrentRecord : public PrintRunFixture {
   // The label file of the fixture and its CSV file beside it in the test's folder; rows, when
   // given, replace the fixture's CSV file.
   QString CopyFixture(const QByteArray& rows = {}) {
-    for (const QString name : {QStringLiteral("label.xml"), QStringLiteral("items.csv")}) {
-      const QString to = Folder + u'/' + name;
+    for (const char* name : {"label.xml", "items.csv"}) {
+      const QString to = Folder + u'/' + QString::fromLatin1(name);
       QFile::remove(to);
-      EXPECT_TRUE(QFile::copy(TestEnv::Fixture(QStringLiteral("labels/current_record/") + name), to));
+      EXPECT_TRUE(
+          QFile::copy(TestEnv::Fixture(QStringLiteral("labels/current_record/") + QString::fromLatin1(name)), to));
       QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     }
     if (!rows.isEmpty()) WriteText(Folder + QStringLiteral("/items.csv"), rows);
