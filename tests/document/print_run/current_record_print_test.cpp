@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "model/truetype/text_tt_model_kind.h"
 #include "printers/zpl/zpl_renderer.h"
 
 namespace PrintRunTest {
@@ -14,6 +15,11 @@ namespace {
 
 class CurrentRecord : public PrintRunFixture {
  protected:
+  static void SetUpTestSuite() {
+    PrintRunFixture::SetUpTestSuite();
+    RegisterTextTTModelKind();
+  }
+
   // The label file of the fixture and its CSV file beside it in the test's folder; rows, when
   // given, replace the fixture's CSV file.
   QString CopyFixture(const QByteArray& rows = {}) {
@@ -119,6 +125,32 @@ TEST_F(CurrentRecord, NonAsciiValueOfAUtf8FilePrintsWithOrWithoutByteOrderMark) 
     const QByteArray job = ReadBytes(Port);
     EXPECT_TRUE(job.contains("^FD\xA3\xF3\x64\x9F^FS")) << job.toStdString();
   }
+}
+
+TEST_F(CurrentRecord, TheBitmapUploadOverAllColumnsWalksTheTableAndComesBack) {
+  CopyFixture();
+  const QString text = QStringLiteral(
+      "<Component><Type>2</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>400</WidthMM>"
+      "<HeightMM>80</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Field>Name</Field>"
+      "<Font><Name>Arial</Name><Size>14</Size></Font></Component>");
+  const QString file = Folder + QStringLiteral("/columns.xml");
+  WriteText(file, LabelXml({text}, 2,
+                           QStringLiteral("<FullDatabaseName>items.csv</FullDatabaseName>"
+                                          "<AccessTableName>items.csv</AccessTableName>")));
+  auto label = OpenFixture(file);
+  ASSERT_TRUE(label->MoveToRecord(2));
+  label->ThPrinter()->OpenPort();
+  label->ThPrinter()->SendAllBitmaps();
+  label->ThPrinter()->ClosePort();
+  // Each column's picture is drawn from its own record (beta, then gamma); the table and the
+  // label are back on record 2 afterwards.
+  const QList<QByteArray> uploads = ReadBytes(Port).split('~').mid(1);
+  ASSERT_EQ(uploads.size(), 2) << ReadBytes(Port).left(300).toStdString();
+  EXPECT_NE(uploads[0].mid(uploads[0].indexOf(',')), uploads[1].mid(uploads[1].indexOf(',')));
+  EXPECT_EQ(label->Database().Table()->RecNo(), 2);
+  ASSERT_NE(label->GetModel("Name"), nullptr);
+  EXPECT_EQ(label->GetModel("Name")->GetText(), "beta");
+  EXPECT_FALSE(label->GetModified());
 }
 
 }  // namespace
