@@ -31,7 +31,6 @@ class TBoundLabel : public TThermalLabel {
     FColumnNamesInFirstRow = true;
     return LoadDatabase() && TableActive();
   }
-  TLabelDataSet* Table() { return Database().Table(); }
 };
 
 double PeakRssMiB() {
@@ -103,7 +102,6 @@ void BM_PrintRunFromCsv(benchmark::State& state) {
     TPrintRun run(label);
     run.CheckSomeThings();
     TPrintRequest request;
-    request.Table = label.Table();
     request.RecordsRange = rrAll;
     label.ThPrinter()->OpenPort();
     state.ResumeTiming();

@@ -197,6 +197,12 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   const TPrinterOffset* LabelColumnOffset() const override { return FColumnOffset.get(); }
   const TPrinterOffset* LabelActiveOffset() const override { return FActivePrinterOffset; }
   const TPrinterInfo* DefinedPrinter() const override { return FPrinterInfoObj; }
+  // The bitmap upload over all columns walks the label's own table and goes back to the
+  // record it started on, whose values the field-bound objects then show again.
+  void RememberTablePosition() override;
+  void RestoreTablePosition() override;
+  bool TableAtEnd() const override;
+  void NextRecord() override;
   int GetWidthDots() const;
   int GetHeightDots() const;
 
@@ -342,6 +348,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   std::optional<TParserCutterStore> FParserCutterStore;
   bool FSideEffectsAllowed = false;
   std::unique_ptr<TLabelDatabase> FDatabase;
+  int FRememberedRecNo = 0;  // RememberTablePosition
 
   std::unique_ptr<TPrintOutOffset> FPrintOutOffset;
   std::unique_ptr<TColumnOffset> FColumnOffset;

@@ -97,6 +97,23 @@ bool TThermalLabel::MoveToRecord(int recNo, QStringList* failures) {
   return true;
 }
 
+void TThermalLabel::RememberTablePosition() { FRememberedRecNo = TableActive() ? FDatabase->Table()->RecNo() : 0; }
+
+void TThermalLabel::RestoreTablePosition() {
+  if (!TableActive() || FRememberedRecNo < 1) return;
+  FDatabase->Table()->SetRecNo(FRememberedRecNo);
+  FRememberedRecNo = 0;
+  // Runs inside a print run: its formula side effects stay as the run set them.
+  TKeepUnmodified unmodified(*this);
+  UpdateDatabaseComps();
+}
+
+bool TThermalLabel::TableAtEnd() const { return !TableActive() || FDatabase->Table()->Eof(); }
+
+void TThermalLabel::NextRecord() {
+  if (TableActive()) FDatabase->Table()->Next();
+}
+
 bool TThermalLabel::TableActive() const { return FDatabase && FDatabase->TableActive(); }
 
 QString TThermalLabel::CorrectFieldName(const QString& name) const {

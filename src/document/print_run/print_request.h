@@ -9,15 +9,12 @@
 #include <QString>
 #include <cstdint>
 
-class TLabelDataSet;
-
 // The colour index that selects every colour plane.
 inline constexpr std::uint16_t AllColours = 32767;
 
 struct TPrintRequest {
-  // The dataset whose records are printed (not owned; may be null). Whether a table takes part
-  // at all is the label's TableActive().
-  TLabelDataSet* Table = nullptr;
+  // The records are those of the label's own table when it is open (TableActive()); the
+  // ranges that start at the current record start at the record the label shows.
   TRecordsRange RecordsRange = rrCurrent;
   int DesiredQuantity = 1;  // labels per record
   int DesiredCopies = 1;    // copies of each label

@@ -101,6 +101,7 @@ int TPrintRun::AskUnique(const QString& objName, const QString& value) {
 // ---- step wrappers ----
 
 bool TPrintRun::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
+  KeepSentCounters();
   L.SaveToErrorLog(QStringLiteral("SendLabelHeader1"));
   return Driver().SendLabelHeader1(toFlash, copies, columns, rows);
 }
@@ -135,6 +136,17 @@ void TPrintRun::JobFinished(bool withoutPrint) {
     FUnique.JobSent();
 }
 
+void TPrintRun::KeepSentCounters() {
+  FSentCounters.clear();
+  for (const auto& model : L.ThModels())
+    if (model->GetIsCounter() && !model->GetLink()) FSentCounters.emplace_back(model.get(), model->GetText());
+}
+
+void TPrintRun::RestoreSentCounters() {
+  for (const auto& [model, text] : FSentCounters) model->SetText(text);
+  FSentCounters.clear();
+}
+
 void TPrintRun::WriteLog() { FLogErrors << SaveToLogWriteToFile(L); }
 
 // ---- offsets ----
@@ -162,6 +174,8 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FLogErrors.clear();
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
+  KeepSentCounters();
+  const int pendingErrors = std::uncaught_exceptions();
 
   const bool sideEffects = L.FormulaSideEffectsAllowed();
   L.SetFormulaSideEffectsAllowed(true);
@@ -176,6 +190,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FCountersLockHeld = FCountersLockHeld || countersLock != nullptr;
   TFinally cleanUp{[&] {
     L.SaveToLogValuesList.clear();
+    if (std::uncaught_exceptions() > pendingErrors) RestoreSentCounters();
     try {
       FUnique.GiveBackAll();  // values of labels that never went out
     } catch (const std::exception& e) {
@@ -188,6 +203,10 @@ int TPrintRun::Print(const TPrintRequest& asked) {
     }
     L.SetFormulaSideEffectsAllowed(sideEffects);
     FCountersLockHeld = lockHeldBefore;
+    // The table stays where the run left it, and the label shows that record (a failing
+    // object already stopped the run, which reports it).
+    QStringList ignored;
+    L.ShowCurrentRecord(&ignored);
   }};
 
   TThermalPrinter& driver = Driver();
@@ -196,12 +215,12 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   if (r.RecordsRange == rrChosen && r.SelectedRows.isEmpty()) r.RecordsRange = rrCurrent;
 
   L.SaveToErrorLog(QStringLiteral("GetNumberFromDatabase"));
-  const bool table = L.TableActive() && r.Table;
+  TLabelDataSet* const table = LabelTable(L);
   auto numberFromField = [&](const QString& field) {
     if (r.RecordsRange != rrCurrent) return 1;  // the one-by-one run reads them per record
     try {
       bool ok = false;
-      const int n = r.Table->FieldByName(L.CorrectFieldName(field)).trimmed().toInt(&ok);
+      const int n = table->FieldByName(L.CorrectFieldName(field)).trimmed().toInt(&ok);
       return ok ? n : 1;
     } catch (const std::exception&) {
       return 1;
@@ -440,7 +459,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
   int desiredCopies = r.DesiredCopies;
   const int columns = std::max(1, L.FColumns);
   TRecordWalk walk;
-  walk.Table = r.Table;
+  walk.Table = LabelTable(L);
   walk.Range = r.RecordsRange;
   walk.RecFrom = r.RecFrom;
   walk.RangeToPrint = r.RangeToPrint;

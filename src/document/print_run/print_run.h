@@ -26,7 +26,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class IThObjectModel;
 class TThermalLabel;
 class TThermalPrinter;
 
@@ -102,6 +105,11 @@ class TPrintRun {
   int AskUnique(const QString& objName, const QString& value);
   void WriteLog();
   void JobFinished(bool withoutPrint);
+  // The counters as the jobs sent so far leave them, taken when a job starts; a run that an
+  // error ends (a port failing in the middle of it) puts them back, so numbers never sent are
+  // printed next time.
+  void KeepSentCounters();
+  void RestoreSentCounters();
 
   TThermalLabel& L;
   std::function<int(const TMessageFormRequest&)> FQuestion;
@@ -110,4 +118,5 @@ class TPrintRun {
   std::optional<TAddOns> FPrevAddOn;  // the frozen add-on while the no-add-on offset stands in
   TUniqueValueReservations FUnique;
   QStringList FLogErrors;
+  std::vector<std::pair<IThObjectModel*, QString>> FSentCounters;
 };

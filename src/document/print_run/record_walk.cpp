@@ -1,6 +1,8 @@
 #include "document/print_run/record_walk.h"
 
 #include "document/data_sources/label_data_set.h"
+#include "document/label_database.h"
+#include "document/object_updates.h"
 #include "document/print_run/parse_globals.h"
 #include "document/thermal_label.h"
 
@@ -68,6 +70,10 @@ void SetRecordCounter(TThermalLabel& label, const TRecordWalk& walk, int& record
 }
 
 void UpdateDatabaseComps(TThermalLabel& label) {
-  if (label.ThModels().empty() || !label.TableActive()) return;
-  for (const auto& model : label.ThModels()) model->UpdateDatabaseValue();
+  // A record's values are data, not edits: they leave an unmodified label unmodified, as
+  // showing a record does outside a run. Counters and asked values mark it as before.
+  TKeepUnmodified unmodified(label);
+  label.UpdateDatabaseComps();
 }
+
+TLabelDataSet* LabelTable(TThermalLabel& label) { return label.TableActive() ? label.Database().Table() : nullptr; }

@@ -3,8 +3,9 @@
 // current one on (a number of further records, or to the end), a range by record number,
 // the records chosen in the grid, and all records.
 //
-// The walk moves the dataset it is given; whether a table takes part at all is the label's
-// TableActive(). Without one, nothing moves and every record has the run's quantity.
+// The walk moves the dataset it is given, the label's own table (LabelTable) in a print run;
+// whether a table takes part at all is the label's TableActive(). Without one, nothing moves
+// and every record has the run's quantity.
 
 #include "base/shared_types.h"
 
@@ -30,5 +31,8 @@ bool GoToNextRecord(const TThermalLabel& label, TRecordWalk& walk, bool checkOnl
 // print-run values follow); recordCounter := the quantity. A missing field raises.
 void SetRecordCounter(TThermalLabel& label, const TRecordWalk& walk, int& recordCounter, int& desiredQuantity,
                       int& desiredCopies);
-// Every object takes its value from the current record.
+// Every field-bound object takes its value from the current record; a label that was not
+// modified stays so.
 void UpdateDatabaseComps(TThermalLabel& label);
+// The label's own open table, whose records a run walks; null when none is open.
+TLabelDataSet* LabelTable(TThermalLabel& label);

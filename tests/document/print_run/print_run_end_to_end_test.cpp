@@ -3,13 +3,12 @@
 // four with their summary label, and a print log row per label. The captured job is drawn by
 // an independent renderer (npm zpl-renderer-js) and every barcode read back by zxing-cpp.
 #include "print_run_support.h"
+#include "rendered_job.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <cstring>
 #include <gmock/gmock.h>
 
-#include "barcodes/support/zxing_decode.h"
 #include "printers/zpl/zpl_renderer.h"
 #include "support/test_names.h"
 
@@ -59,18 +58,6 @@ QStringList LogNames(const QString& file) {
   return names;
 }
 
-std::vector<std::string> DecodeRegion(const QImage& grey, QRect region) {
-  region = region.intersected(grey.rect());
-  const QImage crop = grey.copy(region);
-  std::vector<uint8_t> lum(size_t(crop.width()) * size_t(crop.height()));
-  for (int y = 0; y < crop.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(crop.width()), crop.constScanLine(y), size_t(crop.width()));
-  std::vector<std::string> texts;
-  for (const TZxDecoded& r : ZxDecodeImage(lum, crop.width(), crop.height()))
-    if (r.Error.empty() && !r.Format.empty()) texts.push_back(r.Text);
-  return texts;
-}
-
 TEST_P(EndToEnd, RecordsPrintOneByOneInTwoColumnsWithCounterKitsAndLog) {
   if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
   auto label = Open(LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>"),
@@ -117,7 +104,7 @@ TEST_P(EndToEnd, RecordsPrintOneByOneInTwoColumnsWithCounterKitsAndLog) {
   log.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Name"), {}, QStringLiteral("name")},
                         {LogElementByNameID, QStringLiteral("Serial"), {}, QStringLiteral("serial")}};
 
-  EXPECT_EQ(Print(*label, Request(2, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(2, 1, rrAll)), prDone);
   EXPECT_TRUE(LogErrors.isEmpty()) << LogErrors.join("\n").toStdString();
 
   // A job per record, its two labels side by side, the counter running on.

@@ -75,7 +75,7 @@ TEST_F(PrintRunFixture, PrintLogKeepsEveryValueAsItIsInTextAndDatabase) {
   const QString db = LogDatabase(Folder);
   const QString text = Folder + QStringLiteral("/log.txt");
   LogTo(*label, QStringLiteral("Data Source=") + db, QStringLiteral("log"), text);
-  EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrAll)), prDone);
   EXPECT_TRUE(LogErrors.isEmpty()) << LogErrors.join("\n").toStdString();
   EXPECT_EQ(LogRows(db),
             QStringList({"label.xml|1|O'Brien", "label.xml|1|x');DROP TABLE log;--", "label.xml|1|plain"}));
@@ -252,7 +252,7 @@ TEST_F(PrintRunFixture, BitmapFileNamedByTheDataStaysInTheLabelsFolderAndStartsI
   QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   label->GetIniFile()->WriteString("Settings", "AfterSaveToGraphicsCommand", script);
 
-  TPrintRequest request = Request(1, 1, rrCurrent, label->Table());
+  TPrintRequest request = Request(1, 1, rrCurrent);
   request.SaveToGraphics = true;
   EXPECT_EQ(Print(*label, request), prDone);
   const QString written = Folder + QStringLiteral("/escape.bmp");

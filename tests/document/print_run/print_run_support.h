@@ -1,7 +1,7 @@
 #pragma once
 // A label document printed through the ZPL II driver to a file port, and the jobs read back
-// from the captured bytes. A label may be bound to a CSV file or SQLite table; the binding
-// here stands in for the document's own until it reads its table itself.
+// from the captured bytes. A label may be bound to a CSV file or SQLite table through its own
+// binding.
 
 #include "../label_test_support.h"
 
@@ -17,7 +17,7 @@
 
 namespace PrintRunTest {
 
-// A label whose table comes from a TLabelDatabase of its own.
+// A label bound to a data file after it was opened.
 class TTableLabel : public TThermalLabel {
  public:
   TTableLabel() : TThermalLabel(pmZeb105SL200, QStringList{}, QStringLiteral("tester")) {}
@@ -133,13 +133,11 @@ struct TSharedNumbering {
   QString Ini;
 };
 
-inline TPrintRequest Request(int quantity, int copies = 1, TRecordsRange range = rrCurrent,
-                             TLabelDataSet* table = nullptr) {
+inline TPrintRequest Request(int quantity, int copies = 1, TRecordsRange range = rrCurrent) {
   TPrintRequest r;
   r.DesiredQuantity = quantity;
   r.DesiredCopies = copies;
   r.RecordsRange = range;
-  r.Table = table;
   return r;
 }
 

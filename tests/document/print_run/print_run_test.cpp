@@ -3,6 +3,7 @@
 #include "print_run_support.h"
 
 #include "app/user_messages.h"
+#include "base/my_exception.h"
 #include "document/data_sources/label_data_set.h"
 #include "support/test_names.h"
 
@@ -120,7 +121,7 @@ TEST_F(PrintRunFixture, OneByOneOverThreeRecordsSendsARowPerRecordAndCutsAfterTh
   ASSERT_TRUE(label->Bind(ThreeRecords(Folder, "Name,Qty\r\nalpha,2\r\nbeta,2\r\ngamma,2\r\n"), "items.csv"));
   label->CutterOffset().WhenToCut = cutAfterJob;
   label->SetActivePrinterOffset(addCutter);
-  EXPECT_EQ(Print(*label, Request(2, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(2, 1, rrAll)), prDone);
 
   const std::vector<TFormat> formats = Formats(ReadBytes(Port));
   ASSERT_EQ(formats.size(), 3u) << ReadBytes(Port).toStdString();
@@ -137,7 +138,7 @@ TEST_F(PrintRunFixture, QuantityAndCopiesPerRecordComeFromItsFields) {
   ASSERT_TRUE(label->Bind(ThreeRecords(Folder, "Name,Qty\r\nalpha,1\r\nbeta,3\r\ngamma,0\r\n"), "items.csv"));
   label->FQuantityFromDatabase = true;
   label->FQuantityField = "Qty";
-  EXPECT_EQ(Print(*label, Request(9, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(9, 1, rrAll)), prDone);
   // A record of three labels in one column goes as one job the printer repeats; a record of
   // none prints nothing.
   const std::vector<TFormat> formats = Formats(ReadBytes(Port));
@@ -156,7 +157,7 @@ TEST_F(PrintRunFixture, CurrentRecordPrintsItsValuesInOneJob) {
   label->Table()->Next();  // the current record is the second one
   label->FQuantityFromDatabase = true;
   label->FQuantityField = "Qty";
-  EXPECT_EQ(Print(*label, Request(1, 1, rrCurrent, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrCurrent)), prDone);
   const std::vector<TFormat> formats = Formats(ReadBytes(Port));
   ASSERT_EQ(formats.size(), 1u) << ReadBytes(Port).toStdString();
   ASSERT_EQ(formats[0].Data.size(), 2);
@@ -173,7 +174,7 @@ TEST_F(PrintRunFixture, ASkippedLabelGivesItsUniqueValueBack) {
   ASSERT_TRUE(
       label->Bind(ThreeRecords(Folder, "Code,Name\r\nc1,alpha\r\nc2,\r\nc3,gamma\r\nc1,again\r\n"), "items.csv"));
   Answers = {1, 1};  // skip the label with the empty name, skip the repeated value
-  EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrAll)), prDone);
   EXPECT_EQ(Questions,
             QStringList({"Wartość jest pusta - komponent: Name", "Wartość powtórzona - komponent: Code, wartość: c1"}));
   QStringList printed;
@@ -192,7 +193,7 @@ TEST_F(PrintRunFixture, AnAbortedRunGivesBackTheValuesOfItsUnsentRow) {
                     "unique2.xml");
   ASSERT_TRUE(label->Bind(ThreeRecords(Folder, "Code,Name\r\nc1,alpha\r\nc2,beta\r\nc3,\r\n"), "items.csv"));
   Answers = {2};  // abort at the empty name of the third label
-  EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prAborted);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrAll)), prAborted);
   auto* code = dynamic_cast<TThObjectModel*>(label->GetModel("Code"));
   EXPECT_EQ(QString::fromLatin1(ReadBytes(code->GetUniqueValuesFileName())), "c1\r\nc2\r\n");
   const std::vector<TFormat> formats = Formats(ReadBytes(Port));
@@ -221,6 +222,48 @@ TEST_F(PrintRunFixture, DecliningTheQuestionBeforeTheFirstLabelSendsNothing) {
   label->SetProcShowAskFormBeforeEachLabel([](int&, int&) { return false; });
   EXPECT_EQ(Print(*label, Request(3)), prDeclined);
   EXPECT_TRUE(ReadBytes(Port).isEmpty());
+}
+
+}  // namespace
+}  // namespace PrintRunTest
+
+namespace PrintRunTest {
+namespace {
+
+// A ZPL II printer whose port gives up at the closing write of a given job, as a printer
+// unplugged in the middle of a run does.
+class TFailingZebra : public TZebraPrinter {
+ public:
+  TFailingZebra(const QString& port, TThermalLabel* label, int failingJob)
+      : TZebraPrinter(port, label), FFailingJob(failingJob) {}
+  void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) override {
+    if (++FJobs == FFailingJob) throw EMyException(QStringLiteral("write to the port failed"));
+    TZebraPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  }
+
+ private:
+  const int FFailingJob;
+  int FJobs = 0;
+};
+
+TEST_F(PrintRunFixture, APortFailingMidRunReportsItAndCountsOnlyWhatWasSent) {
+  auto label = Open(LabelXml({Counter(0, "Serial", "0001", true)}));
+  auto driver = std::make_unique<TFailingZebra>(Port, label.get(), 3);
+  driver->SetModel(pmZeb105SL200);
+  label->SetThPrinter(std::move(driver));
+  label->FAskBeforeEachLabel = true;  // one label per job
+  try {
+    Print(*label, Request(5));
+    ADD_FAILURE() << "the failure of the port was not reported";
+  } catch (const EMyException& e) {
+    EXPECT_EQ(e.Message(), "write to the port failed");
+  }
+  label->ThPrinter()->ClosePort();
+  QStringList sent;
+  for (const TFormat& f : Formats(ReadBytes(Port))) sent << f.Data;
+  EXPECT_EQ(sent, QStringList({"0001", "0002"}));
+  EXPECT_EQ(label->GetModel("Serial")->GetText(), "0003");  // the next label takes the number that failed
+  EXPECT_FALSE(label->FormulaSideEffectsAllowed());
 }
 
 }  // namespace
