@@ -121,7 +121,6 @@ void TParameterPrint::PrintFilled(int quantity) {
   });
   run.CheckSomeThings();
   TPrintRequest request;
-  request.Table = label.TableActive() ? label.Database().Table() : nullptr;
   request.RecordsRange = rrCurrent;
   request.DesiredQuantity = quantity;
   request.SendBitmaps = true;
