@@ -35,9 +35,8 @@ void CheckWritable(const QImage& image) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0)
     throw EMyException(QStringLiteral("The bitmap is empty"));
   if (image.width() > MaxHeaderWord + 1 || image.height() > MaxHeaderWord + 1)
-    throw EMyException(QStringLiteral("The bitmap is too large for a PCX file (%1 x %2 dots)")
-                           .arg(image.width())
-                           .arg(image.height()));
+    throw EMyException(
+        QStringLiteral("The bitmap is too large for a PCX file (%1 x %2 dots)").arg(image.width()).arg(image.height()));
 }
 
 bool DotIsWhite(QRgb pixel) { return 299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel) > 127500; }
@@ -222,7 +221,8 @@ QImage LoadPCXImage(const QByteArray& data) {
   // 8-bit pictures end with the palette block, which is not coded data.
   int codedEnd = data.size();
   if (eightBit) {
-    if (data.size() - PCXHeaderSize < PCXPaletteBlockSize || data[data.size() - PCXPaletteBlockSize] != PCXPaletteSignature)
+    if (data.size() - PCXHeaderSize < PCXPaletteBlockSize ||
+        data[data.size() - PCXPaletteBlockSize] != PCXPaletteSignature)
       throw EMyException(QStringLiteral("Invalid palette signature found"));
     codedEnd = data.size() - PCXPaletteBlockSize;
   }

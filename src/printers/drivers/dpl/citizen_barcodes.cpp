@@ -80,12 +80,12 @@ char WidthChar(int n) {
   return char('a' + n - 36);
 }
 
-constexpr TPrinterSet HighTextModels{pmCLP521, pmCLP621,   pmCLS700,   pmCLS700R, pmCLS621, pmCLS521,
+constexpr TPrinterSet HighTextModels{pmCLP521,   pmCLP621,   pmCLS700,  pmCLS700R, pmCLS621, pmCLS521,
                                      pmCLS400DT, pmCLS700DT, pmCLS6621, pmCLE720,  pmCLE300};
 constexpr TPrinterSet Text300Models{pmCLP8301, pmCLP631, pmCLS703, pmCLS703R, pmCLS631, pmCLE730, pmCLE303};
-constexpr TPrinterSet DatamatrixLengthModels{pmCLP521,  pmCLP621, pmCLP631,   pmCLS700,   pmCLS700R, pmCLS703,
-                                             pmCLS703R, pmCLS621, pmCLS631,   pmCLS521,   pmCLS400DT, pmCLS700DT,
-                                             pmCLS6621, pmCLE720, pmCLE730,   pmCLE300,   pmCLE303};
+constexpr TPrinterSet DatamatrixLengthModels{pmCLP521,  pmCLP621, pmCLP631, pmCLS700, pmCLS700R,  pmCLS703,
+                                             pmCLS703R, pmCLS621, pmCLS631, pmCLS521, pmCLS400DT, pmCLS700DT,
+                                             pmCLS6621, pmCLE720, pmCLE730, pmCLE300, pmCLE303};
 
 bool IsEanUpc(TBarcodes kind) {
   switch (kind) {
@@ -238,7 +238,10 @@ QString DataBarLetter(TDataBarType type) {
 class TGeometryRestore {
  public:
   explicit TGeometryRestore(IThObjectModel& model)
-      : FModel(model), FLeft(model.GetLeftMM()), FTop(model.GetTopMM()), FWidth(model.GetWidthMM()),
+      : FModel(model),
+        FLeft(model.GetLeftMM()),
+        FTop(model.GetTopMM()),
+        FWidth(model.GetWidthMM()),
         FHeight(model.GetHeightMM()) {}
   ~TGeometryRestore() { FModel.SetBoundsMM(FLeft, FTop, FWidth, FHeight); }
 
@@ -277,9 +280,8 @@ bool TCitizenPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
   return TLanguageDriver::IsSentOnlyAsBitmap(model);
 }
 
-bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                   int moveY, const QString& newValue, std::int64_t newStep, int column,
-                                   IThObjectModel& model) {
+bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                   const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {
   auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
   if (!barcode || model.GetText().isEmpty()) return false;
   const auto location = [&] {
@@ -382,9 +384,9 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
     }
   } else if (kind == bcQRCode) {
     const int mask = std::clamp(barcode->GetQRCodeMaskNo() - 1, 0, 7);
-    const QByteArray text =
-        QByteArray::number(barcode->GetQRCodeModel()) + ToAnsi(QRLevelLetter(barcode->GetQRCodeErrCorrectionLevel())) +
-        QByteArray::number(mask) + BuildCitizenQRData(data, QRModeLetter(barcode->GetQRCodeEncoding()));
+    const QByteArray text = QByteArray::number(barcode->GetQRCodeModel()) +
+                            ToAnsi(QRLevelLetter(barcode->GetQRCodeErrCorrectionLevel())) + QByteArray::number(mask) +
+                            BuildCitizenQRData(data, QRModeLetter(barcode->GetQRCodeEncoding()));
     record = "T03" + EOL + QByteArray::number(rotation) + "W1D" + narrow + wide + "000" + ToAnsi(location()) + text +
              ETX + EOL;
   } else if (kind == bcDatabar) {
@@ -400,8 +402,7 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
   } else {
     if (fast && bound) data = data.rightJustified(model.GetMaxTextLength(), u' ');
     if (fast) {
-      if (bound)
-        record = QByteArray(1, STX) + Printf("U%.2d", model.GetObjectIndex() + 1) + ToAnsi(data) + EOL;
+      if (bound) record = QByteArray(1, STX) + Printf("U%.2d", model.GetObjectIndex() + 1) + ToAnsi(data) + EOL;
     } else {
       QString place;
       {

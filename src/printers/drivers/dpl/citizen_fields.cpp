@@ -30,8 +30,8 @@ bool PlacedAsImage(IThObjectModel& model) {
 
 }  // namespace
 
-QString TCitizenPrinter::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction,
-                                             int moveX, int moveY, int, IThObjectModel& model) {
+QString TCitizenPrinter::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                             int moveY, int, IThObjectModel& model) {
   const int T = model.GetTopMM(), L = model.GetLeftMM();
   const int W = model.GetRotatedWidthMM(), H = model.GetRotatedHeightMM();
   const int LW = labelWidthMM, LH = labelHeightMM, MX = moveX, MY = moveY;
@@ -107,8 +107,8 @@ QString TCitizenPrinter::FormatPrintCommand(int labelWidthMM, int labelHeightMM,
   return FormatDPLTextFieldRecord(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
 }
 
-bool TCitizenPrinter::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                  int moveY, int column, IThObjectModel& model) {
+bool TCitizenPrinter::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                  int column, IThObjectModel& model) {
   if (FastDatabasePrinting()) return true;
   SendCommand(Line(QStringLiteral("1Y11000") +
                    FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +

@@ -34,7 +34,8 @@ constexpr std::int64_t Citizen290RamBytes = 55000;
 
 QImage Scaled(const QImage& source, double widthChange, double heightChange) {
   if (widthChange == 1.0 && heightChange == 1.0) return source.copy();
-  const QSize size(int(Delphi::Round(source.width() * widthChange)), int(Delphi::Round(source.height() * heightChange)));
+  const QSize size(int(Delphi::Round(source.width() * widthChange)),
+                   int(Delphi::Round(source.height() * heightChange)));
   QImage scaled(size, QImage::Format_RGB32);
   scaled.fill(Qt::white);
   QPainter painter(&scaled);
@@ -44,8 +45,7 @@ QImage Scaled(const QImage& source, double widthChange, double heightChange) {
 
 }  // namespace
 
-void TCitizenPrinter::UploadPCX(const QImage& image, const QString& name, bool mirror,
-                                TPrinterMemoryType memoryType) {
+void TCitizenPrinter::UploadPCX(const QImage& image, const QString& name, bool mirror, TPrinterMemoryType memoryType) {
   // Coded whole before anything is sent: a picture the format cannot hold is refused while
   // the printer has seen none of it.
   const QByteArray pcx = Bitmap32ToPCXData(image);
@@ -70,8 +70,8 @@ void TCitizenPrinter::UploadPCX(const QImage& image, const QString& name, bool m
   SendCommand(EOL);
 }
 
-void TCitizenPrinter::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
-                             bool, bool mirror, bool, TPrinterMemoryType memoryType, bool) {
+void TCitizenPrinter::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange, bool,
+                             bool mirror, bool, TPrinterMemoryType memoryType, bool) {
   UploadPCX(Scaled(bitmap.Image, widthChange, heightChange), name, mirror, memoryType);
 }
 

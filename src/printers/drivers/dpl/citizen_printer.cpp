@@ -23,14 +23,14 @@ namespace {
 constexpr char ESC = 27;
 
 // The models that take the media-mode ("G1", "MD"/"MT") commands.
-constexpr TPrinterSet ModeModels{pmCLP9001, pmCLP9301, pmCLP8301, pmCLP521,   pmCLP621,   pmCLP631,  pmCLS700,
-                                 pmCLS700R, pmCLS703,  pmCLS703R, pmCLS621,   pmCLS631,   pmCLS521,  pmCLS400DT,
-                                 pmCLS700DT, pmCLS6621, pmCLE720, pmCLE730,   pmCLE300,   pmCLE303};
+constexpr TPrinterSet ModeModels{pmCLP9001,  pmCLP9301, pmCLP8301, pmCLP521, pmCLP621, pmCLP631, pmCLS700,
+                                 pmCLS700R,  pmCLS703,  pmCLS703R, pmCLS621, pmCLS631, pmCLS521, pmCLS400DT,
+                                 pmCLS700DT, pmCLS6621, pmCLE720,  pmCLE730, pmCLE300, pmCLE303};
 constexpr TPrinterSet DirectThermalModels{pmCLP521, pmCLS521, pmCLS400DT, pmCLS700DT};
 // The models with the add-on commands ("V0", "V1", "V4").
-constexpr TPrinterSet AddOnModels{pmCLP7201e, pmCLP7202e, pmCLP521, pmCLP621,   pmCLP631,   pmCLS700, pmCLS700R,
-                                  pmCLS703,   pmCLS703R,  pmCLS621, pmCLS631,   pmCLS521,   pmCLS400DT, pmCLS700DT,
-                                  pmCLS6621,  pmCLE720,   pmCLE730, pmCLE300,   pmCLE303};
+constexpr TPrinterSet AddOnModels{pmCLP7201e, pmCLP7202e, pmCLP521, pmCLP621, pmCLP631, pmCLS700,   pmCLS700R,
+                                  pmCLS703,   pmCLS703R,  pmCLS621, pmCLS631, pmCLS521, pmCLS400DT, pmCLS700DT,
+                                  pmCLS6621,  pmCLE720,   pmCLE730, pmCLE300, pmCLE303};
 constexpr TPrinterSet RewinderModels{pmCLS700R, pmCLS703R};
 
 QByteArray Line(const QByteArray& text) { return text + EOL; }
@@ -89,9 +89,7 @@ bool TCitizenPrinter::FastDatabasePrinting() const {
 
 // ---- small operations ----
 
-int TCitizenPrinter::GetDefaultPrintOutOffset() {
-  return FModel == pmCitizen200 || FModel == pmCitizen290 ? 263 : 559;
-}
+int TCitizenPrinter::GetDefaultPrintOutOffset() { return FModel == pmCitizen200 || FModel == pmCitizen290 ? 263 : 559; }
 int TCitizenPrinter::GetDefaultCutterOffset() { return FModel == pmCitizen200 || FModel == pmCitizen290 ? 560 : 864; }
 int TCitizenPrinter::GetDefaultPeelerOffset() { return FModel == pmCitizen200 || FModel == pmCitizen290 ? 350 : 686; }
 int TCitizenPrinter::GetDefaultTearOffOffset() { return FModel == pmCitizen200 || FModel == pmCitizen290 ? 400 : 737; }
@@ -108,9 +106,7 @@ QByteArray TCitizenPrinter::GetBaseBitmapName(const QString& s) {
   return ToAnsi(s.left(CitizenShortNameModels.Contains(FModel) ? 4 : 12));
 }
 
-void TCitizenPrinter::SendColumnOffset(int value) {
-  SendCommand(Line(Printf("C%.4d", Hundredths(value))));
-}
+void TCitizenPrinter::SendColumnOffset(int value) { SendCommand(Line(Printf("C%.4d", Hundredths(value)))); }
 
 void TCitizenPrinter::SendPrintOutOffset(int value) {
   SendCommand(Line(Stx(Printf("O%.4d", Hundredths(value)).constData())));
@@ -277,8 +273,7 @@ void TCitizenPrinter::AfterLabelElements(int, int, int, std::uint16_t) {
   }
 }
 
-void TCitizenPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName,
-                                  bool withoutPrint) {
+void TCitizenPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   TThermalPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
   IPrinterLabel* label = FThermalLabel;
   const QByteArray name = ToAnsi(labelName);
