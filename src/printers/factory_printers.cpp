@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 
@@ -83,5 +84,6 @@ TFactoryPrinters& FactoryPrinters() {
 void RegisterPrinterDrivers() {
   // One line per language driver; the families without one are refused with a clear message.
   FactoryPrinters().RegisterDriverClass<TZebraPrinter>(pfZebra);
+  FactoryPrinters().RegisterDriverClass<TCitizenPrinter>(pfCitizen);
   FactoryPrinters().RegisterDriverClass<TDriverPrinter>(pfDriver);
 }

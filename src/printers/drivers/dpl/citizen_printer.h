@@ -1,0 +1,114 @@
+#pragma once
+// The DPL driver of the Citizen label printers.
+//
+// A job: SendLabelHeader1 (system-level set-up: mode, module, clearing, units, paper, maximum
+// length, speed), SendLabelBitmaps (PCX uploads into the graphics module), SendLabelHeader2
+// (offsets, STX L, dot size, drawing mode, column offset, code page), SendLabelElements per
+// column and copy (one record per object, counters with their increment line) and FinishLabel
+// (store and recall of the format, add-ons, head heat, speeds, Q, the print command).
+//
+// The command characters are SOH 01h and STX 02h, or "^" and "~" for hosts that cannot send
+// control characters (ChangeCommandSet). Positions and sizes go to the printer in hundredths
+// of an inch. The field records are in citizen_fields.cpp, the barcodes in
+// citizen_barcodes.cpp, the uploads in citizen_graphics.cpp.
+
+#include "printers/drivers/language_driver.h"
+
+class TCitizenPrinter : public TLanguageDriver {
+ public:
+  TCitizenPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity, IPrinterLabel* thermalLabel);
+  TCitizenPrinter(int comPort, IPrinterLabel* thermalLabel);
+  TCitizenPrinter(const QString& portName, IPrinterLabel* thermalLabel);
+  // Copies the other printer's settings and model.
+  TCitizenPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel);
+
+  // ---- Small operations ----
+  int GetDefaultPrintOutOffset() override;
+  int GetDefaultCutterOffset() override;
+  int GetDefaultPeelerOffset() override;
+  int GetDefaultTearOffOffset() override;
+  int GetDefaultNoAddOnOffset() override;
+  void GetOptions(QStringList& list) override;
+  QByteArray GetPrinterLabelName(const QString& s) override;
+  QByteArray GetBaseBitmapName(const QString& s) override;
+  void SendColumnOffset(int value) override;
+  void SendPrintOutOffset(int value) override;
+  void SendAfterPrintOffset(int value) override;
+  void SendCutNumber(int value) override;
+  void SendOffsets() override;
+  void CalibrateSensor() override;
+  void ClearMemory() override;
+  void RepeatLastLabelActionExecute() override;
+  void SetDefaultMemoryModules(bool native, bool toFlash) override;
+  void ChangeCommandSet(bool forAS400) override;
+
+  // ---- The job frame ----
+  bool SendLabelHeader1(bool toFlash, int copies, int columns, int rows) override;
+  void SendLabelHeader2(bool saveLabel, const QString& labelName) override;
+  void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) override;
+  void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) override;
+
+  // ---- Field records (citizen_fields.cpp) ----
+  QString FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                              int fontHeight, IThObjectModel& model) override;
+  QString FormatPrintCommand(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                             IThObjectModel& model) override;
+  bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
+                   IThObjectModel& model) override;
+  bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                          int column, IThObjectModel& model) override;
+  bool PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
+                      IThObjectModel& model) override;
+  bool PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
+                 IThObjectModel& model) override;
+  bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                      const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+  QString FormatDateTimeValue(IThObjectModel& model) override;
+  bool PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                        int column, IThObjectModel& model) override;
+  QFont CreateFontHandleText(double scale, IThObjectModel& model, int currentPPI) override;
+
+  // ---- Barcodes (citizen_barcodes.cpp) ----
+  int GetMaxBarModuleWidth(IThObjectModel& model) override;
+  // Also the kinds DPL has no barcode record for, and GS1 Data Matrix: they go as graphics.
+  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                    const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+
+  // ---- Graphics (citizen_graphics.cpp) ----
+  // A bitmap as a 1-bit PCX image upload ("I" record) into the module of memoryType.
+  void Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange, bool reversed,
+              bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash) override;
+  void Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange, bool reversed,
+              bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash) override;
+  void SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) override;
+  QString DeleteBitmap(int column, IThObjectModel& model) override;
+
+  // Image bytes uploaded since the last first header.
+  std::int64_t GraphicsBytesSent() const { return FGraphicsBytesSent; }
+
+ protected:
+  // Linked counter and barcode values follow the advanced counters.
+  void AfterLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) override;
+
+  // printf into bytes (the commands are ASCII).
+  static QByteArray Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+  // A length in tenths of a millimetre in hundredths of an inch (halves to even).
+  static int Hundredths(int tenthMM);
+  // [Settings] FastDatabasePrinting: the format is stored in the printer already.
+  bool FastDatabasePrinting() const;
+  // The counter increment line of a counting object, with EOL; empty for other objects.
+  static QByteArray CounterIncrement(IThObjectModel& model, std::int64_t step);
+  // STX or SOH followed by text.
+  QByteArray Stx(const char* text) const;
+  QByteArray StxEsc(const char* text) const;
+  // The "A1"/"A2" drawing-mode line of the label.
+  QByteArray PaintModeLine() const;
+  // Sends the PCX upload of an image already scaled.
+  void UploadPCX(const QImage& image, const QString& name, bool mirror, TPrinterMemoryType memoryType);
+
+ private:
+  void Init();
+
+  std::int64_t FGraphicsBytesSent = 0;
+};

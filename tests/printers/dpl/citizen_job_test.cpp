@@ -1,0 +1,236 @@
+// Whole Citizen DPL jobs and single records, captured byte for byte from a file port and a
+// TCP listener.
+
+#include <gtest/gtest.h>
+
+#include "dpl_test_support.h"
+#include "model/barcode_model.h"
+#include "model/line_model.h"
+#include "model/numerator_model.h"
+#include "model/printer_fonts.h"
+#include "model/rectangle_model.h"
+#include "printers/drivers/dpl/dpl_clock.h"
+#include "printers/factory_printers.h"
+#include "printers/pcx/pcx_image.h"
+#include "printers/print_speed_code.h"
+
+using namespace DplTest;
+
+namespace {
+
+QByteArray S(const char* text) { return QByteArray(1, 2) + text + "\r\n"; }
+QByteArray L(const char* text) { return QByteArray(text) + "\r\n"; }
+
+TNumeratorModel& AddText(TCitizenRig& rig, const QString& text) {
+  TNumeratorModel& m = rig.Label.Add<TNumeratorModel>(QStringLiteral("Text"));
+  m.SetBoundsMM(100, 50, 300, 40);
+  m.SetPrinterFont(pf0);
+  m.SetText(text);
+  return m;
+}
+
+TBarcodeModel& AddBarcode(TCitizenRig& rig, TBarcodes kind, const QString& text) {
+  TBarcodeModel& m = rig.Label.Add<TBarcodeModel>(QStringLiteral("Code"));
+  m.SetKind(kind);
+  m.SetBoundsMM(100, 100, 400, 150);
+  m.SetThinBar(2);
+  m.SetThickBar(6);
+  m.SetHumanReadable(true);
+  m.SetText(text);
+  return m;
+}
+
+class CitizenJobTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadEnglishTexts(); }
+  void SetUp() override {
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+  // The records of column 1, copy 1 of 1.
+  QByteArray Records(TPrinters model, const std::function<void(TCitizenRig&)>& setup) {
+    const QString file = Folder + QStringLiteral("/r%1.prn").arg(++Runs);
+    TCitizenRig rig(file, model);
+    rig.Driver.ChangeCommandSet(false);
+    setup(rig);
+    rig.Driver.OpenPort();
+    rig.Driver.SendLabelElements(1, 1, 1, 32767);
+    rig.Driver.ClosePort();
+    return ReadFile(file);
+  }
+  QString Folder;
+  int Runs = 0;
+};
+
+TEST_F(CitizenJobTest, RegisteredForTheCitizenModels) {
+  RegisterPrinterDrivers();
+  TFakePrinterLabel label;
+  auto driver = FactoryPrinters().CreateThermalPrinter(pmCLP621, Folder + "/x.prn", &label);
+  ASSERT_NE(dynamic_cast<TCitizenPrinter*>(driver.get()), nullptr);
+  EXPECT_EQ(driver->Model(), pmCLP621);
+}
+
+TEST_F(CitizenJobTest, GoldenJobFramesFromAFilePortAndATcpListener) {
+  struct TCase {
+    const char* Name;
+    TPrinters Model;
+    std::function<void(TCitizenRig&)> Setup;
+    TJob Job;
+    QByteArray Expected;
+  };
+  const QByteArray speed200 = PrintSpeedCode(spd3in, pmCitizen200).toLatin1();
+  const QByteArray speed621 = PrintSpeedCode(spd3in, pmCLP621).toLatin1();
+  const auto end = [](const QByteArray& module, const QByteArray& speed, const QByteArray& quantity,
+                       const QByteArray& addOn = QByteArray()) {
+    return L("s" + module + "BOX") + L("X") + addOn + S("L") + L("rBOX") + L("D11") + L("A2") + L("H15") +
+           L("P" + speed) + L("S" + speed) + L("p" + speed) + quantity + "\r\n" + L("E") + "\r\n";
+  };
+  const std::vector<TCase> cases = {
+      {"Citizen200GapLabel", pmCitizen200, [](TCitizenRig&) {}, {},
+       S("XB") + S("qB") + S("n") + S("c0000") + S("e") + S("M0548") + S("S" + speed200) + S("L") + L("D11") +
+           L("A2") + end("B", speed200, L("Q0001"))},
+      {"CLP621ContinuousFiveTimesTwo", pmCLP621,
+       [](TCitizenRig& r) {
+         r.Label.Height = 1000;
+         r.Label.Paper = 1;
+       },
+       {5, 2},
+       "\x02\x1bG1\r\n" + S("XB") + S("qC") + S("n") + S("c0394") + S("M0591") + S("S" + speed621) + S("L") +
+           L("D11") + L("A2") + end("B", speed621, L("Q0010") + L("^02"), S("V0"))},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = Folder + "/" + c.Name + ".prn";
+    {
+      TCitizenRig rig(file, c.Model);
+      rig.Driver.ChangeCommandSet(false);
+      c.Setup(rig);
+      RunJob(rig.Driver, rig.Label, c.Job);
+    }
+    EXPECT_EQ(ReadFile(file), c.Expected);
+    TcpCapture listener;
+    {
+      TCitizenRig rig(listener.PortName(), c.Model);
+      rig.Driver.ChangeCommandSet(false);
+      c.Setup(rig);
+      RunJob(rig.Driver, rig.Label, c.Job);
+    }
+    const QList<QByteArray> connections = listener.Connections(1);
+    ASSERT_EQ(connections.size(), 1);
+    EXPECT_EQ(connections[0], c.Expected);
+  }
+}
+
+TEST_F(CitizenJobTest, AS400CommandSetUsesTildeAndCaret) {
+  const QString file = Folder + "/as400.prn";
+  {
+    TCitizenRig rig(file, pmCitizen200);
+    rig.Driver.ChangeCommandSet(true);
+    EXPECT_TRUE(rig.Driver.DPLCommands()[1].startsWith('^'));
+    RunJob(rig.Driver, rig.Label, {});
+  }
+  const QByteArray job = ReadFile(file);
+  EXPECT_TRUE(job.startsWith("~XB\r\n~qB\r\n~n\r\n")) << job.toStdString();
+  EXPECT_FALSE(job.contains('\x02'));
+}
+
+TEST_F(CitizenJobTest, FieldRecords) {
+  struct TCase {
+    const char* Name;
+    TPrinters Model;
+    std::function<void(TCitizenRig&)> Setup;
+    QByteArray Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"Text", pmCLP621, [](TCitizenRig& r) { AddText(r, QStringLiteral("Hello")); }, L("101100000940039Hello")},
+      {"PlusMinusOnce", pmCLP621, [](TCitizenRig& r) { AddText(r, QString::fromUtf8("±5 V±")); },
+       "101100000940039\xF1" "5 V" + QByteArray("\xB1") + "\r\n"},
+      {"CounterDownFullAscii", pmCLP621,
+       [](TCitizenRig& r) {
+         TNumeratorModel& m = AddText(r, QStringLiteral("0009"));
+         m.SetIsCounter(true);
+         m.SetStep(-1);
+         m.SetFullASCIICounter(true);
+         m.SetFillingZero(QStringLiteral("0"));
+       },
+       L("101100000940039" "0009") + L("<01")},
+      {"Box", pmCLP621,
+       [](TCitizenRig& r) {
+         TRectangleModel& box = r.Label.Add<TRectangleModel>(QStringLiteral("Box"));
+         box.SetBoundsMM(100, 100, 200, 100);
+         box.SetLineSizeMM(2);
+       },
+       L("1X1100000390039b0079004000010001")},
+      {"ColouredBoxIsSkipped", pmCLP621,
+       [](TCitizenRig& r) {
+         TRectangleModel& box = r.Label.Add<TRectangleModel>(QStringLiteral("Box"));
+         box.SetBoundsMM(100, 100, 200, 100);
+         box.SetColor(0xFF);
+       },
+       ""},
+      {"Line", pmCLP621,
+       [](TCitizenRig& r) { r.Label.Add<TLineModel>(QStringLiteral("Line")).SetBoundsMM(100, 200, 500, 4); },
+       L("1X1100000380039l01970002")},
+      {"Code39", pmCLS621, [](TCitizenRig& r) { AddBarcode(r, bc3of9, QStringLiteral("CODE39")); },
+       L("1A6205100200039CODE39")},
+      {"CodabarFramed", pmCLS621, [](TCitizenRig& r) { AddBarcode(r, bcCodabar, QStringLiteral("12345")); },
+       L("1I6205100200039A12345A")},
+      {"CodabarKeepsItsStart", pmCLS621, [](TCitizenRig& r) { AddBarcode(r, bcCodabar, QStringLiteral("B123C")); },
+       L("1I6205100200039B123C")},
+      {"Code128SubsetC", pmCLS621,
+       [](TCitizenRig& r) { AddBarcode(r, bc128, QStringLiteral("123456")).SetSubset128(ssC); },
+       L("1E6205100200039C123456")},
+      {"EmptyBarcodeSendsNothing", pmCLS621, [](TCitizenRig& r) { AddBarcode(r, bc3of9, QString()); }, ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Records(c.Model, c.Setup), c.Expected) << c.Name;
+}
+
+TEST_F(CitizenJobTest, QRAndDataMatrixRecords) {
+  const QByteArray qr = Records(pmCLS621, [](TCitizenRig& r) {
+    TBarcodeModel& m = AddBarcode(r, bcQRCode, QStringLiteral("HELLO"));
+    m.SetQRCodeMaskNo(9);
+  });
+  EXPECT_TRUE(qr.startsWith("T03\r\n1W1D")) << qr.toStdString();
+  EXPECT_TRUE(qr.endsWith("\x03\r\n"));
+  const QByteArray dmOld = Records(pmCLP7001, [](TCitizenRig& r) { AddBarcode(r, bcDatamatrix, "DM"); });
+  EXPECT_TRUE(dmOld.startsWith("T03\r\n1W1c")) << dmOld.toStdString();
+  EXPECT_TRUE(dmOld.endsWith("DM\x03\r\n"));
+  const QByteArray dmNew = Records(pmCLS621, [](TCitizenRig& r) { AddBarcode(r, bcDatamatrix, "DM"); });
+  EXPECT_TRUE(dmNew.startsWith("1W1C")) << dmNew.toStdString();
+  EXPECT_TRUE(dmNew.endsWith("DM\r\n"));
+}
+
+TEST_F(CitizenJobTest, GraphicsGoAsPCXUploadsThatNetpbmDecodes) {
+  const QString file = Folder + "/graphic.prn";
+  QImage picture(37, 23, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (int x = 0; x < 37; ++x) picture.setPixel(x, x % 23, qRgb(0, 0, 0));
+  {
+    TCitizenRig rig(file, pmCLP621);
+    rig.Driver.ChangeCommandSet(false);
+    rig.Driver.OpenPort();
+    rig.Driver.Bitmap(TBitmap32Target{picture}, QStringLiteral("LOGO"), 1, 1, false, false, false, pmtDefault, false);
+    rig.Driver.ClosePort();
+    EXPECT_EQ(rig.Driver.GraphicsBytesSent(), Bitmap32ToPCXData(picture).size());
+  }
+  const QByteArray job = ReadFile(file);
+  const QByteArray head = QByteArray(1, 2) + "ICPLOGO\r";
+  ASSERT_TRUE(job.startsWith(head)) << job.toStdString();
+  ASSERT_TRUE(job.endsWith("\r\n"));
+  const QByteArray pcx = job.mid(head.size(), job.size() - head.size() - 2);
+  EXPECT_EQ(pcx, Bitmap32ToPCXData(picture));
+  const QImage decoded = LoadPCXImage(pcx).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(decoded, picture);
+}
+
+TEST(DplClock, FilledFromTheComputerClock) {
+  const QDateTime march(QDate(2024, 3, 5), QTime(14, 7));
+  EXPECT_EQ(FillDPLClockFormat(QStringLiteral("PQ.EF.RSTU VW:Za"), march), QStringLiteral("05.03.2024 14:07"));
+  // Noon to 12:59 is afternoon.
+  EXPECT_EQ(FillDPLClockFormat(QStringLiteral("XY:Za bc"), QDateTime(QDate(2024, 3, 5), QTime(12, 30))),
+            QStringLiteral("12:30 PM"));
+  EXPECT_EQ(FillDPLClockFormat(QStringLiteral("XY:Za bc"), QDateTime(QDate(2024, 3, 5), QTime(0, 5))),
+            QStringLiteral("12:05 AM"));
+  EXPECT_EQ(FillDPLClockFormat(QStringLiteral("A def TU"), march), QStringLiteral("2 065 24"));
+}
+
+}  // namespace
