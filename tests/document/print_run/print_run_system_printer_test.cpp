@@ -36,9 +36,9 @@ int PdfPages(const QString& pdf) {
 // One page of the PDF at dpi dots per inch, as 8-bit grey.
 QImage RenderPage(const QString& pdf, double dpi, int page) {
   const QString base = pdf + QStringLiteral(".page%1").arg(page);
-  Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-                                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                   QString::number(page), QStringLiteral("-singlefile"), pdf, base});
+  Run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-f"), QString::number(page),
+       QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf, base});
   return QImage(base + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
 
@@ -67,7 +67,8 @@ class PictureRun : public PrintRunFixture {
   // Records "item1".."itemN" with codes "C-001".. in a CSV file.
   QString WriteItems(int count) {
     QByteArray csv = "Name,Code\r\n";
-    for (int i = 1; i <= count; ++i) csv += QStringLiteral("item%1,C-%2\r\n").arg(i).arg(i, 3, 10, QChar(u'0')).toUtf8();
+    for (int i = 1; i <= count; ++i)
+      csv += QStringLiteral("item%1,C-%2\r\n").arg(i).arg(i, 3, 10, QChar(u'0')).toUtf8();
     const QString file = Folder + QStringLiteral("/items.csv");
     WriteText(file, csv);
     return file;
@@ -104,9 +105,9 @@ class PictureRun : public PrintRunFixture {
 TEST_F(PictureRun, RecordsOfACsvFillTheSheetGridPageAfterPageOfOnePdf) {
   if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   // Seven records on sheets of 2 x 3 labels: a full page, then a page holding one label.
-  auto label = Open(LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>"),
-                              Code128(1, "Code", "stored", "<Field>Code</Field>")},
-                             2, QStringLiteral("<Rows>3</Rows>")));
+  auto label = Open(
+      LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>"), Code128(1, "Code", "stored", "<Field>Code</Field>")},
+               2, QStringLiteral("<Rows>3</Rows>")));
   ASSERT_EQ(label->FRows, 3);
   TDriverPrinter& printer = BindSystemPrinter(*label);
   ASSERT_TRUE(label->Bind(WriteItems(7), QStringLiteral("items.csv")));
