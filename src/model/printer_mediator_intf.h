@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class IThObjectModel;
 class QImage;
@@ -37,8 +38,10 @@ class IPrinterMediator {
                                       TPrintDirection direction, int moveX, int moveY, int fontHeight) = 0;
   virtual QString FormatPrintCommand(IThObjectModel& model, int labelWidthMM, int labelHeightMM,
                                      TPrintDirection direction, int moveX, int moveY) = 0;
-  // A screen font imitating the model's printer font at a scale.
-  virtual QFont CreateFontHandle(IThObjectModel& model, double scale, int currentPPI) = 0;
+  // A screen font imitating the model's printer font at a scale; none when the label has no
+  // printer driver, so the model measures and draws with its own stand-in font instead of an
+  // unscaled default one.
+  virtual std::optional<QFont> CreateFontHandle(IThObjectModel& model, double scale, int currentPPI) = 0;
   virtual QString GetPrinterBitmapName(IThObjectModel& model, int column) = 0;
   virtual void DeleteBitmap(IThObjectModel& model, int column) = 0;
   virtual int GetMaxBarModuleWidth(IThObjectModel& model) = 0;

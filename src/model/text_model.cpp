@@ -247,7 +247,8 @@ int TTextModel::GetZebraTextSizeInDots(const QString& text, TPrinterFonts font, 
 // ---- drawing ----
 
 QFont TTextModel::CreateFontHandle(double scale) {
-  if (IPrinterMediator* mediator = GetPrinterMediator()) return mediator->CreateFontHandle(*this, scale, 96);
+  if (IPrinterMediator* mediator = GetPrinterMediator())
+    if (std::optional<QFont> font = mediator->CreateFontHandle(*this, scale, 96)) return *font;
   return StandInScreenFont(FPrinterFont, FFontHeight, FFontWidth, ScreenFontDPI * scale);
 }
 

@@ -123,9 +123,9 @@ QString TPrinterMediator::FormatPrintCommand(IThObjectModel& model, int labelWid
   return printer->FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
 }
 
-QFont TPrinterMediator::CreateFontHandle(IThObjectModel& model, double scale, int currentPPI) {
+std::optional<QFont> TPrinterMediator::CreateFontHandle(IThObjectModel& model, double scale, int currentPPI) {
   TThermalPrinter* printer = Printer();
-  if (!printer || !Is<IObModelText>(model)) return QFont();
+  if (!printer || !Is<IObModelText>(model)) return std::nullopt;
   return printer->CreateFontHandleText(scale, model, currentPPI);
 }
 

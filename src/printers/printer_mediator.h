@@ -37,7 +37,7 @@ class TPrinterMediator : public IPrinterMediator {
                               int moveX, int moveY, int fontHeight) override;
   QString FormatPrintCommand(IThObjectModel& model, int labelWidthMM, int labelHeightMM, TPrintDirection direction,
                              int moveX, int moveY) override;
-  QFont CreateFontHandle(IThObjectModel& model, double scale, int currentPPI) override;
+  std::optional<QFont> CreateFontHandle(IThObjectModel& model, double scale, int currentPPI) override;
   QString GetPrinterBitmapName(IThObjectModel& model, int column) override;
   // TrueType texts only: the driver's answer becomes the model's BitmapName.
   void DeleteBitmap(IThObjectModel& model, int column) override;

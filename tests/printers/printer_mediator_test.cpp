@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "model/date_time_txt_model.h"
 #include "model/line_model.h"
@@ -115,6 +116,31 @@ TEST_F(PrinterMediatorTest, KindSpecificServicesGiveNeutralAnswersToOtherKinds) 
   // Services every kind reaches: the driver's location and the bar module limits.
   EXPECT_EQ(Mediator.FormatFieldLocation(box, 500, 300, pdTopDown, 0, 0, 0), QStringLiteral("01000200"));
   EXPECT_EQ(Mediator.GetMaxBarModuleWidth(box), 24);
+}
+
+TEST_F(PrinterMediatorTest, PrinterFontTextKeepsItsSizeAtEveryZoomWithoutADriver) {
+  // Without a driver the text measures with the model's own stand-in font, which scales with
+  // the zoom; an unscaled default font would shrink the stored extent as the zoom grows.
+  Label.ThPrinter = nullptr;
+  TTextModel& text = Label.Add<TTextModel>("Text");
+  text.SetPrinterFont(pfSansSerif);
+  text.SetFontHeight(12);
+  struct Size {
+    int Width;
+    int Height;
+  };
+  std::vector<Size> sizes;
+  for (const double zoom : {0.5, 1.0, 2.0, 3.0, 4.0}) {
+    SCOPED_TRACE(zoom);
+    Label.ZoomFactor = zoom;
+    text.SetText(QStringLiteral("Shipment 0042"));
+    sizes.push_back({text.GetWidthMM(), text.GetHeightMM()});
+    // Twelve points are about 4.2 mm high; the default font would give neither.
+    EXPECT_NEAR(sizes.back().Height, 12 * 254 / 72, 12);
+    EXPECT_NEAR(sizes.back().Width, sizes.front().Width, 1);
+    EXPECT_NEAR(sizes.back().Height, sizes.front().Height, 1);
+  }
+  EXPECT_TRUE(Driver.Calls.isEmpty());
 }
 
 }  // namespace

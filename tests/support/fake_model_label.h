@@ -37,7 +37,7 @@ class TFakeModelLabelOf : public Interface {
   int WidthMM() const override { return Width; }
   int HeightMM() const override { return Height; }
   TSide Side() const override { return LabelSide; }
-  double Zoom() const override { return 1.0; }
+  double Zoom() const override { return ZoomFactor; }
   TPaintMode PaintMode() const override { return Paint; }
   bool ColorSupport() const override { return true; }
   IModelPrinter* Printer() const override { return ThPrinter; }
@@ -67,6 +67,7 @@ class TFakeModelLabelOf : public Interface {
   int Height = 600;
   TSide LabelSide = sdFront;
   TPaintMode Paint = pmOR;
+  double ZoomFactor = 1.0;
 };
 
 using TFakeModelLabel = TFakeModelLabelOf<>;

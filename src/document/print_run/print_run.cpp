@@ -360,7 +360,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   };
   // The graphics of a row; false (the question answered) when a check failed.
   auto graphicsPass = [&](int labels) {
-    const TGraphicsChecks checks = SendGraphics(nullptr, 1, labels, 1, toFlash, color, 0);
+    const TGraphicsChecks checks = SendGraphics(nullptr, labels, 1, labels, 1, toFlash, color, 0);
     if (!checks.AllValuesAreFilled) {
       result = AskEmpty(checks.ObjName);
       return false;
@@ -593,8 +593,8 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       if (FSendGraphicsPerLabel) {
         for (const auto& model : L.ThModels())
           if (model->ShouldBeUpdatedAsBitmap() && model->GetLink()) model->UpdateValue(false);
-        const TGraphicsChecks checks = SendGraphics(&walk, desiredCopies, recordCounter, copiesCounter, r.ToFlash,
-                                                    r.PrintColorIndexNumber, L.FPrintingLabelNumber);
+        const TGraphicsChecks checks = SendGraphics(&walk, desiredQuantity, desiredCopies, recordCounter, copiesCounter,
+                                                    r.ToFlash, r.PrintColorIndexNumber, L.FPrintingLabelNumber);
         int answer = prDone;
         if (!checks.ValuesAreUnique)
           answer = AskUnique(checks.ObjName, checks.Value);

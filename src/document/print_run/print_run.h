@@ -85,8 +85,11 @@ class TPrintRun {
   // Renders and uploads the graphics of one row, looking ahead through the labels the row
   // will hold (walk: null for a run without records); the document's values, print-run
   // values and record are the same afterwards.
-  TGraphicsChecks SendGraphics(const TRecordWalk* walk, int desiredCopies, int recordCounter, int copiesCounter,
-                               bool toFlash, std::uint16_t printColorIndexNumber, int localLabelNumber);
+  // desiredQuantity: the labels of each record the look-ahead reaches (unless the record
+  // gives its own), as the run prints them.
+  TGraphicsChecks SendGraphics(const TRecordWalk* walk, int desiredQuantity, int desiredCopies, int recordCounter,
+                               int copiesCounter, bool toFlash, std::uint16_t printColorIndexNumber,
+                               int localLabelNumber);
   // The kit swap file gets this label's line.
   void SaveItemsValueToComaFile(int& numLines);
   // Prints the kit summary label when a kit is complete (numLines -1: the incomplete one).

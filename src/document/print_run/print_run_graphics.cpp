@@ -35,9 +35,9 @@ void RestoreLocalStartValues(TThermalLabel& label) {
 }
 }  // namespace
 
-TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int desiredCopies, int recordCounter,
-                                                   int copiesCounter, bool toFlash, std::uint16_t color,
-                                                   int localLabelNumber) {
+TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int desiredQuantity, int desiredCopies,
+                                                   int recordCounter, int copiesCounter, bool toFlash,
+                                                   std::uint16_t color, int localLabelNumber) {
   L.SaveToErrorLog(QStringLiteral("SendGraphics"));
   TGraphicsChecks checks;
   if (TecModels.Contains(L.FPrinter) || L.FPrinter == pmDriver || L.FPrinter == pmDriver2) return checks;
@@ -52,7 +52,9 @@ TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int 
   const int columns = std::max(1, L.FColumns);
   int records = recordCounter;
   int copies = copiesCounter;
-  int quantity = 0, recordCopies = desiredCopies;
+  // Each further record gets the run's quantity: with none, the look-ahead would pass over
+  // every record and leave the later columns of a row without their graphics.
+  int quantity = desiredQuantity, recordCopies = desiredCopies;
   for (int col = 1;;) {
     CheckUniqueValues(L, FUnique, checks.ValuesAreUnique, checks.ObjName, checks.Value, true);
     if (!checks.ValuesAreUnique) break;

@@ -49,7 +49,9 @@ class TRecordingMediator : public IPrinterMediator {
   QString SendBitmap(IThObjectModel&, TPrintDirection, int, bool) override { return QString(); }
   QString FormatFieldLocation(IThObjectModel&, int, int, TPrintDirection, int, int, int) override { return QString(); }
   QString FormatPrintCommand(IThObjectModel&, int, int, TPrintDirection, int, int) override { return QString(); }
-  QFont CreateFontHandle(IThObjectModel&, double, int) override { return QFont(QStringLiteral("Liberation Sans")); }
+  std::optional<QFont> CreateFontHandle(IThObjectModel&, double, int) override {
+    return QFont(QStringLiteral("Liberation Sans"));
+  }
   QString GetPrinterBitmapName(IThObjectModel&, int) override { return QString(); }
   void DeleteBitmap(IThObjectModel&, int) override {}
   int GetMaxBarModuleWidth(IThObjectModel&) override { return 24; }

@@ -5,6 +5,8 @@
 #include "barcodes/support/zxing_decode.h"
 #include "base/my_exception.h"
 #include "model/barcode_model.h"
+#include "model/load_context.h"
+#include "model/picture/bitmap_picture_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/support/fake_printer_label.h"
@@ -13,10 +15,13 @@
 #include "support/test_files.h"
 
 #include <QDir>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTransform>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -109,6 +114,65 @@ class DriverPrinterTest : public ::testing::Test {
     return m;
   }
 
+  // Black, dark blue and red shapes with sharp edges on white: every format keeps them dark or
+  // light on either side of mid grey, lossy JPEG included.
+  static QImage Drawing() {
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 120, 12, Qt::black);
+    painter.fillRect(10, 24, 40, 56, QColor(0, 0, 140));
+    painter.fillRect(64, 30, 46, 20, QColor(200, 0, 0));
+    painter.fillRect(64, 62, 12, 28, Qt::black);
+    return image;
+  }
+
+  QString WriteDrawing(const char* name, const QImage& image, const char* format) {
+    const QString path = Folder + u'/' + QString::fromLatin1(name);
+    QImageWriter writer(path, format);
+    if (QByteArray(format) == "jpeg") writer.setQuality(95);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return path;
+  }
+
+  TBitmapPictureModel& Adopt(std::unique_ptr<TBitmapPictureModel> model, const QString& name, int left, int top) {
+    TBitmapPictureModel& ref = *model;
+    ref.SetObjectName(name);
+    ref.SetBoundsMM(left, top, 200, 200);
+    Label.Models.push_back(std::move(model));
+    return ref;
+  }
+
+  TBitmapPictureModel& AddPicture(const QString& name, int left, int top, const QString& file) {
+    return Adopt(std::make_unique<TBitmapPictureModel>(&Label, file), name, left, top);
+  }
+
+  // A picture read back from its record, where its file travels as Base64 lines; the file
+  // itself is gone by then.
+  TBitmapPictureModel& AddEmbeddedPicture(const QString& name, int left, int top, const QImage& image) {
+    const QString file = WriteDrawing("embedded.png", image, "png");
+    pugi::xml_document record;
+    {
+      TBitmapPictureModel source(&Label, file);
+      source.SetInternalStore(true);
+      source.SaveXML(record.append_child("Component"));
+    }
+    QFile::remove(file);
+    auto model = std::make_unique<TBitmapPictureModel>(&Label);
+    TLoadContext load;
+    load.Version = 1.35;
+    EXPECT_TRUE(model->LoadXML(record.child("Component"), load));
+    EXPECT_TRUE(load.Warnings.isEmpty()) << load.Warnings.join(u'\n').toStdString();
+    EXPECT_FALSE(model->OrgImage().isEmpty());
+    return Adopt(std::move(model), name, left, top);
+  }
+
+  TBitmapPictureModel& AddPictogram(const QString& name, int left, int top, const QString& symbol) {
+    TBitmapPictureModel& ref = Adopt(std::make_unique<TBitmapPictureModel>(&Label, symbol, true), name, left, top);
+    ref.ChangePictogram(symbol);
+    return ref;
+  }
+
   // One label of a sheet: header, objects, grid advance.
   void PrintLabel(int columns, int rows) {
     Printer.SendLabelHeader1(false, 1, columns, rows);
@@ -125,8 +189,8 @@ class DriverPrinterTest : public ::testing::Test {
 
 TEST_F(DriverPrinterTest, LabelPrintedToPdfShowsEachObjectsOwnDots) {
   if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-  Label.Width = 500;
-  Label.Height = 450;
+  Label.Width = 1000;
+  Label.Height = 720;
   TTextTTModel& plain = AddText(QStringLiteral("Plain"), 30, 30, 440, 80, QStringLiteral("Hello label"));
   TTextTTModel& rich = Label.Add<TTextTTModel>(QStringLiteral("Rich"));
   rich.SetBoundsMM(30, 130, 440, 80);
@@ -139,6 +203,13 @@ TEST_F(DriverPrinterTest, LabelPrintedToPdfShowsEachObjectsOwnDots) {
   code.SetThickBar(4);
   code.SetHumanReadable(false);
   code.SetText(QStringLiteral("ABC-12345"));
+  // Pictures from files of three formats, one carried inside the label's record, a pictogram.
+  const QImage drawing = Drawing();
+  TBitmapPictureModel& jpeg = AddPicture(QStringLiteral("Jpeg"), 520, 30, WriteDrawing("photo.jpg", drawing, "jpeg"));
+  TBitmapPictureModel& png = AddPicture(QStringLiteral("Png"), 760, 30, WriteDrawing("logo.png", drawing, "png"));
+  TBitmapPictureModel& tiff = AddPicture(QStringLiteral("Tiff"), 520, 260, WriteDrawing("scan.tif", drawing, "tiff"));
+  TBitmapPictureModel& embedded = AddEmbeddedPicture(QStringLiteral("Embedded"), 760, 260, drawing.mirrored());
+  TBitmapPictureModel& pictogram = AddPictogram(QStringLiteral("Skull"), 520, 490, QStringLiteral("SKULL"));
 
   Printer.SetNewDriverName(QStringLiteral("PDF"));
   PrintLabel(1, 1);
@@ -150,9 +221,12 @@ TEST_F(DriverPrinterTest, LabelPrintedToPdfShowsEachObjectsOwnDots) {
 
   const QImage page = RenderPdf(pdf, Printer.DPI());
   ASSERT_FALSE(page.isNull());
-  EXPECT_NEAR(page.width(), Printer.MMtoDots(500, 0), 1);
-  for (IThObjectModel* model : {static_cast<IThObjectModel*>(&plain), static_cast<IThObjectModel*>(&rich),
-                                static_cast<IThObjectModel*>(&code)}) {
+  EXPECT_NEAR(page.width(), Printer.MMtoDots(Label.Width, 0), 1);
+  EXPECT_NEAR(page.height(), Printer.MMtoDots(Label.Height, 0), 1);
+  for (IThObjectModel* model :
+       {static_cast<IThObjectModel*>(&plain), static_cast<IThObjectModel*>(&rich), static_cast<IThObjectModel*>(&code),
+        static_cast<IThObjectModel*>(&jpeg), static_cast<IThObjectModel*>(&png), static_cast<IThObjectModel*>(&tiff),
+        static_cast<IThObjectModel*>(&embedded), static_cast<IThObjectModel*>(&pictogram)}) {
     const QImage picture = model->GetBitmap32(Printer.DPI(), false);
     const TInkCompare c = CompareInk(page, picture, model->GetLeftDots(), model->GetTopDots());
     EXPECT_GT(c.Expected, 100) << model->GetObjectName().toStdString();
@@ -163,6 +237,51 @@ TEST_F(DriverPrinterTest, LabelPrintedToPdfShowsEachObjectsOwnDots) {
   for (const TZxDecoded& d : ZxDecodeImage(Luminance(page), page.width(), page.height()))
     found = found || d.Text == "ABC-12345";
   EXPECT_TRUE(found) << "the barcode did not decode from the page";
+}
+
+TEST_F(DriverPrinterTest, TurnedTextsLandOnThePageAsTheirModelsDrawThemTurned) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  Label.Width = 1000;
+  Label.Height = 1000;
+  struct Case {
+    TFontOrientation Orientation;
+    int Degrees;
+    int Left;
+    int Top;
+  };
+  const Case cases[] = {{fo90, 90, 40, 40}, {fo180, 180, 300, 40}, {fo270, 270, 40, 500}, {fo0, 0, 300, 500}};
+  std::vector<TTextTTModel*> texts;
+  for (const Case& c : cases) {
+    // The field is the text's extent on the label: a quarter-turned text stands on its end.
+    const bool quarter = c.Degrees % 180 != 0;
+    TTextTTModel& text = AddText(QStringLiteral("Turn%1").arg(c.Degrees), c.Left, c.Top, quarter ? 90 : 400,
+                                 quarter ? 400 : 90, QStringLiteral("Turned %1").arg(c.Degrees));
+    text.SetOrientation(c.Orientation);
+    texts.push_back(&text);
+  }
+  Printer.SetNewDriverName(QStringLiteral("PDF"));
+  PrintLabel(1, 1);
+  const QImage page = RenderPdf(Printer.OutputFileName(), Printer.DPI());
+  ASSERT_FALSE(page.isNull());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(cases[i].Degrees);
+    TTextTTModel& text = *texts[i];
+    // The model draws its text unturned; turned, the picture fills the field.
+    const QImage turned = text.GetBitmap32(Printer.DPI(), false).transformed(QTransform().rotate(cases[i].Degrees));
+    EXPECT_EQ(turned.size(), QSize(text.GetWidthDots(), text.GetHeightDots()));
+    const TInkCompare c = CompareInk(page, turned, text.GetLeftDots(), text.GetTopDots());
+    EXPECT_GT(c.Expected, 300);
+    EXPECT_EQ(c.Missing, 0);
+    EXPECT_EQ(c.Extra, 0);
+    // The whole line is there, running along the field's long side.
+    QRect ink;
+    for (int y = text.GetTopDots(); y < text.GetTopDots() + text.GetHeightDots(); ++y)
+      for (int x = text.GetLeftDots(); x < text.GetLeftDots() + text.GetWidthDots(); ++x)
+        if (Dark(page, x, y)) ink |= QRect(x, y, 1, 1);
+    const int along = cases[i].Degrees % 180 != 0 ? ink.height() : ink.width();
+    const int across = cases[i].Degrees % 180 != 0 ? ink.width() : ink.height();
+    EXPECT_GT(along, 3 * across) << ink.width() << "x" << ink.height();
+  }
 }
 
 TEST_F(DriverPrinterTest, PrinterThatCannotBeOpenedStopsTheJob) {

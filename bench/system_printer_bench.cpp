@@ -1,0 +1,220 @@
+// A CSV merged into 100 x 50 mm labels (two TrueType texts and a Code 128) and printed to one
+// PDF: our one-by-one print run through the system printer beside glabels-3-batch merging the
+// same CSV into the same layout, in turns in one process (ours, then glabels, then glabels,
+// then ours ...), so a slow spell of the shared machine lands on both. Wall-clock times, as
+// glabels runs as a child process; the ratio is the median of the rounds' ours / glabels.
+// Peak memory: ours is this process's (the 1,000-row case runs first, so a peak that does
+// not grow with 10,000 rows means memory that stays flat), glabels' the largest child's.
+//
+// Needs glabels-3-batch (Debian package glabels); without it only our side is measured.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "document/label_database.h"
+#include "document/print_run/print_run.h"
+#include "document/thermal_label.h"
+#include "model/barcode_model.h"
+#include "model/barcode_model_types.h"
+#include "model/truetype/text_tt_model.h"
+#include "printers/drivers/system/driver_printer.h"
+
+namespace {
+
+class TBoundLabel : public TThermalLabel {
+ public:
+  TBoundLabel() : TThermalLabel(pmDriver, QStringList{}, QStringLiteral("bench")) {}
+  bool Bind(const QString& file, const QString& table) {
+    FFullDatabaseName = file;
+    FDatabaseTableName = table;
+    FColumnNamesInFirstRow = true;
+    return LoadDatabase() && TableActive();
+  }
+  TLabelDataSet* Table() { return Database().Table(); }
+};
+
+double PeakRssMiB(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void WriteCsv(const QString& path, int rows) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write("Name,Place,Code\n");
+  for (int i = 1; i <= rows; ++i)
+    f.write(QStringLiteral("Batch %1 line,Shelf %2 row %3,SN-%4\n")
+                .arg(i)
+                .arg(i % 97)
+                .arg(i % 13)
+                .arg(i, 8, 10, QLatin1Char('0'))
+                .toUtf8());
+}
+
+// The same layout for glabels: texts 14 pt and 12 pt bold, the Code 128 below them.
+void WriteGlabelsDocument(const QString& path, const QString& csv) {
+  const QString identity = QStringLiteral(R"( a0="1" a1="0" a2="0" a3="1" a4="0" a5="0")");
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(QStringLiteral(
+              R"(<?xml version="1.0"?>
+<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
+  <Template brand="Bench" part="100x50" size="Other" width="100mm" height="50mm" description="bench">
+    <Meta category="label"/>
+    <Label-rectangle id="0" width="100mm" height="50mm" round="0mm" x_waste="0mm" y_waste="0mm">
+      <Markup-margin size="0mm"/>
+      <Layout nx="1" ny="1" x0="0mm" y0="0mm" dx="100mm" dy="50mm"/>
+    </Label-rectangle>
+  </Template>
+  <Objects id="0" rotate="False">
+    <Object-text x="5mm" y="3mm" w="90mm" h="8mm" justify="Left" valign="Top" auto_shrink="False"%1>
+      <Span font_family="Liberation Sans" font_size="14" font_weight="Normal" font_italic="False" color="0x000000ff" line_spacing="1"><Field name="Name"/></Span>
+    </Object-text>
+    <Object-text x="5mm" y="12mm" w="90mm" h="8mm" justify="Left" valign="Top" auto_shrink="False"%1>
+      <Span font_family="Liberation Sans" font_size="12" font_weight="Bold" font_italic="False" color="0x000000ff" line_spacing="1"><Field name="Place"/></Span>
+    </Object-text>
+    <Object-barcode x="5mm" y="22mm" w="90mm" h="25mm" backend="gnu-barcode" style="Code128" text="True" checksum="True" color="0x000000ff" field="Code"%1/>
+  </Objects>
+  <Merge type="Text/Comma/Line1Keys" src="%2"/>
+</Glabels-document>
+)")
+              .arg(identity, csv)
+              .toUtf8());
+}
+
+// Our side: the label built as the designer would, bound to the CSV, printed in one batch.
+double PrintOurs(const QString& folder, const QString& csv) {
+  QElapsedTimer timer;
+  timer.start();
+  TBoundLabel label;
+  label.FWidthMM = 1000;
+  label.FHeightMM = 500;
+  label.FName = folder + QStringLiteral("/bench.vlx");
+  if (!label.Bind(csv, QFileInfo(csv).fileName())) return -1;
+  auto driver = std::make_unique<TDriverPrinter>(QString(), &label);
+  driver->SetModel(pmDriver);
+  driver->SetNewDPI(203);
+  driver->SetNewDriverName(QStringLiteral("PDF"));
+  label.SetThPrinter(std::move(driver));
+  const auto addText = [&](const QString& field, int top, int points, bool bold) {
+    auto text = std::make_unique<TTextTTModel>(&label);
+    text->SetObjectName(field);
+    text->SetBoundsMM(50, top, 900, 80);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(points);
+    font.setBold(bold);
+    text->SetFont(font);
+    text->SetField(field);
+    label.AddModel(std::move(text));
+  };
+  addText(QStringLiteral("Name"), 30, 14, false);
+  addText(QStringLiteral("Place"), 120, 12, true);
+  auto code = std::make_unique<TBarcodeModel>(&label);
+  code->SetObjectName(QStringLiteral("Code"));
+  code->SetKind(bc128);
+  code->SetSubset128(ssAuto);
+  code->SetBoundsMM(50, 220, 900, 250);
+  code->SetThinBar(2);
+  code->SetThickBar(4);
+  code->SetField(QStringLiteral("Code"));
+  label.AddModel(std::move(code));
+  TPrintRun run(label);
+  run.CheckSomeThings();
+  TPrintRequest request;
+  request.Table = label.Table();
+  request.RecordsRange = rrAll;
+  label.ThPrinter()->StartBatch();
+  run.Print(request);
+  label.ThPrinter()->FinishBatch();
+  return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+// glabels' side; a negative time when it fails or runs out of the time it is given.
+double PrintGlabels(const QString& document, const QString& pdf) {
+  QElapsedTimer timer;
+  timer.start();
+  QProcess batch;
+  batch.setProcessChannelMode(QProcess::MergedChannels);
+  batch.start(QStringLiteral("glabels-3-batch"), {QStringLiteral("-o"), pdf, document});
+  if (!batch.waitForFinished(30 * 60 * 1000) || batch.exitCode() != 0 || !QFileInfo::exists(pdf)) {
+    batch.kill();
+    batch.waitForFinished();
+    return -1;
+  }
+  return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+void BM_CsvToPdfBesideGlabels(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  const int rounds = int(state.range(1));
+  const bool glabels = !QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch")).isEmpty();
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("items.csv"));
+  WriteCsv(csv, rows);
+  const QString document = dir.filePath(QStringLiteral("bench.glabels"));
+  WriteGlabelsDocument(document, csv);
+  std::vector<double> ours, theirs, ratios;
+  int failures = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < rounds; ++round) {
+      const auto runOurs = [&] {
+        const QString folder = dir.filePath(QStringLiteral("ours%1").arg(round));
+        QDir().mkpath(folder);
+        ours.push_back(PrintOurs(folder, csv));
+        QDir(folder).removeRecursively();
+      };
+      const auto runTheirs = [&] {
+        if (!glabels) return;
+        const QString pdf = dir.filePath(QStringLiteral("glabels%1.pdf").arg(round));
+        const double seconds = PrintGlabels(document, pdf);
+        QFile::remove(pdf);
+        if (seconds < 0)
+          ++failures;
+        else
+          theirs.push_back(seconds);
+      };
+      if (round % 2 == 0) {
+        runOurs();
+        runTheirs();
+      } else {
+        runTheirs();
+        runOurs();
+      }
+      if (!theirs.empty() && theirs.size() == ours.size()) ratios.push_back(ours.back() / theirs.back());
+    }
+    state.SetIterationTime(Median(ours));
+  }
+  state.counters["ours_s"] = Median(ours);
+  state.counters["ours_labels/s"] = rows / std::max(Median(ours), 1e-9);
+  state.counters["ours_peakRSS_MiB"] = PeakRssMiB(RUSAGE_SELF);
+  if (glabels) {
+    state.counters["glabels_s"] = Median(theirs);
+    state.counters["glabels_failures"] = failures;
+    state.counters["ours/glabels"] = Median(ratios);
+    state.counters["glabels_peakRSS_MiB"] = PeakRssMiB(RUSAGE_CHILDREN);
+  }
+}
+// Rows, rounds.
+BENCHMARK(BM_CsvToPdfBesideGlabels)
+    ->Args({1000, 3})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
