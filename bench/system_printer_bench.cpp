@@ -136,7 +136,6 @@ double PrintOurs(const QString& folder, const QString& csv) {
   TPrintRun run(label);
   run.CheckSomeThings();
   TPrintRequest request;
-  request.Table = label.Table();
   request.RecordsRange = rrAll;
   label.ThPrinter()->StartBatch();
   run.Print(request);

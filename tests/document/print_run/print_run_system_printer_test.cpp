@@ -111,7 +111,7 @@ TEST_F(PictureRun, RecordsOfACsvFillTheSheetGridPageAfterPageOfOnePdf) {
   ASSERT_EQ(label->FRows, 3);
   TDriverPrinter& printer = BindSystemPrinter(*label);
   ASSERT_TRUE(label->Bind(WriteItems(7), QStringLiteral("items.csv")));
-  EXPECT_EQ(PrintBatch(*label, Request(1, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(PrintBatch(*label, Request(1, 1, rrAll)), prDone);
   EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'\n').toStdString();
 
   const QStringList pdfs = QDir(Folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -161,7 +161,7 @@ TEST_F(PictureRun, TrueTypeTextsOfAZplLabelGoAheadOfEachRowAsTheirRecordsGraphic
   WriteText(file, "Name,Code\r\nI,C-001\r\nWWW WWW WWW,C-002\r\nMMMMMM,C-003\r\n");
   ASSERT_TRUE(label->Bind(file, QStringLiteral("items.csv")));
 
-  EXPECT_EQ(Print(*label, Request(1, 1, rrAll, label->Table())), prDone);
+  EXPECT_EQ(Print(*label, Request(1, 1, rrAll)), prDone);
   const QByteArray job = ReadBytes(Port);
   // One graphic per label: both columns of the first row, the one label of the second.
   EXPECT_EQ(job.count("~DG"), 3);
