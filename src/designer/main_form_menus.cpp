@@ -147,6 +147,10 @@ void TMainForm::CreateActions() {
   connect(Action("LabelExitItem"), &QAction::triggered, this, &QWidget::close);
   connect(Action("EditSelectAllItem"), &QAction::triggered, this,
           [this] { OnActiveLabel([](TMDIChild& window) { window.EditSelectAllItemClick(); }); });
+  connect(Action("EditUndoItem"), &QAction::triggered, this,
+          [this] { OnActiveLabel([](TMDIChild& window) { window.EditUndoItemClick(); }); });
+  connect(Action("EditDeleteItem"), &QAction::triggered, this,
+          [this] { OnActiveLabel([](TMDIChild& window) { window.EditDeleteItemClick(); }); });
   connect(Action("EditPropertiesItem"), &QAction::triggered, this, [this] {
     OnActiveLabel([](TMDIChild& window) {
       if (window.Selected().size() == 1) window.RunObjectSetup(window.Selected().first());
