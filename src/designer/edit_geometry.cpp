@@ -125,10 +125,18 @@ void AlignAxis(std::vector<TMMRect>& out, const std::vector<TMMRect>& in, int ho
   for (std::size_t i = 0; i < in.size(); ++i) {
     int& p = Pos(out[i], h);
     switch (how) {
-      case 1: p = smallest; break;
-      case 2: p = centre - Len(in[i], h) / 2; break;
-      case 3: p = greatestEnd - Len(in[i], h); break;
-      case 4: p = Pos(in[i], h) + offset; break;
+      case 1:
+        p = smallest;
+        break;
+      case 2:
+        p = centre - Len(in[i], h) / 2;
+        break;
+      case 3:
+        p = greatestEnd - Len(in[i], h);
+        break;
+      case 4:
+        p = Pos(in[i], h) + offset;
+        break;
     }
   }
 }
@@ -150,7 +158,8 @@ std::vector<TMMRect> SpaceEqually(const std::vector<TMMRect>& rects, bool h) {
   if (rects.size() < 2) return out;
   std::vector<std::size_t> order(rects.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Pos(rects[a], h) < Pos(rects[b], h); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return Pos(rects[a], h) < Pos(rects[b], h); });
   int total = 0;
   for (const TMMRect& r : rects) total += Len(r, h);
   const TMMRect& first = rects[order.front()];

@@ -40,10 +40,10 @@ namespace {
 
 // Commands the designer shows without a handler of its own (editing with the clipboard,
 // object order, the printer-control buttons): they stay disabled.
-const QStringList EditingCommands = {
-    "EditCutItem",          "EditCopyItem",       "EditDuplicateItem",  "EditCloneItem",      "EditPasteItem",
-    "EditBringToFrontItem", "EditSendToBackItem", "PrinterResetButton", "PrinterPauseButton", "PrinterFeedButton",
-    "PrinterStopButton",    "PrinterTestButton",  "PrinterCutButton"};
+const QStringList EditingCommands = {"EditCutItem",        "EditCopyItem",      "EditDuplicateItem",
+                                     "EditCloneItem",      "EditPasteItem",     "PrinterResetButton",
+                                     "PrinterPauseButton", "PrinterFeedButton", "PrinterStopButton",
+                                     "PrinterTestButton",  "PrinterCutButton"};
 
 // The printer models whose clock a date and time object can print from, besides the
 // ZPL II family.
@@ -380,7 +380,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   for (const QString& name : EditingCommands) Action(name)->setEnabled(false);
   Action("EditUndoItem")->setEnabled(active && active->UndoList().Count() > 0);
-  Action("EditDeleteItem")->setEnabled(active && !active->Selected().isEmpty());
+  for (const char* name : {"EditDeleteItem", "EditBringToFrontItem", "EditSendToBackItem"})
+    Action(name)->setEnabled(active && !active->Selected().isEmpty());
   if (!ini || ini->ReadBool("Users", "DontAskAboutUsers", true)) Action("LabelUserLogoutItem")->setEnabled(false);
   // User levels: a printing or blocked user changes no label.
   const TMyApplication* settings = MyApplication();

@@ -151,6 +151,10 @@ void TMainForm::CreateActions() {
           [this] { OnActiveLabel([](TMDIChild& window) { window.EditUndoItemClick(); }); });
   connect(Action("EditDeleteItem"), &QAction::triggered, this,
           [this] { OnActiveLabel([](TMDIChild& window) { window.EditDeleteItemClick(); }); });
+  connect(Action("EditBringToFrontItem"), &QAction::triggered, this,
+          [this] { OnActiveLabel([](TMDIChild& window) { window.EditBringToFrontItemClick(); }); });
+  connect(Action("EditSendToBackItem"), &QAction::triggered, this,
+          [this] { OnActiveLabel([](TMDIChild& window) { window.EditSendToBackItemClick(); }); });
   connect(Action("EditPropertiesItem"), &QAction::triggered, this, [this] {
     OnActiveLabel([](TMDIChild& window) {
       if (window.Selected().size() == 1) window.RunObjectSetup(window.Selected().first());

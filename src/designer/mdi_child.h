@@ -148,6 +148,16 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   void PaintBoxMouseDown(Qt::MouseButton button, const QPoint& point);
   void PaintBoxMouseMove(const QPoint& point);
   void PaintBoxMouseUp(Qt::MouseButton button, const QPoint& point);
+  // Dragging a selected object moves the whole selection: the frame engine snaps and locks
+  // an axis with Ctrl, the fast-frame engine does neither; each engine has its dead zone.
+  // The selection stays on the surface; the models change once, at the release.
+  void ObjectMouseDown(TThermalObject* object, const QPoint& surfacePoint);
+  void ObjectMouseMove(const QPoint& surfacePoint, bool ctrl);
+  void ObjectMouseUp();
+  // Bring to front puts the selection last in the print order, send to back first; both
+  // mark the label modified, since the order is saved with it.
+  void EditBringToFrontItemClick();
+  void EditSendToBackItemClick();
   // The arrow keys move the selection (7 pixels with Shift), never off the surface.
   bool MoveSelectionByKey(int key, bool shift);
 
@@ -183,4 +193,8 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   bool FDragging = false;
   QPoint FOrigin;
   QWidget* FBand = nullptr;
+  bool FObjectDragging = false;
+  bool FObjectMoved = false;
+  QPoint FPressPoint;
+  std::vector<std::pair<TThermalObject*, QPoint>> FDragStarts;
 };

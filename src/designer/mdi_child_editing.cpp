@@ -54,8 +54,7 @@ void TMDIChild::MoveAll(int dx, int dy) {
     if (dy > 0 && room < dy) dy = room;
   }
   for (TThermalObject* object : moving)
-    object->SetBoundsMM(object->GetLeftMM() + dx, object->GetTopMM() + dy, object->GetWidthMM(),
-                        object->GetHeightMM());
+    object->SetBoundsMM(object->GetLeftMM() + dx, object->GetTopMM() + dy, object->GetWidthMM(), object->GetHeightMM());
 }
 
 namespace {
@@ -79,8 +78,7 @@ void TMDIChild::EditDeleteItemClick() {
       if (!client || doomed.contains(client)) continue;
       const bool known = std::any_of(dependants.begin(), dependants.end(),
                                      [&](const TDependantLinks& d) { return d.Object == client; });
-      if (!known)
-        dependants.push_back({client, client->ObiektModel()->Sources(), client->ObiektModel()->Separators()});
+      if (!known) dependants.push_back({client, client->ObiektModel()->Sources(), client->ObiektModel()->Separators()});
     }
   std::vector<TRemovedObject> removed;
   for (TThermalObject* object : doomed) {
@@ -199,11 +197,20 @@ void TMDIChild::PaintBoxMouseUp(Qt::MouseButton button, const QPoint& point) {
 bool TMDIChild::MoveSelectionByKey(int key, bool shift) {
   int dx = 0, dy = 0;
   switch (key) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = -1; break;
-    case Qt::Key_Down: dy = 1; break;
-    default: return false;
+    case Qt::Key_Left:
+      dx = -1;
+      break;
+    case Qt::Key_Right:
+      dx = 1;
+      break;
+    case Qt::Key_Up:
+      dy = -1;
+      break;
+    case Qt::Key_Down:
+      dy = 1;
+      break;
+    default:
+      return false;
   }
   std::vector<QRect> bounds;
   for (TThermalObject* object : FSelected) bounds.push_back(object->geometry());
@@ -219,4 +226,76 @@ bool TMDIChild::MoveSelectionByKey(int key, bool shift) {
   }
   FLabel.SetModified(true);
   return true;
+}
+
+// ---- Moving objects with the mouse ----
+
+void TMDIChild::ObjectMouseDown(TThermalObject*, const QPoint& surfacePoint) {
+  FObjectDragging = true;
+  FObjectMoved = false;
+  FPressPoint = surfacePoint;
+  FDragStarts.clear();
+  for (TThermalObject* object : FSelected) FDragStarts.emplace_back(object, object->pos());
+}
+
+void TMDIChild::ObjectMouseMove(const QPoint& surfacePoint, bool ctrl) {
+  if (!FObjectDragging || FDragStarts.empty()) return;
+  const TEditEngine& engine = FastFrames() ? FastFrameEngine : FrameEngine;
+  if (!FObjectMoved) {
+    if (!LeftDeadZone(engine, FPressPoint, surfacePoint)) return;
+    FObjectMoved = true;
+    QList<TThermalObject*> moving;
+    for (const auto& start : FDragStarts) moving.append(start.first);
+    FUndoList->AddMove(moving);
+  }
+  // The offset is kept so that the whole selection stays on the surface; the pointer
+  // itself is never grabbed or warped.
+  QRect span;
+  for (const auto& [object, start] : FDragStarts) span |= QRect(start, object->size());
+  QPoint delta = surfacePoint - FPressPoint;
+  delta.setX(std::clamp(delta.x(), -span.left(), WidthPix() - span.left() - span.width()));
+  delta.setY(std::clamp(delta.y(), -span.top(), HeightPix() - span.top() - span.height()));
+  for (const auto& [object, start] : FDragStarts)
+    object->move(MovedTopLeft(engine, start, delta, ctrl, FMainForm->Grid, FLabel.FZoom));
+}
+
+void TMDIChild::ObjectMouseUp() {
+  if (!FObjectDragging) return;
+  FObjectDragging = false;
+  if (!FObjectMoved) return;
+  const double s = PixelSizeInTenthMM();
+  for (const auto& [object, start] : FDragStarts)
+    if (HasObject(object))
+      object->SetBoundsMM(static_cast<int>(Delphi::Round(s * object->x())),
+                          static_cast<int>(Delphi::Round(s * object->y())), object->GetWidthMM(),
+                          object->GetHeightMM());
+  FDragStarts.clear();
+  FLabel.SetModified(true);
+  FMainForm->UpdateMenuItems(this);
+}
+
+// ---- Print order ----
+
+void TMDIChild::EditBringToFrontItemClick() {
+  for (TThermalObject* object : QList<TThermalObject*>(FSelected)) {
+    std::unique_ptr<IThObjectModel> model = FLabel.TakeModel(object->ObiektModel());
+    FLabel.AddModel(std::move(model));
+    FObjects.erase(std::find(FObjects.begin(), FObjects.end(), object));
+    FObjects.push_back(object);
+    object->raise();
+  }
+  FLabel.SetModified(true);
+}
+
+void TMDIChild::EditSendToBackItemClick() {
+  // The selection first, in selection order, then every other object in its former order.
+  std::vector<TThermalObject*> order(FSelected.begin(), FSelected.end());
+  for (TThermalObject* object : FObjects)
+    if (!FSelected.contains(object)) order.push_back(object);
+  std::vector<std::unique_ptr<IThObjectModel>> models;
+  for (TThermalObject* object : order) models.push_back(FLabel.TakeModel(object->ObiektModel()));
+  for (auto& model : models) FLabel.AddModel(std::move(model));
+  FObjects = order;
+  for (auto it = FSelected.rbegin(); it != FSelected.rend(); ++it) (*it)->lower();
+  FLabel.SetModified(true);
 }

@@ -38,7 +38,8 @@ void TUndoList::Append(std::unique_ptr<TUndoRecord> record) {
 void TUndoList::AddMove(const QList<TThermalObject*>& objects) {
   auto record = std::make_unique<TUndoRecord>();
   record->Action = uaMove;
-  for (TThermalObject* object : objects) record->Moves.push_back({object, object->GetLeftMM(), object->GetTopMM(), 0, 0});
+  for (TThermalObject* object : objects)
+    record->Moves.push_back({object, object->GetLeftMM(), object->GetTopMM(), 0, 0});
   Append(std::move(record));
 }
 

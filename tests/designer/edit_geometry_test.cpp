@@ -25,15 +25,22 @@ TEST(EditGeometry, FastHandleHitTest) {
     QSize size;
     THandleKind expected;
   } cases[] = {
-      {{0, 0}, {80, 40}, hkNW},     {{6, 6}, {80, 40}, hkNW},    {{7, 7}, {80, 40}, hkNone},
-      {{40, 3}, {80, 40}, hkN},     {{79, 0}, {80, 40}, hkNE},   {{80, 20}, {80, 40}, hkE},
-      {{80, 40}, {80, 40}, hkSE},   {{37, 39}, {80, 40}, hkS},   {{0, 39}, {80, 40}, hkSW},
-      {{3, 17}, {80, 40}, hkW},     {{40, 20}, {80, 40}, hkNone},
+      {{0, 0}, {80, 40}, hkNW},
+      {{6, 6}, {80, 40}, hkNW},
+      {{7, 7}, {80, 40}, hkNone},
+      {{40, 3}, {80, 40}, hkN},
+      {{79, 0}, {80, 40}, hkNE},
+      {{80, 20}, {80, 40}, hkE},
+      {{80, 40}, {80, 40}, hkSE},
+      {{37, 39}, {80, 40}, hkS},
+      {{0, 39}, {80, 40}, hkSW},
+      {{3, 17}, {80, 40}, hkW},
+      {{40, 20}, {80, 40}, hkNone},
       // Overlapping areas of a tiny object: the earlier row wins.
-      {{3, 3}, {8, 8}, hkNW},       {{6, 7}, {8, 8}, hkE},
+      {{3, 3}, {8, 8}, hkNW},
+      {{6, 7}, {8, 8}, hkE},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(FastHandleAt(c.point, c.size), c.expected) << c.point.x() << "," << c.point.y();
+  for (const Case& c : cases) EXPECT_EQ(FastHandleAt(c.point, c.size), c.expected) << c.point.x() << "," << c.point.y();
 }
 
 TEST(EditGeometry, SnappingRoundsToTheNearestGridLine) {
@@ -44,9 +51,9 @@ TEST(EditGeometry, SnappingRoundsToTheNearestGridLine) {
     double zoom;
     int expected;
   } cases[] = {
-      {47, 16, 2, 32}, {49, 16, 2, 64}, {48, 16, 2, 32},  {37, 16, 2, 32},  {-20, 16, 1, -16},
-      {-7, 16, 1, 0},  {5, 16, 1, 0},   {9, 16, 1, 16},   {33, 0, 0.25, 33}, {33, 1, 0.25, 33},
-      {33, 2, 0.25, 33}, {7, 3, 0.25, 7},  // Round(0.75) = 1
+      {47, 16, 2, 32},   {49, 16, 2, 64},   {48, 16, 2, 32},   {37, 16, 2, 32},
+      {-20, 16, 1, -16}, {-7, 16, 1, 0},    {5, 16, 1, 0},     {9, 16, 1, 16},
+      {33, 0, 0.25, 33}, {33, 1, 0.25, 33}, {33, 2, 0.25, 33}, {7, 3, 0.25, 7},  // Round(0.75) = 1
   };
   for (const Case& c : cases) {
     grid.SizeX = grid.SizeY = c.size;
@@ -183,7 +190,7 @@ TEST(EditGeometry, MoveAllCorrection) {
     bool horizontal;
     int expected;
   } cases[] = {
-      {-100, true, -30}, {100, true, 50}, {20, true, 20},  {-5, false, -5},
+      {-100, true, -30}, {100, true, 50}, {20, true, 20}, {-5, false, -5},
       {-50, false, -10}, {50, false, 20}, {0, true, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(CorrectMoveAll(c.delta, objects, c.horizontal, label), c.expected) << c.delta;

@@ -2,7 +2,9 @@
 // undo, with the document checked after each step.
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "app/language.h"
@@ -136,6 +138,66 @@ TEST(Editing, TheUndoListDropsItsOldestStepAndFreesWhatADroppedDeleteHeld) {
   TUndoList none(*label.Window, 0);
   none.AddMoveAll(1, 1);
   EXPECT_EQ(none.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Editing, ACtrlDragMovesOnOneAxisAndUndoPutsTheObjectBack) {
+  TEditedLabel label;
+  ASSERT_NE(label.Window, nullptr);
+  TThermalObject* serial = label.Window->GetObject("Serial");  // pixels (8, 72), 160 x 32
+  ASSERT_NE(serial, nullptr);
+  const QPoint start = serial->pos();
+  const int left = serial->GetLeftMM(), top = serial->GetTopMM();
+  // 31 right and 30 down with Ctrl: the longer axis wins. The pointer is where a real one
+  // would be: at a fixed place on the screen while the object moves under it.
+  QTest::mousePress(serial, Qt::LeftButton, {}, QPoint(10, 10));
+  const QPoint target = serial->mapToGlobal(QPoint(41, 40));
+  for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(serial->mapFromGlobal(target)), QPointF(target), Qt::NoButton,
+                     Qt::LeftButton, modifiers);
+    QApplication::sendEvent(serial, &move);
+  }
+  QTest::mouseRelease(serial, Qt::LeftButton, Qt::ControlModifier, serial->mapFromGlobal(target));
+  EXPECT_EQ(serial->pos(), start + QPoint(31, 0));
+  EXPECT_EQ(serial->GetLeftMM(), static_cast<int>(std::lround(1.25 * (start.x() + 31))));
+  EXPECT_EQ(serial->GetTopMM(), top);
+  EXPECT_TRUE(label.Window->ThermalLabel().GetModified());
+  label.Window->EditUndoItemClick();
+  EXPECT_EQ(serial->GetLeftMM(), left);
+  EXPECT_EQ(serial->pos(), start);
+}
+
+TEST(Editing, ADragInsideTheDeadZoneMovesNothingAndRecordsNoStep) {
+  TEditedLabel label;
+  TThermalObject* serial = label.Window->GetObject("Serial");
+  ASSERT_NE(serial, nullptr);
+  const int left = serial->GetLeftMM();
+  QTest::mousePress(serial, Qt::LeftButton, {}, QPoint(10, 10));
+  QMouseEvent move(QEvent::MouseMove, QPointF(14, 14), serial->mapToGlobal(QPointF(14, 14)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(serial, &move);
+  QTest::mouseRelease(serial, Qt::LeftButton, {}, QPoint(14, 14));
+  EXPECT_EQ(serial->GetLeftMM(), left);
+  EXPECT_EQ(label.Window->UndoList().Count(), 0);
+}
+
+TEST(Editing, PrintOrderChangesMarkTheLabelModified) {
+  TEditedLabel label;
+  TThermalObject* title = label.Window->GetObject("Title");
+  ASSERT_NE(title, nullptr);
+  label.Window->AddToSelected(title, true);
+  label.Window->EditBringToFrontItemClick();
+  EXPECT_EQ(label.Window->ThermalLabel().ThModels().back().get(), title->ObiektModel());
+  EXPECT_EQ(label.Window->Objects().back(), title);
+  EXPECT_TRUE(label.Window->ThermalLabel().GetModified());
+  label.Window->ThermalLabel().SetModified(false);
+  label.Window->EditSendToBackItemClick();
+  EXPECT_EQ(label.Window->ThermalLabel().ThModels().front().get(), title->ObiektModel());
+  EXPECT_EQ(label.Window->Objects().front(), title);
+  EXPECT_TRUE(label.Window->ThermalLabel().GetModified());
 }
 
 }  // namespace
