@@ -6,22 +6,24 @@
 #include "app/my_ini_file.h"
 #include "base/delphi_rtl.h"
 
+#include "designer/edit_geometry.h"
+
 namespace {
 
-int Step(int size, double zoom) { return std::max(1, static_cast<int>(Delphi::Round(size * zoom))); }
+int Step(int size, double zoom) { return GridStepAt(size, zoom); }
+int Snap(int value, int step) { return SnapToStep(value, step); }
 
-int Snap(int value, int step) {
-  const int below = (value / step) * step;
-  return value - below > step / 2 ? below + step : below;
-}
+// A stored step below one pixel would leave no grid at all: it becomes the 1 mm the grid
+// dialog gives for such sizes; a huge one is kept to the dialog's 1500 mm.
+int ClampedStep(int size) { return size < 1 ? 8 : std::min(size, 12000); }
 
 }  // namespace
 
 void TDesignGrid::Read(const TMyIniFile& ini) {
   Visible = ini.ReadBool("Grid", "Visible", false);
   SnapToGrid = ini.ReadBool("Grid", "SnapToGrid", false);
-  SizeX = ini.ReadInteger("Grid", "SizeX", 16);
-  SizeY = ini.ReadInteger("Grid", "SizeY", 16);
+  SizeX = ClampedStep(ini.ReadInteger("Grid", "SizeX", 16));
+  SizeY = ClampedStep(ini.ReadInteger("Grid", "SizeY", 16));
 }
 
 void TDesignGrid::Write(TMyIniFile& ini) const {

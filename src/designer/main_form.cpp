@@ -31,18 +31,19 @@
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "designer/mdi_child.h"
+#include "designer/undo_list.h"
 #include "designer/window_placement.h"
 #include "printers/printer_family.h"
 #include "printers/th_printer_info.h"
 
 namespace {
 
-// Commands the designer shows without a handler of its own (editing with the clipboard and
-// undo, object order, the printer-control buttons): they stay disabled.
-const QStringList EditingCommands = {
-    "EditUndoItem",       "EditCutItem",       "EditCopyItem",         "EditDuplicateItem",  "EditCloneItem",
-    "EditPasteItem",      "EditDeleteItem",    "EditBringToFrontItem", "EditSendToBackItem", "PrinterResetButton",
-    "PrinterPauseButton", "PrinterFeedButton", "PrinterStopButton",    "PrinterTestButton",  "PrinterCutButton"};
+// Commands the designer shows without a handler of its own (editing with the clipboard,
+// object order, the printer-control buttons): they stay disabled.
+const QStringList EditingCommands = {"EditCutItem",        "EditCopyItem",      "EditDuplicateItem",
+                                     "EditCloneItem",      "EditPasteItem",     "PrinterResetButton",
+                                     "PrinterPauseButton", "PrinterFeedButton", "PrinterStopButton",
+                                     "PrinterTestButton",  "PrinterCutButton"};
 
 // The printer models whose clock a date and time object can print from, besides the
 // ZPL II family.
@@ -378,6 +379,9 @@ void TMainForm::UpdateMenuItems(QObject*) {
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   for (const QString& name : EditingCommands) Action(name)->setEnabled(false);
+  Action("EditUndoItem")->setEnabled(active && active->UndoList().Count() > 0);
+  for (const char* name : {"EditDeleteItem", "EditBringToFrontItem", "EditSendToBackItem"})
+    Action(name)->setEnabled(active && !active->Selected().isEmpty());
   if (!ini || ini->ReadBool("Users", "DontAskAboutUsers", true)) Action("LabelUserLogoutItem")->setEnabled(false);
   // User levels: a printing or blocked user changes no label.
   const TMyApplication* settings = MyApplication();

@@ -147,6 +147,14 @@ void TMainForm::CreateActions() {
   connect(Action("LabelExitItem"), &QAction::triggered, this, &QWidget::close);
   connect(Action("EditSelectAllItem"), &QAction::triggered, this,
           [this] { OnActiveLabel([](TMDIChild& window) { window.EditSelectAllItemClick(); }); });
+  connect(Action("EditUndoItem"), &QAction::triggered, this,
+          [this] { OnActiveLabel([](TMDIChild& window) { window.EditUndoItemClick(); }); });
+  connect(Action("EditDeleteItem"), &QAction::triggered, this,
+          [this] { OnActiveLabel([](TMDIChild& window) { window.EditDeleteItemClick(); }); });
+  connect(Action("EditBringToFrontItem"), &QAction::triggered, this,
+          [this] { OnActiveLabel([](TMDIChild& window) { window.EditBringToFrontItemClick(); }); });
+  connect(Action("EditSendToBackItem"), &QAction::triggered, this,
+          [this] { OnActiveLabel([](TMDIChild& window) { window.EditSendToBackItemClick(); }); });
   connect(Action("EditPropertiesItem"), &QAction::triggered, this, [this] {
     OnActiveLabel([](TMDIChild& window) {
       if (window.Selected().size() == 1) window.RunObjectSetup(window.Selected().first());

@@ -28,6 +28,7 @@
 #include "designer/ruler.h"
 #include "designer/surface_scale.h"
 #include "designer/thermal_object.h"
+#include "designer/undo_list.h"
 #include "document/label_file_io.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_rectangle_intf.h"
@@ -101,9 +102,17 @@ void TLabelSurface::paintEvent(QPaintEvent*) {
   FWindow->PaintSurface(painter);
 }
 
-void TLabelSurface::mousePressEvent(QMouseEvent*) {
-  FWindow->DeselectAll();
+void TLabelSurface::mousePressEvent(QMouseEvent* event) {
+  FWindow->Guarded([&] { FWindow->PaintBoxMouseDown(event->button(), event->position().toPoint()); });
   FWindow->SelectionChanged();
+}
+
+void TLabelSurface::mouseMoveEvent(QMouseEvent* event) {
+  FWindow->Guarded([&] { FWindow->PaintBoxMouseMove(event->position().toPoint()); });
+}
+
+void TLabelSurface::mouseReleaseEvent(QMouseEvent* event) {
+  FWindow->Guarded([&] { FWindow->PaintBoxMouseUp(event->button(), event->position().toPoint()); });
 }
 
 // ---- Window ----
@@ -134,6 +143,7 @@ TMDIChild::TMDIChild(TMainForm* mainForm, QWidget* parent)
   FScrollBox->setWidgetResizable(false);
   FScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FSurface = new TLabelSurface(this, nullptr);
+  FUndoList = std::make_unique<TUndoList>(*this, TUndoList::ConfiguredCapacity(*this));
   FScrollBox->setWidget(FSurface);
   grid->addWidget(corner, 0, 0);
   grid->addWidget(FHorizontalRuler, 0, 1);
@@ -152,6 +162,7 @@ TMDIChild::TMDIChild(TMainForm* mainForm, QWidget* parent)
 
 TMDIChild::~TMDIChild() {
   FSelected.clear();
+  FUndoList.reset();
   ClearObjects();
 }
 
@@ -377,6 +388,7 @@ void TMDIChild::keyPressEvent(QKeyEvent* event) {
   Guarded([&] {
     if (event->key() == Qt::Key_Escape) {
       FLabel.FBreakPrinting = true;
+    } else if (MoveSelectionByKey(event->key(), event->modifiers() & Qt::ShiftModifier)) {
     } else if (event->key() == Qt::Key_F9) {
       if (TThermalPrinter* printer = FLabel.ThPrinter()) printer->RepeatLastLabelActionExecute();
     } else {
@@ -490,6 +502,8 @@ void TMDIChild::CreateObjectsFromModels() {
 }
 
 void TMDIChild::ClearObjects() {
+  // Steps point at the objects about to go.
+  if (FUndoList) FUndoList->Clear();
   FSelected.clear();
   while (!FObjects.empty()) {
     TThermalObject* last = FObjects.back();

@@ -22,6 +22,8 @@ class TLabelSurface;
 class TMainForm;
 class TRuler;
 class TThermalObject;
+class TUndoList;
+struct TRemovedObject;
 
 class TMDIChild : public QWidget, public TLabelWindowProperties {
   Q_OBJECT
@@ -128,6 +130,37 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   bool MayEdit() const;
   void RunObjectSetup(TThermalObject* object);
 
+  // ---- Editing (mdi_child_editing.cpp) ----
+  TUndoList& UndoList() const { return *FUndoList; }
+  bool HasObject(const TThermalObject* object) const;
+  // Puts an object on the surface (last) and its model, when given, into the label.
+  void InsertObject(TThermalObject* object, std::unique_ptr<IThObjectModel> model);
+  // Takes an object off the surface and out of the selection, its model out of the label;
+  // both are handed back, the object hidden.
+  TRemovedObject RemoveObject(TThermalObject* object);
+  // Moves every object of colour 0 by tenths of a millimetre, kept on the label.
+  void MoveAll(int dx, int dy);
+  // Removes the selected objects, cutting their value links; undo restores them.
+  void EditDeleteItemClick();
+  void EditUndoItemClick();
+  // The mouse on the empty surface (pixels of the surface): the rubber band with the arrow,
+  // a new rectangle or line with those tools.
+  void PaintBoxMouseDown(Qt::MouseButton button, const QPoint& point);
+  void PaintBoxMouseMove(const QPoint& point);
+  void PaintBoxMouseUp(Qt::MouseButton button, const QPoint& point);
+  // Dragging a selected object moves the whole selection: the frame engine snaps and locks
+  // an axis with Ctrl, the fast-frame engine does neither; each engine has its dead zone.
+  // The selection stays on the surface; the models change once, at the release.
+  void ObjectMouseDown(TThermalObject* object, const QPoint& surfacePoint);
+  void ObjectMouseMove(const QPoint& surfacePoint, bool ctrl);
+  void ObjectMouseUp();
+  // Bring to front puts the selection last in the print order, send to back first; both
+  // mark the label modified, since the order is saved with it.
+  void EditBringToFrontItemClick();
+  void EditSendToBackItemClick();
+  // The arrow keys move the selection (7 pixels with Shift), never off the surface.
+  bool MoveSelectionByKey(int key, bool shift);
+
   // ---- Callbacks of the document ----
   // The SSCC question when the number ran out: 1 to 17 digits, padded to 17 and completed
   // with their check digit as the value of identifier 00. False when cancelled.
@@ -156,4 +189,12 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   TRuler* FVerticalRuler = nullptr;
   QScrollArea* FScrollBox = nullptr;
   TLabelSurface* FSurface = nullptr;
+  std::unique_ptr<TUndoList> FUndoList;
+  bool FDragging = false;
+  QPoint FOrigin;
+  QWidget* FBand = nullptr;
+  bool FObjectDragging = false;
+  bool FObjectMoved = false;
+  QPoint FPressPoint;
+  std::vector<std::pair<TThermalObject*, QPoint>> FDragStarts;
 };

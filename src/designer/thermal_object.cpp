@@ -142,8 +142,30 @@ void TThermalObject::PaintIncorrectValue(QPainter& painter) {
 void TThermalObject::mousePressEvent(QMouseEvent* event) {
   if (!FThermalChild || !FThermalChild->MayEdit()) return;
   const bool keep = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-  FThermalChild->AddToSelected(this, !keep);
+  if (keep && FThermalChild->Selected().contains(this))
+    FThermalChild->RemoveFromSelected(this);
+  else if (!FThermalChild->Selected().contains(this) || keep)
+    FThermalChild->AddToSelected(this, !keep);
+  if (!keep && event->button() == Qt::LeftButton) FThermalChild->ObjectMouseDown(this, SurfacePoint(event));
   FThermalChild->SelectionChanged();
+}
+
+// The pointer in surface pixels, from its screen position: the object moves under it.
+QPoint TThermalObject::SurfacePoint(const QMouseEvent* event) const {
+  const QPoint global = event->globalPosition().toPoint();
+  return parentWidget() ? parentWidget()->mapFromGlobal(global) : mapToParent(event->position().toPoint());
+}
+
+void TThermalObject::mouseMoveEvent(QMouseEvent* event) {
+  if (FThermalChild)
+    FThermalChild->Guarded([&] {
+      FThermalChild->ObjectMouseMove(mapToParent(event->position().toPoint()),
+                                     event->modifiers() & Qt::ControlModifier);
+    });
+}
+
+void TThermalObject::mouseReleaseEvent(QMouseEvent*) {
+  if (FThermalChild) FThermalChild->Guarded([&] { FThermalChild->ObjectMouseUp(); });
 }
 
 void TThermalObject::mouseDoubleClickEvent(QMouseEvent*) {

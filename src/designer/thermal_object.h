@@ -95,6 +95,9 @@ class TThermalObject : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  QPoint SurfacePoint(const QMouseEvent* event) const;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Paints the object over its whole pixel rectangle.
   virtual void PaintObject(QPainter& painter) = 0;

@@ -1,0 +1,301 @@
+// The label window's editing commands: objects on and off the surface, delete, undo and
+// move all.
+#include <QRubberBand>
+#include <algorithm>
+
+#include "base/delphi_rtl.h"
+#include "designer/object_factory.h"
+#include "model/line_model.h"
+#include "model/rectangle_model.h"
+
+#include "app/language.h"
+#include "designer/edit_geometry.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "designer/thermal_object.h"
+#include "designer/undo_list.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_barcode_intf.h"
+
+bool TMDIChild::HasObject(const TThermalObject* object) const {
+  return object && std::find(FObjects.begin(), FObjects.end(), object) != FObjects.end();
+}
+
+void TMDIChild::InsertObject(TThermalObject* object, std::unique_ptr<IThObjectModel> model) {
+  if (!object) return;
+  if (model) FLabel.AddModel(std::move(model));
+  if (!HasObject(object)) FObjects.push_back(object);
+  object->setParent(PaintBoxPanel());
+  object->DoZoom(FLabel.FZoom);
+  object->UpdateSide();
+  object->raise();
+}
+
+TRemovedObject TMDIChild::RemoveObject(TThermalObject* object) {
+  TRemovedObject removed;
+  if (!HasObject(object)) return removed;
+  RemoveFromSelected(object);
+  FObjects.erase(std::find(FObjects.begin(), FObjects.end(), object));
+  object->hide();
+  // Off the surface, so that the surface no longer owns it.
+  object->setParent(nullptr);
+  removed.Model = FLabel.TakeModel(object->ObiektModel());
+  removed.Object.reset(object);
+  return removed;
+}
+
+void TMDIChild::MoveAll(int dx, int dy) {
+  std::vector<TThermalObject*> moving;
+  for (TThermalObject* object : FObjects)
+    if (object->GetColor() == 0) moving.push_back(object);
+  for (TThermalObject* object : moving) {
+    if (dx < 0 && object->GetLeftMM() < -dx) dx = -object->GetLeftMM();
+    const int room = FLabel.FHeightMM - object->GetTopMM() - object->GetHeightMM();
+    if (dy > 0 && room < dy) dy = room;
+  }
+  for (TThermalObject* object : moving)
+    object->SetBoundsMM(object->GetLeftMM() + dx, object->GetTopMM() + dy, object->GetWidthMM(), object->GetHeightMM());
+}
+
+namespace {
+
+// True for a source entry that names the deleted object, or one of its application-
+// identifier fields when it is a GS1-128 barcode.
+bool NamesDeleted(const QString& entry, const QString& name, bool gs1) {
+  return entry == name || (gs1 && entry.contains(name) && entry.contains(QStringLiteral(".IZ")));
+}
+
+}  // namespace
+
+void TMDIChild::EditDeleteItemClick() {
+  const QList<TThermalObject*> doomed = FSelected;
+  if (doomed.isEmpty()) return;
+  // The dependants' links as they are now, before the delete cuts them.
+  std::vector<TDependantLinks> dependants;
+  for (TThermalObject* object : doomed)
+    for (const QString& name : object->ObiektModel()->Clients().ToStringList()) {
+      TThermalObject* client = GetObject(name);
+      if (!client || doomed.contains(client)) continue;
+      const bool known = std::any_of(dependants.begin(), dependants.end(),
+                                     [&](const TDependantLinks& d) { return d.Object == client; });
+      if (!known) dependants.push_back({client, client->ObiektModel()->Sources(), client->ObiektModel()->Separators()});
+    }
+  std::vector<TRemovedObject> removed;
+  for (TThermalObject* object : doomed) {
+    const QString name = object->ObjectName();
+    IThObjectModel* model = object->ObiektModel();
+    auto* barcode = dynamic_cast<IObModelBarCode*>(model);
+    const bool gs1 = barcode && barcode->IsEAN128Code();
+    removed.push_back(RemoveObject(object));
+    TStringList& sources = model->Sources();
+    for (int i = sources.Count() - 1; i >= 0; --i) {
+      if (IsNoneText(sources[i])) continue;
+      if (TThermalObject* source = GetObject(sources[i])) {
+        TStringList& clients = source->ObiektModel()->Clients();
+        const int at = clients.IndexOf(name);
+        if (at >= 0) clients.Delete(at);
+      } else {
+        sources.Delete(i);
+      }
+    }
+    TStringList& clients = model->Clients();
+    for (int i = clients.Count() - 1; i >= 0; --i) {
+      if (IsNoneText(clients[i])) continue;
+      TThermalObject* client = GetObject(clients[i]);
+      if (!client) {
+        clients.Delete(i);
+        continue;
+      }
+      TStringList& clientSources = client->ObiektModel()->Sources();
+      for (int k = 0; k < clientSources.Count(); ++k)
+        if (NamesDeleted(clientSources[k], name, gs1)) clientSources.Put(k, NoneText());
+      if (clientSources.Count() == 0) clientSources.Add(NoneText());
+      client->UpdateValue();
+    }
+  }
+  FUndoList->AddDelete(std::move(removed), std::move(dependants));
+  DeselectAll();
+  FLabel.SetModified(true);
+  FLabel.VerifySourcesAndClients();
+  FMainForm->UpdateMenuItems(this);
+}
+
+void TMDIChild::EditUndoItemClick() {
+  FUndoList->Undo();
+  FLabel.SetModified(true);
+  FMainForm->UpdateMenuItems(this);
+}
+
+// ---- The mouse on the empty surface ----
+
+namespace {
+
+QPoint Snapped(const TMainForm& main, const QPoint& p, double zoom) {
+  return {main.Grid.SnapX(p.x(), zoom), main.Grid.SnapY(p.y(), zoom)};
+}
+
+}  // namespace
+
+void TMDIChild::PaintBoxMouseDown(Qt::MouseButton button, const QPoint& point) {
+  DeselectAll();
+  if (button != Qt::LeftButton) return;
+  const bool drawing = FMainForm->DrawingTool != dtNone && FMainForm->DrawingTool != dtBlocked;
+  FDragging = true;
+  FOrigin = drawing ? Snapped(*FMainForm, point, FLabel.FZoom) : point;
+  if (!FBand) FBand = new QRubberBand(QRubberBand::Rectangle, PaintBoxPanel());
+  FBand->setGeometry(QRect(FOrigin, QSize()));
+  FBand->show();
+}
+
+void TMDIChild::PaintBoxMouseMove(const QPoint& point) {
+  if (!FDragging) return;
+  const bool drawing = FMainForm->DrawingTool != dtNone && FMainForm->DrawingTool != dtBlocked;
+  const QPoint p = drawing ? Snapped(*FMainForm, point, FLabel.FZoom) : point;
+  FBand->setGeometry(QRect(FOrigin, p).normalized());
+}
+
+void TMDIChild::PaintBoxMouseUp(Qt::MouseButton button, const QPoint& point) {
+  if (!FDragging || button != Qt::LeftButton) return;
+  FDragging = false;
+  FBand->hide();
+  const QRect band = RubberBand(FOrigin, Snapped(*FMainForm, point, FLabel.FZoom));
+  const TDrawingTool tool = FMainForm->DrawingTool;
+  if (tool == dtNone) {
+    setUpdatesEnabled(false);
+    DeselectAll();
+    for (TThermalObject* object : FObjects)
+      if (object->geometry().intersects(band) && object->GetSide() == FLabel.Side()) AddToSelected(object, false);
+    setUpdatesEnabled(true);
+  } else if (tool == dtRect || tool == dtLine) {
+    const QRect r = DrawnShapeRect(band, FLabel.FZoom, QSize(WidthPix(), HeightPix()));
+    std::unique_ptr<IThObjectModel> owned;
+    if (tool == dtLine)
+      owned = std::make_unique<TLineModel>(&FLabel);
+    else
+      owned = std::make_unique<TRectangleModel>(&FLabel);
+    const double s = PixelSizeInTenthMM();
+    auto tenths = [s](int pixels) { return static_cast<int>(Delphi::Round(s * pixels)); };
+    owned->SetLeftMM(tenths(r.left()));
+    owned->SetTopMM(tenths(r.top()));
+    owned->SetWidthMM(tenths(r.width()));
+    owned->SetHeightMM(tenths(r.height()));
+    owned->SetSide(FLabel.Side());
+    IThObjectModel* model = owned.get();
+    TThermalObject* object = TObiektFabryka::ObFactory(model, this, PaintBoxPanel());
+    object->SetObjectName(CreateObjectName());
+    FLabel.SetObjectID(*model);
+    InsertObject(object, std::move(owned));
+    object->show();
+    AddToSelected(object, true);
+    FUndoList->AddInsert(object);
+  }
+  FMainForm->DrawingTool = dtNone;
+  FLabel.SetModified(true);
+  FMainForm->UpdateMenuItems(this);
+}
+
+bool TMDIChild::MoveSelectionByKey(int key, bool shift) {
+  int dx = 0, dy = 0;
+  switch (key) {
+    case Qt::Key_Left:
+      dx = -1;
+      break;
+    case Qt::Key_Right:
+      dx = 1;
+      break;
+    case Qt::Key_Up:
+      dy = -1;
+      break;
+    case Qt::Key_Down:
+      dy = 1;
+      break;
+    default:
+      return false;
+  }
+  std::vector<QRect> bounds;
+  for (TThermalObject* object : FSelected) bounds.push_back(object->geometry());
+  const int step = KeyboardStep(FLabel.FZoom, shift, dx, dy, bounds, QSize(WidthPix(), HeightPix()));
+  if (step == 0) return true;
+  const double s = PixelSizeInTenthMM();
+  for (TThermalObject* object : FSelected) {
+    const QRect g = object->geometry();
+    int left = object->GetLeftMM(), top = object->GetTopMM();
+    if (dx) left = static_cast<int>(Delphi::Round(s * (g.left() + dx * step)));
+    if (dy) top = static_cast<int>(Delphi::Round(s * (g.top() + dy * step)));
+    object->SetBoundsMM(left, top, object->GetWidthMM(), object->GetHeightMM());
+  }
+  FLabel.SetModified(true);
+  return true;
+}
+
+// ---- Moving objects with the mouse ----
+
+void TMDIChild::ObjectMouseDown(TThermalObject*, const QPoint& surfacePoint) {
+  FObjectDragging = true;
+  FObjectMoved = false;
+  FPressPoint = surfacePoint;
+  FDragStarts.clear();
+  for (TThermalObject* object : FSelected) FDragStarts.emplace_back(object, object->pos());
+}
+
+void TMDIChild::ObjectMouseMove(const QPoint& surfacePoint, bool ctrl) {
+  if (!FObjectDragging || FDragStarts.empty()) return;
+  const TEditEngine& engine = FastFrames() ? FastFrameEngine : FrameEngine;
+  if (!FObjectMoved) {
+    if (!LeftDeadZone(engine, FPressPoint, surfacePoint)) return;
+    FObjectMoved = true;
+    QList<TThermalObject*> moving;
+    for (const auto& start : FDragStarts) moving.append(start.first);
+    FUndoList->AddMove(moving);
+  }
+  // The offset is kept so that the whole selection stays on the surface; the pointer
+  // itself is never grabbed or warped.
+  QRect span;
+  for (const auto& [object, start] : FDragStarts) span |= QRect(start, object->size());
+  QPoint delta = surfacePoint - FPressPoint;
+  delta.setX(std::clamp(delta.x(), -span.left(), WidthPix() - span.left() - span.width()));
+  delta.setY(std::clamp(delta.y(), -span.top(), HeightPix() - span.top() - span.height()));
+  for (const auto& [object, start] : FDragStarts)
+    object->move(MovedTopLeft(engine, start, delta, ctrl, FMainForm->Grid, FLabel.FZoom));
+}
+
+void TMDIChild::ObjectMouseUp() {
+  if (!FObjectDragging) return;
+  FObjectDragging = false;
+  if (!FObjectMoved) return;
+  const double s = PixelSizeInTenthMM();
+  for (const auto& [object, start] : FDragStarts)
+    if (HasObject(object))
+      object->SetBoundsMM(static_cast<int>(Delphi::Round(s * object->x())),
+                          static_cast<int>(Delphi::Round(s * object->y())), object->GetWidthMM(),
+                          object->GetHeightMM());
+  FDragStarts.clear();
+  FLabel.SetModified(true);
+  FMainForm->UpdateMenuItems(this);
+}
+
+// ---- Print order ----
+
+void TMDIChild::EditBringToFrontItemClick() {
+  for (TThermalObject* object : QList<TThermalObject*>(FSelected)) {
+    std::unique_ptr<IThObjectModel> model = FLabel.TakeModel(object->ObiektModel());
+    FLabel.AddModel(std::move(model));
+    FObjects.erase(std::find(FObjects.begin(), FObjects.end(), object));
+    FObjects.push_back(object);
+    object->raise();
+  }
+  FLabel.SetModified(true);
+}
+
+void TMDIChild::EditSendToBackItemClick() {
+  // The selection first, in selection order, then every other object in its former order.
+  std::vector<TThermalObject*> order(FSelected.begin(), FSelected.end());
+  for (TThermalObject* object : FObjects)
+    if (!FSelected.contains(object)) order.push_back(object);
+  std::vector<std::unique_ptr<IThObjectModel>> models;
+  for (TThermalObject* object : order) models.push_back(FLabel.TakeModel(object->ObiektModel()));
+  for (auto& model : models) FLabel.AddModel(std::move(model));
+  FObjects = order;
+  for (auto it = FSelected.rbegin(); it != FSelected.rend(); ++it) (*it)->lower();
+  FLabel.SetModified(true);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The undo list of a label window: the editing steps of its design objects (delete, move,
+// move all, resize, insert, paste), newest last, at most a configured number of them; Undo
+// takes back the newest. There is no redo.
+//
+// Ownership: a delete step owns the removed objects and their models (they are on neither
+// the surface nor the label while the step exists, and go with it when it is dropped); a
+// paste or insert step only points at objects the label owns; move and resize steps hold
+// positions. A delete step also keeps each dependant's exact Sources and Separators as they
+// were before the delete cut the links, so undoing gives every joined part, separator and
+// ".IZnn" field reference back.
+
+#include <QList>
+#include <memory>
+#include <vector>
+
+#include "app/string_list.h"
+
+class IThObjectModel;
+class TMDIChild;
+class TThermalObject;
+
+enum TUndoAction { uaDelete, uaMove, uaMoveAll, uaResize, uaInsert, uaPaste };
+
+// An object taken off the surface and out of the label, kept alive for undo.
+struct TRemovedObject {
+  std::unique_ptr<TThermalObject> Object;
+  std::unique_ptr<IThObjectModel> Model;
+  TRemovedObject();
+  TRemovedObject(TRemovedObject&&) noexcept;
+  TRemovedObject& operator=(TRemovedObject&&) noexcept;
+  ~TRemovedObject();
+};
+
+// The value links of an object that took its value from a deleted one, before the delete.
+struct TDependantLinks {
+  TThermalObject* Object = nullptr;
+  TStringList Sources;
+  TStringList Separators;
+};
+
+class TUndoList {
+ public:
+  TUndoList(TMDIChild& window, int capacity);
+  ~TUndoList();
+  TUndoList(const TUndoList&) = delete;
+  TUndoList& operator=(const TUndoList&) = delete;
+
+  // [Settings] NumberOfUndoActions, 30 without it.
+  static int ConfiguredCapacity(TMDIChild& window);
+
+  // Positions of objects about to move.
+  void AddMove(const QList<TThermalObject*>& objects);
+  // An offset just applied to every object.
+  void AddMoveAll(int dx, int dy);
+  // Bounds of an object about to be resized.
+  void AddResize(TThermalObject* object);
+  void AddInsert(TThermalObject* object);
+  void AddPaste(const QList<TThermalObject*>& objects);
+  // Objects a delete or cut took off the label, with the links of their dependants.
+  void AddDelete(std::vector<TRemovedObject> removed, std::vector<TDependantLinks> dependants);
+
+  // Takes back the newest step; nothing when there is none.
+  void Undo();
+  int Count() const { return static_cast<int>(FRecords.size()); }
+  void Clear();
+
+ private:
+  struct TMoveRecord {
+    TThermalObject* Comp = nullptr;
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  };
+  struct TUndoRecord {
+    TUndoAction Action = uaMove;
+    std::vector<TMoveRecord> Moves;
+    std::vector<TThermalObject*> Objects;
+    std::vector<TRemovedObject> Removed;
+    std::vector<TDependantLinks> Dependants;
+  };
+  void Append(std::unique_ptr<TUndoRecord> record);
+  void UndoDelete(TUndoRecord& record);
+
+  TMDIChild& FThLabel;
+  int FNumberOfUndoActions;
+  std::vector<std::unique_ptr<TUndoRecord>> FRecords;
+};
