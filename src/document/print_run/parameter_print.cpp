@@ -128,7 +128,10 @@ void TParameterPrint::PrintFilled(int quantity) {
   {
     std::optional<TOpenPort> port;
     if (!FKeptPort) port.emplace(*label.ThPrinter());
+    // A system printer sends its last, partly filled sheet only when the batch ends.
+    label.ThPrinter()->StartBatch();
     result = run.Print(request);
+    label.ThPrinter()->FinishBatch();
   }
   if (result != prDone)
     throw EMyException(question.isEmpty() ? QStringLiteral("the print was stopped")

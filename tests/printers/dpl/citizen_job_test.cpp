@@ -80,22 +80,26 @@ TEST_F(CitizenJobTest, GoldenJobFramesFromAFilePortAndATcpListener) {
   const QByteArray speed200 = PrintSpeedCode(spd3in, pmCitizen200).toLatin1();
   const QByteArray speed621 = PrintSpeedCode(spd3in, pmCLP621).toLatin1();
   const auto end = [](const QByteArray& module, const QByteArray& speed, const QByteArray& quantity,
-                       const QByteArray& addOn = QByteArray()) {
+                      const QByteArray& addOn = QByteArray()) {
     return L("s" + module + "BOX") + L("X") + addOn + S("L") + L("rBOX") + L("D11") + L("A2") + L("H15") +
            L("P" + speed) + L("S" + speed) + L("p" + speed) + quantity + "\r\n" + L("E") + "\r\n";
   };
   const std::vector<TCase> cases = {
-      {"Citizen200GapLabel", pmCitizen200, [](TCitizenRig&) {}, {},
-       S("XB") + S("qB") + S("n") + S("c0000") + S("e") + S("M0548") + S("S" + speed200) + S("L") + L("D11") +
-           L("A2") + end("B", speed200, L("Q0001"))},
-      {"CLP621ContinuousFiveTimesTwo", pmCLP621,
+      {"Citizen200GapLabel",
+       pmCitizen200,
+       [](TCitizenRig&) {},
+       {},
+       S("XB") + S("qB") + S("n") + S("c0000") + S("e") + S("M0548") + S("S" + speed200) + S("L") + L("D11") + L("A2") +
+           end("B", speed200, L("Q0001"))},
+      {"CLP621ContinuousFiveTimesTwo",
+       pmCLP621,
        [](TCitizenRig& r) {
          r.Label.Height = 1000;
          r.Label.Paper = 1;
        },
        {5, 2},
-       "\x02\x1bG1\r\n" + S("XB") + S("qC") + S("n") + S("c0394") + S("M0591") + S("S" + speed621) + S("L") +
-           L("D11") + L("A2") + end("B", speed621, L("Q0010") + L("^02"), S("V0"))},
+       "\x02\x1bG1\r\n" + S("XB") + S("qC") + S("n") + S("c0394") + S("M0591") + S("S" + speed621) + S("L") + L("D11") +
+           L("A2") + end("B", speed621, L("Q0010") + L("^02"), S("V0"))},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -143,7 +147,9 @@ TEST_F(CitizenJobTest, FieldRecords) {
   const std::vector<TCase> cases = {
       {"Text", pmCLP621, [](TCitizenRig& r) { AddText(r, QStringLiteral("Hello")); }, L("101100000940039Hello")},
       {"PlusMinusOnce", pmCLP621, [](TCitizenRig& r) { AddText(r, QString::fromUtf8("±5 V±")); },
-       "101100000940039\xF1" "5 V" + QByteArray("\xB1") + "\r\n"},
+       "101100000940039\xF1"
+       "5 V" +
+           QByteArray("\xB1") + "\r\n"},
       {"CounterDownFullAscii", pmCLP621,
        [](TCitizenRig& r) {
          TNumeratorModel& m = AddText(r, QStringLiteral("0009"));
@@ -152,7 +158,9 @@ TEST_F(CitizenJobTest, FieldRecords) {
          m.SetFullASCIICounter(true);
          m.SetFillingZero(QStringLiteral("0"));
        },
-       L("101100000940039" "0009") + L("<01")},
+       L("101100000940039"
+         "0009") +
+           L("<01")},
       {"Box", pmCLP621,
        [](TCitizenRig& r) {
          TRectangleModel& box = r.Label.Add<TRectangleModel>(QStringLiteral("Box"));

@@ -151,8 +151,8 @@ TEST(PcxImage, ReaderRefusesBadHeadersAndShortData) {
       {with(4, {5, 0, 0, 0, 2, 0}), "Illegal width entry in PCX file header"},
       {with(6, {25, 0}), "Illegal height entry in PCX file header"},
       {with(8, {0x00, 0x10}), "Width of PCX image is too large to handle"},  // 4096 wide
-      {with(65, {4}), "Unsupported PCX format"},                            // 4 planes x 1 bit
-      {with(3, {8}), "Invalid palette signature found"},                   // 8 bits without a block
+      {with(65, {4}), "Unsupported PCX format"},                             // 4 planes x 1 bit
+      {with(3, {8}), "Invalid palette signature found"},                     // 8 bits without a block
       {good.left(good.size() - 3), "The PCX picture data ends early"},
   };
   for (const Case& c : cases) {
