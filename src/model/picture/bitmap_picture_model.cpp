@@ -2,6 +2,7 @@
 
 #include "app/global_tables.h"
 #include "app/language.h"
+#include "app/picture_files.h"
 #include "app/program_settings.h"
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
@@ -163,7 +164,15 @@ void TBitmapPictureModel::SetPixelFormat(QImage::Format value) {
 // ---- pictures ----
 
 QSize TBitmapPictureModel::FieldPixels() const {
-  return QSize(RoundToInt(GetWidthMM() * 8 / 10.0), RoundToInt(GetHeightMM() * 8 / 10.0));
+  QSize size(RoundToInt(GetWidthMM() * 8 / 10.0), RoundToInt(GetHeightMM() * 8 / 10.0));
+  // A damaged file may claim a field metres wide: the white picture made for the field stays
+  // within the size every decoded picture keeps, in the field's proportions.
+  const qint64 area = qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
+  if (area > MaxPicturePixels) {
+    const double shrink = std::sqrt(double(MaxPicturePixels) / double(area));
+    size = QSize(std::max(1, int(size.width() * shrink)), std::max(1, int(size.height() * shrink)));
+  }
+  return size;
 }
 
 bool TBitmapPictureModel::LabelHasColor() const {
