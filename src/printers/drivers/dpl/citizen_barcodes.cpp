@@ -2,6 +2,7 @@
 // widths, bar height, location and data), the two-dimensional records, the GS1-128 text
 // line and the increment line of a counting barcode.
 
+#include "printers/qr_mode_letter.h"
 #include "barcodes/code128/code128_encoder.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/codec/gs1_data.h"
@@ -197,23 +198,6 @@ QString QRLevelLetter(TQRCodeECLevel level) {
       return QStringLiteral("Q");
     default:
       return QStringLiteral("H");
-  }
-}
-
-QString QRModeLetter(TQRCodeEncoding encoding) {
-  switch (encoding) {
-    case qreALPHA:
-      return QStringLiteral("A");
-    case qreBYTE:
-      return QStringLiteral("B");
-    case qreNUMERIC:
-      return QStringLiteral("N");
-    case qreKANJI:
-      return QStringLiteral("K");
-    case qreAUTO:
-      return QStringLiteral("X");
-    default:
-      return QString();
   }
 }
 

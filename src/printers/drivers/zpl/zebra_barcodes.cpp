@@ -1,5 +1,6 @@
 // ZPL II barcode fields: the printer's own symbologies, GS1 data, 2D data strings and RFID.
 
+#include "printers/qr_mode_letter.h"
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/codec/printer_text_codec.h"
 #include "barcodes/codec/qr_printer_data.h"
@@ -39,23 +40,6 @@ QString QRLevelLetter(int level) {
       return QStringLiteral("H");
     default:
       return QStringLiteral("Q");
-  }
-}
-
-QString QRModeLetter(TQRCodeEncoding encoding) {
-  switch (encoding) {
-    case qreALPHA:
-      return QStringLiteral("A");
-    case qreBYTE:
-      return QStringLiteral("B");
-    case qreNUMERIC:
-      return QStringLiteral("N");
-    case qreKANJI:
-      return QStringLiteral("K");
-    case qreAUTO:
-      return QStringLiteral("X");
-    default:
-      return QString();
   }
 }
 
