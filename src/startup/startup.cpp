@@ -26,6 +26,7 @@
 #include "model/picture/pictogram_symbols.h"
 #include "printers/factory_printers.h"
 #include "printers/th_printer_info.h"
+#include "printers/ui/wait_for_peel_off_form.h"
 
 void InitializeModules() {
   // The settings object may ask questions while it is created, so the user interface's
@@ -34,6 +35,7 @@ void InitializeModules() {
   InstallMessageFormHandler();
   InstallIniChoiceHandler();
   InstallRestartHandler();
+  InstallPeelOffWaitHandler();
   RegisterBasicModelKinds();
   RegisterBarcodeModelKind();
   RegisterTextTTModelKind();

@@ -375,7 +375,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   if (total >= columns) {
     if (partial) FreezePrinterOffset();
     if (!saveToGraphics) {
-      if (!SendLabelHeader1(toFlash, desiredCopies, 1, 1)) return result;
+      if (!SendLabelHeader1(toFlash, desiredCopies, 1, 1)) return prAborted;  // the peel-off wait was given up
       if (FSendGraphicsPerLabel && !graphicsPass(columns)) return result;
       SendLabelHeader2(toFlash, labelName);
     }
@@ -424,7 +424,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
     // The last row holds remainder labels. It takes the same checks as a full row, and a
     // peel-off wait given up sends nothing of it.
     if (!saveToGraphics) {
-      if (!SendLabelHeader1(false, 1, 1, 1)) return result;
+      if (!SendLabelHeader1(false, 1, 1, 1)) return prAborted;
       if (FSendGraphicsPerLabel && !graphicsPass(remainder)) return result;
       SendLabelHeader2(false, QStringLiteral("LABEL"));
     }
@@ -582,8 +582,10 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
 
     if (col == 1 && !r.SaveToGraphics) {
       if (!SendLabelHeader1(r.ToFlash, desiredCopies, columns, L.FRows)) {
+        // The peel-off wait was given up: nothing of this label went out, and the caller
+        // must not take the run for done.
         UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
-        return result;
+        return prAborted;
       }
       if (L.FWaitForPeelOff) {
         L.UpdateDates(false);

@@ -85,8 +85,11 @@ TEST_F(PrintRunFixture, LastRowAsksAboutAnEmptyRequiredValueAndAGivenUpPeelOffSe
   TPrintRun run(*waiting);
   int numLines = 0;
   waiting->ThPrinter()->OpenPort();
-  EXPECT_EQ(run.FastPrint(2, 1, numLines, false, {}, false, true, AllColours), prDone);
+  EXPECT_EQ(run.FastPrint(2, 1, numLines, false, {}, false, true, AllColours), prAborted);
   waiting->ThPrinter()->ClosePort();
+  EXPECT_TRUE(Formats(ReadBytes(Port)).empty()) << ReadBytes(Port).toStdString();
+  // The same through the whole run: the caller learns of the abort.
+  EXPECT_EQ(Print(*waiting, Request(2)), prAborted);
   SetPeelOffWaitHandler(previous);
   EXPECT_TRUE(Formats(ReadBytes(Port)).empty()) << ReadBytes(Port).toStdString();
 }

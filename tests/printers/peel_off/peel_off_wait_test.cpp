@@ -1,0 +1,285 @@
+// The peel-off wait loop against a scripted printer, and the whole wait in front of a DPL job
+// with a printer simulated on a pseudo-terminal pair and on a loopback TCP listener.
+
+#include <gtest/gtest.h>
+
+#include "../dpl/dpl_test_support.h"
+#include "../ports/port_test_helpers.h"
+#include "model/numerator_model.h"
+#include "model/printer_fonts.h"
+#include "printers/peel_off/peel_off_wait.h"
+#include "base/my_exception.h"
+#include "printers/peel_off/status_channel.h"
+
+#include <poll.h>
+
+namespace {
+
+// Answers each question with the next scripted answer; empty when the script has run out.
+class TScriptedChannel : public IStatusChannel {
+ public:
+  explicit TScriptedChannel(QList<QByteArray> answers) : FAnswers(std::move(answers)) {}
+  void Connect() override {
+    ++Connects;
+    if (FailConnect) throw EMyException(QStringLiteral("Cannot open port: printer"));
+  }
+  void Disconnect() override {}
+  void Send(const QByteArray& question) override { Questions << question; }
+  QByteArray ReadAnswer(int, const QByteArray&) override { return FAnswers.isEmpty() ? QByteArray() : FAnswers.takeFirst(); }
+  QList<QByteArray> Questions;
+  int Connects = 0;
+  bool FailConnect = false;
+
+ private:
+  QList<QByteArray> FAnswers;
+};
+
+// Hooks that count what the loop did and cancel after a number of pause steps.
+struct TCountingHooks {
+  int Steps = 0;
+  int CancelAfterSteps = -1;
+  QStringList Errors;
+  TPeelOffWaitHooks Hooks() {
+    TPeelOffWaitHooks h;
+    h.ProcessEvents = [] {};
+    h.Cancelled = [this] { return CancelAfterSteps >= 0 && Steps >= CancelAfterSteps; };
+    h.Sleep = [this](int ms) {
+      EXPECT_EQ(ms, PeelOffPauseStepMs);
+      ++Steps;
+    };
+    h.ShowError = [this](const QString& text) { Errors << text; };
+    return h;
+  }
+};
+
+const QByteArray DplWaiting = "NNNNYNNN";
+const QByteArray DplTaken = "NNNNNNNN";
+
+TEST(PeelOffWait, AsksUntilTakenPausingOnlyAfterAnswers) {
+  // Waiting, no answer (asked again at once), waiting, taken.
+  TScriptedChannel printer({DplWaiting, "", DplWaiting, DplTaken});
+  TCountingHooks counting;
+  EXPECT_TRUE(RunPeelOffWait(&printer, pmCLP621, {0, 1000}, counting.Hooks()));
+  EXPECT_EQ(printer.Questions, QList<QByteArray>(4, "\x01" "A"));
+  EXPECT_EQ(counting.Steps, 20);  // two pauses of 1000 ms in 100 ms steps
+  EXPECT_EQ(printer.Connects, 5);  // one per question and one for the label that follows
+}
+
+TEST(PeelOffWait, IntervalBelowOneStepGivesNoPause) {
+  TScriptedChannel printer({DplWaiting, DplWaiting, DplTaken});
+  TCountingHooks counting;
+  EXPECT_TRUE(RunPeelOffWait(&printer, pmCLP621, {0, 99}, counting.Hooks()));
+  EXPECT_EQ(counting.Steps, 0);
+}
+
+TEST(PeelOffWait, CancelEndsWithinOneStepAndConnectsNothingAfter) {
+  TScriptedChannel printer(QList<QByteArray>(100, DplWaiting));
+  TCountingHooks counting;
+  counting.CancelAfterSteps = 3;
+  EXPECT_FALSE(RunPeelOffWait(&printer, pmCLP621, {0, 1000}, counting.Hooks()));
+  EXPECT_EQ(counting.Steps, 3);
+  EXPECT_EQ(printer.Questions.size(), 1);
+  EXPECT_EQ(printer.Connects, 1);
+}
+
+TEST(PeelOffWait, APrinterOutsideTheFamiliesIsNeverAskedAndWaitsForCancel) {
+  TScriptedChannel printer({DplTaken});
+  TCountingHooks counting;
+  counting.CancelAfterSteps = 5;
+  EXPECT_FALSE(RunPeelOffWait(&printer, pmDmaxTitan, {0, 0}, counting.Hooks()));
+  EXPECT_TRUE(printer.Questions.isEmpty());
+  EXPECT_EQ(counting.Steps, 5);  // it sleeps even with no interval: never a busy loop
+}
+
+TEST(PeelOffWait, AnUnreachablePrinterIsShownOnceAndTheWaitLastsUntilCancel) {
+  TScriptedChannel printer({DplTaken});
+  printer.FailConnect = true;
+  TCountingHooks counting;
+  counting.CancelAfterSteps = 30;
+  EXPECT_FALSE(RunPeelOffWait(&printer, pmCLP621, {0, 1000}, counting.Hooks()));
+  EXPECT_EQ(counting.Errors, QStringList{QStringLiteral("Cannot open port: printer")});
+  EXPECT_EQ(printer.Connects, 1);
+}
+
+TEST(PeelOffWait, EachFamilyIsAskedInItsLanguage) {
+  const QByteArray line1 = "\x02" "030,0,0,0245,000,0,0,0,000,0,0,0\x03\r";
+  const QByteArray line2 = "\x02" "000,0,0,0,0,0,0,0,00000000,0,000\x03\r";
+  TScriptedChannel zebra({line1, line2, "\x02" "1234,0\x03\r"});
+  EXPECT_EQ(AskPeelOffStatus(zebra, pmZebZM400), TPeelOffVerdict::Taken);
+  EXPECT_EQ(zebra.Questions, QList<QByteArray>{"~HS"});
+  TScriptedChannel tsc({"@@@@"});
+  EXPECT_EQ(AskPeelOffStatus(tsc, pmTSCTE210), TPeelOffVerdict::Taken);
+  EXPECT_EQ(tsc.Questions, QList<QByteArray>{"\x1b!S"});
+}
+
+// ---- the wait in front of a real job ----
+
+// A DPL printer that answers SOH "A" with the next answer of its script (the last one
+// repeated) and keeps every other byte as job data.
+class TSimulatedDplPrinter {
+ public:
+  explicit TSimulatedDplPrinter(QList<QByteArray> answers) : FAnswers(std::move(answers)) {}
+  // What the printer makes of bytes that arrived; the answers to send back.
+  QByteArray Take(const QByteArray& bytes) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FPending += bytes;
+    QByteArray reply;
+    for (qsizetype at; (at = FPending.indexOf("\x01" "A")) >= 0;) {
+      FJob += FPending.left(at);
+      FPending.remove(0, at + 2);
+      ++Questions;
+      reply += (FAnswers.size() > 1 ? FAnswers.takeFirst() : FAnswers.first()) + "\r";
+    }
+    return reply;
+  }
+  QByteArray Job() {
+    std::lock_guard<std::mutex> lock(FMutex);
+    return FJob + FPending;
+  }
+  // The job once its end of label arrived (what came within 5 s otherwise).
+  QByteArray WholeJob() {
+    for (int i = 0; i < 500 && !Job().contains("\r\nE\r\n"); ++i) QThread::msleep(10);
+    return Job();
+  }
+  int Questions = 0;
+
+ private:
+  std::mutex FMutex;
+  QList<QByteArray> FAnswers;
+  QByteArray FPending, FJob;
+};
+
+// Serves the simulated printer on 127.0.0.1: one connection after another.
+class TSimulatedTcpPrinter {
+ public:
+  explicit TSimulatedTcpPrinter(TSimulatedDplPrinter& printer) : FPrinter(printer) {
+    FListen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(FListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(FListen, 4);
+    socklen_t len = sizeof addr;
+    ::getsockname(FListen, reinterpret_cast<sockaddr*>(&addr), &len);
+    Port = ntohs(addr.sin_port);
+    FThread = std::thread([this] {
+      for (;;) {
+        const int conn = ::accept(FListen, nullptr, nullptr);
+        if (conn < 0) return;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(conn, buffer, sizeof buffer, 0)) > 0;) {
+          const QByteArray reply = FPrinter.Take(QByteArray(buffer, n));
+          if (!reply.isEmpty()) ::send(conn, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+        }
+        ::close(conn);
+      }
+    });
+  }
+  ~TSimulatedTcpPrinter() {
+    ::shutdown(FListen, SHUT_RDWR);
+    ::close(FListen);
+    if (FThread.joinable()) FThread.join();
+  }
+  QString PortName() const { return QStringLiteral("TCP_127.0.0.1:%1").arg(Port); }
+  int Port = 0;
+
+ private:
+  TSimulatedDplPrinter& FPrinter;
+  int FListen = -1;
+  std::thread FThread;
+};
+
+// Serves the simulated printer on the far end of a pseudo-terminal pair until stopped.
+class TSimulatedSerialPrinter {
+ public:
+  TSimulatedSerialPrinter(TSimulatedDplPrinter& printer, const QString& device) : FPrinter(printer) {
+    FThread = std::thread([this, device] {
+      const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+      if (fd < 0) return;
+      char buffer[4096];
+      while (!FStop) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        const QByteArray reply = FPrinter.Take(QByteArray(buffer, n));
+        if (!reply.isEmpty() && ::write(fd, reply.constData(), size_t(reply.size())) < 0) break;
+      }
+      ::close(fd);
+    });
+  }
+  ~TSimulatedSerialPrinter() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+  }
+
+ private:
+  TSimulatedDplPrinter& FPrinter;
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
+};
+
+// The wait as the program runs it without a window, with no start-up delay and short pauses.
+class PeelOffJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    FPrevious = SetPeelOffWaitHandler([this](TThermalPrinter& printer, int labelNumber) {
+      LabelNumbers << labelNumber;
+      const std::unique_ptr<IStatusChannel> channel = StatusChannelOf(printer.Port());
+      TPeelOffWaitHooks hooks;
+      hooks.ProcessEvents = [] {};
+      hooks.Cancelled = [] { return false; };
+      hooks.Sleep = [](int ms) { QThread::msleep(ms); };
+      hooks.ShowError = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+      if (channel) channel->Disconnect();
+      return RunPeelOffWait(channel.get(), printer.Model(), {0, 100}, hooks);
+    });
+  }
+  void TearDown() override { SetPeelOffWaitHandler(FPrevious); }
+
+  // One label of one text printed on port with the peel-off wait on.
+  static void PrintOneLabel(const QString& port) {
+    DplTest::TCitizenRig rig(port, pmCLP621);
+    rig.Label.PeelOff = true;
+    rig.Driver.ChangeCommandSet(false);
+    TNumeratorModel& text = rig.Label.Add<TNumeratorModel>(QStringLiteral("Text"));
+    text.SetBoundsMM(100, 50, 300, 40);
+    text.SetPrinterFont(pf0);
+    text.SetText(QStringLiteral("PEEL"));
+    DplTest::RunJob(rig.Driver, rig.Label, {});
+  }
+
+  QString Folder;
+  QList<int> LabelNumbers;
+
+ private:
+  TPeelOffWaitHandler FPrevious;
+};
+
+TEST_F(PeelOffJobTest, ALabelGoesOutOnlyAfterThePrinterSaysTakenOverTcpAndSerial) {
+  {
+    TSimulatedDplPrinter printer({DplWaiting, DplWaiting, DplTaken});
+    {
+      TSimulatedTcpPrinter server(printer);
+      PrintOneLabel(server.PortName());
+      printer.WholeJob();  // the last connection may still wait to be accepted
+    }
+    EXPECT_EQ(printer.Questions, 3);
+    EXPECT_TRUE(printer.Job().contains("PEEL")) << printer.Job().toStdString();
+    EXPECT_TRUE(printer.Job().contains("\r\nE\r\n")) << printer.Job().toStdString();
+  }
+  PortTest::PtyPair pty(Folder);
+  ASSERT_TRUE(pty.Ok()) << "socat is needed for this test";
+  TSimulatedDplPrinter printer({DplWaiting, DplWaiting, DplTaken});
+  {
+    TSimulatedSerialPrinter far(printer, pty.B);
+    PrintOneLabel(pty.A);
+    printer.WholeJob();  // the last bytes cross the pair
+  }
+  EXPECT_EQ(printer.Questions, 3);
+  EXPECT_TRUE(printer.Job().contains("PEEL")) << printer.Job().toStdString();
+  EXPECT_EQ(LabelNumbers, (QList<int>{1, 1}));
+}
+
+}  // namespace
