@@ -117,18 +117,6 @@ std::vector<TThermalObject*> TObjectInspectorLists::Order() const {
 
 // ---- The table ----
 
-void TObjectInspectorTable::dropEvent(QDropEvent* event) {
-  if (event->source() != this) return;
-  const int row = currentRow();
-  const int target = rowAt(event->position().toPoint().y());
-  // The rows are rebuilt from the lists; the view must not move anything itself.
-  event->setDropAction(Qt::IgnoreAction);
-  event->accept();
-  emit RowDropped(row, target);
-}
-
-// ---- The form ----
-
 namespace {
 
 enum TColumn { colNo, colName, colType, colValue, colInformation, colHidden, colAsk, ColumnCount };
@@ -140,6 +128,25 @@ constexpr std::array<double, ColumnCount> ColumnShares = {5.0 / 128, 5.0 / 32,  
 QString Tick(bool on) { return on ? QStringLiteral("☑") : QStringLiteral("☐"); }
 
 }  // namespace
+
+void TObjectInspectorTable::dropEvent(QDropEvent* event) {
+  if (event->source() != this) return;
+  const int row = currentRow();
+  const int target = rowAt(event->position().toPoint().y());
+  // The rows are rebuilt from the lists; the view must not move anything itself.
+  event->setDropAction(Qt::IgnoreAction);
+  event->accept();
+  emit RowDropped(row, target);
+}
+
+void TObjectInspectorTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  const int width = viewport()->width();
+  for (int column = 0; column < ColumnCount; ++column)
+    setColumnWidth(column, static_cast<int>(width * ColumnShares[column]));
+}
+
+// ---- The form ----
 
 TfrmKolejnosc::TfrmKolejnosc(QWidget* owner, TMDIChild& childWin) : TLocalizedForm(owner), ChildWin(childWin) {
   setObjectName(QStringLiteral("frmKolejnosc"));
@@ -164,6 +171,8 @@ TfrmKolejnosc::TfrmKolejnosc(QWidget* owner, TMDIChild& childWin) : TLocalizedFo
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView->setSortingEnabled(false);
   ListView->verticalHeader()->hide();
+  ListView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  ListView->setWordWrap(false);
   ListView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   ListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListView->setDragEnabled(true);
@@ -308,17 +317,6 @@ void TfrmKolejnosc::SettingsBtnClick() {
   ChildWin.RunObjectSetup(d.Object);
   d = DescribeObject(d.Object, d.Number, Context());
   ShowRow(row);
-}
-
-void TfrmKolejnosc::FitColumns() {
-  const int width = ListView->viewport()->width();
-  for (int column = 0; column < ColumnCount; ++column)
-    ListView->setColumnWidth(column, static_cast<int>(width * ColumnShares[column]));
-}
-
-void TfrmKolejnosc::resizeEvent(QResizeEvent* event) {
-  TLocalizedForm::resizeEvent(event);
-  FitColumns();
 }
 
 bool ShowObjectOrderDialog(QWidget* owner, TMDIChild& childWin) {

@@ -53,6 +53,7 @@ class TObjectInspectorLists {
 };
 
 // The rows of the inspector; a row dropped onto the list moves like the buttons move it.
+// The columns share the list's width in fixed parts whenever it changes.
 class TObjectInspectorTable : public QTableWidget {
   Q_OBJECT
 
@@ -64,6 +65,7 @@ class TObjectInspectorTable : public QTableWidget {
 
  protected:
   void dropEvent(QDropEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 class TfrmKolejnosc : public TLocalizedForm {
@@ -99,15 +101,11 @@ class TfrmKolejnosc : public TLocalizedForm {
   // The property dialog of the selected row's object, then its row again.
   void SettingsBtnClick();
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void FillRows();
   void ShowRow(int row);
   void AfterMove(int row);
   void RowSelected();
-  void FitColumns();
   TDescriptionContext Context() const;
 };
 
