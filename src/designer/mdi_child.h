@@ -161,6 +161,12 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // The arrow keys move the selection (7 pixels with Shift), never off the surface.
   bool MoveSelectionByKey(int key, bool shift);
 
+  // ---- Print order by object (object inspector, objects order list) ----
+  // Puts the window's objects, and their models in the label, into this order; marks the
+  // label modified when the order changed. False, changing nothing, unless the list holds
+  // every object of the window exactly once.
+  bool SetObjectOrder(const std::vector<TThermalObject*>& order);
+
   // ---- Callbacks of the document ----
   // The SSCC question when the number ran out: 1 to 17 digits, padded to 17 and completed
   // with their check digit as the value of identifier 00. False when cancelled.

@@ -299,3 +299,22 @@ void TMDIChild::EditSendToBackItemClick() {
   for (auto it = FSelected.rbegin(); it != FSelected.rend(); ++it) (*it)->lower();
   FLabel.SetModified(true);
 }
+
+// ---- Print order by object ----
+
+bool TMDIChild::SetObjectOrder(const std::vector<TThermalObject*>& order) {
+  if (order.size() != FObjects.size()) return false;
+  std::vector<TThermalObject*> sorted = order, current = FObjects;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(current.begin(), current.end());
+  if (sorted != current || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+  if (order == FObjects) return true;
+  std::vector<std::unique_ptr<IThObjectModel>> models;
+  for (TThermalObject* object : order) models.push_back(FLabel.TakeModel(object->ObiektModel()));
+  for (auto& model : models) FLabel.AddModel(std::move(model));
+  FObjects = order;
+  for (TThermalObject* object : order) object->raise();
+  FLabel.SetModified(true);
+  FMainForm->UpdateMenuItems(this);
+  return true;
+}
