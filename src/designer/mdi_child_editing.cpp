@@ -12,6 +12,7 @@
 #include "designer/edit_geometry.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/object_commands.h"
 #include "designer/thermal_object.h"
 #include "designer/undo_list.h"
 #include "document/thermal_label.h"
@@ -68,7 +69,8 @@ bool NamesDeleted(const QString& entry, const QString& name, bool gs1) {
 }  // namespace
 
 void TMDIChild::EditDeleteItemClick() {
-  const QList<TThermalObject*> doomed = FSelected;
+  // A pictogram goes with its parts.
+  const QList<TThermalObject*> doomed = WithPictogramParts(*this, FSelected);
   if (doomed.isEmpty()) return;
   // The dependants' links as they are now, before the delete cuts them.
   std::vector<TDependantLinks> dependants;
