@@ -13,8 +13,7 @@
 namespace {
 
 // The items of both groups; the last one reads the same in every language.
-const char* const HorizontalKeys[] = {"strNoChange", "strLeftSides", "strCenters", "strRightSides",
-                                      "strCenterInLabel"};
+const char* const HorizontalKeys[] = {"strNoChange", "strLeftSides", "strCenters", "strRightSides", "strCenterInLabel"};
 const char* const VerticalKeys[] = {"strNoChange", "strTopSides", "strCenters", "strBottomSides", "strCenterInLabel"};
 const char* const HorizontalSpacing = "&Równe odstępy";
 const char* const VerticalSpacing = "Ró&wne odstępy";

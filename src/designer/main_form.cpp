@@ -416,6 +416,7 @@ void TMainForm::UpdateAlignButtons() {
   TMDIChild* active = ActiveLabel();
   // One object may still be centred in the label.
   Action("EditAlignItem")->setEnabled(active && !active->Selected().isEmpty() && Dialogs().Has(TDesignerDialog::Align));
+  UpdateAlignCommands(*this);
 }
 
 // ---- Window ----

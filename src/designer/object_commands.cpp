@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QToolBar>
 
 #include "app/language.h"
 #include "base/my_exception.h"
@@ -91,8 +92,7 @@ TThermalObject* DuplicateObject(TMDIChild& window, TThermalObject& old, TCopyAct
   if (!owned) return nullptr;
   IThObjectModel* model = owned.get();
   if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(model)) picture->SetInternalStore(true);
-  model->SetBoundsMM(oldModel.GetLeftMM() + 5, oldModel.GetTopMM() + 5, oldModel.GetWidthMM(),
-                     oldModel.GetHeightMM());
+  model->SetBoundsMM(oldModel.GetLeftMM() + 5, oldModel.GetTopMM() + 5, oldModel.GetWidthMM(), oldModel.GetHeightMM());
   TThermalObject* object = PlaceObject(window, model, std::move(owned), window.CreateObjectName());
   if (!object) return nullptr;
   label.SetObjectID(*model);
@@ -156,8 +156,8 @@ QList<TThermalObject*> PasteObjectsText(TMDIChild& window, const TSelected& cont
 
 TThermalObject* PasteImage(TMDIChild& window) {
   TThermalLabel& label = window.ThermalLabel();
-  std::unique_ptr<IThObjectModel> owned =
-      TObiektModelFabryka::ObModelFactory(otBitmapPicture, TModelCreateArgs{&label, QStringLiteral("Clipboard"), false});
+  std::unique_ptr<IThObjectModel> owned = TObiektModelFabryka::ObModelFactory(
+      otBitmapPicture, TModelCreateArgs{&label, QStringLiteral("Clipboard"), false});
   auto* picture = dynamic_cast<IObModelBitmapPicture*>(owned.get());
   if (!picture) return nullptr;
   picture->SetInternalStore(true);
@@ -173,6 +173,51 @@ std::vector<TMMRect> RectsOf(const QList<TThermalObject*>& objects) {
   for (TThermalObject* object : objects)
     rects.push_back({object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM()});
   return rects;
+}
+
+// The align buttons of the tool bar: name, glyph, horizontal and vertical index.
+struct TAlignButton {
+  const char* Name;
+  const char* Glyph;
+  int Horizontal, Vertical;
+};
+const TAlignButton AlignButtons[] = {
+    {"AlignLeftBtn", "⇤", 1, 0},
+    {"AlignVerticalCenterBtn", "⇹", 2, 0},
+    {"AlignRightBtn", "⇥", 3, 0},
+    {"AlignTopBtn", "⤒", 0, 1},
+    {"AlignHorizontalCenterBtn", "⇕", 0, 2},
+    {"AlignBottomBtn", "⤓", 0, 3},
+    {"AlignHorizontalSpaceEquallyBtn", "↔", 5, 0},
+    {"AlignVerticalSpaceEquallyBtn", "↕", 0, 5},
+};
+
+QString IndexText(int index, bool horizontal) {
+  static const char* const horizontalKeys[] = {"", "strLeftSides", "strCenters", "strRightSides"};
+  static const char* const verticalKeys[] = {"", "strTopSides", "strCenters", "strBottomSides"};
+  if (index == 5) return QString::fromUtf8("Równe odstępy");
+  return GetLangText(QString::fromLatin1(horizontal ? horizontalKeys[index] : verticalKeys[index]));
+}
+
+void AddAlignButtons(TMainForm& main) {
+  auto* bar = new QToolBar(QStringLiteral("Align"), &main);
+  bar->setObjectName(QStringLiteral("AlignToolBar"));
+  main.addToolBar(Qt::LeftToolBarArea, bar);
+  for (const TAlignButton& button : AlignButtons) {
+    auto* action = new QAction(QString::fromUtf8(button.Glyph), &main);
+    action->setObjectName(QString::fromLatin1(button.Name));
+    const bool horizontal = button.Horizontal != 0;
+    action->setToolTip(GetLangText(horizontal ? "strHorizontal" : "strVertical") + QStringLiteral(": ") +
+                       IndexText(horizontal ? button.Horizontal : button.Vertical, horizontal));
+    const int h = button.Horizontal, v = button.Vertical;
+    QObject::connect(action, &QAction::triggered, &main, [&main, h, v] {
+      TMDIChild* window = main.ActiveLabel();
+      if (!window) return;
+      window->Guarded([&] { AlignSelected(*window, h, v); });
+      main.UpdateMenuItems(window);
+    });
+    bar->addAction(action);
+  }
 }
 
 }  // namespace
@@ -260,7 +305,8 @@ void AlignSelected(TMDIChild& window, int horizontal, int vertical) {
   const QList<TThermalObject*> list = window.Selected();
   if (list.isEmpty() || (list.size() == 1 && horizontal != 4 && vertical != 4)) return;
   const std::vector<TMMRect> before = RectsOf(list);
-  const std::vector<TMMRect> after = AlignRects(before, horizontal, vertical, QSize(window.WidthMM(), window.HeightMM()));
+  const std::vector<TMMRect> after =
+      AlignRects(before, horizontal, vertical, QSize(window.WidthMM(), window.HeightMM()));
   window.UndoList().AddMove(list);
   for (qsizetype i = 0; i < list.size(); ++i) {
     const TMMRect& r = after[static_cast<std::size_t>(i)];
@@ -315,6 +361,7 @@ void ConnectObjectCommands(TMainForm& main) {
   connect("EditDuplicateItem", [](TMDIChild& window) { CopyComponents(window, caDuplicate); });
   connect("EditCloneItem", [](TMDIChild& window) { CopyComponents(window, caClone); });
   connect("EditPasteItem", [](TMDIChild& window) { PasteFromClipboard(window); });
+  AddAlignButtons(main);
   if (QClipboard* clipboard = Clipboard())
     QObject::connect(clipboard, &QClipboard::dataChanged, &main, [&main] { UpdateObjectCommands(main); });
 }
@@ -324,6 +371,15 @@ void UpdateObjectCommands(TMainForm& main) {
   const bool selected = active && !active->Selected().isEmpty();
   for (const char* name : {"EditCutItem", "EditCopyItem", "EditDuplicateItem", "EditCloneItem"})
     main.Action(QString::fromLatin1(name))->setEnabled(selected && active->MayEdit());
-  main.Action(QStringLiteral("EditPasteItem"))
-      ->setEnabled(active && active->MayEdit() && ClipboardHasPasteableData());
+  main.Action(QStringLiteral("EditPasteItem"))->setEnabled(active && active->MayEdit() && ClipboardHasPasteableData());
+}
+
+void UpdateAlignCommands(TMainForm& main) {
+  const TMDIChild* active = main.ActiveLabel();
+  // With windows but none active (a dialog has the focus) the buttons stay as they are.
+  if (!active && !main.LabelWindows().isEmpty()) return;
+  const qsizetype selected = active && active->MayEdit() ? active->Selected().size() : 0;
+  for (const TAlignButton& button : AlignButtons)
+    if (auto* action = main.findChild<QAction*>(QString::fromLatin1(button.Name)))
+      action->setEnabled(selected >= (button.Horizontal == 5 || button.Vertical == 5 ? 3 : 2));
 }

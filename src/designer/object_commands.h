@@ -43,7 +43,10 @@ void MoveAllObjects(TMDIChild& window, int dx, int dy);
 // Turns the label by 90, 180 or 270 degrees clockwise: size, objects and print direction.
 void RotateLabel(TMDIChild& window, int angle);
 
-// Connects the main window's commands of these operations (by their names) and keeps them
-// enabled by the active window's selection and the clipboard.
+// Connects the main window's commands of these operations (by their names), adds the tool
+// bar of align buttons, and keeps them enabled by the active window's selection and the
+// clipboard.
 void ConnectObjectCommands(TMainForm& main);
 void UpdateObjectCommands(TMainForm& main);
+// The align buttons: lining up needs two selected objects, equal spacing three.
+void UpdateAlignCommands(TMainForm& main);

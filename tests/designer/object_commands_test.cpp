@@ -29,6 +29,8 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/picture/bitmap_picture_kind.h"
+#include "model/picture/bitmap_picture_model.h"
+#include "designer/object_factory.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
 
@@ -288,6 +290,77 @@ TEST(ObjectCommands, TheRotateDialogTurnsTheLabel) {
   EXPECT_EQ(label.Window->HeightMM(), 800);
   EXPECT_EQ(label.Window->PrintDirection(), static_cast<TPrintDirection>((direction + 3) % 4));
   EXPECT_TRUE(label.Modified());
+}
+
+// A pictogram (its symbol) and its frame part over the same place.
+std::pair<TThermalObject*, TThermalObject*> AddPictogram(TMDIChild& window) {
+  TThermalObject* added[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    auto owned = std::make_unique<TBitmapPictureModel>(&window.ThermalLabel());
+    owned->SetIsPictogram(true);
+    owned->SetBoundsMM(600, 300, 150, 150);
+    TBitmapPictureModel* model = owned.get();
+    added[i] = TObiektFabryka::ObFactory(model, &window, window.PaintBoxPanel());
+    added[i]->SetObjectName(window.CreateObjectName());
+    window.InsertObject(added[i], std::move(owned));
+    window.ThermalLabel().SetObjectID(*model);
+  }
+  auto* pictogram = dynamic_cast<TBitmapPictureModel*>(added[0]->ObiektModel());
+  auto* part = dynamic_cast<TBitmapPictureModel*>(added[1]->ObiektModel());
+  pictogram->PictogramChild() = {part->GetID()};
+  part->SetPictogramParent(pictogram->GetID());
+  return {added[0], added[1]};
+}
+
+TEST(ObjectCommands, APictogramTakesItsPartAlong) {
+  TCommandedLabel label;
+  const auto [pictogram, part] = AddPictogram(*label.Window);
+  const int before = label.Window->ObjectCount();
+  label.Window->AddToSelected(pictogram, true);
+  label.Designer.MainForm->UpdateMenuItems();
+  label.Command("EditDuplicateItem")->trigger();
+  ASSERT_EQ(label.Window->ObjectCount(), before + 2);
+  auto* copy = dynamic_cast<TBitmapPictureModel*>(label.Window->Selected().first()->ObiektModel());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(label.Window->Selected().size(), 1);
+  ASSERT_EQ(copy->GetPictogramChild().size(), 1);
+  TThermalObject* copiedPart = label.Window->GetObjectByID(copy->GetPictogramChild().first());
+  ASSERT_NE(copiedPart, nullptr);
+  EXPECT_NE(copiedPart, part);
+  EXPECT_TRUE(copiedPart->IsPictogramPart());
+  EXPECT_EQ(dynamic_cast<TBitmapPictureModel*>(copiedPart->ObiektModel())->GetPictogramParent(), copy->GetID());
+  EXPECT_EQ(QRect(copiedPart->GetLeftMM(), copiedPart->GetTopMM(), copiedPart->GetWidthMM(), copiedPart->GetHeightMM()),
+            QRect(605, 305, 150, 150));
+  // Undo takes the copy and its part; the original keeps its own.
+  label.Command("EditUndoItem")->trigger();
+  EXPECT_EQ(label.Window->ObjectCount(), before);
+  EXPECT_TRUE(label.Window->HasObject(part));
+
+  // Deleting the pictogram deletes its part; undo brings both back.
+  label.Window->AddToSelected(pictogram, true);
+  label.Designer.MainForm->UpdateMenuItems();
+  label.Command("EditDeleteItem")->trigger();
+  EXPECT_EQ(label.Window->ObjectCount(), before - 2);
+  label.Command("EditUndoItem")->trigger();
+  EXPECT_TRUE(label.Window->HasObject(pictogram));
+  EXPECT_TRUE(label.Window->HasObject(part));
+}
+
+TEST(ObjectCommands, AlignButtonsFollowTheSizeOfTheSelection) {
+  TCommandedLabel label;
+  const auto button = [&](const char* name) { return label.Designer.MainForm->findChild<QAction*>(name); };
+  ASSERT_NE(button("AlignLeftBtn"), nullptr);
+  for (const int count : {1, 2, 3}) {
+    label.Window->DeselectAll();
+    for (int i = 0; i < count; ++i) label.Window->AddToSelected(label.Window->ObjectAt(i), false);
+    label.Designer.MainForm->UpdateMenuItems();
+    EXPECT_EQ(button("AlignTopBtn")->isEnabled(), count >= 2) << count;
+    EXPECT_EQ(button("AlignVerticalSpaceEquallyBtn")->isEnabled(), count >= 3) << count;
+  }
+  // Title, Serial and Packed: the left sides go to 1.0 mm.
+  button("AlignLeftBtn")->trigger();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(label.Window->ObjectAt(i)->GetLeftMM(), 10) << i;
+  EXPECT_EQ(label.Window->UndoList().Count(), 1);
 }
 
 TEST(ObjectCommands, MoveAllStepsAndTheOffsetItReallyApplies) {
