@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "app/language.h"
+#include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "designer/edit_geometry.h"
 #include "designer/main_form.h"
@@ -345,6 +346,42 @@ void RotateLabel(TMDIChild& window, int angle) {
   if (window.PrintDirection() != pdDoNotUpdate)
     window.SetPrintDirection(static_cast<TPrintDirection>((window.PrintDirection() + angle / 90) % 4));
   window.ThermalLabel().SetModified(true);
+}
+
+bool CreatePictogramBitmapPicture(TMDIChild& window, const std::function<bool(IObModelBitmapPicture&)>& edit) {
+  TThermalLabel& label = window.ThermalLabel();
+  const int shorter = std::min(window.WidthMM(), window.HeightMM());
+  const int side = static_cast<int>(window.PixelsPerMM() * shorter / 10 * 0.375);
+  const int sideMM = static_cast<int>(Delphi::Round(side * window.PixelSizeInTenthMM()));
+  auto pictogram = std::make_unique<TBitmapPictureModel>(&label, QString(), true);
+  auto part = std::make_unique<TBitmapPictureModel>(&label, QString(), true);
+  for (TBitmapPictureModel* model : {pictogram.get(), part.get()}) {
+    model->SetBoundsMM(0, 0, sideMM, sideMM);
+    model->ChangePictogram(QString());
+  }
+  pictogram->SetColorIndex(0);
+  pictogram->SetObjectName(window.CreateObjectName());
+  if (!edit(*pictogram)) return false;
+  part->SetObjectName(pictogram->GetObjectName() + QStringLiteral(".1"));
+  part->SetColorIndex(1);
+  part->SetInternalStore(true);
+  TBitmapPictureModel* partModel = part.get();
+  TBitmapPictureModel* pictogramModel = pictogram.get();
+  // The part first, so that the pictogram's symbol lies over its frame.
+  TThermalObject* partObject = PlaceObject(window, partModel, std::move(part), QString());
+  TThermalObject* pictogramObject = PlaceObject(window, pictogramModel, std::move(pictogram), QString());
+  if (!partObject || !pictogramObject) return false;
+  label.SetObjectID(*partModel);
+  label.SetObjectID(*pictogramModel);
+  pictogramModel->SetPictogramParent(-1);
+  partModel->SetPictogramParent(pictogramModel->GetID());
+  pictogramModel->PictogramChild().append(partModel->GetID());
+  partObject->RefreshAfterSetBoundsMM();
+  pictogramObject->RefreshAfterSetBoundsMM();
+  window.AddToSelected(pictogramObject, true);
+  window.UndoList().AddPaste({partObject, pictogramObject});
+  label.SetModified(true);
+  return true;
 }
 
 void ConnectObjectCommands(TMainForm& main) {

@@ -9,9 +9,11 @@
 // made anew.
 
 #include <QList>
+#include <functional>
 
 #include "document/label_clipboard.h"
 
+class IObModelBitmapPicture;
 class TMainForm;
 class TMDIChild;
 class TThermalObject;
@@ -42,6 +44,11 @@ void AlignSelected(TMDIChild& window, int horizontal, int vertical);
 void MoveAllObjects(TMDIChild& window, int dx, int dy);
 // Turns the label by 90, 180 or 270 degrees clockwise: size, objects and print direction.
 void RotateLabel(TMDIChild& window, int angle);
+
+// A new pictogram in the top left corner, a square of 37.5 % of the label's shorter side,
+// with its frame part: edit chooses the symbol and places it (false cancels, and nothing is
+// added). The pictogram ends up selected; one undo step takes it and its part back.
+bool CreatePictogramBitmapPicture(TMDIChild& window, const std::function<bool(IObModelBitmapPicture&)>& edit);
 
 // Connects the main window's commands of these operations (by their names), adds the tool
 // bar of align buttons, and keeps them enabled by the active window's selection and the

@@ -17,7 +17,7 @@
 #include "app/language.h"
 #include "barcodes/linear/barcode_kinds.h"
 #include "designer/align_dialog.h"
-#include "designer/arrangement_dialogs.h"
+#include "designer/object_command_dialogs.h"
 #include "designer/edit_geometry.h"
 #include "designer/mdi_child.h"
 #include "designer/move_all_dialog.h"
@@ -30,6 +30,7 @@
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/picture/bitmap_picture_kind.h"
 #include "model/picture/bitmap_picture_model.h"
+#include "model/ui/pictogram_dialog.h"
 #include "designer/object_factory.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
@@ -46,7 +47,7 @@ struct TCommandedLabel {
 
   TCommandedLabel() {
     RegisterBitmapPictureModelKind();
-    RegisterArrangementDialogs(*Designer.Dialogs);
+    RegisterObjectCommandDialogs(*Designer.Dialogs);
     EXPECT_TRUE(Designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
     Window = Designer.MainForm->ActiveLabel();
     Window->DoZoom(1.0);
@@ -344,6 +345,36 @@ TEST(ObjectCommands, APictogramTakesItsPartAlong) {
   label.Command("EditUndoItem")->trigger();
   EXPECT_TRUE(label.Window->HasObject(pictogram));
   EXPECT_TRUE(label.Window->HasObject(part));
+}
+
+TEST(ObjectCommands, ANewPictogramComesWithItsFrameAndGoesWithOneUndo) {
+  TCommandedLabel label;
+  const int before = label.Window->ObjectCount();
+  EXPECT_FALSE(CreatePictogramBitmapPicture(*label.Window, [](IObModelBitmapPicture&) { return false; }));
+  EXPECT_EQ(label.Window->ObjectCount(), before);
+  EXPECT_FALSE(label.Modified());
+
+  ASSERT_TRUE(CreatePictogramBitmapPicture(*label.Window, [](IObModelBitmapPicture&) { return true; }));
+  ASSERT_EQ(label.Window->ObjectCount(), before + 2);
+  TThermalObject* part = label.Window->ObjectAt(before);
+  TThermalObject* pictogram = label.Window->ObjectAt(before + 1);
+  EXPECT_EQ(label.Window->Selected(), QList<TThermalObject*>{pictogram});
+  EXPECT_TRUE(part->IsPictogramPart());
+  EXPECT_EQ(part->ObjectName(), pictogram->ObjectName() + ".1");
+  EXPECT_EQ(dynamic_cast<TBitmapPictureModel*>(pictogram->ObiektModel())->GetPictogramChild(),
+            QList<int>{part->GetID()});
+  // 37.5 % of the 50 mm side: 150 pixels at zoom 1, 18.75 mm rounded to even.
+  EXPECT_EQ(label.Bounds(pictogram), QRect(0, 0, 188, 188));
+  EXPECT_TRUE(label.Modified());
+  label.Window->EditUndoItemClick();
+  EXPECT_EQ(label.Window->ObjectCount(), before);
+
+  // The main window's command asks through the pictogram dialog.
+  label.Designer.MainForm->UpdateMenuItems();
+  ASSERT_TRUE(label.Command("SymboleItem")->isEnabled());
+  AnswerDialog<TPictogramDlg>([](TPictogramDlg&) {});
+  label.Command("SymboleItem")->trigger();
+  EXPECT_EQ(label.Window->ObjectCount(), before + 2);
 }
 
 TEST(ObjectCommands, AlignButtonsFollowTheSizeOfTheSelection) {

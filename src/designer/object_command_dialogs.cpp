@@ -1,4 +1,4 @@
-#include "designer/arrangement_dialogs.h"
+#include "designer/object_command_dialogs.h"
 
 #include "designer/align_dialog.h"
 #include "designer/designer_dialogs.h"
@@ -6,8 +6,9 @@
 #include "designer/move_all_dialog.h"
 #include "designer/object_commands.h"
 #include "designer/rotate_dialog.h"
+#include "model/ui/pictogram_dialog.h"
 
-void RegisterArrangementDialogs(TDesignerDialogs& dialogs) {
+void RegisterObjectCommandDialogs(TDesignerDialogs& dialogs) {
   dialogs.Register(TDesignerDialog::Align, [](const TDesignerDialogContext& context) {
     if (!context.Window) return false;
     TAlignForm form(context.Owner);
@@ -28,5 +29,12 @@ void RegisterArrangementDialogs(TDesignerDialogs& dialogs) {
     if (form.exec() != QDialog::Accepted) return false;
     RotateLabel(*context.Window, form.Angle());
     return true;
+  });
+  dialogs.Register(TDesignerDialog::Pictogram, [](const TDesignerDialogContext& context) {
+    if (!context.Window) return false;
+    QWidget* owner = context.Owner;
+    return CreatePictogramBitmapPicture(*context.Window, [owner](IObModelBitmapPicture& picture) {
+      return EditPictogramObject(false, picture, owner);
+    });
   });
 }
