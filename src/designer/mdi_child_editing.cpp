@@ -82,6 +82,10 @@ void TMDIChild::EditDeleteItemClick() {
                                      [&](const TDependantLinks& d) { return d.Object == client; });
       if (!known) dependants.push_back({client, client->ObiektModel()->Sources(), client->ObiektModel()->Separators()});
     }
+  // The print log no longer names the deleted objects; undo gives the items back.
+  QList<int> ids;
+  for (TThermalObject* object : doomed) ids.append(object->ObiektModel()->GetID());
+  TLoggedItems logged = TakeLoggedItems(FLabel.FSaveToLogSettings.FSaveToLogList, ids);
   std::vector<TRemovedObject> removed;
   for (TThermalObject* object : doomed) {
     const QString name = object->ObjectName();
@@ -115,7 +119,7 @@ void TMDIChild::EditDeleteItemClick() {
       client->UpdateValue();
     }
   }
-  FUndoList->AddDelete(std::move(removed), std::move(dependants));
+  FUndoList->AddDelete(std::move(removed), std::move(dependants), std::move(logged));
   DeselectAll();
   FLabel.SetModified(true);
   FLabel.VerifySourcesAndClients();

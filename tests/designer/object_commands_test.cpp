@@ -164,6 +164,23 @@ TEST(ObjectCommands, DuplicateAndCutWorkOnTheSelectionAndUndoTakesThemBack) {
   EXPECT_EQ(Lines(barcode->ObiektModel()->Separators()), QStringList{"/"});
 }
 
+TEST(ObjectCommands, DeletedObjectsLeaveThePrintLogAndUndoPutsTheirItemsBack) {
+  TCommandedLabel label;
+  std::vector<TSaveToLogElement>& log = label.Window->ThermalLabel().FSaveToLogSettings.FSaveToLogList;
+  const int title = label.Object("Title")->GetID(), serial = label.Object("Serial")->GetID();
+  log = {{title, "Title", "", "A"}, {10001, "", "", "B"}, {serial, "Serial", "", "C"}, {10002, "", "", "D"}};
+  const auto fields = [&] {
+    QStringList names;
+    for (const TSaveToLogElement& item : log) names << item.FieldName;
+    return names;
+  };
+  label.Select({"Serial", "Title"});
+  label.Command("EditDeleteItem")->trigger();
+  EXPECT_EQ(fields(), (QStringList{"B", "D"}));
+  label.Command("EditUndoItem")->trigger();
+  EXPECT_EQ(fields(), (QStringList{"A", "B", "C", "D"}));
+}
+
 TEST(ObjectCommands, PastingAPictureAddsItAndPlainTextIsRefused) {
   TCommandedLabel label;
   const int before = label.Window->ObjectCount();
