@@ -182,3 +182,13 @@ int CorrectMoveAll(int delta, const std::vector<TMMRect>& rects, bool h, const Q
   }
   return delta;
 }
+
+QPoint MoveAllApplied(int dx, int dy, const std::vector<TMMRect>& moving, const QSize& labelMM) {
+  if (moving.empty()) return {0, 0};
+  for (const TMMRect& r : moving) {
+    if (dx < 0 && r.Left < -dx) dx = -r.Left;
+    const int room = labelMM.height() - r.Top - r.Height;
+    if (dy > 0 && room < dy) dy = room;
+  }
+  return {dx, dy};
+}

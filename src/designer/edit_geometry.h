@@ -73,3 +73,7 @@ std::vector<TMMRect> AlignRects(const std::vector<TMMRect>& rects, int horizonta
 std::vector<TMMRect> SpaceEqually(const std::vector<TMMRect>& rects, bool horizontal);
 // The offset of "move all" corrected so that no object passes an edge of the label.
 int CorrectMoveAll(int delta, const std::vector<TMMRect>& rects, bool horizontal, const QSize& labelMM);
+// The offset "move all" really applies to the objects it moves (moving, those of colour 0)
+// after the correction: leftward no further than the leftmost left edge, downward no
+// further than the least room below an object.
+QPoint MoveAllApplied(int dx, int dy, const std::vector<TMMRect>& moving, const QSize& labelMM);

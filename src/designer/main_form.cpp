@@ -31,6 +31,7 @@
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "designer/mdi_child.h"
+#include "designer/object_commands.h"
 #include "designer/undo_list.h"
 #include "designer/window_placement.h"
 #include "printers/printer_family.h"
@@ -38,12 +39,10 @@
 
 namespace {
 
-// Commands the designer shows without a handler of its own (editing with the clipboard,
-// object order, the printer-control buttons): they stay disabled.
-const QStringList EditingCommands = {"EditCutItem",        "EditCopyItem",      "EditDuplicateItem",
-                                     "EditCloneItem",      "EditPasteItem",     "PrinterResetButton",
-                                     "PrinterPauseButton", "PrinterFeedButton", "PrinterStopButton",
-                                     "PrinterTestButton",  "PrinterCutButton"};
+// Commands the designer shows without a handler of its own (the printer-control buttons):
+// they stay disabled.
+const QStringList EditingCommands = {"PrinterResetButton", "PrinterPauseButton", "PrinterFeedButton",
+                                     "PrinterStopButton",  "PrinterTestButton",  "PrinterCutButton"};
 
 // The printer models whose clock a date and time object can print from, besides the
 // ZPL II family.
@@ -382,6 +381,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
   Action("EditUndoItem")->setEnabled(active && active->UndoList().Count() > 0);
   for (const char* name : {"EditDeleteItem", "EditBringToFrontItem", "EditSendToBackItem"})
     Action(name)->setEnabled(active && !active->Selected().isEmpty());
+  UpdateObjectCommands(*this);
   if (!ini || ini->ReadBool("Users", "DontAskAboutUsers", true)) Action("LabelUserLogoutItem")->setEnabled(false);
   // User levels: a printing or blocked user changes no label.
   const TMyApplication* settings = MyApplication();
@@ -414,7 +414,9 @@ void TMainForm::UpdateMenuItems(QObject*) {
 
 void TMainForm::UpdateAlignButtons() {
   TMDIChild* active = ActiveLabel();
-  Action("EditAlignItem")->setEnabled(active && active->Selected().size() > 1 && Dialogs().Has(TDesignerDialog::Align));
+  // One object may still be centred in the label.
+  Action("EditAlignItem")->setEnabled(active && !active->Selected().isEmpty() && Dialogs().Has(TDesignerDialog::Align));
+  UpdateAlignCommands(*this);
 }
 
 // ---- Window ----

@@ -15,6 +15,7 @@
 #include "app/my_application.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/object_commands.h"
 #include "designer/thermal_object.h"
 
 namespace {
@@ -209,6 +210,8 @@ void TMainForm::CreateActions() {
     FZoomGroup->addAction(item);
     connect(item, &QAction::triggered, this, [this, percent] { DoZoom(percent); });
   }
+  // The clipboard, duplicate and clone.
+  ConnectObjectCommands(*this);
 }
 
 void TMainForm::CreateMenus() {

@@ -484,8 +484,24 @@ TThermalObject* TMDIChild::ObjectAt(int index) const {
 }
 
 TThermalObject* TMDIChild::GetObject(const QString& name) const {
+  if (IsNoneText(name)) return nullptr;
+  // "Name.field" names a field of a GS1-128 barcode: the barcode matches by the part before
+  // the dot, letter case ignored; every other object by its whole name, exactly.
+  const qsizetype dot = name.indexOf(QLatin1Char('.'));
+  for (TThermalObject* object : FObjects) {
+    auto* barcode = dynamic_cast<IObModelBarCode*>(object->ObiektModel());
+    if (dot >= 0 && barcode && barcode->IsEAN128Code()) {
+      if (dot + 1 < name.size() && object->ObjectName().toUpper() == name.left(dot).toUpper()) return object;
+    } else if (object->ObjectName() == name) {
+      return object;
+    }
+  }
+  return nullptr;
+}
+
+TThermalObject* TMDIChild::GetObjectByID(int id) const {
   for (TThermalObject* object : FObjects)
-    if (object->ObjectName().compare(name, Qt::CaseInsensitive) == 0) return object;
+    if (object->ObiektModel()->GetID() == id) return object;
   return nullptr;
 }
 

@@ -82,7 +82,10 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   const std::vector<TThermalObject*>& Objects() const { return FObjects; }
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
   TThermalObject* ObjectAt(int index) const;
+  // The first object of that name (a none text names none); "Name.IZnn" finds the GS1-128
+  // barcode Name.
   TThermalObject* GetObject(const QString& name) const;
+  TThermalObject* GetObjectByID(int id) const;
   // One design object per model (after a load); rectangles and lines go to the back.
   void CreateObjectsFromModels();
   void ClearObjects();

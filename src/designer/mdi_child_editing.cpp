@@ -12,6 +12,7 @@
 #include "designer/edit_geometry.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/object_commands.h"
 #include "designer/thermal_object.h"
 #include "designer/undo_list.h"
 #include "document/thermal_label.h"
@@ -68,7 +69,8 @@ bool NamesDeleted(const QString& entry, const QString& name, bool gs1) {
 }  // namespace
 
 void TMDIChild::EditDeleteItemClick() {
-  const QList<TThermalObject*> doomed = FSelected;
+  // A pictogram goes with its parts.
+  const QList<TThermalObject*> doomed = WithPictogramParts(*this, FSelected);
   if (doomed.isEmpty()) return;
   // The dependants' links as they are now, before the delete cuts them.
   std::vector<TDependantLinks> dependants;
@@ -80,6 +82,10 @@ void TMDIChild::EditDeleteItemClick() {
                                      [&](const TDependantLinks& d) { return d.Object == client; });
       if (!known) dependants.push_back({client, client->ObiektModel()->Sources(), client->ObiektModel()->Separators()});
     }
+  // The print log no longer names the deleted objects; undo gives the items back.
+  QList<int> ids;
+  for (TThermalObject* object : doomed) ids.append(object->ObiektModel()->GetID());
+  TLoggedItems logged = TakeLoggedItems(FLabel.FSaveToLogSettings.FSaveToLogList, ids);
   std::vector<TRemovedObject> removed;
   for (TThermalObject* object : doomed) {
     const QString name = object->ObjectName();
@@ -113,7 +119,7 @@ void TMDIChild::EditDeleteItemClick() {
       client->UpdateValue();
     }
   }
-  FUndoList->AddDelete(std::move(removed), std::move(dependants));
+  FUndoList->AddDelete(std::move(removed), std::move(dependants), std::move(logged));
   DeselectAll();
   FLabel.SetModified(true);
   FLabel.VerifySourcesAndClients();

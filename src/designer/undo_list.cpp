@@ -1,5 +1,7 @@
 #include "designer/undo_list.h"
 
+#include <algorithm>
+
 #include "app/my_ini_file.h"
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
@@ -72,11 +74,32 @@ void TUndoList::AddPaste(const QList<TThermalObject*>& objects) {
   Append(std::move(record));
 }
 
-void TUndoList::AddDelete(std::vector<TRemovedObject> removed, std::vector<TDependantLinks> dependants) {
+TLoggedItems TakeLoggedItems(std::vector<TSaveToLogElement>& list, const QList<int>& ids) {
+  TLoggedItems taken;
+  std::vector<TSaveToLogElement> kept;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (ids.contains(list[i].ID))
+      taken.emplace_back(i, list[i]);
+    else
+      kept.push_back(list[i]);
+  }
+  list = std::move(kept);
+  return taken;
+}
+
+void RestoreLoggedItems(std::vector<TSaveToLogElement>& list, const TLoggedItems& items) {
+  // In the order taken, so that each place counts the items already back before it.
+  for (const auto& [place, item] : items)
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(place, list.size())), item);
+}
+
+void TUndoList::AddDelete(std::vector<TRemovedObject> removed, std::vector<TDependantLinks> dependants,
+                          TLoggedItems loggedItems) {
   auto record = std::make_unique<TUndoRecord>();
   record->Action = uaDelete;
   record->Removed = std::move(removed);
   record->Dependants = std::move(dependants);
+  record->LoggedItems = std::move(loggedItems);
   Append(std::move(record));
 }
 
@@ -96,6 +119,7 @@ void TUndoList::UndoDelete(TUndoRecord& record) {
         if (clients.IndexOf(object->ObjectName()) < 0) clients.Add(object->ObjectName());
       }
   }
+  RestoreLoggedItems(FThLabel.ThermalLabel().FSaveToLogSettings.FSaveToLogList, record.LoggedItems);
   // Dependants get back exactly the links they had; one that no longer exists is skipped.
   for (TDependantLinks& links : record.Dependants) {
     if (!FThLabel.HasObject(links.Object)) continue;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/save_to_log_settings.h"
 #include "app/string_list.h"
 
 class IThObjectModel;
@@ -39,6 +40,14 @@ struct TDependantLinks {
   TStringList Separators;
 };
 
+// Items of the print log taken out with the objects they name, each with its place in the
+// list before the delete.
+using TLoggedItems = std::vector<std::pair<std::size_t, TSaveToLogElement>>;
+// Takes every item whose ID is one of ids out of the list.
+TLoggedItems TakeLoggedItems(std::vector<TSaveToLogElement>& list, const QList<int>& ids);
+// Puts taken items back at their places (or at the end of a list that got shorter).
+void RestoreLoggedItems(std::vector<TSaveToLogElement>& list, const TLoggedItems& items);
+
 class TUndoList {
  public:
   TUndoList(TMDIChild& window, int capacity);
@@ -57,8 +66,10 @@ class TUndoList {
   void AddResize(TThermalObject* object);
   void AddInsert(TThermalObject* object);
   void AddPaste(const QList<TThermalObject*>& objects);
-  // Objects a delete or cut took off the label, with the links of their dependants.
-  void AddDelete(std::vector<TRemovedObject> removed, std::vector<TDependantLinks> dependants);
+  // Objects a delete or cut took off the label, with the links of their dependants and
+  // their items of the print log.
+  void AddDelete(std::vector<TRemovedObject> removed, std::vector<TDependantLinks> dependants,
+                 TLoggedItems loggedItems = {});
 
   // Takes back the newest step; nothing when there is none.
   void Undo();
@@ -76,6 +87,7 @@ class TUndoList {
     std::vector<TThermalObject*> Objects;
     std::vector<TRemovedObject> Removed;
     std::vector<TDependantLinks> Dependants;
+    TLoggedItems LoggedItems;
   };
   void Append(std::unique_ptr<TUndoRecord> record);
   void UndoDelete(TUndoRecord& record);

@@ -16,6 +16,7 @@
 #include "app/ui/single_instance.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
+#include "designer/object_command_dialogs.h"
 #include "designer/main_form.h"
 #include "designer/object_order_list.h"
 #include "document/parameter_record.h"
@@ -137,7 +138,11 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     SetNoUserCheck([unattended] { return unattended; });
     // A print from the command line owns the process and creates no window at all.
     if (!unattended) mainForm = std::make_unique<TMainForm>();
-    if (mainForm) RegisterObjectOrderDialogs(mainForm->Dialogs());
+    if (mainForm) {
+      RegisterObjectOrderDialogs(mainForm->Dialogs());
+      RegisterObjectCommandDialogs(mainForm->Dialogs());
+      mainForm->UpdateMenuItems();
+    }
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
   } catch (...) {
     failure = std::current_exception();
