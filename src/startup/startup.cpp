@@ -16,6 +16,7 @@
 #include "app/ui/single_instance.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
+#include "designer/grid_dialog.h"
 #include "designer/main_form.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
@@ -135,6 +136,10 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     // A print from the command line owns the process and creates no window at all.
     if (!unattended) mainForm = std::make_unique<TMainForm>();
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
+    if (mainForm) {
+      RegisterGridDialog(mainForm->Dialogs(), *mainForm);
+      mainForm->UpdateMenuItems();
+    }
   } catch (...) {
     failure = std::current_exception();
   }
