@@ -47,9 +47,9 @@ void TThermalObject::PaintBorder(QPainter& painter) {
       painter.fillRect(r, FrameColor);
     return;
   }
-  for (const QRect& r : {QRect(0, 0, 6, 6), QRect(w2 - 3, 0, 6, 6), QRect(w - 6, 0, 6, 6), QRect(w - 6, h2 - 3, 6, 6),
-                         QRect(w - 6, h - 6, 6, 6), QRect(w2 - 3, h - 6, 6, 6), QRect(0, h - 6, 6, 6),
-                         QRect(0, h2 - 3, 6, 6)})
+  for (const QRect& r :
+       {QRect(0, 0, 6, 6), QRect(w2 - 3, 0, 6, 6), QRect(w - 6, 0, 6, 6), QRect(w - 6, h2 - 3, 6, 6),
+        QRect(w - 6, h - 6, 6, 6), QRect(w2 - 3, h - 6, 6, 6), QRect(0, h - 6, 6, 6), QRect(0, h2 - 3, 6, 6)})
     painter.fillRect(r, HandleColor);
 }
 

@@ -24,7 +24,9 @@ std::unique_ptr<IThObjectModel> NewToolModel(TDrawingTool tool, IModelLabel* lab
   TModelCreateArgs args;
   args.ThLabel = label;
   args.FileName = fileName;
-  const auto make = [&](const char* iid) { return TObiektModelFabryka::ObModelFactory(QString::fromLatin1(iid), args); };
+  const auto make = [&](const char* iid) {
+    return TObiektModelFabryka::ObModelFactory(QString::fromLatin1(iid), args);
+  };
   std::unique_ptr<IThObjectModel> model;
   switch (tool) {
     case dtRect:
@@ -51,9 +53,7 @@ std::unique_ptr<IThObjectModel> NewToolModel(TDrawingTool tool, IModelLabel* lab
 }
 
 void PlaceNewModel(IThObjectModel& model, const QRect& r, double pixelsPerMM) {
-  const auto tenths = [pixelsPerMM](int pixels) {
-    return static_cast<int>(Delphi::Round(pixels * 10 / pixelsPerMM));
-  };
+  const auto tenths = [pixelsPerMM](int pixels) { return static_cast<int>(Delphi::Round(pixels * 10 / pixelsPerMM)); };
   const int width = r.width() > 0 ? tenths(r.width()) : model.GetWidthMM();
   const int height = r.height() > 0 ? tenths(r.height()) : model.GetHeightMM();
   model.SetBoundsMM(tenths(r.left()), tenths(r.top()), width, height);
@@ -67,7 +67,8 @@ std::unique_ptr<IThObjectModel> TMDIChild::NewDrawnModel(TDrawingTool tool, cons
     TFileDialogRequest request;
     request.Caption = GetLangText("strOpen");
     request.Filters = {GetLangText("strPictureFile") + QStringLiteral(" (*.bmp *.jpg *.jpeg *.gif *.png)")};
-    if (TMyApplication* settings = MyApplication()) request.Folder = settings->GetDefaultGraphicsPath(FLabel.FileName());
+    if (TMyApplication* settings = MyApplication())
+      request.Folder = settings->GetDefaultGraphicsPath(FLabel.FileName());
     const QStringList files = Dialogs().ChooseFilesToOpen(this, request);
     if (files.isEmpty()) return nullptr;
     fileName = files.front();
@@ -87,8 +88,8 @@ std::unique_ptr<IThObjectModel> TMDIChild::NewDrawnModel(TDrawingTool tool, cons
     const QImage image = picture->GetOrgBitmap();
     if (image.width() <= 0 || image.height() <= 0) return nullptr;
   }
-  const QRect r = tool == dtRect || tool == dtLine ? DrawnShapeRect(band, FLabel.FZoom, QSize(WidthPix(), HeightPix()))
-                                                   : band;
+  const QRect r =
+      tool == dtRect || tool == dtLine ? DrawnShapeRect(band, FLabel.FZoom, QSize(WidthPix(), HeightPix())) : band;
   model->SetSide(FLabel.Side());
   PlaceNewModel(*model, r, PixelsPerMM());
   return model;

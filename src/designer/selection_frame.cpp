@@ -172,7 +172,8 @@ void TSelectionBorder::paintEvent(QPaintEvent*) {
   if (FDragging || !FMultiSelect) return;
   // Several objects selected: four red corner squares instead of handles.
   const int s = HandleSize(this), w = width(), h = height();
-  for (const QRect& square : {QRect(0, 0, s, s), QRect(w - s, 0, s, s), QRect(w - s, h - s, s, s), QRect(0, h - s, s, s)})
+  for (const QRect& square :
+       {QRect(0, 0, s, s), QRect(w - s, 0, s, s), QRect(w - s, h - s, s, s), QRect(0, h - s, s, s)})
     painter.fillRect(square, FrameColor);
 }
 
