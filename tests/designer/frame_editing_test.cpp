@@ -43,16 +43,14 @@ QRect MM(const TThermalObject* object) {
 // What the saved file says of one component: LeftMM, TopMM, WidthMM, HeightMM.
 QString SavedBounds(const QString& file, const QString& name) {
   QProcess python;
-  python.start("python3",
-               {"-c",
-                "import sys,zlib,xml.etree.ElementTree as E\n"
-                "root=E.fromstring(zlib.decompress(open(sys.argv[1],'rb').read()))\n"
-                "for c in root.iter('Component'):\n"
-                "  if c.findtext('ObjectName')==sys.argv[2]:\n"
-                "    print(' '.join(c.findtext(k) for k in ('LeftMM','TopMM','WidthMM','HeightMM')))\n",
-                file, name});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0)
-    return QString::fromUtf8(python.readAllStandardError());
+  python.start("python3", {"-c",
+                           "import sys,zlib,xml.etree.ElementTree as E\n"
+                           "root=E.fromstring(zlib.decompress(open(sys.argv[1],'rb').read()))\n"
+                           "for c in root.iter('Component'):\n"
+                           "  if c.findtext('ObjectName')==sys.argv[2]:\n"
+                           "    print(' '.join(c.findtext(k) for k in ('LeftMM','TopMM','WidthMM','HeightMM')))\n",
+                           file, name});
+  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
@@ -105,8 +103,8 @@ TEST_P(EditingEngines, DrawResizeMoveUndoAndSave) {
   // both. The drag starts on the frame over the object, or on the object itself.
   QWidget* body = fast ? static_cast<QWidget*>(box) : box->Frame();
   Drag(body, {40, 30}, QPoint(40 - 31, 30 + 30), Qt::ControlModifier);
-  EXPECT_EQ(box->GetLeftMM(), 861);                 // Round(689 x 1.25)
-  EXPECT_EQ(box->GetTopMM(), fast ? 162 : 125);     // Round(130 x 1.25): 162.5 to even
+  EXPECT_EQ(box->GetLeftMM(), 861);              // Round(689 x 1.25)
+  EXPECT_EQ(box->GetTopMM(), fast ? 162 : 125);  // Round(130 x 1.25): 162.5 to even
   EXPECT_EQ(box->GetWidthMM(), 100);
 
   // Ctrl+Z takes the move back; the resizes stay.
