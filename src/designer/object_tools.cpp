@@ -66,7 +66,7 @@ std::unique_ptr<IThObjectModel> TMDIChild::NewDrawnModel(TDrawingTool tool, cons
   if (tool == dtBitmap) {
     TFileDialogRequest request;
     request.Caption = GetLangText("strOpen");
-    request.Filters = {GetLangText("strPictureFile") + QStringLiteral(" (*.bmp *.jpg *.jpeg *.gif *.png)")};
+    request.Filters = {GetLangText("strPictureFiles") + QStringLiteral(" (*.bmp *.jpg *.jpeg *.gif *.png)")};
     if (TMyApplication* settings = MyApplication())
       request.Folder = settings->GetDefaultGraphicsPath(FLabel.FileName());
     const QStringList files = Dialogs().ChooseFilesToOpen(this, request);

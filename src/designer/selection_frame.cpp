@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/my_application.h"
 #include "designer/edit_geometry.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
@@ -221,7 +222,10 @@ void TSelectionBorder::mouseReleaseEvent(QMouseEvent* event) {
 
 void TSelectionBorder::mouseDoubleClickEvent(QMouseEvent*) {
   TMDIChild* window = Window();
-  if (!window || !window->MayEdit() || FMultiSelect) return;
+  // Only administrators and designers open an object's dialog from its frame.
+  const TMyApplication* settings = MyApplication();
+  const bool designs = !settings || settings->UserLevel == ulAdmin || settings->UserLevel == ulDesigner;
+  if (!window || !designs || FMultiSelect) return;
   // The dialog runs modally inside the double click; no later press belongs to it.
   window->RunObjectSetup(FThObject);
 }

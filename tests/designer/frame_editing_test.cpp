@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "designer/drag_outlines.h"
@@ -16,6 +17,7 @@
 #include "designer/thermal_object_kinds.h"
 #include "designer/undo_list.h"
 #include "document/thermal_label.h"
+#include "app/my_application.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
 
@@ -126,5 +128,76 @@ INSTANTIATE_TEST_SUITE_P(FrameAndFastFrame, EditingEngines, ::testing::Values(fa
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "FastFrames" : "Frames");
                          });
+
+}  // namespace
+
+namespace {
+
+struct TTwoSelected {
+  TDesignerUnderTest Designer;
+  TMDIChild* Window = nullptr;
+  TThermalObject* Title = nullptr;
+  TThermalObject* Serial = nullptr;
+
+  explicit TTwoSelected(bool fast) {
+    EXPECT_TRUE(Designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+    Window = Designer.MainForm->ActiveLabel();
+    Window->DoZoom(1.0);
+    Window->SetFastFrames(fast);
+    Title = Window->GetObject("Title");    // at pixels (8, 32)
+    Serial = Window->GetObject("Serial");  // at pixels (8, 72)
+    Window->AddToSelected(Title, true);
+    Window->AddToSelected(Serial, false);
+  }
+};
+
+TEST(SelectionFrames, SeveralSelectedObjectsShowNoHandlesAndOpenNoDialog) {
+  TTwoSelected label(false);
+  ASSERT_TRUE(label.Title && label.Serial);
+  for (TThermalObject* object : {label.Title, label.Serial}) {
+    ASSERT_NE(object->Frame(), nullptr);
+    EXPECT_TRUE(object->Frame()->MultiSelect());
+    for (int kind = hkN; kind <= hkNW; ++kind) EXPECT_TRUE(object->Frame()->Handle(THandleKind(kind))->isHidden());
+  }
+  int dialogs = 0;
+  label.Designer.Dialogs->Register(TDesignerDialog::ObjectSetup, [&](const TDesignerDialogContext&) {
+    ++dialogs;
+    return false;
+  });
+  QTest::mouseDClick(label.Serial->Frame(), Qt::LeftButton, {}, {10, 10});
+  EXPECT_EQ(dialogs, 0);
+
+  // One selected object: its handles show, and only administrators and designers open its
+  // dialog from the frame.
+  label.Window->AddToSelected(label.Serial, true);
+  EXPECT_TRUE(label.Title->Frame()->isHidden());
+  EXPECT_FALSE(label.Serial->Frame()->Handle(hkSE)->isHidden());
+  const TUserLevel level = MyApplication()->UserLevel;
+  for (auto [user, opens] : {std::pair{ulPrinter, false}, std::pair{ulReadOnly, false}, std::pair{ulFullAccess, false},
+                             std::pair{ulDesigner, true}, std::pair{ulAdmin, true}}) {
+    MyApplication()->UserLevel = user;
+    const int before = dialogs;
+    QTest::mouseDClick(label.Serial->Frame(), Qt::LeftButton, {}, {10, 10});
+    EXPECT_EQ(dialogs - before, opens ? 1 : 0) << user;
+  }
+  MyApplication()->UserLevel = level;
+}
+
+TEST(SelectionFrames, AFastFramePressOnAHandleWithTwoSelectedMovesBoth) {
+  TTwoSelected label(true);
+  ASSERT_TRUE(label.Title && label.Serial);
+  EXPECT_EQ(label.Serial->Frame(), nullptr);
+  // The south-east handle area of Serial, dragged 10 pixels right: both move, none resizes.
+  const QSize size = label.Serial->size();
+  const QPoint handle(size.width() - 3, size.height() - 3);
+  Drag(label.Serial, handle, handle + QPoint(10, 0));
+  EXPECT_EQ(label.Serial->geometry(), QRect(QPoint(18, 72), size));
+  EXPECT_EQ(label.Title->pos(), QPoint(18, 32));
+  // A wobble of 3 pixels moves nothing and records no step.
+  const int steps = label.Window->UndoList().Count();
+  Drag(label.Serial, {50, 10}, {53, 13});
+  EXPECT_EQ(label.Serial->pos(), QPoint(18, 72));
+  EXPECT_EQ(label.Window->UndoList().Count(), steps);
+}
 
 }  // namespace

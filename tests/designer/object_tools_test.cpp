@@ -141,7 +141,7 @@ TEST(GridDialog, SizesAreWholeMillimetresAndNeverZero) {
     const char* text;
     int step;
   } cases[] = {{"2.4", 16}, {"2.5", 16}, {"3.5", 32}, {"2,5", 16}, {"0.3", 8},
-               {"0", 8},    {"-4", 8},   {"", 8},     {"abc", 8}, {"1500", 12000}};
+               {"0", 8},    {"-4", 8},   {"", 8},     {"abc", 8},  {"1500", 12000}};
   for (const Case& c : cases) EXPECT_EQ(GridStepFromMillimetres(c.text), c.step) << c.text;
 
   TDesignGrid grid;
