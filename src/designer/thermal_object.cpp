@@ -118,7 +118,8 @@ void TThermalObject::SetSelectedLook(bool selected, bool multiSelect) {
   FSelected = selected;
   FMultiSelect = multiSelect;
   const bool frameMode = FThermalChild && !FThermalChild->FastFrames();
-  if (frameMode && selected) {
+  // An object off the surface or of the other label side shows no frame.
+  if (frameMode && selected && parentWidget() && !isHidden()) {
     if (!FFrame) FFrame = new TSelectionBorder(this);
     FFrame->ShowBorder(multiSelect);
     // While the selection moves the frame stays without handles; a resize hides it and
