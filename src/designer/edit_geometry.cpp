@@ -1,6 +1,7 @@
 #include "designer/edit_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/delphi_rtl.h"
@@ -69,6 +70,181 @@ QPoint MovedTopLeft(const TEditEngine& engine, const QPoint& start, const QPoint
       left = start.x();
   }
   return {left, top};
+}
+
+QPoint AccumulateResizeDelta(THandleKind kind, const QPoint& delta, const QPoint& step, bool ctrl, bool keepAspect,
+                             double ratio) {
+  int dx = delta.x(), dy = delta.y();
+  // Without a usable ratio (no height) nothing can be kept in proportion.
+  const bool ratioKnown = ratio > 0 && std::isfinite(ratio);
+  const auto heightFor = [&](int width) { return ratioKnown ? static_cast<int>(Delphi::Round(width / ratio)) : dy; };
+  switch (kind) {
+    case hkNE:
+    case hkSW:
+      dx += step.x();
+      if ((ctrl || keepAspect) && ratioKnown)
+        dy = -heightFor(dx);
+      else
+        dy += step.y();
+      break;
+    case hkE:
+    case hkW:
+      dx += step.x();
+      if (keepAspect && ratioKnown) dy = heightFor(dx);
+      break;
+    case hkSE:
+    case hkNW:
+      dx += step.x();
+      if ((ctrl || keepAspect) && ratioKnown)
+        dy = heightFor(dx);
+      else
+        dy += step.y();
+      break;
+    case hkN:
+    case hkS:
+      dy += step.y();
+      if (keepAspect && ratioKnown) dx = static_cast<int>(Delphi::Round(ratio * dy));
+      break;
+    default:
+      break;
+  }
+  return {dx, dy};
+}
+
+QRect ResizedOutline(const TEditEngine& engine, THandleKind kind, const QRect& start, const QRect& outline,
+                     const QPoint& delta, const TDesignGrid& grid, double zoom) {
+  const int l0 = start.left(), t0 = start.top(), w0 = start.width(), h0 = start.height();
+  const int lt = outline.left(), tt = outline.top(), wt = outline.width(), ht = outline.height();
+  const int dx = delta.x(), dy = delta.y();
+  const auto sx = [&](int x) { return grid.SnapX(x, zoom); };
+  const auto sy = [&](int y) { return grid.SnapY(y, zoom); };
+  if (engine.SnapsResizedEdges && grid.SnapToGrid) {
+    // Every dragged edge lands on a grid line; proportions are not kept.
+    switch (kind) {
+      case hkN: {
+        const int top = sy(t0 + dy);
+        return QRect(lt, top, wt, h0 + t0 - top);
+      }
+      case hkNE: {
+        const int right = sx(l0 + w0 + dx), top = sy(t0 + dy);
+        return QRect(lt, top, right - l0, h0 + t0 - top);
+      }
+      case hkE:
+        return QRect(lt, tt, sx(l0 + w0 + dx) - l0, ht);
+      case hkSE:
+        return QRect(lt, tt, sx(l0 + w0 + dx) - l0, sy(t0 + h0 + dy) - t0);
+      case hkS:
+        return QRect(lt, tt, wt, sy(t0 + h0 + dy) - t0);
+      case hkSW: {
+        const int left = sx(l0 + dx);
+        return QRect(left, tt, w0 + l0 - left, sy(t0 + h0 + dy) - t0);
+      }
+      case hkW: {
+        const int left = sx(l0 + dx);
+        return QRect(left, tt, w0 + l0 - left, ht);
+      }
+      case hkNW: {
+        const int left = sx(l0 + dx), top = sy(t0 + dy);
+        return QRect(left, top, w0 + l0 - left, h0 + t0 - top);
+      }
+      default:
+        return outline;
+    }
+  }
+  // The deltas apply as they are; a moved left or top edge follows the grid when snapping
+  // is on (only the fast-frame engine gets here with snapping on).
+  switch (kind) {
+    case hkN:
+      return QRect(lt, sy(t0 + dy), w0 - dx, h0 - dy);
+    case hkNE:
+      return QRect(lt, sy(t0 + dy), w0 + dx, h0 - dy);
+    case hkE:
+    case hkSE:
+    case hkS:
+      return QRect(lt, tt, w0 + dx, h0 + dy);
+    case hkSW:
+      return QRect(sx(l0 + dx), tt, w0 - dx, h0 + dy);
+    case hkW:
+      return QRect(sx(l0 + dx), tt, w0 - dx, h0 - dy);
+    case hkNW:
+      return QRect(sx(l0 + dx), sy(t0 + dy), w0 - dx, h0 - dy);
+    default:
+      return outline;
+  }
+}
+
+QRect StraightenedOutline(const QRect& outline) {
+  int l = outline.left(), t = outline.top(), w = outline.width(), h = outline.height();
+  if (w < 0) l = l + w - 1, w = -w + 2;
+  if (w < 2) w = 2;
+  if (h < 0) t = t + h - 1, h = -h + 2;
+  if (h < 2) h = 2;
+  return QRect(l, t, w, h);
+}
+
+QPoint TMouseBounds::Clamp(const QPoint& p) const {
+  return {std::clamp(p.x(), Left, std::max(Left, Right - 1)), std::clamp(p.y(), Top, std::max(Top, Bottom - 1))};
+}
+
+TMouseBounds ResizeMouseBounds(const TEditEngine& engine, THandleKind kind, const QPoint& press, const QPoint& grip,
+                               const QRect& bounds, const QSize& surface, const QSize& gridStep) {
+  const int x = press.x(), y = press.y(), mx = grip.x(), my = grip.y();
+  const int l = bounds.left(), t = bounds.top(), w = bounds.width(), h = bounds.height();
+  const int pw = surface.width(), ph = surface.height();
+  const int a = gridStep.width(), b = gridStep.height();
+  if (!engine.ResizeMayCross) {
+    // The grip is a handle centred on the edge: the edge stays on the surface and at least
+    // a grid step from the opposite edge.
+    const int g = engine.GripOffset;
+    switch (kind) {
+      case hkN:
+        return {x, my - g, x, t + h - b + my - g};
+      case hkNE:
+        return {l + a + mx - g, my - g, pw + mx - g, t + h - b + my - g};
+      case hkE:
+        return {l + a + mx - g, y, pw + mx - g, y};
+      case hkSE:
+        return {l + a + mx - g, t + b + my - g, pw + mx - g, ph + my - g};
+      case hkS:
+        return {x, t + b + my - g, x, ph + my - g};
+      case hkSW:
+        return {mx - g, t + b + my - g, l + w - a + mx - g, ph + my - g};
+      case hkW:
+        return {mx - g, y, l + w - a + mx - g, y};
+      case hkNW:
+        return {mx - g, my - g, l + w - a + mx - g, t + h - b + my - g};
+      default:
+        return {x, y, x, y};
+    }
+  }
+  // The grip is the object itself: the dragged edge stays on the surface and may pass the
+  // opposite one.
+  switch (kind) {
+    case hkN:
+      return {x, my, x, ph + my};
+    case hkNE:
+      return {a + mx - w, my, mx + pw - w + 1, ph + my};
+    case hkE:
+      return {a + mx - w, y, mx + pw - w + 1, y};
+    case hkSE:
+      return {a + mx - w, b + my - h, mx + pw - w + 1, my + ph - h + 1};
+    case hkS:
+      return {x, b + my - h, x, my + ph - h + 1};
+    case hkSW:
+      return {mx, b + my - h, pw + mx - a + 1, my + ph - h + 1};
+    case hkW:
+      return {mx, y, pw + mx - a + 1, y};
+    case hkNW:
+      return {mx, my, pw + mx - a + 1, ph + my};
+    default:
+      return {x, y, x, y};
+  }
+}
+
+QString OutlineStatusText(const QRect& outline, double zoom) {
+  const double k = 8 * (zoom > 0 ? zoom : 1);
+  return QString::asprintf("x:%5.1f, y:%5.1f, dx:%5.1f, dy:%5.1f [mm]", outline.left() / k, outline.top() / k,
+                           outline.width() / k, outline.height() / k);
 }
 
 QRect RubberBand(const QPoint& origin, const QPoint& release) {

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <array>
 #include <vector>
 
@@ -24,11 +25,18 @@ struct TEditEngine {
   int DeadZone;       // a move starts once the mouse is this far from the press on an axis
   bool SnapsMoves;    // moved outlines follow the grid
   bool CtrlAxisLock;  // Ctrl keeps a move on its main axis
+  // A resize snaps every dragged edge to the grid (and the outline then ignores the other
+  // axis' delta); otherwise only a dragged left or top edge snaps and the size follows the
+  // mouse.
+  bool SnapsResizedEdges;
+  // The dragged edge may pass the opposite one; the outline is straightened at the release.
+  bool ResizeMayCross;
+  int GripOffset;  // pixels between a grip's corner and the edge it drags (half a 5 px handle)
 };
 // Frame mode: separate selection frames with handles.
-inline constexpr TEditEngine FrameEngine{5, true, true};
+inline constexpr TEditEngine FrameEngine{5, true, true, true, false, 2};
 // Fast-frame mode: objects paint their own selection and move themselves.
-inline constexpr TEditEngine FastFrameEngine{4, false, false};
+inline constexpr TEditEngine FastFrameEngine{4, false, false, false, true, 0};
 
 // The grid step in pixels at a zoom: never below 1, so that no step or zoom divides by 0.
 int GridStepAt(int size, double zoom);
@@ -47,6 +55,37 @@ bool LeftDeadZone(const TEditEngine& engine, const QPoint& press, const QPoint& 
 // one axis (equal distances go vertical) and snapped as the engine does.
 QPoint MovedTopLeft(const TEditEngine& engine, const QPoint& start, const QPoint& delta, bool ctrl,
                     const TDesignGrid& grid, double zoom);
+
+// ---- Resizing through a handle ----
+
+// The size change accumulated over a resize after one more mouse step: corner handles go
+// proportional with Ctrl, every handle when the object keeps its aspect ratio (ratio =
+// width / height).
+QPoint AccumulateResizeDelta(THandleKind kind, const QPoint& delta, const QPoint& step, bool ctrl, bool keepAspect,
+                             double ratio);
+// The outline of a resize: start is the object's bounds when it began, outline the current
+// one (its undragged members stay), delta the accumulated change. Widths may come out 0 or
+// negative under an engine whose edges may cross.
+QRect ResizedOutline(const TEditEngine& engine, THandleKind kind, const QRect& start, const QRect& outline,
+                     const QPoint& delta, const TDesignGrid& grid, double zoom);
+// A crossed-over outline turned the right way round, at least 2 pixels each way.
+QRect StraightenedOutline(const QRect& outline);
+
+// Where the mouse may go during a drag, in surface pixels (right and bottom excluded). The
+// pointer is never grabbed or warped: each mouse position is kept inside instead.
+struct TMouseBounds {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  QPoint Clamp(const QPoint& p) const;
+};
+// For a resize through a handle: press is the press point on the surface, grip the press
+// point inside what was pressed (the frame's handle, or the object painting its own
+// handles), bounds the object's bounds, gridStep the grid steps at zoom 1 (1 x 1 when
+// snapping is off). Edge handles keep the mouse on their axis.
+TMouseBounds ResizeMouseBounds(const TEditEngine& engine, THandleKind kind, const QPoint& press, const QPoint& grip,
+                               const QRect& bounds, const QSize& surface, const QSize& gridStep);
+
+// The status text of an outline: position and size in millimetres at the zoom.
+QString OutlineStatusText(const QRect& outline, double zoom);
 
 // The rubber band between press and release: narrower than 5 pixels collapses to the
 // press column, lower than 5 to the press row.

@@ -71,6 +71,9 @@ class TMainForm : public QMainWindow {
   QString BreakLineChar = QStringLiteral(",");
   bool IndividualParNames = true;
   QString ParNamePrefix = QStringLiteral("Par");
+  // Set while the dialog of a just-drawn TrueType text runs: the dialog sizes the object to
+  // its text.
+  bool NewTextTTCreated = false;
 
   // The six status panels: [0] label side, [1] coordinates, [2] program and version,
   // [3] zoom, [4] resolution, [5] debug line.

@@ -14,9 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include "designer/edit_geometry.h"
 #include "designer/label_window_properties.h"
 
 class QScrollArea;
+class TDragOutlines;
+enum TDrawingTool : int;
 class TDesignerDialogs;
 class TLabelSurface;
 class TMainForm;
@@ -177,6 +180,27 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // Runs a command; an exception is shown and the label stays as it was.
   void Guarded(const std::function<void()>& command);
 
+  // ---- Resizing through handles, shared by both editing engines ----
+  // The rules of the engine the label uses (frame or fast-frame mode).
+  const TEditEngine& EditEngine() const;
+  // A press on a handle of the one selected object: surfacePoint on the surface, grip the
+  // press point inside what was pressed (the frame's handle, or the object itself). The
+  // object changes once, at the release; the mouse is kept where the engine allows.
+  void ObjectResizeDown(TThermalObject* object, THandleKind kind, const QPoint& surfacePoint, const QPoint& grip);
+  void ObjectResizeMove(const QPoint& surfacePoint, bool ctrl);
+  void ObjectResizeUp();
+  // True while a move or resize of objects runs (they show their frame without handles).
+  bool ObjectDragRunning() const { return FObjectDragging || FResize.Object; }
+  TThermalObject* ResizedObject() const { return FResize.Object; }
+  // The outlines of the running move or resize.
+  const TDragOutlines* DragOutlines() const { return FDragOutlines; }
+
+  // ---- New objects of the object tools (object_tools.cpp) ----
+  // The object of a tool over a rectangle drawn on the surface, after its kind's property
+  // dialog (when one is registered) accepted it; selected and undoable. Null when the
+  // dialog was cancelled or no picture was chosen.
+  TThermalObject* AddDrawnObject(TDrawingTool tool, const QRect& band);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -206,4 +230,20 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   bool FObjectMoved = false;
   QPoint FPressPoint;
   std::vector<std::pair<TThermalObject*, QPoint>> FDragStarts;
+
+  // Resizing and the drag outlines.
+  struct TResizeDrag {
+    TThermalObject* Object = nullptr;
+    THandleKind Kind = hkNone;
+    QRect Start, Outline;
+    QPoint MovePt, Delta;
+    TMouseBounds Bounds;
+    bool FirstMove = true;
+  };
+  TResizeDrag FResize;
+  TDragOutlines* FDragOutlines = nullptr;
+  std::vector<QRect> FMoveOutlines;
+  void ShowDragOutlines(const std::vector<QRect>& outlines);
+  std::unique_ptr<IThObjectModel> NewDrawnModel(TDrawingTool tool, const QRect& band);
+  void SetCoordinatesText(const QString& text);
 };

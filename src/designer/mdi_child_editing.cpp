@@ -1,5 +1,6 @@
 // The label window's editing commands: objects on and off the surface, delete, undo and
 // move all.
+#include <QLabel>
 #include <QRubberBand>
 #include <algorithm>
 
@@ -9,6 +10,8 @@
 #include "model/rectangle_model.h"
 
 #include "app/language.h"
+#include "designer/bitmap_picture_object.h"
+#include "designer/drag_outlines.h"
 #include "designer/edit_geometry.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
@@ -172,28 +175,9 @@ void TMDIChild::PaintBoxMouseUp(Qt::MouseButton button, const QPoint& point) {
     for (TThermalObject* object : FObjects)
       if (object->geometry().intersects(band) && object->GetSide() == FLabel.Side()) AddToSelected(object, false);
     setUpdatesEnabled(true);
-  } else if (tool == dtRect || tool == dtLine) {
-    const QRect r = DrawnShapeRect(band, FLabel.FZoom, QSize(WidthPix(), HeightPix()));
-    std::unique_ptr<IThObjectModel> owned;
-    if (tool == dtLine)
-      owned = std::make_unique<TLineModel>(&FLabel);
-    else
-      owned = std::make_unique<TRectangleModel>(&FLabel);
-    const double s = PixelSizeInTenthMM();
-    auto tenths = [s](int pixels) { return static_cast<int>(Delphi::Round(s * pixels)); };
-    owned->SetLeftMM(tenths(r.left()));
-    owned->SetTopMM(tenths(r.top()));
-    owned->SetWidthMM(tenths(r.width()));
-    owned->SetHeightMM(tenths(r.height()));
-    owned->SetSide(FLabel.Side());
-    IThObjectModel* model = owned.get();
-    TThermalObject* object = TObiektFabryka::ObFactory(model, this, PaintBoxPanel());
-    object->SetObjectName(CreateObjectName());
-    FLabel.SetObjectID(*model);
-    InsertObject(object, std::move(owned));
-    object->show();
-    AddToSelected(object, true);
-    FUndoList->AddInsert(object);
+  } else if (tool != dtBlocked) {
+    // The arrow comes back whatever the dialog answers; a failure leaves the tool chosen.
+    AddDrawnObject(tool, band);
   }
   FMainForm->DrawingTool = dtNone;
   FLabel.SetModified(true);
@@ -236,17 +220,35 @@ bool TMDIChild::MoveSelectionByKey(int key, bool shift) {
 
 // ---- Moving objects with the mouse ----
 
+const TEditEngine& TMDIChild::EditEngine() const { return FastFrames() ? FastFrameEngine : FrameEngine; }
+
+void TMDIChild::ShowDragOutlines(const std::vector<QRect>& outlines) {
+  if (!FDragOutlines) FDragOutlines = new TDragOutlines(PaintBoxPanel());
+  FDragOutlines->SetOutlines(outlines);
+}
+
+void TMDIChild::SetCoordinatesText(const QString& text) {
+  if (QLabel* coordinates = FMainForm->Coordinates()) coordinates->setText(text);
+}
+
 void TMDIChild::ObjectMouseDown(TThermalObject*, const QPoint& surfacePoint) {
   FObjectDragging = true;
   FObjectMoved = false;
   FPressPoint = surfacePoint;
   FDragStarts.clear();
-  for (TThermalObject* object : FSelected) FDragStarts.emplace_back(object, object->pos());
+  FMoveOutlines.clear();
+  for (TThermalObject* object : FSelected) {
+    FDragStarts.emplace_back(object, object->pos());
+    FMoveOutlines.push_back(object->geometry());
+    // Frame and painted selection lose their handles while the selection moves.
+    object->SetSelectedLook(true, FSelected.size() > 1);
+  }
+  if (FSelected.size() == 1) SetCoordinatesText(OutlineStatusText(FMoveOutlines.front(), FLabel.FZoom));
 }
 
 void TMDIChild::ObjectMouseMove(const QPoint& surfacePoint, bool ctrl) {
   if (!FObjectDragging || FDragStarts.empty()) return;
-  const TEditEngine& engine = FastFrames() ? FastFrameEngine : FrameEngine;
+  const TEditEngine& engine = EditEngine();
   if (!FObjectMoved) {
     if (!LeftDeadZone(engine, FPressPoint, surfacePoint)) return;
     FObjectMoved = true;
@@ -254,29 +256,101 @@ void TMDIChild::ObjectMouseMove(const QPoint& surfacePoint, bool ctrl) {
     for (const auto& start : FDragStarts) moving.append(start.first);
     FUndoList->AddMove(moving);
   }
-  // The offset is kept so that the whole selection stays on the surface; the pointer
-  // itself is never grabbed or warped.
+  // The offset is kept so that the whole selection stays on the surface, as far as the
+  // mouse may go; the pointer itself is never grabbed or warped.
   QRect span;
   for (const auto& [object, start] : FDragStarts) span |= QRect(start, object->size());
   QPoint delta = surfacePoint - FPressPoint;
   delta.setX(std::clamp(delta.x(), -span.left(), WidthPix() - span.left() - span.width()));
   delta.setY(std::clamp(delta.y(), -span.top(), HeightPix() - span.top() - span.height()));
+  FMoveOutlines.clear();
   for (const auto& [object, start] : FDragStarts)
-    object->move(MovedTopLeft(engine, start, delta, ctrl, FMainForm->Grid, FLabel.FZoom));
+    FMoveOutlines.emplace_back(MovedTopLeft(engine, start, delta, ctrl, FMainForm->Grid, FLabel.FZoom), object->size());
+  ShowDragOutlines(FMoveOutlines);
+  if (FDragStarts.size() == 1) SetCoordinatesText(OutlineStatusText(FMoveOutlines.front(), FLabel.FZoom));
 }
 
 void TMDIChild::ObjectMouseUp() {
   if (!FObjectDragging) return;
   FObjectDragging = false;
-  if (!FObjectMoved) return;
+  ShowDragOutlines({});
+  SetCoordinatesText(QString());
+  const bool moved = FObjectMoved;
+  FObjectMoved = false;
   const double s = PixelSizeInTenthMM();
-  for (const auto& [object, start] : FDragStarts)
-    if (HasObject(object))
-      object->SetBoundsMM(static_cast<int>(Delphi::Round(s * object->x())),
-                          static_cast<int>(Delphi::Round(s * object->y())), object->GetWidthMM(),
+  for (std::size_t i = 0; i < FDragStarts.size(); ++i) {
+    TThermalObject* object = FDragStarts[i].first;
+    if (!HasObject(object)) continue;
+    if (moved && i < FMoveOutlines.size())
+      object->SetBoundsMM(static_cast<int>(Delphi::Round(s * FMoveOutlines[i].left())),
+                          static_cast<int>(Delphi::Round(s * FMoveOutlines[i].top())), object->GetWidthMM(),
                           object->GetHeightMM());
+    // The handles come back.
+    object->SetSelectedLook(FSelected.contains(object), FSelected.size() > 1);
+  }
   FDragStarts.clear();
+  FMoveOutlines.clear();
+  if (!moved) return;
   FLabel.SetModified(true);
+  FMainForm->UpdateMenuItems(this);
+}
+
+// ---- Resizing through a handle ----
+
+void TMDIChild::ObjectResizeDown(TThermalObject* object, THandleKind kind, const QPoint& surfacePoint,
+                                 const QPoint& grip) {
+  if (!object || kind == hkNone || FSelected.size() != 1 || FSelected.front() != object) return;
+  const TDesignGrid& grid = FMainForm->Grid;
+  const QSize step = grid.SnapToGrid ? QSize(grid.SizeX, grid.SizeY) : QSize(1, 1);
+  FResize = TResizeDrag();
+  FResize.Object = object;
+  FResize.Kind = kind;
+  FResize.Start = FResize.Outline = object->geometry();
+  FResize.MovePt = surfacePoint;
+  FResize.Bounds = ResizeMouseBounds(EditEngine(), kind, surfacePoint, grip, object->geometry(),
+                                     QSize(WidthPix(), HeightPix()), step);
+  object->SetSelectedLook(true, false);
+}
+
+void TMDIChild::ObjectResizeMove(const QPoint& surfacePoint, bool ctrl) {
+  TThermalObject* object = FResize.Object;
+  if (!object) return;
+  const QPoint p = FResize.Bounds.Clamp(surfacePoint);
+  if (FResize.FirstMove) {
+    if (p == FResize.MovePt) return;
+    FResize.FirstMove = false;
+    FUndoList->AddResize(object);
+  }
+  auto* picture = qobject_cast<TBitmapPicture*>(object);
+  const bool keep = picture && picture->KeepsAspectRatio();
+  const double ratio = object->GetHeightMM() > 0 ? double(object->GetWidthMM()) / object->GetHeightMM() : 0.0;
+  FResize.Delta = AccumulateResizeDelta(FResize.Kind, FResize.Delta, p - FResize.MovePt, ctrl, keep, ratio);
+  FResize.MovePt = p;
+  FResize.Outline = ResizedOutline(EditEngine(), FResize.Kind, FResize.Start, FResize.Outline, FResize.Delta,
+                                   FMainForm->Grid, FLabel.FZoom);
+  ShowDragOutlines({FResize.Outline});
+  SetCoordinatesText(OutlineStatusText(FResize.Outline, FLabel.FZoom));
+}
+
+void TMDIChild::ObjectResizeUp() {
+  TThermalObject* object = FResize.Object;
+  if (!object) return;
+  const TResizeDrag resize = FResize;
+  FResize = TResizeDrag();
+  ShowDragOutlines({});
+  SetCoordinatesText(QString());
+  if (HasObject(object)) {
+    if (!resize.FirstMove) {
+      QRect outline = resize.Outline;
+      if (EditEngine().ResizeMayCross) outline = StraightenedOutline(outline);
+      // Never an empty object, whichever engine.
+      outline.setWidth(std::max(outline.width(), 1));
+      outline.setHeight(std::max(outline.height(), 1));
+      object->Refresh(outline);
+      FLabel.SetModified(true);
+    }
+    object->SetSelectedLook(FSelected.contains(object), FSelected.size() > 1);
+  }
   FMainForm->UpdateMenuItems(this);
 }
 

@@ -8,16 +8,24 @@
 #include "base/delphi_rtl.h"
 #include "designer/designer_dialogs.h"
 #include "designer/incorrect_value_picture.h"
+#include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/selection_frame.h"
 #include "designer/surface_scale.h"
 #include "model/th_object_model_intf.h"
 
 TThermalObject::TThermalObject(IThObjectModel* model, TMDIChild* window, QWidget* parent)
     : QWidget(parent), FObiektModel(model), FThermalChild(window) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  // Fast-frame mode shows the resize cursor over a painted handle.
+  setMouseTracking(true);
   SetHint();
   RefreshAfterSetBoundsMM();
 }
+
+TThermalObject::~TThermalObject() { delete FFrame.data(); }
+
+TSelectionBorder* TThermalObject::Frame() const { return FFrame.data(); }
 
 double TThermalObject::Zoom() const { return FThermalChild ? FThermalChild->Zoom() : 1.0; }
 
@@ -107,10 +115,31 @@ bool TThermalObject::Setup(bool) {
 }
 
 void TThermalObject::SetSelectedLook(bool selected, bool multiSelect) {
-  if (FSelected == selected && FMultiSelect == multiSelect) return;
   FSelected = selected;
   FMultiSelect = multiSelect;
+  const bool frameMode = FThermalChild && !FThermalChild->FastFrames();
+  // An object off the surface or of the other label side shows no frame.
+  if (frameMode && selected && parentWidget() && !isHidden()) {
+    if (!FFrame) FFrame = new TSelectionBorder(this);
+    FFrame->ShowBorder(multiSelect);
+    // While the selection moves the frame stays without handles; a resize hides it and
+    // shows the outline alone.
+    if (FThermalChild->ObjectDragRunning()) FFrame->SetHiddenHandles(true);
+    if (FThermalChild->ResizedObject() == this) FFrame->HideBorder();
+  } else if (FFrame) {
+    FFrame->HideBorder();
+  }
   update();
+}
+
+void TThermalObject::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (FFrame && FFrame->isVisible()) FFrame->UpdateDimensions();
+}
+
+void TThermalObject::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (FFrame && FFrame->isVisible()) FFrame->UpdateDimensions();
 }
 
 void TThermalObject::paintEvent(QPaintEvent*) {
@@ -127,45 +156,76 @@ void TThermalObject::paintEvent(QPaintEvent*) {
     PaintIncorrectValue(painter);
   }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if (FSelected) {
-    // The selection look until the selection frame with its handles is shown over objects.
-    painter.setPen(QPen(FMultiSelect ? Qt::darkGray : Qt::blue, 1, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
+  if (FSelected && FThermalChild && FThermalChild->FastFrames()) PaintBorder(painter);
 }
 
 void TThermalObject::PaintIncorrectValue(QPainter& painter) {
   DrawIncorrectValuePicture(painter, rect(), QSize(FObiektModel->GetWidthDots(), FObiektModel->GetHeightDots()));
 }
 
+namespace {
+
+// While an object tool is chosen, the mouse draws a new object over this one.
+bool DrawingToolChosen(const TMDIChild* window) {
+  return window->MainForm() && window->MainForm()->DrawingTool != dtNone;
+}
+
+}  // namespace
+
 void TThermalObject::mousePressEvent(QMouseEvent* event) {
   if (!FThermalChild || !FThermalChild->MayEdit()) return;
+  if (DrawingToolChosen(FThermalChild)) {
+    const QPoint point = mapToParent(event->position().toPoint());
+    FThermalChild->Guarded([&] { FThermalChild->PaintBoxMouseDown(event->button(), point); });
+    FThermalChild->SelectionChanged();
+    return;
+  }
+  if (FThermalChild->FastFrames()) {
+    FThermalChild->Guarded([&] { FastFramePress(event); });
+    FThermalChild->SelectionChanged();
+    return;
+  }
   const bool keep = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
   if (keep && FThermalChild->Selected().contains(this))
     FThermalChild->RemoveFromSelected(this);
   else if (!FThermalChild->Selected().contains(this) || keep)
     FThermalChild->AddToSelected(this, !keep);
+  // The press goes on to the frame now over the object, so that a drag starts at once.
   if (!keep && event->button() == Qt::LeftButton) FThermalChild->ObjectMouseDown(this, SurfacePoint(event));
   FThermalChild->SelectionChanged();
 }
 
-// The pointer in surface pixels, from its screen position: the object moves under it.
+// The pointer in surface pixels, from its screen position.
 QPoint TThermalObject::SurfacePoint(const QMouseEvent* event) const {
   const QPoint global = event->globalPosition().toPoint();
   return parentWidget() ? parentWidget()->mapFromGlobal(global) : mapToParent(event->position().toPoint());
 }
 
 void TThermalObject::mouseMoveEvent(QMouseEvent* event) {
-  if (FThermalChild)
-    FThermalChild->Guarded([&] {
-      FThermalChild->ObjectMouseMove(mapToParent(event->position().toPoint()),
-                                     event->modifiers() & Qt::ControlModifier);
-    });
+  if (!FThermalChild || !FThermalChild->MayEdit()) return;
+  const QPoint point = mapToParent(event->position().toPoint());
+  FThermalChild->Guarded([&] {
+    if (DrawingToolChosen(FThermalChild))
+      FThermalChild->PaintBoxMouseMove(point);
+    else if (FThermalChild->ResizedObject() == this)
+      FThermalChild->ObjectResizeMove(point, event->modifiers() & Qt::ControlModifier);
+    else if (FThermalChild->ObjectDragRunning())
+      FThermalChild->ObjectMouseMove(point, event->modifiers() & Qt::ControlModifier);
+    else if (FThermalChild->FastFrames())
+      FastFrameHover(event->position().toPoint());
+  });
 }
 
-void TThermalObject::mouseReleaseEvent(QMouseEvent*) {
-  if (FThermalChild) FThermalChild->Guarded([&] { FThermalChild->ObjectMouseUp(); });
+void TThermalObject::mouseReleaseEvent(QMouseEvent* event) {
+  if (!FThermalChild || !FThermalChild->MayEdit()) return;
+  FThermalChild->Guarded([&] {
+    if (DrawingToolChosen(FThermalChild))
+      FThermalChild->PaintBoxMouseUp(event->button(), mapToParent(event->position().toPoint()));
+    else if (FThermalChild->ResizedObject() == this)
+      FThermalChild->ObjectResizeUp();
+    else
+      FThermalChild->ObjectMouseUp();
+  });
 }
 
 void TThermalObject::mouseDoubleClickEvent(QMouseEvent*) {

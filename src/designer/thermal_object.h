@@ -13,12 +13,14 @@
 // "Incorrect value" picture, never an error. The object never owns its model: the label's
 // list does.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include "model/th_object_model_intf.h"
 
 class TMDIChild;
+class TSelectionBorder;
 
 class TThermalObject : public QWidget {
   Q_OBJECT
@@ -26,6 +28,7 @@ class TThermalObject : public QWidget {
  public:
   // An object for an existing model, placed from the model's bounds.
   TThermalObject(IThObjectModel* model, TMDIChild* window, QWidget* parent);
+  ~TThermalObject() override;
 
   IThObjectModel* ObiektModel() const { return FObiektModel; }
   TMDIChild* ThermalChild() const { return FThermalChild; }
@@ -87,8 +90,11 @@ class TThermalObject : public QWidget {
   virtual bool Setup(bool dimmed);
 
   bool IsSelected() const { return FSelected; }
-  // The selection look; the window's selection list decides what is selected.
+  // The selection look; the window's selection list decides what is selected. In frame
+  // mode the object's selection frame shows it, in fast-frame mode the object paints it.
   void SetSelectedLook(bool selected, bool multiSelect);
+  // The frame of frame mode; null until the object is first selected in that mode.
+  TSelectionBorder* Frame() const;
   // Pictures that are parts of a pictogram are never selected on their own.
   virtual bool IsPictogramPart() const { return false; }
 
@@ -99,6 +105,13 @@ class TThermalObject : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   QPoint SurfacePoint(const QMouseEvent* event) const;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // Fast-frame mode (fast_frame_editing.cpp): the painted selection, and a press that
+  // selects, then moves the selection or resizes through a painted handle.
+  void PaintBorder(QPainter& painter);
+  void FastFramePress(QMouseEvent* event);
+  void FastFrameHover(const QPoint& point);
   // Paints the object over its whole pixel rectangle.
   virtual void PaintObject(QPainter& painter) = 0;
   // The "Incorrect value" picture over the object's rectangle.
@@ -112,4 +125,5 @@ class TThermalObject : public QWidget {
   TMDIChild* FThermalChild;
   bool FSelected = false;
   bool FMultiSelect = false;
+  QPointer<TSelectionBorder> FFrame;
 };

@@ -16,6 +16,7 @@
 #include "app/ui/single_instance.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
+#include "designer/grid_dialog.h"
 #include "designer/object_command_dialogs.h"
 #include "designer/main_form.h"
 #include "designer/object_order_list.h"
@@ -141,6 +142,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     if (mainForm) {
       RegisterObjectOrderDialogs(mainForm->Dialogs());
       RegisterObjectCommandDialogs(mainForm->Dialogs());
+      RegisterGridDialog(mainForm->Dialogs(), *mainForm);
       mainForm->UpdateMenuItems();
     }
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.

@@ -112,6 +112,81 @@ TEST(EditGeometry, MovesUnderBothEngines) {
         << c.delta.x() << "," << c.delta.y() << (c.ctrl ? " ctrl" : "");
 }
 
+// One resize step from the start: the mouse moved by step, the outline that follows.
+QRect Resized(const TEditEngine& engine, THandleKind kind, const QRect& start, const QPoint& step, bool ctrl,
+              bool keepAspect, const TDesignGrid& grid, double zoom = 1.0) {
+  const double ratio = double(start.width()) / start.height();
+  const QPoint delta = AccumulateResizeDelta(kind, {}, step, ctrl, keepAspect, ratio);
+  return ResizedOutline(engine, kind, start, start, delta, grid, zoom);
+}
+
+TEST(EditGeometry, ResizesUnderBothEngines) {
+  TDesignGrid snapping;
+  snapping.SnapToGrid = true;  // 16 pixels at zoom 1
+  TDesignGrid free;
+  const QRect r(100, 50, 80, 40);  // ratio 2
+  struct Case {
+    const char* what;
+    const TEditEngine* engine;
+    THandleKind kind;
+    QPoint step;
+    bool ctrl, keep;
+    const TDesignGrid* grid;
+    QRect expected;
+  } cases[] = {
+      {"south-east", &FrameEngine, hkSE, {30, 10}, false, false, &free, {100, 50, 110, 50}},
+      {"south-east with Ctrl keeps proportions", &FrameEngine, hkSE, {30, 10}, true, false, &free, {100, 50, 110, 55}},
+      {"north-east with Ctrl", &FrameEngine, hkNE, {20, 0}, true, false, &free, {100, 40, 100, 50}},
+      {"north-west", &FrameEngine, hkNW, {-10, -6}, false, false, &free, {90, 44, 90, 46}},
+      {"an edge handle follows one axis", &FrameEngine, hkS, {13, 9}, false, false, &free, {100, 50, 80, 49}},
+      {"east of a picture keeping its ratio", &FrameEngine, hkE, {21, 0}, false, true, &free, {100, 50, 101, 50}},
+      // Snapping: the dragged edges land on grid lines, proportions are not kept.
+      {"east, snapping: the width only", &FrameEngine, hkE, {21, 0}, false, true, &snapping, {100, 50, 108, 40}},
+      {"south-east, snapping", &FrameEngine, hkSE, {9, 7}, false, false, &snapping, {100, 50, 92, 46}},
+      {"north-west, snapping", &FrameEngine, hkNW, {-9, -1}, false, false, &snapping, {96, 48, 84, 42}},
+      // Fast frames: only a moved left or top edge snaps; the size follows the mouse.
+      {"fast west, snapping", &FastFrameEngine, hkW, {-9, 0}, false, false, &snapping, {96, 50, 89, 40}},
+      {"fast east, snapping", &FastFrameEngine, hkE, {9, 0}, false, false, &snapping, {100, 50, 89, 40}},
+      {"fast north, snapping", &FastFrameEngine, hkN, {0, 5}, false, false, &snapping, {100, 48, 80, 35}},
+      {"fast south-east as frame mode", &FastFrameEngine, hkSE, {30, 10}, false, false, &free, {100, 50, 110, 50}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Resized(*c.engine, c.kind, r, c.step, c.ctrl, c.keep, *c.grid), c.expected) << c.what;
+}
+
+TEST(EditGeometry, ACrossedOverOutlineIsStraightenedAtTheRelease) {
+  // The east handle of a 100 pixel wide object dragged 130 pixels to the left.
+  const QRect outline = Resized(FastFrameEngine, hkE, QRect(200, 50, 100, 40), {-130, 0}, false, false, TDesignGrid());
+  EXPECT_EQ(outline.width(), -30);
+  EXPECT_EQ(StraightenedOutline(outline), QRect(200 - 31, 50, 32, 40));
+  EXPECT_EQ(StraightenedOutline(QRect(10, 10, 1, 0)), QRect(10, 10, 2, 2));
+  EXPECT_EQ(StraightenedOutline(QRect(10, 10, 5, 6)), QRect(10, 10, 5, 6));
+}
+
+TEST(EditGeometry, TheMouseOfAResizeKeepsTheDraggedEdgeOnTheSurface) {
+  const QSize surface(800, 400);
+  const QSize noGrid(1, 1);
+  const QRect r(700, 100, 80, 48);
+  // Frame mode: the east handle's corner lies 2 pixels left of the edge; grip (2, 2).
+  const QPoint eastPress(r.left() + r.width() - 3 + 2, r.top() + 24 - 2 + 2);
+  const TMouseBounds east = ResizeMouseBounds(FrameEngine, hkE, eastPress, {2, 2}, r, surface, noGrid);
+  EXPECT_EQ(east.Clamp(eastPress + QPoint(50, 30)),
+            QPoint(eastPress.x() + 20, eastPress.y()));                 // to the edge, on its axis
+  EXPECT_EQ(east.Clamp(eastPress - QPoint(200, 0)).x(), r.left() + 1);  // not past the opposite edge
+  // With snapping the opposite edge keeps a grid step (at zoom 1) away.
+  const TMouseBounds snapped = ResizeMouseBounds(FrameEngine, hkW, {698 + 2, 122 + 2}, {2, 2}, r, surface, {16, 16});
+  EXPECT_EQ(snapped.Clamp({900, 124}), QPoint(763, 124));  // the left edge stops 17 pixels from the right one
+  // Fast frames: the same edge stays on the surface but may pass the opposite one.
+  const QPoint grip(77, 24);
+  const TMouseBounds fast = ResizeMouseBounds(FastFrameEngine, hkE, r.topLeft() + grip, grip, r, surface, noGrid);
+  EXPECT_EQ(fast.Clamp(r.topLeft() + grip + QPoint(50, 3)), r.topLeft() + grip + QPoint(20, 0));
+  EXPECT_LT(fast.Clamp(r.topLeft() + grip - QPoint(90, 0)).x() - (r.left() + grip.x()), -r.width());
+}
+
+TEST(EditGeometry, StatusTextInMillimetres) {
+  EXPECT_EQ(OutlineStatusText(QRect(16, 8, 40, 48), 2.0), QStringLiteral("x:  1.0, y:  0.5, dx:  2.5, dy:  3.0 [mm]"));
+}
+
 TEST(EditGeometry, RubberBandAndDrawnShapes) {
   const QSize surface(800, 400);  // a 100 x 50 mm label at zoom 1
   // A click 40 pixels from the right edge: 40 x 48 pixels (5 x 6 mm).

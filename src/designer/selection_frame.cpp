@@ -1,0 +1,231 @@
+#include "designer/selection_frame.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/my_application.h"
+#include "designer/edit_geometry.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "designer/thermal_object.h"
+
+namespace {
+
+const QColor FrameColor(255, 0, 0);
+const QColor HandleColor(0, 0, 255);
+
+Qt::CursorShape HandleCursor(THandleKind kind) {
+  switch (kind) {
+    case hkN:
+    case hkS:
+      return Qt::SizeVerCursor;
+    case hkE:
+    case hkW:
+      return Qt::SizeHorCursor;
+    case hkNE:
+    case hkSW:
+      return Qt::SizeBDiagCursor;
+    case hkSE:
+    case hkNW:
+      return Qt::SizeFDiagCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+// While an object tool is chosen, the mouse draws a new object over this one.
+bool DrawingToolChosen(const TMDIChild* window) {
+  return window && window->MainForm() && window->MainForm()->DrawingTool != dtNone;
+}
+
+}  // namespace
+
+// ---- Handle ----
+
+TSelectionHandle::TSelectionHandle(TSelectionBorder* border, THandleKind kind)
+    : QWidget(border->parentWidget()), FBorder(border), FKind(kind) {
+  setObjectName(QStringLiteral("SelectionHandle"));
+  setCursor(HandleCursor(kind));
+  const int size = TSelectionBorder::HandleSize(this);
+  resize(size, size);
+  hide();
+}
+
+void TSelectionHandle::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), HandleColor);
+}
+
+void TSelectionHandle::mousePressEvent(QMouseEvent* event) {
+  TMDIChild* window = FBorder->Window();
+  if (!window || event->button() != Qt::LeftButton || window->Selected().size() != 1) return;
+  FDragging = true;
+  window->Guarded([&] {
+    window->ObjectResizeDown(FBorder->ThObject(), FKind, mapToParent(event->position().toPoint()),
+                             event->position().toPoint());
+  });
+}
+
+void TSelectionHandle::mouseMoveEvent(QMouseEvent* event) {
+  TMDIChild* window = FBorder->Window();
+  if (!window || !FDragging) return;
+  window->Guarded([&] {
+    window->ObjectResizeMove(mapToParent(event->position().toPoint()), event->modifiers() & Qt::ControlModifier);
+  });
+}
+
+void TSelectionHandle::mouseReleaseEvent(QMouseEvent* event) {
+  TMDIChild* window = FBorder->Window();
+  if (!window || !FDragging || event->button() != Qt::LeftButton) return;
+  FDragging = false;
+  window->Guarded([&] { window->ObjectResizeUp(); });
+}
+
+// ---- Frame ----
+
+TSelectionBorder::TSelectionBorder(TThermalObject* object) : QWidget(object->parentWidget()), FThObject(object) {
+  setObjectName(QStringLiteral("SelectionBorder"));
+  setAttribute(Qt::WA_NoSystemBackground);
+  for (int kind = hkN; kind <= hkNW; ++kind)
+    FHandles[kind] = new TSelectionHandle(this, static_cast<THandleKind>(kind));
+  hide();
+  UpdateDimensions();
+}
+
+TSelectionBorder::~TSelectionBorder() {
+  for (QPointer<TSelectionHandle>& handle : FHandles) delete handle.data();
+}
+
+TMDIChild* TSelectionBorder::Window() const { return FThObject->ThermalChild(); }
+
+int TSelectionBorder::HandleSize(const QWidget* onScreen) {
+  const int dpi = onScreen ? onScreen->logicalDpiX() : 96;
+  return std::max(5, 5 * dpi / 96);
+}
+
+void TSelectionBorder::ShowBorder(bool multiSelect) {
+  if (parentWidget() != FThObject->parentWidget()) {
+    setParent(FThObject->parentWidget());
+    for (QPointer<TSelectionHandle>& handle : FHandles)
+      if (handle) handle->setParent(FThObject->parentWidget());
+  }
+  SetMultiSelect(multiSelect);
+  setToolTip(FThObject->toolTip());
+  UpdateDimensions();
+  show();
+  MyBringToFront();
+  update();
+}
+
+void TSelectionBorder::HideBorder() {
+  SetHiddenHandles(true);
+  hide();
+}
+
+void TSelectionBorder::SetMultiSelect(bool value) {
+  FMultiSelect = value;
+  SetHiddenHandles(value);
+  update();
+}
+
+void TSelectionBorder::SetHiddenHandles(bool value) {
+  FHiddenHandles = value;
+  for (QPointer<TSelectionHandle>& handle : FHandles) {
+    if (!handle) continue;
+    if (value) {
+      handle->hide();
+    } else {
+      handle->show();
+      handle->raise();
+    }
+  }
+}
+
+void TSelectionBorder::UpdateDimensions() {
+  setGeometry(FThObject->geometry());
+  const int size = HandleSize(this);
+  for (QPointer<TSelectionHandle>& handle : FHandles)
+    if (handle) handle->resize(size, size);
+  RefreshHandles();
+}
+
+void TSelectionBorder::RefreshHandles() {
+  const int size = HandleSize(this);
+  const auto positions = FrameHandlePositions(geometry(), size);
+  for (int kind = hkN; kind <= hkNW; ++kind)
+    if (FHandles[kind]) {
+      FHandles[kind]->move(positions[kind]);
+      FHandles[kind]->raise();
+    }
+}
+
+void TSelectionBorder::MyBringToFront() {
+  raise();
+  for (QPointer<TSelectionHandle>& handle : FHandles)
+    if (handle) handle->raise();
+}
+
+void TSelectionBorder::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QPen(FrameColor, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (FDragging || !FMultiSelect) return;
+  // Several objects selected: four red corner squares instead of handles.
+  const int s = HandleSize(this), w = width(), h = height();
+  for (const QRect& square :
+       {QRect(0, 0, s, s), QRect(w - s, 0, s, s), QRect(w - s, h - s, s, s), QRect(0, h - s, s, s)})
+    painter.fillRect(square, FrameColor);
+}
+
+void TSelectionBorder::mousePressEvent(QMouseEvent* event) {
+  TMDIChild* window = Window();
+  if (!window || !window->MayEdit()) return;
+  const QPoint surfacePoint = mapToParent(event->position().toPoint());
+  if (DrawingToolChosen(window)) {
+    window->Guarded([&] { window->PaintBoxMouseDown(event->button(), surfacePoint); });
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
+  if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+    window->RemoveFromSelected(FThObject);
+    window->SelectionChanged();
+    return;
+  }
+  FDragging = true;
+  window->Guarded([&] { window->ObjectMouseDown(FThObject, surfacePoint); });
+}
+
+void TSelectionBorder::mouseMoveEvent(QMouseEvent* event) {
+  TMDIChild* window = Window();
+  if (!window) return;
+  const QPoint surfacePoint = mapToParent(event->position().toPoint());
+  if (DrawingToolChosen(window)) {
+    window->Guarded([&] { window->PaintBoxMouseMove(surfacePoint); });
+    return;
+  }
+  if (!FDragging) return;
+  window->Guarded([&] { window->ObjectMouseMove(surfacePoint, event->modifiers() & Qt::ControlModifier); });
+}
+
+void TSelectionBorder::mouseReleaseEvent(QMouseEvent* event) {
+  TMDIChild* window = Window();
+  if (!window) return;
+  if (DrawingToolChosen(window)) {
+    window->Guarded([&] { window->PaintBoxMouseUp(event->button(), mapToParent(event->position().toPoint())); });
+    return;
+  }
+  if (event->button() != Qt::LeftButton || !FDragging) return;
+  FDragging = false;
+  window->Guarded([&] { window->ObjectMouseUp(); });
+}
+
+void TSelectionBorder::mouseDoubleClickEvent(QMouseEvent*) {
+  TMDIChild* window = Window();
+  // Only administrators and designers open an object's dialog from its frame.
+  const TMyApplication* settings = MyApplication();
+  const bool designs = !settings || settings->UserLevel == ulAdmin || settings->UserLevel == ulDesigner;
+  if (!window || !designs || FMultiSelect) return;
+  // The dialog runs modally inside the double click; no later press belongs to it.
+  window->RunObjectSetup(FThObject);
+}
