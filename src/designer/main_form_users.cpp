@@ -170,6 +170,8 @@ void TMainForm::SetUserLevel() {
     DrawingTool = dtNone;
     Action("ArrowTool")->setChecked(true);
   }
+  // UpdateMenuItems leaves this one as it was: a level that disabled it must not keep it so.
+  Action("LabelNewFromTemplateItem")->setEnabled(true);
   const bool withWindows = !FMdiArea->subWindowList().isEmpty();
   const bool mayPrint = settings->DesignerMayPrint;
   for (const TLevelRow& row : LevelMatrix) {

@@ -101,8 +101,8 @@ void TLoginUserForm::done(int result) {
   switch (attempt.Outcome) {
     case TLoginOutcome::MustWait:
       ShowMessageBox(GetLangText("strError"),
-                     QString(GetLangText("strLoginWaitSeconds")).replace(QStringLiteral("%d"),
-                                                                          QString::number(attempt.WaitSeconds)),
+                     QString(GetLangText("strLoginWaitSeconds"))
+                         .replace(QStringLiteral("%d"), QString::number(attempt.WaitSeconds)),
                      TMsgIcon::Error);
       PasswordEdit->setFocus();
       return;

@@ -16,9 +16,7 @@ namespace {
 
 constexpr int MaxPasswordLength = 20;
 
-void ShowError(const QString& key) {
-  ShowMessageBox(GetLangText("strError"), GetLangText(key) + "!", TMsgIcon::Error);
-}
+void ShowError(const QString& key) { ShowMessageBox(GetLangText("strError"), GetLangText(key) + "!", TMsgIcon::Error); }
 
 }  // namespace
 

@@ -213,8 +213,8 @@ void TUsersSetupForm::ShowSelectedUser() {
   for (const TUser& other : FUsers)
     if (other.FUserLevel == ulAdmin) ++admins;
   const bool lastAdmin = user->FUserLevel == ulAdmin && admins == 1;
-  for (QWidget* control : std::initializer_list<QWidget*>{DeleteUserBtn, ActiveChBox, AdminRBtn, DesignerRBtn,
-                                                          PrinterRBtn})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{DeleteUserBtn, ActiveChBox, AdminRBtn, DesignerRBtn, PrinterRBtn})
     control->setEnabled(!lastAdmin);
 }
 

@@ -51,8 +51,7 @@ class TUsersSetupForm : public TLocalizedForm {
   // The questions the dialog asks; they default to the program's own dialogs.
   std::function<bool(QString& name, QString& passwordHash)> AskNewUser;
   std::function<bool(QString& storedPassword)> AskPasswordChange;
-  std::function<std::optional<QString>(const QString& caption, const QString& prompt, const QString& value)>
-      AskText;
+  std::function<std::optional<QString>(const QString& caption, const QString& prompt, const QString& value)> AskText;
 
   const std::vector<TUser>& Users() const { return FUsers; }
   void LocalizeFromRes() override;

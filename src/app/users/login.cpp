@@ -33,8 +33,8 @@ TLoginAttempt CheckLogin(const std::vector<TUser>& users, const QString& typedNa
   }
   throttle.RecordSuccess();
   attempt.OldPasswordCode = checked == TPasswordCheck::RightButOldCode;
-  attempt.Outcome = user.FUserLevel == ulAdmin && password.isEmpty() ? TLoginOutcome::MustSetPassword
-                                                                      : TLoginOutcome::LoggedIn;
+  attempt.Outcome =
+      user.FUserLevel == ulAdmin && password.isEmpty() ? TLoginOutcome::MustSetPassword : TLoginOutcome::LoggedIn;
   return attempt;
 }
 

@@ -20,8 +20,8 @@ struct TLoggedInUser {
 
 enum class TLoginOutcome {
   LoggedIn,
-  MustWait,         // too many failures: nothing was checked
-  UnknownUser,      // no listed user has that name
+  MustWait,     // too many failures: nothing was checked
+  UnknownUser,  // no listed user has that name
   WrongPassword,
   MustSetPassword,  // right, but an administrator without a password must set one first
 };

@@ -32,8 +32,7 @@ class TUser {
   // Reads the seven keys under keyPrefix ("User" + position); the name defaults to
   // defaultName. A stored level outside TUserLevel becomes ulPrinter with the typed read's
   // warning.
-  void LoadFromIni(const TMyIniFile& ini, const QString& section, const QString& defaultName,
-                   const QString& keyPrefix);
+  void LoadFromIni(const TMyIniFile& ini, const QString& section, const QString& defaultName, const QString& keyPrefix);
   void SaveToIni(TMyIniFile& ini, const QString& section, const QString& keyPrefix) const;
 };
 

@@ -222,8 +222,8 @@ TEST(LoginDialog, TheFirstRunMakesTheAdministratorSetAPassword) {
   const std::optional<TLoggedInUser> user = RunLoginDialog(nullptr, ini, throttle, false);
   ASSERT_TRUE(user);
   EXPECT_EQ(user->UserLevel, ulAdmin);
-  EXPECT_EQ(boxes.Texts, QStringList({GetLangText("strAdminPasswordEmpty") + "!",
-                                      GetLangText("strPasswordIsIncorrect") + "!"}));
+  EXPECT_EQ(boxes.Texts,
+            QStringList({GetLangText("strAdminPasswordEmpty") + "!", GetLangText("strPasswordIsIncorrect") + "!"}));
   EXPECT_EQ(ini.ReadInteger("Users", "Number", 0), 1);
   EXPECT_TRUE(IsPasswordHash(ini.ReadString("Users", "User1Password", "")));
 }

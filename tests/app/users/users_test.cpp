@@ -147,8 +147,8 @@ TEST(Users, TheFirstAdministratorIsWrittenAtOnceWithItsHash) {
 
 TEST(Users, AfterPrintingActionFromTheNewKeyOrTheOlderOne) {
   struct TCase {
-    const char* Action;       // null: key missing
-    const char* AutoLogout;   // null: key missing
+    const char* Action;      // null: key missing
+    const char* AutoLogout;  // null: key missing
     int Expected;
     bool WrittenBack;
   } cases[] = {
@@ -172,9 +172,8 @@ TEST(UserLevels, WhoMayPrint) {
     bool DesignerMayPrint;
     bool Expected;
   } cases[] = {
-      {ulAdmin, false, true},     {ulDesigner, true, true},   {ulDesigner, false, false},
-      {ulPrinter, false, true},   {ulBlocked, true, false},   {ulReadOnly, true, false},
-      {ulFullAccess, true, false},
+      {ulAdmin, false, true},   {ulDesigner, true, true},  {ulDesigner, false, false},  {ulPrinter, false, true},
+      {ulBlocked, true, false}, {ulReadOnly, true, false}, {ulFullAccess, true, false},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(UserLevelMayPrint(c.Level, c.DesignerMayPrint), c.Expected) << c.Level << " " << c.DesignerMayPrint;
@@ -204,8 +203,7 @@ TEST(LoginThrottle, ThreeWrongPasswordsMakeTheNextAttemptWaitLongerEachTime) {
   EXPECT_EQ(CheckLogin(users, "Anna", "right", throttle, DefaultPasswordCodeKey).Outcome, TLoginOutcome::LoggedIn);
   // A success starts the count again.
   EXPECT_EQ(throttle.Failures(), 0);
-  EXPECT_EQ(CheckLogin(users, "Anna", "wrong", throttle, DefaultPasswordCodeKey).Outcome,
-            TLoginOutcome::WrongPassword);
+  EXPECT_EQ(CheckLogin(users, "Anna", "wrong", throttle, DefaultPasswordCodeKey).Outcome, TLoginOutcome::WrongPassword);
   EXPECT_EQ(throttle.RemainingWaitMs(), 0);
 }
 
