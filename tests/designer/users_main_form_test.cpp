@@ -128,8 +128,8 @@ TEST(UserLevels, ThePrintPermissionFollowsTheLoggedInUser) {
     TUserLevel Level;
     bool DesignerMayPrint;
     bool MayPrint;
-  } cases[] = {{ulAdmin, false, true},   {ulDesigner, false, false}, {ulDesigner, true, true},
-               {ulPrinter, false, true}, {ulBlocked, true, false},   {ulReadOnly, true, false},
+  } cases[] = {{ulAdmin, false, true},     {ulDesigner, false, false}, {ulDesigner, true, true},
+               {ulPrinter, false, true},   {ulBlocked, true, false},   {ulReadOnly, true, false},
                {ulFullAccess, true, false}};
   for (const auto& c : cases) {
     SetLevel(c.Level, c.DesignerMayPrint);

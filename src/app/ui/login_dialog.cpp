@@ -1,5 +1,7 @@
 #include "app/ui/login_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>

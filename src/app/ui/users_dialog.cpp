@@ -1,6 +1,8 @@
 #include "app/ui/users_dialog.h"
 
 #include <QCheckBox>
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

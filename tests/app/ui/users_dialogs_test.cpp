@@ -75,6 +75,9 @@ void Type(QLineEdit* edit, const QString& text) {
 
 void ClickOk(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// On the indicator: a box stretched by its layout takes clicks only on its indicator and text.
+void ClickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
 TUser MakeUser(const QString& name, TUserLevel level, const QString& stored) {
   TUser user;
   user.FName = name;
@@ -300,11 +303,12 @@ TEST(UsersDialog, AnAddedUsersPasswordIsStoredAsAHashWithItsLevelAndRights) {
     EXPECT_EQ(dialog.NameLbl->text(), "Bert");
     EXPECT_TRUE(dialog.PrinterRBtn->isChecked());  // a new user prints
     EXPECT_TRUE(dialog.AutoLoginChBox->isEnabled());
-    QTest::mouseClick(dialog.DesignerRBtn, Qt::LeftButton);
+    ClickBox(dialog.DesignerRBtn);
     EXPECT_TRUE(dialog.DesignerAllowedToPrintChBox->isEnabled());
     EXPECT_FALSE(dialog.AutoLoginChBox->isEnabled());  // only printing users log in by themselves
     EXPECT_FALSE(dialog.AfterPrintGBox->isEnabled());
-    QTest::mouseClick(dialog.DesignerAllowedToPrintChBox, Qt::LeftButton);
+    EXPECT_TRUE(dialog.DesignerAllowedToPrintChBox->isChecked());  // a new user may print
+    ClickBox(dialog.DesignerAllowedToPrintChBox);
     dialog.DontAskAboutUsersChBox->setChecked(false);
     ClickOk(dialog.OKBtn);
   });
@@ -316,7 +320,7 @@ TEST(UsersDialog, AnAddedUsersPasswordIsStoredAsAHashWithItsLevelAndRights) {
   EXPECT_EQ(back.ReadInteger("Users", "Number", 0), 2);
   EXPECT_EQ(back.ReadString("Users", "User2Name", ""), "Bert");
   EXPECT_EQ(back.ReadInteger("Users", "User2Level", -1), int(ulDesigner));
-  EXPECT_TRUE(back.ReadBool("Users", "User2AllowedToPrint", false));
+  EXPECT_FALSE(back.ReadBool("Users", "User2AllowedToPrint", true));
   EXPECT_FALSE(back.ReadBool("Users", "DontAskAboutUsers", true));
   const QByteArray stored = back.ReadString("Users", "User2Password", "").toLatin1();
   EXPECT_TRUE(stored.startsWith(crypto_pwhash_STRPREFIX)) << stored.constData();
@@ -332,7 +336,8 @@ TEST(UsersDialog, RenamingMovesTheUserToTheEndAndAutomaticLoginIsKeptForOne) {
   dialog.AskText = [](const QString&, const QString&, const QString& value) -> std::optional<QString> {
     return value + "-2";
   };
-  dialog.FillFromIni();
+  dialog.show();  // filled from the INI when shown
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   dialog.UsersCombo->setCurrentIndex(1);
   dialog.ShowSelectedUser();
   ClickOk(dialog.ChangeUserNameBtn);
@@ -344,7 +349,7 @@ TEST(UsersDialog, RenamingMovesTheUserToTheEndAndAutomaticLoginIsKeptForOne) {
   // Setting automatic login for Bert takes it from Cyd.
   dialog.UsersCombo->setCurrentIndex(2);
   dialog.ShowSelectedUser();
-  QTest::mouseClick(dialog.AutoLoginChBox, Qt::LeftButton);
+  ClickBox(dialog.AutoLoginChBox);
   EXPECT_TRUE(dialog.Users()[2].FAutoLogin);
   EXPECT_FALSE(dialog.Users()[1].FAutoLogin);
   dialog.done(QDialog::Accepted);
@@ -362,7 +367,8 @@ TEST(UsersDialog, DeletingAndCancelling) {
   {
     // Two administrators: either may go, then the one left is protected.
     TUsersSetupForm dialog(ini);
-    dialog.FillFromIni();
+    dialog.show();  // filled from the INI when shown
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(dialog.DeleteUserBtn->isEnabled());
     TBoxRecorder boxes;
     boxes.Answers = {mrNo, mrYes};
@@ -377,7 +383,8 @@ TEST(UsersDialog, DeletingAndCancelling) {
   }
   EXPECT_EQ(ini.GetStrings(), before);  // Cancel writes nothing
   TUsersSetupForm dialog(ini);
-  dialog.FillFromIni();
+  dialog.show();  // filled from the INI when shown
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   TBoxRecorder boxes;
   boxes.Answers = {mrYes};
   ClickOk(dialog.DeleteUserBtn);
