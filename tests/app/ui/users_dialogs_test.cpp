@@ -170,7 +170,8 @@ TEST(LoginDialog, OnlyAPrintingUserLogsInByItselfAndNeverAfterALogout) {
     TLoginUserForm dialog(ini, throttle);
     dialog.AfterLogout = c.AfterLogout;
     // Nobody answers: without the automatic login the dialog is cancelled after a while.
-    QTimer::singleShot(400, &dialog, [&] { dialog.reject(); });
+    // (counted from when the dialog is up, so its own 20 ms timer always comes first).
+    QTimer::singleShot(0, &dialog, [&] { QTimer::singleShot(400, &dialog, [&] { dialog.reject(); }); });
     const int result = dialog.exec();
     EXPECT_EQ(result == QDialog::Accepted, c.LogsInByItself) << c.Level << " " << c.AfterLogout;
     EXPECT_EQ(dialog.UsersCombo->currentText(), "Piet");
@@ -297,9 +298,7 @@ TEST(UsersDialog, AnAddedUsersPasswordIsStoredAsAHashWithItsLevelAndRights) {
       Type(newUser.CheckEdit, "b-secret");
       ClickOk(newUser.OKBtn);
     });
-    ClickOk(dialog.AddUserBtn);
-  });
-  QTimer::singleShot(200, &dialog, [&] {
+    ClickOk(dialog.AddUserBtn);  // returns once the new-user dialog above is answered
     EXPECT_EQ(dialog.NameLbl->text(), "Bert");
     EXPECT_TRUE(dialog.PrinterRBtn->isChecked());  // a new user prints
     EXPECT_TRUE(dialog.AutoLoginChBox->isEnabled());
