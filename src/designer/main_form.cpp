@@ -228,6 +228,7 @@ bool TMainForm::OpenLabel(const QString& fileName, bool isOld, bool asTemplate, 
   TMDIChild* child = AddLabelWindow(std::move(window));
   if (QFileInfo(fileName).suffix().toUpper() != QLatin1String("VLXT")) AddToLastOpenedFiles(fileName);
   child->RefreshCaption();
+  FillUserName(*child);
   UpdateMenuItems(child);
   return true;
 }
@@ -383,33 +384,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
     Action(name)->setEnabled(active && !active->Selected().isEmpty());
   UpdateObjectCommands(*this);
   if (!ini || ini->ReadBool("Users", "DontAskAboutUsers", true)) Action("LabelUserLogoutItem")->setEnabled(false);
-  // User levels: a printing or blocked user changes no label.
-  const TMyApplication* settings = MyApplication();
-  if (settings) {
-    const TUserLevel level = settings->UserLevel;
-    if (level == ulPrinter || level == ulBlocked) {
-      Action("LabelNewItem")->setEnabled(false);
-      for (const char* name :
-           {"LabelUsersItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem", "LabelPropertiesItem"})
-        Action(QString::fromLatin1(name))->setEnabled(false);
-      if (level == ulBlocked) {
-        Action("LabelPrintItem")->setEnabled(false);
-        FMenus.value("EditMenu")->setEnabled(false);
-      } else {
-        // A printing user may still move the whole label on its media.
-        for (QAction* item : FMenus.value("EditMenu")->actions())
-          if (item != Action("EditMoveAllItem")) item->setEnabled(false);
-      }
-    } else if (level == ulDesigner) {
-      Action("LabelUsersItem")->setEnabled(false);
-      Action("LabelProgramSettingsItem")->setEnabled(false);
-      if (!settings->DesignerMayPrint) {
-        Action("LabelPrinterSetupItem")->setEnabled(false);
-        Action("LabelPrintItem")->setEnabled(false);
-      }
-    }
-  }
   UpdateAlignButtons();
+  SetUserLevel();
 }
 
 void TMainForm::UpdateAlignButtons() {

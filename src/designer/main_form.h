@@ -12,6 +12,7 @@
 #include <QMap>
 #include <memory>
 
+#include "app/users/login.h"
 #include "designer/design_grid.h"
 #include "designer/designer_dialogs.h"
 
@@ -109,6 +110,23 @@ class TMainForm : public QMainWindow {
   void RestorePlacement();
   void SavePlacement();
 
+  // ---- Users (main_form_users.cpp) ----
+  // Shows the login dialog (afterLogout: no automatic login); the user who logged in, or none
+  // when cancelled. Setting it also makes the logout command available.
+  using TLoginRunner = std::function<std::optional<TLoggedInUser>(QWidget* owner, bool afterLogout)>;
+  void SetLoginRunner(TLoginRunner runner);
+  // The logged-in user's level applied to the commands; UpdateMenuItems runs it last.
+  void SetUserLevel();
+  // The login of the start: with users in use and at most one argument the login dialog runs.
+  // False when it was cancelled: the program ends.
+  bool LoginAtStart(int argumentCount);
+  // The print command calls this after a print: for a printing user the after-printing action
+  // follows (log out and in again, or end the program).
+  void UserPrinted();
+  void CloseTimerTimer();
+  // The logged-in user's name into the label and its user-name objects.
+  void FillUserName(TMDIChild& window);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -150,4 +168,9 @@ class TMainForm : public QMainWindow {
   QMap<QAction*, TDesignerDialog> FDialogActions;
   bool FClosing = false;
   bool FPlacementRestored = false;
+
+  // Users.
+  bool RunUsersLogin();
+  void TakeLogin(const TLoggedInUser& user);
+  TLoginRunner FLoginRunner;
 };

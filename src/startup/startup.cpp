@@ -20,6 +20,7 @@
 #include "designer/object_command_dialogs.h"
 #include "designer/main_form.h"
 #include "designer/object_order_list.h"
+#include "designer/user_dialogs.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "model/barcode_model_kind.h"
@@ -169,6 +170,9 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     return RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
   }
   mainForm->show();
+  // Users: the login comes first; a cancelled login ends the program.
+  InstallUserDialogs(*mainForm);
+  if (!mainForm->LoginAtStart(static_cast<int>(arguments.size()))) return 0;
   // The label of the command line opens in the window that now stands, so its errors have
   // an owner; before the event loop, so the first paint shows it.
   OpenCommandLineLabel(*mainForm, look);
