@@ -17,6 +17,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
 #include "designer/main_form.h"
+#include "designer/parameter_map_dialog.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "model/barcode_model_kind.h"
@@ -134,6 +135,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     SetNoUserCheck([unattended] { return unattended; });
     // A print from the command line owns the process and creates no window at all.
     if (!unattended) mainForm = std::make_unique<TMainForm>();
+    if (mainForm) RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
   } catch (...) {
     failure = std::current_exception();
