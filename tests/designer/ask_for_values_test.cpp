@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -253,10 +254,10 @@ TEST(QVCounterEdit, EachPositionTakesOnlyWhatFitsThere) {
     bool Accepted;
   };
   const TCase cases[] = {
-      {"", 0, '5', true},      {"", 0, 'A', false},      {"120", 1, '1', true},          {"150", 1, '1', false},
-      {"150", 1, '0', true},   {"1", 1, '2', false},     {"11", 2, '2', true},           {"11", 2, '3', false},
-      {"10", 2, '0', false},   {"10", 2, '9', true},     {"110", 3, 'q', true},          {"110", 4, '7', false},
-      {"110AB", 5, '0', true}, {"110AB", 7, 'x', false}, {"110AB12345", 10, '1', false},
+      {"", 0, '5', true},     {"", 0, 'A', false},     {"120", 1, '1', true},    {"155", 1, '1', false},
+      {"155", 1, '0', true},  {"152", 1, '1', true},   {"1", 1, '2', false},     {"11", 2, '2', true},
+      {"11", 2, '3', false},  {"10", 2, '0', false},   {"10", 2, '9', true},     {"110", 3, 'q', true},
+      {"110", 4, '7', false}, {"110AB", 5, '0', true}, {"110AB", 7, 'x', false}, {"110AB12345", 10, '1', false},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(TQVCounterEdit::Accepts(c.Text, c.Position, QChar(c.Ch)), c.Accepted)
