@@ -48,10 +48,11 @@ QByteArray LabelXml(int printer, const QString& extraSettings = {}, const QStrin
 constexpr int kZebra = 7;
 constexpr int kSystemPrinter = 23;
 
-// The printed formats of a ZPL job: the ^FD data of each and whether it holds ^MMC.
+// The printed formats of a ZPL job: the ^FD data of each, its quantity and its print mode.
 struct TFormat {
   QStringList Data;
   QString Pq;
+  bool WithoutAddOn = false;  // "^XB": the print mode of a printer without its add-on
 };
 std::vector<TFormat> Formats(const QByteArray& job) {
   std::vector<TFormat> formats;
@@ -65,6 +66,7 @@ std::vector<TFormat> Formats(const QByteArray& job) {
     TFormat f;
     for (auto m = field.globalMatch(body); m.hasNext();) f.Data << m.next().captured(1);
     f.Pq = pq.match(body).captured(1);
+    f.WithoutAddOn = body.contains(QLatin1String("^XB"));
     formats.push_back(f);
   }
   return formats;
@@ -180,7 +182,8 @@ class CommandLinePrintTargets : public ::testing::Test {
         program.waitForFinished(20);
       }
     }
-    run.Finished = program.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)));
+    run.Finished = program.state() == QProcess::NotRunning ||
+                   program.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)));
     if (!run.Finished) {
       program.kill();
       program.waitForFinished(5000);
@@ -235,11 +238,8 @@ TEST_F(CommandLinePrintTargets, TheSystemPrinterWritesAPdfBesideTheLabel) {
 TEST_F(CommandLinePrintTargets, AParameterFileToATcpPrinterGivesTheAddOnOffsetOnlyToItsLastJob) {
   TLoopbackPrinter printer;
   ASSERT_FALSE(printer.Port.isEmpty());
-  // The defined printer has a cutter fitted.
-  WriteIni(QStringLiteral("[PrinterOptions_001]\r\nName=Line 1\r\nModel=7\r\nPortName=%1\r\nDPI=203\r\n"
-                          "CurrentOffsetType=1\r\nCuttOffVal=5\r\n")
-               .arg(printer.Port));
-  WriteAll(Root + "/label.xml", LabelXml(kZebra, QStringLiteral("<PrinterShift>1</PrinterShift>")));
+  WriteIni(QString());
+  WriteAll(Root + "/label.xml", LabelXml(kZebra));
   WriteAll(Root + "/label.par", "D;1;one\r\nD;2;two\r\nD;3;three\r\n");
   printer.Receive(3);
   const TRun run = Run({Root + "/label.xml"}, printer.Port);
@@ -252,10 +252,9 @@ TEST_F(CommandLinePrintTargets, AParameterFileToATcpPrinterGivesTheAddOnOffsetOn
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(formats[i].Data.contains(values[i])) << i;
     EXPECT_EQ(formats[i].Pq, QString::number(i + 1)) << i;
+    // Only the last job leaves the printer's add-on offset in force.
+    EXPECT_EQ(formats[i].WithoutAddOn, i < 2) << i;
   }
-  // The cutter's print mode follows the last label only.
-  EXPECT_EQ(job.count("^MMC"), 1) << job.constData();
-  EXPECT_GT(job.indexOf("^MMC"), job.lastIndexOf("three"));
 }
 
 TEST_F(CommandLinePrintTargets, ALabelBoundToASQLiteFilePrintsItsCurrentRecord) {
