@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -244,6 +245,33 @@ TEST_F(AskForValuesTest, TheCustomerInsertionAndTheDontPrintBox) {
   EXPECT_EQ(Label->GetModel("KodTervinu")->GetText(), "123S4567");
   EXPECT_EQ(Label->ThModels()[1]->GetText(), "12S");
   EXPECT_TRUE(hidden->GetInvisible());
+}
+
+TEST_F(AskForValuesTest, PlacementAtTheAreasRightEdgeUnlessTheKeyboardNeedsTheRoomBelow) {
+  Add("Name", "x");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    TAskForm form(*Label, Ini.get());
+    form.Place({});
+    const QRect whole = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(form.pos(),
+              QPoint(whole.x() + (whole.width() - form.width()) / 2, whole.y() + (whole.height() - form.height()) / 2));
+  }
+  Ini->WriteBool("Settings", "AskWindowAlignRight", true);
+  {
+    TAskForm form(*Label, Ini.get());
+    form.Place({100, 50, 1000, 700});
+    EXPECT_EQ(form.pos(), QPoint(100 + 1000 - form.width(), 50 + (700 - form.height()) / 2));
+    form.Place({});
+    EXPECT_EQ(form.pos(),
+              QPoint(screen.right() + 1 - form.width(), screen.y() + (screen.height() - form.height()) / 2));
+  }
+  // With the on-screen keyboard the dialog goes to the top, centred across, whatever the side.
+  Ini->WriteBool("Settings", "OnScreenKeyboard", true);
+  TAskForm form(*Label, Ini.get());
+  form.Place({100, 50, 1000, 700});
+  EXPECT_EQ(form.pos(),
+            QPoint(screen.x() + (QGuiApplication::primaryScreen()->geometry().width() - form.width()) / 2, screen.y()));
 }
 
 TEST(QVCounterEdit, EachPositionTakesOnlyWhatFitsThere) {
