@@ -1,9 +1,9 @@
 #include "designer/designer_dialogs.h"
 
 #include <QFileDialog>
-#include <QInputDialog>
 
 #include "app/ui/guarded_application.h"
+#include "app/ui/input_boxes.h"
 #include "app/ui/message_box_handler.h"
 
 TModalResult TDesignerDialogs::MessageBox(QWidget* owner, const TMessageBoxRequest& request) {
@@ -48,10 +48,8 @@ std::optional<TSaveFileChoice> TDesignerDialogs::ChooseFileToSave(QWidget* owner
 
 std::optional<QString> TDesignerDialogs::InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
                                                     const QString& value) {
-  if (IsNonInteractive()) return std::nullopt;
-  bool ok = false;
-  const QString text = QInputDialog::getText(owner, caption, prompt, QLineEdit::Normal, value, &ok);
-  if (!ok) return std::nullopt;
+  QString text = value;
+  if (!InputQueryDlg(caption, prompt, text, -1, -1, 0, false, owner)) return std::nullopt;
   return text;
 }
 

@@ -20,6 +20,7 @@
 #include "designer/object_command_dialogs.h"
 #include "designer/main_form.h"
 #include "designer/object_order_list.h"
+#include "designer/parameter_map_dialog.h"
 #include "designer/user_dialogs.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
@@ -144,6 +145,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
       RegisterObjectOrderDialogs(mainForm->Dialogs());
       RegisterObjectCommandDialogs(mainForm->Dialogs());
       RegisterGridDialog(mainForm->Dialogs(), *mainForm);
+      RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
       mainForm->UpdateMenuItems();
     }
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.

@@ -1,0 +1,365 @@
+// Printing from the command line to the other targets a calling script uses: the system
+// printer writing a PDF, a TCP printer fed a whole parameter file with the add-on offset only
+// on its last job, a label bound to a SQLite database, and, on a real X server, a print that
+// never maps a window.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cstring>
+#include <thread>
+
+#include "app/registry_settings.h"
+#include "barcodes/support/zxing_decode.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+// A label of 50 x 30 mm for the printer model given: a text Name and a Code 128 barcode Code.
+QByteArray LabelXml(int printer, const QString& extraSettings = {}, const QString& nameField = {}) {
+  const QString field = nameField.isEmpty() ? QString() : QStringLiteral("<Field>%1</Field>").arg(nameField);
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+             "<Version>1.35</Version><Printer>%3</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
+             "<Columns>1</Columns>%1<Components><Count>2</Count>"
+             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font>%2</Component>"
+             "<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>400</WidthMM>"
+             "<HeightMM>100</HeightMM><ObjectName>Code</ObjectName><Kind>2</Kind><Text>stored</Text>"
+             "<Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable></Component>"
+             "</Components></Verolant>")
+      .arg(extraSettings, field)
+      .arg(printer)
+      .toUtf8();
+}
+
+constexpr int kZebra = 7;
+constexpr int kSystemPrinter = 23;
+
+// The printed formats of a ZPL job: the ^FD data of each, its quantity and its print mode.
+struct TFormat {
+  QStringList Data;
+  QString Pq;
+  bool WithoutAddOn = false;  // "^XB": the print mode of a printer without its add-on
+};
+std::vector<TFormat> Formats(const QByteArray& job) {
+  std::vector<TFormat> formats;
+  static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?)\^XZ)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression field(QStringLiteral(R"(\^FD(.*?)\^FS)"));
+  static const QRegularExpression pq(QStringLiteral(R"(\^PQ([0-9]+))"));
+  for (auto it = format.globalMatch(QString::fromLatin1(job)); it.hasNext();) {
+    const QString body = it.next().captured(1);
+    if (!body.contains(QLatin1String("^PQ"))) continue;
+    TFormat f;
+    for (auto m = field.globalMatch(body); m.hasNext();) f.Data << m.next().captured(1);
+    f.Pq = pq.match(body).captured(1);
+    f.WithoutAddOn = body.contains(QLatin1String("^XB"));
+    formats.push_back(f);
+  }
+  return formats;
+}
+
+// A TCP printer on the loopback interface that keeps what every connection sends until the
+// program closes one after a job holding `formats` quantities.
+class TLoopbackPrinter {
+ public:
+  TLoopbackPrinter() {
+    FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListener, 8) != 0)
+      return;
+    socklen_t length = sizeof address;
+    ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
+    Port = QStringLiteral("TCP_127.0.0.1:%1").arg(ntohs(address.sin_port));
+  }
+  ~TLoopbackPrinter() {
+    if (FThread.joinable()) FThread.join();
+    ::close(FListener);
+  }
+  void Receive(int formats) {
+    FThread = std::thread([this, formats] {
+      for (;;) {
+        timeval wait{15, 0};
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(FListener, &set);
+        if (::select(FListener + 1, &set, nullptr, nullptr, &wait) <= 0) return;
+        const int connection = ::accept(FListener, nullptr, nullptr);
+        if (connection < 0) return;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;) Received.append(buffer, qsizetype(n));
+        ::close(connection);
+        if (Received.count("^PQ") >= formats) return;
+      }
+    });
+  }
+  QByteArray Take() {
+    if (FThread.joinable()) FThread.join();
+    return Received;
+  }
+  QString Port;  // empty when no listener could be made
+  QByteArray Received;
+
+ private:
+  int FListener = -1;
+  std::thread FThread;
+};
+
+class CommandLinePrintTargets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                "-cmdtargets");
+    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
+    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
+    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
+    qputenv("VEROLANT_REGISTRY_DIR", (Root + "/registry").toLocal8Bit());
+    qputenv("VEROLANT_PROGRAM_DIR", (Root + "/program").toLocal8Bit());
+    TRegistryItems items;
+    items.Language = "EN";
+    items.IniPathType = iptProgramFolder;
+    items.CurrAppPath = CurrentAppFolder();
+    const bool written = SetCurrentAppRegistrySettings(items);
+    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
+    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    ASSERT_TRUE(written);
+  }
+
+  // The program INI: parameter 1 fills Name, 2 fills Code; one defined printer.
+  void WriteIni(const QString& printerSection) const {
+    WriteAll(Root + "/program/Verolant.ini", ("[Parameters]\r\n1=Name\r\n2=Code\r\n" + printerSection).toUtf8());
+  }
+
+  struct TRun {
+    bool Finished = false;
+    int ExitCode = -1;
+    QString Errors;
+  };
+  // Starts the program as a script would; `whileRunning` is called until it ends.
+  TRun Run(const QStringList& arguments, const QString& port, const QString& display = {},
+           const std::function<void()>& whileRunning = {}) const {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VEROLANT_REGISTRY_DIR", Root + "/registry");
+    env.insert("VEROLANT_COMMON_DATA_DIR", Root + "/common");
+    env.insert("VEROLANT_USER_DATA_DIR", Root + "/user");
+    env.insert("VEROLANT_PROGRAM_DIR", Root + "/program");
+    env.insert("HOME", Root + "/home");
+    env.insert("XDG_CONFIG_HOME", Root + "/home/.config");
+    if (display.isEmpty()) {
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      env.insert("DISPLAY", display);
+    }
+    env.insert("LC_ALL", "C.UTF-8");
+    env.remove("VEROLANT_NONINTERACTIVE");
+    if (!port.isEmpty()) env.insert("VLOPORTNAME", port);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(Root);
+    program.start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
+    TRun run;
+    QDeadlineTimer deadline(30000);
+    if (whileRunning) {
+      program.waitForStarted(5000);
+      while (program.state() == QProcess::Running && !deadline.hasExpired()) {
+        whileRunning();
+        program.waitForFinished(20);
+      }
+    }
+    run.Finished = program.state() == QProcess::NotRunning ||
+                   program.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)));
+    if (!run.Finished) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.Errors = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+  }
+
+  QString Root;
+};
+
+std::vector<std::string> DecodedTexts(const QImage& image) {
+  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
+  for (int y = 0; y < grey.height(); ++y)
+    std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
+  std::vector<std::string> texts;
+  for (const TZxDecoded& r : ZxDecodeImage(lum, grey.width(), grey.height()))
+    if (r.Error.empty()) texts.push_back(r.Text);
+  return texts;
+}
+
+TEST_F(CommandLinePrintTargets, TheSystemPrinterWritesAPdfBesideTheLabel) {
+  if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
+    GTEST_SKIP() << "poppler-utils (pdftoppm, pdfinfo) are missing: scripts/deps.sh installs them";
+  WriteIni("[PrinterOptions_001]\r\nName=Office\r\nModel=23\r\nPortName=SYSTEM\r\nDriverName=PDF\r\n");
+  WriteAll(Root + "/label.xml", LabelXml(kSystemPrinter));
+  const TRun run = Run({Root + "/label.xml;D;2;Hello;PDF-42"}, QStringLiteral("SYSTEM"));
+  ASSERT_TRUE(run.Finished);
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  const QStringList pdfs = QDir(Root).entryList({"*_label.pdf"}, QDir::Files);
+  ASSERT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
+  const QString pdf = Root + "/" + pdfs.first();
+
+  // poppler reads the document: one page per label, each with the barcode parameter 2 filled.
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2\\b")));
+  QProcess render;
+  render.start("pdftoppm", {"-r", "203", "-png", pdf, Root + "/page"});
+  ASSERT_TRUE(render.waitForFinished(30000));
+  const QStringList pages = QDir(Root).entryList({"page*.png"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(pages.size(), 2);
+  for (const QString& page : pages) {
+    const auto texts = DecodedTexts(QImage(Root + "/" + page));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("PDF-42")), texts.end()) << page.toStdString();
+  }
+}
+
+TEST_F(CommandLinePrintTargets, AParameterFileToATcpPrinterGivesTheAddOnOffsetOnlyToItsLastJob) {
+  TLoopbackPrinter printer;
+  ASSERT_FALSE(printer.Port.isEmpty());
+  WriteIni(QString());
+  WriteAll(Root + "/label.xml", LabelXml(kZebra));
+  WriteAll(Root + "/label.par", "D;1;one\r\nD;2;two\r\nD;3;three\r\n");
+  printer.Receive(3);
+  const TRun run = Run({Root + "/label.xml"}, printer.Port);
+  const QByteArray job = printer.Take();
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  const auto formats = Formats(job);
+  ASSERT_EQ(formats.size(), 3u) << job.constData();
+  const char* values[] = {"one", "two", "three"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(formats[i].Data.contains(values[i])) << i;
+    EXPECT_EQ(formats[i].Pq, QString::number(i + 1)) << i;
+    // Only the last job leaves the printer's add-on offset in force.
+    EXPECT_EQ(formats[i].WithoutAddOn, i < 2) << i;
+  }
+}
+
+TEST_F(CommandLinePrintTargets, ALabelBoundToASQLiteFilePrintsItsCurrentRecord) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "cmdtargets-items");
+    db.setDatabaseName(Root + "/items.db");
+    ASSERT_TRUE(db.open());
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec("CREATE TABLE items (Name TEXT, Code TEXT)"));
+    ASSERT_TRUE(query.exec("INSERT INTO items VALUES ('alpha', 'A-100'), ('beta', 'B-200')"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("cmdtargets-items");
+  WriteIni(QString());
+  WriteAll(Root + "/bound.xml",
+           LabelXml(kZebra,
+                    QStringLiteral("<FullDatabaseName>%1</FullDatabaseName><AccessTableName>items</AccessTableName>")
+                        .arg(Root + "/items.db"),
+                    QStringLiteral("Name")));
+  const TRun run = Run({Root + "/bound.xml;D;2"}, Root + "/job.prn");
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  const auto formats = Formats(ReadAll(Root + "/job.prn"));
+  ASSERT_FALSE(formats.empty());
+  int printed = 0;
+  for (const TFormat& f : formats) {
+    EXPECT_TRUE(f.Data.contains("alpha")) << f.Data.join('|').toStdString();
+    EXPECT_FALSE(f.Data.contains("beta"));
+    printed += f.Pq.toInt();
+  }
+  EXPECT_EQ(printed, 2);
+}
+
+// A private X server on the first free display number from a start that differs per process.
+class TVirtualDisplay {
+ public:
+  TVirtualDisplay() {
+    for (int n = 700 + getpid() % 200; n < 1000 && Display.isEmpty(); ++n) {
+      if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
+      FServer.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+      if (!FServer.waitForStarted(5000)) return;
+      QDeadlineTimer deadline(10000);
+      while (!deadline.hasExpired() && FServer.state() == QProcess::Running &&
+             !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        QThread::msleep(50);
+      if (FServer.state() == QProcess::Running && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        Display = QStringLiteral(":%1").arg(n);
+      else
+        FServer.waitForFinished(2000);
+    }
+  }
+  ~TVirtualDisplay() {
+    FServer.terminate();
+    if (!FServer.waitForFinished(5000)) FServer.kill(), FServer.waitForFinished(5000);
+  }
+  QString Display;
+
+ private:
+  QProcess FServer;
+};
+
+// The windows of the display that are mapped (viewable), as xwininfo lists them.
+QStringList MappedWindows(const QString& display) {
+  QProcess tree;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display);
+  tree.setProcessEnvironment(env);
+  tree.start("xwininfo", {"-root", "-tree"});
+  if (!tree.waitForFinished(5000)) return {};
+  QStringList mapped;
+  static const QRegularExpression window(QStringLiteral(R"(^\s+(0x[0-9a-f]+) (.*)$)"));
+  for (const QString& line : QString::fromLocal8Bit(tree.readAllStandardOutput()).split('\n')) {
+    const auto m = window.match(line);
+    if (!m.hasMatch()) continue;
+    QProcess one;
+    one.setProcessEnvironment(env);
+    one.start("xwininfo", {"-id", m.captured(1)});
+    if (one.waitForFinished(5000) && one.readAllStandardOutput().contains("IsViewable")) mapped << m.captured(2);
+  }
+  return mapped;
+}
+
+TEST_F(CommandLinePrintTargets, OnARealDisplayACommandLinePrintMapsNoWindow) {
+  for (const char* tool : {"Xvfb", "xwininfo"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_SKIP() << tool << " is missing: scripts/deps.sh installs xvfb and x11-utils";
+  TVirtualDisplay display;
+  if (display.Display.isEmpty()) GTEST_SKIP() << "Xvfb could not start a display";
+  WriteIni(QString());
+  WriteAll(Root + "/label.xml", LabelXml(kZebra));
+  // Enough lines that the run lasts while the display is looked at.
+  QByteArray lines;
+  for (int i = 0; i < 150; ++i) lines += "D;1;value" + QByteArray::number(i) + "\r\n";
+  WriteAll(Root + "/label.par", lines);
+  int looks = 0;
+  QStringList seen;
+  const TRun run = Run({Root + "/label.xml"}, Root + "/job.prn", display.Display, [&] {
+    ++looks;
+    seen << MappedWindows(display.Display);
+  });
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_GT(looks, 0);
+  EXPECT_TRUE(seen.isEmpty()) << seen.join('\n').toStdString();
+  EXPECT_EQ(Formats(ReadAll(Root + "/job.prn")).size(), 150u);
+}
+
+}  // namespace
