@@ -31,6 +31,7 @@
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "designer/mdi_child.h"
+#include "designer/print_command.h"
 #include "designer/undo_list.h"
 #include "designer/window_placement.h"
 #include "printers/printer_family.h"
@@ -71,6 +72,7 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
   CreateMenus();
   CreateToolBars();
   CreateStatusBar();
+  ConnectPrinting();
 
   const TMyIniFile* ini = GetIniFile();
   const QString title =
@@ -409,6 +411,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
       }
     }
   }
+  if (!Printing().MayPrint()) Action("LabelPrintItem")->setEnabled(false);
   UpdateAlignButtons();
 }
 
@@ -494,4 +497,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   Guarded([this] { SavePlacement(); });
   event->accept();
+}
+
+// ---- Printing ----
+
+void TMainForm::ConnectPrinting() {
+  FPrinting = std::make_unique<TDesignerPrinting>(*this);
+  Dialogs().Register(TDesignerDialog::Print, [this](const TDesignerDialogContext& context) {
+    return context.Window && Printing().Print(*context.Window) == TPrintOutcome::Printed;
+  });
+}
+
+void TMainForm::SetPrintPermission(const IPrintPermission* permission) {
+  Printing().SetPermission(permission);
+  UpdateMenuItems();
 }

@@ -23,6 +23,8 @@ class QMenu;
 class QToolBar;
 class TMDIChild;
 class TMyIniFile;
+class IPrintPermission;
+class TDesignerPrinting;
 
 // The object tool chosen on the tool bar; dtNone is the selection arrow, dtBlocked forbids
 // drawing.
@@ -106,6 +108,12 @@ class TMainForm : public QMainWindow {
   void RestorePlacement();
   void SavePlacement();
 
+  // ---- Printing (print_command.h) ----
+  // Whether the user logged in may print; null: everyone may. Not owned. The print command
+  // and "repeat last label" ask it each time they run.
+  void SetPrintPermission(const IPrintPermission* permission);
+  TDesignerPrinting& Printing() const { return *FPrinting; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -147,4 +155,6 @@ class TMainForm : public QMainWindow {
   QMap<QAction*, TDesignerDialog> FDialogActions;
   bool FClosing = false;
   bool FPlacementRestored = false;
+  std::unique_ptr<TDesignerPrinting> FPrinting;
+  void ConnectPrinting();
 };
