@@ -60,8 +60,9 @@ TGraphicsNameForm::TGraphicsNameForm(QWidget* parent) : TLocalizedForm(parent) {
   ChooseField = [this](const QStringList& fields, const QString& current) -> std::optional<QString> {
     if (IsNonInteractive() || fields.isEmpty()) return std::nullopt;
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, GetLangText("strField"), GetLangText("strFieldName") + ":",
-                                                 fields, std::max(0, static_cast<int>(fields.indexOf(current))), false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(this, GetLangText("strField"), GetLangText("strFieldName") + ":", fields,
+                              std::max(0, static_cast<int>(fields.indexOf(current))), false, &ok);
     if (!ok) return std::nullopt;
     return chosen;
   };
@@ -89,9 +90,7 @@ void TGraphicsNameForm::showEvent(QShowEvent* event) {
   OptionChanged();
 }
 
-void TGraphicsNameForm::OptionChanged() {
-  DatabaseFieldBtn->setEnabled(FromDatabaseRBtn->isChecked() && TableOpen());
-}
+void TGraphicsNameForm::OptionChanged() { DatabaseFieldBtn->setEnabled(FromDatabaseRBtn->isChecked() && TableOpen()); }
 
 void TGraphicsNameForm::DatabaseFieldClick() {
   if (!TableOpen() || !ChooseField) return;

@@ -180,9 +180,10 @@ void TPrintCommand::FillDialogValues() {
   V.WaitForPeelOff = globalPeelOff || L.FWaitForPeelOff;
   V.WaitForPeelOffEnabled = !globalPeelOff;
   const QString printerName = printer ? printer->PrinterName() : QString();
-  V.PrinterCaption = L.FPrinterInfoObj ? QStringLiteral("%1 (%2, %3)").arg(L.FPrinterInfoObj->PrinterName, printerName,
-                                                                           L.FPrinterInfoObj->PortName)
-                                       : printerName;
+  V.PrinterCaption =
+      L.FPrinterInfoObj
+          ? QStringLiteral("%1 (%2, %3)").arg(L.FPrinterInfoObj->PrinterName, printerName, L.FPrinterInfoObj->PortName)
+          : printerName;
 }
 
 void TPrintCommand::ChoicesToDialog() {
@@ -218,8 +219,8 @@ void TPrintCommand::ApplyParameterFile() {
 bool TPrintCommand::AskWindows() {
   const bool askOn = IniBool(FIni, kSettings, QStringLiteral("AskBeforeEachLabelOn"), false);
   L.FAskBeforeEachLabel = askOn;
-  const bool showDB = FQuestions.HasRecordChoice() && L.TableActive() &&
-                      IniBool(FIni, kSettings, QStringLiteral("ShowDBWindow"), true);
+  const bool showDB =
+      FQuestions.HasRecordChoice() && L.TableActive() && IniBool(FIni, kSettings, QStringLiteral("ShowDBWindow"), true);
   const TMyApplication* app = MyApplication();
   const bool askValues = !askOn && !(app && app->DontShowAskBeforePrintWindow);
 
@@ -284,9 +285,8 @@ bool TPrintCommand::AskWindows() {
 
 // The questions after the windows: unique values kept in a database, the kit.
 bool TPrintCommand::Confirmations() {
-  if (HasToCheckUniqueValuesInDatabase(L) &&
-      Ask(GetLangText("strWarning"), GetLangText("strUniqueValuesToDatabaseAsk"), TMsgIcon::Warning, mbYesNo, mrNo) !=
-          mrYes)
+  if (HasToCheckUniqueValuesInDatabase(L) && Ask(GetLangText("strWarning"), GetLangText("strUniqueValuesToDatabaseAsk"),
+                                                 TMsgIcon::Warning, mbYesNo, mrNo) != mrYes)
     return false;
   SaveAskedValues(L);
   if (L.FActiveKit && !L.FKitSwapFileName.isEmpty() && L.FConfirmKitPrint)
@@ -318,8 +318,8 @@ void TPrintCommand::Print(TThermalPrinter& printer) {
   run.SetSendGraphicsPerLabel(run.SendGraphicsPerLabel() && V.SendBitmaps);
   if (FIni) {
     // The checks may have changed the value of the object the program shows as global.
-    if (TThermalObject* shown = FWindow.GetObject(FIni->ReadString(QStringLiteral("ZmienneGlobalne"),
-                                                                   QStringLiteral("Nazwa"), QString())))
+    if (TThermalObject* shown =
+            FWindow.GetObject(FIni->ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Nazwa"), QString())))
       shown->update();
   }
   TPrintDialogAnswers answers;

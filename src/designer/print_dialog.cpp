@@ -267,9 +267,8 @@ TPrintDlg::TPrintDlg(TMDIChild* window, TDesignerDialogs& dialogs, QWidget* pare
   ChooseField = [this](const QStringList& fields, const QString& current) -> std::optional<QString> {
     if (IsNonInteractive() || fields.isEmpty()) return std::nullopt;
     bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(this, GetLangText("strField"), Caption("strField"), fields,
-                              std::max(0, static_cast<int>(fields.indexOf(current))), false, &ok);
+    const QString chosen = QInputDialog::getItem(this, GetLangText("strField"), Caption("strField"), fields,
+                                                 std::max(0, static_cast<int>(fields.indexOf(current))), false, &ok);
     if (!ok) return std::nullopt;
     return chosen;
   };
@@ -336,7 +335,8 @@ void TPrintDlg::SetQuantityDescription(bool kitPrint) {
 void TPrintDlg::showEvent(QShowEvent* event) {
   FFormShowDefault = true;
   Values.ColorIndex = AllColours;
-  if (Values.FirstShow) LoadControls();
+  // The dialog is made for each show: the values hold what a Back kept of the user's edits.
+  LoadControls();
   ShowRanges();
   SetQuantityDescription(Values.KitQuantity);
   BackBtn->setVisible(Values.BackVisible);
@@ -356,7 +356,8 @@ void TPrintDlg::showEvent(QShowEvent* event) {
 
 void TPrintDlg::LoadControls() {
   const TPrintDialogValues& v = Values;
-  SendConstantBitmapsBox->setChecked(false);
+  // The constant graphics go with the first print of a command only.
+  SendConstantBitmapsBox->setChecked(!v.FirstShow && v.SendConstantBitmaps);
   PrinterLbl->setText(v.PrinterCaption);
   SendBitmapsBox->setChecked(v.SendBitmaps);
   QuantityEdit->setText(QString::number(v.Quantity < 1 ? 1 : v.Quantity));

@@ -5,9 +5,9 @@
 // the printer, an empty label after printing, the peel-off wait, a print to graphics files or
 // to a file, sending without printing).
 //
-// It works on a TPrintDialogValues (print_questions.h): a first show loads the controls from
-// them, OK checks the enabled edits (the dialog stays open on a bad number, with the edit
-// focused) and writes the answers back. Results: pwOk, pwCancel, pwBack.
+// It works on a TPrintDialogValues (print_questions.h): a show loads the controls from them
+// (after Back they hold the user's edits, FirstShow false), OK checks the enabled edits (the dialog stays open on a bad
+// number, with the edit focused) and writes the answers back. Results: pwOk, pwCancel, pwBack.
 
 #include <QString>
 #include <QStringList>
