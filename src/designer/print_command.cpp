@@ -366,20 +366,18 @@ void TPrintCommand::Print(TThermalPrinter& printer) {
     for (int job = 0; job < jobs; ++job) run.Print(request);
     // A system printer sends its last, partly filled sheet when the batch ends.
     session.FinishBatch();
+    if (!toGraphics && V.EmptyLabelAfterPrint) {
+      // On the same connection: a file port opened again would start its file afresh.
+      session.StartBatch();
+      printer.PrintEmptyLabel(static_cast<std::uint8_t>(L.PaperKind()));
+      session.FinishBatch();
+    }
     session.Close();
   }
   if (L.FPrintToFlash) {
     L.FPrintToFlash = false;
     Ask(GetLangText("strInformation"), GetLangText("strPrintToFlashFinished") + QStringLiteral("."),
         TMsgIcon::Information, mbOK, mrOk);
-  }
-  if (!toGraphics && V.EmptyLabelAfterPrint) {
-    TPrinterSession session(printer);
-    session.Open();
-    session.StartBatch();
-    printer.PrintEmptyLabel(static_cast<std::uint8_t>(L.PaperKind()));
-    session.FinishBatch();
-    session.Close();
   }
 }
 

@@ -234,13 +234,10 @@ TEST_P(PrintDialogAnswers, ReachTheJobOnTheFilePort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Designer, PrintDialogAnswers,
-    ::testing::Values(TJobCase{"QuantityAndCopies", "7", "2", false, {"^PQ14,0,2,Y"}},
-                      TJobCase{"CopiesInSetsAreJobsOfTheWholeQuantity",
-                               "4",
-                               "3",
-                               true,
-                               {"^PQ4,0,1,Y", "^PQ4,0,1,Y", "^PQ4,0,1,Y"}},
-                      TJobCase{"TheLargestZplQuantity", "30000", "1", false, {"^PQ30000,0,1,Y"}}),
+    ::testing::Values(
+        TJobCase{"QuantityAndCopies", "7", "2", false, {"^PQ14,0,2,Y"}},
+        TJobCase{"CopiesInSetsAreJobsOfTheWholeQuantity", "4", "3", true, {"^PQ4,0,1,Y", "^PQ4,0,1,Y", "^PQ4,0,1,Y"}},
+        TJobCase{"TheLargestZplQuantity", "30000", "1", false, {"^PQ30000,0,1,Y"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintCommand, RecordRangeOfTheLabelsTablePrintsThoseRecords) {
@@ -264,7 +261,8 @@ TEST_F(PrintCommand, RecordRangeOfTheLabelsTablePrintsThoseRecords) {
   PrintItem();
   EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join(u'\n').toStdString();
   const QStringList data = FieldData(ReadBytes(Port));
-  EXPECT_TRUE(data.contains(QStringLiteral("beta")) && data.contains(QStringLiteral("gamma"))) << data.join(u'|').toStdString();
+  EXPECT_TRUE(data.contains(QStringLiteral("beta")) && data.contains(QStringLiteral("gamma")))
+      << data.join(u'|').toStdString();
   EXPECT_FALSE(data.contains(QStringLiteral("alpha"))) << data.join(u'|').toStdString();
   EXPECT_EQ(window->RecordsRange(), rrRange);
 }
@@ -430,6 +428,21 @@ TEST_F(PrintCommand, PrintToAFileWritesTheJobThereAndTheNextPrintUsesThePortAgai
   });
   PrintItem();
   EXPECT_EQ(PqLines(ReadBytes(Port)), QStringList{"^PQ3,0,1,Y"});
+}
+
+TEST_F(PrintCommand, EmptyLabelAfterPrintingFollowsTheJob) {
+  TMDIChild* window = Open(PlainLabel());
+  BindZpl(*window, Port);
+  Questions->Scripts.push_back([](TPrintDlg& d) {
+    Click(d.AdvancedBox);
+    Click(d.EmptyLabelAfterPrintBox);
+    Click(d.PrintBtn);
+  });
+  PrintItem();
+  const QByteArray job = ReadBytes(Port);
+  ASSERT_EQ(PqLines(job), QStringList{"^PQ1,0,1,Y"});
+  EXPECT_GT(job.lastIndexOf("^XA^PH^XZ"), job.lastIndexOf("^PQ1,0,1,Y")) << job.toStdString();
+  EXPECT_FALSE(window->ThPrinter()->PortOpen());
 }
 
 // ---- A failing port ----
