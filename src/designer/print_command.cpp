@@ -6,6 +6,7 @@
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/message_box_handler.h"
 #include "base/my_exception.h"
 #include "designer/designer_dialogs.h"
 #include "designer/graphics_output_name_dialog.h"
@@ -411,6 +412,7 @@ int TDialogPrintQuestions::AskForValues(TMDIChild&, bool, bool&) {
 }
 
 int TDialogPrintQuestions::ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) {
+  if (IsNonInteractive()) return pwCancel;  // nobody there to answer (or the program is ending)
   TPrintDlg dialog(&window, FDialogs, &window);
   dialog.Values = values;
   dialog.ChooseGraphicsName = [this, &window](TGraphicsFilename& kind, QString& field) {
