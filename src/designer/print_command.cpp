@@ -165,6 +165,16 @@ void TPrintCommand::FillDialogValues() {
   V.FirstShow = true;
   V.TableOpen = L.TableActive();
   V.Copies = L.FPrintCopies;
+  V.HeadHeat = L.FHeadHeat;
+  V.DontSendHeadHeat = L.FDontSendHeadHeat;
+  V.PrintSpeed = L.FPrintSpeed;
+  V.DontSendPrintSpeed = L.FDontSendPrintSpeed;
+  V.PrinterDPI = printer ? printer->DPI() : 0;
+  // Program-wide heat and speed stand for every label.
+  if (IniBool(FIni, kSettings, QStringLiteral("GlobalHeat"), false))
+    V.HeadHeat = FIni->ReadInteger(kSettings, QStringLiteral("GlobalHeatValue"), 15);
+  if (IniBool(FIni, kSettings, QStringLiteral("GlobalSpeed"), false))
+    V.PrintSpeed = static_cast<TPrintSpeed>(FIni->ReadInteger(kSettings, QStringLiteral("GlobalSpeedValue"), spd3in));
   V.Columns = L.FColumns;
   V.ColumnGap = L.FColumnGap;
   V.ColumnYShift = L.FColumnYShift;

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
@@ -26,6 +28,7 @@
 #include "designer/graphics_output_name_dialog.h"
 #include "designer/mdi_child.h"
 #include "document/label_database.h"
+#include "printers/th_printer_info.h"
 #include "printers/thermal_printer.h"
 
 int MaxPrintQuantity(TPrinters model) { return ZebraModels.Contains(model) ? 30000 : 9999; }
@@ -98,6 +101,20 @@ TPrintDlg::TPrintDlg(TMDIChild* window, TDesignerDialogs& dialogs, QWidget* pare
   parametersLayout->addWidget(CopiesLbl, 1, 0);
   parametersLayout->addWidget(CopiesEdit, 1, 1);
   parametersLayout->addWidget(CopiesInSetsBox, 2, 0, 1, 2);
+  HeadHeatLbl = new QLabel(parameters);
+  HeadHeatCBox = Named(new QComboBox(parameters), "HeadHeatCBox");
+  DontSendHeadHeatBox = Named(new QCheckBox(parameters), "DontSendHeadHeatBox");
+  PrintSpeedLbl = new QLabel(parameters);
+  PrintSpeedCBox = Named(new QComboBox(parameters), "PrintSpeedCBox");
+  SpeedUnitLbl = new QLabel(QStringLiteral("mm/s"), parameters);
+  DontSendPrintSpeedBox = Named(new QCheckBox(parameters), "DontSendPrintSpeedBox");
+  parametersLayout->addWidget(HeadHeatLbl, 3, 0);
+  parametersLayout->addWidget(HeadHeatCBox, 3, 1);
+  parametersLayout->addWidget(DontSendHeadHeatBox, 3, 2, 1, 2);
+  parametersLayout->addWidget(PrintSpeedLbl, 4, 0);
+  parametersLayout->addWidget(PrintSpeedCBox, 4, 1);
+  parametersLayout->addWidget(SpeedUnitLbl, 4, 2);
+  parametersLayout->addWidget(DontSendPrintSpeedBox, 4, 3);
 
   ColumnsGroup = Named(new QGroupBox(this), "ColumnsGroup");
   ColumnsLbl = new QLabel(ColumnsGroup);
@@ -285,6 +302,10 @@ void TPrintDlg::LocalizeFromRes() {
   SetQuantityDescription(Values.KitQuantity);
   CopiesLbl->setText(Caption("strCopies"));
   CopiesInSetsBox->setText(GetLangText("strCopiesInSets"));
+  HeadHeatLbl->setText(Caption("strHeadHeat"));
+  PrintSpeedLbl->setText(Caption("strPrintSpeed"));
+  DontSendHeadHeatBox->setText(GetLangText("strDontSend"));
+  DontSendPrintSpeedBox->setText(GetLangText("strDontSend"));
   ColumnsGroup->setTitle(GroupCaption("strColumns"));
   ColumnsLbl->setText(Caption("strNumberOfColumns"));
   ColumnGapLbl->setText(GetLangText("strDistanceBetweenColumns") + QStringLiteral(" (mm):"));
@@ -391,13 +412,54 @@ void TPrintDlg::LoadControls() {
   PrintToFileBox->setChecked(v.PrintToFile && !v.SaveToGraphics);
   // Printer-dependent controls.
   const bool driver = DriverModels.Contains(v.Printer);
+  FillHeatAndSpeed();
+  if (!driver) {
+    const int heat = HeadHeatCBox->findData(v.HeadHeat);
+    HeadHeatCBox->setCurrentIndex(heat >= 0 ? heat : HeadHeatCBox->count() / 2);
+    const int speed = PrintSpeedCBox->findData(static_cast<int>(v.PrintSpeed));
+    PrintSpeedCBox->setCurrentIndex(speed >= 0 ? speed : std::min(1, PrintSpeedCBox->count() - 1));
+  }
+  DontSendHeadHeatBox->setChecked(v.DontSendHeadHeat);
+  DontSendPrintSpeedBox->setChecked(v.DontSendPrintSpeed);
+  const bool heatShown = !driver && !EpsonModels.Contains(v.Printer);
+  HeadHeatLbl->setVisible(heatShown);
+  HeadHeatCBox->setVisible(heatShown);
+  DontSendHeadHeatBox->setVisible(heatShown);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{PrintSpeedLbl, PrintSpeedCBox, SpeedUnitLbl, DontSendPrintSpeedBox})
+    control->setVisible(!driver);
   SendAndDontPrintBox->setVisible(TecModels.Contains(v.Printer));
   SendAndDontPrintBox->setChecked(v.SendAndDontPrint);
   ClearMemoryBtn->setVisible(!driver && !AveryEltronModels.Contains(v.Printer));
   const bool mayChange = MayChangePrintSettings();
   for (QWidget* control :
-       std::initializer_list<QWidget*>{CopiesEdit, ColumnsEdit, ColumnGapEdit, ColumnYShiftEdit, SendBitmapsBox})
+       std::initializer_list<QWidget*>{CopiesEdit, ColumnsEdit, ColumnGapEdit, ColumnYShiftEdit, SendBitmapsBox,
+                                       HeadHeatCBox, DontSendHeadHeatBox, PrintSpeedCBox, DontSendPrintSpeedBox})
     control->setEnabled(mayChange);
+}
+
+void TPrintDlg::FillHeatAndSpeed() {
+  const QString heatText = HeadHeatCBox->currentText();
+  const QString speedText = PrintSpeedCBox->currentText();
+  HeadHeatCBox->clear();
+  PrintSpeedCBox->clear();
+  const TThPrinterInfo* info = GetPrinterModelInfo(Values.Printer);
+  if (!info) return;
+  for (int heat = Values.Printer == pmCLP9301 ? 0 : 1; heat <= info->TempRange; ++heat)
+    HeadHeatCBox->addItem(QString::number(heat), heat);
+  if (!info->DPIandSpeedsList.empty()) {
+    const TPrnDPIandSpeedList* option = &info->DPIandSpeedsList.front();
+    for (const TPrnDPIandSpeedList& candidate : info->DPIandSpeedsList)
+      if (Values.PrinterDPI > 0 && candidate.DPIValue == Values.PrinterDPI) option = &candidate;
+    for (const TPrintSpeed speed : option->PrintSpeeds)
+      PrintSpeedCBox->addItem(SpeedTexts.value(static_cast<int>(speed)), static_cast<int>(speed));
+  }
+  const auto reselect = [](QComboBox* list, const QString& text) {
+    const int kept = list->findText(text);
+    list->setCurrentIndex(kept >= 0 ? kept : list->count() / 2);
+  };
+  reselect(HeadHeatCBox, heatText);
+  reselect(PrintSpeedCBox, speedText);
 }
 
 void TPrintDlg::ShowRanges() {
@@ -492,6 +554,14 @@ void TPrintDlg::ReadBack() {
   if (v.Quantity < 1) v.Quantity = 1;
   v.Copies = std::max(1, CopiesEdit->text().toInt());
   v.CopiesInSets = CopiesInSetsBox->isChecked();
+  if (!DriverModels.Contains(v.Printer)) {
+    // The number shown, so a list that starts at 0 keeps its meaning.
+    if (HeadHeatCBox->currentIndex() >= 0) v.HeadHeat = HeadHeatCBox->currentData().toInt();
+    v.DontSendHeadHeat = DontSendHeadHeatBox->isChecked();
+    if (PrintSpeedCBox->currentIndex() >= 0)
+      v.PrintSpeed = static_cast<TPrintSpeed>(PrintSpeedCBox->currentData().toInt());
+    v.DontSendPrintSpeed = DontSendPrintSpeedBox->isChecked();
+  }
   v.Columns = std::max(1, ColumnsEdit->text().toInt());
   v.ColumnGap = Tenths(ColumnGapEdit->text());
   v.ColumnYShift = Tenths(ColumnYShiftEdit->text());
@@ -581,6 +651,12 @@ void SavePrintSettings(TMDIChild& window, const TPrintDialogValues& v) {
     changed = true;
   };
   store(label.FPrintCopies, v.Copies);
+  if (!DriverModels.Contains(v.Printer)) {
+    store(label.FHeadHeat, v.HeadHeat);
+    store(label.FDontSendHeadHeat, v.DontSendHeadHeat);
+    store(label.FPrintSpeed, v.PrintSpeed);
+    store(label.FDontSendPrintSpeed, v.DontSendPrintSpeed);
+  }
   store(label.FPrintDirection, v.PrintDirection);
   store(label.FColumns, v.Columns);
   store(label.FColumnGap, v.ColumnGap);

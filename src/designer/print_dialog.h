@@ -18,6 +18,7 @@
 #include "designer/print_questions.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,13 @@ class TPrintDlg : public TLocalizedForm {
   QLabel* CopiesLbl;
   QLineEdit* CopiesEdit;
   QCheckBox* CopiesInSetsBox;
+  QLabel* HeadHeatLbl;
+  QComboBox* HeadHeatCBox;
+  QCheckBox* DontSendHeadHeatBox;
+  QLabel* PrintSpeedLbl;
+  QComboBox* PrintSpeedCBox;
+  QLabel* SpeedUnitLbl;
+  QCheckBox* DontSendPrintSpeedBox;
   QGroupBox* ColumnsGroup;
   QLabel* ColumnsLbl;
   QLineEdit* ColumnsEdit;
@@ -108,6 +116,9 @@ class TPrintDlg : public TLocalizedForm {
 
  private:
   void LoadControls();
+  // The heat and speed lists of the printer model; the selected text stays selected when
+  // the new list has it.
+  void FillHeatAndSpeed();
   void ShowRanges();
   void EnableControls();
   // The number checks of OK, in the order of the dialog; raises EMyException on the first

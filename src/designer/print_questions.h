@@ -41,6 +41,11 @@ struct TPrintDialogValues {
   int Quantity = 1;  // kept between uses of the dialog
   int Copies = 1;
   bool CopiesInSets = false;  // each copy is a job of its own with the whole quantity
+  int HeadHeat = 0;           // 0: the middle of the printer's range
+  bool DontSendHeadHeat = false;
+  TPrintSpeed PrintSpeed = spd3in;
+  bool DontSendPrintSpeed = false;
+  double PrinterDPI = 0;  // picks the printer's speeds; 0: the model's first resolution
   int Columns = 1;
   int ColumnGap = 0;     // tenths of a millimetre
   int ColumnYShift = 0;  // tenths of a millimetre

@@ -3,6 +3,7 @@
 // and the window clean for the next print; a user who may not print prints nothing.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -239,6 +240,23 @@ INSTANTIATE_TEST_SUITE_P(
         TJobCase{"CopiesInSetsAreJobsOfTheWholeQuantity", "4", "3", true, {"^PQ4,0,1,Y", "^PQ4,0,1,Y", "^PQ4,0,1,Y"}},
         TJobCase{"TheLargestZplQuantity", "30000", "1", false, {"^PQ30000,0,1,Y"}}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PrintCommand, HeadHeatChosenInTheDialogIsSentAndKeptWithTheLabel) {
+  TMDIChild* window = Open(PlainLabel());
+  BindZpl(*window, Port);
+  window->SetModified(false);
+  Questions->Scripts.push_back([](TPrintDlg& d) {
+    ASSERT_TRUE(d.HeadHeatCBox->isVisible());
+    ASSERT_GE(d.HeadHeatCBox->findText(QStringLiteral("21")), 0);
+    d.HeadHeatCBox->setCurrentIndex(d.HeadHeatCBox->findText(QStringLiteral("21")));
+    EXPECT_GT(d.PrintSpeedCBox->count(), 0);
+    Click(d.PrintBtn);
+  });
+  PrintItem();
+  EXPECT_TRUE(ReadBytes(Port).contains("~SD21")) << ReadBytes(Port).toStdString();
+  EXPECT_EQ(window->HeadHeat(), 21);
+  EXPECT_TRUE(window->Modified());
+}
 
 TEST_F(PrintCommand, RecordRangeOfTheLabelsTablePrintsThoseRecords) {
   for (const char* name : {"label.xml", "items.csv"})
