@@ -32,6 +32,7 @@
 #include "base/my_exception.h"
 #include "designer/mdi_child.h"
 #include "designer/object_commands.h"
+#include "designer/print_command.h"
 #include "designer/undo_list.h"
 #include "designer/window_placement.h"
 #include "printers/printer_family.h"
@@ -70,6 +71,7 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
   CreateMenus();
   CreateToolBars();
   CreateStatusBar();
+  ConnectPrinting();
 
   const TMyIniFile* ini = GetIniFile();
   const QString title =
@@ -386,6 +388,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
   if (!ini || ini->ReadBool("Users", "DontAskAboutUsers", true)) Action("LabelUserLogoutItem")->setEnabled(false);
   UpdateAlignButtons();
   SetUserLevel();
+  if (!Printing().MayPrint()) Action("LabelPrintItem")->setEnabled(false);
 }
 
 void TMainForm::UpdateAlignButtons() {
@@ -472,4 +475,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   Guarded([this] { SavePlacement(); });
   event->accept();
+}
+
+// ---- Printing ----
+
+void TMainForm::ConnectPrinting() {
+  FPrinting = std::make_unique<TDesignerPrinting>(*this);
+  Dialogs().Register(TDesignerDialog::Print, [this](const TDesignerDialogContext& context) {
+    return context.Window && Printing().Print(*context.Window) == TPrintOutcome::Printed;
+  });
+}
+
+void TMainForm::SetPrintPermission(const IPrintPermission* permission) {
+  Printing().SetPermission(permission);
+  UpdateMenuItems();
 }

@@ -24,6 +24,8 @@ class QMenu;
 class QToolBar;
 class TMDIChild;
 class TMyIniFile;
+class IPrintPermission;
+class TDesignerPrinting;
 
 // The object tool chosen on the tool bar; dtNone is the selection arrow, dtBlocked forbids
 // drawing.
@@ -127,6 +129,12 @@ class TMainForm : public QMainWindow {
   // The logged-in user's name into the label and its user-name objects.
   void FillUserName(TMDIChild& window);
 
+  // ---- Printing (print_command.h) ----
+  // Whether the user logged in may print; null: everyone may. Not owned. The print command
+  // and "repeat last label" ask it each time they run.
+  void SetPrintPermission(const IPrintPermission* permission);
+  TDesignerPrinting& Printing() const { return *FPrinting; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -173,4 +181,7 @@ class TMainForm : public QMainWindow {
   bool RunUsersLogin();
   void TakeLogin(const TLoggedInUser& user);
   TLoginRunner FLoginRunner;
+
+  std::unique_ptr<TDesignerPrinting> FPrinting;
+  void ConnectPrinting();
 };

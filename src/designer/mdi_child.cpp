@@ -28,6 +28,7 @@
 #include "designer/ruler.h"
 #include "designer/surface_scale.h"
 #include "designer/thermal_object.h"
+#include "designer/print_command.h"
 #include "designer/undo_list.h"
 #include "document/label_file_io.h"
 #include "model/ob_model_barcode_intf.h"
@@ -390,7 +391,7 @@ void TMDIChild::keyPressEvent(QKeyEvent* event) {
       FLabel.FBreakPrinting = true;
     } else if (MoveSelectionByKey(event->key(), event->modifiers() & Qt::ShiftModifier)) {
     } else if (event->key() == Qt::Key_F9) {
-      if (TThermalPrinter* printer = FLabel.ThPrinter()) printer->RepeatLastLabelActionExecute();
+      if (FMainForm) FMainForm->Printing().RepeatLastLabel(*this);
     } else {
       QWidget::keyPressEvent(event);
     }

@@ -1,0 +1,471 @@
+#include "designer/print_command.h"
+
+#include <QFileInfo>
+
+#include "app/file_routines.h"
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/ui/message_box_handler.h"
+#include "base/my_exception.h"
+#include "designer/designer_dialogs.h"
+#include "designer/graphics_output_name_dialog.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "designer/print_dialog.h"
+#include "designer/thermal_object.h"
+#include "document/parameter_record.h"
+#include "document/print_run/parameter_print.h"
+#include "document/print_run/pre_print_checks.h"
+#include "document/print_run/print_counters.h"
+#include "document/print_run/print_run.h"
+#include "document/thermal_label.h"
+#include "printers/thermal_printer.h"
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+bool IniBool(const TMyIniFile* ini, const QString& section, const QString& key, bool fallback) {
+  return ini ? ini->ReadBool(section, key, fallback) : fallback;
+}
+
+// The surface's refresh lock of one command; whatever ends the command unlocks it.
+class TRefreshLock {
+ public:
+  explicit TRefreshLock(TMDIChild& window) : FWindow(window) {}
+  ~TRefreshLock() {
+    while (FHeld > 0) Unlock();
+  }
+  TRefreshLock(const TRefreshLock&) = delete;
+  TRefreshLock& operator=(const TRefreshLock&) = delete;
+  void Lock() {
+    FWindow.LockRefresh();
+    ++FHeld;
+  }
+  void Unlock() {
+    if (FHeld == 0) return;
+    --FHeld;
+    FWindow.UnlockRefresh();
+  }
+
+ private:
+  TMDIChild& FWindow;
+  int FHeld = 0;
+};
+
+// The printer's port and batch as one print uses them. Leaving the scope finishes an open
+// batch, closes the port and ends a print to a file, also when the print failed: the error
+// of the print is the one the user learns about.
+class TPrinterSession {
+ public:
+  explicit TPrinterSession(TThermalPrinter& printer) : FPrinter(printer) {}
+  ~TPrinterSession() {
+    try {
+      FinishBatch();
+    } catch (...) {
+    }
+    try {
+      Close();
+    } catch (...) {
+    }
+  }
+  TPrinterSession(const TPrinterSession&) = delete;
+  TPrinterSession& operator=(const TPrinterSession&) = delete;
+  void Open() {
+    FOpened = true;  // a port that failed half-way is closed too
+    FPrinter.OpenPort();
+  }
+  void StartBatch() {
+    FPrinter.StartBatch();
+    FBatch = true;
+  }
+  void FinishBatch() {
+    if (!FBatch) return;
+    FBatch = false;
+    FPrinter.FinishBatch();
+  }
+  void Close() {
+    if (!FOpened && !FPrinter.PortOpen()) return;
+    FOpened = false;
+    FPrinter.ClosePort();
+  }
+
+ private:
+  TThermalPrinter& FPrinter;
+  bool FOpened = false;
+  bool FBatch = false;
+};
+
+// A value of the label put back when the command ends.
+template <typename T>
+class TKeptValue {
+ public:
+  explicit TKeptValue(T& field) : FField(field), FKept(field) {}
+  ~TKeptValue() { FField = FKept; }
+  TKeptValue(const TKeptValue&) = delete;
+  TKeptValue& operator=(const TKeptValue&) = delete;
+
+ private:
+  T& FField;
+  T FKept;
+};
+
+std::uint16_t MaxColorIndex(const TThermalLabel& label) {
+  std::uint16_t highest = 0;
+  for (const auto& model : label.ThModels()) highest = std::max(highest, model->GetColorIndex());
+  return highest;
+}
+
+// One run of the print command.
+class TPrintCommand {
+ public:
+  TPrintCommand(TMainForm& mainForm, TMDIChild& window, IPrintQuestions& questions, TPrintDialogValues& values)
+      : FMainForm(mainForm),
+        FWindow(window),
+        FQuestions(questions),
+        V(values),
+        L(window.ThermalLabel()),
+        FIni(window.IniFile()),
+        FRefresh(window) {}
+
+  TPrintOutcome Run();
+
+ private:
+  void FillDialogValues();
+  // The range and database choices the dialogs show, from the label.
+  void ChoicesToDialog();
+  void ChoicesFromDialog();
+  bool AskWindows();
+  bool Confirmations();
+  bool PrepareFlash(TThermalPrinter& printer);
+  void ApplyParameterFile();
+  void Print(TThermalPrinter& printer);
+  TModalResult Ask(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
+                   TModalResult defaultResult);
+
+  TMainForm& FMainForm;
+  TMDIChild& FWindow;
+  IPrintQuestions& FQuestions;
+  TPrintDialogValues& V;
+  TThermalLabel& L;
+  TMyIniFile* FIni;
+  TRefreshLock FRefresh;
+  QList<int> FSelectedRows;
+};
+
+TModalResult TPrintCommand::Ask(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
+                                TModalResult defaultResult) {
+  return FMainForm.Dialogs().MessageBox(&FWindow, {caption, text, icon, buttons, defaultResult});
+}
+
+void TPrintCommand::FillDialogValues() {
+  TThermalPrinter* printer = L.ThPrinter();
+  V.Printer = L.FPrinter;
+  V.FirstShow = true;
+  V.TableOpen = L.TableActive();
+  V.Copies = L.FPrintCopies;
+  V.HeadHeat = L.FHeadHeat;
+  V.DontSendHeadHeat = L.FDontSendHeadHeat;
+  V.PrintSpeed = L.FPrintSpeed;
+  V.DontSendPrintSpeed = L.FDontSendPrintSpeed;
+  V.PrinterDPI = printer ? printer->DPI() : 0;
+  // Program-wide heat and speed stand for every label.
+  if (IniBool(FIni, kSettings, QStringLiteral("GlobalHeat"), false))
+    V.HeadHeat = FIni->ReadInteger(kSettings, QStringLiteral("GlobalHeatValue"), 15);
+  if (IniBool(FIni, kSettings, QStringLiteral("GlobalSpeed"), false))
+    V.PrintSpeed = static_cast<TPrintSpeed>(FIni->ReadInteger(kSettings, QStringLiteral("GlobalSpeedValue"), spd3in));
+  V.Columns = L.FColumns;
+  V.ColumnGap = L.FColumnGap;
+  V.ColumnYShift = L.FColumnYShift;
+  V.PrintDirection = L.FPrintDirection;
+  V.GraphicsFilename = L.FGraphicsFilename;
+  V.GraphicsFieldName = L.FGraphicsFieldName;
+  V.MaxColorIndex = MaxColorIndex(L);
+  V.KitQuantity = L.FActiveKit && L.FKitPrint && !L.FPrintIncompleteKit;
+  V.SendAndDontPrint = L.FSendAndDontPrint;
+  V.SaveToGraphics = L.FSaveToGraphics;
+  V.CopiesInSets = IniBool(FIni, kSettings, QStringLiteral("CopiesInSets"), false);
+  // A program-wide peel-off wait cannot be switched off for one print.
+  const bool globalPeelOff = IniBool(FIni, kSettings, QStringLiteral("GlobalWaitForPeelOff"), false);
+  V.WaitForPeelOff = globalPeelOff || L.FWaitForPeelOff;
+  V.WaitForPeelOffEnabled = !globalPeelOff;
+  const QString printerName = printer ? printer->PrinterName() : QString();
+  V.PrinterCaption =
+      L.FPrinterInfoObj
+          ? QStringLiteral("%1 (%2, %3)").arg(L.FPrinterInfoObj->PrinterName, printerName, L.FPrinterInfoObj->PortName)
+          : printerName;
+}
+
+void TPrintCommand::ChoicesToDialog() {
+  V.QuantityFromDatabase = L.FQuantityFromDatabase;
+  V.QuantityField = L.FQuantityField;
+  V.LabelCopiesFromDatabase = L.FLabelCopiesFromDatabase;
+  V.LabelCopiesField = L.FLabelCopiesField;
+  V.RecordsRange = L.FRecordsRange;
+}
+
+void TPrintCommand::ChoicesFromDialog() {
+  L.FQuantityFromDatabase = V.QuantityFromDatabase;
+  L.FQuantityField = V.QuantityField;
+  L.FLabelCopiesFromDatabase = V.LabelCopiesFromDatabase;
+  L.FLabelCopiesField = V.LabelCopiesField;
+  L.FRecordsRange = V.RecordsRange;
+}
+
+void TPrintCommand::ApplyParameterFile() {
+  // The first line of the label's parameter file fills the label before each print.
+  if (!IniBool(FIni, QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), false)) return;
+  const QString file = TParameterPrint::ParameterFileOf(L.FName);
+  if (!QFileInfo(file).isFile()) return;
+  const QStringList lines = TParameterPrint::ReadParameterFile(file);
+  if (lines.isEmpty()) return;
+  const TParameterRecordSettings settings = TParameterRecordSettings::FromIni(FIni);
+  if (const auto record = DecodeParameterRecord(lines.first(), parWithLabel, settings))
+    FillLabelFromRecord(L, *record, settings);
+}
+
+// The record choice, the new-values dialog and the print dialog, with Back between them.
+// False when the user cancelled.
+bool TPrintCommand::AskWindows() {
+  const bool askOn = IniBool(FIni, kSettings, QStringLiteral("AskBeforeEachLabelOn"), false);
+  L.FAskBeforeEachLabel = askOn;
+  const bool showDB =
+      FQuestions.HasRecordChoice() && L.TableActive() && IniBool(FIni, kSettings, QStringLiteral("ShowDBWindow"), true);
+  const TMyApplication* app = MyApplication();
+  const bool askValues = !askOn && !(app && app->DontShowAskBeforePrintWindow);
+
+  FRefresh.Lock();
+  int last = pwNothingToAsk;
+  while (last != pwOk) {
+    if (showDB) {
+      ChoicesToDialog();
+      V.RangeFrom = 1;
+      V.RangeTo = 1;
+      if (FQuestions.ChooseRecords(FWindow, V, FSelectedRows) != pwOk) return false;
+      ChoicesFromDialog();
+      QStringList failures;
+      L.UpdateDatabaseComps(&failures);
+    }
+    L.UpdateDates(true);
+    ApplyParameterFile();
+    FRefresh.Unlock();
+    FWindow.RefreshComponents();
+    FRefresh.Lock();
+
+    int asked = pwNothingToAsk;
+    do {
+      FRefresh.Unlock();
+      asked = pwNothingToAsk;
+      if (askValues) {
+        bool askBeforeEach = L.FAskBeforeEachLabel;
+        asked = FQuestions.AskForValues(FWindow, showDB, askBeforeEach);
+        L.FAskBeforeEachLabel = askBeforeEach;
+      }
+      if (asked == pwBack) break;
+      if (asked == pwCancel) return false;
+      L.UpdateValues(false);
+      FRefresh.Lock();
+
+      const int recFrom = V.RecFrom();
+      const int rangeToPrint = V.RangeToPrint();
+      ChoicesToDialog();
+      if (V.RecordsRange == rrRange) {
+        V.RangeFrom = recFrom;
+        V.RangeTo = recFrom + rangeToPrint;
+      } else if (V.RecordsRange == rrFromCurrentQty) {
+        V.FromCurrentQuantity = rangeToPrint + 1;
+      }
+      V.BackVisible = showDB || asked != pwNothingToAsk;
+      last = FQuestions.ShowPrintDialog(FWindow, V);
+      if (last == pwCancel) {
+        FWindow.setFocus();
+        return false;
+      }
+      if (last == pwOk) {
+        ChoicesFromDialog();
+        SavePrintSettings(FWindow, V);
+      }
+      // Back without a window before it has nowhere to go: the dialog shows again.
+    } while (last != pwOk && asked != pwNothingToAsk);
+  }
+  FRefresh.Unlock();
+  FWindow.RefreshComponents();
+  return true;
+}
+
+// The questions after the windows: unique values kept in a database, the kit.
+bool TPrintCommand::Confirmations() {
+  if (HasToCheckUniqueValuesInDatabase(L) && Ask(GetLangText("strWarning"), GetLangText("strUniqueValuesToDatabaseAsk"),
+                                                 TMsgIcon::Warning, mbYesNo, mrNo) != mrYes)
+    return false;
+  SaveAskedValues(L);
+  if (L.FActiveKit && !L.FKitSwapFileName.isEmpty() && L.FConfirmKitPrint)
+    L.FActiveKit = Ask(GetLangText("strInformation"), GetLangText("strAskPrintKit") + QStringLiteral("?"),
+                       TMsgIcon::Question, mbYesNo, mrYes) == mrYes;
+  if (V.WaitForPeelOffEnabled) L.FWaitForPeelOff = V.WaitForPeelOff;
+  return true;
+}
+
+// Printer memory: the name a stored label gets. False when the user cancelled the name.
+bool TPrintCommand::PrepareFlash(TThermalPrinter& printer) {
+  L.FPrintToFlash = V.ToFlash;
+  L.FPrintToFlashName = QStringLiteral("$LABEL$");
+  const bool tspl = TSCModels.Contains(L.FPrinter);
+  if (!tspl && !CitizenModels.Contains(L.FPrinter) && !ZebraModels.Contains(L.FPrinter)) return true;
+  if (V.ToFlash) {
+    const auto answer = FQuestions.AskFlashName(FWindow, ExtractFileNameNoExt(L.FName).left(8), tspl);
+    if (!answer) return false;
+    L.FPrintToFlashName = answer->Name.left(8);
+  }
+  printer.SetDefaultMemoryModules(L.FNative, V.ToFlash);
+  return true;
+}
+
+void TPrintCommand::Print(TThermalPrinter& printer) {
+  TPrintRun run(L);
+  run.CheckSomeThings();
+  // Graphics go with every job only while the user lets the job carry graphics.
+  run.SetSendGraphicsPerLabel(run.SendGraphicsPerLabel() && V.SendBitmaps);
+  if (FIni) {
+    // The checks may have changed the value of the object the program shows as global.
+    if (TThermalObject* shown =
+            FWindow.GetObject(FIni->ReadString(QStringLiteral("ZmienneGlobalne"), QStringLiteral("Nazwa"), QString())))
+      shown->update();
+  }
+  TPrintDialogAnswers answers;
+  answers.PrintCurrent = L.FRecordsRange == rrCurrent;
+  answers.PrintChosen = L.FRecordsRange == rrChosen;
+  answers.ToFlash = V.ToFlash;
+  answers.PrintToFile = V.PrintToFile;
+  answers.SendOnly = V.SendAndDontPrint;
+  answers.SaveToGraphics = L.FSaveToGraphics;
+  ApplyPrintDialogAnswers(L, answers);
+
+  printer.ToFile = V.PrintToFile && !V.PrintToFileName.isEmpty();
+  printer.FileName = printer.ToFile ? V.PrintToFileName : QString();
+
+  TPrintRequest request;
+  request.RecordsRange = L.FRecordsRange;
+  request.DesiredQuantity = V.Quantity;
+  request.RangeToPrint = V.RangeToPrint();
+  request.RecFrom = V.RecFrom();
+  request.SelectedRows = FSelectedRows;
+  request.ToFlash = V.ToFlash;
+  request.LabelName = L.FPrintToFlashName;
+  request.SaveToGraphics = L.FSaveToGraphics;
+  request.PrintColorIndexNumber = V.ColorIndex;
+  request.SendBitmaps = V.SendBitmaps;
+  request.DontClearPrinterMemory = V.DontClearPrinterMemory;
+  const bool toGraphics = L.FSaveToGraphics;
+
+  {
+    TPrinterSession session(printer);
+    struct TEndFileOutput {
+      TThermalPrinter& P;
+      ~TEndFileOutput() { P.ToFile = false; }
+    } endFileOutput{printer};
+    FRefresh.Lock();
+    printer.DoPrinterReset();
+    if (!toGraphics) session.Open();
+    if (V.SendConstantBitmaps) run.SendLabelBitmaps(1, true, V.ToFlash, 0);
+    session.StartBatch();
+    // Copies in sets: each copy a job of its own with the whole quantity.
+    const int copies = std::max(1, L.FPrintCopies);
+    const int jobs = V.CopiesInSets ? copies : 1;
+    request.DesiredCopies = V.CopiesInSets ? 1 : copies;
+    for (int job = 0; job < jobs; ++job) run.Print(request);
+    // A system printer sends its last, partly filled sheet when the batch ends.
+    session.FinishBatch();
+    if (!toGraphics && V.EmptyLabelAfterPrint) {
+      // On the same connection: a file port opened again would start its file afresh.
+      session.StartBatch();
+      printer.PrintEmptyLabel(static_cast<std::uint8_t>(L.PaperKind()));
+      session.FinishBatch();
+    }
+    session.Close();
+  }
+  if (L.FPrintToFlash) {
+    L.FPrintToFlash = false;
+    Ask(GetLangText("strInformation"), GetLangText("strPrintToFlashFinished") + QStringLiteral("."),
+        TMsgIcon::Information, mbOK, mrOk);
+  }
+}
+
+TPrintOutcome TPrintCommand::Run() {
+  TThermalPrinter* printer = L.ThPrinter();
+  if (!printer) throw EMyException(GetLangText("strPrinterModelHasNoDriver"));
+  TKeptValue<bool> kit(L.FActiveKit);
+  L.UpdateGlobalCounters();
+  FillDialogValues();
+  if (!AskWindows()) return TPrintOutcome::Cancelled;
+  if (!Confirmations()) return TPrintOutcome::Cancelled;
+  if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
+  Print(*printer);
+  FRefresh.Unlock();
+  FWindow.RefreshAll();
+  FMainForm.LabelSentToPrinter = true;
+  return TPrintOutcome::Printed;
+}
+
+}  // namespace
+
+// ---- The real windows ----
+
+int TDialogPrintQuestions::ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) {
+  // No record-choice window yet (HasRecordChoice): the print dialog's ranges serve.
+  return pwOk;
+}
+
+int TDialogPrintQuestions::AskForValues(TMDIChild&, bool, bool&) {
+  return pwNothingToAsk;  // the new-values dialog plugs in here; until then nothing is asked
+}
+
+int TDialogPrintQuestions::ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) {
+  if (IsNonInteractive()) return pwCancel;  // nobody there to answer (or the program is ending)
+  TPrintDlg dialog(&window, FDialogs, &window);
+  dialog.Values = values;
+  dialog.ChooseGraphicsName = [this, &window](TGraphicsFilename& kind, QString& field) {
+    return ChooseGraphicsOutputName(window, kind, field);
+  };
+  const int result = dialog.exec();
+  if (result == pwOk || result == pwBack) values = dialog.Values;
+  return result == pwOk || result == pwBack ? result : pwCancel;
+}
+
+bool TDialogPrintQuestions::ChooseGraphicsOutputName(TMDIChild& window, TGraphicsFilename& kind, QString& fieldName) {
+  return ::ChooseGraphicsOutputName(&window, &window, kind, fieldName);
+}
+
+std::optional<TFlashNameAnswer> TDialogPrintQuestions::AskFlashName(TMDIChild& window, const QString& name, bool) {
+  const auto typed = FDialogs.InputQuery(&window, GetLangText("strInputName"),
+                                         GetLangText("strLabelName8Chars") + QStringLiteral(":"), name);
+  if (!typed) return std::nullopt;
+  return TFlashNameAnswer{typed->left(8)};
+}
+
+// ---- The main window's printing ----
+
+TDesignerPrinting::TDesignerPrinting(TMainForm& mainForm)
+    : FMainForm(mainForm), FQuestions(std::make_unique<TDialogPrintQuestions>(mainForm.Dialogs())) {}
+
+TDesignerPrinting::~TDesignerPrinting() = default;
+
+void TDesignerPrinting::SetQuestions(std::unique_ptr<IPrintQuestions> questions) {
+  FQuestions = questions ? std::move(questions) : std::make_unique<TDialogPrintQuestions>(FMainForm.Dialogs());
+}
+
+TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
+  if (!MayPrint()) return TPrintOutcome::NotPermitted;
+  return TPrintCommand(FMainForm, window, *FQuestions, FValues).Run();
+}
+
+TPrintOutcome TDesignerPrinting::RepeatLastLabel(TMDIChild& window) {
+  if (!MayPrint()) return TPrintOutcome::NotPermitted;
+  TThermalPrinter* printer = window.ThPrinter();
+  if (!printer) return TPrintOutcome::Cancelled;
+  // The driver opens and closes its port itself; a failed send must not leave it open.
+  TPrinterSession session(*printer);
+  printer->RepeatLastLabelActionExecute();
+  return TPrintOutcome::Printed;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The designer's print command: leads the user through the record choice, the new-values
+// dialog and the print dialog (IPrintQuestions), takes the answers into the label, prepares
+// the printer (file output, printer memory names, port, reset, constant graphics) and lets
+// the print run print. "Repeat last label" (F9) goes through here too.
+//
+// Both ask the print permission first and print nothing when it says no, whatever the state
+// of the menu items.
+//
+// Whatever ends a print (a cancelled window, a refused port, an error of the print run), the
+// surface's refresh is unlocked, the printer's batch finished, its port closed and its print
+// to a file switched off again, so the next print starts from a clean printer.
+
+#include <memory>
+
+#include "designer/print_permission.h"
+#include "designer/print_questions.h"
+
+class QWidget;
+class TDesignerDialogs;
+class TMDIChild;
+class TMainForm;
+
+// How a print command ended.
+enum class TPrintOutcome { Printed, Cancelled, NotPermitted };
+
+// The real windows: the print dialog, the graphics output name dialog and an input box for
+// the name in printer memory.
+class TDialogPrintQuestions : public IPrintQuestions {
+ public:
+  explicit TDialogPrintQuestions(TDesignerDialogs& dialogs) : FDialogs(dialogs) {}
+
+  bool HasRecordChoice() const override { return false; }
+  int ChooseRecords(TMDIChild& window, TPrintDialogValues& values, QList<int>& selectedRows) override;
+  int AskForValues(TMDIChild& window, bool withBack, bool& askBeforeEachLabel) override;
+  int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override;
+  bool ChooseGraphicsOutputName(TMDIChild& window, TGraphicsFilename& kind, QString& fieldName) override;
+  std::optional<TFlashNameAnswer> AskFlashName(TMDIChild& window, const QString& name, bool withTsplChoices) override;
+
+ private:
+  TDesignerDialogs& FDialogs;
+};
+
+// The printing of the main window: one per main window, keeping the print dialog's values
+// for the whole run of the program.
+class TDesignerPrinting {
+ public:
+  // The questions default to TDialogPrintQuestions on the main window's dialogs.
+  explicit TDesignerPrinting(TMainForm& mainForm);
+  ~TDesignerPrinting();
+
+  // Null: everyone may print. Not owned.
+  void SetPermission(const IPrintPermission* permission) { FPermission = permission; }
+  bool MayPrint() const { return !FPermission || FPermission->MayPrint(); }
+  void SetQuestions(std::unique_ptr<IPrintQuestions> questions);
+  IPrintQuestions& Questions() { return *FQuestions; }
+  TPrintDialogValues& DialogValues() { return FValues; }
+
+  // The print command on the label of window.
+  TPrintOutcome Print(TMDIChild& window);
+  // Asks the label's printer to print its last label again.
+  TPrintOutcome RepeatLastLabel(TMDIChild& window);
+
+ private:
+  TMainForm& FMainForm;
+  const IPrintPermission* FPermission = nullptr;
+  std::unique_ptr<IPrintQuestions> FQuestions;
+  TPrintDialogValues FValues;
+};
