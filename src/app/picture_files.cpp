@@ -122,10 +122,34 @@ QString GraphicKindName(TGraphicKind kind) {
   return format ? QString::fromLatin1(format) : QString();
 }
 
+namespace {
+
+// An uncompressed BMP whose pixel rows reach past the end of its bytes: the reader would make
+// the whole declared picture out of a few bytes (a damaged file, or one built to do so).
+bool BmpRowsMissing(const QByteArray& bytes) {
+  if (bytes.size() < 34) return true;
+  const auto at = [&bytes](int offset, int size) {
+    qint64 value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+  };
+  const qint64 compression = at(30, 4);
+  if (compression != 0 && compression != 3) return false;  // run-length data says its own length
+  const qint64 pixelOffset = at(10, 4);
+  const qint64 width = qint32(at(18, 4));
+  const qint64 height = std::abs(qint64(qint32(at(22, 4))));
+  const qint64 bitsPerPixel = at(28, 2);
+  const qint64 stride = ((width * bitsPerPixel + 31) / 32) * 4;
+  return width > 0 && pixelOffset + stride * height > bytes.size();
+}
+
+}  // namespace
+
 bool LoadBitmap32FromBytes(const QByteArray& bytes, TDecodedPicture& picture) {
   TGraphicKind kind = gkNone;
   if (!FindGraphicClassBySignature(bytes, kind)) return false;
   if (kind == gkMetafile) Refuse("strPictureIsMetafile", QString());
+  if (kind == gkBMP && BmpRowsMissing(bytes)) Refuse("strPictureUnreadable", QStringLiteral("BMP"));
   QByteArray data = bytes;
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "support/picture_bytes.h"
@@ -93,6 +95,12 @@ TEST_F(PictureFilesTest, EveryReaderDecodesIntoOpaqueThirtyTwoBits) {
 
 TEST_F(PictureFilesTest, PicturesThatCannotBeUsedAreRefusedWithAClearError) {
   const QByteArray png = PictureBytes::Encode(PictureBytes::TestPicture(200, 100), "png");
+  const QByteArray bmp = PictureBytes::Encode(PictureBytes::TestPicture(200, 100), "bmp");
+  // A BMP header claiming 655392 x 48 pixels over a few bytes: the reader would make the whole
+  // picture up.
+  QByteArray claimsWide = bmp.left(200);
+  qToLittleEndian<qint32>(655392, claimsWide.data() + 18);
+  qToLittleEndian<qint32>(48, claimsWide.data() + 22);
   struct TCase {
     const char* Name;
     QByteArray Bytes;
@@ -103,6 +111,8 @@ TEST_F(PictureFilesTest, PicturesThatCannotBeUsedAreRefusedWithAClearError) {
       {"huge_header", PictureBytes::PngHeaderOnly(20000, 20000), "strPictureTooLarge"},
       {"just_above_the_limit", PictureBytes::PngHeaderOnly(10001, 10000), "strPictureTooLarge"},
       {"cut_short", png.left(png.size() / 2), "strPictureUnreadable"},
+      {"bmp_cut_short", bmp.left(bmp.size() / 2), "strPictureUnreadable"},
+      {"bmp_header_claims_more_rows", claimsWide, "strPictureUnreadable"},
       {"metafile", Padded("\xd7\xcd\xc6\x9a", 200), "strPictureIsMetafile"},
   };
   for (const TCase& c : cases) {

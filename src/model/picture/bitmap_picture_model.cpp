@@ -163,17 +163,29 @@ void TBitmapPictureModel::SetPixelFormat(QImage::Format value) {
 
 // ---- pictures ----
 
-QSize TBitmapPictureModel::FieldPixels() const {
-  QSize size(RoundToInt(GetWidthMM() * 8 / 10.0), RoundToInt(GetHeightMM() * 8 / 10.0));
-  // A damaged file may claim a field metres wide: the white picture made for the field stays
-  // within the size every decoded picture keeps, in the field's proportions.
+namespace {
+
+// size in its proportions within limit pixels.
+QSize WithinPixels(QSize size, qint64 limit) {
   const qint64 area = qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
-  if (area > MaxPicturePixels) {
-    const double shrink = std::sqrt(double(MaxPicturePixels) / double(area));
-    size = QSize(std::max(1, int(size.width() * shrink)), std::max(1, int(size.height() * shrink)));
-  }
-  return size;
+  if (area <= limit) return size;
+  const double shrink = std::sqrt(double(limit) / double(area));
+  return QSize(std::max(1, int(size.width() * shrink)), std::max(1, int(size.height() * shrink)));
 }
+
+// About a 250 mm square field at 8 dots per millimetre.
+constexpr qint64 MaxStandInPixels = 4'000'000;
+
+}  // namespace
+
+QSize TBitmapPictureModel::FieldPixels() const {
+  // A damaged file may claim a field metres wide: the field stays within the size every
+  // decoded picture keeps, in its proportions.
+  return WithinPixels(QSize(RoundToInt(GetWidthMM() * 8 / 10.0), RoundToInt(GetHeightMM() * 8 / 10.0)),
+                      MaxPicturePixels);
+}
+
+QSize TBitmapPictureModel::StandInPixels() const { return WithinPixels(FieldPixels(), MaxStandInPixels); }
 
 bool TBitmapPictureModel::LabelHasColor() const {
   const IModelLabel* label = GetThLabel();
@@ -224,7 +236,7 @@ void TBitmapPictureModel::WorkBitmapForLoadedFile() {
 }
 
 QImage TBitmapPictureModel::Placeholder() const {
-  QImage image = WhiteBitmap(FieldPixels().expandedTo(QSize(1, 1)));
+  QImage image = WhiteBitmap(StandInPixels().expandedTo(QSize(1, 1)));
   QPainter painter(&image);
   painter.setPen(Qt::black);
   const QRect frame = image.rect().adjusted(0, 0, -1, -1);
@@ -273,7 +285,7 @@ void TBitmapPictureModel::ChangeGraphics(const QString& name) {
     }
   }
   if (found.isEmpty()) {
-    FOrgBitmap = WhiteBitmap(FOrgBitmap.isNull() ? FieldPixels() : FOrgBitmap.size());
+    FOrgBitmap = WhiteBitmap(FOrgBitmap.isNull() ? StandInPixels() : FOrgBitmap.size());
     FIncorrectValue = !name.isEmpty();
     FLastLoadError = name.isEmpty() ? QString() : FillPlaceholders(GetLangText("strFileNotFound"), {name});
   } else {

@@ -138,6 +138,10 @@ class TBitmapPictureModel : public TThObjectModel, public IObModelBitmapPicture 
  private:
   // The field in design pixels (8 per millimetre).
   QSize FieldPixels() const;
+  // The white picture that stands in for a picture not (yet) read: the field's proportions
+  // within MaxStandInPixels. White scaled is white, so a field metres wide costs no more
+  // than a label-sized one, in memory and in the Base64 lines a save writes.
+  QSize StandInPixels() const;
   // Decodes bytes into the source bitmap; false when they are no known picture. Throws as
   // LoadBitmap32FromBytes does.
   bool TakeSourcePicture(const QByteArray& bytes);

@@ -75,7 +75,7 @@ bool TBitmapPictureModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   SaveToErrorLog(QStringLiteral("Bitmap: inherited LoadXML"));
   const bool result = TThObjectModel::LoadXML(node, load);
   QStringList& warnings = load.Warnings;
-  FOrgBitmap = QImage(FieldPixels(), QImage::Format_ARGB32);
+  FOrgBitmap = QImage(StandInPixels(), QImage::Format_ARGB32);
   FOrgBitmap.fill(Qt::white);
   FPictogramChild.clear();
   for (pugi::xml_node child : node.child("PictogramChild").children("ChildID")) {
@@ -220,7 +220,7 @@ void TBitmapPictureModel::Save(TRecordWriter& writer) {
 bool TBitmapPictureModel::Load(TRecordReader& reader, TLoadContext& load) {
   if (!TThObjectModel::Load(reader, load)) return false;
   const int v = reader.V();
-  FOrgBitmap = QImage(FieldPixels(), QImage::Format_ARGB32);
+  FOrgBitmap = QImage(StandInPixels(), QImage::Format_ARGB32);
   FOrgBitmap.fill(Qt::white);
   FScaleX = FScaleY = 0;
   FInternalStore = reader.ReadBool("InternalStore");
