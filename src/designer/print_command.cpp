@@ -1,5 +1,7 @@
 #include "designer/print_command.h"
 
+#include "designer/ask_for_values.h"
+
 #include <QFileInfo>
 
 #include "app/file_routines.h"
@@ -417,8 +419,8 @@ int TDialogPrintQuestions::ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<
   return pwOk;
 }
 
-int TDialogPrintQuestions::AskForValues(TMDIChild&, bool, bool&) {
-  return pwNothingToAsk;  // the new-values dialog plugs in here; until then nothing is asked
+int TDialogPrintQuestions::AskForValues(TMDIChild& window, bool showBack, bool& askBeforeEachLabel) {
+  return ::AskForValues(&window, window, showBack, askBeforeEachLabel);
 }
 
 int TDialogPrintQuestions::ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) {
@@ -457,7 +459,10 @@ void TDesignerPrinting::SetQuestions(std::unique_ptr<IPrintQuestions> questions)
 
 TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
-  return TPrintCommand(FMainForm, window, *FQuestions, FValues).Run();
+  const TPrintOutcome outcome = TPrintCommand(FMainForm, window, *FQuestions, FValues).Run();
+  // A printing user's after-print action (log out, or end the program) follows a print.
+  if (outcome == TPrintOutcome::Printed) FMainForm.UserPrinted();
+  return outcome;
 }
 
 TPrintOutcome TDesignerPrinting::RepeatLastLabel(TMDIChild& window) {

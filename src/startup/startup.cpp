@@ -22,6 +22,7 @@
 #include "designer/object_order_list.h"
 #include "designer/parameter_map_dialog.h"
 #include "designer/user_dialogs.h"
+#include "designer/user_print_permission.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "model/barcode_model_kind.h"
@@ -122,6 +123,8 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     splash->show();
   }
 
+  // Declared before the main window, which asks it and must not outlive it.
+  std::unique_ptr<TUserPrintPermission> printPermission;
   std::unique_ptr<TMainForm> mainForm;
   TCommandLineMode mode = TCommandLineMode::Window;
   TCommandLineFirstLook look;
@@ -146,6 +149,8 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
       RegisterObjectCommandDialogs(mainForm->Dialogs());
       RegisterGridDialog(mainForm->Dialogs(), *mainForm);
       RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
+      printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
+      mainForm->SetPrintPermission(printPermission.get());
       mainForm->UpdateMenuItems();
     }
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.

@@ -39,7 +39,9 @@ TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model) {
     }
     case TStatusLanguage::DplStatus: {
       channel.Connect();
-      channel.Send(QByteArrayLiteral("\x01" "A"));
+      channel.Send(
+          QByteArrayLiteral("\x01"
+                            "A"));
       const QByteArray answer = channel.ReadAnswer(0, CR);
       channel.Disconnect();
       return DplStatusVerdict(answer);

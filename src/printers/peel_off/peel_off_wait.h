@@ -16,16 +16,16 @@ class TMyIniFile;
 TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model);
 
 struct TPeelOffWaitSettings {
-  int StartupDelayMs = 2000;  // before the first question
+  int StartupDelayMs = 2000;     // before the first question
   int PollingIntervalMs = 1000;  // between two answered questions
 };
 // [WaitForPeelOff] StartupDelay and PoolingInterval; ini may be null.
 TPeelOffWaitSettings ReadPeelOffWaitSettings(const TMyIniFile* ini);
 
 struct TPeelOffWaitHooks {
-  std::function<void()> ProcessEvents;        // keep the window responsive
-  std::function<bool()> Cancelled;            // the operator gave up
-  std::function<void(int ms)> Sleep;          // one pause step
+  std::function<void()> ProcessEvents;            // keep the window responsive
+  std::function<bool()> Cancelled;                // the operator gave up
+  std::function<void(int ms)> Sleep;              // one pause step
   std::function<void(const QString&)> ShowError;  // the printer cannot be reached
 };
 

@@ -25,7 +25,9 @@ class TScriptedChannel : public IStatusChannel {
   }
   void Disconnect() override {}
   void Send(const QByteArray& question) override { Questions << question; }
-  QByteArray ReadAnswer(int, const QByteArray&) override { return FAnswers.isEmpty() ? QByteArray() : FAnswers.takeFirst(); }
+  QByteArray ReadAnswer(int, const QByteArray&) override {
+    return FAnswers.isEmpty() ? QByteArray() : FAnswers.takeFirst();
+  }
   QList<QByteArray> Questions;
   int Connects = 0;
   bool FailConnect = false;
@@ -60,8 +62,10 @@ TEST(PeelOffWait, AsksUntilTakenPausingOnlyAfterAnswers) {
   TScriptedChannel printer({DplWaiting, "", DplWaiting, DplTaken});
   TCountingHooks counting;
   EXPECT_TRUE(RunPeelOffWait(&printer, pmCLP621, {0, 1000}, counting.Hooks()));
-  EXPECT_EQ(printer.Questions, QList<QByteArray>(4, "\x01" "A"));
-  EXPECT_EQ(counting.Steps, 20);  // two pauses of 1000 ms in 100 ms steps
+  EXPECT_EQ(printer.Questions, QList<QByteArray>(4,
+                                                 "\x01"
+                                                 "A"));
+  EXPECT_EQ(counting.Steps, 20);   // two pauses of 1000 ms in 100 ms steps
   EXPECT_EQ(printer.Connects, 5);  // one per question and one for the label that follows
 }
 
@@ -102,9 +106,15 @@ TEST(PeelOffWait, AnUnreachablePrinterIsShownOnceAndTheWaitLastsUntilCancel) {
 }
 
 TEST(PeelOffWait, EachFamilyIsAskedInItsLanguage) {
-  const QByteArray line1 = "\x02" "030,0,0,0245,000,0,0,0,000,0,0,0\x03\r";
-  const QByteArray line2 = "\x02" "000,0,0,0,0,0,0,0,00000000,0,000\x03\r";
-  TScriptedChannel zebra({line1, line2, "\x02" "1234,0\x03\r"});
+  const QByteArray line1 =
+      "\x02"
+      "030,0,0,0245,000,0,0,0,000,0,0,0\x03\r";
+  const QByteArray line2 =
+      "\x02"
+      "000,0,0,0,0,0,0,0,00000000,0,000\x03\r";
+  TScriptedChannel zebra({line1, line2,
+                          "\x02"
+                          "1234,0\x03\r"});
   EXPECT_EQ(AskPeelOffStatus(zebra, pmZebZM400), TPeelOffVerdict::Taken);
   EXPECT_EQ(zebra.Questions, QList<QByteArray>{"~HS"});
   TScriptedChannel tsc({"@@@@"});
@@ -124,7 +134,8 @@ class TSimulatedDplPrinter {
     std::lock_guard<std::mutex> lock(FMutex);
     FPending += bytes;
     QByteArray reply;
-    for (qsizetype at; (at = FPending.indexOf("\x01" "A")) >= 0;) {
+    for (qsizetype at; (at = FPending.indexOf("\x01"
+                                              "A")) >= 0;) {
       FJob += FPending.left(at);
       FPending.remove(0, at + 2);
       ++Questions;

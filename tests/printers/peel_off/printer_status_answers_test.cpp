@@ -10,10 +10,18 @@ namespace {
 // A host status line 2 with the label-waiting flag and the labels remaining in the batch where
 // the printer puts them (STX, then "mmm,n,o,p,q,r,s,t,uuuuuuuu,...").
 QByteArray Line2(char waiting, const char* remaining) {
-  return QByteArray("\x02" "000,0,0,0,0,0,0,") + waiting + ',' + remaining + ",0,000\x03\r";
+  return QByteArray(
+             "\x02"
+             "000,0,0,0,0,0,0,") +
+         waiting + ',' + remaining + ",0,000\x03\r";
 }
 // Line 1 with the pause flag at its 23rd character.
-QByteArray Line1(char paused) { return QByteArray("\x02" "030,0,0,0245,000,0,0,") + paused + ",000,0,0,0\x03\r"; }
+QByteArray Line1(char paused) {
+  return QByteArray(
+             "\x02"
+             "030,0,0,0245,000,0,0,") +
+         paused + ",000,0,0,0\x03\r";
+}
 
 struct TZplCase {
   const char* Name;
@@ -29,9 +37,14 @@ const TZplCase ZplCases[] = {
     {"PausedAsksAgainAtOnce", Line1('1'), Line2('0', "00000000"), pmZebZM400, TPeelOffVerdict::AskAgainNow},
     {"NoAnswerAsksAgainAtOnce", "", "", pmZebZM400, TPeelOffVerdict::AskAgainNow},
     {"GarbledCountAsksAgainAtOnce", Line1('0'), Line2('0', "00x00000"), pmZebZM400, TPeelOffVerdict::AskAgainNow},
-    {"ShortSecondLineAsksAgainAtOnce", Line1('0'), "\x02" "000,0,0,0,0,0,0,0,000", pmZebZM400,
-     TPeelOffVerdict::AskAgainNow},
-    {"ShortFirstLineIsNoPause", "\x02" "030", Line2('0', "00000000"), pmZebZM400, TPeelOffVerdict::Taken},
+    {"ShortSecondLineAsksAgainAtOnce", Line1('0'),
+     "\x02"
+     "000,0,0,0,0,0,0,0,000",
+     pmZebZM400, TPeelOffVerdict::AskAgainNow},
+    {"ShortFirstLineIsNoPause",
+     "\x02"
+     "030",
+     Line2('0', "00000000"), pmZebZM400, TPeelOffVerdict::Taken},
     {"EngineWithoutWaitingFlagLooksAtTheCountOnly", Line1('0'), Line2('1', "00000000"), pmZebR110PAX4,
      TPeelOffVerdict::Taken},
     {"EngineWithoutWaitingFlagWaitsForTheCount", Line1('0'), Line2('0', "00000001"), pmZebR110PAX4,
@@ -45,10 +58,13 @@ TEST_P(ZplHostStatus, Verdict) {
   EXPECT_EQ(ZplHostStatusVerdict(c.First, c.Second, c.Model), c.Verdict);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZplHostStatus, ::testing::ValuesIn(ZplCases), TestNames::ByText(ZplCases, &TZplCase::Name));
+INSTANTIATE_TEST_SUITE_P(Cases, ZplHostStatus, ::testing::ValuesIn(ZplCases),
+                         TestNames::ByText(ZplCases, &TZplCase::Name));
 
 TEST(PrinterStatusAnswers, DplAndTsplAnswers) {
-  EXPECT_EQ(DplStatusVerdict("\x02" "0NNNNNNNN0"), TPeelOffVerdict::Taken);
+  EXPECT_EQ(DplStatusVerdict("\x02"
+                             "0NNNNNNNN0"),
+            TPeelOffVerdict::Taken);
   EXPECT_EQ(DplStatusVerdict("NNNNYNNN"), TPeelOffVerdict::Waiting);
   EXPECT_EQ(DplStatusVerdict(""), TPeelOffVerdict::AskAgainNow);
   EXPECT_EQ(DplStatusVerdict(QByteArray(5000, 'Y')), TPeelOffVerdict::Waiting);
