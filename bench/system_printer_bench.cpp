@@ -6,7 +6,8 @@
 // Peak memory: ours is this process's (the 1,000-row case runs first, so a peak that does
 // not grow with 10,000 rows means memory that stays flat), glabels' the largest child's.
 //
-// Needs glabels-3-batch (Debian package glabels); without it only our side is measured.
+// Needs glabels-3-batch (Debian package glabels); without it (or with VEROLANT_BENCH_OURS_ONLY
+// set) only our side is measured.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -161,7 +162,9 @@ double PrintGlabels(const QString& document, const QString& pdf) {
 void BM_CsvToPdfBesideGlabels(benchmark::State& state) {
   const int rows = int(state.range(0));
   const int rounds = int(state.range(1));
-  const bool glabels = !QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch")).isEmpty();
+  // VEROLANT_BENCH_OURS_ONLY leaves glabels out (for profiling our side).
+  const bool glabels = !QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch")).isEmpty() &&
+                       qEnvironmentVariableIsEmpty("VEROLANT_BENCH_OURS_ONLY");
   QTemporaryDir dir;
   const QString csv = dir.filePath(QStringLiteral("items.csv"));
   WriteCsv(csv, rows);
