@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include <cstring>
+
 namespace {
 
 enum class TSampleKind { BlackWhite, Gray, Colour };
@@ -64,33 +66,37 @@ QByteArray Samples(const QImage& sheet, TSampleKind& kind) {
 QByteArray RunLength(const QByteArray& samples) {
   const auto* data = reinterpret_cast<const uchar*>(samples.constData());
   const qsizetype n = samples.size();
-  QByteArray out;
-  out.reserve(n / 8 + 16);
+  // At worst one length byte per 128 bytes as they are, and the end mark.
+  QByteArray packed(n + n / 128 + 2, Qt::Uninitialized);
+  auto* out = reinterpret_cast<uchar*>(packed.data());
   qsizetype i = 0;
   while (i < n) {
     qsizetype j = i + 1;
     while (j < n && j - i < 128 && data[j] == data[i]) ++j;
     if (j - i >= 2) {
-      out.append(char(257 - (j - i)));
-      out.append(char(data[i]));
+      *out++ = uchar(257 - (j - i));
+      *out++ = data[i];
       i = j;
       continue;
     }
     // Bytes as they are, up to where a run of two begins.
     j = i + 1;
     while (j < n && j - i < 128 && !(j + 1 < n && data[j] == data[j + 1])) ++j;
-    out.append(char(j - i - 1));
-    out.append(reinterpret_cast<const char*>(data + i), j - i);
+    *out++ = uchar(j - i - 1);
+    std::memcpy(out, data + i, size_t(j - i));
+    out += j - i;
     i = j;
   }
-  out.append(char(128));
-  return out;
+  *out++ = 128;
+  packed.truncate(out - reinterpret_cast<uchar*>(packed.data()));
+  return packed;
 }
 
-// Bytes as a zlib stream (the PDF's FlateDecode); empty when zlib fails.
+// Bytes as a zlib stream (the PDF's FlateDecode); empty when zlib fails. After the run lengths
+// the fastest level packs within a tenth of the best.
 QByteArray Flate(const QByteArray& bytes) {
   z_stream stream{};
-  if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return {};
+  if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return {};
   QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
   stream.avail_in = uInt(bytes.size());
