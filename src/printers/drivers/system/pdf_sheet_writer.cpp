@@ -109,7 +109,7 @@ QByteArray Flate(const QByteArray& bytes) {
 }
 
 QByteArray Number(double value) {
-  QByteArray text = QByteArray::number(value, 'f', 4);
+  QByteArray text = QByteArray::number(value, 'f', 8);
   while (text.endsWith('0')) text.chop(1);
   if (text.endsWith('.')) text.chop(1);
   return text;
@@ -185,8 +185,10 @@ bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heig
                        QByteArray::number(bits) + " /Filter [/FlateDecode /RunLengthDecode]",
                    flate))
     return false;
-  const double w = sheet.width() * 72.0 / FDpi;
-  const double h = sheet.height() * 72.0 / FDpi;
+  // A hundredth of a dot short: renderers round a picture's far edge up to the next pixel, and a
+  // picture ending exactly on a pixel's edge would be stretched by one dot (and smeared).
+  const double w = (sheet.width() - 0.01) * 72.0 / FDpi;
+  const double h = (sheet.height() - 0.01) * 72.0 / FDpi;
   const QByteArray draw = "q " + Number(w) + " 0 0 " + Number(h) + " 0 " + Number(heightPt - h) + " cm /Sheet Do Q\n";
   if (!WriteObject(page, "<< /Type /Page /Parent " + QByteArray::number(kPages) + " 0 R /MediaBox [0 0 " +
                              Number(widthPt) + ' ' + Number(heightPt) + "] /Resources << /XObject << /Sheet " +
