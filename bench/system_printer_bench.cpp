@@ -6,7 +6,8 @@
 // Peak memory: ours is this process's (the 1,000-row case runs first, so a peak that does
 // not grow with 10,000 rows means memory that stays flat), glabels' the largest child's.
 //
-// Needs glabels-3-batch (Debian package glabels); without it only our side is measured.
+// Needs glabels-3-batch (Debian package glabels); without it (or with VEROLANT_BENCH_OURS_ONLY
+// set) only our side is measured.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -143,17 +144,28 @@ double PrintOurs(const QString& folder, const QString& csv) {
   return double(timer.nsecsElapsed()) * 1e-9;
 }
 
-// glabels' side; a negative time when it fails or runs out of the time it is given.
+// glabels' side: its time, kFailed when it ends in an error or without a PDF, kTimedOut when it
+// runs past the time it is given (then it is stopped). What it said on failing goes to stderr.
+constexpr double kFailed = -1;
+constexpr double kTimedOut = -2;
+constexpr int kGlabelsMinutes = 15;
+
 double PrintGlabels(const QString& document, const QString& pdf) {
   QElapsedTimer timer;
   timer.start();
   QProcess batch;
   batch.setProcessChannelMode(QProcess::MergedChannels);
   batch.start(QStringLiteral("glabels-3-batch"), {QStringLiteral("-o"), pdf, document});
-  if (!batch.waitForFinished(30 * 60 * 1000) || batch.exitCode() != 0 || !QFileInfo::exists(pdf)) {
+  if (!batch.waitForFinished(kGlabelsMinutes * 60 * 1000)) {
+    const bool running = batch.state() == QProcess::Running;
     batch.kill();
     batch.waitForFinished();
-    return -1;
+    return running ? kTimedOut : kFailed;
+  }
+  if (batch.exitStatus() != QProcess::NormalExit || batch.exitCode() != 0 || !QFileInfo::exists(pdf)) {
+    qWarning("glabels-3-batch failed (exit status %d, code %d): %s", int(batch.exitStatus()), batch.exitCode(),
+             batch.readAll().right(500).constData());
+    return kFailed;
   }
   return double(timer.nsecsElapsed()) * 1e-9;
 }
@@ -161,14 +173,16 @@ double PrintGlabels(const QString& document, const QString& pdf) {
 void BM_CsvToPdfBesideGlabels(benchmark::State& state) {
   const int rows = int(state.range(0));
   const int rounds = int(state.range(1));
-  const bool glabels = !QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch")).isEmpty();
+  // VEROLANT_BENCH_OURS_ONLY leaves glabels out (for profiling our side).
+  const bool glabels = !QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch")).isEmpty() &&
+                       qEnvironmentVariableIsEmpty("VEROLANT_BENCH_OURS_ONLY");
   QTemporaryDir dir;
   const QString csv = dir.filePath(QStringLiteral("items.csv"));
   WriteCsv(csv, rows);
   const QString document = dir.filePath(QStringLiteral("bench.glabels"));
   WriteGlabelsDocument(document, csv);
   std::vector<double> ours, theirs, ratios;
-  int failures = 0;
+  int failures = 0, timeouts = 0;
   for (auto _ : state) {
     for (int round = 0; round < rounds; ++round) {
       const auto runOurs = [&] {
@@ -182,7 +196,9 @@ void BM_CsvToPdfBesideGlabels(benchmark::State& state) {
         const QString pdf = dir.filePath(QStringLiteral("glabels%1.pdf").arg(round));
         const double seconds = PrintGlabels(document, pdf);
         QFile::remove(pdf);
-        if (seconds < 0)
+        if (seconds == kTimedOut)
+          ++timeouts;
+        else if (seconds < 0)
           ++failures;
         else
           theirs.push_back(seconds);
@@ -204,6 +220,7 @@ void BM_CsvToPdfBesideGlabels(benchmark::State& state) {
   if (glabels) {
     state.counters["glabels_s"] = Median(theirs);
     state.counters["glabels_failures"] = failures;
+    state.counters["glabels_timeouts"] = timeouts;
     state.counters["ours/glabels"] = Median(ratios);
     state.counters["glabels_peakRSS_MiB"] = PeakRssMiB(RUSAGE_CHILDREN);
   }

@@ -101,7 +101,10 @@ bool TDriverPrinter::SendLabelHeader1(bool, int, int columns, int rows) {
   const int gap = FThermalLabel ? FThermalLabel->ColumnGap() : 0;
   const int sheetWidth = MMtoDots(cellWidth * Columns + gap * (Columns - 1), 0);
   const int sheetHeight = MMtoDots(cellHeight * Rows, 0);
-  FSheet = QImage(std::max(1, sheetWidth), std::max(1, sheetHeight), QImage::Format_RGB32);
+  // The picture of the last sheet is reused when the grid has not changed: a job of one label
+  // per sheet would otherwise make and free a picture of the sheet for every label.
+  const QSize sheetSize(std::max(1, sheetWidth), std::max(1, sheetHeight));
+  if (FSheet.size() != sheetSize) FSheet = QImage(sheetSize, QImage::Format_RGB32);
   if (FSheet.isNull())
     throw EMyException(GetLangText(QStringLiteral("strCannotOpenPort")) + QStringLiteral(": ") + FDefaultDriverName +
                        u'!');
@@ -144,11 +147,8 @@ void TDriverPrinter::EndPage() {
   CellSize(cellWidth, cellHeight);
   const int gap = FThermalLabel ? FThermalLabel->ColumnGap() : 0;
   const QSizeF pageMM((cellWidth * Columns + gap * (Columns - 1)) / 10.0, cellHeight * Rows / 10.0);
-  // A sheet of grey levels only goes as grey (a third of the size of colour).
-  const QImage sheet = FSheet.allGray() ? FSheet.convertToFormat(QImage::Format_Grayscale8) : FSheet;
-  FDocument->AddPage(sheet, pageMM);
+  FDocument->AddPage(FSheet, pageMM);
   FPageCount = FDocument->PageCount();
-  FSheet = QImage();
 }
 
 void TDriverPrinter::EndDocument() {

@@ -79,7 +79,7 @@ class TDriverPrinter : public TThermalPrinter {
   void CellSize(int& width, int& height) const;
 
   std::unique_ptr<TSystemPrintDocument> FDocument;
-  QImage FSheet;  // the sheet under way, at the printer's resolution
+  QImage FSheet;  // the sheet under way, at the printer's resolution; kept for the next sheet
   bool FPageOpen = false;
   QString FOutputFileName;
   int FLastJobId = 0;

@@ -2,14 +2,13 @@
 
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "printers/drivers/system/pdf_sheet_writer.h"
 #include "printers/ports/cups_queue.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QTemporaryFile>
+
+TSystemPrintDocument::TSystemPrintDocument() = default;
 
 std::unique_ptr<TSystemPrintDocument> TSystemPrintDocument::ToFile(const QString& path, const QString& title,
                                                                    double dpi) {
@@ -20,7 +19,8 @@ std::unique_ptr<TSystemPrintDocument> TSystemPrintDocument::ToFile(const QString
   auto file = std::make_unique<QFile>(path);
   if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) document->Fail(file->errorString());
   document->FDevice = std::move(file);
-  document->FWriter = std::make_unique<QPdfWriter>(document->FDevice.get());
+  document->FWriter =
+      std::make_unique<TPdfSheetWriter>(document->FDevice.get(), dpi, title, QStringLiteral("Verolant"));
   return document;
 }
 
@@ -32,10 +32,12 @@ std::unique_ptr<TSystemPrintDocument> TSystemPrintDocument::ToQueue(const QStrin
   document->FDpi = dpi;
   document->FToQueue = true;
   if (queue.trimmed().isEmpty() || !CupsQueueExists(queue)) document->Fail();
-  auto buffer = std::make_unique<QBuffer>(&document->FBytes);
-  buffer->open(QIODevice::WriteOnly);
-  document->FDevice = std::move(buffer);
-  document->FWriter = std::make_unique<QPdfWriter>(document->FDevice.get());
+  // The pages wait in a temporary file (removed with it), not in memory.
+  auto spool = std::make_unique<QTemporaryFile>();
+  if (!spool->open()) document->Fail(spool->errorString());
+  document->FDevice = std::move(spool);
+  document->FWriter =
+      std::make_unique<TPdfSheetWriter>(document->FDevice.get(), dpi, title, QStringLiteral("Verolant"));
   return document;
 }
 
@@ -43,9 +45,9 @@ TSystemPrintDocument::~TSystemPrintDocument() {
   // A document dropped before End is abandoned: nothing goes to a queue, and the file of
   // an unfinished PDF, which no reader could open, is removed.
   if (FEnded || !FDevice) return;
-  if (FPainter && FPainter->isActive()) FPainter->end();
   FDevice->close();
-  if (auto* file = dynamic_cast<QFile*>(FDevice.get())) file->remove();
+  if (!FToQueue)
+    if (auto* file = dynamic_cast<QFile*>(FDevice.get())) file->remove();
 }
 
 void TSystemPrintDocument::Fail(const QString& detail) const {
@@ -56,35 +58,29 @@ void TSystemPrintDocument::Fail(const QString& detail) const {
 
 void TSystemPrintDocument::AddPage(const QImage& sheet, const QSizeF& pageMM) {
   if (FEnded) Fail();
-  const QPageSize size(pageMM, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-  FWriter->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-  if (!FPainter) {
-    FWriter->setResolution(static_cast<int>(FDpi + 0.5));
-    FWriter->setTitle(FTitle);
-    FWriter->setCreator(QStringLiteral("Verolant"));
-    FPainter = std::make_unique<QPainter>();
-    if (!FPainter->begin(FWriter.get())) Fail();
-  } else if (!FWriter->newPage()) {
-    Fail();
-  }
-  FPainter->drawImage(QRectF(0, 0, sheet.width(), sheet.height()), sheet);
+  constexpr double kPointsPerMM = 72.0 / 25.4;
+  if (!FWriter->AddPage(sheet, pageMM.width() * kPointsPerMM, pageMM.height() * kPointsPerMM))
+    Fail(FDevice->errorString());
   ++FPages;
 }
 
 int TSystemPrintDocument::End() {
   if (FEnded) return 0;
   FEnded = true;
-  if (FPainter && FPainter->isActive() && !FPainter->end()) Fail();
-  FDevice->close();
+  if (!FWriter->Finish()) Fail(FDevice->errorString());
   if (!FToQueue) {
+    FDevice->close();
     if (auto* file = dynamic_cast<QFile*>(FDevice.get()); file && file->error() != QFileDevice::NoError)
       Fail(file->errorString());
     return 0;
   }
   if (FPages == 0) return 0;
+  if (!FDevice->seek(0)) Fail(FDevice->errorString());
   TCupsRawJob job;
   if (!job.Start(FTarget, FTitle, "application/pdf")) Fail(job.LastErrorText());
-  if (job.Write(FBytes.constData(), FBytes.size()) != FBytes.size()) Fail(job.LastErrorText());
+  QByteArray chunk;
+  while (!(chunk = FDevice->read(1 << 16)).isEmpty())
+    if (job.Write(chunk.constData(), chunk.size()) != chunk.size()) Fail(job.LastErrorText());
   const int id = job.JobId();  // Finish forgets it
   if (!job.Finish()) Fail(job.LastErrorText());
   return id;

@@ -1,18 +1,16 @@
 #pragma once
-// A document of the system-printer driver: pages of sheet pictures written as PDF, either to
-// a file or, for a CUPS queue, to memory and then to the queue as one application/pdf job
-// when the document ends. Qt's PDF writer needs no widgets, so the core stays free of them;
-// on Linux a system printer takes PDF as its document format anyway.
+// A document of the system-printer driver: pages of sheet pictures written as PDF
+// (pdf_sheet_writer.h), either to a file or, for a CUPS queue, to a temporary file and then to
+// the queue as one application/pdf job when the document ends, so a long job's pages are not
+// held in memory. On Linux a system printer takes PDF as its document format anyway.
 
-#include <QByteArray>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <memory>
 
 class QIODevice;
-class QPainter;
-class QPdfWriter;
+class TPdfSheetWriter;
 
 class TSystemPrintDocument {
  public:
@@ -35,17 +33,15 @@ class TSystemPrintDocument {
   int PageCount() const { return FPages; }
 
  private:
-  TSystemPrintDocument() = default;
+  TSystemPrintDocument();
   [[noreturn]] void Fail(const QString& detail = QString()) const;
 
   QString FTarget;  // the file or the queue, for messages
   bool FToQueue = false;
   QString FTitle;
   double FDpi = 300;
-  QByteArray FBytes;
   std::unique_ptr<QIODevice> FDevice;
-  std::unique_ptr<QPdfWriter> FWriter;
-  std::unique_ptr<QPainter> FPainter;
+  std::unique_ptr<TPdfSheetWriter> FWriter;
   int FPages = 0;
   bool FEnded = false;
 };

@@ -1,0 +1,113 @@
+// The PDF of sheet pictures read back by poppler: pdfimages decodes the picture of each page
+// (one bit per dot for black and white, grey bytes, colour) and every dot comes back as
+// written (run-length packing of runs longer and shorter than its 128-byte limit, and dots
+// that repeat nothing); pdfinfo sees the pages and the title without repairing the file.
+// (pdftoppm would do: it resamples even a picture drawn one dot per pixel.)
+
+#include "printers/drivers/system/pdf_sheet_writer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kDpi = 203;
+
+QImage Sheet(int kind) {
+  QImage sheet(301, 140, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QRandomGenerator random(7 + kind);
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x) {
+      // Bands of runs of every length and a field of noise in which no dot repeats its left one.
+      const bool noise = x > 200;
+      const bool dark = noise ? random.bounded(2) == 1 : (x / (1 + y % 200)) % 2 == 1;
+      if (!dark) continue;
+      QRgb dot = qRgb(0, 0, 0);
+      if (kind == 1) dot = noise ? qRgb(x % 256, x % 256, x % 256) : qRgb(90, 90, 90);
+      if (kind == 2) dot = noise ? qRgb(x % 256, y % 256, (x * y) % 256) : qRgb(200, 30, 60);
+      sheet.setPixel(x, y, dot);
+    }
+  return sheet;
+}
+
+// The picture of a page as pdfimages decodes it.
+QImage PagePicture(const QString& pdf, int page) {
+  const QString base = pdf + QStringLiteral(".%1").arg(page);
+  QProcess p;
+  p.start(QStringLiteral("pdfimages"),
+          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, base});
+  p.waitForFinished(60000);
+  for (const char* extension : {"pbm", "pgm", "ppm"})
+    if (const QString file = base + QStringLiteral("-000.") + QLatin1String(extension); QFile::exists(file))
+      return QImage(file).convertToFormat(QImage::Format_RGB32);
+  return QImage();
+}
+
+// Colour space and bits per sample of each page's picture as pdfimages lists them
+// ("gray 1", "gray 8", "rgb 8").
+QStringList PictureKinds(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+  p.waitForFinished(30000);
+  QStringList kinds;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n').mid(2)) {
+    const QStringList columns = line.simplified().split(u' ');
+    if (columns.size() > 7) kinds << columns.at(5) + u' ' + columns.at(7);
+  }
+  return kinds;
+}
+
+TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+    GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  TPdfSheetWriter writer(&file, kDpi, QStringLiteral("Sheets \u00c4\u2713"), QStringLiteral("Verolant"));
+  for (int kind = 0; kind < 3; ++kind) {
+    const QImage sheet = Sheet(kind);
+    ASSERT_TRUE(writer.AddPage(sheet, sheet.width() * 72 / kDpi, sheet.height() * 72 / kDpi));
+  }
+  ASSERT_TRUE(writer.Finish());
+  file.close();
+
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind);
+    const QImage sheet = Sheet(kind);
+    const QImage page = PagePicture(pdf, kind + 1);
+    ASSERT_EQ(page.size(), sheet.size());
+    int wrong = 0;
+    for (int y = 0; y < sheet.height(); ++y)
+      for (int x = 0; x < sheet.width(); ++x)
+        if ((page.pixel(x, y) & 0xffffff) != (sheet.pixel(x, y) & 0xffffff)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+  }
+
+  EXPECT_EQ(PictureKinds(pdf), QStringList({"gray 1", "gray 8", "rgb 8"}));
+
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf});
+  info.waitForFinished(30000);
+  const QString text = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("Pages:           3"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Sheets \u00c4\u2713"))) << text.toStdString();
+  EXPECT_TRUE(info.readAllStandardError().isEmpty());  // no repaired cross-reference table
+}
+
+TEST(PdfSheetWriterTest, DocumentWithoutPagesWritesNothing) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("empty.pdf")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  TPdfSheetWriter writer(&file, 203, QString(), QString());
+  EXPECT_TRUE(writer.Finish());
+  EXPECT_EQ(file.size(), 0);
+}
+
+}  // namespace
