@@ -93,6 +93,8 @@ TEST_F(DatamaxJobTest, GoldenJobsFromAFilePortAndATcpListenerInBothCommandSets) 
            L("S" + speed) + L("p" + speed) + quantity + "\r\n" + L("E") + "\r\n";
   };
   const QByteArray format = S("L") + L("D11") + L("A2") + box;
+  // The same box on a label 1000 high: its row counts from the bottom edge.
+  const QByteArray tallFormat = S("L") + L("D11") + L("A2") + L("1X1100003150039b0079004000000000");
   const std::vector<TCase> cases = {
       {"TitanGapLabel",
        pmDmaxTitan,
@@ -112,7 +114,8 @@ TEST_F(DatamaxJobTest, GoldenJobsFromAFilePortAndATcpListenerInBothCommandSets) 
        S("XA") + L("\x02qA\x02qB") +
            "\x01"
            "D" +
-           S("n") + S("c0394") + S("M0591") + S("S" + speed) + format + box + end("A", L("Q0010") + L("^02"))},
+           S("n") + S("c0394") + S("M0591") + S("S" + speed) + tallFormat + L("1X1100003150039b0079004000000000") +
+           end("A", L("Q0010") + L("^02"))},
       {"ProdigyMax300BlackMark",
        pmDmaxProdigyMax300,
        [](TDatamaxRig& r) { r.Label.Paper = 2; },

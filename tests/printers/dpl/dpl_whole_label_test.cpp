@@ -13,7 +13,6 @@
 #include "model/picture/bitmap_picture_model.h"
 #include "model/printer_fonts.h"
 #include "model/rectangle_model.h"
-#include "model/text_model.h"
 #include "printers/drivers/dpl/datamax_printer.h"
 
 #include <QImageWriter>
@@ -157,7 +156,8 @@ struct TWholeLabel {
     label.Width = 1000;
     label.Height = 700;
     Rig.Driver.ChangeCommandSet(false);
-    TTextModel& text = label.Add<TTextModel>(QStringLiteral("Text"));
+    // A printer-font text is a text object that does not count.
+    TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
     text.SetBoundsMM(50, 30, 400, 40);
     text.SetPrinterFont(pf2);
     text.SetText(QStringLiteral("Hello DPL"));
