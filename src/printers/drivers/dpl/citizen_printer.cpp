@@ -11,6 +11,7 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "printers/print_speed_code.h"
+#include "printers/printer_lists.h"
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
 
@@ -223,6 +224,12 @@ bool TCitizenPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, in
     } else {
       header += Line(Stx("c0000")) + Line(Stx("e"));
     }
+    if (CitizenSensorTypeModels.Contains(FModel)) {
+      if (label->SensorType() == stFront)
+        header += Line(StxEsc("p0"));
+      else if (label->SensorType() == stRear)
+        header += Line(StxEsc("p1"));
+    }
     header += Line(Stx("M") + Printf("%.4d", MaxLabelLength(paper, feed)));
     if (FModel == pmCLP8301) {
       const int cols = std::max(label->Columns(), 1);
@@ -251,6 +258,9 @@ void TCitizenPrinter::SendLabelHeader2(bool, const QString&) {
   SendCommand(Line("D" + QByteArray::number(HDotSize) + QByteArray::number(VDotSize)));
   SendCommand(Line(PaintModeLine()));
   if (FThermalLabel) SendOffsetToPrinter(FThermalLabel->LabelColumnOffset());
+  const int codePage = FThermalLabel ? FThermalLabel->CitizenCodePageToSend() : -1;
+  if (codePage >= 0 && CitizenCodePageModels.Contains(FModel))
+    SendCommand(Line(QByteArray("yS") + CitizenCodePageEntry(codePage).Code));
 }
 
 void TCitizenPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFlash,
