@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <QtEndian>
+#include <atomic>
 
 namespace {
 quint16 Word(const QByteArray& bytes, int offset) {
@@ -49,12 +50,34 @@ const char* ReaderFormat(TGraphicKind kind) {
       return "svg";
     case gkIcon:
       return "ico";
+    case gkPCX:
+      return "pcx";
     default:
       return nullptr;
   }
 }
 
+// A PCX file header: manufacturer 0Ah, version 0-5, run-length coding, a bit depth PCX knows.
+bool LooksLikePCX(const QByteArray& bytes) {
+  const auto at = [&](int i) { return static_cast<uchar>(bytes.at(i)); };
+  return at(0) == 0x0A && at(1) <= 5 && at(1) != 1 && at(2) == 1 &&
+         (at(3) == 1 || at(3) == 2 || at(3) == 4 || at(3) == 8);
+}
+
+// Width and height a PCX header announces (window corners, inclusive).
+QSize PCXAnnouncedSize(const QByteArray& bytes) {
+  if (bytes.size() < 12) return QSize();
+  return QSize(int(Word(bytes, 8)) - int(Word(bytes, 4)) + 1, int(Word(bytes, 10)) - int(Word(bytes, 6)) + 1);
+}
+
+// Installed once at start-up, read by every load after.
+std::atomic<TPictureDecoder> PCXDecoder{nullptr};
+
 TPixelFormat PixelFormatOf(const QByteArray& bytes, TGraphicKind kind) {
+  if (kind == gkPCX) {
+    const int bits = static_cast<uchar>(bytes.at(3)) * static_cast<uchar>(bytes.at(65));
+    return bits == 1 ? pf1bit : bits == 8 ? pf8bit : pf24bit;
+  }
   if (kind == gkBMP && bytes.size() >= 30) {
     switch (Word(bytes, 28)) {
       case 1:
@@ -111,6 +134,8 @@ bool FindGraphicClassBySignature(const QByteArray& bytes, TGraphicKind& kind) {
     kind = gkGIF;
   else if (LooksLikeSvg(bytes))
     kind = gkSVG;
+  else if (LooksLikePCX(bytes))
+    kind = gkPCX;
   else if (second == 1)
     kind = gkIcon;
   return kind != gkNone;
@@ -145,11 +170,32 @@ bool BmpRowsMissing(const QByteArray& bytes) {
 
 }  // namespace
 
+void RegisterPictureDecoder(TGraphicKind kind, TPictureDecoder decoder) {
+  if (kind == gkPCX) PCXDecoder.store(decoder);
+}
+
 bool LoadBitmap32FromBytes(const QByteArray& bytes, TDecodedPicture& picture) {
   TGraphicKind kind = gkNone;
   if (!FindGraphicClassBySignature(bytes, kind)) return false;
   if (kind == gkMetafile) Refuse("strPictureIsMetafile", QString());
   if (kind == gkBMP && BmpRowsMissing(bytes)) Refuse("strPictureUnreadable", QStringLiteral("BMP"));
+  if (kind == gkPCX) {
+    const TPictureDecoder decoder = PCXDecoder.load();
+    if (!decoder) Refuse("strPictureUnreadable", QStringLiteral("PCX"));
+    const QSize size = PCXAnnouncedSize(bytes);
+    if (size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels)
+      Refuse("strPictureTooLarge", QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+    QImage image;
+    try {
+      image = decoder(bytes);
+    } catch (const EMyException& e) {
+      Refuse("strPictureUnreadable", QStringLiteral("PCX: ") + e.Message());
+    }
+    picture.Bitmap32 = OnWhite(image);
+    picture.PixelFormat = PixelFormatOf(bytes, kind);
+    picture.Kind = kind;
+    return true;
+  }
   QByteArray data = bytes;
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QRgb>
 
-enum TGraphicKind : int { gkNone, gkTIFF, gkBMP, gkJPEG, gkPNG, gkMetafile, gkGIF, gkSVG, gkIcon };
+enum TGraphicKind : int { gkNone, gkTIFF, gkBMP, gkJPEG, gkPNG, gkMetafile, gkGIF, gkSVG, gkIcon, gkPCX };
 
 // The pixel formats of label files, by their stored ordinals (pfDevice .. pfCustom).
 enum TPixelFormat : int { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
@@ -26,8 +26,9 @@ inline constexpr int GraphicSignatureSize = 44;
 inline constexpr qint64 MaxPicturePixels = 100'000'000;
 
 // The kind by signature (little-endian words): "II"+42 TIFF, "BM" BMP, "MM"+42 TIFF, FF D8
-// JPEG, the PNG signature, a placeable or enhanced Windows metafile, "GIF", an SVG text,
-// and otherwise an icon when the second word is 1. False (gkNone) below 44 bytes.
+// JPEG, the PNG signature, a placeable or enhanced Windows metafile, "GIF", an SVG text, a
+// PCX header (0Ah, a version, run-length coding 1, 1/2/4/8 bits), and otherwise an icon
+// when the second word is 1. False (gkNone) below 44 bytes.
 bool FindGraphicClassBySignature(const QByteArray& bytes, TGraphicKind& kind);
 // A name of the kind for messages and Qt's reader ("png", "jpeg" ...); empty for gkNone.
 QString GraphicKindName(TGraphicKind kind);
@@ -39,10 +40,16 @@ struct TDecodedPicture {
   TGraphicKind Kind = gkNone;
 };
 
+// A reader for a kind Qt has no image reader for (PCX): the picture from the whole file's
+// bytes, throwing EMyException with a clear message for a file it cannot read. Start-up
+// installs them before any picture is read; the table is only read after that.
+using TPictureDecoder = QImage (*)(const QByteArray& bytes);
+void RegisterPictureDecoder(TGraphicKind kind, TPictureDecoder decoder);
+
 // Decodes the bytes when their kind is recognised. False, with nothing decoded, when the
 // kind is not recognised. Throws EMyException with a clear message when the kind is known
-// but the picture cannot be used: a Windows metafile, a picture above MaxPicturePixels, a
-// file cut short or damaged.
+// but the picture cannot be used: a Windows metafile, a kind whose reader was not installed, a
+// picture above MaxPicturePixels, a file cut short or damaged.
 bool LoadBitmap32FromBytes(const QByteArray& bytes, TDecodedPicture& picture);
 // The same for a file read whole; a file that cannot be opened raises EMyException naming it.
 bool LoadBitmap32FromFile(const QString& fileName, TDecodedPicture& picture);

@@ -1,5 +1,7 @@
 #include "document/label_database.h"
 
+#include "document/data_sources/sql_condition.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -53,9 +55,7 @@ int DefaultDatabaseErrorQuestion(const QString& message, const QString& connecti
 }  // namespace
 
 QString ApplyLabelWhereClause(const QString& sql, const QString& where) {
-  QString out = sql;
-  out.replace(QStringLiteral("{where}"), where.isEmpty() ? QStringLiteral(" 1=1 ") : where, Qt::CaseInsensitive);
-  return out;
+  return ApplyWhereClause(sql, where, where.isEmpty());
 }
 
 TLabelDatabase::TLabelDatabase(TLabelDatabaseFields fields, TLabelDatabaseServices services)

@@ -192,6 +192,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   TPrintSpeed PrintSpeed() const override { return FPrintSpeed; }
   bool DontSendPrintSpeed() const override { return FDontSendPrintSpeed; }
   bool DontSendAfterPrintSettings() const override { return FDontSendAfterPrintSettings; }
+  TSensorType SensorType() const override { return FSensorType; }
+  int CitizenCodePageToSend() const override { return FShouldSendCitizenCodePage ? int(FCodePage) : -1; }
   int PrintQuantity() const override { return FPrintQuantity; }
   const TPrinterOffset* LabelPrintOutOffset() const override { return FPrintOutOffset.get(); }
   const TPrinterOffset* LabelColumnOffset() const override { return FColumnOffset.get(); }

@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "printers/drivers/dpl/citizen_printer.h"
+#include "printers/drivers/dpl/datamax_printer.h"
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 
@@ -85,5 +86,6 @@ void RegisterPrinterDrivers() {
   // One line per language driver; the families without one are refused with a clear message.
   FactoryPrinters().RegisterDriverClass<TZebraPrinter>(pfZebra);
   FactoryPrinters().RegisterDriverClass<TCitizenPrinter>(pfCitizen);
+  FactoryPrinters().RegisterDriverClass<TDatamaxesPrinters>(pfDatamax);
   FactoryPrinters().RegisterDriverClass<TDriverPrinter>(pfDriver);
 }

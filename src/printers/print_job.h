@@ -12,4 +12,7 @@ struct TPrintJob {
   int SpreadsheetRow = 0;
   // Graphics uploaded to the printer so far during a database run.
   int SentGraphicsCount = 0;
+  // Object records sent for the label being formed. The end of a label logs it as printed
+  // only when it carried at least one; the end of every label starts the count afresh.
+  int LabelRecords = 0;
 };

@@ -47,6 +47,10 @@ class IPrinterLabel : public IModelLabel {
   virtual TPrintSpeed PrintSpeed() const { return spd3in; }
   virtual bool DontSendPrintSpeed() const { return false; }
   virtual bool DontSendAfterPrintSettings() const { return false; }
+  // The sensor the label asks for (DPL printers with a choice of sensors).
+  virtual TSensorType SensorType() const { return stDefault; }
+  // The DPL symbol set to select (its number in printers/printer_lists.h); -1 for none.
+  virtual int CitizenCodePageToSend() const { return -1; }
   // Labels a print from printer memory asks for.
   virtual int PrintQuantity() const { return 1; }
   // The label's working offsets (the active one is the fitted add-on's); null where the

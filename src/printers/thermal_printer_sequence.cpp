@@ -93,11 +93,14 @@ void TThermalPrinter::SendAllBitmaps() {
 }
 
 void TThermalPrinter::FinishLabel(int, int, bool, const QString&, bool withoutPrint) {
+  // A label that carried no object record printed nothing, whatever the driver sent around it.
+  const bool carried = FJob.LabelRecords > 0;
+  FJob.LabelRecords = 0;
   if (!FThermalLabel) return;
   const bool logging = FThermalLabel->Settings().PrintLogEnabled() || FThermalLabel->SaveToLogEnabled();
   if (logging)
     FThermalLabel->SaveToLogAddValue(QStringLiteral("LogPrintResult"),
-                                     withoutPrint ? QStringLiteral("0") : QStringLiteral("1"));
+                                     withoutPrint || !carried ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 QString TThermalPrinter::GetPrinterBitmapName(int column, IThObjectModel& model) {

@@ -31,6 +31,7 @@
 #include "model/picture/bitmap_picture_kind.h"
 #include "model/picture/pictogram_symbols.h"
 #include "printers/factory_printers.h"
+#include "printers/pcx/pcx_picture_format.h"
 #include "printers/th_printer_info.h"
 #include "printers/ui/wait_for_peel_off_form.h"
 
@@ -48,9 +49,9 @@ void InitializeModules() {
   RegisterBitmapPictureModelKind();
   // The settings object makes the shared pictogram set when it starts and frees it at the end.
   SetPictogramSetHooks(CreatePictogramSet, ReleasePictogramSet);
-  // Here the PCX picture format will register.
-  RegisterPrinterDrivers();  // each language driver adds itself to the printer factory there
-  RegisterPrinterTables();   // the shared tables below load the printer-model catalogue through it
+  RegisterPCXPictureFormat();  // picture objects read .pcx files
+  RegisterPrinterDrivers();    // each language driver adds itself to the printer factory there
+  RegisterPrinterTables();     // the shared tables below load the printer-model catalogue through it
   InitGlobalTables();
   CreateMyApplication();
 }

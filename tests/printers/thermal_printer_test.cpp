@@ -242,7 +242,7 @@ TEST_F(ThermalPrinterTest, BitmapWalksTakeVisibleObjectsOfTheColour) {
   EXPECT_EQ(driver.Calls, QStringList({"SendObjectBitmap:V2:1"}));
 }
 
-TEST_F(ThermalPrinterTest, BaseDriverSendsNothingForObjectsAndLogsThePrintResult) {
+TEST_F(ThermalPrinterTest, BaseDriverSendsNothingForObjectsAndNeverLogsALabelPrinted) {
   TFakePrinterLabel label;
   TThermalPrinter printer(QString(), &label);
   label.ThPrinter = &printer;
@@ -261,7 +261,8 @@ TEST_F(ThermalPrinterTest, BaseDriverSendsNothingForObjectsAndLogsThePrintResult
   label.LogEnabled = true;
   printer.FinishLabel(1, 1, false, "L", false);
   printer.FinishLabel(1, 1, false, "L", true);
-  EXPECT_EQ(label.Logged, QStringList({"LogPrintResult=1", "LogPrintResult=0"}));
+  // The base sent no record, so no label was printed.
+  EXPECT_EQ(label.Logged, QStringList({"LogPrintResult=0", "LogPrintResult=0"}));
   QStringList options{"stale"};
   printer.GetOptions(options);
   EXPECT_EQ(options, QStringList({"Nothing", "Tear-off", "Cutter", "Peeler"}));
@@ -285,7 +286,7 @@ TEST_F(ThermalPrinterTest, DriverReadsTheSettingsOfItsLabel) {
   EXPECT_EQ(other.BaudRate, 38400);
   printer.FinishLabel(1, 1, false, "L", false);
   other.FinishLabel(1, 1, false, "L", false);
-  EXPECT_EQ(label.Logged, QStringList({"LogPrintResult=1"}));
+  EXPECT_EQ(label.Logged, QStringList({"LogPrintResult=0"}));  // logged, though nothing was printed
   EXPECT_TRUE(plain.Logged.isEmpty());
 }
 

@@ -21,6 +21,12 @@ TLabelDataSet TLabelDataSet::Query(TMyADOConnection& connection, const QString& 
   return set;
 }
 
+TLabelDataSet TLabelDataSet::Query(TMyADOConnection& connection, const QString& sql, const QVariantList& values) {
+  TLabelDataSet set = Query(connection, sql);
+  set.FValues = values;
+  return set;
+}
+
 void TLabelDataSet::Close() {
   FActive = false;
   FFields.clear();
@@ -36,7 +42,13 @@ void TLabelDataSet::Open() {
       FKind == dkTable ? QStringLiteral("SELECT * FROM ") + FConnection->PrepareTable(FTableName) : FSQL;
   QSqlQuery q(FConnection->Database());
   q.setForwardOnly(true);
-  if (!q.exec(sql)) throw EMyException(q.lastError().text());
+  if (FValues.isEmpty()) {
+    if (!q.exec(sql)) throw EMyException(q.lastError().text());
+  } else {
+    if (!q.prepare(sql)) throw EMyException(q.lastError().text());
+    for (const QVariant& value : FValues) q.addBindValue(value);
+    if (!q.exec()) throw EMyException(q.lastError().text());
+  }
   if (!q.isSelect()) throw EMyException(QStringLiteral("The statement returns no rows"));
   const QSqlRecord rec = q.record();
   QStringList fields;

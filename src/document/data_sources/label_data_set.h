@@ -18,6 +18,8 @@ class TLabelDataSet {
   // A table read by name, or a query with its SQL text; both on the connection (not owned).
   static TLabelDataSet Table(TMyADOConnection& connection, const QString& tableName);
   static TLabelDataSet Query(TMyADOConnection& connection, const QString& sql);
+  // A query whose "?" placeholders take values, bound in order (never spliced into the text).
+  static TLabelDataSet Query(TMyADOConnection& connection, const QString& sql, const QVariantList& values);
 
   TKind Kind() const { return FKind; }
   QString TableName() const { return FTableName; }
@@ -72,6 +74,7 @@ class TLabelDataSet {
   TKind FKind;
   QString FTableName;
   QString FSQL;
+  QVariantList FValues;
   bool FActive = false;
   QStringList FFields;
   QVector<QVector<QVariant>> FRows;

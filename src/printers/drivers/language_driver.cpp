@@ -48,6 +48,7 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     if (MediatorPerObject) own = std::make_unique<TPrinterMediator>(label);
     TPrinterMediator& mediator = own ? *own : *shared;
 
+    const std::int64_t before = BytesSent();
     const bool counter = dynamic_cast<IObModelNumerator*>(model) != nullptr;
     const bool barcode = dynamic_cast<IObModelBarCode*>(model) != nullptr;
     if (counter || barcode) {
@@ -58,6 +59,7 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     } else {
       mediator.Print(*model, width, height, direction, moveX, moveY, column, 0);
     }
+    if (BytesSent() > before) ++Job().LabelRecords;
   }
   AdvanceCounters(copy);
   AfterLabelElements(column, copy, copies, printColorIndexNumber);

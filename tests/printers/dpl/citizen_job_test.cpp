@@ -79,6 +79,7 @@ TEST_F(CitizenJobTest, GoldenJobFramesFromAFilePortAndATcpListener) {
   };
   const QByteArray speed200 = PrintSpeedCode(spd3in, pmCitizen200).toLatin1();
   const QByteArray speed621 = PrintSpeedCode(spd3in, pmCLP621).toLatin1();
+  const QByteArray speed7001 = PrintSpeedCode(spd3in, pmCLP7001).toLatin1();
   const auto end = [](const QByteArray& module, const QByteArray& speed, const QByteArray& quantity,
                       const QByteArray& addOn = QByteArray()) {
     return L("s" + module + "BOX") + L("X") + addOn + S("L") + L("rBOX") + L("D11") + L("A2") + L("H15") +
@@ -100,6 +101,15 @@ TEST_F(CitizenJobTest, GoldenJobFramesFromAFilePortAndATcpListener) {
        {5, 2},
        "\x02\x1bG1\r\n" + S("XB") + S("qC") + S("n") + S("c0394") + S("M0591") + S("S" + speed621) + S("L") + L("D11") +
            L("A2") + end("B", speed621, L("Q0010") + L("^02"), S("V0"))},
+      {"CLP7001FrontSensorAndSymbolSet",
+       pmCLP7001,
+       [](TCitizenRig& r) {
+         r.Label.Sensor = stFront;
+         r.Label.CodePage = 27;  // PC-850 Multilingual
+       },
+       {},
+       S("XB") + S("qC") + S("n") + S("c0000") + S("e") + "\x02\x1bp0\r\n" + S("M0548") + S("S" + speed7001) + S("L") +
+           L("D11") + L("A2") + L("ySPM") + end("B", speed7001, L("Q0001"))},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -205,6 +215,21 @@ TEST_F(CitizenJobTest, QRAndDataMatrixRecords) {
   const QByteArray dmNew = Records(pmCLS621, [](TCitizenRig& r) { AddBarcode(r, bcDatamatrix, "DM"); });
   EXPECT_TRUE(dmNew.startsWith("1W1C")) << dmNew.toStdString();
   EXPECT_TRUE(dmNew.endsWith("DM\r\n"));
+}
+
+// Kinds DPL has no record for go as graphics, placed as images: never a record with an
+// empty identifier.
+TEST_F(CitizenJobTest, KindsWithoutARecordReferTheirGraphic) {
+  for (TBarcodes kind : {bc2of5Industrial, bc2of5IndustrialSum}) {
+    SCOPED_TRACE(int(kind));
+    QString name;
+    const QByteArray record = Records(pmCLS621, [&](TCitizenRig& r) {
+      TBarcodeModel& m = AddBarcode(r, kind, QStringLiteral("123456"));
+      EXPECT_TRUE(m.ShouldBeSentAsBitmap());
+      name = r.Driver.GetPrinterBitmapName(1, m);
+    });
+    EXPECT_EQ(record, L(("1Y1100000200039" + name).toLatin1().constData()));
+  }
 }
 
 TEST_F(CitizenJobTest, GraphicsGoAsPCXUploadsThatNetpbmDecodes) {

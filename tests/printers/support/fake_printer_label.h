@@ -51,6 +51,8 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   TPrintSpeed PrintSpeed() const override { return Speed; }
   bool DontSendPrintSpeed() const override { return NoSpeed; }
   bool DontSendAfterPrintSettings() const override { return NoAfterPrintSettings; }
+  TSensorType SensorType() const override { return Sensor; }
+  int CitizenCodePageToSend() const override { return CodePage; }
   const TPrinterOffset* LabelPrintOutOffset() const override { return &PrintOut; }
   const TPrinterOffset* LabelColumnOffset() const override { return &ColumnOff; }
   const TPrinterOffset* LabelActiveOffset() const override { return Active; }
@@ -70,6 +72,8 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   TPrintSpeed Speed = spd3in;
   bool NoSpeed = false;
   bool NoAfterPrintSettings = false;
+  TSensorType Sensor = stDefault;
+  int CodePage = -1;
   // Offsets that send nothing unless a test sets them.
   TPrintOutOffset PrintOut;
   TColumnOffset ColumnOff;

@@ -24,7 +24,7 @@ constexpr char ETX = 3;
 
 // The record identifier of a kind with and without human-readable text; empty for kinds
 // DPL has no record for.
-QByteArray Identifier(TBarcodes kind, bool humanReadable) {
+QByteArray CitizenIdentifier(TBarcodes kind, bool humanReadable) {
   const auto pick = [&](const char* with, const char* without) { return QByteArray(humanReadable ? with : without); };
   switch (kind) {
     case bc3of9:
@@ -75,7 +75,7 @@ QByteArray Identifier(TBarcodes kind, bool humanReadable) {
 }
 
 // A bar width as one character: 0-9, A-Z for 10-35, from "a" on for 36 and more.
-char WidthChar(int n) {
+char CitizenWidthChar(int n) {
   if (n < 10) return char('0' + std::max(n, 0));
   if (n < 36) return char('A' + n - 10);
   return char('a' + n - 36);
@@ -257,7 +257,7 @@ int TCitizenPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
 bool TCitizenPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
   if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model)) {
     // A record with an empty identifier is one the printer cannot read.
-    if (Identifier(barcode->GetKind(), true).isEmpty()) return true;
+    if (BarcodeIdentifier(barcode->GetKind(), true).isEmpty()) return true;
     if (barcode->GetKind() == bcDatamatrix && (barcode->IsEAN128Code() || model.GetText().startsWith(u"~1")))
       return true;
   }
@@ -283,62 +283,15 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
   barcode->OverrideBarWidth();
   const int thin = barcode->GetThinBar();
   const bool wideText = thin > 2;
-  int q = human ? TextAllowance(FModel, kind, thin) : 0;
+  int q = human ? BarcodeTextAllowance(kind, thin) : 0;
   if (kind == bcEAN128 && human) q = wideText ? 36 : 30;
   const int rotation = (((int(orientation) + int(direction) - 1) % 4) + 4) % 4 + 1;
   const int barHeight = Hundredths((across ? model.GetWidthMM() : model.GetHeightMM()) - q);
-  const QByteArray identifier = Identifier(kind, human);
-  const char wide = WidthChar(barcode->GetThickBar());
-  const char narrow = WidthChar(thin);
-
-  QString data = model.GetIsCounter() ? newValue : model.GetTextWithoutChecksum();
-  switch (kind) {
-    case bcEAN128: {
-      QString marked;
-      BuildCode128Subsets(BuildEAN128Data(barcode->GetEAN128(), 1, 5), true, marked, false);
-      data = Code128RoundTrip(marked);
-      break;
-    }
-    case bcEAN13:
-    case bcEAN13Var:
-      data = data.left(12);
-      break;
-    case bcITF14:
-      data = data.left(13);
-      break;
-    case bcUPCE:
-      data = data.mid(1, 6);
-      break;
-    case bc3of9:
-      if (barcode->GetFullASCII3of9()) data = Code39FullASCII(data);
-      break;
-    case bcCodabar: {
-      const QChar first = data.isEmpty() ? QChar() : data.at(0).toUpper();
-      if (first < u'A' || first > u'D') data = u'A' + data + u'A';
-      break;
-    }
-    case bc128:
-    case bcEAN128Dalkor:
-      switch (barcode->GetSubset128()) {
-        case ssA:
-          data = u'A' + data;
-          break;
-        case ssB:
-          data = u'B' + data;
-          break;
-        case ssC:
-          data = u'C' + data;
-          break;
-        default: {
-          QString marked;
-          BuildCode128Subsets(data, false, marked, false);
-          data = Code128RoundTrip(marked);
-        }
-      }
-      break;
-    default:
-      break;
-  }
+  const QByteArray identifier = BarcodeIdentifier(kind, human);
+  const char wide = BarWidthChar(WideBarWidth(*barcode));
+  const char narrow = BarWidthChar(thin);
+  const QString data =
+      LinearBarcodeData(*barcode, kind, model.GetIsCounter() ? newValue : model.GetTextWithoutChecksum());
   const bool bound = !model.GetField().isEmpty();
   const int width = model.GetWidthMM(), height = model.GetHeightMM();
   const int left = model.GetLeftMM(), top = model.GetTopMM();
@@ -348,24 +301,10 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
     const QString text = QString::asprintf("%s%d00%.2d%.2d", barcode->GetPDF417Truncated() ? "T" : "F",
                                            barcode->GetPDF417SecurityLevel(), barcode->GetPDF417RowsNumber(),
                                            barcode->GetPDF417ColumnsNumber()) +
-                         DecodeTildeEscapes(data);
+                         (PDF417DecodesTildes() ? DecodeTildeEscapes(data) : data);
     record = QByteArray::number(rotation) + "z" + narrow + wide + "000" + ToAnsi(location() + text) + EOL;
   } else if (kind == bcDatamatrix) {
-    QString source = data;
-    if (barcode->IsEAN128Code()) source = FNC1ToTilde1(BuildEAN128Data(barcode->GetEAN128(), 1, 5));
-    const QString decoded = DecodeTildeEscapes(source);
-    const int r = DatamatrixFormatRows(barcode->GetDMPreferredFormat());
-    const int c = DatamatrixFormatColumns(barcode->GetDMPreferredFormat());
-    const int mode = int(barcode->GetDMEncodingMode());
-    if (DatamatrixLengthModels.Contains(FModel)) {
-      const QString text =
-          QString::asprintf("%.4d200%d%.3d%.3d", int(ToAnsi(decoded).size()) + 10, mode, r, c) + decoded;
-      record = QByteArray::number(rotation) + "W1C" + narrow + narrow + "000" + ToAnsi(location() + text) + EOL;
-    } else {
-      const QString text = QString::asprintf("200%d%.3d%.3d", mode, r, c) + decoded;
-      record = "T03" + EOL + QByteArray::number(rotation) + "W1c" + narrow + narrow + "000" +
-               ToAnsi(location() + text) + ETX + EOL;
-    }
+    record = DataMatrixRecord(*barcode, rotation, narrow, location(), data);
   } else if (kind == bcQRCode) {
     const int mask = std::clamp(barcode->GetQRCodeMaskNo() - 1, 0, 7);
     const QByteArray text = QByteArray::number(barcode->GetQRCodeModel()) +
@@ -384,9 +323,9 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
       text += QString::asprintf("%.2d", barcode->GetDatabarRowSize());
     record = QByteArray::number(rotation) + "W1k" + narrow + wide + "000" + ToAnsi(location() + text + source) + EOL;
   } else {
-    if (fast && bound) data = data.rightJustified(model.GetMaxTextLength(), u' ');
+    const QString padded = fast && bound ? data.rightJustified(model.GetMaxTextLength(), u' ') : data;
     if (fast) {
-      if (bound) record = QByteArray(1, STX) + Printf("U%.2d", model.GetObjectIndex() + 1) + ToAnsi(data) + EOL;
+      if (bound) record = QByteArray(1, STX) + Printf("U%.2d", model.GetObjectIndex() + 1) + ToAnsi(padded) + EOL;
     } else {
       QString place;
       {
@@ -413,7 +352,7 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
         place = location();
       }
       record = QByteArray::number(rotation) + identifier + wide + narrow + Printf("%.3d", barHeight) +
-               ToAnsi(place + data) + EOL;
+               ToAnsi(place + padded) + EOL;
     }
   }
   if (!record.isEmpty()) SendCommand(record);
@@ -451,4 +390,87 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
   const QByteArray increment = CounterIncrement(model, newStep);
   if (!increment.isEmpty()) SendCommand(increment);
   return true;
+}
+
+// ---- the variants of the Citizen models ----
+
+QByteArray TCitizenPrinter::BarcodeIdentifier(TBarcodes kind, bool humanReadable) const {
+  return CitizenIdentifier(kind, humanReadable);
+}
+
+char TCitizenPrinter::BarWidthChar(int width) const { return CitizenWidthChar(width); }
+
+int TCitizenPrinter::WideBarWidth(IObModelBarCode& barcode) const { return barcode.GetThickBar(); }
+
+int TCitizenPrinter::BarcodeTextAllowance(TBarcodes kind, int thinBar) const {
+  return TextAllowance(FModel, kind, thinBar);
+}
+
+QString TCitizenPrinter::LinearBarcodeData(IObModelBarCode& barcode, TBarcodes kind, const QString& value) const {
+  QString data = value;
+  switch (kind) {
+    case bcEAN128: {
+      QString marked;
+      BuildCode128Subsets(BuildEAN128Data(barcode.GetEAN128(), 1, 5), true, marked, false);
+      data = Code128RoundTrip(marked);
+      break;
+    }
+    case bcEAN13:
+    case bcEAN13Var:
+      data = data.left(12);
+      break;
+    case bcITF14:
+      data = data.left(13);
+      break;
+    case bcUPCE:
+      data = data.mid(1, 6);
+      break;
+    case bc3of9:
+      if (barcode.GetFullASCII3of9()) data = Code39FullASCII(data);
+      break;
+    case bcCodabar: {
+      const QChar first = data.isEmpty() ? QChar() : data.at(0).toUpper();
+      if (first < u'A' || first > u'D') data = u'A' + data + u'A';
+      break;
+    }
+    case bc128:
+    case bcEAN128Dalkor:
+      switch (barcode.GetSubset128()) {
+        case ssA:
+          data = u'A' + data;
+          break;
+        case ssB:
+          data = u'B' + data;
+          break;
+        case ssC:
+          data = u'C' + data;
+          break;
+        default: {
+          QString marked;
+          BuildCode128Subsets(data, false, marked, false);
+          data = Code128RoundTrip(marked);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return data;
+}
+
+QByteArray TCitizenPrinter::DataMatrixRecord(IObModelBarCode& barcode, int rotation, char narrow,
+                                             const QString& location, const QString& value) const {
+  QString source = value;
+  if (barcode.IsEAN128Code()) source = FNC1ToTilde1(BuildEAN128Data(barcode.GetEAN128(), 1, 5));
+  const QString decoded = DecodeTildeEscapes(source);
+  const int r = DatamatrixFormatRows(barcode.GetDMPreferredFormat());
+  const int c = DatamatrixFormatColumns(barcode.GetDMPreferredFormat());
+  const int mode = int(barcode.GetDMEncodingMode());
+  if (DatamatrixLengthModels.Contains(FModel)) {
+    const QString text = QString::asprintf("%.4d200%d%.3d%.3d", int(ToAnsi(decoded).size()) + 10, mode, r, c) + decoded;
+    return QByteArray::number(rotation) + "W1C" + narrow + narrow + "000" + ToAnsi(location + text) + EOL;
+  }
+  const QString text = QString::asprintf("200%d%.3d%.3d", mode, r, c) + decoded;
+  return "T03" + EOL + QByteArray::number(rotation) + "W1c" + narrow + narrow + "000" + ToAnsi(location + text) + ETX +
+         EOL;
 }

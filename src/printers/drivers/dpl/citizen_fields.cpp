@@ -32,11 +32,17 @@ bool PlacedAsImage(IThObjectModel& model) {
 
 QString TCitizenPrinter::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                              int moveY, int, IThObjectModel& model) {
+  return PlaceField(labelWidthMM, labelHeightMM, direction, moveX, moveY, model.GetRotatedWidthMM(),
+                    model.GetRotatedHeightMM(), PlacedAsImage(model), model);
+}
+
+QString TCitizenPrinter::PlaceField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                    int moveY, int width, int height, bool asImage, IThObjectModel& model) {
   const int T = model.GetTopMM(), L = model.GetLeftMM();
-  const int W = model.GetRotatedWidthMM(), H = model.GetRotatedHeightMM();
+  const int W = width, H = height;
   const int LW = labelWidthMM, LH = labelHeightMM, MX = moveX, MY = moveY;
   int row = 0, col = 0;
-  if (PlacedAsImage(model)) {
+  if (asImage) {
     switch (direction) {
       case pdTopDown:
         row = LH - (MY + T) - H;

@@ -11,6 +11,7 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "printers/print_speed_code.h"
+#include "printers/printer_lists.h"
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
 
@@ -180,6 +181,15 @@ void TCitizenPrinter::ChangeCommandSet(bool forAS400) { RebuildDPLCommands(forAS
 
 // ---- the job frame ----
 
+int TCitizenPrinter::MaxLabelLength(int paperKind, int feed) const {
+  const TMyIniFile* ini = IniFile();
+  const int setting = ini ? ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("MaxLabelLength"), 0) : 0;
+  if (setting != 0) return setting;
+  // Continuous paper has no gap to find: half a label more is enough.
+  if (paperKind == 1 || paperKind == 255) return Hundredths(int(Delphi::Round(feed * 1.5)));
+  return std::max(3 * Hundredths(feed), 548);
+}
+
 bool TCitizenPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
   if (!TThermalPrinter::SendLabelHeader1(toFlash, copies, columns, rows)) return false;
   IPrinterLabel* label = FThermalLabel;
@@ -214,15 +224,13 @@ bool TCitizenPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, in
     } else {
       header += Line(Stx("c0000")) + Line(Stx("e"));
     }
-    const TMyIniFile* ini = IniFile();
-    int maxLength = ini ? ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("MaxLabelLength"), 0) : 0;
-    if (maxLength == 0) {
-      if (paper == 1)
-        maxLength = Hundredths(int(Delphi::Round(feed * 1.5)));
-      else
-        maxLength = std::max(3 * Hundredths(feed), 548);
+    if (CitizenSensorTypeModels.Contains(FModel)) {
+      if (label->SensorType() == stFront)
+        header += Line(StxEsc("p0"));
+      else if (label->SensorType() == stRear)
+        header += Line(StxEsc("p1"));
     }
-    header += Line(Stx("M") + Printf("%.4d", maxLength));
+    header += Line(Stx("M") + Printf("%.4d", MaxLabelLength(paper, feed)));
     if (FModel == pmCLP8301) {
       const int cols = std::max(label->Columns(), 1);
       const int total = cols * across + (cols - 1) * label->ColumnGap();
@@ -250,6 +258,9 @@ void TCitizenPrinter::SendLabelHeader2(bool, const QString&) {
   SendCommand(Line("D" + QByteArray::number(HDotSize) + QByteArray::number(VDotSize)));
   SendCommand(Line(PaintModeLine()));
   if (FThermalLabel) SendOffsetToPrinter(FThermalLabel->LabelColumnOffset());
+  const int codePage = FThermalLabel ? FThermalLabel->CitizenCodePageToSend() : -1;
+  if (codePage >= 0 && CitizenCodePageModels.Contains(FModel))
+    SendCommand(Line(QByteArray("yS") + CitizenCodePageEntry(codePage).Code));
 }
 
 void TCitizenPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFlash,
@@ -274,7 +285,6 @@ void TCitizenPrinter::AfterLabelElements(int, int, int, std::uint16_t) {
 }
 
 void TCitizenPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
-  TThermalPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
   IPrinterLabel* label = FThermalLabel;
   const QByteArray name = ToAnsi(labelName);
   const auto module = [](const QString& m) { return ToAnsi(m.isEmpty() ? QStringLiteral("A") : m); };
@@ -308,4 +318,6 @@ void TCitizenPrinter::FinishLabel(int quantity, int copies, bool toFlash, const 
   else
     SendCommand(Line(withoutPrint ? "X" : "E"));
   SendCommand(Line(ToAnsi(DecodeControlMnemonics(SendAfterPrint))));
+  // Logged once the print command went out: a write that fails logs nothing as printed.
+  TThermalPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
 }

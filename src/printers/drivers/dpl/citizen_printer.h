@@ -12,7 +12,10 @@
 // of an inch. The field records are in citizen_fields.cpp, the barcodes in
 // citizen_barcodes.cpp, the uploads in citizen_graphics.cpp.
 
+#include "barcodes/linear/barcode_kinds.h"
 #include "printers/drivers/language_driver.h"
+
+class IObModelBarCode;
 
 class TCitizenPrinter : public TLanguageDriver {
  public:
@@ -98,17 +101,43 @@ class TCitizenPrinter : public TLanguageDriver {
   // [Settings] FastDatabasePrinting: the format is stored in the printer already.
   bool FastDatabasePrinting() const;
   // The counter increment line of a counting object, with EOL; empty for other objects.
-  static QByteArray CounterIncrement(IThObjectModel& model, std::int64_t step);
+  virtual QByteArray CounterIncrement(IThObjectModel& model, std::int64_t step);
+  // The row and column of a record: image-like objects by the print direction alone, text
+  // fields and native barcodes by their orientation first; width and height are the sizes
+  // the placement uses.
+  QString PlaceField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int width,
+                     int height, bool asImage, IThObjectModel& model);
+
+  // ---- Barcode variants (citizen_barcodes.cpp) ----
+  // The record identifier of a kind with and without human-readable text; empty for a kind
+  // that has no record (such a kind goes as a graphic).
+  virtual QByteArray BarcodeIdentifier(TBarcodes kind, bool humanReadable) const;
+  // A bar width as one record character.
+  virtual char BarWidthChar(int width) const;
+  // The wide bar width the record carries.
+  virtual int WideBarWidth(IObModelBarCode& barcode) const;
+  // The human-readable height (tenths of a millimetre) taken off the bars.
+  virtual int BarcodeTextAllowance(TBarcodes kind, int thinBar) const;
+  // The data of a linear record from the value to print.
+  virtual QString LinearBarcodeData(IObModelBarCode& barcode, TBarcodes kind, const QString& value) const;
+  // The Data Matrix record (with its terminator line where the model needs one).
+  virtual QByteArray DataMatrixRecord(IObModelBarCode& barcode, int rotation, char narrow, const QString& location,
+                                      const QString& value) const;
+  // PDF417 data takes tilde escapes.
+  virtual bool PDF417DecodesTildes() const { return true; }
   // STX or SOH followed by text.
   QByteArray Stx(const char* text) const;
   QByteArray StxEsc(const char* text) const;
+  // The STX M maximum label length: [Settings] MaxLabelLength, else by the paper kind from
+  // the feed length (tenths of a millimetre), in hundredths of an inch.
+  int MaxLabelLength(int paperKind, int feed) const;
   // The "A1"/"A2" drawing-mode line of the label.
   QByteArray PaintModeLine() const;
   // Sends the PCX upload of an image already scaled.
   void UploadPCX(const QImage& image, const QString& name, bool mirror, TPrinterMemoryType memoryType);
 
+  std::int64_t FGraphicsBytesSent = 0;
+
  private:
   void Init();
-
-  std::int64_t FGraphicsBytesSent = 0;
 };

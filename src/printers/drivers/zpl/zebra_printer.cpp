@@ -193,6 +193,7 @@ void TZebraPrinter::SendLabelElements(int column, int copy, int copies, std::uin
     const int moveY = (column - 1) * FThermalLabel->ColumnYShift();
     SendCommand(Line(
         QStringLiteral("^FO%1,%2^IMR:IMGCOL%3.PNG^FS").arg(MMtoDots(moveX, 0)).arg(MMtoDots(moveY, 0)).arg(column)));
+    ++Job().LabelRecords;  // the column's whole image is its one record
     return;
   }
   TLanguageDriver::SendLabelElements(column, copy, copies, printColorIndexNumber);

@@ -1,0 +1,192 @@
+// The Datamax DPL driver: construction, memory modules, the two headers and the graphics.
+
+#include "printers/drivers/dpl/datamax_printer.h"
+
+#include "app/my_ini_file.h"
+#include "app/picture_files.h"
+#include "base/ansi_codec.h"
+#include "base/control_mnemonics.h"
+#include "base/delphi_rtl.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+#include "printers/pcx/pcx_image.h"
+#include "printers/print_speed_code.h"
+#include "printers/printer_label.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+QByteArray Line(const QByteArray& text) { return text + EOL; }
+
+QByteArray ModuleLetter(TPrinterMemoryType memoryType) {
+  switch (memoryType) {
+    case pmtRAM:
+      return "A";
+    case pmtBuiltInFlash:
+      return "B";
+    case pmtMemoryCard:
+      return "E";
+    default:
+      return "C";
+  }
+}
+
+// Always a fresh bitmap, scaled by the factors (also when they are 1).
+QImage Redrawn(const QImage& source, double widthChange, double heightChange) {
+  const QSize size(std::max(1, int(Delphi::Round(source.width() * widthChange))),
+                   std::max(1, int(Delphi::Round(source.height() * heightChange))));
+  QImage redrawn(size, QImage::Format_RGB32);
+  redrawn.fill(Qt::white);
+  QPainter painter(&redrawn);
+  painter.drawImage(QRect(QPoint(0, 0), size), source);
+  return redrawn;
+}
+
+}  // namespace
+
+TDatamaxesPrinters::TDatamaxesPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
+                                       IPrinterLabel* thermalLabel)
+    : TCitizenPrinter(comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
+  Init();
+}
+
+TDatamaxesPrinters::TDatamaxesPrinters(int comPort, IPrinterLabel* thermalLabel)
+    : TCitizenPrinter(comPort, thermalLabel) {
+  Init();
+}
+
+TDatamaxesPrinters::TDatamaxesPrinters(const QString& portName, IPrinterLabel* thermalLabel)
+    : TCitizenPrinter(portName, thermalLabel) {
+  Init();
+}
+
+TDatamaxesPrinters::TDatamaxesPrinters(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
+    : TCitizenPrinter(printer, thermalLabel) {}
+
+void TDatamaxesPrinters::Init() { SetModel(pmDmaxTitan); }
+
+void TDatamaxesPrinters::SetDefaultMemoryModules(bool native, bool toFlash) {
+  FNative = native;
+  if (FModel == pmDmaxProdigyPlus || FModel == pmDmaxProdigyMax300) {
+    DefGraphicsModule = DefTmpLabelModule = DefFlashLabelModule = QStringLiteral("A");
+    return;
+  }
+  TCitizenPrinter::SetDefaultMemoryModules(native, toFlash);
+}
+
+// ---- the job frame ----
+
+bool TDatamaxesPrinters::SendLabelHeader1(bool, int, int, int) {
+  QByteArray header;
+  const QByteArray before = ToAnsi(DecodeControlMnemonics(SendBeforePrint));
+  if (!before.isEmpty()) header += Line(before);
+  header += Line(Stx("X") + ToAnsi(DefTmpLabelModule.isEmpty() ? QStringLiteral("A") : DefTmpLabelModule));
+  if (!JobOptions().DontClearPrinterMemory) {
+    if (FModel == pmDmaxProdigyPlus)
+      header += Line(Stx("qA") + Stx("qB"));
+    else if (FModel == pmDmaxProdigyMax300)
+      header += Line(Stx("qA"));
+    else
+      header += Line(Stx("qC"));
+  }
+  header += QByteArray(1, SOH) + "D";  // metric off; no line end
+  header += Line(Stx("n"));
+  if (IPrinterLabel* label = FThermalLabel) {
+    const TPrintDirection direction = label->PrintDirection();
+    int feed = 0;
+    if (direction == pdTopDown || direction == pdDownTop)
+      feed = label->HeightMM();
+    else if (direction == pdLeftRight || direction == pdRightLeft)
+      feed = label->WidthMM();
+    const int paper = label->PaperKind();
+    if (paper == 1)
+      header += Line(Stx("c") + Printf("%.4d", Hundredths(feed)));
+    else if (paper == 2)
+      header += Line(Stx("r"));
+    else
+      header += Line(Stx("c0000")) + Line(Stx("e"));
+    header += Line(Stx("M") + Printf("%.4d", MaxLabelLength(paper, feed)));
+    header += Line(Stx("S") + ToAnsi(PrintSpeedCode(label->PrintSpeed(), FModel)));
+  }
+  SendCommand(header);
+  FGraphicsBytesSent = 0;
+  return true;
+}
+
+void TDatamaxesPrinters::SendLabelHeader2(bool, const QString&) {
+  SendCommand(DPLCommands()[DPL::LabelFormatStart]);
+  if (const TMyIniFile* ini = IniFile()) {
+    HDotSize = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("HPixelSize"), HDotSize);
+    VDotSize = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("VPixelSize"), VDotSize);
+  }
+  SendCommand(Line("D" + QByteArray::number(HDotSize) + QByteArray::number(VDotSize)));
+  SendCommand(Line(PaintModeLine()));
+  if (FThermalLabel) SendOffsetToPrinter(FThermalLabel->LabelColumnOffset());
+}
+
+// ---- graphics ----
+
+void TDatamaxesPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
+                                bool, bool mirror, bool, TPrinterMemoryType memoryType, bool) {
+  // Coded whole before anything is sent: a picture the format cannot hold leaves the printer untouched.
+  const QByteArray pcx = BitmapToPCXBuffer(Redrawn(bitmap.Image, widthChange, heightChange));
+  FGraphicsBytesSent += pcx.size();
+  const QByteArray module = ModuleLetter(memoryType);
+  const QByteArray ansiName = ToAnsi(name);
+  if (module == "B" || module == "E") SendCommand(Line(QByteArray(1, STX) + "x" + module + "G" + ansiName));
+  SendCommand(DPLCommands()[DPL::ImageDownload] + module + (mirror ? "p" : "P") + ansiName + "\r");
+  SendBuffer(pcx.constData(), pcx.size());
+}
+
+void TDatamaxesPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
+                                bool reversed, bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash) {
+  Bitmap(TBitmapTarget{bitmap.Image}, name, widthChange, heightChange, reversed, mirror, native, memoryType, toFlash);
+}
+
+void TDatamaxesPrinters::UploadObjectImage(TPrintDirection direction, int column, IThObjectModel& model) {
+  QImage bitmap = model.GetBitmap32(DPI(), false);
+  const QString name = GetPrinterBitmapName(column, model);
+  model.SetBitmapName(name);
+  if (bitmap.isNull()) return;
+  if (model.GetReversed()) bitmap.invertPixels();
+  double angle = (int(model.GetOrientation()) - 1) * 90.0;
+  if (direction != pdDoNotUpdate) angle += int(direction) * 90.0;
+  const bool colorSupport = FThermalLabel ? FThermalLabel->ColorSupport() : true;
+  const QImage turned = RotateMonoBitmap(bitmap, int(Delphi::Round(angle)), colorSupport);
+  Bitmap9001(turned, name, 1, 1, model.GetReversed(), model.GetMirror(), FNative);
+}
+
+void TDatamaxesPrinters::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
+  if (dynamic_cast<IObModelTextTT*>(&model))
+    SendBitmapTextTT(direction, column, toFlash, model);
+  else if (dynamic_cast<IObModelBitmapPicture*>(&model))
+    SendBitmapPicture(direction, column, toFlash, model);
+  else if (dynamic_cast<IObModelBarCode*>(&model))
+    SendBitmapBarCode(direction, column, toFlash, model);
+  else
+    UploadObjectImage(direction, column, model);
+}
+
+void TDatamaxesPrinters::SendBitmapTextTT(TPrintDirection direction, int column, bool, IThObjectModel& model) {
+  UploadObjectImage(direction, column, model);
+}
+
+void TDatamaxesPrinters::SendBitmapPicture(TPrintDirection direction, int column, bool, IThObjectModel& model) {
+  UploadObjectImage(direction, column, model);
+}
+
+// The barcode as the object draws it (every kind the program encodes), so a kind these
+// printers have no record for still prints whole.
+void TDatamaxesPrinters::SendBitmapBarCode(TPrintDirection direction, int column, bool, IThObjectModel& model) {
+  UploadObjectImage(direction, column, model);
+}
+
+QString TDatamaxesPrinters::DeleteBitmap(int column, IThObjectModel& model) {
+  const QString name = QStringLiteral("$BM$%1-%2").arg(model.GetObjectIndex()).arg(column);
+  model.SetBitmapName(name);
+  SendCommand(Line(QByteArray(1, STX) + "x" + (FNative ? "A" : "C") + "G" + ToAnsi(name)));
+  return name;
+}

@@ -1,0 +1,301 @@
+// A whole label (printer-font text, a counter over three labels, Code 128, EAN-13, QR Code, a
+// box, a line and a picture) printed through both DPL drivers. Each job must hold one record
+// per object, the quantity and the print command; every graphic in the job must be the
+// object's own bitmap (PCX checked by netpbm), and barcodes sent as graphics must still scan.
+
+#include <gtest/gtest.h>
+
+#include "barcodes/support/zxing_decode.h"
+#include "dpl_test_support.h"
+#include "model/barcode_model.h"
+#include "model/line_model.h"
+#include "model/numerator_model.h"
+#include "model/picture/bitmap_picture_model.h"
+#include "model/printer_fonts.h"
+#include "model/rectangle_model.h"
+#include "printers/drivers/dpl/datamax_printer.h"
+
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+
+using namespace DplTest;
+
+namespace {
+
+bool NetpbmMissing() { return QStandardPaths::findExecutable(QStringLiteral("pcxtoppm")).isEmpty(); }
+
+// The length of the PCX picture that starts at the front of data: the header, then run-length
+// codes until every plane row of the picture is filled.
+qsizetype PCXLength(const QByteArray& data) {
+  if (data.size() < 128) return -1;
+  const auto word = [&](int at) { return uchar(data[at]) | (uchar(data[at + 1]) << 8); };
+  const qint64 need = qint64(word(66)) * uchar(data[65]) * (word(10) - word(6) + 1);
+  qint64 filled = 0;
+  qsizetype at = 128;
+  while (filled < need && at < data.size()) {
+    const uchar code = uchar(data[at++]);
+    if (code > 0xC0) {
+      filled += code & 0x3F;
+      ++at;
+    } else {
+      ++filled;
+    }
+  }
+  return filled == need ? at : -1;
+}
+
+// netpbm's reading of a PCX picture, as an RGB32 image.
+QImage Pcxtoppm(const QByteArray& pcx) {
+  QProcess process;
+  process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("pcxtoppm | pnmtopng")});
+  process.write(pcx);
+  process.closeWriteChannel();
+  process.waitForFinished(30000);
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return QImage::fromData(process.readAllStandardOutput(), "png").convertToFormat(QImage::Format_RGB32);
+}
+
+// Every PCX upload of a Citizen job ("I" record: STX I, module, P, name, CR, picture, CR LF).
+QMap<QString, QByteArray> PCXUploads(const QByteArray& job) {
+  QMap<QString, QByteArray> uploads;
+  qsizetype at = 0;
+  while ((at = job.indexOf("\x02I", at)) >= 0) {
+    const qsizetype cr = job.indexOf('\r', at);
+    const QString name = QString::fromLatin1(job.mid(at + 4, cr - at - 4));
+    const QByteArray rest = job.mid(cr + 1);
+    const qsizetype length = PCXLength(rest);
+    EXPECT_GT(length, 0) << name.toStdString();
+    if (length <= 0) break;
+    uploads[name] = rest.left(length);
+    at = cr + 1 + length;
+  }
+  return uploads;
+}
+
+// Every hex image download of a Datamax job (STX I C F name, rows of "80" + count + bytes from
+// the bottom row up, "FFFF"), as the image it draws.
+QMap<QString, QImage> HexUploads(const QByteArray& job) {
+  QMap<QString, QImage> uploads;
+  qsizetype at = 0;
+  while ((at = job.indexOf("\x02"
+                           "ICF",
+                           at)) >= 0) {
+    const qsizetype eol = job.indexOf("\r\n", at);
+    const QString name = QString::fromLatin1(job.mid(at + 4, eol - at - 4));
+    const qsizetype end = job.indexOf("FFFF\r", eol);
+    const QByteArray hex = job.mid(eol + 2, end - eol - 2);
+    QList<QByteArray> rows;
+    for (qsizetype i = 0; i + 4 <= hex.size();) {
+      EXPECT_EQ(hex.mid(i, 2), "80");
+      const int count = hex.mid(i + 2, 2).toInt(nullptr, 16);
+      rows.prepend(QByteArray::fromHex(hex.mid(i + 4, 2 * count)));
+      i += 4 + 2 * count;
+    }
+    const int width = rows.isEmpty() ? 0 : int(rows[0].size()) * 8;
+    QImage image(width, int(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < rows.size(); ++y)
+      for (int x = 0; x < width; ++x)
+        image.setPixel(x, y, (uchar(rows[y][x / 8]) & (0x80 >> (x % 8))) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    uploads[name] = image;
+    at = end;
+  }
+  return uploads;
+}
+
+// The object's bitmap as the printer gets it: a dot is white when 299 R + 587 G + 114 B
+// exceeds 127500 (PCX), or only when it is pure white (hex images).
+QImage Thresholded(const QImage& bitmap, bool pcxRule, int width = -1) {
+  const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
+  QImage out(width < 0 ? rgb.width() : width, rgb.height(), QImage::Format_RGB32);
+  out.fill(Qt::white);
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QRgb p = rgb.pixel(x, y);
+      const bool white =
+          pcxRule ? 299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) > 127500 : (p & 0xFFFFFF) == 0xFFFFFF;
+      out.setPixel(x, y, white ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+  return out;
+}
+
+// Decodes the barcodes in an image set on a white margin.
+std::vector<TZxDecoded> Scan(const QImage& image) {
+  const int margin = 20;
+  QImage framed(image.width() + 2 * margin, image.height() + 2 * margin, QImage::Format_Grayscale8);
+  framed.fill(Qt::white);
+  QPainter(&framed).drawImage(margin, margin, image);
+  std::vector<uint8_t> lum;
+  for (int y = 0; y < framed.height(); ++y)
+    lum.insert(lum.end(), framed.constScanLine(y), framed.constScanLine(y) + framed.width());
+  return ZxDecodeImage(lum, framed.width(), framed.height());
+}
+
+// The record lines of the label format: between the format start and the first store of the
+// format, without the dot size, drawing mode, increment and terminator lines.
+QList<QByteArray> FormatRecords(const QByteArray& job) {
+  const qsizetype start = job.indexOf("\x02L\r\n");
+  QList<QByteArray> records;
+  const QList<QByteArray> lines = job.mid(start + 4).split('\n');
+  for (QByteArray line : lines) {
+    line.chop(line.endsWith('\r') ? 1 : 0);
+    if (line.startsWith('s')) break;  // the end of the label stores the format
+    if (line == "D11" || line == "A1" || line == "A2" || line == "T03" || line.isEmpty()) continue;
+    if (QByteArray("+-<>").contains(line.at(0))) continue;
+    records << line;
+  }
+  return records;
+}
+
+template <class TDriver>
+struct TWholeLabel {
+  TWholeLabel(const QString& port, TPrinters model, const QString& pictureFile) : Rig(port, model) {
+    TFakePrinterLabel& label = Rig.Label;
+    label.Width = 1000;
+    label.Height = 700;
+    Rig.Driver.ChangeCommandSet(false);
+    // A printer-font text is a text object that does not count.
+    TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
+    text.SetBoundsMM(50, 30, 400, 40);
+    text.SetPrinterFont(pf2);
+    text.SetText(QStringLiteral("Hello DPL"));
+    TNumeratorModel& counter = label.Add<TNumeratorModel>(QStringLiteral("Counter"));
+    counter.SetBoundsMM(500, 30, 200, 40);
+    counter.SetPrinterFont(pf2);
+    counter.SetText(QStringLiteral("001"));
+    counter.SetIsCounter(true);
+    counter.SetStep(1);
+    counter.SetFillingZero(QStringLiteral("0"));
+    const auto barcode = [&](const char* name, TBarcodes kind, const QString& value, int left, int top) -> auto& {
+      TBarcodeModel& m = label.Add<TBarcodeModel>(QString::fromLatin1(name));
+      m.SetKind(kind);
+      m.SetBoundsMM(left, top, 300, 120);
+      m.SetThinBar(2);
+      m.SetThickBar(4);
+      m.SetHumanReadable(false);
+      m.SetText(value);
+      return m;
+    };
+    barcode("Code128", bc128, QStringLiteral("ABC-123"), 50, 100);
+    barcode("EAN13", bcEAN13, QStringLiteral("501234567890"), 50, 250);
+    barcode("QR", bcQRCode, QStringLiteral("https://example.com/q?id=42"), 500, 100).SetThinBar(4);
+    TRectangleModel& box = label.Add<TRectangleModel>(QStringLiteral("Box"));
+    box.SetBoundsMM(20, 20, 960, 660);
+    box.SetLineSizeMM(5);
+    label.Add<TLineModel>(QStringLiteral("Line")).SetBoundsMM(50, 400, 900, 5);
+    auto picture = std::make_unique<TBitmapPictureModel>(&label, pictureFile);
+    picture->SetObjectName(QStringLiteral("Picture"));
+    picture->SetBoundsMM(500, 450, 200, 150);
+    Picture = picture.get();
+    label.Models.push_back(std::move(picture));
+  }
+  TRigOf<TDriver> Rig;
+  TBitmapPictureModel* Picture = nullptr;
+};
+
+class DplWholeLabelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadEnglishTexts(); }
+  void SetUp() override {
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    QImage drawing(160, 120, QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QPainter painter(&drawing);
+    painter.fillRect(0, 0, 160, 10, Qt::black);
+    painter.fillRect(20, 30, 50, 70, QColor(0, 0, 150));
+    painter.fillRect(90, 40, 50, 20, QColor(210, 0, 0));
+    painter.end();
+    PictureFile = Folder + QStringLiteral("/picture.png");
+    ASSERT_TRUE(QImageWriter(PictureFile, "png").write(drawing));
+  }
+  QString Folder, PictureFile;
+};
+
+TEST_F(DplWholeLabelTest, CitizenJobHoldsEveryObjectAndItsGraphicsDecodeWithNetpbm) {
+  if (NetpbmMissing()) GTEST_SKIP() << "netpbm is missing";
+  const QString file = Folder + "/citizen.prn";
+  QImage expected;
+  QString pictureName;
+  {
+    TWholeLabel<TCitizenPrinter> whole(file, pmCLP621, PictureFile);
+    RunJob(whole.Rig.Driver, whole.Rig.Label, {3, 1, false, true});
+    expected = Thresholded(whole.Picture->GetBitmap32(whole.Rig.Driver.DPI(), false), true);
+    pictureName = whole.Picture->GetBitmapName();
+  }
+  const QByteArray job = ReadFile(file);
+  const QList<QByteArray> records = FormatRecords(job);
+  EXPECT_EQ(records.size(), 8) << job.toStdString();
+  for (const QByteArray& record : records)
+    EXPECT_TRUE(QByteArray("1234").contains(record.at(0))) << record.toStdString();
+  EXPECT_TRUE(job.contains("\r\n+01\r\n"));  // the counter counts in the printer
+  EXPECT_TRUE(job.contains("\r\nQ0003\r\n"));
+  EXPECT_TRUE(job.endsWith("\r\nE\r\n\r\n"));
+
+  const QMap<QString, QByteArray> uploads = PCXUploads(job);
+  ASSERT_EQ(uploads.keys(), QStringList{pictureName});
+  const QImage decoded = Pcxtoppm(uploads[pictureName]);
+  EXPECT_EQ(decoded, expected);
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const QByteArray& r) {
+    return r.startsWith("1Y11000") && r.endsWith(pictureName.toLatin1());
+  }));
+}
+
+TEST_F(DplWholeLabelTest, DatamaxJobIsNoLongerEmptyAndItsQRGraphicScans) {
+  const QString file = Folder + "/datamax.prn";
+  QImage expected;
+  QString pictureName, qrName;
+  {
+    TWholeLabel<TDatamaxesPrinters> whole(file, pmDmaxTitan, PictureFile);
+    RunJob(whole.Rig.Driver, whole.Rig.Label, {3, 1, false, true});
+    expected = Thresholded(whole.Picture->GetBitmap32(whole.Rig.Driver.DPI(), false), false);
+    pictureName = whole.Picture->GetBitmapName();
+    qrName = whole.Rig.Label.GetModel(QStringLiteral("QR"))->GetBitmapName();
+  }
+  const QByteArray job = ReadFile(file);
+  const QList<QByteArray> records = FormatRecords(job);
+  EXPECT_EQ(records.size(), 8) << job.toStdString();
+  EXPECT_TRUE(job.contains("\r\n+01\r\n"));
+  EXPECT_TRUE(job.contains("\r\nQ0003\r\n"));
+  EXPECT_TRUE(job.endsWith("\r\nE\r\n\r\n"));
+
+  const QMap<QString, QImage> uploads = HexUploads(job);
+  ASSERT_EQ(uploads.size(), 2) << job.toStdString();
+  ASSERT_TRUE(uploads.contains(pictureName));
+  // Rows are whole bytes: the picture's own columns, then white.
+  EXPECT_EQ(uploads[pictureName], Thresholded(expected, false, (expected.width() + 7) / 8 * 8));
+  ASSERT_TRUE(uploads.contains(qrName));
+  const std::vector<TZxDecoded> scanned = Scan(uploads[qrName]);
+  ASSERT_EQ(scanned.size(), 1u);
+  EXPECT_EQ(scanned[0].Format, "QRCode");
+  EXPECT_EQ(scanned[0].Text, "https://example.com/q?id=42");
+}
+
+// Barcodes the Citizen driver sends as graphics scan once netpbm has read their PCX.
+TEST_F(DplWholeLabelTest, CitizenBarcodeGraphicsScanAfterNetpbmReadsThem) {
+  if (NetpbmMissing()) GTEST_SKIP() << "netpbm is missing";
+  const QString file = Folder + "/graphics.prn";
+  {
+    TCitizenRig rig(file, pmCLP621);
+    rig.Label.Width = 1000;
+    rig.Label.Height = 700;
+    rig.Driver.ChangeCommandSet(false);
+    TBarcodeModel& code = rig.Label.Add<TBarcodeModel>(QStringLiteral("Code128"));
+    code.SetKind(bc128);
+    code.SetBoundsMM(50, 50, 500, 150);
+    code.SetThinBar(3);
+    code.SetHumanReadable(false);
+    code.SetText(QStringLiteral("GRAPHIC-128"));
+    code.SetSendAsBitmap(true);
+    RunJob(rig.Driver, rig.Label, {1, 1, false, true});
+  }
+  const QMap<QString, QByteArray> uploads = PCXUploads(ReadFile(file));
+  ASSERT_EQ(uploads.size(), 1);
+  const std::vector<TZxDecoded> scanned = Scan(Pcxtoppm(uploads.first()));
+  ASSERT_EQ(scanned.size(), 1u);
+  EXPECT_EQ(scanned[0].Format, "Code128");
+  EXPECT_EQ(scanned[0].Text, "GRAPHIC-128");
+}
+
+}  // namespace
