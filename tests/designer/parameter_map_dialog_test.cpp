@@ -119,6 +119,9 @@ TEST(CallParameterMap, TheMainWindowsParametersCommandOpensItAndTakesTheNewSepar
   designer.MainForm->UpdateMenuItems();
   QAction* command = designer.MainForm->Action("LabelParamsItem");
   ASSERT_TRUE(command);
+  EXPECT_FALSE(command->isEnabled());  // the command works on a label window
+  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+  designer.MainForm->UpdateMenuItems();
   EXPECT_TRUE(command->isEnabled());
   bool shown = false;
   QTimer::singleShot(0, [&] {
