@@ -486,7 +486,7 @@ TThermalObject* TMDIChild::ObjectAt(int index) const {
 
 TThermalObject* TMDIChild::GetObject(const QString& name) const {
   if (IsNoneText(name)) return nullptr;
-  // "Name.field" names a field of a GS1-128 barcode: the barcode matches by the part before
+  // "Name.field" names a field of a GS1-128 barcode: the barcode matches by the name before
   // the dot, letter case ignored; every other object by its whole name, exactly.
   const qsizetype dot = name.indexOf(QLatin1Char('.'));
   for (TThermalObject* object : FObjects) {

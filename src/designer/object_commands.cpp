@@ -63,8 +63,8 @@ TThermalObject* PlaceObject(TMDIChild& window, IThObjectModel* model, std::uniqu
   return object;
 }
 
-// A duplicated or pasted pictogram gets its frame part made anew, since copies never take
-// the parts of the original along.
+// A duplicated or pasted pictogram gets its frame object made anew, since copies never take
+// the frame of the copied pictogram along.
 TThermalObject* MakePictogramPart(TMDIChild& window, TThermalObject& pictogramObject, TCopyAction action) {
   TBitmapPictureModel* pictogram = PictureOf(pictogramObject);
   if (!pictogram || !IsPictogram(pictogramObject)) return nullptr;
@@ -367,7 +367,7 @@ bool CreatePictogramBitmapPicture(TMDIChild& window, const std::function<bool(IO
   part->SetInternalStore(true);
   TBitmapPictureModel* partModel = part.get();
   TBitmapPictureModel* pictogramModel = pictogram.get();
-  // The part first, so that the pictogram's symbol lies over its frame.
+  // The frame first, so that the pictogram's symbol lies over its frame.
   TThermalObject* partObject = PlaceObject(window, partModel, std::move(part), QString());
   TThermalObject* pictogramObject = PlaceObject(window, pictogramModel, std::move(pictogram), QString());
   if (!partObject || !pictogramObject) return false;
