@@ -16,6 +16,7 @@
 #include "designer/mdi_child.h"
 #include "designer/print_dialog.h"
 #include "designer/thermal_object.h"
+#include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
 #include "document/print_run/parameter_print.h"
 #include "document/print_run/pre_print_checks.h"
@@ -244,6 +245,7 @@ bool TPrintCommand::AskWindows() {
       ChoicesToDialog();
       V.RangeFrom = 1;
       V.RangeTo = 1;
+      V.DatabaseCaption = DatabaseCaptionName(L.FFullDatabaseName);
       if (FQuestions.ChooseRecords(FWindow, V, FSelectedRows) != pwOk) return false;
       ChoicesFromDialog();
       QStringList failures;

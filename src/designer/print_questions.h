@@ -34,6 +34,9 @@ struct TPrintDialogValues {
   bool BackVisible = false;  // the record choice or the new-values dialog came before
   bool TableOpen = false;    // the label's table is open: the record ranges and database fields show
   QString PrinterCaption;
+  // The label's database as the record choice's caption names it: the data file's name, or
+  // the connection string without its credentials.
+  QString DatabaseCaption;
   std::uint16_t MaxColorIndex = 0;
   bool KitQuantity = false;  // the quantity counts kits
 

@@ -1,5 +1,6 @@
 #include "document/data_sources/connection_string.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "base/my_exception.h"
@@ -88,6 +89,77 @@ QString ReplaceConnectionCredentials(const QString& text, const QString& user, c
       item = item.left(eq + 1) + password;
   }
   return items.join(u';');
+}
+
+namespace {
+
+// The items of a connection string with their text as written, split at every ";" outside a
+// quoted value. A quote opens a value only as its first character after "="; a doubled quote
+// inside stands for one. A quote left open makes the whole text split at every ";", so no
+// credential can hide inside a value that never ends.
+QStringList SplitConnectionItemsKeepingText(const QString& text) {
+  QStringList items;
+  QString current;
+  QChar quote;
+  QChar closedQuote;  // the quote that just closed: the same one next reopens it
+  bool seenEquals = false;
+  bool atValueStart = false;
+  for (const QChar c : text) {
+    current += c;
+    if (!quote.isNull()) {
+      if (c == quote) {
+        closedQuote = quote;
+        quote = QChar();
+      }
+      continue;
+    }
+    if (!closedQuote.isNull() && c == closedQuote) {
+      quote = closedQuote;
+      closedQuote = QChar();
+      continue;
+    }
+    closedQuote = QChar();
+    if (c == u';') {
+      current.chop(1);
+      items << current;
+      current.clear();
+      seenEquals = atValueStart = false;
+    } else if (c == u'=' && !seenEquals) {
+      seenEquals = atValueStart = true;
+    } else if (atValueStart && !c.isSpace()) {
+      if (c == u'"' || c == u'\'') quote = c;
+      atValueStart = false;
+    }
+  }
+  if (!quote.isNull()) return text.split(u';');
+  items << current;
+  return items;
+}
+
+bool IsCredentialName(const QString& rawName) {
+  const QString name = rawName.simplified().toLower();
+  static const QStringList kNames{QStringLiteral("password"), QStringLiteral("pwd"),     QStringLiteral("uid"),
+                                  QStringLiteral("user"),     QStringLiteral("user id"), QStringLiteral("username")};
+  return kNames.contains(name) || name.endsWith(QLatin1String("password"));
+}
+
+}  // namespace
+
+QString ConnectionStringWithoutCredentials(const QString& text) {
+  QStringList kept;
+  for (const QString& item : SplitConnectionItemsKeepingText(text)) {
+    const qsizetype eq = item.indexOf(u'=');
+    if (eq >= 0 && IsCredentialName(item.left(eq))) continue;
+    if (item.trimmed().isEmpty()) continue;
+    kept << item;
+  }
+  return kept.join(u';');
+}
+
+QString DatabaseCaptionName(const QString& fullDatabaseName) {
+  // A data file's path has no "=", a connection string always has one.
+  if (!fullDatabaseName.contains(u'=')) return QFileInfo(fullDatabaseName).fileName();
+  return ConnectionStringWithoutCredentials(fullDatabaseName);
 }
 
 QString FormatConnectionTemplate(const QString& templ, const QStringList& args) {

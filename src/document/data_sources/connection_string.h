@@ -30,6 +30,16 @@ QString ReplaceConnectionCredentials(const QString& text, const QString& user, c
 // and log line that shows a connection string.
 QString MaskConnectionPasswords(const QString& connectionString);
 
+// The text without its credential items, for captions that show which database a label
+// reads: Password, PWD, UID, User, User ID, Username and every name ending in "Password"
+// ("Jet OLEDB:Database Password"), compared without case. The other items keep their text;
+// a quoted value may hold ";". Never throws: text that does not parse is split as best it can.
+QString ConnectionStringWithoutCredentials(const QString& text);
+
+// What a caption shows of a label's database: the file name of a data file, or a connection
+// string without its credentials.
+QString DatabaseCaptionName(const QString& fullDatabaseName);
+
 // Fills the "%s" places of a template in order with args; "%%" is one "%". Arguments beyond
 // the places are ignored. Throws EMyException when the template has more places than
 // arguments or another "%" directive: such a template comes from an INI file we do not check.

@@ -31,6 +31,35 @@ TEST(ConnectionString, CredentialsReplacedKeepingEverythingElse) {
       "Provider=P;User ID=ghost;Password=pw;Extended Properties=\"a;b\"");
 }
 
+TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
+  const struct {
+    const char* Text;
+    const char* Shown;
+  } cases[] = {
+      {"Provider=SQLOLEDB;Data Source=srv;User ID=sa;Password=s3cret;Initial Catalog=stock",
+       "Provider=SQLOLEDB;Data Source=srv;Initial Catalog=stock"},
+      // Names in any case and with blanks around them; the ODBC short names.
+      {"DSN=shop; uid = bob ;PWD=x;USERNAME=bob;user=bob;Port=5432", "DSN=shop;Port=5432"},
+      // Every name ending in "password", the kept items as they were written.
+      {"Provider=Microsoft.ACE.OLEDB.12.0;Jet OLEDB:Database Password=db;Data Source=C:\\a.accdb;"
+       "Jet OLEDB:New Database PASSWORD=n;Persist Security Info=False",
+       "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\a.accdb;Persist Security Info=False"},
+      // ";" inside quoted values neither splits an item nor lets a credential through.
+      {"Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes;Password=not-an-item\";Password='a;b''c;d';Mode=Read",
+       "Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes;Password=not-an-item\";Mode=Read"},
+      {"Provider=P;Password=\"say \"\"hi;\"\"\";Data Source=x", "Provider=P;Data Source=x"},
+      // A quote left open: every ";" splits, so the password after it still goes.
+      {"Provider=P;Data Source=\"x;Password=leak;Mode=Read", "Provider=P;Data Source=\"x;Mode=Read"},
+      // Names that only contain a credential word stay; empty items go.
+      {"Password Expiry=30;Userdata=1;;PasswordHint=h", "Password Expiry=30;Userdata=1;PasswordHint=h"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ConnectionStringWithoutCredentials(c.Text), c.Shown) << c.Text;
+
+  EXPECT_EQ(DatabaseCaptionName("/data/shop/stock.csv"), "stock.csv");
+  EXPECT_EQ(DatabaseCaptionName("DSN=shop;UID=bob;PWD=x"), "DSN=shop");
+}
+
 TEST(ConnectionString, TemplateFilledInOrder) {
   EXPECT_EQ(FormatConnectionTemplate("A=%s;B=%s;100%%", {"1", "2", "unused"}), "A=1;B=2;100%");
   EXPECT_THROW(FormatConnectionTemplate("A=%s;B=%s;C=%s", {"1", "2"}), EMyException);
