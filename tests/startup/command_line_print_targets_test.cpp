@@ -46,6 +46,7 @@ QByteArray LabelXml(int printer, const QString& extraSettings = {}, const QStrin
 }
 
 constexpr int kZebra = 7;
+constexpr int kZebraAsDefined = 80;  // the model a label of kZebra maps to on loading
 constexpr int kSystemPrinter = 23;
 
 // The printed formats of a ZPL job: the ^FD data of each, its quantity and its print mode.
@@ -254,6 +255,43 @@ TEST_F(CommandLinePrintTargets, AParameterFileToATcpPrinterGivesTheAddOnOffsetOn
     EXPECT_EQ(formats[i].Pq, QString::number(i + 1)) << i;
     // Only the last job leaves the printer's add-on offset in force.
     EXPECT_EQ(formats[i].WithoutAddOn, i < 2) << i;
+  }
+}
+
+// The add-on a print mode command names reaches the job: the label's own when its printer
+// shift is off, else the defined printer's (a label without the element has the shift on).
+TEST_F(CommandLinePrintTargets, ACommandLinePrintSendsTheAddOnOfTheLabelOrOfItsPrinter) {
+  const struct {
+    const char* Case;
+    const char* LabelSettings;
+    const char* PrinterAddOn;  // CurrentOffsetType of the one defined printer; none without
+    const char* Mode;
+  } cases[] = {
+      {"the label's cutter", "<AddOn>1</AddOn><PrinterShift>0</PrinterShift>", nullptr, "^MMC"},
+      {"the label's peeler", "<AddOn>2</AddOn><PrinterShift>0</PrinterShift>", nullptr, "^MMP"},
+      {"the printer's cutter", "<PrinterName>Cutter</PrinterName>", "1", "^MMC"},
+      {"the printer's cutter over the label's tear-off", "<AddOn>3</AddOn><PrinterName>Cutter</PrinterName>", "1",
+       "^MMC"},
+      // Found by its model and port: the label names no printer.
+      {"the printer's cutter by model and port", "<AddOn>3</AddOn>", "1", "^MMC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    TLoopbackPrinter printer;
+    ASSERT_FALSE(printer.Port.isEmpty());
+    WriteIni(c.PrinterAddOn ? QStringLiteral("[PrinterOptions_001]\r\nName=Cutter\r\nModel=%1\r\nPortName=%2\r\n"
+                                             "CurrentOffsetType=%3\r\n")
+                                  .arg(kZebraAsDefined)
+                                  .arg(printer.Port, QLatin1String(c.PrinterAddOn))
+                            : QString());
+    WriteAll(Root + "/label.xml", LabelXml(kZebra, QLatin1String(c.LabelSettings)));
+    printer.Receive(1);
+    const TRun run = Run({Root + "/label.xml;D;2;Hello"}, printer.Port);
+    const QByteArray job = printer.Take();
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_TRUE(job.contains(c.Mode)) << job.constData();
+    EXPECT_FALSE(job.contains("^MMT")) << job.constData();
   }
 }
 
