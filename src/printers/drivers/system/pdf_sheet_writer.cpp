@@ -184,7 +184,9 @@ const std::vector<uchar>& RunLength(const std::vector<uchar>& samples, std::vect
   auto* out = packed.data();
   qsizetype i = 0;
   while (i < n) {
-    if (i + 128 <= n && std::memcmp(data + i, data + i + 1, 127) == 0) {
+    // The ends first: where they differ (text, bars) the call is not made.
+    if (i + 128 <= n && data[i] == data[i + 1] && data[i] == data[i + 127] &&
+        std::memcmp(data + i, data + i + 1, 127) == 0) {
       *out++ = uchar(257 - 128);
       *out++ = data[i];
       i += 128;
