@@ -59,7 +59,16 @@ TRowKind ReadRow(const QRgb* line, int w, uchar* blues) {
     anyNotBw = _mm_or_si128(anyNotBw, _mm_and_si128(_mm_add_epi32(blues4, one), twoTo254));
     return blues4;
   };
+  const __m128i allOnes = _mm_set1_epi32(-1);
   for (; x + 16 <= w; x += 16) {
+    // Sixteen white dots, most of a sheet, need no sums.
+    const auto* at = reinterpret_cast<const __m128i*>(line + x);
+    const __m128i all = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                      _mm_and_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, colour), colour)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(blues + x), allOnes);
+      continue;
+    }
     const __m128i a = four(x), b = four(x + 4), c = four(x + 8), d = four(x + 12);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(blues + x),
                      _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
