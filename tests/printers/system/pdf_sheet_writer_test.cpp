@@ -18,12 +18,30 @@ namespace {
 
 constexpr double kDpi = 203;
 
+// Kinds 0-2: black and white, grey, colour, with runs of every length and noise. 3: grey whose
+// dots go one, then two alike, so its run-length form is longer than its samples. 4: black and
+// white with white rows, a width that is no whole number of bytes. 5: grey rows, then white,
+// then one dot of colour in the last row.
 QImage Sheet(int kind) {
-  QImage sheet(301, 140, QImage::Format_RGB32);
+  const QSize sizes[] = {{301, 140}, {301, 140}, {301, 140}, {30, 20}, {29, 12}, {45, 9}};
+  QImage sheet(sizes[kind], QImage::Format_RGB32);
   sheet.fill(Qt::white);
   QRandomGenerator random(7 + kind);
   for (int y = 0; y < sheet.height(); ++y)
     for (int x = 0; x < sheet.width(); ++x) {
+      if (kind == 3) {
+        sheet.setPixel(x, y, x % 3 == 0 ? qRgb(40 + y, 40 + y, 40 + y) : qRgb(200, 200, 200));
+        continue;
+      }
+      if (kind == 4) {
+        if (y % 3 != 0 && (x + y) % 5 < 2) sheet.setPixel(x, y, qRgb(0, 0, 0));
+        continue;
+      }
+      if (kind == 5) {
+        if (y < 4 && x % 4 == 1) sheet.setPixel(x, y, qRgb(128, 128, 128));
+        if (y == sheet.height() - 1 && x == 44) sheet.setPixel(x, y, qRgb(10, 20, 30));
+        continue;
+      }
       // Bands of runs of every length and a field of noise in which no dot repeats its left one.
       const bool noise = x > 200;
       const bool dark = noise ? random.bounded(2) == 1 : (x / (1 + y % 200)) % 2 == 1;
@@ -71,14 +89,15 @@ TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   TPdfSheetWriter writer(&file, kDpi, QStringLiteral("Sheets \u00c4\u2713"), QStringLiteral("Verolant"));
-  for (int kind = 0; kind < 3; ++kind) {
+  constexpr int kKinds = 6;
+  for (int kind = 0; kind < kKinds; ++kind) {
     const QImage sheet = Sheet(kind);
     ASSERT_TRUE(writer.AddPage(sheet, sheet.width() * 72 / kDpi, sheet.height() * 72 / kDpi));
   }
   ASSERT_TRUE(writer.Finish());
   file.close();
 
-  for (int kind = 0; kind < 3; ++kind) {
+  for (int kind = 0; kind < kKinds; ++kind) {
     SCOPED_TRACE(kind);
     const QImage sheet = Sheet(kind);
     const QImage page = PagePicture(pdf, kind + 1);
@@ -90,13 +109,13 @@ TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
     EXPECT_EQ(wrong, 0);
   }
 
-  EXPECT_EQ(PictureKinds(pdf), QStringList({"gray 1", "gray 8", "rgb 8"}));
+  EXPECT_EQ(PictureKinds(pdf), QStringList({"gray 1", "gray 8", "rgb 8", "gray 8", "gray 1", "rgb 8"}));
 
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {pdf});
   info.waitForFinished(30000);
   const QString text = QString::fromUtf8(info.readAllStandardOutput());
-  EXPECT_TRUE(text.contains(QStringLiteral("Pages:           3"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Pages:           6"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Sheets \u00c4\u2713"))) << text.toStdString();
   EXPECT_TRUE(info.readAllStandardError().isEmpty());  // no repaired cross-reference table
 }

@@ -6,71 +6,201 @@
 
 #include <zlib.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <array>
 #include <cstring>
+#include <vector>
+
+// The buffers of one sheet's encoding and the deflate state, kept from sheet to sheet: fresh ones
+// for every sheet cost the system new pages each time, more than the encoding itself.
+struct TPdfSheetBuffers {
+  std::vector<uchar> whiteRows, gray, bits, colour, packed, flate;
+  z_stream stream{};
+  bool streamReady = false;
+  TPdfSheetBuffers() = default;
+  TPdfSheetBuffers(const TPdfSheetBuffers&) = delete;
+  TPdfSheetBuffers& operator=(const TPdfSheetBuffers&) = delete;
+  ~TPdfSheetBuffers() {
+    if (streamReady) deflateEnd(&stream);
+  }
+};
 
 namespace {
 
 enum class TSampleKind { BlackWhite, Gray, Colour };
 
+// What the dots of one row hold: only white, only black and white, only grey levels, colour.
+// Black and white is grey with the blue level 0 or 255 ((blue + 1) & 0xfe is 0 for those only),
+// grey is red = green = blue (the two upper bytes of the colour equal the two lower ones).
+enum class TRowKind { White, BlackWhite, Gray, Colour };
+
+// The kind of one row, and its blue levels, a byte a dot (the grey levels when it is grey), in
+// the same pass: the sheet is larger than the processor's nearest caches and is read once.
+TRowKind ReadRow(const QRgb* line, int w, uchar* blues) {
+  quint32 notWhite = 0, notBlackWhite = 0, notGray = 0;
+  int x = 0;
+#ifdef __SSE2__
+  // Sixteen dots at a time: the same sums without a branch per dot.
+  const __m128i colour = _mm_set1_epi32(0xffffff);
+  const __m128i low = _mm_set1_epi32(0xffff);
+  const __m128i blue = _mm_set1_epi32(0xff);
+  const __m128i one = _mm_set1_epi32(1);
+  const __m128i twoTo254 = _mm_set1_epi32(0xfe);
+  __m128i anyNotWhite = _mm_setzero_si128(), anyNotGray = _mm_setzero_si128(), anyNotBw = _mm_setzero_si128();
+  const auto four = [&](int at) {
+    const __m128i dots = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at)), colour);
+    anyNotWhite = _mm_or_si128(anyNotWhite, _mm_xor_si128(dots, colour));
+    anyNotGray =
+        _mm_or_si128(anyNotGray, _mm_xor_si128(_mm_and_si128(_mm_srli_epi32(dots, 8), low), _mm_and_si128(dots, low)));
+    const __m128i blues4 = _mm_and_si128(dots, blue);
+    anyNotBw = _mm_or_si128(anyNotBw, _mm_and_si128(_mm_add_epi32(blues4, one), twoTo254));
+    return blues4;
+  };
+  const __m128i allOnes = _mm_set1_epi32(-1);
+  for (; x + 16 <= w; x += 16) {
+    // Sixteen white dots, most of a sheet, need no sums.
+    const auto* at = reinterpret_cast<const __m128i*>(line + x);
+    const __m128i all = _mm_and_si128(_mm_and_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                      _mm_and_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, colour), colour)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(blues + x), allOnes);
+      continue;
+    }
+    const __m128i a = four(x), b = four(x + 4), c = four(x + 8), d = four(x + 12);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(blues + x),
+                     _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+  }
+  const auto any = [](__m128i v) {
+    return quint32(_mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) != 0xffff);
+  };
+  notWhite = any(anyNotWhite);
+  notGray = any(anyNotGray);
+  notBlackWhite = any(anyNotBw);
+#endif
+  for (; x < w; ++x) {
+    const quint32 dot = line[x] & 0xffffffu;
+    blues[x] = uchar(dot);
+    notWhite |= dot ^ 0xffffffu;
+    notGray |= ((dot >> 8) & 0xffffu) ^ (dot & 0xffffu);
+    notBlackWhite |= ((dot & 0xffu) + 1) & 0xfeu;
+  }
+  if (!notWhite) return TRowKind::White;
+  if (notGray) return TRowKind::Colour;
+  return notBlackWhite ? TRowKind::Gray : TRowKind::BlackWhite;
+}
+
+// One row of levels 0 and 255 as bits, eight to a byte, 1 for white, the last byte's unused
+// bits 0.
+void PackBits(const uchar* levels, int w, uchar* out) {
+  int x = 0;
+#ifdef __SSE2__
+  // movemask gives the first dot the lowest bit; the format wants it the highest.
+  static constexpr auto kReversed = [] {
+    std::array<uchar, 256> table{};
+    for (int i = 0; i < 256; ++i)
+      for (int bit = 0; bit < 8; ++bit)
+        if (i & (1 << bit)) table[size_t(i)] |= uchar(0x80 >> bit);
+    return table;
+  }();
+  for (; x + 16 <= w; x += 16) {
+    const int black = _mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(levels + x)), _mm_setzero_si128()));
+    const int whiteBits = ~black & 0xffff;
+    *out++ = kReversed[size_t(whiteBits & 0xff)];
+    *out++ = kReversed[size_t(whiteBits >> 8)];
+  }
+#endif
+  for (; x < w; x += 8) {
+    uchar byte = 0;
+    for (int k = 0; k < 8 && x + k < w; ++k) byte |= uchar(uchar(levels[x + k] ? 1 : 0) << (7 - k));
+    *out++ = byte;
+  }
+}
+
 // The dots as the image's samples, rows top to bottom: one bit each (1 for white, rows padded
 // to whole bytes) when the sheet holds black and white only, one grey byte when it holds grey
-// levels only, three colour bytes otherwise.
-QByteArray Samples(const QImage& sheet, TSampleKind& kind) {
+// levels only, three colour bytes otherwise. The sheet is read once for its depth and its grey
+// bytes together; black and white rows are packed from those, a white row filled whole.
+const std::vector<uchar>& Samples(const QImage& sheet, TSampleKind& kind, TPdfSheetBuffers& buffers) {
   const int w = sheet.width();
   const int h = sheet.height();
-  QByteArray gray(qsizetype(w) * h, Qt::Uninitialized);
-  auto* out = reinterpret_cast<uchar*>(gray.data());
-  bool blackWhite = true;
-  for (int y = 0; y < h; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(sheet.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const QRgb dot = line[x] | 0xff000000u;
-      *out++ = uchar(dot);
-      if (dot == 0xffffffffu || dot == 0xff000000u) continue;
-      blackWhite = false;
-      if (qRed(dot) != qGreen(dot) || qGreen(dot) != qBlue(dot)) {
+  std::vector<uchar>& white = buffers.whiteRows;
+  white.assign(size_t(h), 0);
+  std::vector<uchar>& gray = buffers.gray;
+  gray.resize(size_t(w) * size_t(h));
+  auto* grayRow = gray.data();
+  kind = TSampleKind::BlackWhite;
+  for (int y = 0; y < h; ++y, grayRow += w) {
+    switch (ReadRow(reinterpret_cast<const QRgb*>(sheet.constScanLine(y)), w, grayRow)) {
+      case TRowKind::White:
+        white[size_t(y)] = 1;
+        break;
+      case TRowKind::BlackWhite:
+        break;
+      case TRowKind::Gray:
+        kind = TSampleKind::Gray;
+        break;
+      case TRowKind::Colour:
         kind = TSampleKind::Colour;
-        QByteArray colour(qsizetype(w) * h * 3, Qt::Uninitialized);
-        auto* rgb = reinterpret_cast<uchar*>(colour.data());
-        for (int row = 0; row < h; ++row) {
-          const auto* dots = reinterpret_cast<const QRgb*>(sheet.constScanLine(row));
-          for (int column = 0; column < w; ++column) {
-            *rgb++ = uchar(qRed(dots[column]));
-            *rgb++ = uchar(qGreen(dots[column]));
-            *rgb++ = uchar(qBlue(dots[column]));
-          }
-        }
-        return colour;
+        break;
+    }
+    if (kind == TSampleKind::Colour) break;
+  }
+  if (kind == TSampleKind::Gray) return gray;
+  if (kind == TSampleKind::BlackWhite) {
+    const int bytesPerLine = (w + 7) / 8;
+    std::vector<uchar>& bits = buffers.bits;
+    bits.resize(size_t(bytesPerLine) * size_t(h));
+    auto* out = bits.data();
+    const uchar* levels = gray.data();
+    for (int y = 0; y < h; ++y, out += bytesPerLine, levels += w) {
+      if (white[size_t(y)]) {
+        std::memset(out, 0xff, size_t(w / 8));
+        if (w % 8) out[bytesPerLine - 1] = uchar(0xff00u >> (w % 8));
+      } else {
+        PackBits(levels, w, out);
       }
     }
+    return bits;
   }
-  if (!blackWhite) {
-    kind = TSampleKind::Gray;
-    return gray;
+  std::vector<uchar>& colour = buffers.colour;
+  colour.resize(size_t(w) * size_t(h) * 3);
+  auto* rgb = colour.data();
+  for (int y = 0; y < h; ++y) {
+    const auto* dots = reinterpret_cast<const QRgb*>(sheet.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      *rgb++ = uchar(qRed(dots[x]));
+      *rgb++ = uchar(qGreen(dots[x]));
+      *rgb++ = uchar(qBlue(dots[x]));
+    }
   }
-  kind = TSampleKind::BlackWhite;
-  const int bytesPerLine = (w + 7) / 8;
-  QByteArray bits(qsizetype(bytesPerLine) * h, '\0');
-  const auto* in = reinterpret_cast<const uchar*>(gray.constData());
-  auto* packed = reinterpret_cast<uchar*>(bits.data());
-  for (int y = 0; y < h; ++y, packed += bytesPerLine)
-    for (int x = 0; x < w; ++x)
-      if (*in++) packed[x >> 3] |= uchar(0x80 >> (x & 7));
-  return bits;
+  return colour;
 }
 
 // The PDF's run-length encoding: a length byte 0..127 before that many + 1 bytes as they
 // are, 257 - n before one byte repeated n (2..128) times, 128 at the end. A sheet is mostly
 // long runs of white: this pass costs a fraction of what deflate costs over the raw samples,
-// and leaves it a tenth of the bytes.
-QByteArray RunLength(const QByteArray& samples) {
-  const auto* data = reinterpret_cast<const uchar*>(samples.constData());
-  const qsizetype n = samples.size();
-  // At worst one length byte per 128 bytes as they are, and the end mark.
-  QByteArray packed(n + n / 128 + 2, Qt::Uninitialized);
-  auto* out = reinterpret_cast<uchar*>(packed.data());
+// and leaves it a tenth of the bytes. A whole run of 128 is found by one comparison of the
+// bytes with themselves one further on (memcmp compares many at a time).
+const std::vector<uchar>& RunLength(const std::vector<uchar>& samples, std::vector<uchar>& packed) {
+  const uchar* data = samples.data();
+  const qsizetype n = qsizetype(samples.size());
+  // At worst four bytes for three: one as it is (two) before a run of two (two); and the end mark.
+  packed.resize(size_t(n + (n + 2) / 3 + 2));
+  auto* out = packed.data();
   qsizetype i = 0;
   while (i < n) {
+    // The ends first: where they differ (text, bars) the call is not made.
+    if (i + 128 <= n && data[i] == data[i + 1] && data[i] == data[i + 127] &&
+        std::memcmp(data + i, data + i + 1, 127) == 0) {
+      *out++ = uchar(257 - 128);
+      *out++ = data[i];
+      i += 128;
+      continue;
+    }
     qsizetype j = i + 1;
     while (j < n && j - i < 128 && data[j] == data[i]) ++j;
     if (j - i >= 2) {
@@ -88,24 +218,30 @@ QByteArray RunLength(const QByteArray& samples) {
     i = j;
   }
   *out++ = 128;
-  packed.truncate(out - reinterpret_cast<uchar*>(packed.data()));
+  packed.resize(size_t(out - packed.data()));
   return packed;
 }
 
-// Bytes as a zlib stream (the PDF's FlateDecode); empty when zlib fails. After the run lengths
-// the fastest level packs within a tenth of the best.
-QByteArray Flate(const QByteArray& bytes) {
-  z_stream stream{};
-  if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return {};
-  QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+// Bytes as a zlib stream (the PDF's FlateDecode) into the buffers; false when zlib fails. After the
+// run lengths the fastest level packs within a tenth of the best. The stream is set up once and
+// reset for each sheet, which packs the same bytes as a fresh one.
+bool Flate(const std::vector<uchar>& bytes, TPdfSheetBuffers& buffers) {
+  z_stream& stream = buffers.stream;
+  if (!buffers.streamReady) {
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return false;
+    buffers.streamReady = true;
+  } else if (deflateReset(&stream) != Z_OK) {
+    return false;
+  }
+  std::vector<uchar>& out = buffers.flate;
+  out.resize(size_t(deflateBound(&stream, uLong(bytes.size()))));
+  stream.next_in = const_cast<Bytef*>(bytes.data());
   stream.avail_in = uInt(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.next_out = out.data();
   stream.avail_out = uInt(out.size());
   const int result = deflate(&stream, Z_FINISH);
-  out.resize(qsizetype(stream.total_out));
-  deflateEnd(&stream);
-  return result == Z_STREAM_END ? out : QByteArray();
+  out.resize(size_t(stream.total_out));
+  return result == Z_STREAM_END;
 }
 
 QByteArray Number(double value) {
@@ -128,7 +264,13 @@ QByteArray TextString(const QString& text) {
 }  // namespace
 
 TPdfSheetWriter::TPdfSheetWriter(QIODevice* device, double dpi, const QString& title, const QString& creator)
-    : FDevice(device), FDpi(dpi > 0 ? dpi : 72), FTitle(title), FCreator(creator) {}
+    : FDevice(device),
+      FDpi(dpi > 0 ? dpi : 72),
+      FTitle(title),
+      FCreator(creator),
+      FBuffers(std::make_unique<TPdfSheetBuffers>()) {}
+
+TPdfSheetWriter::~TPdfSheetWriter() = default;
 
 int TPdfSheetWriter::NewObject() {
   FOffsets.push_back(-1);
@@ -172,8 +314,10 @@ bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heig
                            ? picture
                            : picture.convertToFormat(QImage::Format_RGB32);
   TSampleKind kind = TSampleKind::BlackWhite;
-  const QByteArray flate = Flate(RunLength(Samples(sheet, kind)));
-  if (flate.isEmpty()) return false;
+  if (!Flate(RunLength(Samples(sheet, kind, *FBuffers), FBuffers->packed), *FBuffers)) return false;
+  // The device takes the deflated bytes where they are.
+  const QByteArray flate =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(FBuffers->flate.data()), qsizetype(FBuffers->flate.size()));
   const int image = NewObject();
   const int page = NewObject();
   const int content = NewObject();

@@ -12,15 +12,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QImage;
 class QIODevice;
+struct TPdfSheetBuffers;
 
 class TPdfSheetWriter {
  public:
   // device is open for writing and outlives the writer; dpi is the pictures' resolution.
   TPdfSheetWriter(QIODevice* device, double dpi, const QString& title, const QString& creator);
+  ~TPdfSheetWriter();
 
   // One page of widthPt x heightPt points (1/72 inch) with the picture at its top left, one
   // dot of the picture per dot of the resolution. False when the device refuses the bytes.
@@ -44,6 +47,7 @@ class TPdfSheetWriter {
   bool FFailed = false;
   std::vector<qint64> FOffsets;  // by object number - 1
   std::vector<int> FPageObjects;
+  std::unique_ptr<TPdfSheetBuffers> FBuffers;  // kept from page to page
   static constexpr int kCatalog = 1;
   static constexpr int kPages = 2;
 };
