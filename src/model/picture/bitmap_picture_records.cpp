@@ -239,7 +239,8 @@ bool TBitmapPictureModel::Load(TRecordReader& reader, TLoadContext& load) {
     const int rowBytes = (width + 7) / 8;
     QImage picture(width, height, QImage::Format_ARGB32);
     picture.fill(Qt::white);
-    for (int y = 0; y < height; ++y) {
+    // A picture without width has no rows to read, however many the record claims.
+    for (int y = 0; rowBytes > 0 && y < height; ++y) {
       auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
       for (int i = 0; i < rowBytes; ++i) {
         const std::uint8_t byte = reader.ReadByte("Bitmap");
