@@ -168,6 +168,19 @@ bool BmpRowsMissing(const QByteArray& bytes) {
   return width > 0 && pixelOffset + stride * height > bytes.size();
 }
 
+// A PNG chunk whose stated length reaches past the end of the bytes: the decoder would set
+// that much memory aside (up to 2 GB) before finding the data missing.
+bool PngChunkPastEnd(const QByteArray& bytes) {
+  qint64 at = 8;  // after the signature
+  while (at + 8 <= bytes.size()) {
+    const qint64 length = qFromBigEndian<quint32>(bytes.constData() + at);
+    if (at + 12 + length > bytes.size()) return true;
+    if (bytes.mid(at + 4, 4) == "IEND") return false;
+    at += 12 + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RegisterPictureDecoder(TGraphicKind kind, TPictureDecoder decoder) {
@@ -179,6 +192,7 @@ bool LoadBitmap32FromBytes(const QByteArray& bytes, TDecodedPicture& picture) {
   if (!FindGraphicClassBySignature(bytes, kind)) return false;
   if (kind == gkMetafile) Refuse("strPictureIsMetafile", QString());
   if (kind == gkBMP && BmpRowsMissing(bytes)) Refuse("strPictureUnreadable", QStringLiteral("BMP"));
+  if (kind == gkPNG && PngChunkPastEnd(bytes)) Refuse("strPictureUnreadable", QStringLiteral("PNG"));
   if (kind == gkPCX) {
     const TPictureDecoder decoder = PCXDecoder.load();
     if (!decoder) Refuse("strPictureUnreadable", QStringLiteral("PCX"));

@@ -101,6 +101,9 @@ TEST_F(PictureFilesTest, PicturesThatCannotBeUsedAreRefusedWithAClearError) {
   QByteArray claimsWide = bmp.left(200);
   qToLittleEndian<qint32>(655392, claimsWide.data() + 18);
   qToLittleEndian<qint32>(48, claimsWide.data() + 22);
+  // A PNG whose first chunk after the header claims a gigabyte.
+  QByteArray chunkClaimsMore = png;
+  qToBigEndian<quint32>(0x3E000026, chunkClaimsMore.data() + 33);
   struct TCase {
     const char* Name;
     QByteArray Bytes;
@@ -112,6 +115,7 @@ TEST_F(PictureFilesTest, PicturesThatCannotBeUsedAreRefusedWithAClearError) {
       {"just_above_the_limit", PictureBytes::PngHeaderOnly(10001, 10000), "strPictureTooLarge"},
       {"cut_short", png.left(png.size() / 2), "strPictureUnreadable"},
       {"bmp_cut_short", bmp.left(bmp.size() / 2), "strPictureUnreadable"},
+      {"png_chunk_claims_more", chunkClaimsMore, "strPictureUnreadable"},
       {"bmp_header_claims_more_rows", claimsWide, "strPictureUnreadable"},
       {"metafile", Padded("\xd7\xcd\xc6\x9a", 200), "strPictureIsMetafile"},
   };
