@@ -8,49 +8,24 @@
 
 #include "designer/edit_geometry.h"
 #include "designer/mdi_child.h"
+#include "designer/selection_look.h"
 #include "designer/thermal_object.h"
 
-namespace {
-
-const QColor FrameColor(255, 0, 0);
-const QColor HandleColor(0, 0, 255);
-
-Qt::CursorShape HandleCursor(THandleKind kind) {
-  switch (kind) {
-    case hkN:
-    case hkS:
-      return Qt::SizeVerCursor;
-    case hkE:
-    case hkW:
-      return Qt::SizeHorCursor;
-    case hkNE:
-    case hkSW:
-      return Qt::SizeBDiagCursor;
-    case hkSE:
-    case hkNW:
-      return Qt::SizeFDiagCursor;
-    default:
-      return Qt::ArrowCursor;
-  }
-}
-
-}  // namespace
-
 void TThermalObject::PaintBorder(QPainter& painter) {
-  painter.setPen(QPen(FrameColor, 1));
+  painter.setPen(QPen(SelectionFrameColor, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   if (!FThermalChild || FThermalChild->ObjectDragRunning()) return;
   const int w = width(), h = height(), w2 = w / 2, h2 = h / 2;
   if (FThermalChild->Selected().size() != 1) {
     for (const QRect& r : {QRect(0, 0, 6, 6), QRect(w - 6, 0, 6, 6), QRect(w - 6, h - 6, 6, 6), QRect(0, h - 6, 6, 6)})
-      painter.fillRect(r, FrameColor);
+      painter.fillRect(r, SelectionFrameColor);
     return;
   }
   for (const QRect& r :
        {QRect(0, 0, 6, 6), QRect(w2 - 3, 0, 6, 6), QRect(w - 6, 0, 6, 6), QRect(w - 6, h2 - 3, 6, 6),
         QRect(w - 6, h - 6, 6, 6), QRect(w2 - 3, h - 6, 6, 6), QRect(0, h - 6, 6, 6), QRect(0, h2 - 3, 6, 6)})
-    painter.fillRect(r, HandleColor);
+    painter.fillRect(r, SelectionHandleColor);
 }
 
 void TThermalObject::FastFramePress(QMouseEvent* event) {

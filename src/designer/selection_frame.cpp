@@ -7,31 +7,10 @@
 #include "designer/edit_geometry.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/selection_look.h"
 #include "designer/thermal_object.h"
 
 namespace {
-
-const QColor FrameColor(255, 0, 0);
-const QColor HandleColor(0, 0, 255);
-
-Qt::CursorShape HandleCursor(THandleKind kind) {
-  switch (kind) {
-    case hkN:
-    case hkS:
-      return Qt::SizeVerCursor;
-    case hkE:
-    case hkW:
-      return Qt::SizeHorCursor;
-    case hkNE:
-    case hkSW:
-      return Qt::SizeBDiagCursor;
-    case hkSE:
-    case hkNW:
-      return Qt::SizeFDiagCursor;
-    default:
-      return Qt::ArrowCursor;
-  }
-}
 
 // While an object tool is chosen, the mouse draws a new object over this one.
 bool DrawingToolChosen(const TMDIChild* window) {
@@ -53,7 +32,7 @@ TSelectionHandle::TSelectionHandle(TSelectionBorder* border, THandleKind kind)
 
 void TSelectionHandle::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), HandleColor);
+  painter.fillRect(rect(), SelectionHandleColor);
 }
 
 void TSelectionHandle::mousePressEvent(QMouseEvent* event) {
@@ -167,7 +146,7 @@ void TSelectionBorder::MyBringToFront() {
 
 void TSelectionBorder::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(QPen(FrameColor, 1));
+  painter.setPen(QPen(SelectionFrameColor, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   if (FDragging || !FMultiSelect) return;
@@ -175,7 +154,7 @@ void TSelectionBorder::paintEvent(QPaintEvent*) {
   const int s = HandleSize(this), w = width(), h = height();
   for (const QRect& square :
        {QRect(0, 0, s, s), QRect(w - s, 0, s, s), QRect(w - s, h - s, s, s), QRect(0, h - s, s, s)})
-    painter.fillRect(square, FrameColor);
+    painter.fillRect(square, SelectionFrameColor);
 }
 
 void TSelectionBorder::mousePressEvent(QMouseEvent* event) {
