@@ -163,8 +163,11 @@ TModalResult TPrintCommand::Ask(const QString& caption, const QString& text, TMs
 }
 
 void TPrintCommand::FillDialogValues() {
-  TThermalPrinter* printer = L.ThPrinter();
-  V.Printer = L.FPrinter;
+  FillPrinterValues(V, L);
+  FillPrinterChoices(V, L, IniBool(FIni, kSettings, QStringLiteral("ChoosePrinterBeforePrint"), false));
+  V.PrinterShift = L.FPrinterShift;
+  V.ColumnOffset = {L.ColumnOffset().Value, L.ColumnOffset().DontSend};
+  V.DontSendAfterPrintSettings = L.FDontSendAfterPrintSettings;
   V.FirstShow = true;
   V.TableOpen = L.TableActive();
   V.Copies = L.FPrintCopies;
@@ -172,7 +175,6 @@ void TPrintCommand::FillDialogValues() {
   V.DontSendHeadHeat = L.FDontSendHeadHeat;
   V.PrintSpeed = L.FPrintSpeed;
   V.DontSendPrintSpeed = L.FDontSendPrintSpeed;
-  V.PrinterDPI = printer ? printer->DPI() : 0;
   // Program-wide heat and speed stand for every label.
   if (IniBool(FIni, kSettings, QStringLiteral("GlobalHeat"), false))
     V.HeadHeat = FIni->ReadInteger(kSettings, QStringLiteral("GlobalHeatValue"), 15);
@@ -193,11 +195,6 @@ void TPrintCommand::FillDialogValues() {
   const bool globalPeelOff = IniBool(FIni, kSettings, QStringLiteral("GlobalWaitForPeelOff"), false);
   V.WaitForPeelOff = globalPeelOff || L.FWaitForPeelOff;
   V.WaitForPeelOffEnabled = !globalPeelOff;
-  const QString printerName = printer ? printer->PrinterName() : QString();
-  V.PrinterCaption =
-      L.FPrinterInfoObj
-          ? QStringLiteral("%1 (%2, %3)").arg(L.FPrinterInfoObj->PrinterName, printerName, L.FPrinterInfoObj->PortName)
-          : printerName;
 }
 
 void TPrintCommand::ChoicesToDialog() {
@@ -403,6 +400,8 @@ TPrintOutcome TPrintCommand::Run() {
   L.UpdateGlobalCounters();
   FillDialogValues();
   if (!AskWindows()) return TPrintOutcome::Cancelled;
+  printer = L.ThPrinter();  // the user may have picked another printer in the print dialog
+  if (!printer) throw EMyException(GetLangText("strPrinterModelHasNoDriver"));
   if (!Confirmations()) return TPrintOutcome::Cancelled;
   if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
   Print(*printer);

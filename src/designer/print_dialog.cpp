@@ -3,6 +3,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,8 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/global_tables.h"
 #include "app/language.h"
@@ -28,6 +32,8 @@
 #include "designer/graphics_output_name_dialog.h"
 #include "designer/mdi_child.h"
 #include "document/label_database.h"
+#include "document/thermal_label.h"
+#include "printers/printer_offset.h"
 #include "printers/th_printer_info.h"
 #include "printers/thermal_printer.h"
 
@@ -35,9 +41,58 @@ int MaxPrintQuantity(TPrinters model) { return ZebraModels.Contains(model) ? 300
 
 namespace {
 
+// Wide enough for any offset a label can hold; the edits show it as "no limit".
+constexpr double kNoLimit = 99999.9;
+
+// An offset in millimetres with one decimal. It takes "," as well as "." and, left with a
+// number outside its limits, settles on the nearest limit.
+class TMillimetreSpin : public QDoubleSpinBox {
+ public:
+  explicit TMillimetreSpin(QWidget* parent) : QDoubleSpinBox(parent) {
+    setDecimals(1);
+    setSingleStep(0.1);
+    setRange(-kNoLimit, kNoLimit);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    setAccelerated(true);
+  }
+  QString textFromValue(double value) const override { return QString::asprintf("%.1f", value); }
+  double valueFromText(const QString& text) const override { return StrToFloatAnySep(text); }
+  QValidator::State validate(QString& text, int&) const override {
+    const QString number = text.trimmed();
+    static const QRegularExpression form(QStringLiteral(R"(^-?[0-9]*([.,][0-9]?)?$)"));
+    if (!form.match(number).hasMatch()) return QValidator::Invalid;
+    if (number.isEmpty() || number == u'-' || !number.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+      return QValidator::Intermediate;
+    const double value = StrToFloatAnySep(number);
+    return value < minimum() - 1e-9 || value > maximum() + 1e-9 ? QValidator::Intermediate : QValidator::Acceptable;
+  }
+  void fixup(QString& text) const override {
+    if (!text.contains(QRegularExpression(QStringLiteral("[0-9]")))) return;
+    text = textFromValue(std::clamp(StrToFloatAnySep(text), minimum(), maximum()));
+  }
+};
+
 QString Millimetres(int tenths) { return QString::asprintf("%.1f", tenths / 10.0); }
 
 int Tenths(const QString& text) { return static_cast<int>(Delphi::Round(StrToFloatAnySep(text) * 10.0)); }
+
+int Tenths(QDoubleSpinBox* edit) {
+  edit->interpretText();  // a number still being typed counts
+  return static_cast<int>(Delphi::Round(edit->value() * 10.0));
+}
+
+void ShowOffset(QDoubleSpinBox* edit, int tenths) {
+  // Limits of another printer must not cut the value: they return when the edit is entered.
+  edit->setRange(-kNoLimit, kNoLimit);
+  edit->setValue(tenths / 10.0);
+}
+
+TOffsetSetting OffsetSetting(const TPrinterOffset& offset) { return {offset.Value, offset.DontSend}; }
+
+// The after-print add-ons and their option texts.
+constexpr std::pair<TAddOns, const char*> kAddOnKeys[] = {
+    {addNone, "strNothing"}, {addCutter, "strCutter"},     {addPeeler, "strPeeler"},
+    {addTear, "strTearOff"}, {addRewinder, "strRewinder"}, {addApplicator, "strApplicator"}};
 
 QLineEdit* DigitsEdit(QWidget* parent, const char* name, int maxLength = 0) {
   auto* edit = new QLineEdit(parent);
@@ -82,12 +137,87 @@ bool MayChangePrintSettings() {
 
 }  // namespace
 
+TOffsetLimits OffsetLimits(TPrinters model, TOffsetEdit edit) {
+  if (ZebraModels.Contains(model) && edit != TOffsetEdit::AfterPrint) {
+    // 128 printer dots at the model's resolution.
+    const TThPrinterInfo* info = GetPrinterModelInfo(model);
+    if (info && info->DPI > 0) {
+      const double limit = 3251.2 / info->DPI;
+      return {-limit, limit};
+    }
+  }
+  if (TSCModels.Contains(model)) return {-25.4, 25.4};
+  if (edit == TOffsetEdit::Horizontal) return {0, kNoLimit};
+  return {-kNoLimit, kNoLimit};
+}
+
+TAddOns AddOnOfOption(const QString& text) {
+  for (const auto& [addOn, key] : kAddOnKeys)
+    if (text == GetLangText(key)) return addOn;
+  return addNone;
+}
+
+void FillPrinterValues(TPrintDialogValues& values, TThermalLabel& label) {
+  TThermalPrinter* printer = label.ThPrinter();
+  values.Printer = label.FPrinter;
+  values.PrinterDPI = printer ? printer->DPI() : 0;
+  const QString printerName = printer ? printer->PrinterName() : QString();
+  values.PrinterCaption =
+      label.FPrinterInfoObj ? QStringLiteral("%1 (%2, %3)")
+                                  .arg(label.FPrinterInfoObj->PrinterName, printerName, label.FPrinterInfoObj->PortName)
+                            : printerName;
+  values.AfterPrintOptions.clear();
+  if (printer) printer->GetOptions(values.AfterPrintOptions);
+  values.PrintOutOffset = OffsetSetting(label.PrintOutOffset());
+  for (const auto& [addOn, key] : kAddOnKeys)
+    values.AddOnOffsets[static_cast<std::size_t>(addOn)] = OffsetSetting(label.WorkingOffset(addOn));
+  values.ActiveAddOn = label.ActiveAddOn();
+  values.WhenToCut = label.CutterOffset().WhenToCut;
+  values.CutNumber = label.CutterOffset().CutNumber;
+}
+
+void FillPrinterChoices(TPrintDialogValues& values, TThermalLabel& label, bool choosePrinter) {
+  values.ChoosePrinter = choosePrinter;
+  values.PrinterChoices.clear();
+  values.ChosenPrinter = -1;
+  if (!choosePrinter) return;
+  const TPrinterInfoList& printers = label.DefinedPrinters();
+  for (std::size_t i = 0; i < printers.size(); ++i) {
+    const TPrinterInfo* info = printers[i].get();
+    if (!info || info->IsDeleted) continue;
+    QString text;
+    if (DriverModels.Contains(info->Model)) {
+      text = QStringLiteral("%1 (%2: %3)").arg(info->PrinterName, GetLangText("strDriver"), info->PrinterDriver);
+    } else {
+      const TThPrinterInfo* model = GetPrinterModelInfo(info->Model);
+      text = QStringLiteral("%1 (%2, %3)").arg(info->PrinterName, model ? model->Name : QString(), info->PortName);
+    }
+    values.PrinterChoices.append({text, static_cast<int>(i)});
+  }
+  std::stable_sort(values.PrinterChoices.begin(), values.PrinterChoices.end(),
+                   [](const TPrinterChoice& a, const TPrinterChoice& b) {
+                     return QString::compare(a.Text, b.Text, Qt::CaseInsensitive) < 0;
+                   });
+  for (int i = 0; i < values.PrinterChoices.size(); ++i) {
+    const int index = values.PrinterChoices[i].Index;
+    if (label.FPrinterInfoObj && printers[static_cast<std::size_t>(index)].get() == label.FPrinterInfoObj)
+      values.ChosenPrinter = i;
+  }
+}
+
 TPrintDlg::TPrintDlg(TMDIChild* window, TDesignerDialogs& dialogs, QWidget* parent)
     : TLocalizedForm(parent), FWindow(window), FDialogs(dialogs) {
   setObjectName(QStringLiteral("PrintDlg"));
   setProperty("Tag", 1);  // laid out by its layouts
 
+  auto* printerCaption = Named(new QLabel(this), "PrinterCaptionLbl");
   PrinterLbl = Named(new QLabel(this), "PrinterLbl");
+  PrinterCBox = Named(new QComboBox(this), "PrinterCBox");
+  PrinterCBox->setVisible(false);
+  auto* printerRow = new QHBoxLayout;
+  printerRow->addWidget(printerCaption);
+  printerRow->addWidget(PrinterLbl, 1);
+  printerRow->addWidget(PrinterCBox, 1);
 
   auto* parameters = Named(new QGroupBox(this), "PrintParametersGroup");
   QuantityLbl = new QLabel(parameters);
@@ -115,6 +245,41 @@ TPrintDlg::TPrintDlg(TMDIChild* window, TDesignerDialogs& dialogs, QWidget* pare
   parametersLayout->addWidget(PrintSpeedCBox, 4, 1);
   parametersLayout->addWidget(SpeedUnitLbl, 4, 2);
   parametersLayout->addWidget(DontSendPrintSpeedBox, 4, 3);
+  PrinterSetupBtn = Named(new QPushButton(parameters), "PrinterSetupBtn");
+  parametersLayout->addWidget(PrinterSetupBtn, 5, 0, 1, 2);
+
+  AfterPrintGroup = Named(new QGroupBox(this), "AfterPrintGroup");
+  AfterPrintCBox = Named(new QComboBox(AfterPrintGroup), "AfterPrintCBox");
+  AfterPrintOffsetLbl = new QLabel(AfterPrintGroup);
+  AfterPrintOffsetEdit = Named(new TMillimetreSpin(AfterPrintGroup), "AfterPrintOffsetEdit");
+  AfterPrintDontSendBox = Named(new QCheckBox(AfterPrintGroup), "AfterPrintDontSendBox");
+  AfterJobRBtn = Named(new QRadioButton(AfterPrintGroup), "AfterJobRBtn");
+  AfterLabelsRBtn = Named(new QRadioButton(AfterPrintGroup), "AfterLabelsRBtn");
+  CutCountEdit = DigitsEdit(AfterPrintGroup, "CutCountEdit", 3);
+  auto* afterPrintLayout = new QGridLayout(AfterPrintGroup);
+  afterPrintLayout->addWidget(AfterPrintCBox, 0, 0, 1, 3);
+  afterPrintLayout->addWidget(AfterPrintOffsetLbl, 1, 0);
+  afterPrintLayout->addWidget(AfterPrintOffsetEdit, 1, 1);
+  afterPrintLayout->addWidget(AfterPrintDontSendBox, 1, 2);
+  afterPrintLayout->addWidget(AfterJobRBtn, 2, 0, 1, 3);
+  afterPrintLayout->addWidget(AfterLabelsRBtn, 3, 0);
+  afterPrintLayout->addWidget(CutCountEdit, 3, 1);
+  DontSendAfterPrintBox = Named(new QCheckBox(this), "DontSendAfterPrintBox");
+
+  PrintOutOffsetsGroup = Named(new QGroupBox(this), "PrintOutOffsetsGroup");
+  VerticalOffsetLbl = new QLabel(PrintOutOffsetsGroup);
+  VerticalOffsetEdit = Named(new TMillimetreSpin(PrintOutOffsetsGroup), "VerticalOffsetEdit");
+  VerticalDontSendBox = Named(new QCheckBox(PrintOutOffsetsGroup), "VerticalDontSendBox");
+  HorizontalOffsetLbl = new QLabel(PrintOutOffsetsGroup);
+  HorizontalOffsetEdit = Named(new TMillimetreSpin(PrintOutOffsetsGroup), "HorizontalOffsetEdit");
+  HorizontalDontSendBox = Named(new QCheckBox(PrintOutOffsetsGroup), "HorizontalDontSendBox");
+  auto* offsetsLayout = new QGridLayout(PrintOutOffsetsGroup);
+  offsetsLayout->addWidget(VerticalOffsetLbl, 0, 0);
+  offsetsLayout->addWidget(VerticalOffsetEdit, 0, 1);
+  offsetsLayout->addWidget(VerticalDontSendBox, 0, 2);
+  offsetsLayout->addWidget(HorizontalOffsetLbl, 1, 0);
+  offsetsLayout->addWidget(HorizontalOffsetEdit, 1, 1);
+  offsetsLayout->addWidget(HorizontalDontSendBox, 1, 2);
 
   ColumnsGroup = Named(new QGroupBox(this), "ColumnsGroup");
   ColumnsLbl = new QLabel(ColumnsGroup);
@@ -219,9 +384,12 @@ TPrintDlg::TPrintDlg(TMDIChild* window, TDesignerDialogs& dialogs, QWidget* pare
   auto* left = new QVBoxLayout;
   left->addWidget(parameters);
   left->addWidget(ColumnsGroup);
+  left->addWidget(AfterPrintGroup);
+  left->addWidget(DontSendAfterPrintBox);
   left->addStretch();
   auto* right = new QVBoxLayout;
   right->addWidget(DirectionGroup);
+  right->addWidget(PrintOutOffsetsGroup);
   right->addWidget(DatabaseGroup);
   right->addWidget(QuantityAndCopiesGroup);
   right->addStretch();
@@ -235,7 +403,7 @@ TPrintDlg::TPrintDlg(TMDIChild* window, TDesignerDialogs& dialogs, QWidget* pare
   buttons->addWidget(PrintBtn);
   buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PrinterLbl);
+  layout->addLayout(printerRow);
   layout->addLayout(columns);
   layout->addWidget(AdvancedBox);
   layout->addWidget(AdvancedGroup);
@@ -273,11 +441,40 @@ TPrintDlg::TPrintDlg(TMDIChild* window, TDesignerDialogs& dialogs, QWidget* pare
   connect(QuantityFieldBtn, &QPushButton::clicked, this, [this, fieldChoice] { fieldChoice(QuantityFieldLbl); });
   connect(CopiesFieldBtn, &QPushButton::clicked, this, [this, fieldChoice] { fieldChoice(CopiesFieldLbl); });
   connect(ClearMemoryBtn, &QPushButton::clicked, this, [this] { ClearMemoryClick(); });
+  connect(PrinterSetupBtn, &QPushButton::clicked, this, [this] { PrinterSetupClick(); });
+  connect(PrinterCBox, &QComboBox::currentIndexChanged, this, [this](int index) { PrinterChosen(index); });
+  connect(AfterPrintCBox, &QComboBox::currentIndexChanged, this, [this] { AfterPrintChanged(); });
+  for (QCheckBox* box : {VerticalDontSendBox, HorizontalDontSendBox})
+    connect(box, &QCheckBox::toggled, this, [this] { EnableOffsetEdits(); });
+  // Any change to the after-print settings counts as a change of the add-on's offset.
+  connect(AfterPrintDontSendBox, &QCheckBox::toggled, this, [this] {
+    EnableOffsetEdits();
+    AddOnsChanged();
+  });
+  connect(AfterJobRBtn, &QRadioButton::toggled, this, [this] {
+    EnableOffsetEdits();
+    AddOnsChanged();
+  });
+  connect(AfterPrintOffsetEdit, &QDoubleSpinBox::valueChanged, this, [this] { AddOnsChanged(); });
+  connect(CutCountEdit, &QLineEdit::textEdited, this, [this] { AddOnsChanged(); });
+  // The limits of an offset follow the printer; they apply once the user enters the edit.
+  for (QDoubleSpinBox* edit : {VerticalOffsetEdit, HorizontalOffsetEdit, AfterPrintOffsetEdit}) {
+    edit->installEventFilter(this);
+    for (QLineEdit* line : edit->findChildren<QLineEdit*>()) line->installEventFilter(this);
+  }
   connect(SaveSettingsBtn, &QPushButton::clicked, this, [this] { SaveSettingsClick(); });
   connect(BackBtn, &QPushButton::clicked, this, [this] { done(pwBack); });
   connect(PrintBtn, &QPushButton::clicked, this, [this] { done(pwOk); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(pwCancel); });
 
+  SwitchPrinter = [this](const TPrinterChoice& choice, TPrintDialogValues& values) {
+    if (!FWindow) return;
+    TThermalLabel& label = FWindow->ThermalLabel();
+    TPrinterInfoList& printers = label.DefinedPrinters();
+    if (choice.Index < 0 || choice.Index >= static_cast<int>(printers.size()) || !printers[choice.Index]) return;
+    FWindow->ThermalPrinterChange(*printers[choice.Index], values.PrinterShift);
+    FillPrinterValues(values, label);
+  };
   ChooseGraphicsName = [this](TGraphicsFilename& kind, QString& field) {
     return ChooseGraphicsOutputName(this, FWindow, kind, field);
   };
@@ -306,6 +503,19 @@ void TPrintDlg::LocalizeFromRes() {
   PrintSpeedLbl->setText(Caption("strPrintSpeed"));
   DontSendHeadHeatBox->setText(GetLangText("strDontSend"));
   DontSendPrintSpeedBox->setText(GetLangText("strDontSend"));
+  findChild<QLabel*>(QStringLiteral("PrinterCaptionLbl"))->setText(Caption("strPrinter"));
+  PrinterSetupBtn->setText(GetLangText("strPrinterSetup"));
+  AfterPrintGroup->setTitle(GroupCaption("strAfterPrint"));
+  AfterPrintOffsetLbl->setText(GetLangText("strOffset") + QStringLiteral(" (mm):"));
+  AfterPrintDontSendBox->setText(GetLangText("strDontSend"));
+  AfterJobRBtn->setText(GetLangText("strAfterJob"));
+  AfterLabelsRBtn->setText(GetLangText("strAfterLabels"));
+  DontSendAfterPrintBox->setText(GetLangText("strDontSend"));
+  PrintOutOffsetsGroup->setTitle(GroupCaption("strPrintoutOffsets"));
+  VerticalOffsetLbl->setText(GetLangText("strVertical") + QStringLiteral(" (mm):"));
+  HorizontalOffsetLbl->setText(GetLangText("strHorizontal") + QStringLiteral(" (mm):"));
+  VerticalDontSendBox->setText(GetLangText("strDontSend"));
+  HorizontalDontSendBox->setText(GetLangText("strDontSend"));
   ColumnsGroup->setTitle(GroupCaption("strColumns"));
   ColumnsLbl->setText(Caption("strNumberOfColumns"));
   ColumnGapLbl->setText(GetLangText("strDistanceBetweenColumns") + QStringLiteral(" (mm):"));
@@ -355,6 +565,8 @@ void TPrintDlg::SetQuantityDescription(bool kitPrint) {
 
 void TPrintDlg::showEvent(QShowEvent* event) {
   FFormShowDefault = true;
+  FFormAddOnsChanged = false;
+  if (Values.FirstShow) Values.ChangedAddOns = 0;
   Values.ColorIndex = AllColours;
   // The dialog is made for each show: the values hold what a Back kept of the user's edits.
   LoadControls();
@@ -379,7 +591,6 @@ void TPrintDlg::LoadControls() {
   const TPrintDialogValues& v = Values;
   // The constant graphics go with the first print of a command only.
   SendConstantBitmapsBox->setChecked(!v.FirstShow && v.SendConstantBitmaps);
-  PrinterLbl->setText(v.PrinterCaption);
   SendBitmapsBox->setChecked(v.SendBitmaps);
   QuantityEdit->setText(QString::number(v.Quantity < 1 ? 1 : v.Quantity));
   CopiesEdit->setText(QString::number(v.Copies));
@@ -410,10 +621,12 @@ void TPrintDlg::LoadControls() {
   WaitForPeelOffBox->setEnabled(v.WaitForPeelOffEnabled);
   SaveToGraphicsBox->setChecked(v.SaveToGraphics);
   PrintToFileBox->setChecked(v.PrintToFile && !v.SaveToGraphics);
-  // Printer-dependent controls.
-  const bool driver = DriverModels.Contains(v.Printer);
-  FillHeatAndSpeed();
-  if (!driver) {
+  DontSendAfterPrintBox->setChecked(v.DontSendAfterPrintSettings);
+  HorizontalOffsetEdit->setRange(-kNoLimit, kNoLimit);
+  HorizontalOffsetEdit->setValue(v.ColumnOffset.Value / 10.0);
+  HorizontalDontSendBox->setChecked(v.ColumnOffset.DontSend);
+  LoadPrinterControls();
+  if (!DriverModels.Contains(v.Printer)) {
     const int heat = HeadHeatCBox->findData(v.HeadHeat);
     HeadHeatCBox->setCurrentIndex(heat >= 0 ? heat : HeadHeatCBox->count() / 2);
     const int speed = PrintSpeedCBox->findData(static_cast<int>(v.PrintSpeed));
@@ -421,6 +634,27 @@ void TPrintDlg::LoadControls() {
   }
   DontSendHeadHeatBox->setChecked(v.DontSendHeadHeat);
   DontSendPrintSpeedBox->setChecked(v.DontSendPrintSpeed);
+  SendAndDontPrintBox->setChecked(v.SendAndDontPrint);
+  EnableOffsetEdits();
+}
+
+void TPrintDlg::LoadPrinterControls() {
+  const bool showDefault = FFormShowDefault;
+  FFormShowDefault = true;
+  TPrintDialogValues& v = Values;
+  // The printer: a caption, or the list of defined printers to pick from.
+  const bool list = v.ChoosePrinter && !v.PrinterChoices.isEmpty();
+  PrinterLbl->setText(v.PrinterCaption);
+  PrinterLbl->setVisible(!list);
+  PrinterCBox->setVisible(list);
+  if (list) {
+    const QSignalBlocker quiet(PrinterCBox);
+    PrinterCBox->clear();
+    for (const TPrinterChoice& choice : v.PrinterChoices) PrinterCBox->addItem(choice.Text);
+    PrinterCBox->setCurrentIndex(v.ChosenPrinter);
+  }
+  const bool driver = DriverModels.Contains(v.Printer);
+  FillHeatAndSpeed();
   const bool heatShown = !driver && !EpsonModels.Contains(v.Printer);
   HeadHeatLbl->setVisible(heatShown);
   HeadHeatCBox->setVisible(heatShown);
@@ -429,13 +663,106 @@ void TPrintDlg::LoadControls() {
        std::initializer_list<QWidget*>{PrintSpeedLbl, PrintSpeedCBox, SpeedUnitLbl, DontSendPrintSpeedBox})
     control->setVisible(!driver);
   SendAndDontPrintBox->setVisible(TecModels.Contains(v.Printer));
-  SendAndDontPrintBox->setChecked(v.SendAndDontPrint);
   ClearMemoryBtn->setVisible(!driver && !AveryEltronModels.Contains(v.Printer));
+  PrinterSetupBtn->setVisible(driver);
+  AfterPrintGroup->setVisible(!driver);
+  DontSendAfterPrintBox->setVisible(!driver);
   const bool mayChange = MayChangePrintSettings();
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{CopiesEdit, ColumnsEdit, ColumnGapEdit, ColumnYShiftEdit, SendBitmapsBox,
-                                       HeadHeatCBox, DontSendHeadHeatBox, PrintSpeedCBox, DontSendPrintSpeedBox})
+  for (QWidget* control : std::initializer_list<QWidget*>{PrinterCBox, CopiesEdit, ColumnsEdit, ColumnGapEdit,
+                                                          ColumnYShiftEdit, SendBitmapsBox, HeadHeatCBox,
+                                                          DontSendHeadHeatBox, PrintSpeedCBox, DontSendPrintSpeedBox})
     control->setEnabled(mayChange);
+
+  // The offsets the printer starts from, and its after-print add-ons.
+  ShowOffset(VerticalOffsetEdit, v.PrintOutOffset.Value);
+  VerticalDontSendBox->setChecked(v.PrintOutOffset.DontSend);
+  {
+    const QSignalBlocker quiet(AfterPrintCBox);
+    AfterPrintCBox->clear();
+    for (const QString& option : v.AfterPrintOptions) AfterPrintCBox->addItem(option, AddOnOfOption(option));
+    int selected = AfterPrintCBox->findData(static_cast<int>(v.ActiveAddOn));
+    if (selected < 0) selected = AfterPrintCBox->findData(static_cast<int>(addNone));
+    AfterPrintCBox->setCurrentIndex(selected);
+  }
+  AfterPrintChanged();
+  FFormShowDefault = showDefault;
+}
+
+void TPrintDlg::PrinterChosen(int index) {
+  if (index < 0 || index >= Values.PrinterChoices.size() || index == Values.ChosenPrinter) return;
+  Values.ChosenPrinter = index;
+  try {
+    if (SwitchPrinter) SwitchPrinter(Values.PrinterChoices[index], Values);
+  } catch (...) {
+    FDialogs.ShowCurrentError(this);
+  }
+  LoadPrinterControls();
+  EnableOffsetEdits();
+}
+
+bool TPrintDlg::CutCountShown() const {
+  return Values.ActiveAddOn == addCutter && !DriverModels.Contains(Values.Printer) &&
+         !AveryEltronModels.Contains(Values.Printer);
+}
+
+void TPrintDlg::AfterPrintChanged() {
+  const TAddOns addOn =
+      AfterPrintCBox->currentIndex() >= 0 ? static_cast<TAddOns>(AfterPrintCBox->currentData().toInt()) : addNone;
+  const bool showDefault = FFormShowDefault;
+  FFormShowDefault = true;  // what follows shows the choice, it is no change of its own
+  Values.ActiveAddOn = addOn;
+  // Nothing and the rewinder stop the media where the printer does: no offset to edit.
+  const bool withOffset = addOn == addCutter || addOn == addPeeler || addOn == addTear || addOn == addApplicator;
+  const bool cutter = addOn == addCutter;
+  AfterJobRBtn->setVisible(cutter);
+  AfterLabelsRBtn->setVisible(cutter);
+  CutCountEdit->setVisible(CutCountShown());
+  if (cutter) {
+    (Values.WhenToCut == cutAfterJob ? AfterJobRBtn : AfterLabelsRBtn)->setChecked(true);
+    CutCountEdit->setText(QString::number(Values.CutNumber));
+  }
+  AfterPrintDontSendBox->setEnabled(withOffset);
+  const TOffsetSetting& offset = Values.ActiveOffset();
+  ShowOffset(AfterPrintOffsetEdit, offset.Value);
+  AfterPrintDontSendBox->setChecked(offset.DontSend);
+  EnableOffsetEdits();
+  FFormShowDefault = showDefault;
+  AddOnsChanged();
+}
+
+void TPrintDlg::EnableOffsetEdits() {
+  VerticalOffsetEdit->setEnabled(!VerticalDontSendBox->isChecked());
+  HorizontalOffsetEdit->setEnabled(!HorizontalDontSendBox->isChecked());
+  AfterPrintOffsetEdit->setEnabled(AfterPrintDontSendBox->isEnabled() && !AfterPrintDontSendBox->isChecked());
+  // A cut after the job needs no count.
+  CutCountEdit->setEnabled(CutCountShown() && AfterLabelsRBtn->isChecked());
+}
+
+void TPrintDlg::AddOnsChanged() {
+  if (!FFormShowDefault) FFormAddOnsChanged = true;
+}
+
+bool TPrintDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (const auto& [edit, kind] : {std::pair{VerticalOffsetEdit, TOffsetEdit::Vertical},
+                                     std::pair{HorizontalOffsetEdit, TOffsetEdit::Horizontal},
+                                     std::pair{AfterPrintOffsetEdit, TOffsetEdit::AfterPrint}}) {
+      if (watched != edit && watched->parent() != edit) continue;
+      const TOffsetLimits limits = OffsetLimits(Values.Printer, kind);
+      edit->setRange(limits.Low, limits.High);
+    }
+  }
+  return TLocalizedForm::eventFilter(watched, event);
+}
+
+void TPrintDlg::PrinterSetupClick() {
+  // A system printer takes its page from the label and everything else from its queue: show
+  // where the job goes and where its settings live.
+  TThermalPrinter* printer = FWindow ? FWindow->ThPrinter() : nullptr;
+  const QString name = printer ? printer->PrinterName() : Values.PrinterCaption;
+  FDialogs.MessageBox(
+      this, {GetLangText("strPrinterSetup"), name + QStringLiteral("\n\n") + GetLangText("strSystemPrinterSetupNote"),
+             TMsgIcon::Information, mbOK, mrOk});
 }
 
 void TPrintDlg::FillHeatAndSpeed() {
@@ -519,6 +846,7 @@ void TPrintDlg::CheckEdits() {
   checkInt(ColumnsEdit, "strNumberOfColumns", 1, 100);
   checkFloat(ColumnGapEdit, "strDistanceBetweenColumns", 0, 1000);
   checkFloat(ColumnYShiftEdit, "strVerticalMove", 0, 1000);
+  checkInt(CutCountEdit, "strCutting", 1, 999);
   if (TableOpen()) {
     checkInt(FromEdit, "strRange", 1, 10000);
     checkInt(ToEdit, "strRange", 1, 10000);
@@ -562,6 +890,17 @@ void TPrintDlg::ReadBack() {
       v.PrintSpeed = static_cast<TPrintSpeed>(PrintSpeedCBox->currentData().toInt());
     v.DontSendPrintSpeed = DontSendPrintSpeedBox->isChecked();
   }
+  // The offsets: the vertical and horizontal print-out offsets and the add-on's.
+  v.PrintOutOffset = {Tenths(VerticalOffsetEdit), VerticalDontSendBox->isChecked()};
+  v.ColumnOffset = {Tenths(HorizontalOffsetEdit), HorizontalDontSendBox->isChecked()};
+  if (AfterPrintCBox->currentIndex() >= 0)
+    v.ActiveOffset() = {Tenths(AfterPrintOffsetEdit), AfterPrintDontSendBox->isChecked()};
+  if (v.ActiveAddOn == addCutter) {
+    v.WhenToCut = AfterJobRBtn->isChecked() ? cutAfterJob : cutAfterLabels;
+    if (CutCountEdit->isEnabled()) v.CutNumber = CutCountEdit->text().toInt();
+  }
+  v.DontSendAfterPrintSettings = DontSendAfterPrintBox->isChecked();
+  if (FFormAddOnsChanged) v.ChangedAddOns |= 1u << v.ActiveAddOn;
   v.Columns = std::max(1, ColumnsEdit->text().toInt());
   v.ColumnGap = Tenths(ColumnGapEdit->text());
   v.ColumnYShift = Tenths(ColumnYShiftEdit->text());
@@ -665,6 +1004,25 @@ void SavePrintSettings(TMDIChild& window, const TPrintDialogValues& v) {
   store(label.FGraphicsFieldName, v.GraphicsFieldName);
   store(label.FSendAndDontPrint, v.SendAndDontPrint);
   store(label.FSaveToGraphics, v.SaveToGraphics);
+  // The offsets, and the add-on the printer has.
+  const auto storeOffset = [&store](TPrinterOffset& offset, const TOffsetSetting& setting) {
+    store(offset.Value, setting.Value);
+    store(offset.DontSend, setting.DontSend);
+  };
+  if (label.ActiveAddOn() != v.ActiveAddOn) {
+    label.SetActivePrinterOffset(v.ActiveAddOn);
+    changed = true;
+  }
+  storeOffset(label.PrintOutOffset(), v.PrintOutOffset);
+  storeOffset(label.ColumnOffset(), v.ColumnOffset);
+  storeOffset(label.ActivePrinterOffset(), v.AddOnOffsets[static_cast<std::size_t>(v.ActiveAddOn)]);
+  if (v.ActiveAddOn == addCutter) {
+    store(label.CutterOffset().WhenToCut, v.WhenToCut);
+    store(label.CutterOffset().CutNumber, v.CutNumber);
+  }
+  store(label.FDontSendAfterPrintSettings, v.DontSendAfterPrintSettings);
+  // Kept until the label is saved, which decides by them what it stores of a printer's offsets.
+  label.FChangedOffsetInPrintDlg |= v.ChangedAddOns;
   // The settings stored with the label are edits; the records chosen are not.
   if (changed) label.SetModified(true);
 }

@@ -5,6 +5,11 @@
 // the printer, an empty label after printing, the peel-off wait, a print to graphics files or
 // to a file, sending without printing).
 //
+// The offsets are the label's: the vertical and horizontal print-out offsets and the offset
+// of the after-print add-on the printer has (cutter, peeler, tear-off, rewinder, applicator),
+// with the cutter's mode. When the settings ask for it, the user picks the printer here from
+// the defined printers, and the label switches to it at once.
+//
 // It works on a TPrintDialogValues (print_questions.h): a show loads the controls from them
 // (after Back they hold the user's edits, FirstShow false), OK checks the enabled edits (the dialog stays open on a bad
 // number, with the edit focused) and writes the answers back. Results: pwOk, pwCancel, pwBack.
@@ -19,6 +24,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +32,29 @@ class QPushButton;
 class QRadioButton;
 class TDesignerDialogs;
 class TMDIChild;
+class TThermalLabel;
+
+// The offset edits of the dialog, whose limits depend on the printer's language.
+enum class TOffsetEdit { Vertical, Horizontal, AfterPrint };
+
+// The limits of an offset edit in millimetres: ZPL II printers move at most 128 dots either
+// way, TSPL printers 25.4 mm; other printers take any vertical or after-print offset and
+// no negative horizontal one.
+struct TOffsetLimits {
+  double Low;
+  double High;
+};
+TOffsetLimits OffsetLimits(TPrinters model, TOffsetEdit edit);
+
+// The add-on an after-print choice names (the texts of the driver's options).
+TAddOns AddOnOfOption(const QString& text);
+
+// The printer-bound values from the label: its model, resolution and caption, the add-ons
+// its driver offers, and the label's offsets.
+void FillPrinterValues(TPrintDialogValues& values, TThermalLabel& label);
+// The list of defined printers the user picks from when choosePrinter is set, with the
+// label's printer selected.
+void FillPrinterChoices(TPrintDialogValues& values, TThermalLabel& label, bool choosePrinter);
 
 class TPrintDlg : public TLocalizedForm {
   Q_OBJECT
@@ -40,8 +69,12 @@ class TPrintDlg : public TLocalizedForm {
   std::function<bool(TGraphicsFilename& kind, QString& fieldName)> ChooseGraphicsName;
   // One field of the label's table; the default asks with a list.
   std::function<std::optional<QString>(const QStringList& fields, const QString& current)> ChooseField;
+  // Switches the label to the defined printer of a choice and fills the printer-bound
+  // values again; the default switches the window's label.
+  std::function<void(const TPrinterChoice& choice, TPrintDialogValues& values)> SwitchPrinter;
 
   QLabel* PrinterLbl;
+  QComboBox* PrinterCBox;  // shown instead of the caption when the user picks the printer
   QLabel* QuantityLbl;
   QLineEdit* QuantityEdit;
   QLabel* CopiesLbl;
@@ -54,6 +87,23 @@ class TPrintDlg : public TLocalizedForm {
   QComboBox* PrintSpeedCBox;
   QLabel* SpeedUnitLbl;
   QCheckBox* DontSendPrintSpeedBox;
+  QPushButton* PrinterSetupBtn;
+  QGroupBox* AfterPrintGroup;
+  QComboBox* AfterPrintCBox;
+  QLabel* AfterPrintOffsetLbl;
+  QDoubleSpinBox* AfterPrintOffsetEdit;  // millimetres
+  QCheckBox* AfterPrintDontSendBox;
+  QRadioButton* AfterJobRBtn;
+  QRadioButton* AfterLabelsRBtn;
+  QLineEdit* CutCountEdit;
+  QCheckBox* DontSendAfterPrintBox;  // the label sends no after-print settings at all
+  QGroupBox* PrintOutOffsetsGroup;
+  QLabel* VerticalOffsetLbl;
+  QDoubleSpinBox* VerticalOffsetEdit;
+  QCheckBox* VerticalDontSendBox;
+  QLabel* HorizontalOffsetLbl;
+  QDoubleSpinBox* HorizontalOffsetEdit;
+  QCheckBox* HorizontalDontSendBox;
   QGroupBox* ColumnsGroup;
   QLabel* ColumnsLbl;
   QLineEdit* ColumnsEdit;
@@ -113,9 +163,20 @@ class TPrintDlg : public TLocalizedForm {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LoadControls();
+  // The printer caption or list, the controls that depend on the printer, the offsets and
+  // the after-print choice: on the first show and when another printer is chosen.
+  void LoadPrinterControls();
+  void PrinterChosen(int index);
+  void AfterPrintChanged();
+  void EnableOffsetEdits();
+  void AddOnsChanged();
+  // The cut count shows for a cutter, on printers that take one.
+  bool CutCountShown() const;
+  void PrinterSetupClick();
   // The heat and speed lists of the printer model; the selected text stays selected when
   // the new list has it.
   void FillHeatAndSpeed();
@@ -134,6 +195,7 @@ class TPrintDlg : public TLocalizedForm {
   TMDIChild* FWindow;
   TDesignerDialogs& FDialogs;
   bool FFormShowDefault = false;
+  bool FFormAddOnsChanged = false;  // the user changed the after-print choice or its settings
 };
 
 // Writes the print dialog's answers into the label of window (the settings a label keeps);

@@ -11,6 +11,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +29,19 @@ enum TPrintWindowResult : int { pwNothingToAsk = 0, pwOk = 1, pwCancel = 2, pwBa
 // The largest quantity the print dialog accepts: the ZPL II printers count up to 30000.
 int MaxPrintQuantity(TPrinters model);
 
+// An offset of the label as the dialog edits it, in tenths of a millimetre.
+struct TOffsetSetting {
+  int Value = 0;
+  bool DontSend = false;
+  bool operator==(const TOffsetSetting&) const = default;
+};
+
+// One defined printer the dialog offers when the user picks the printer before printing.
+struct TPrinterChoice {
+  QString Text;
+  int Index = -1;  // in the label's list of defined printers
+};
+
 struct TPrintDialogValues {
   // ---- In: set by the print command before each show ----
   TPrinters Printer = pmDriver;
@@ -34,6 +49,13 @@ struct TPrintDialogValues {
   bool BackVisible = false;  // the record choice or the new-values dialog came before
   bool TableOpen = false;    // the label's table is open: the record ranges and database fields show
   QString PrinterCaption;
+  // [Settings] ChoosePrinterBeforePrint: a list of the defined printers replaces the caption.
+  bool ChoosePrinter = false;
+  QList<TPrinterChoice> PrinterChoices;  // sorted by text
+  int ChosenPrinter = -1;                // in PrinterChoices; -1: none
+  bool PrinterShift = false;             // a printer chosen brings the offsets of its definition
+  // The after-print add-ons the printer offers, as its driver names them.
+  QStringList AfterPrintOptions;
   // The label's database as the record choice's caption names it: the data file's name, or
   // the connection string without its credentials.
   QString DatabaseCaption;
@@ -53,6 +75,15 @@ struct TPrintDialogValues {
   int ColumnGap = 0;     // tenths of a millimetre
   int ColumnYShift = 0;  // tenths of a millimetre
   TPrintDirection PrintDirection = pdTopDown;
+  // The label's offsets: where printing starts (vertical; horizontal is the column offset)
+  // and where the media stops after printing, one offset per add-on (by TAddOns).
+  TOffsetSetting PrintOutOffset;
+  TOffsetSetting ColumnOffset;
+  std::array<TOffsetSetting, 6> AddOnOffsets{};
+  TAddOns ActiveAddOn = addNone;
+  TCutting WhenToCut = cutAfterJob;  // of the cutter
+  int CutNumber = 1;                 // cut after this many labels
+  bool DontSendAfterPrintSettings = false;
   TRecordsRange RecordsRange = rrCurrent;
   int RangeFrom = 1;
   int RangeTo = 1;
@@ -78,6 +109,10 @@ struct TPrintDialogValues {
 
   // ---- Out ----
   std::uint16_t ColorIndex = AllColours;
+  // The add-ons (bit 1 << TAddOns) whose offset the user changed since the first show.
+  unsigned ChangedAddOns = 0;
+
+  TOffsetSetting& ActiveOffset() { return AddOnOffsets[static_cast<std::size_t>(ActiveAddOn)]; }
 
   // The record range as the print run counts it: the first record and the records after it.
   int RecFrom() const { return RecordsRange == rrRange ? RangeFrom : 1; }
