@@ -198,6 +198,7 @@ TEST(PrintDialog, DontSendBoxesDisableTheirOffsetEdits) {
 // ---- The limits of the offsets ----
 
 TEST(PrintDialog, OffsetLimitsFollowThePrinterLanguage) {
+  EnsureDesignerModules();  // the printer-model catalogue
   // ZPL II: 128 printer dots either way, at the model's resolution.
   for (const TPrinters model : {pmZeb105SL200, pmZeb140XiIIIPlus}) {
     const TThPrinterInfo* info = GetPrinterModelInfo(model);
