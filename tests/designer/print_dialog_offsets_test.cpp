@@ -97,10 +97,10 @@ int ShowWith(TPrintDlg& dialog, const std::function<void(TPrintDlg&)>& script) {
 
 struct TAfterPrintCase {
   const char* Name;
-  const char* Option;   // the add-on chosen
-  bool AfterLabels;     // the cut option (cutter only)
-  QString CutCount;     // typed into the cut count when it takes input
-  QString Offset;       // typed into the add-on's offset when it takes input
+  const char* Option;  // the add-on chosen
+  bool AfterLabels;    // the cut option (cutter only)
+  QString CutCount;    // typed into the cut count when it takes input
+  QString Offset;      // typed into the add-on's offset when it takes input
   bool Accepted;
   TAddOns Active;
   TCutting WhenToCut;
@@ -157,13 +157,23 @@ TEST_P(PrintDialogAfterPrint, ChoiceDecidesTheEditsAndWhatIsStored) {
 INSTANTIATE_TEST_SUITE_P(
     Designer, PrintDialogAfterPrint,
     ::testing::Values(
-        TAfterPrintCase{"CutterAfterLabels", "strCutter", true, "5", "", true, addCutter, cutAfterLabels, 5, {30, false}},
-        TAfterPrintCase{"CutterAfterJobLeavesTheCountUnchecked", "strCutter", false, "0", "-2,5", true, addCutter,
-                        cutAfterJob, 1, {-25, false}},
+        TAfterPrintCase{
+            "CutterAfterLabels", "strCutter", true, "5", "", true, addCutter, cutAfterLabels, 5, {30, false}},
+        TAfterPrintCase{"CutterAfterJobLeavesTheCountUnchecked",
+                        "strCutter",
+                        false,
+                        "0",
+                        "-2,5",
+                        true,
+                        addCutter,
+                        cutAfterJob,
+                        1,
+                        {-25, false}},
         TAfterPrintCase{"CutCountMissing", "strCutter", true, "", "", false, addCutter, cutAfterLabels, 1, {}},
         TAfterPrintCase{"CutCountZero", "strCutter", true, "0", "", false, addCutter, cutAfterLabels, 1, {}},
         TAfterPrintCase{"PeelerOffset", "strPeeler", false, "", "1.7", true, addPeeler, cutAfterJob, 1, {17, false}},
-        TAfterPrintCase{"TearOffKeepsItsOffset", "strTearOff", false, "", "", true, addTear, cutAfterJob, 1, {5, false}},
+        TAfterPrintCase{
+            "TearOffKeepsItsOffset", "strTearOff", false, "", "", true, addTear, cutAfterJob, 1, {5, false}},
         TAfterPrintCase{"NothingHasNoOffset", "strNothing", false, "", "", true, addNone, cutAfterJob, 1, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -249,13 +259,12 @@ TEST_P(PrintDialogOffsetLimits, TypedOffsetSettlesInsideTheLimits) {
   EXPECT_EQ(dialog.Values.ColumnOffset.Value, c.HorizontalTenths);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Designer, PrintDialogOffsetLimits,
-    ::testing::Values(TLimitCase{"CitizenHorizontalNotNegative", pmCLP621, "-40", "-2,5", -400, 0},
-                      TLimitCase{"CitizenInside", pmCLP621, "3,5", "2.5", 35, 25},
-                      TLimitCase{"TsplBothWays", pmTSCTE210, "-30", "26", -254, 254},
-                      TLimitCase{"Zpl128Dots", pmZeb105SL200, "20", "-20", 160, -160}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Designer, PrintDialogOffsetLimits,
+                         ::testing::Values(TLimitCase{"CitizenHorizontalNotNegative", pmCLP621, "-40", "-2,5", -400, 0},
+                                           TLimitCase{"CitizenInside", pmCLP621, "3,5", "2.5", 35, 25},
+                                           TLimitCase{"TsplBothWays", pmTSCTE210, "-30", "26", -254, 254},
+                                           TLimitCase{"Zpl128Dots", pmZeb105SL200, "20", "-20", 160, -160}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- The system printer ----
 
