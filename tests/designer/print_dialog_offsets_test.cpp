@@ -391,6 +391,34 @@ TEST_F(PrintDialogCommand, CutterAndOffsetsChosenInTheDialogReachTheJobAndTheLab
   EXPECT_TRUE(Window->Modified());
 }
 
+// A label whose offsets come from its printer stores an add-on's offset only when the print
+// dialog changed it. A later print that changes nothing must not make it forget the change.
+TEST_F(PrintDialogCommand, AnOffsetChangedInOnePrintIsStillStoredAfterTheNext) {
+  ASSERT_NE(Window, nullptr);
+  const QString port = Folder + QStringLiteral("/job.prn");
+  Printers.push_back(Defined(QStringLiteral("Dock"), pmZeb105SL200, port));
+  Printers[0]->CurrentAddOnOffset = addCutter;
+  TThermalLabel& label = Window->ThermalLabel();
+  label.SetDefinedPrintersList(&Printers);
+  label.FPrinterShift = true;
+  Window->ThermalPrinterChange(*Printers[0], true);
+  Questions->Script = [](TPrintDlg& d) {
+    EXPECT_EQ(d.AfterPrintCBox->currentText(), GetLangText("strCutter"));
+    TypeOffset(d.AfterPrintOffsetEdit, QStringLiteral("4,2"));
+    Click(d.PrintBtn);
+  };
+  PrintItem();
+  Questions->Script = [](TPrintDlg& d) { Click(d.PrintBtn); };
+  PrintItem();
+  EXPECT_EQ(label.FChangedOffsetInPrintDlg, 1u << addCutter);
+  ASSERT_TRUE(Window->SaveLabelFile());
+  const QByteArray saved = ReadBytes(Folder + QStringLiteral("/label.xml"));
+  static const QRegularExpression cutter(QStringLiteral("<CutterOffsetExt>.*?<Value>(-?[0-9]+)</Value>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_EQ(cutter.match(QString::fromUtf8(saved)).captured(1), QStringLiteral("42")) << saved.toStdString();
+  EXPECT_EQ(label.FChangedOffsetInPrintDlg, 0u);
+}
+
 TEST_F(PrintDialogCommand, PrinterPickedFromTheListPrintsTheJobWithItsOffsets) {
   ASSERT_NE(Window, nullptr);
   const QString dockPort = Folder + QStringLiteral("/dock.prn");
