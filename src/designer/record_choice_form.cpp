@@ -186,10 +186,9 @@ TViewDatabaseForm::TViewDatabaseForm(TMDIChild& window, TDesignerDialogs& dialog
   connect(SearchBtn, &QPushButton::clicked, this, [this] { Search(); });
   connect(IncrementalSearchChBox, &QCheckBox::toggled, this, [this](bool on) { IncrementalChanged(on); });
   connect(DBGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateSelectedCount(); });
-  connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            if (!FShowing && current.isValid()) MoveToRecord(FModel->RecNoOfRow(current.row()));
-          });
+  connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    if (!FShowing && current.isValid()) MoveToRecord(FModel->RecNoOfRow(current.row()));
+  });
   connect(DBGrid, &QTableView::doubleClicked, this, [this] { done(pwOk); });
   connect(FirstBtn, &QToolButton::clicked, this, [this] { GoToRow(0); });
   connect(PriorBtn, &QToolButton::clicked, this, [this] { GoToRow(DBGrid->currentIndex().row() - 1); });
@@ -198,10 +197,9 @@ TViewDatabaseForm::TViewDatabaseForm(TMDIChild& window, TDesignerDialogs& dialog
   // Ctrl+A selects every row anywhere but in the value edit, which keeps it for its text.
   auto* selectAll = new QShortcut(QKeySequence::SelectAll, this);
   connect(selectAll, &QShortcut::activated, this, [this] { DBGrid->selectAll(); });
-  for (QAbstractButton* control :
-       std::initializer_list<QAbstractButton*>{PrintCurrentRBtn, PrintFromCurrentQtyBtn, PrintFromCurrentRBtn,
-                                              PrintRangeRBtn, PrintChosen, PrintAllRBtn, QuantityFromDatabaseChBox,
-                                              LabelCopiesFromDatabaseChBox})
+  for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{
+           PrintCurrentRBtn, PrintFromCurrentQtyBtn, PrintFromCurrentRBtn, PrintRangeRBtn, PrintChosen, PrintAllRBtn,
+           QuantityFromDatabaseChBox, LabelCopiesFromDatabaseChBox})
     connect(control, &QAbstractButton::toggled, this, [this] { EnableControls(); });
   connect(QuantityFieldBtn, &QPushButton::clicked, this, [this] { ChooseFieldFor(LabelQuantityFieldLbl); });
   connect(LabelCopiesFieldBtn, &QPushButton::clicked, this, [this] { ChooseFieldFor(LabelCopiesFieldLbl); });
@@ -280,8 +278,8 @@ void TViewDatabaseForm::ReopenLabelTable() {
 void TViewDatabaseForm::showEvent(QShowEvent* event) {
   FShowing = true;
   const TMyIniFile* ini = FWindow.IniFile();
-  FAccurateFiltering = ini ? ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DatabaseAccurateFiltering"), true)
-                           : true;
+  FAccurateFiltering =
+      ini ? ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DatabaseAccurateFiltering"), true) : true;
   ReopenLabelTable();
   const int memoLength = ini ? ini->ReadInteger(kDatabaseSettings, QStringLiteral("MemoLength"), 30) : 30;
   FModel->SetTable(ShownTable(), memoLength);
@@ -312,7 +310,8 @@ void TViewDatabaseForm::FillFieldList() {
   FieldListBox->clear();
   FieldListBox->addItems(fields);
   const TMyIniFile* ini = FWindow.IniFile();
-  const QString last = ini ? ini->ReadString(kDatabaseSettings, QStringLiteral("LastSearchColumn"), QString()) : QString();
+  const QString last =
+      ini ? ini->ReadString(kDatabaseSettings, QStringLiteral("LastSearchColumn"), QString()) : QString();
   // A column the table lacks leaves none chosen.
   FieldListBox->setCurrentIndex(last.isEmpty() ? -1 : FieldListBox->findText(last, Qt::MatchFixedString));
 }

@@ -70,8 +70,8 @@ class TChoiceQuestions : public TDialogPrintQuestions {
 
   int ChooseRecords(TMDIChild& window, TPrintDialogValues& values, QList<int>& selectedRows) override {
     ++ChoiceShows;
-    TChoiceScript script = Choices.empty() ? TChoiceScript([](TViewDatabaseForm& f) { f.CancelBtn->click(); })
-                                           : Choices.front();
+    TChoiceScript script =
+        Choices.empty() ? TChoiceScript([](TViewDatabaseForm& f) { f.CancelBtn->click(); }) : Choices.front();
     if (!Choices.empty()) Choices.pop_front();
     OnModal<TViewDatabaseForm>(script);
     return TDialogPrintQuestions::ChooseRecords(window, values, selectedRows);
@@ -79,8 +79,7 @@ class TChoiceQuestions : public TDialogPrintQuestions {
   int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
   int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
     ++DialogShows;
-    TDialogScript script =
-        Dialogs.empty() ? TDialogScript([](TPrintDlg& d) { d.PrintBtn->click(); }) : Dialogs.front();
+    TDialogScript script = Dialogs.empty() ? TDialogScript([](TPrintDlg& d) { d.PrintBtn->click(); }) : Dialogs.front();
     if (!Dialogs.empty()) Dialogs.pop_front();
     OnModal<TPrintDlg>(script);
     return TDialogPrintQuestions::ShowPrintDialog(window, values);
@@ -204,49 +203,62 @@ TEST_P(RecordsChosen, ReachThePrinter) {
   EXPECT_EQ(Window->ThermalLabel().FRecordsRange, c.Range);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Designer, RecordsChosen,
-    ::testing::Values(TChoiceCase{"Range2To3",
-                                  [](TViewDatabaseForm& f) {
-                                    f.PrintRangeRBtn->click();
-                                    EXPECT_TRUE(f.FromEdit->isEnabled());
-                                    Type(f.FromEdit, QStringLiteral("2"));
-                                    Type(f.ToEdit, QStringLiteral("3"));
-                                  },
-                                  {"beta", "gamma"},
-                                  rrRange},
-                      TChoiceCase{"SelectedRows",
-                                  [](TViewDatabaseForm& f) {
-                                    ClickRow(f, 2);
-                                    ClickRow(f, 0, Qt::ControlModifier);
-                                    EXPECT_EQ(f.NoOfSelectedRecordsLbl->text(), QStringLiteral("2"));
-                                    f.PrintChosen->click();
-                                  },
-                                  {"alpha", "gamma"},
-                                  rrChosen},
-                      TChoiceCase{"TwoFromTheSecond",
-                                  [](TViewDatabaseForm& f) {
-                                    f.NextBtn->click();
-                                    f.PrintFromCurrentQtyBtn->click();
-                                    Type(f.RangeQtyEdit, QStringLiteral("2"));
-                                  },
-                                  {"beta", "gamma"},
-                                  rrFromCurrentQty},
-                      TChoiceCase{"AllFromTheLast",
-                                  [](TViewDatabaseForm& f) {
-                                    f.LastBtn->click();
-                                    f.PrintFromCurrentRBtn->click();
-                                  },
-                                  {"gamma"},
-                                  rrFromCurrentAll},
-                      TChoiceCase{"All",
-                                  [](TViewDatabaseForm& f) {
-                                    f.LastBtn->click();
-                                    f.PrintAllRBtn->click();
-                                  },
-                                  {"alpha", "beta", "gamma"},
-                                  rrAll}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Designer, RecordsChosen,
+                         ::testing::Values(TChoiceCase{"Range2To3",
+                                                       [](TViewDatabaseForm& f) {
+                                                         f.PrintRangeRBtn->click();
+                                                         EXPECT_TRUE(f.FromEdit->isEnabled());
+                                                         Type(f.FromEdit, QStringLiteral("2"));
+                                                         Type(f.ToEdit, QStringLiteral("3"));
+                                                       },
+                                                       {"beta", "gamma"},
+                                                       rrRange},
+                                           TChoiceCase{"SelectedRows",
+                                                       [](TViewDatabaseForm& f) {
+                                                         ClickRow(f, 2);
+                                                         ClickRow(f, 0, Qt::ControlModifier);
+                                                         EXPECT_EQ(f.NoOfSelectedRecordsLbl->text(),
+                                                                   QStringLiteral("2"));
+                                                         f.PrintChosen->click();
+                                                       },
+                                                       {"alpha", "gamma"},
+                                                       rrChosen},
+                                           TChoiceCase{"CtrlASelectsEveryRowOutsideTheValueEdit",
+                                                       [](TViewDatabaseForm& f) {
+                                                         f.ValueEdit->setText(QStringLiteral("abc"));
+                                                         QTest::keyClick(f.ValueEdit, Qt::Key_A, Qt::ControlModifier);
+                                                         EXPECT_EQ(f.SelectedCount(), 0);  // the edit's text instead
+                                                         EXPECT_EQ(f.ValueEdit->selectedText(), QStringLiteral("abc"));
+                                                         QTest::keyClick(f.DBGrid, Qt::Key_A, Qt::ControlModifier);
+                                                         EXPECT_EQ(f.NoOfSelectedRecordsLbl->text(),
+                                                                   QStringLiteral("3"));
+                                                         f.PrintChosen->click();
+                                                       },
+                                                       {"alpha", "beta", "gamma"},
+                                                       rrChosen},
+                                           TChoiceCase{"TwoFromTheSecond",
+                                                       [](TViewDatabaseForm& f) {
+                                                         f.NextBtn->click();
+                                                         f.PrintFromCurrentQtyBtn->click();
+                                                         Type(f.RangeQtyEdit, QStringLiteral("2"));
+                                                       },
+                                                       {"beta", "gamma"},
+                                                       rrFromCurrentQty},
+                                           TChoiceCase{"AllFromTheLast",
+                                                       [](TViewDatabaseForm& f) {
+                                                         f.LastBtn->click();
+                                                         f.PrintFromCurrentRBtn->click();
+                                                       },
+                                                       {"gamma"},
+                                                       rrFromCurrentAll},
+                                           TChoiceCase{"All",
+                                                       [](TViewDatabaseForm& f) {
+                                                         f.LastBtn->click();
+                                                         f.PrintAllRBtn->click();
+                                                       },
+                                                       {"alpha", "beta", "gamma"},
+                                                       rrAll}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RecordChoice, RangeOutsideOneTo10000KeepsTheWindowOpen) {
   Questions->Choices.push_back([&](TViewDatabaseForm& f) {
@@ -293,8 +305,9 @@ TEST_F(RecordChoice, EmptyGs1FieldOfTheRecordAsksAndNoPrintsNothing) {
   PrintItem();
   ASSERT_EQ(Designer.Dialogs->Boxes.size(), 1);
   EXPECT_EQ(Designer.Dialogs->Boxes[0].Caption, QStringLiteral("Uwaga"));
-  EXPECT_EQ(Designer.Dialogs->Boxes[0].Text,
-            QStringLiteral("Niektóre pola przypisane do kodu EAN128 w aktualnym rekordzie są puste. Mimo to drukować?"));
+  EXPECT_EQ(
+      Designer.Dialogs->Boxes[0].Text,
+      QStringLiteral("Niektóre pola przypisane do kodu EAN128 w aktualnym rekordzie są puste. Mimo to drukować?"));
   EXPECT_EQ(Questions->DialogShows, 0);
   EXPECT_FALSE(QFile::exists(Port));
   EXPECT_FALSE(Window->LockedRefresh());
@@ -401,6 +414,19 @@ TEST_F(RecordChoice, BackKeepsTheRecordAndTheSelectionAndANewPrintReadsTheTableA
   EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 
+TEST_F(RecordChoice, TableThatCannotBeReadAgainKeepsTheRecordsReadBefore) {
+  ASSERT_TRUE(QFile::remove(Folder + QStringLiteral("/items.csv")));
+  Questions->Choices.push_back([&](TViewDatabaseForm& f) {
+    EXPECT_EQ(Designer.Dialogs->Errors.size(), 1);
+    EXPECT_EQ(f.ShownRecords().size(), 3);
+    f.LastBtn->click();
+    f.OKBtn->click();
+  });
+  PrintItem();
+  EXPECT_TRUE(Window->ThermalLabel().TableActive());
+  EXPECT_EQ(PrintedNames(Port), QStringList{"gamma"});
+}
+
 TEST_F(RecordChoice, QuantityFieldIsChosenFromTheTable) {
   QStringList offered;
   Questions->Choices.push_back([&](TViewDatabaseForm& f) {
@@ -433,8 +459,9 @@ TEST(RecordGridModel, LongTextsShowTheirBeginningAndASearchShowsItsRecordsOnly) 
     ASSERT_TRUE(db.open());
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("CREATE TABLE notes (name VARCHAR(60), note TEXT, qty INTEGER)"));
-    ASSERT_TRUE(q.exec("INSERT INTO notes VALUES ('a name longer than thirty characters', "
-                       "'a note longer than thirty characters', 1234567)"));
+    ASSERT_TRUE(
+        q.exec("INSERT INTO notes VALUES ('a name longer than thirty characters', "
+               "'a note longer than thirty characters', 1234567)"));
     ASSERT_TRUE(q.exec("INSERT INTO notes VALUES ('short', 'short', 2)"));
   }
   QSqlDatabase::removeDatabase(QStringLiteral("grid_model_make"));

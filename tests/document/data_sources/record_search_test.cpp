@@ -60,23 +60,22 @@ TEST_P(RecordSearch, FindsTheRecords) {
   EXPECT_EQ(FindRecords(*Table, {c.Column, c.Value, c.Accurate}), c.Found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataSources, RecordSearch,
-    ::testing::Values(TSearchCase{"TextBeginsWithValueWithoutCase", "name", "BO", true, {1, 2}},
-                      TSearchCase{"AccurateDoesNotFindInTheMiddle", "name", "M8", true, {}},
-                      TSearchCase{"NotAccurateFindsInTheMiddle", "name", "M8", false, {2}},
-                      TSearchCase{"StarLeadsToAnywhere", "name", "*m", true, {1, 2}},
-                      TSearchCase{"PercentInTheMiddle", "name", "b%8", true, {2}},
-                      TSearchCase{"QuoteIsPlainText", "name", "bolt 'm6'", true, {1}},
-                      TSearchCase{"DotIsPlainText", "name", "b.lt", true, {}},
-                      TSearchCase{"EmptyValueShowsAll", "name", "", true, {1, 2, 3}},
-                      TSearchCase{"StarAloneShowsAll", "name", "*", true, {1, 2, 3}},
-                      TSearchCase{"NoColumnShowsAll", "", "Nut", true, {1, 2, 3}},
-                      TSearchCase{"NumberExactly", "qty", "10", true, {1, 3}},
-                      TSearchCase{"NumberWrittenOtherwise", "qty", " 25.0", true, {2}},
-                      TSearchCase{"NumberIsNoPrefix", "qty", "1", true, {}},
-                      TSearchCase{"NullTextIsNoMatch", "note", "p", false, {1, 3}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(DataSources, RecordSearch,
+                         ::testing::Values(TSearchCase{"TextBeginsWithValueWithoutCase", "name", "BO", true, {1, 2}},
+                                           TSearchCase{"AccurateDoesNotFindInTheMiddle", "name", "M8", true, {}},
+                                           TSearchCase{"NotAccurateFindsInTheMiddle", "name", "M8", false, {2}},
+                                           TSearchCase{"StarLeadsToAnywhere", "name", "*m", true, {1, 2}},
+                                           TSearchCase{"PercentInTheMiddle", "name", "b%8", true, {2}},
+                                           TSearchCase{"QuoteIsPlainText", "name", "bolt 'm6'", true, {1}},
+                                           TSearchCase{"DotIsPlainText", "name", "b.lt", true, {}},
+                                           TSearchCase{"EmptyValueShowsAll", "name", "", true, {1, 2, 3}},
+                                           TSearchCase{"StarAloneShowsAll", "name", "*", true, {1, 2, 3}},
+                                           TSearchCase{"NoColumnShowsAll", "", "Nut", true, {1, 2, 3}},
+                                           TSearchCase{"NumberExactly", "qty", "10", true, {1, 3}},
+                                           TSearchCase{"NumberWrittenOtherwise", "qty", " 25.0", true, {2}},
+                                           TSearchCase{"NumberIsNoPrefix", "qty", "1", true, {}},
+                                           TSearchCase{"NullTextIsNoMatch", "note", "p", false, {1, 3}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RecordSearch, ValueANumberColumnCannotHoldAndAMissingColumnAreErrors) {
   EXPECT_THROW(FindRecords(*Table, {"qty", "ten", true}), EMyException);
