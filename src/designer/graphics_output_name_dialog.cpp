@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +11,7 @@
 #include "app/language.h"
 #include "app/ui/message_box_handler.h"
 #include "app/user_messages.h"
+#include "designer/database_field_choice.h"
 #include "designer/mdi_child.h"
 #include "document/label_database.h"
 
@@ -57,14 +57,8 @@ TGraphicsNameForm::TGraphicsNameForm(QWidget* parent) : TLocalizedForm(parent) {
   connect(DatabaseFieldBtn, &QPushButton::clicked, this, [this] { DatabaseFieldClick(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  ChooseField = [this](const QStringList& fields, const QString& current) -> std::optional<QString> {
-    if (IsNonInteractive() || fields.isEmpty()) return std::nullopt;
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(this, GetLangText("strField"), GetLangText("strFieldName") + ":", fields,
-                              std::max(0, static_cast<int>(fields.indexOf(current))), false, &ok);
-    if (!ok) return std::nullopt;
-    return chosen;
+  ChooseField = [this](const QStringList& fields, const QString& current) {
+    return AskDatabaseField(this, fields, current);
   };
   FinishCreate();
 }

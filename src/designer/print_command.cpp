@@ -3,6 +3,8 @@
 #include "designer/ask_for_values.h"
 
 #include <QFileInfo>
+#include <QPushButton>
+#include <algorithm>
 
 #include "app/file_routines.h"
 #include "app/language.h"
@@ -15,6 +17,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_dialog.h"
+#include "designer/record_choice_form.h"
 #include "designer/thermal_object.h"
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
@@ -23,6 +26,7 @@
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
+#include "model/ob_model_barcode_intf.h"
 #include "printers/thermal_printer.h"
 
 namespace {
@@ -140,6 +144,9 @@ class TPrintCommand {
   void ChoicesToDialog();
   void ChoicesFromDialog();
   bool AskWindows();
+  // A GS1-128 barcode with an empty field of the current record prints only when the user
+  // says so.
+  bool GS1FieldsFilledOrConfirmed();
   bool Confirmations();
   bool PrepareFlash(TThermalPrinter& printer);
   void ApplyParameterFile();
@@ -225,6 +232,17 @@ void TPrintCommand::ApplyParameterFile() {
     FillLabelFromRecord(L, *record, settings);
 }
 
+bool TPrintCommand::GS1FieldsFilledOrConfirmed() {
+  const bool filled = std::all_of(L.ThModels().begin(), L.ThModels().end(), [](const auto& model) {
+    auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
+    return !barcode || !barcode->IsEAN128Code() || barcode->CheckEAN128EmptyFields();
+  });
+  return filled || Ask(QStringLiteral("Uwaga"),
+                       QStringLiteral(
+                           "Niektóre pola przypisane do kodu EAN128 w aktualnym rekordzie są puste. Mimo to drukować?"),
+                       TMsgIcon::Question, mbYesNo, mrNo) == mrYes;
+}
+
 // The record choice, the new-values dialog and the print dialog, with Back between them.
 // False when the user cancelled.
 bool TPrintCommand::AskWindows() {
@@ -236,14 +254,20 @@ bool TPrintCommand::AskWindows() {
   const bool askValues = !askOn && !(app && app->DontShowAskBeforePrintWindow);
 
   FRefresh.Lock();
+  // The record choice's range edits start at 1 for each print; after Back they show what the
+  // user typed in the later windows.
+  V.RangeFrom = 1;
+  V.RangeTo = 1;
+  V.FromCurrentQuantity = 1;
+  V.BackFromNextWindow = false;
   int last = pwNothingToAsk;
   while (last != pwOk) {
     if (showDB) {
       ChoicesToDialog();
-      V.RangeFrom = 1;
-      V.RangeTo = 1;
       V.DatabaseCaption = DatabaseCaptionName(L.FFullDatabaseName);
       if (FQuestions.ChooseRecords(FWindow, V, FSelectedRows) != pwOk) return false;
+      V.BackFromNextWindow = true;
+      if (!GS1FieldsFilledOrConfirmed()) return false;
       ChoicesFromDialog();
       QStringList failures;
       L.UpdateDatabaseComps(&failures);
@@ -415,8 +439,17 @@ TPrintOutcome TPrintCommand::Run() {
 
 // ---- The real windows ----
 
-int TDialogPrintQuestions::ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) {
-  // No record-choice window yet (HasRecordChoice): the print dialog's ranges serve.
+int TDialogPrintQuestions::ChooseRecords(TMDIChild& window, TPrintDialogValues& values, QList<int>& selectedRows) {
+  if (IsNonInteractive()) return pwCancel;  // nobody there to answer (or the program is ending)
+  TViewDatabaseForm form(window, FDialogs, &window);
+  form.setWindowTitle(GetLangText("strChooseRecordsToPrint") + QStringLiteral(" - ") + values.DatabaseCaption);
+  form.OKBtn->setText(GetLangText("strNext"));
+  form.Values = values;
+  form.SelectedRows = selectedRows;
+  form.BackFromNextWindow = values.BackFromNextWindow;
+  if (form.exec() != pwOk) return pwCancel;
+  values = form.Values;
+  selectedRows = form.SelectedRows;
   return pwOk;
 }
 

@@ -24,13 +24,13 @@ class TMainForm;
 // How a print command ended.
 enum class TPrintOutcome { Printed, Cancelled, NotPermitted };
 
-// The real windows: the print dialog, the graphics output name dialog and an input box for
-// the name in printer memory.
+// The real windows: the record choice, the print dialog, the graphics output name dialog and
+// an input box for the name in printer memory.
 class TDialogPrintQuestions : public IPrintQuestions {
  public:
   explicit TDialogPrintQuestions(TDesignerDialogs& dialogs) : FDialogs(dialogs) {}
 
-  bool HasRecordChoice() const override { return false; }
+  bool HasRecordChoice() const override { return true; }
   int ChooseRecords(TMDIChild& window, TPrintDialogValues& values, QList<int>& selectedRows) override;
   int AskForValues(TMDIChild& window, bool withBack, bool& askBeforeEachLabel) override;
   int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override;

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "app/user_messages.h"
 #include "base/delphi_rtl.h"
 #include "base/text_numbers.h"
+#include "designer/database_field_choice.h"
 #include "designer/designer_dialogs.h"
 #include "designer/graphics_output_name_dialog.h"
 #include "designer/mdi_child.h"
@@ -478,13 +478,8 @@ TPrintDlg::TPrintDlg(TMDIChild* window, TDesignerDialogs& dialogs, QWidget* pare
   ChooseGraphicsName = [this](TGraphicsFilename& kind, QString& field) {
     return ChooseGraphicsOutputName(this, FWindow, kind, field);
   };
-  ChooseField = [this](const QStringList& fields, const QString& current) -> std::optional<QString> {
-    if (IsNonInteractive() || fields.isEmpty()) return std::nullopt;
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, GetLangText("strField"), Caption("strField"), fields,
-                                                 std::max(0, static_cast<int>(fields.indexOf(current))), false, &ok);
-    if (!ok) return std::nullopt;
-    return chosen;
+  ChooseField = [this](const QStringList& fields, const QString& current) {
+    return AskDatabaseField(this, fields, current);
   };
   QuantityEdit->setText(QStringLiteral("1"));
   FromEdit->setText(QStringLiteral("1"));

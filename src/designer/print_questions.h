@@ -59,6 +59,9 @@ struct TPrintDialogValues {
   // The label's database as the record choice's caption names it: the data file's name, or
   // the connection string without its credentials.
   QString DatabaseCaption;
+  // The record choice shows again after Back in a later window: its table is not read
+  // afresh, and its current record and selection stay.
+  bool BackFromNextWindow = false;
   std::uint16_t MaxColorIndex = 0;
   bool KitQuantity = false;  // the quantity counts kits
 
@@ -135,7 +138,7 @@ class IPrintQuestions {
  public:
   virtual ~IPrintQuestions() = default;
 
-  // False while the program has no record-choice window: the print dialog's own record
+  // False when there is no record-choice window to show: the print dialog's own record
   // ranges serve then.
   virtual bool HasRecordChoice() const = 0;
   // The records to print of the label's open table: Ok, Cancel. Reads and sets the range,

@@ -219,6 +219,16 @@ void TLabelDatabase::CloseDatabase() {
   if (FADOConn) FADOConn->Close();
 }
 
+void TLabelDatabase::ReopenTable() {
+  if (!TableActive()) return;
+  const int recNo = FTable->RecNo();
+  TLabelDataSet fresh = *FTable;
+  FADOConn->Close();  // forgets what a file source read into memory
+  fresh.Open();
+  *FTable = std::move(fresh);
+  FTable->SetRecNo(recNo);
+}
+
 void TLabelDatabase::DisconnectDatabase() {
   FTable.reset();
   FADOConn.reset();

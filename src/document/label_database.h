@@ -71,6 +71,10 @@ class TLabelDatabase {
   void OpenQuery();
   // Closes the dataset and the connection, keeping both and every setting.
   void CloseDatabase();
+  // Reads the open dataset afresh from its source (a data file read into memory is read
+  // again) and goes back to the record number it was on, kept inside the table. Throws
+  // EMyException when the source cannot be read; the rows read before then stay.
+  void ReopenTable();
   // Drops the dataset and the connection, empties the database name, table and connection
   // string and marks the label modified.
   void DisconnectDatabase();

@@ -104,6 +104,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void OpenQuery(QStringList* failures = nullptr);
   void CloseDatabase();
   void DisconnectDatabase();
+  // Reads the open table afresh, stays on its record number and shows it
+  // (TLabelDatabase::ReopenTable, ShowCurrentRecord).
+  void ReopenTable(QStringList* failures = nullptr);
   // Every object bound to a field takes the current record's value and its clients follow.
   // Without an open table nothing happens. Failures as in UpdateValues.
   void UpdateDatabaseComps(QStringList* failures = nullptr);

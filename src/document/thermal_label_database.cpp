@@ -64,6 +64,13 @@ void TThermalLabel::CloseDatabase() {
   FDatabase->CloseDatabase();
 }
 
+void TThermalLabel::ReopenTable(QStringList* failures) {
+  if (!TableActive()) return;
+  ReleaseFormulaConnection();
+  FDatabase->ReopenTable();
+  ShowCurrentRecord(failures);
+}
+
 void TThermalLabel::DisconnectDatabase() {
   ReleaseFormulaConnection();
   FDatabase->DisconnectDatabase();

@@ -50,6 +50,9 @@ class TDrivenQuestions : public TDialogPrintQuestions {
   int ValueQuestions = 0;
   QStringList FlashNameOffers;
 
+  // The record choice has tests of its own: here the label's table prints by the print
+  // dialog's ranges.
+  int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
   int AskForValues(TMDIChild&, bool, bool&) override {
     ++ValueQuestions;
     if (ValueAnswers.empty()) return pwNothingToAsk;

@@ -1,6 +1,8 @@
 #include "document/data_sources/label_data_set.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -30,9 +32,37 @@ TLabelDataSet TLabelDataSet::Query(TMyADOConnection& connection, const QString& 
 void TLabelDataSet::Close() {
   FActive = false;
   FFields.clear();
+  FText.clear();
+  FMemo.clear();
   FRows.clear();
   FRow = 0;
   FEof = FBof = true;
+}
+
+QHash<QString, QString> TLabelDataSet::DeclaredSQLiteTypes() const {
+  QHash<QString, QString> types;
+  if (FKind != dkTable || FConnection->Target().Kind != TDataSourceKind::SQLiteFile) return types;
+  QSqlQuery q(FConnection->Database());
+  if (!q.exec(QStringLiteral("PRAGMA table_info(") + FConnection->QuoteIdentifier(FTableName) + u')')) return types;
+  while (q.next()) types.insert(q.value(1).toString().toLower(), q.value(2).toString());
+  return types;
+}
+
+bool TLabelDataSet::IsLongText(const QSqlField& field, const QString& declaredType) const {
+  // Files read into memory hold the plain texts of a row. A SQLite file declares a long text
+  // as a text type without a length; a server's driver gives no length or one beyond 255.
+  switch (FConnection->Target().Kind) {
+    case TDataSourceKind::SQLiteFile: {
+      if (declaredType.isEmpty()) return false;  // a query's column: not known
+      static const QRegularExpression length(QStringLiteral(R"(\(\s*(\d+))"));
+      const QRegularExpressionMatch match = length.match(declaredType);
+      return !match.hasMatch() || match.captured(1).toInt() > 255;
+    }
+    case TDataSourceKind::Server:
+      return field.length() < 0 || field.length() > 255;
+    default:
+      return false;
+  }
 }
 
 void TLabelDataSet::Open() {
@@ -52,7 +82,16 @@ void TLabelDataSet::Open() {
   if (!q.isSelect()) throw EMyException(QStringLiteral("The statement returns no rows"));
   const QSqlRecord rec = q.record();
   QStringList fields;
-  for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+  QVector<bool> text, memo;
+  const QHash<QString, QString> declared = DeclaredSQLiteTypes();
+  for (int i = 0; i < rec.count(); ++i) {
+    fields << rec.fieldName(i);
+    const QSqlField field = rec.field(i);
+    const int type = field.metaType().id();
+    const bool isText = type == QMetaType::QString || type == QMetaType::UnknownType;
+    text << isText;
+    memo << (isText && IsLongText(field, declared.value(rec.fieldName(i).toLower())));
+  }
   QVector<QVector<QVariant>> rows;
   while (q.next()) {
     QVector<QVariant> row(rec.count());
@@ -61,6 +100,8 @@ void TLabelDataSet::Open() {
   }
   if (q.lastError().isValid()) throw EMyException(q.lastError().text());
   FFields = fields;
+  FText = text;
+  FMemo = memo;
   FRows = std::move(rows);
   FActive = true;
   First();
@@ -131,6 +172,11 @@ int TLabelDataSet::FindField(const QString& name) const {
 QVariant TLabelDataSet::FieldValue(int index) const {
   if (FRows.isEmpty() || index < 0 || index >= FFields.size()) return QVariant();
   return FRows[FRow][index];
+}
+
+QVariant TLabelDataSet::ValueAt(int recNo, int index) const {
+  if (recNo < 1 || recNo > FRows.size() || index < 0 || index >= FFields.size()) return QVariant();
+  return FRows[recNo - 1][index];
 }
 
 std::optional<QString> TLabelDataSet::FieldText(const QString& name) const {

@@ -3,12 +3,14 @@
 // moving both ways behave the same on every driver (dataset semantics: Bof after First, Eof
 // after Next on the last record).
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <optional>
 
+class QSqlField;
 class TMyADOConnection;
 
 class TLabelDataSet {
@@ -60,6 +62,12 @@ class TLabelDataSet {
   // The same, throwing EMyException when the field does not exist.
   QString FieldByName(const QString& name) const;
   QVariant FieldValue(int index) const;
+  // The value of field index in record recNo (1-based) without moving; null outside the table.
+  QVariant ValueAt(int recNo, int index) const;
+  // Whether a field holds text (filters compare it as text) and whether it is a long text
+  // (a grid shows only its beginning). Both as the source declared the field when it opened.
+  bool IsTextField(int index) const { return index >= 0 && index < FText.size() && FText[index]; }
+  bool IsMemoField(int index) const { return index >= 0 && index < FMemo.size() && FMemo[index]; }
   // Writes value into a field of the current record and posts it; the record is found in
   // the table by all its current values. Only tables of SQLite files and servers take
   // writes: a text file or workbook is read into memory, where a write would be lost.
@@ -68,6 +76,10 @@ class TLabelDataSet {
   void WriteFieldText(const QString& name, const QString& value);
 
  private:
+  // Column name (lower case) to declared type of a SQLite file's table; empty otherwise.
+  QHash<QString, QString> DeclaredSQLiteTypes() const;
+  bool IsLongText(const QSqlField& field, const QString& declaredType) const;
+
   TLabelDataSet(TMyADOConnection& connection, TKind kind) : FConnection(&connection), FKind(kind) {}
 
   TMyADOConnection* FConnection;
@@ -77,6 +89,7 @@ class TLabelDataSet {
   QVariantList FValues;
   bool FActive = false;
   QStringList FFields;
+  QVector<bool> FText, FMemo;
   QVector<QVector<QVariant>> FRows;
   int FRow = 0;
   bool FEof = true, FBof = true;
