@@ -48,6 +48,7 @@ TEST(CommandLineLabel, ADamagedLabelShowsItsErrorOpensNoWindowAndWritesNothing) 
 // Parameter 1 fills the text Title, parameter 2 the text Serial; put back afterwards.
 struct TParameterNames {
   TParameterNames() {
+    EnsureDesignerModules();
     Ini()->WriteString("Parameters", "1", "Title");
     Ini()->WriteString("Parameters", "2", "Serial");
   }
