@@ -142,7 +142,7 @@ void TMainForm::ReadSettings() {
   Grid.Read(*ini);
   ScalesPort = ini->ReadInteger("Scales", "Port", 1);
   DividingChar = ini->ReadString("Parameters", "DividingChar", ";");
-  DelimitingChar = ini->ReadString("Parameters", "DelimitingChar", "");
+  DelimitingChar = ini->ReadString("Parameters", "DelimitingChar", "\"");
   BreakLineChar = ini->ReadString("Parameters", "BreakLineChar", ",");
   IndividualParNames = ini->ReadBool("Parameters", "IndividualNames", true);
   ParNamePrefix = ini->ReadString("Parameters", "ParNamePrefix", "Par");

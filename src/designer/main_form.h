@@ -70,7 +70,7 @@ class TMainForm : public QMainWindow {
   TDesignGrid Grid;
   // Parameter records of the command line.
   QString DividingChar = QStringLiteral(";");
-  QString DelimitingChar;
+  QString DelimitingChar = QStringLiteral("\"");
   QString BreakLineChar = QStringLiteral(",");
   bool IndividualParNames = true;
   QString ParNamePrefix = QStringLiteral("Par");
@@ -119,9 +119,9 @@ class TMainForm : public QMainWindow {
   void SetLoginRunner(TLoginRunner runner);
   // The logged-in user's level applied to the commands; UpdateMenuItems runs it last.
   void SetUserLevel();
-  // The login of the start: with users in use and at most one argument the login dialog runs.
-  // False when it was cancelled: the program ends.
-  bool LoginAtStart(int argumentCount);
+  // The login of the start: with users in use the login dialog runs. False when it was
+  // cancelled: the program ends.
+  bool LoginAtStart();
   // The print command calls this after a print: for a printing user the after-printing action
   // follows (log out and in again, or end the program).
   void UserPrinted();

@@ -112,12 +112,8 @@ bool TMainForm::RunUsersLogin() {
   return true;
 }
 
-bool TMainForm::LoginAtStart(int argumentCount) {
-  // A call that names a record to print brings its own work: no login is asked then.
-  if (argumentCount > 1) {
-    UpdateMenuItems();
-    return true;
-  }
+bool TMainForm::LoginAtStart() {
+  // Whatever the command line holds: arguments never open the designer past the login.
   return RunUsersLogin();
 }
 

@@ -177,6 +177,7 @@ void TCmdLineParamsForm::ReadSettings() {
     FIndividualNamesRBtn->setChecked(true);
     FParNamePrefixEdit->setText(QStringLiteral("Par"));
     FDividingCharEdit->setText(QStringLiteral(";"));
+    FDelimitingCharEdit->setText(QStringLiteral("\""));
     FBreakLineCharEdit->setText(QStringLiteral(","));
     FSaveWhenCountersRBtn->setChecked(true);
     return;
@@ -191,7 +192,9 @@ void TCmdLineParamsForm::ReadSettings() {
     Edit(n)->setEditText(FIni->ReadString(either, QString::number(n), QString()));
   FFillBeforePrint->setChecked(FIni->ReadBool(either, QStringLiteral("BeforePrint"), false));
   FDividingCharEdit->setText(FIni->ReadString(either, QStringLiteral("DividingChar"), QStringLiteral(";")));
-  FDelimitingCharEdit->setText(FIni->ReadString(either, QStringLiteral("DelimitingChar"), QString()));
+  // Without the key, the quote the records are read with: OK on an untouched dialog must not
+  // switch quoting off.
+  FDelimitingCharEdit->setText(FIni->ReadString(either, QStringLiteral("DelimitingChar"), QStringLiteral("\"")));
   FBreakLineCharEdit->setText(FIni->ReadString(either, QStringLiteral("BreakLineChar"), QStringLiteral(",")));
   const int save = FIni->ReadInteger(either, QStringLiteral("SaveLabelAfterPrint"), 1);
   (save == 0 ? FSaveAlwaysRBtn : save == 2 ? FSaveNeverRBtn : FSaveWhenCountersRBtn)->setChecked(true);
@@ -234,7 +237,7 @@ void RegisterCallParameterMapDialog(TDesignerDialogs& dialogs, TMainForm& mainFo
     if (form.exec() != QDialog::Accepted) return false;
     if (ini) {
       mainForm.DividingChar = ini->ReadString(kParameters, QStringLiteral("DividingChar"), QStringLiteral(";"));
-      mainForm.DelimitingChar = ini->ReadString(kParameters, QStringLiteral("DelimitingChar"), QString());
+      mainForm.DelimitingChar = ini->ReadString(kParameters, QStringLiteral("DelimitingChar"), QStringLiteral("\""));
       mainForm.BreakLineChar = ini->ReadString(kParameters, QStringLiteral("BreakLineChar"), QStringLiteral(","));
       mainForm.IndividualParNames = ini->ReadBool(kParameters, QStringLiteral("IndividualNames"), true);
       mainForm.ParNamePrefix = ini->ReadString(kParameters, QStringLiteral("ParNamePrefix"), QStringLiteral("Par"));

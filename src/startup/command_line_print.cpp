@@ -44,8 +44,9 @@ TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterR
   return TCommandLineMode::Window;
 }
 
-int RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
-                        const QString& userName, std::FILE* err) {
+TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
+                                            const QString& userName, std::FILE* err) {
+  TCommandLinePrintResult result;
   try {
     const TParameterRecordSettings recordSettings = TParameterRecordSettings::FromIni(iniFile);
     const QString labelFile = QFileInfo(LabelFieldOf(argument, recordSettings)).absoluteFilePath();
@@ -57,11 +58,11 @@ int RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSe
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);
       if (!record || !record->Print) throw EMyException(QStringLiteral("the record asks for no print"));
       print.PrintRecord(*record);
-      return 0;
+      result.ExitStatus = 0;
+      return result;
     }
     const QString parameterFile = TParameterPrint::ParameterFileOf(labelFile);
     const QStringList lines = TParameterPrint::ReadParameterFile(parameterFile);
-    if (lines.isEmpty()) throw EMyException(QStringLiteral("the parameter file %1 is empty").arg(parameterFile));
     // Every line is decoded before the first prints, so a bad line prints nothing.
     std::vector<std::pair<qsizetype, TParameterRecord>> records;
     for (qsizetype n = 0; n < lines.size(); ++n) {
@@ -72,7 +73,15 @@ int RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSe
         throw EMyException(QStringLiteral("line %1 of %2: %3").arg(n + 1).arg(parameterFile, e.Message()));
       }
     }
-    print.KeepPortOpen();
+    // A last line that does not print is shown in the designer, filled into the label, once
+    // the lines before it printed.
+    const bool lastPrints =
+        !lines.isEmpty() && !records.empty() && records.back().first + 1 == lines.size() && records.back().second.Print;
+    if (!lastPrints) {
+      result.LineToShow = lines.isEmpty() ? QString() : lines.last();
+      if (!records.empty() && records.back().first + 1 == lines.size()) records.pop_back();
+    }
+    if (!records.empty()) print.KeepPortOpen();
     for (size_t i = 0; i < records.size(); ++i) {
       const auto& [line, record] = records[i];
       // Only the last line of the file gets the printer's add-on offset.
@@ -83,7 +92,8 @@ int RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSe
         throw EMyException(QStringLiteral("line %1 of %2: %3").arg(line + 1).arg(parameterFile, e.Message()));
       }
     }
-    return 0;
+    result.ExitStatus = 0;
+    return result;
   } catch (const EMyException& e) {
     WriteError(err, e.Message());
   } catch (const std::exception& e) {
@@ -91,7 +101,9 @@ int RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSe
   } catch (...) {
     WriteError(err, QStringLiteral("an unknown error"));
   }
-  return kFailed;
+  result.ExitStatus = kFailed;
+  result.LineToShow.reset();
+  return result;
 }
 
 int RefuseOperatorMode(const QString& argument, std::FILE* err) {

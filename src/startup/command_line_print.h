@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <optional>
 
 class IProgramSettings;
 class TMyIniFile;
@@ -21,11 +22,17 @@ enum class TCommandLineMode {
 // file is never taken for an operator panel, whatever its folder is called.
 TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterRecordSettings& settings);
 
+struct TCommandLinePrintResult {
+  int ExitStatus = 1;  // 0 when every record that asked for it printed
+  // The last line of a parameter file that does not print: the lines before it printed, and
+  // the designer is to show the label filled with this line (empty for an empty file).
+  std::optional<QString> LineToShow;
+};
+
 // Prints what the argument asks: its own record, or each line of the label's parameter file
-// (all but the last without the printer's add-on offset). Writes every failure to err; returns
-// the exit status (0 when every record printed).
-int RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
-                        const QString& userName, std::FILE* err);
+// (all but the last without the printer's add-on offset). Writes every failure to err.
+TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
+                                            const QString& userName, std::FILE* err);
 
 // The operator window is not part of this program yet: says so on err; returns the status.
 int RefuseOperatorMode(const QString& argument, std::FILE* err);

@@ -19,6 +19,7 @@
 #include "designer/grid_dialog.h"
 #include "designer/object_command_dialogs.h"
 #include "designer/main_form.h"
+#include "designer/mdi_child.h"
 #include "designer/object_order_list.h"
 #include "designer/parameter_map_dialog.h"
 #include "designer/user_dialogs.h"
@@ -88,6 +89,7 @@ QStringList SplitParameterRecord(const QString& record, QChar divider) {
 TCommandLineFirstLook CommandLineFirstLook(const QStringList& arguments, QChar divider) {
   TCommandLineFirstLook look;
   if (arguments.isEmpty()) return look;
+  look.Argument = arguments.first();
   look.Fields = SplitParameterRecord(arguments.first(), divider);
   look.HideMainWindow = look.Fields.size() >= 2 && look.Fields.at(1).toUpper() == QLatin1String("D");
   return look;
@@ -95,7 +97,45 @@ TCommandLineFirstLook CommandLineFirstLook(const QStringList& arguments, QChar d
 
 bool OpenCommandLineLabel(TMainForm& mainForm, const TCommandLineFirstLook& look) {
   if (look.HideMainWindow || look.Fields.isEmpty() || look.Fields.first().trimmed().isEmpty()) return false;
-  return mainForm.OpenLabelShowingErrors(QFileInfo(look.Fields.first().trimmed()).absoluteFilePath());
+  if (!mainForm.OpenLabelShowingErrors(QFileInfo(look.Fields.first().trimmed()).absoluteFilePath())) return false;
+  // The label, a flag that is not "D" and values: the values are shown, nothing prints.
+  if (look.Fields.size() > 2) FillActiveLabelFromRecord(mainForm, look.Argument, parCommandLine);
+  return true;
+}
+
+bool FillActiveLabelFromRecord(TMainForm& mainForm, const QString& record, TWhereParams where) {
+  TMDIChild* window = mainForm.ActiveLabel();
+  if (!window) return false;
+  bool filled = false;
+  try {
+    const TParameterRecordSettings settings = TParameterRecordSettings::FromIni(mainForm.GetIniFile());
+    const std::optional<TParameterRecord> decoded = DecodeParameterRecord(record, where, settings);
+    if (!decoded || decoded->Print) return false;
+    // Every value is read before the first object changes, so a bad one leaves the label as
+    // it was loaded.
+    for (const QStringList* values : {&decoded->Values, &decoded->PlainValues})
+      for (const QString& value : *values) TextFromUnicode(value, settings);
+    FillLabelFromRecord(window->ThermalLabel(), *decoded, settings);
+    filled = true;
+  } catch (...) {
+    mainForm.Dialogs().ShowCurrentError(&mainForm);
+  }
+  window->RefreshComponents();
+  return filled;
+}
+
+bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const QString& lineToShow) {
+  // Users: the login comes first; a cancelled login ends the program.
+  if (!mainForm.LoginAtStart()) return false;
+  // The last label, unless it is gone since.
+  const TMyApplication* settings = MyApplication();
+  const QString last = settings ? settings->LastOpenedFiles[0] : QString();
+  if (mainForm.OpenLastLabel && !last.isEmpty() && QFileInfo(last).isFile()) mainForm.OpenLabelShowingErrors(last);
+  // The label of the command line opens in the window that now stands, so its errors have an
+  // owner.
+  if (OpenCommandLineLabel(mainForm, look) && !lineToShow.isEmpty())
+    FillActiveLabelFromRecord(mainForm, lineToShow, parWithLabel);
+  return true;
 }
 
 namespace {
@@ -127,6 +167,16 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
   // Declared before the main window, which asks it and must not outlive it.
   std::unique_ptr<TUserPrintPermission> printPermission;
   std::unique_ptr<TMainForm> mainForm;
+  const auto createMainForm = [&] {
+    mainForm = std::make_unique<TMainForm>();
+    RegisterObjectOrderDialogs(mainForm->Dialogs());
+    RegisterObjectCommandDialogs(mainForm->Dialogs());
+    RegisterGridDialog(mainForm->Dialogs(), *mainForm);
+    RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
+    printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
+    mainForm->SetPrintPermission(printPermission.get());
+    mainForm->UpdateMenuItems();
+  };
   TCommandLineMode mode = TCommandLineMode::Window;
   TCommandLineFirstLook look;
   std::exception_ptr failure;
@@ -144,16 +194,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     const bool unattended = mode != TCommandLineMode::Window;
     SetNoUserCheck([unattended] { return unattended; });
     // A print from the command line owns the process and creates no window at all.
-    if (!unattended) mainForm = std::make_unique<TMainForm>();
-    if (mainForm) {
-      RegisterObjectOrderDialogs(mainForm->Dialogs());
-      RegisterObjectCommandDialogs(mainForm->Dialogs());
-      RegisterGridDialog(mainForm->Dialogs(), *mainForm);
-      RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
-      printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
-      mainForm->SetPrintPermission(printPermission.get());
-      mainForm->UpdateMenuItems();
-    }
+    if (!unattended) createMainForm();
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
   } catch (...) {
     failure = std::current_exception();
@@ -173,17 +214,27 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
   }
 
   if (mode == TCommandLineMode::Operator) return RefuseOperatorMode(arguments.first(), stderr);
+  QString lineToShow;
   if (mode == TCommandLineMode::Print) {
     TMyApplication* settings = MyApplication();
-    return RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
+    const TCommandLinePrintResult printed =
+        RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
+    if (!printed.LineToShow) return printed.ExitStatus;
+    // The parameter file's last line only fills: the designer shows the label with it, and
+    // from here on a user is there to answer.
+    lineToShow = *printed.LineToShow;
+    SetNoUserCheck([] { return false; });
+    try {
+      createMainForm();
+    } catch (...) {
+      ShowCurrentException(nullptr);
+      return 1;
+    }
   }
   mainForm->show();
-  // Users: the login comes first; a cancelled login ends the program.
   InstallUserDialogs(*mainForm);
-  if (!mainForm->LoginAtStart(static_cast<int>(arguments.size()))) return 0;
-  // The label of the command line opens in the window that now stands, so its errors have
-  // an owner; before the event loop, so the first paint shows it.
-  OpenCommandLineLabel(*mainForm, look);
+  // Before the event loop, so the first paint shows the label.
+  if (!StartDesigner(*mainForm, look, lineToShow)) return 0;
   if (TerminationRequested()) return 0;
   return app.exec();
 }

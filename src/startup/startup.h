@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/shared_types.h"  // TWhereParams
+
 // The user-interface hooks of the core, the shared tables, then the settings object (which
 // finds the installation key and the INI file, loads the language and reads the settings).
 void InitializeModules();
@@ -24,6 +26,7 @@ QChar DividingCharOf(const QString& setting);
 QStringList SplitParameterRecord(const QString& record, QChar divider);
 
 struct TCommandLineFirstLook {
+  QString Argument;             // the first argument as it was given
   QStringList Fields;           // the first argument's fields; empty without arguments
   bool HideMainWindow = false;  // the second field is "D" (any case): print and close
 };
@@ -33,8 +36,20 @@ TCommandLineFirstLook CommandLineFirstLook(const QStringList& arguments, QChar d
 class TMainForm;
 // A label named by the first field of the first argument opens in the main window; one
 // that cannot be opened shows its error and opens no window. Nothing for no argument or
-// a print from the command line. True when a label window opened.
+// a print from the command line. A record of more than two fields whose print flag is not
+// "D" then fills the label's objects with its values. True when a label window opened.
 bool OpenCommandLineLabel(TMainForm& mainForm, const TCommandLineFirstLook& look);
+
+// Fills the active label window from a record that does not print: the objects show its
+// values, an empty value or one blank hides its object. A value that cannot be read (a bad
+// Unicode escape) shows its error and changes nothing. True when the record filled the label.
+bool FillActiveLabelFromRecord(TMainForm& mainForm, const QString& record, TWhereParams where);
+
+// The designer's start once its main window stands: the login (false when it was cancelled:
+// the program ends), the last label when [Settings] OpenLastLabel asks for it, then the label
+// of the command line. lineToShow is the last line of a parameter file that only fills (the
+// lines before it printed): the label shows its values.
+bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const QString& lineToShow = {});
 
 // The whole program: application object, modules, main block, end. Returns the exit code.
 int VerolantMain(int argc, char** argv);

@@ -11,6 +11,7 @@
 #include "app/my_ini_file.h"
 #include "barcodes/codec/iz_record.h"
 #include "designer/parameter_map_dialog.h"
+#include "document/parameter_record.h"
 #include "document/thermal_label.h"
 #include "model/barcode_model.h"
 #include "model/numerator_model.h"
@@ -55,7 +56,8 @@ TEST(CallParameterMap, AnOldSectionIsShownAndReplacedByParametersOnOk) {
   EXPECT_EQ(back.ReadString("Parameters", "3", ""), "Third");
   EXPECT_TRUE(back.ValueExists("Parameters", "40"));
   EXPECT_EQ(back.ReadString("Parameters", "DividingChar", ""), "|");
-  EXPECT_EQ(back.ReadString("Parameters", "DelimitingChar", "x"), "");
+  // Absent before: the quote records are read with, not an empty text that switches it off.
+  EXPECT_EQ(back.ReadString("Parameters", "DelimitingChar", "x"), "\"");
   EXPECT_TRUE(back.ReadBool("Parameters", "BeforePrint", false));
   EXPECT_TRUE(back.ReadBool("Parameters", "IndividualNames", false));
   EXPECT_EQ(back.ReadString("Parameters", "ParNamePrefix", ""), "Field");
@@ -81,9 +83,18 @@ TEST(CallParameterMap, CancelWritesNothingAndDefaultsFillAnEmptyFile) {
   EXPECT_TRUE(form.findChild<QRadioButton*>("IndividualNamesRBtn")->isChecked());
   EXPECT_EQ(form.findChild<QLineEdit*>("ParNamePrefixEdit")->text(), "Par");
   EXPECT_EQ(form.findChild<QLineEdit*>("DividingCharEdit")->text(), ";");
+  EXPECT_EQ(form.findChild<QLineEdit*>("DelimitingCharEdit")->text(), "\"");
+  EXPECT_EQ(form.findChild<QLineEdit*>("BreakLineCharEdit")->text(), ",");
   EXPECT_TRUE(form.findChild<QRadioButton*>("SaveWhenCountersRBtn")->isChecked());
   EXPECT_TRUE(form.CNames().isEmpty());
   EXPECT_EQ(form.Edit(1)->count(), 0);
+  // OK on the untouched dialog keeps records read as before: quoted fields stay one field.
+  const TParameterRecordSettings before = TParameterRecordSettings::FromIni(&fresh);
+  form.accept();
+  const TParameterRecordSettings after = TParameterRecordSettings::FromIni(&fresh);
+  EXPECT_EQ(after.DelimitingChar, before.DelimitingChar);
+  EXPECT_EQ(after.BreakLineChar, before.BreakLineChar);
+  EXPECT_EQ(SplitRecordFields("a;\"b;c\"", after, false), (QStringList{"a", "b;c"}));
 }
 
 TEST(CallParameterMap, AGS1BarcodeOffersOneNamePerFilledIdentifierInsteadOfItsOwn) {

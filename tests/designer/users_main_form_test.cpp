@@ -8,8 +8,11 @@
 
 #include "app/my_ini_file.h"
 #include "designer/mdi_child.h"
+#include "designer/print_command.h"
 #include "designer/thermal_object.h"
 #include "designer/user_print_permission.h"
+#include "document/thermal_label.h"
+#include "printers/drivers/dpl/citizen_printer.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -138,6 +141,52 @@ TEST(UserLevels, ThePrintPermissionFollowsTheLoggedInUser) {
   EXPECT_FALSE(TUserPrintPermission(nullptr).MayPrint());
 }
 
+// F9 repeats the last label without any dialog: the level of the user logged in is asked by
+// the command itself, not only by the state of a menu item.
+TEST(UserLevels, OnlyAUserWhoMayPrintRepeatsTheLastLabelWithF9) {
+  TUsersSettingsGuard guard;
+  const QString folder = TestEnv::FreshFolder("users_f9");
+  const QString port = folder + "/job.prn";
+  WriteAll(folder + "/label.xml",
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+           "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Columns>1</Columns>"
+           "<Components><Count>1</Count><Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM>"
+           "<WidthMM>300</WidthMM><HeightMM>40</HeightMM><ObjectName>Title</ObjectName><Text>shelf</Text>"
+           "<Font>2</Font></Component></Components></Verolant>");
+  TDesignerUnderTest designer;
+  TMainForm& form = *designer.MainForm;
+  const TUserPrintPermission permission(MyApplication());
+  form.SetPrintPermission(&permission);
+  ASSERT_TRUE(form.OpenLabel(folder + "/label.xml"));
+  TMDIChild& window = *form.ActiveLabel();
+  TThermalLabel& label = window.ThermalLabel();
+  label.FPrinter = pmCLP621;
+  auto driver = std::make_unique<TCitizenPrinter>(port, &label);
+  driver->SetModel(pmCLP621);
+  label.SetThPrinter(std::move(driver));
+  const struct {
+    const char* Name;
+    TUserLevel Level;
+    bool DesignerMayPrint;
+    bool Prints;
+  } cases[] = {{"administrator", ulAdmin, false, true},
+               {"blocked", ulBlocked, true, false},
+               {"designer not allowed to print", ulDesigner, false, false},
+               {"read-only", ulReadOnly, true, false},
+               {"printing user", ulPrinter, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(port);
+    SetLevel(c.Level, c.DesignerMayPrint);
+    form.UpdateMenuItems();
+    QTest::keyClick(&window, Qt::Key_F9);
+    // The Citizen repeat command prints the label stored under its name once more.
+    EXPECT_EQ(ReadAll(port).contains("E0001"), c.Prints) << ReadAll(port).constData();
+    EXPECT_FALSE(window.ThPrinter()->PortOpen());
+  }
+  form.SetPrintPermission(nullptr);
+}
+
 // A login answered from a script, recording how it was asked.
 struct TScriptedLogin {
   std::deque<std::optional<TLoggedInUser>> Answers;
@@ -165,7 +214,7 @@ TEST(UsersInTheMainWindow, WithoutUsersNobodyLogsInAndLogoutIsDisabled) {
   TDesignerUnderTest designer;
   TScriptedLogin login;
   designer.MainForm->SetLoginRunner(login.Runner());
-  EXPECT_TRUE(designer.MainForm->LoginAtStart(0));
+  EXPECT_TRUE(designer.MainForm->LoginAtStart());
   EXPECT_TRUE(login.AskedAfterLogout.isEmpty());
   EXPECT_EQ(MyApplication()->UserLevel, ulAdmin);
   EXPECT_FALSE(designer.MainForm->Action("LabelUserLogoutItem")->isEnabled());
@@ -179,12 +228,8 @@ TEST(UsersInTheMainWindow, LoginAtStartLogoutAndCancel) {
   MyApplication()->GetIniFile()->WriteBool("Users", "DontAskAboutUsers", false);
   TScriptedLogin login;
   form.SetLoginRunner(login.Runner());
-  // A record to print on the command line brings no login.
-  EXPECT_TRUE(form.LoginAtStart(2));
-  EXPECT_TRUE(login.AskedAfterLogout.isEmpty());
-
   login.Answers = {User("Piet", ulPrinter)};
-  ASSERT_TRUE(form.LoginAtStart(1));
+  ASSERT_TRUE(form.LoginAtStart());
   EXPECT_EQ(login.AskedAfterLogout, QList<bool>{false});
   EXPECT_EQ(MyApplication()->UserLevel, ulPrinter);
   EXPECT_EQ(MyApplication()->UserName, "Piet");
@@ -202,7 +247,7 @@ TEST(UsersInTheMainWindow, LoginAtStartLogoutAndCancel) {
   EXPECT_TRUE(form.Action("LabelNewItem")->isEnabled());
 
   // A login cancelled at start ends the program.
-  EXPECT_FALSE(form.LoginAtStart(0));
+  EXPECT_FALSE(form.LoginAtStart());
 }
 
 TEST(UsersInTheMainWindow, LoggingOutAfterAPrintRunsOnlyTheLoginAndTheLevel) {
@@ -215,7 +260,7 @@ TEST(UsersInTheMainWindow, LoggingOutAfterAPrintRunsOnlyTheLoginAndTheLevel) {
   TScriptedLogin login;
   form.SetLoginRunner(login.Runner());
   login.Answers = {User("Piet", ulPrinter)};
-  ASSERT_TRUE(form.LoginAtStart(1));
+  ASSERT_TRUE(form.LoginAtStart());
   ASSERT_TRUE(form.OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
   const QStringList recentBefore(MyApplication()->LastOpenedFiles.begin(), MyApplication()->LastOpenedFiles.end());
 
@@ -270,7 +315,7 @@ TEST(UsersInTheMainWindow, UserNameObjectsShowWhoIsLoggedIn) {
   TScriptedLogin login;
   form.SetLoginRunner(login.Runner());
   login.Answers = {User("Anna", ulAdmin)};
-  ASSERT_TRUE(form.LoginAtStart(0));
+  ASSERT_TRUE(form.LoginAtStart());
   EXPECT_EQ(userObjectText(), "Anna");
   EXPECT_EQ(form.ActiveLabel()->ThermalLabel().FUserName, "Anna");
 }

@@ -1,6 +1,7 @@
 // The real program printing from the command line as a calling script starts it: the label's
 // printer writes to a file (or a TCP listener) named by VLOPORTNAME, the job is read back, and
 // every failure ends the program with a non-zero status and a reason on the error stream.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -60,6 +61,20 @@ std::vector<TFormat> Formats(const QByteArray& job) {
   return formats;
 }
 
+// What zxing reads from the last label a renderer we did not write draws of a job.
+std::vector<std::string> RenderedBarcodes(const QByteArray& job) {
+  const auto pictures = ZplTest::RenderZpl(job, 50, 30, 8);
+  if (pictures.empty()) return {};
+  const QImage& grey = pictures.back();
+  std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
+  for (int y = 0; y < grey.height(); ++y)
+    std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
+  std::vector<std::string> texts;
+  for (const TZxDecoded& r : ZxDecodeImage(lum, grey.width(), grey.height()))
+    if (r.Error.empty()) texts.push_back(r.Text);
+  return texts;
+}
+
 class CommandLinePrint : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,8 +105,7 @@ class CommandLinePrint : public ::testing::Test {
     int ExitCode = -1;
     QString Errors;
   };
-  TRun Run(const QStringList& arguments, const QString& port) const {
-    QProcess program;
+  QProcessEnvironment Environment(const QString& port) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VEROLANT_REGISTRY_DIR", Root + "/registry");
     env.insert("VEROLANT_COMMON_DATA_DIR", Root + "/common");
@@ -103,7 +117,12 @@ class CommandLinePrint : public ::testing::Test {
     env.insert("LC_ALL", "C.UTF-8");
     env.remove("VEROLANT_NONINTERACTIVE");
     env.insert("VLOPORTNAME", port);
-    program.setProcessEnvironment(env);
+    return env;
+  }
+
+  TRun Run(const QStringList& arguments, const QString& port) const {
+    QProcess program;
+    program.setProcessEnvironment(Environment(port));
     program.setWorkingDirectory(Root);
     program.start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
     TRun run;
@@ -131,15 +150,7 @@ TEST_F(CommandLinePrint, ARecordPrintsItsQuantityWithItsValuesAndEndsWithStatusZ
   EXPECT_TRUE(formats[0].Data.contains("Hello")) << formats[0].Data.join('|').toStdString();
   // A renderer we did not write draws the job; zxing reads the barcode parameter 2 filled.
   if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
-  const auto pictures = ZplTest::RenderZpl(job, 50, 30, 8);
-  ASSERT_FALSE(pictures.empty());
-  const QImage& grey = pictures.back();
-  std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
-  for (int y = 0; y < grey.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
-  std::vector<std::string> texts;
-  for (const TZxDecoded& r : ZxDecodeImage(lum, grey.width(), grey.height()))
-    if (r.Error.empty()) texts.push_back(r.Text);
+  const auto texts = RenderedBarcodes(job);
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("ABC-123")), texts.end());
 }
 
@@ -222,6 +233,26 @@ TEST_F(CommandLinePrint, AParameterFilePrintsEachOfItsLines) {
   EXPECT_TRUE(Formats(ReadAll(Port)).empty());
 }
 
+TEST_F(CommandLinePrint, AParameterFileWhoseLastLineOnlyFillsPrintsTheOthersAndThenShowsTheDesigner) {
+  WriteAll(Root + "/label.par", "D;2;one\r\nx;;two\r\n");
+  QProcess program;
+  program.setProcessEnvironment(Environment(Port));
+  program.setWorkingDirectory(Root);
+  program.start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml"});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  QDeadlineTimer deadline(20000);
+  while (!deadline.hasExpired() && program.state() == QProcess::Running && !ReadAll(Port).contains("^PQ"))
+    program.waitForFinished(100);
+  // The first line printed; the program then stays with its window, waiting for the user.
+  const auto formats = Formats(ReadAll(Port));
+  ASSERT_EQ(formats.size(), 1u) << program.readAllStandardError().constData();
+  EXPECT_TRUE(formats[0].Data.contains("one"));
+  EXPECT_EQ(formats[0].Pq, "2");
+  EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().constData();
+  program.kill();
+  program.waitForFinished(5000);
+}
+
 TEST_F(CommandLinePrint, ADatabaseBoundLabelPrintsItsCurrentRecord) {
   WriteAll(Root + "/items.csv", "Name,Code\r\nalpha,A-100\r\nbeta,B-200\r\ngamma,C-300\r\n");
   WriteAll(Root + "/bound.xml",
@@ -243,8 +274,10 @@ TEST_F(CommandLinePrint, ADatabaseBoundLabelPrintsItsCurrentRecord) {
   EXPECT_EQ(printed, 2);
 }
 
-// A TCP printer on the loopback interface receives the job.
+// A TCP printer on the loopback interface receives the job. Here parameter 1 fills the
+// barcode, so the rendered label shows what it carries.
 TEST_F(CommandLinePrint, ATcpPrinterReceivesTheJob) {
+  WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Code\r\n2=Name\r\n");
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
   sockaddr_in address{};
@@ -281,6 +314,9 @@ TEST_F(CommandLinePrint, ATcpPrinterReceivesTheJob) {
   ASSERT_EQ(formats.size(), 1u) << received.constData();
   EXPECT_EQ(formats[0].Pq, "3");
   EXPECT_TRUE(formats[0].Data.contains("Hello"));
+  if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
+  const auto texts = RenderedBarcodes(received);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("Hello")), texts.end());
 }
 
 }  // namespace

@@ -400,4 +400,101 @@ TEST_F(CommandLinePrintTargets, OnARealDisplayACommandLinePrintMapsNoWindow) {
   EXPECT_EQ(Formats(ReadAll(Root + "/job.prn")).size(), 150u);
 }
 
+// Every window mapped on the display, as the X server reports it to a listener on the root
+// window (xev): unlike a look at the window tree, it misses none, however short the run.
+class TMapWatcher {
+ public:
+  explicit TMapWatcher(const QString& display) : FDisplay(display) {
+    FListener.start("xev", {"-display", display, "-root", "-event", "substructure"});
+    if (!FListener.waitForStarted(5000)) return;
+    // A window of our own, mapped and seen, proves the listener hears the server.
+    QProcess probe;
+    probe.start("xev", {"-display", display});
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && !FOutput.contains("MapNotify")) {
+      FListener.waitForReadyRead(100);
+      FOutput += FListener.readAllStandardOutput();
+    }
+    probe.kill();
+    probe.waitForFinished(5000);
+    Listening = FOutput.contains("MapNotify");
+  }
+  ~TMapWatcher() {
+    FListener.kill();
+    FListener.waitForFinished(5000);
+  }
+  // The MapNotify lines the server sent since the last call.
+  QStringList NewMaps() {
+    // The probe's own unmapping may still be on its way: let the server's queue drain.
+    QThread::msleep(200);
+    FListener.waitForReadyRead(200);
+    FOutput += FListener.readAllStandardOutput();
+    QStringList maps;
+    for (const QByteArray& line : FOutput.mid(FSeen).split('\n'))
+      if (line.startsWith("MapNotify")) maps << QString::fromLatin1(line);
+    FSeen = FOutput.size();
+    return maps;
+  }
+  bool Listening = false;
+
+ private:
+  QString FDisplay;
+  QProcess FListener;
+  QByteArray FOutput;
+  qsizetype FSeen = 0;
+};
+
+TEST_F(CommandLinePrintTargets, ARecordPrintedOnARealDisplayToAFileOrATcpPrinterMapsNoWindowAtAll) {
+  for (const char* tool : {"Xvfb", "xev"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_SKIP() << tool << " is missing: scripts/deps.sh installs xvfb and x11-utils";
+  TVirtualDisplay display;
+  if (display.Display.isEmpty()) GTEST_SKIP() << "Xvfb could not start a display";
+  TMapWatcher watcher(display.Display);
+  ASSERT_TRUE(watcher.Listening) << "xev heard no window on the display";
+  watcher.NewMaps();
+  WriteIni(QString());
+  WriteAll(Root + "/label.xml", LabelXml(kZebra));
+
+  const TRun toFile = Run({Root + "/label.xml;D;3;Hello"}, Root + "/job.prn", display.Display);
+  ASSERT_TRUE(toFile.Finished);
+  EXPECT_EQ(toFile.ExitCode, 0) << toFile.Errors.toStdString();
+  auto formats = Formats(ReadAll(Root + "/job.prn"));
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_EQ(formats[0].Pq, "3");
+  EXPECT_TRUE(formats[0].Data.contains("Hello"));
+  EXPECT_EQ(watcher.NewMaps(), QStringList());
+
+  TLoopbackPrinter printer;
+  ASSERT_FALSE(printer.Port.isEmpty());
+  printer.Receive(1);
+  const TRun toTcp = Run({Root + "/label.xml;D;3;Hello"}, printer.Port, display.Display);
+  const QByteArray job = printer.Take();
+  ASSERT_TRUE(toTcp.Finished);
+  EXPECT_EQ(toTcp.ExitCode, 0) << toTcp.Errors.toStdString();
+  formats = Formats(job);
+  ASSERT_EQ(formats.size(), 1u) << job.constData();
+  EXPECT_EQ(formats[0].Pq, "3");
+  EXPECT_TRUE(formats[0].Data.contains("Hello"));
+  EXPECT_EQ(watcher.NewMaps(), QStringList());
+
+  // The watcher does see a window the program maps: a designer started on a label.
+  QProcess designer;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VEROLANT_REGISTRY_DIR", Root + "/registry");
+  env.insert("VEROLANT_COMMON_DATA_DIR", Root + "/common");
+  env.insert("VEROLANT_USER_DATA_DIR", Root + "/user");
+  env.insert("VEROLANT_PROGRAM_DIR", Root + "/program");
+  env.insert("HOME", Root + "/home");
+  env.insert("XDG_CONFIG_HOME", Root + "/home/.config");
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("DISPLAY", display.Display);
+  env.insert("VEROLANT_QUIT_WHEN_SHOWN", "1");
+  designer.setProcessEnvironment(env);
+  designer.start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml"});
+  EXPECT_TRUE(designer.waitForFinished(30000)) << designer.readAllStandardError().constData();
+  if (designer.state() != QProcess::NotRunning) designer.kill(), designer.waitForFinished(5000);
+  EXPECT_FALSE(watcher.NewMaps().isEmpty());
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +15,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/system_routines.h"
+#include "app/ui/input_boxes.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/message_box_handler.h"
 #include "app/ui/password_dialog.h"
@@ -95,10 +95,8 @@ TUsersSetupForm::TUsersSetupForm(TMyIniFile& ini, QWidget* parent) : TLocalizedF
   AskNewUser = [this](QString& name, QString& hash) { return NewUserDialog(this, name, hash); };
   AskPasswordChange = [this](QString& stored) { return ChangePassword(this, stored, ReadPasswordCodeKey(FIni)); };
   AskText = [this](const QString& caption, const QString& prompt, const QString& value) -> std::optional<QString> {
-    if (IsNonInteractive()) return std::nullopt;
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (!ok) return std::nullopt;
+    QString text = value;
+    if (!InputQueryDlg(caption, prompt, text, -1, -1, 0, false, this)) return std::nullopt;
     return text;
   };
 
