@@ -15,6 +15,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_dialog.h"
+#include "designer/tec_print_order.h"
 #include "designer/thermal_object.h"
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
@@ -23,6 +24,7 @@
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
+#include "printers/print_name.h"
 #include "printers/thermal_printer.h"
 
 namespace {
@@ -141,7 +143,9 @@ class TPrintCommand {
   void ChoicesFromDialog();
   bool AskWindows();
   bool Confirmations();
+  bool SpoolerQueueFound();
   bool PrepareFlash(TThermalPrinter& printer);
+  void PrepareJobNames(TThermalPrinter& printer);
   void ApplyParameterFile();
   void Print(TThermalPrinter& printer);
   TModalResult Ask(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
@@ -304,11 +308,28 @@ bool TPrintCommand::Confirmations() {
                                                  TMsgIcon::Warning, mbYesNo, mrNo) != mrYes)
     return false;
   SaveAskedValues(L);
+  if (!SpoolerQueueFound()) return false;
   if (L.FActiveKit && !L.FKitSwapFileName.isEmpty() && L.FConfirmKitPrint)
     L.FActiveKit = Ask(GetLangText("strInformation"), GetLangText("strAskPrintKit") + QStringLiteral("?"),
                        TMsgIcon::Question, mbYesNo, mrYes) == mrYes;
   if (V.WaitForPeelOffEnabled) L.FWaitForPeelOff = V.WaitForPeelOff;
   return true;
+}
+
+// A printer reached through the spooler by its device prints nothing while no queue is
+// installed for that device: the user is told before anything is sent.
+bool TPrintCommand::SpoolerQueueFound() {
+  const TThermalPrinter* printer = L.ThPrinter();
+  if (L.FSaveToGraphics || !printer || !printer->USBPrinting() || !printer->FindUSBPrinter().isEmpty()) return true;
+  Ask(GetLangText("strWarning"), GetLangText("strUSBPrinterNotFound") + QStringLiteral("!"), TMsgIcon::Warning, mbOK,
+      mrOk);
+  return false;
+}
+
+// The order a TPCL job needs, and the name the job's graphics and stored formats go under.
+void TPrintCommand::PrepareJobNames(TThermalPrinter& printer) {
+  if (TecModels.Contains(L.FPrinter)) ReorderObjectsForTEC(FWindow);
+  printer.JobOptions().PrintName = PrintNameOf(L.FPrinter, L.Name());
 }
 
 // Printer memory: the name a stored label gets. False when the user cancelled the name.
@@ -405,6 +426,7 @@ TPrintOutcome TPrintCommand::Run() {
   if (!AskWindows()) return TPrintOutcome::Cancelled;
   if (!Confirmations()) return TPrintOutcome::Cancelled;
   if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
+  PrepareJobNames(*printer);
   Print(*printer);
   FRefresh.Unlock();
   FWindow.RefreshAll();
