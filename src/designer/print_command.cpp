@@ -316,11 +316,13 @@ bool TPrintCommand::Confirmations() {
   return true;
 }
 
-// A printer reached through the spooler by its device prints nothing while no queue is
-// installed for that device: the user is told before anything is sent.
+// A printer reached through the spooler prints nothing while the spooler has no queue for its
+// port (a device URI no queue is installed for, a queue removed since): the user is told before
+// anything is sent. Saving to graphics and a print to a file need no printer.
 bool TPrintCommand::SpoolerQueueFound() {
   const TThermalPrinter* printer = L.ThPrinter();
-  if (L.FSaveToGraphics || !printer || !printer->USBPrinting() || !printer->FindUSBPrinter().isEmpty()) return true;
+  if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting()) return true;
+  if (!printer->FindUSBPrinter().isEmpty()) return true;
   Ask(GetLangText("strWarning"), GetLangText("strUSBPrinterNotFound") + QStringLiteral("!"), TMsgIcon::Warning, mbOK,
       mrOk);
   return false;

@@ -27,6 +27,7 @@ namespace {
 class TAcceptingQuestions : public IPrintQuestions {
  public:
   bool Accept = true;
+  QString PrintToFile;  // the file the dialog's print to a file names; none: print to the printer
   int DialogShows = 0;
   bool HasRecordChoice() const override { return false; }
   int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
@@ -35,6 +36,8 @@ class TAcceptingQuestions : public IPrintQuestions {
     ++DialogShows;
     values.Quantity = 1;
     values.Copies = 1;
+    values.PrintToFile = !PrintToFile.isEmpty();
+    values.PrintToFileName = PrintToFile;
     return Accept ? pwOk : pwCancel;
   }
   bool ChooseGraphicsOutputName(TMDIChild&, TGraphicsFilename&, QString&) override { return false; }
@@ -233,12 +236,13 @@ TEST_F(PrintPreparation, APrinterReachedByItsDeviceNeedsAnInstalledQueue) {
   EXPECT_FALSE(window->LockedRefresh());
   EXPECT_FALSE(Designer.MainForm->LabelSentToPrinter);
 
-  // Saving to graphics sends nothing to the printer, so no queue is looked for.
+  // A print to a file sends nothing to the printer, so no queue is looked for.
   asked.clear();
-  window->ThermalLabel().FSaveToGraphics = true;
-  Designer.MainForm->Printing().Print(*window);
+  Questions->PrintToFile = Folder + QStringLiteral("/chosen.prn");
+  EXPECT_EQ(Designer.MainForm->Printing().Print(*window), TPrintOutcome::Printed);
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_EQ(Designer.Dialogs->Boxes.size(), boxes + 1);
+  EXPECT_TRUE(ReadAll(Folder + QStringLiteral("/chosen.prn")).contains("^PQ1"));
 }
 
 // A printing user whose action after printing is "log out": the login and the level run
