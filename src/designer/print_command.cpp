@@ -344,6 +344,9 @@ bool TPrintCommand::PrepareFlash(TThermalPrinter& printer) {
     const auto answer = FQuestions.AskFlashName(FWindow, ExtractFileNameNoExt(L.FName).left(8), tspl);
     if (!answer) return false;
     L.FPrintToFlashName = answer->Name.left(8);
+    // The TSPL printer's own choices for the stored label; the others offer none.
+    printer.JobOptions().StoreAsksQuantity = tspl && answer->AskAboutQuantity;
+    printer.JobOptions().StoreShowsImage = tspl && answer->DisplayImage;
   }
   printer.SetDefaultMemoryModules(L.FNative, V.ToFlash);
   return true;

@@ -14,4 +14,8 @@ struct TPrintJobOptions {
   // The base name under which the job names its uploaded graphics and stored formats, for the
   // languages that take it from the label file (printers/print_name.h).
   QString PrintName;
+  // A label stored in TSPL printer memory asks for the quantity, and shows its image, when
+  // it is recalled at the printer (the choices given with its name).
+  bool StoreAsksQuantity = false;
+  bool StoreShowsImage = false;
 };

@@ -38,10 +38,16 @@ class TAcceptingQuestions : public IPrintQuestions {
     values.Copies = 1;
     values.PrintToFile = !PrintToFile.isEmpty();
     values.PrintToFileName = PrintToFile;
+    values.ToFlash = FlashAnswer.has_value();
     return Accept ? pwOk : pwCancel;
   }
   bool ChooseGraphicsOutputName(TMDIChild&, TGraphicsFilename&, QString&) override { return false; }
-  std::optional<TFlashNameAnswer> AskFlashName(TMDIChild&, const QString&, bool) override { return std::nullopt; }
+  std::optional<TFlashNameAnswer> AskFlashName(TMDIChild&, const QString&, bool withTsplChoices) override {
+    FlashChoicesOffered << withTsplChoices;
+    return FlashAnswer;
+  }
+  std::optional<TFlashNameAnswer> FlashAnswer;
+  QList<bool> FlashChoicesOffered;
 };
 
 QString Component(int type, int id, const QString& name, const QString& rest = {}) {
@@ -212,6 +218,23 @@ TEST_F(PrintPreparation, ThePrintNameIsCutForThePrintersMemory) {
     EXPECT_EQ(printer.JobOptions().PrintName, c.Name);
   }
   EXPECT_EQ(ObjectNames(*window), kMixedOrder);  // only a TPCL printer reorders
+}
+
+// Storing a label in printer memory: a TSPL printer takes the two choices given with the name,
+// the others are offered none and keep none.
+TEST_F(PrintPreparation, StoringInTsplMemoryKeepsTheChoicesGivenWithTheName) {
+  TMDIChild* window = Open(QStringLiteral("label.xml"), MixedLabel());
+  ASSERT_NE(window, nullptr);
+  Questions->FlashAnswer = TFlashNameAnswer{QStringLiteral("SHELF"), true, true};
+  TThermalPrinter& tspl = Bind<TZebraPrinter>(*window, pmTSCTTP243, pmZeb105SL200, Port);
+  EXPECT_EQ(Designer.MainForm->Printing().Print(*window), TPrintOutcome::Printed);
+  EXPECT_TRUE(tspl.JobOptions().StoreAsksQuantity);
+  EXPECT_TRUE(tspl.JobOptions().StoreShowsImage);
+  TThermalPrinter& zpl = Bind<TZebraPrinter>(*window, pmZeb105SL200, pmZeb105SL200, Port);
+  EXPECT_EQ(Designer.MainForm->Printing().Print(*window), TPrintOutcome::Printed);
+  EXPECT_FALSE(zpl.JobOptions().StoreAsksQuantity);
+  EXPECT_FALSE(zpl.JobOptions().StoreShowsImage);
+  EXPECT_EQ(Questions->FlashChoicesOffered, (QList<bool>{true, false}));
 }
 
 TEST_F(PrintPreparation, APrinterReachedByItsDeviceNeedsAnInstalledQueue) {
