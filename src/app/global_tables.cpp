@@ -64,6 +64,25 @@ bool HasExtensionIn(const QString& fileName, const QStringList& extensions) {
 
 TVloStringList& PrinterModelList() { return *ModelListHolder(); }
 
+namespace {
+std::vector<TReplacedPrinterModel>& ReplacedModels() {
+  static std::vector<TReplacedPrinterModel> replaced;
+  return replaced;
+}
+}  // namespace
+
+const std::vector<TReplacedPrinterModel>& ReplacedPrinterModels() { return ReplacedModels(); }
+
+void AddReplacedPrinterModel(const TReplacedPrinterModel& replaced) {
+  for (TReplacedPrinterModel& known : ReplacedModels()) {
+    if (known.Model == replaced.Model) {
+      known = replaced;
+      return;
+    }
+  }
+  ReplacedModels().push_back(replaced);
+}
+
 void RegisterPrinterModelLoader(TPrinterModelLoader loader) {
   printerModelLoader = std::move(loader);
   if (initialised && printerModelLoader) printerModelLoader(PrinterModelList());

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "base/gs1_ai_table.h"
 
@@ -30,6 +31,18 @@ void InitGlobalTables();
 // When the tables are already filled the loader runs at once, otherwise InitGlobalTables runs it.
 using TPrinterModelLoader = std::function<void(TVloStringList&)>;
 void RegisterPrinterModelLoader(TPrinterModelLoader loader);
+
+// A printer model the catalogue replaced by another: labels naming it are bound to NewModel
+// at NewDPI, and defined printers stored with it are read as NewModel at NewDPI. Filled with
+// the catalogue (the printer subsystem's loader adds them), only read afterwards.
+struct TReplacedPrinterModel {
+  int Model = 0;
+  int NewModel = 0;
+  double NewDPI = 0.0;
+};
+const std::vector<TReplacedPrinterModel>& ReplacedPrinterModels();
+// A second entry for the same model takes the place of the first.
+void AddReplacedPrinterModel(const TReplacedPrinterModel& replaced);
 
 // True when the extension of fileName (".png", ".PNG"...) is one of the list's entries,
 // compared without regard to case.

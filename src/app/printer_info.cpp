@@ -2,6 +2,7 @@
 
 #include "base/char_classes.h"
 #include "base/delphi_rtl.h"
+#include "app/global_tables.h"
 #include "app/my_ini_file.h"
 
 #include <algorithm>
@@ -139,6 +140,14 @@ void TPrinterInfo::ReadFromINI(const TMyIniFile& ini, const QString& s) {
   SendBeforeLabel = ini.ReadString(s, kSendBeforeLabel, QString());
   SendAfterLabel = ini.ReadString(s, kSendAfterLabel, QString());
   SendAfterPrint = ini.ReadString(s, kSendAfterPrint, QString());
+  // A model the catalogue replaced reads as its replacement, as a label naming it is bound:
+  // otherwise no label found this printer by its model any more.
+  for (const TReplacedPrinterModel& replaced : ReplacedPrinterModels()) {
+    if (replaced.Model != Model) continue;
+    Model = static_cast<TPrinters>(replaced.NewModel);
+    if (replaced.NewDPI > 0) PrinterDPI = replaced.NewDPI;
+    break;
+  }
 }
 
 TPrinterInfo* TPrinterInfo::SearchForPrinter(const TPrinterInfoList& list, TPrinters model, const QString& portName) {

@@ -84,8 +84,9 @@ class TPrinterInfo {
   // Writes the 32 stored keys into the section (which is not erased first).
   void SaveToINI(TMyIniFile& iniFile, const QString& sectionName) const;
   // Reads the stored keys of one section; a missing key gives its default, a model or
-  // enumeration outside its range the default with the INI object's warning. Properties
-  // that are not stored keep their values. Never fails.
+  // enumeration outside its range the default with the INI object's warning; a model the
+  // catalogue replaced reads as its replacement at the replacement's resolution
+  // (ReplacedPrinterModels). Properties that are not stored keep their values. Never fails.
   void ReadFromINI(const TMyIniFile& iniFile, const QString& sectionName);
 
   // Lookups in a list of printers; names compare exactly. nullptr when none matches.

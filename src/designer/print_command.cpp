@@ -18,6 +18,7 @@
 #include "designer/mdi_child.h"
 #include "designer/print_dialog.h"
 #include "designer/record_choice_form.h"
+#include "designer/tec_print_order.h"
 #include "designer/thermal_object.h"
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
@@ -27,6 +28,7 @@
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/print_name.h"
 #include "printers/thermal_printer.h"
 
 namespace {
@@ -148,7 +150,9 @@ class TPrintCommand {
   // says so.
   bool GS1FieldsFilledOrConfirmed();
   bool Confirmations();
+  bool SpoolerQueueFound();
   bool PrepareFlash(TThermalPrinter& printer);
+  void PrepareJobNames(TThermalPrinter& printer);
   void ApplyParameterFile();
   void Print(TThermalPrinter& printer);
   TModalResult Ask(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
@@ -325,11 +329,30 @@ bool TPrintCommand::Confirmations() {
                                                  TMsgIcon::Warning, mbYesNo, mrNo) != mrYes)
     return false;
   SaveAskedValues(L);
+  if (!SpoolerQueueFound()) return false;
   if (L.FActiveKit && !L.FKitSwapFileName.isEmpty() && L.FConfirmKitPrint)
     L.FActiveKit = Ask(GetLangText("strInformation"), GetLangText("strAskPrintKit") + QStringLiteral("?"),
                        TMsgIcon::Question, mbYesNo, mrYes) == mrYes;
   if (V.WaitForPeelOffEnabled) L.FWaitForPeelOff = V.WaitForPeelOff;
   return true;
+}
+
+// A printer reached through the spooler prints nothing while the spooler has no queue for its
+// port (a device URI no queue is installed for, a queue removed since): the user is told before
+// anything is sent. Saving to graphics and a print to a file need no printer.
+bool TPrintCommand::SpoolerQueueFound() {
+  const TThermalPrinter* printer = L.ThPrinter();
+  if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting()) return true;
+  if (!printer->FindUSBPrinter().isEmpty()) return true;
+  Ask(GetLangText("strWarning"), GetLangText("strUSBPrinterNotFound") + QStringLiteral("!"), TMsgIcon::Warning, mbOK,
+      mrOk);
+  return false;
+}
+
+// The order a TPCL job needs, and the name the job's graphics and stored formats go under.
+void TPrintCommand::PrepareJobNames(TThermalPrinter& printer) {
+  if (TecModels.Contains(L.FPrinter)) ReorderObjectsForTEC(FWindow);
+  printer.JobOptions().PrintName = PrintNameOf(L.FPrinter, L.Name());
 }
 
 // Printer memory: the name a stored label gets. False when the user cancelled the name.
@@ -342,6 +365,9 @@ bool TPrintCommand::PrepareFlash(TThermalPrinter& printer) {
     const auto answer = FQuestions.AskFlashName(FWindow, ExtractFileNameNoExt(L.FName).left(8), tspl);
     if (!answer) return false;
     L.FPrintToFlashName = answer->Name.left(8);
+    // The TSPL printer's own choices for the stored label; the others offer none.
+    printer.JobOptions().StoreAsksQuantity = tspl && answer->AskAboutQuantity;
+    printer.JobOptions().StoreShowsImage = tspl && answer->DisplayImage;
   }
   printer.SetDefaultMemoryModules(L.FNative, V.ToFlash);
   return true;
@@ -428,6 +454,7 @@ TPrintOutcome TPrintCommand::Run() {
   if (!printer) throw EMyException(GetLangText("strPrinterModelHasNoDriver"));
   if (!Confirmations()) return TPrintOutcome::Cancelled;
   if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
+  PrepareJobNames(*printer);
   Print(*printer);
   FRefresh.Unlock();
   FWindow.RefreshAll();

@@ -204,10 +204,14 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   }
   TPrinterInfo& info = *FPrinterInfoObj;
 
-  MakeDriver(info.Model, info.PortName, warnings);
+  // VLOPORTNAME points this run at another port also when a defined printer matched: the
+  // defined printer itself keeps its own port.
+  const QString overridden = PortOverride();
+  const QString port = overridden.isEmpty() ? info.PortName : overridden;
+  MakeDriver(info.Model, port, warnings);
   FPrinter = info.Model;
   // A refused file port stays in the label, so a save keeps what the file named.
-  if (!portRefused) FPortName = info.PortName;
+  if (!portRefused) FPortName = port;
   // The file names the printer without the mark of a temporary one.
   FPrinterName = info.PrinterName.startsWith(u'~') ? info.PrinterName.mid(1) : info.PrinterName;
 

@@ -134,6 +134,11 @@ void RegisterPrinterTables() {
   RegisterPrinterModelLoader([](TVloStringList& list) {
     WidenZebraModels();
     LoadPrinterModels(list);
+    // Defined printers stored with a replaced model are read as its replacement.
+    for (int i = 0; i < list.Count(); ++i) {
+      const auto* entry = static_cast<const TThPrinterInfo*>(list.GetObject(i).get());
+      if (entry && entry->MapToNewPrinter) AddReplacedPrinterModel({entry->Model, entry->MapToModel, entry->MapToDPI});
+    }
   });
 }
 

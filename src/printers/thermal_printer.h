@@ -80,7 +80,10 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // The kind follows the anchored port-name rules (printers/ports/port_name.h).
   void SetPortName(const QString& name);
   QString PortName() const { return FPort.PortName(); }
+  // Prints through a spooler queue (a queue name, a share or a device URI).
   bool USBPrinting() const { return FPort.USBPrinting(); }
+  // The spooler queue that takes this printer's jobs; empty when the spooler has none.
+  QString FindUSBPrinter() const { return FPort.FindSpoolerQueue(); }
   bool TCPPrinting() const { return FPort.TCPPrinting(); }
   // Opens the connection for the current name; EMyException ("strCannotOpenPort", ": ",
   // the name, "!") when it cannot. The Windows-driver models open nothing.

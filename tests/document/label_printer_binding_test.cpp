@@ -166,6 +166,20 @@ TEST_F(LabelPrinterBindingTest, ThePortComesFromIniFileOrEnvironmentInThatOrderO
   label->ChangeThermalPrinter(Define("Zebra", pmZebZT410, "COM9:"), true);
   EXPECT_EQ(label->FPortName, "TCP_envhost");
   EXPECT_EQ(label->ThPrinter()->PortName(), "TCP_envhost");
+
+  // So does a label bound to the defined printer it matched, by name or by model and port;
+  // the defined printer keeps its own port.
+  for (const QString& name : {QStringLiteral("Shelf"), QString()}) {
+    Printers.clear();
+    TPrinterInfo& shelf = Define("Shelf", pmCLP621, "COM2:");
+    auto bound = ReadLabel(pmCLP621, "COM2:");
+    TPrinters old;
+    bound->SetPrinterAndPort(name, old);
+    EXPECT_EQ(bound->FPrinterInfoObj, &shelf);
+    EXPECT_EQ(bound->FPortName, "TCP_envhost");
+    EXPECT_EQ(bound->ThPrinter()->PortName(), "TCP_envhost");
+    EXPECT_EQ(shelf.PortName, "COM2:");
+  }
 }
 
 TEST_F(LabelPrinterBindingTest, TheModelSearchMatchesResolutionByWholeDotsAndFallsBackToTheFilesPort) {

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -266,14 +267,17 @@ TEST_F(CommandLinePrintTargets, ACommandLinePrintSendsTheAddOnOfTheLabelOrOfItsP
     const char* LabelSettings;
     const char* PrinterAddOn;  // CurrentOffsetType of the one defined printer; none without
     const char* Mode;
+    int DefinedModel;  // the model number stored with the defined printer
   } cases[] = {
-      {"the label's cutter", "<AddOn>1</AddOn><PrinterShift>0</PrinterShift>", nullptr, "^MMC"},
-      {"the label's peeler", "<AddOn>2</AddOn><PrinterShift>0</PrinterShift>", nullptr, "^MMP"},
-      {"the printer's cutter", "<PrinterName>Cutter</PrinterName>", "1", "^MMC"},
+      {"the label's cutter", "<AddOn>1</AddOn><PrinterShift>0</PrinterShift>", nullptr, "^MMC", kZebraAsDefined},
+      {"the label's peeler", "<AddOn>2</AddOn><PrinterShift>0</PrinterShift>", nullptr, "^MMP", kZebraAsDefined},
+      {"the printer's cutter", "<PrinterName>Cutter</PrinterName>", "1", "^MMC", kZebraAsDefined},
       {"the printer's cutter over the label's tear-off", "<AddOn>3</AddOn><PrinterName>Cutter</PrinterName>", "1",
-       "^MMC"},
+       "^MMC", kZebraAsDefined},
       // Found by its model and port: the label names no printer.
-      {"the printer's cutter by model and port", "<AddOn>3</AddOn>", "1", "^MMC"},
+      {"the printer's cutter by model and port", "<AddOn>3</AddOn>", "1", "^MMC", kZebraAsDefined},
+      // A printer stored with the model number the label's is mapped from is mapped alike.
+      {"the printer's cutter stored with the old model number", "<AddOn>3</AddOn>", "1", "^MMC", kZebra},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
@@ -281,7 +285,7 @@ TEST_F(CommandLinePrintTargets, ACommandLinePrintSendsTheAddOnOfTheLabelOrOfItsP
     ASSERT_FALSE(printer.Port.isEmpty());
     WriteIni(c.PrinterAddOn ? QStringLiteral("[PrinterOptions_001]\r\nName=Cutter\r\nModel=%1\r\nPortName=%2\r\n"
                                              "CurrentOffsetType=%3\r\n")
-                                  .arg(kZebraAsDefined)
+                                  .arg(c.DefinedModel)
                                   .arg(printer.Port, QLatin1String(c.PrinterAddOn))
                             : QString());
     WriteAll(Root + "/label.xml", LabelXml(kZebra, QLatin1String(c.LabelSettings)));
@@ -293,6 +297,28 @@ TEST_F(CommandLinePrintTargets, ACommandLinePrintSendsTheAddOnOfTheLabelOrOfItsP
     EXPECT_TRUE(job.contains(c.Mode)) << job.constData();
     EXPECT_FALSE(job.contains("^MMT")) << job.constData();
   }
+}
+
+// VLOPORTNAME points the print at its port also when the label names a defined printer that
+// has a port of its own; the defined printer keeps its port.
+TEST_F(CommandLinePrintTargets, VloPortNameWinsOverThePortOfTheDefinedPrinter) {
+  TLoopbackPrinter printer;
+  ASSERT_FALSE(printer.Port.isEmpty());
+  const QString elsewhere = Root + "/elsewhere.prn";
+  WriteIni(QStringLiteral("[PrinterOptions_001]\r\nName=Shelf\r\nModel=%1\r\nPortName=%2\r\n")
+               .arg(kZebraAsDefined)
+               .arg(elsewhere));
+  WriteAll(Root + "/label.xml", LabelXml(kZebra, QStringLiteral("<PrinterName>Shelf</PrinterName>")));
+  printer.Receive(1);
+  const TRun run = Run({Root + "/label.xml;D;2;Hello"}, printer.Port);
+  const QByteArray job = printer.Take();
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  const auto formats = Formats(job);
+  ASSERT_EQ(formats.size(), 1u) << job.constData();
+  EXPECT_TRUE(formats[0].Data.contains("Hello"));
+  EXPECT_FALSE(QFileInfo::exists(elsewhere));
+  EXPECT_TRUE(ReadAll(Root + "/program/Verolant.ini").contains(("PortName=" + elsewhere).toUtf8()));
 }
 
 TEST_F(CommandLinePrintTargets, ALabelBoundToASQLiteFilePrintsItsCurrentRecord) {

@@ -59,6 +59,17 @@ bool CupsQueueExists(const QString& name) {
   return found;
 }
 
+QString CupsQueueForDevice(const QList<TCupsQueueInfo>& queues, const QString& deviceUri) {
+  if (deviceUri.isEmpty()) return QString();
+  for (const TCupsQueueInfo& queue : queues)
+    if (queue.DeviceUri == deviceUri) return queue.Name;
+  return QString();
+}
+
+QString CupsQueueForDevice(const QString& deviceUri) {
+  return deviceUri.isEmpty() ? QString() : CupsQueueForDevice(ListCupsQueues(), deviceUri);
+}
+
 TCupsRawJob::~TCupsRawJob() { Cancel(); }
 
 void TCupsRawJob::NoteError() {

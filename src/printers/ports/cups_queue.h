@@ -20,6 +20,10 @@ struct TCupsQueueInfo {
 QList<TCupsQueueInfo> ListCupsQueues();
 // True when the server knows a queue of that name.
 bool CupsQueueExists(const QString& name);
+// The first queue of the list whose device URI is exactly deviceUri; empty when none is.
+QString CupsQueueForDevice(const QList<TCupsQueueInfo>& queues, const QString& deviceUri);
+// The same over the queues the server offers.
+QString CupsQueueForDevice(const QString& deviceUri);
 
 // One raw job. Start, Write as often as needed, Finish; an object destroyed or failed
 // before Finish cancels its job, so a half-written job never prints.

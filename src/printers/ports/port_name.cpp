@@ -76,6 +76,13 @@ TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExis
     a.Queue = name;
     return a;
   }
+  // A device URI: jobs go through the queue installed for that device. The scheme has two
+  // letters at least, so no drive letter is taken for one.
+  if (Match(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:/"), name, false).hasMatch()) {
+    a.Kind = TPortKind::Spooler;
+    a.DeviceUri = name;
+    return a;
+  }
   if (Match(QStringLiteral("^/dev/(tty[A-Za-z0-9_.-]+|pts/[0-9]+|serial/.+)$"), name, false).hasMatch()) {
     a.Kind = TPortKind::Serial;
     a.Path = name;

@@ -6,6 +6,8 @@
 //   LPTn, LPTn:          parallel port n: /dev/usb/lp{n-1} when present, else /dev/lp{n-1}
 //   TCP_host[:port]      a network printer (port 9100 unless given; "TCP_" in capitals)
 //   \\server\printer     a spooler printer (a share name)
+//   scheme://... or scheme:/...   a device URI (usb://Maker/Model?serial=1, socket://host):
+//                        printed through the CUPS queue whose device it is
 //   /dev/tty..., /dev/serial/...     a serial device
 //   /dev/lpN, /dev/usb/lpN           a printer device
 //   a known CUPS queue   a raw spooler job
@@ -25,11 +27,15 @@ struct TPortAddress {
   QString Path;        // Serial, Parallel: the device; File: the file
   QString Host;        // Tcp
   int TcpPort = 9100;  // Tcp; 0 when the name gave a port outside 1..65535
-  QString Queue;       // Spooler
+  QString Queue;       // Spooler: the queue the name gives; empty for a device URI
+  QString DeviceUri;   // Spooler: the device URI the name is
 };
 
 // Tells whether the spooler knows a queue of that name.
 using TQueueExists = std::function<bool(const QString&)>;
+
+// Tells which spooler queue prints to a device URI; empty when none does.
+using TQueueForDevice = std::function<QString(const QString&)>;
 
 // queueExists defaults to asking CUPS; devRoot is the device folder (tests use a fake one).
 TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExists = {},

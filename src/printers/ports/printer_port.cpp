@@ -58,10 +58,24 @@ void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
   FChunkSize = FileChunkSize;
 }
 
+QString TPrinterPort::FindSpoolerQueue() const {
+  const TPortAddress address = ClassifyPortName(FPortName, QueueExists);
+  if (address.Kind != TPortKind::Spooler) return QString();
+  if (!address.DeviceUri.isEmpty())
+    return QueueForDevice ? QueueForDevice(address.DeviceUri) : CupsQueueForDevice(address.DeviceUri);
+  const bool known = QueueExists ? QueueExists(address.Queue) : CupsQueueExists(address.Queue);
+  return known ? address.Queue : QString();
+}
+
 void TPrinterPort::OpenSpooler() {
   auto job = std::make_unique<TCupsRawJob>();
   const QString title = DocumentName.isEmpty() ? FPortName : DocumentName;
-  if (!job->Start(FAddress.Queue, title)) {
+  QString queue = FAddress.Queue;
+  if (!FAddress.DeviceUri.isEmpty()) {
+    queue = QueueForDevice ? QueueForDevice(FAddress.DeviceUri) : CupsQueueForDevice(FAddress.DeviceUri);
+    if (queue.isEmpty()) throw EMyException(GetLangText(QStringLiteral("strUSBPrinterNotFound")) + "!");
+  }
+  if (!job->Start(queue, title)) {
     throw EMyException(GetLangText(QStringLiteral("strUSBPrinterNotFound")) + " (" + ErrorCodeText(job->LastError()) +
                        ")");
   }

@@ -75,6 +75,13 @@ class TPrinterPort {
   const TMyIniFile* IniFile = nullptr;
   // Who says whether a name is a CUPS queue; empty: CUPS itself.
   TQueueExists QueueExists;
+  // Who names the queue installed for a device URI; empty: CUPS itself.
+  TQueueForDevice QueueForDevice;
+
+  // The spooler queue this port's jobs go to: the queue the name gives when the spooler
+  // knows it, the queue installed for the device URI the name is; empty for any other port
+  // and when the spooler has no such queue.
+  QString FindSpoolerQueue() const;
 
   // Opens the connection for the current name; raises EMyException on failure. An empty
   // name opens nothing and raises nothing.

@@ -13,7 +13,7 @@ namespace {
 struct TCase {
   const char* Name;
   TPortKind Kind;
-  const char* Path;  // device or file; queue for the spooler
+  const char* Path;  // device or file; queue or device URI for the spooler
   const char* Host;
   int Port;
   int Number;
@@ -58,6 +58,10 @@ TEST_F(PortName, AnchoredRulesInOrder) {
       {"/dev/lp3", TPortKind::Parallel, "/dev/lp3", "", 9100, 0},
       {"Zebra_ZT410", TPortKind::Spooler, "Zebra_ZT410", "", 9100, 0},
       {"office/duplex", TPortKind::Spooler, "office/duplex", "", 9100, 0},
+      // A device URI goes through the queue installed for that device.
+      {"usb://Maker/Model?serial=7", TPortKind::Spooler, "usb://Maker/Model?serial=7", "", 9100, 0},
+      {"tofile:/var/spool/out", TPortKind::Spooler, "tofile:/var/spool/out", "", 9100, 0},
+      {"C:/out/job.prn", TPortKind::File, "C:/out/job.prn", "", 9100, 0},
       // Everything else is a file, among them names that only look like ports.
       {"/srv/Company:1/out.prn", TPortKind::File, "/srv/Company:1/out.prn", "", 9100, 0},
       {"COMPANY:labels.prn", TPortKind::File, "COMPANY:labels.prn", "", 9100, 0},
@@ -75,7 +79,8 @@ TEST_F(PortName, AnchoredRulesInOrder) {
     const TPortAddress a = ClassifyPortName(QString::fromUtf8(c.Name), Queues, Dev);
     EXPECT_EQ(a.Kind, c.Kind);
     const QString expected = QString::fromUtf8(c.Path).replace(d, Dev);
-    EXPECT_EQ(a.Kind == TPortKind::Spooler ? a.Queue : a.Path, expected);
+    EXPECT_EQ(a.Kind == TPortKind::Spooler ? a.Queue + a.DeviceUri : a.Path, expected);
+    EXPECT_TRUE(a.Queue.isEmpty() || a.DeviceUri.isEmpty());
     EXPECT_EQ(a.Host, QString::fromUtf8(c.Host));
     EXPECT_EQ(a.TcpPort, c.Port);
     EXPECT_EQ(a.Number, c.Number);

@@ -12,6 +12,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
+#include "printers/ports/cups_queue.h"
 #include "printers/ports/port_test_helpers.h"
 #include "printers/support/private_cups.h"
 #include "support/test_env.h"
@@ -259,6 +260,44 @@ TEST_F(PrinterPortTest, RawCupsQueueReceivesEveryByte) {
   } catch (const EMyException& e) {
     EXPECT_TRUE(e.Message().startsWith("Printer queue not found (Error ")) << e.Message().toStdString();
   }
+}
+
+// A port named by a device URI prints through the queue installed for that device; without
+// one it says so before anything is sent.
+TEST_F(PrinterPortTest, DeviceUriPrintsThroughTheQueueOfThatDevice) {
+  PrivateCups cups;
+  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  QString device;
+  for (const TCupsQueueInfo& queue : ListCupsQueues())
+    if (queue.Name == "rawfile") device = queue.DeviceUri;
+  ASSERT_TRUE(device.startsWith("tofile:")) << device.toStdString();
+
+  TPrinterPort port;
+  port.SetPortName(device);
+  EXPECT_TRUE(port.USBPrinting());
+  EXPECT_EQ(port.FindSpoolerQueue(), "rawfile");
+  const QByteArray data = Payload(5000);
+  port.OpenPort();
+  port.SendCommand(data);
+  port.ClosePort();
+  EXPECT_EQ(cups.Job(1), data);
+
+  port.SetPortName("usb://Nobody/Nothing?serial=0");
+  EXPECT_TRUE(port.USBPrinting());
+  EXPECT_TRUE(port.FindSpoolerQueue().isEmpty());
+  try {
+    port.OpenPort();
+    ADD_FAILURE() << "a device without a queue opened";
+  } catch (const EMyException& e) {
+    EXPECT_EQ(e.Message(), "Printer queue not found!");
+  }
+  EXPECT_FALSE(port.IsOpen());
+
+  // A queue name is its own queue; a name the spooler does not know is no spooler port.
+  port.SetPortName("rawfile");
+  EXPECT_EQ(port.FindSpoolerQueue(), "rawfile");
+  port.SetPortName(Folder + "/job.prn");
+  EXPECT_TRUE(port.FindSpoolerQueue().isEmpty());
 }
 
 }  // namespace
