@@ -3,10 +3,12 @@
 
 #include "base/delphi_rtl.h"
 #include "model/ob_model_bitmap_picture_intf.h"
+#include "model/model_types.h"
 #include "model/ob_model_rectangle_intf.h"
 #include "model/th_object_model_intf.h"
 #include "printers/printer_label.h"
 #include "printers/thermal_printer.h"
+#include "printers/thermal_printer_drawing.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -74,8 +76,14 @@ void TThermalPrinter::CalcCoordinates(IThObjectModel& model, int moveXmm, int mo
 
 namespace {
 
-bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int moveX, int moveY, IThObjectModel& model,
-                     bool useTBitmap) {
+// An object's picture turned for the label and the rectangle of the page it goes to.
+struct TPlacedPicture {
+  QImage Image;
+  QRect Target;
+};
+
+TPlacedPicture PlacedPicture(const TThermalPrinter& printer, int moveX, int moveY, IThObjectModel& model,
+                             bool useTBitmap) {
   const bool picture = dynamic_cast<IObModelBitmapPicture*>(&model) != nullptr;
   const bool shape = dynamic_cast<IObModelRectangle*>(&model) != nullptr;  // lines are rectangles too
   const QImage image =
@@ -84,16 +92,71 @@ bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int move
   if (!picture) angle = model.GetRotateAngle() != 0 ? model.GetRotateAngle() / 100 : OrientationAngle(model);
   const IPrinterLabel* label = printer.ThermalLabel();
   angle += int(label ? label->PrintDirection() : pdTopDown) * 90;
-  const QImage turned = Rotated(image, angle);
   int left = 0, top = 0, right = 0, bottom = 0;
   printer.CalcCoordinates(model, moveX, moveY, left, top, right, bottom);
+  return {Rotated(image, angle), QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))};
+}
+
+bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int moveX, int moveY, IThObjectModel& model,
+                     bool useTBitmap) {
+  const TPlacedPicture placed = PlacedPicture(printer, moveX, moveY, model, useTBitmap);
   painter.save();
-  DrawOn(painter, model, turned, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), true);
+  DrawOn(painter, model, placed.Image, placed.Target, true);
   painter.restore();
   return true;
 }
 
+// Combines source dots with sheet dots as the painter's raster operations do: on the colour
+// bits of the source premultiplied by its alpha, the sheet's dots staying opaque.
+template <typename Op>
+void CombineRows(QImage& sheet, const QImage& source, const QRect& area, QPoint origin, Op op) {
+  const bool premultiplied = source.format() != QImage::Format_ARGB32;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* dots = reinterpret_cast<QRgb*>(sheet.scanLine(y)) + area.left();
+    const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - origin.y())) + (area.left() - origin.x());
+    for (int x = 0; x < area.width(); ++x) {
+      QRgb s = from[x];
+      if (!premultiplied && qAlpha(s) != 255) s = qPremultiply(s);
+      dots[x] = op(s, dots[x]) | 0xff000000u;
+    }
+  }
+}
+
 }  // namespace
+
+QRect PrintObjectOnSheet(const TThermalPrinter& printer, QImage& sheet, int moveX, int moveY, IThObjectModel& model) {
+  TPlacedPicture placed = PlacedPicture(printer, moveX, moveY, model, false);
+  const QRect area = placed.Target.intersected(sheet.rect());
+  if (area.isEmpty() || placed.Image.isNull()) return QRect();
+  if (sheet.format() != QImage::Format_RGB32 || placed.Image.size() != placed.Target.size()) {
+    // A picture to be stretched over its place: the painter's way.
+    QPainter painter(&sheet);
+    DrawOn(painter, model, placed.Image, placed.Target, true);
+    return area;
+  }
+  QImage& source = placed.Image;
+  if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32 &&
+      source.format() != QImage::Format_ARGB32_Premultiplied)
+    source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  std::uint32_t copyMode = ropSrcAnd;
+  model.SetCopyMode(copyMode);
+  const QPoint origin = placed.Target.topLeft();
+  switch (copyMode) {
+    case ropDSxn:
+      CombineRows(sheet, source, area, origin, [](QRgb s, QRgb d) { return ~s ^ d; });
+      break;
+    case ropSrcInvert:
+      CombineRows(sheet, source, area, origin, [](QRgb s, QRgb d) { return s ^ d; });
+      break;
+    case ropDSna:
+      CombineRows(sheet, source, area, origin, [](QRgb s, QRgb d) { return ~s & d; });
+      break;
+    default:
+      CombineRows(sheet, source, area, origin, [](QRgb s, QRgb d) { return s & d; });
+      break;
+  }
+  return area;
+}
 
 bool TThermalPrinter::PrintObject(QImage& bitmap, int moveX, int moveY, IThObjectModel& model) {
   QPainter painter(&bitmap);

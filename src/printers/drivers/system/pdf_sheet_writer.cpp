@@ -124,16 +124,21 @@ void PackBits(const uchar* levels, int w, uchar* out) {
 // to whole bytes) when the sheet holds black and white only, one grey byte when it holds grey
 // levels only, three colour bytes otherwise. The sheet is read once for its depth and its grey
 // bytes together; black and white rows are packed from those, a white row filled whole.
-const std::vector<uchar>& Samples(const QImage& sheet, TSampleKind& kind, TPdfSheetBuffers& buffers) {
+const std::vector<uchar>& Samples(const QImage& sheet, int firstInked, int endInked, TSampleKind& kind,
+                                  TPdfSheetBuffers& buffers) {
   const int w = sheet.width();
   const int h = sheet.height();
   std::vector<uchar>& white = buffers.whiteRows;
-  white.assign(size_t(h), 0);
+  white.assign(size_t(h), 1);
   std::vector<uchar>& gray = buffers.gray;
   gray.resize(size_t(w) * size_t(h));
-  auto* grayRow = gray.data();
+  // The rows no object touched are white without reading them.
+  std::memset(gray.data(), 0xff, size_t(w) * size_t(firstInked));
+  std::memset(gray.data() + size_t(w) * size_t(endInked), 0xff, size_t(w) * size_t(h - endInked));
+  auto* grayRow = gray.data() + size_t(w) * size_t(firstInked);
   kind = TSampleKind::BlackWhite;
-  for (int y = 0; y < h; ++y, grayRow += w) {
+  for (int y = firstInked; y < endInked; ++y, grayRow += w) {
+    white[size_t(y)] = 0;
     switch (ReadRow(reinterpret_cast<const QRgb*>(sheet.constScanLine(y)), w, grayRow)) {
       case TRowKind::White:
         white[size_t(y)] = 1;
@@ -166,6 +171,7 @@ const std::vector<uchar>& Samples(const QImage& sheet, TSampleKind& kind, TPdfSh
     }
     return bits;
   }
+  // Colour: every row again, white ones included.
   std::vector<uchar>& colour = buffers.colour;
   colour.resize(size_t(w) * size_t(h) * 3);
   auto* rgb = colour.data();
@@ -296,7 +302,7 @@ bool TPdfSheetWriter::WriteStream(int number, const QByteArray& dictionary, cons
          Write(data) && Write("\nendstream\nendobj\n");
 }
 
-bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heightPt) {
+bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heightPt, const QRect& inked) {
   if (FFailed || picture.isNull()) return false;
   if (FOffsets.empty()) {
     // The header, and the catalog and document information, which do not wait for the pages.
@@ -313,8 +319,12 @@ bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heig
   const QImage sheet = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                            ? picture
                            : picture.convertToFormat(QImage::Format_RGB32);
+  const QRect rows = inked.intersected(sheet.rect());
+  const int firstInked = rows.isEmpty() ? 0 : rows.top();
+  const int endInked = rows.isEmpty() ? 0 : rows.bottom() + 1;
   TSampleKind kind = TSampleKind::BlackWhite;
-  if (!Flate(RunLength(Samples(sheet, kind, *FBuffers), FBuffers->packed), *FBuffers)) return false;
+  if (!Flate(RunLength(Samples(sheet, firstInked, endInked, kind, *FBuffers), FBuffers->packed), *FBuffers))
+    return false;
   // The device takes the deflated bytes where they are.
   const QByteArray flate =
       QByteArray::fromRawData(reinterpret_cast<const char*>(FBuffers->flate.data()), qsizetype(FBuffers->flate.size()));

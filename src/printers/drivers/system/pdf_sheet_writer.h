@@ -11,11 +11,12 @@
 // thousand sheets costs no more memory than a job of one.
 
 #include <QByteArray>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
 
-class QImage;
 class QIODevice;
 struct TPdfSheetBuffers;
 
@@ -27,7 +28,12 @@ class TPdfSheetWriter {
 
   // One page of widthPt x heightPt points (1/72 inch) with the picture at its top left, one
   // dot of the picture per dot of the resolution. False when the device refuses the bytes.
-  bool AddPage(const QImage& picture, double widthPt, double heightPt);
+  bool AddPage(const QImage& picture, double widthPt, double heightPt) {
+    return AddPage(picture, widthPt, heightPt, picture.rect());
+  }
+  // The same for a picture that is white outside inked: the rows above and below it are not
+  // read (a label's objects often leave bands of the sheet untouched).
+  bool AddPage(const QImage& picture, double widthPt, double heightPt, const QRect& inked);
   // Writes the page tree, the cross-reference table and the trailer. False when the device
   // refuses the bytes.
   bool Finish();

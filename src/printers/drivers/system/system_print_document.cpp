@@ -56,10 +56,10 @@ void TSystemPrintDocument::Fail(const QString& detail) const {
   throw EMyException(message);
 }
 
-void TSystemPrintDocument::AddPage(const QImage& sheet, const QSizeF& pageMM) {
+void TSystemPrintDocument::AddPage(const QImage& sheet, const QSizeF& pageMM, const QRect& inked) {
   if (FEnded) Fail();
   constexpr double kPointsPerMM = 72.0 / 25.4;
-  if (!FWriter->AddPage(sheet, pageMM.width() * kPointsPerMM, pageMM.height() * kPointsPerMM))
+  if (!FWriter->AddPage(sheet, pageMM.width() * kPointsPerMM, pageMM.height() * kPointsPerMM, inked))
     Fail(FDevice->errorString());
   ++FPages;
 }
