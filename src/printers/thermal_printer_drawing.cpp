@@ -111,12 +111,21 @@ bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int move
 template <typename Op>
 void CombineRows(QImage& sheet, const QImage& source, const QRect& area, QPoint origin, Op op) {
   const bool premultiplied = source.format() != QImage::Format_ARGB32;
+  const int w = area.width();
   for (int y = area.top(); y <= area.bottom(); ++y) {
     auto* dots = reinterpret_cast<QRgb*>(sheet.scanLine(y)) + area.left();
     const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - origin.y())) + (area.left() - origin.x());
-    for (int x = 0; x < area.width(); ++x) {
+    QRgb all = 0xffffffffu;
+    if (!premultiplied)
+      for (int x = 0; x < w; ++x) all &= from[x];
+    if (premultiplied || qAlpha(all) == 255) {
+      // Opaque rows, nearly all of them: a loop the compiler runs several dots at a time.
+      for (int x = 0; x < w; ++x) dots[x] = op(from[x], dots[x]) | 0xff000000u;
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
       QRgb s = from[x];
-      if (!premultiplied && qAlpha(s) != 255) s = qPremultiply(s);
+      if (qAlpha(s) != 255) s = qPremultiply(s);
       dots[x] = op(s, dots[x]) | 0xff000000u;
     }
   }
