@@ -13,6 +13,10 @@
 #include <QPainter>
 #include <QTransform>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Turns by a multiple of 90 degrees exactly (any other angle through a smooth transform).
@@ -106,27 +110,74 @@ bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int move
   return true;
 }
 
+// The raster operations on four dots at a time and on one.
+struct TAnd {
+  static QRgb One(QRgb s, QRgb d) { return s & d; }
+#ifdef __SSE2__
+  static __m128i Four(__m128i s, __m128i d) { return _mm_and_si128(s, d); }
+#endif
+};
+struct TAndNot {
+  static QRgb One(QRgb s, QRgb d) { return ~s & d; }
+#ifdef __SSE2__
+  static __m128i Four(__m128i s, __m128i d) { return _mm_andnot_si128(s, d); }
+#endif
+};
+struct TXor {
+  static QRgb One(QRgb s, QRgb d) { return s ^ d; }
+#ifdef __SSE2__
+  static __m128i Four(__m128i s, __m128i d) { return _mm_xor_si128(s, d); }
+#endif
+};
+struct TXnor {
+  static QRgb One(QRgb s, QRgb d) { return ~s ^ d; }
+#ifdef __SSE2__
+  static __m128i Four(__m128i s, __m128i d) { return _mm_xor_si128(_mm_xor_si128(s, _mm_set1_epi32(-1)), d); }
+#endif
+};
+
+// True when every one of the n dots is opaque.
+bool Opaque(const QRgb* dots, int n) {
+  QRgb all = 0xffffffffu;
+  int x = 0;
+#ifdef __SSE2__
+  __m128i all4 = _mm_set1_epi32(-1);
+  for (; x + 4 <= n; x += 4) all4 = _mm_and_si128(all4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + x)));
+  alignas(16) QRgb lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all4);
+  all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+  for (; x < n; ++x) all &= dots[x];
+  return qAlpha(all) == 255;
+}
+
 // Combines source dots with sheet dots as the painter's raster operations do: on the colour
 // bits of the source premultiplied by its alpha, the sheet's dots staying opaque.
 template <typename Op>
-void CombineRows(QImage& sheet, const QImage& source, const QRect& area, QPoint origin, Op op) {
+void CombineRows(QImage& sheet, const QImage& source, const QRect& area, QPoint origin) {
   const bool premultiplied = source.format() != QImage::Format_ARGB32;
   const int w = area.width();
   for (int y = area.top(); y <= area.bottom(); ++y) {
     auto* dots = reinterpret_cast<QRgb*>(sheet.scanLine(y)) + area.left();
     const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - origin.y())) + (area.left() - origin.x());
-    QRgb all = 0xffffffffu;
-    if (!premultiplied)
-      for (int x = 0; x < w; ++x) all &= from[x];
-    if (premultiplied || qAlpha(all) == 255) {
-      // Opaque rows, nearly all of them: a loop the compiler runs several dots at a time.
-      for (int x = 0; x < w; ++x) dots[x] = op(from[x], dots[x]) | 0xff000000u;
+    int x = 0;
+    if (premultiplied || Opaque(from, w)) {
+      // Opaque rows, nearly all of them, four dots at a time.
+#ifdef __SSE2__
+      const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+      for (; x + 4 <= w; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(dots + x);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        _mm_storeu_si128(at, _mm_or_si128(Op::Four(s, _mm_loadu_si128(at)), alpha));
+      }
+#endif
+      for (; x < w; ++x) dots[x] = Op::One(from[x], dots[x]) | 0xff000000u;
       continue;
     }
-    for (int x = 0; x < w; ++x) {
+    for (; x < w; ++x) {
       QRgb s = from[x];
       if (qAlpha(s) != 255) s = qPremultiply(s);
-      dots[x] = op(s, dots[x]) | 0xff000000u;
+      dots[x] = Op::One(s, dots[x]) | 0xff000000u;
     }
   }
 }
@@ -152,16 +203,16 @@ QRect PrintObjectOnSheet(const TThermalPrinter& printer, QImage& sheet, int move
   const QPoint origin = placed.Target.topLeft();
   switch (copyMode) {
     case ropDSxn:
-      CombineRows(sheet, source, area, origin, [](QRgb s, QRgb d) { return ~s ^ d; });
+      CombineRows<TXnor>(sheet, source, area, origin);
       break;
     case ropSrcInvert:
-      CombineRows(sheet, source, area, origin, [](QRgb s, QRgb d) { return s ^ d; });
+      CombineRows<TXor>(sheet, source, area, origin);
       break;
     case ropDSna:
-      CombineRows(sheet, source, area, origin, [](QRgb s, QRgb d) { return ~s & d; });
+      CombineRows<TAndNot>(sheet, source, area, origin);
       break;
     default:
-      CombineRows(sheet, source, area, origin, [](QRgb s, QRgb d) { return s & d; });
+      CombineRows<TAnd>(sheet, source, area, origin);
       break;
   }
   return area;

@@ -51,8 +51,9 @@ TEST_F(ThermalPrinterDrawingTest, SheetGetsThePaintersDotsForEveryFormatAndRaste
     bool Reversed;
   };
   const Mode modes[] = {{pmOR, false}, {pmOR, true}, {pmXOR, false}, {pmXOR, true}};
-  // Tenths of a millimetre: inside the sheet, over its top left corner, over its bottom right.
-  const QRect places[] = {{40, 30, 120, 90}, {-50, -40, 120, 90}, {260, 170, 120, 90}};
+  // Tenths of a millimetre (97 dots across, no whole number of fours): inside the sheet, over
+  // its top left corner, over its bottom right.
+  const QRect places[] = {{40, 30, 121, 90}, {-50, -40, 121, 90}, {260, 170, 121, 90}};
   const QImage background = Noise(QSize(240, 160), 1).convertToFormat(QImage::Format_RGB32);
   TPictureStubModel& model = Label.Add<TPictureStubModel>();
   for (const QImage::Format format : formats)

@@ -21,9 +21,10 @@ constexpr double kDpi = 203;
 // Kinds 0-2: black and white, grey, colour, with runs of every length and noise. 3: grey whose
 // dots go one, then two alike, so its run-length form is longer than its samples. 4: black and
 // white with white rows, a width that is no whole number of bytes. 5: grey rows, then white,
-// then one dot of colour in the last row.
+// then one dot of colour in the last row. 6: grey bars repeated down the rows, as a barcode's
+// are, but for one row across them.
 QImage Sheet(int kind) {
-  const QSize sizes[] = {{301, 140}, {301, 140}, {301, 140}, {30, 20}, {29, 12}, {45, 9}};
+  const QSize sizes[] = {{301, 140}, {301, 140}, {301, 140}, {30, 20}, {29, 12}, {45, 9}, {61, 20}};
   QImage sheet(sizes[kind], QImage::Format_RGB32);
   sheet.fill(Qt::white);
   QRandomGenerator random(7 + kind);
@@ -35,6 +36,10 @@ QImage Sheet(int kind) {
       }
       if (kind == 4) {
         if (y % 3 != 0 && (x + y) % 5 < 2) sheet.setPixel(x, y, qRgb(0, 0, 0));
+        continue;
+      }
+      if (kind == 6) {
+        if (y == 11 ? x % 4 == 0 : x % 7 < 3) sheet.setPixel(x, y, qRgb(60, 60, 60));
         continue;
       }
       if (kind == 5) {
@@ -89,7 +94,7 @@ TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   TPdfSheetWriter writer(&file, kDpi, QStringLiteral("Sheets \u00c4\u2713"), QStringLiteral("Verolant"));
-  constexpr int kKinds = 6;
+  constexpr int kKinds = 7;
   for (int kind = 0; kind < kKinds; ++kind) {
     const QImage sheet = Sheet(kind);
     ASSERT_TRUE(writer.AddPage(sheet, sheet.width() * 72 / kDpi, sheet.height() * 72 / kDpi));
@@ -109,13 +114,13 @@ TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
     EXPECT_EQ(wrong, 0);
   }
 
-  EXPECT_EQ(PictureKinds(pdf), QStringList({"gray 1", "gray 8", "rgb 8", "gray 8", "gray 1", "rgb 8"}));
+  EXPECT_EQ(PictureKinds(pdf), QStringList({"gray 1", "gray 8", "rgb 8", "gray 8", "gray 1", "rgb 8", "gray 8"}));
 
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {pdf});
   info.waitForFinished(30000);
   const QString text = QString::fromUtf8(info.readAllStandardOutput());
-  EXPECT_TRUE(text.contains(QStringLiteral("Pages:           6"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Pages:           7"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Sheets \u00c4\u2713"))) << text.toStdString();
   EXPECT_TRUE(info.readAllStandardError().isEmpty());  // no repaired cross-reference table
 }

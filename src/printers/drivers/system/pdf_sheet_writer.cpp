@@ -186,17 +186,12 @@ const std::vector<uchar>& Samples(const QImage& sheet, int firstInked, int endIn
   return colour;
 }
 
-// The PDF's run-length encoding: a length byte 0..127 before that many + 1 bytes as they
-// are, 257 - n before one byte repeated n (2..128) times, 128 at the end. A sheet is mostly
-// long runs of white: this pass costs a fraction of what deflate costs over the raw samples,
-// and leaves it a tenth of the bytes. A whole run of 128 is found by one comparison of the
-// bytes with themselves one further on (memcmp compares many at a time).
-const std::vector<uchar>& RunLength(const std::vector<uchar>& samples, std::vector<uchar>& packed) {
-  const uchar* data = samples.data();
-  const qsizetype n = qsizetype(samples.size());
-  // At worst four bytes for three: one as it is (two) before a run of two (two); and the end mark.
-  packed.resize(size_t(n + (n + 2) / 3 + 2));
-  auto* out = packed.data();
+// The PDF's run-length encoding of the bytes from..end into out: a length byte 0..127 before
+// that many + 1 bytes as they are, 257 - n before one byte repeated n (2..128) times. A sheet is
+// mostly long runs of white: this pass costs a fraction of what deflate costs over the raw
+// samples, and leaves it a tenth of the bytes. A whole run of 128 is found by one comparison of
+// the bytes with themselves one further on (memcmp compares many at a time).
+uchar* RunLengthOf(const uchar* data, qsizetype n, uchar* out) {
   qsizetype i = 0;
   while (i < n) {
     // The ends first: where they differ (text, bars) the call is not made.
@@ -222,6 +217,33 @@ const std::vector<uchar>& RunLength(const std::vector<uchar>& samples, std::vect
     std::memcpy(out, data + i, size_t(j - i));
     out += j - i;
     i = j;
+  }
+  return out;
+}
+
+// The samples run-length encoded row by row, and 128 at the end. A row the same as the one
+// above (a barcode's rows, white margins) repeats that row's encoding instead of being
+// encoded again; runs end with their row, which costs a few bytes a sheet.
+const std::vector<uchar>& RunLength(const std::vector<uchar>& samples, qsizetype rowBytes, std::vector<uchar>& packed) {
+  const qsizetype rows = rowBytes > 0 ? qsizetype(samples.size()) / rowBytes : 0;
+  // At worst four bytes for three: one as it is (two) before a run of two (two); and the end mark.
+  packed.resize(size_t(rows * (rowBytes + (rowBytes + 2) / 3 + 1) + 1));
+  uchar* out = packed.data();
+  const uchar* row = samples.data();
+  const uchar* above = nullptr;
+  uchar* aboveCode = nullptr;
+  qsizetype aboveCodeSize = 0;
+  for (qsizetype y = 0; y < rows; ++y, row += rowBytes) {
+    if (above && std::memcmp(row, above, size_t(rowBytes)) == 0) {
+      std::memcpy(out, aboveCode, size_t(aboveCodeSize));
+      aboveCode = out;
+      out += aboveCodeSize;
+    } else {
+      aboveCode = out;
+      out = RunLengthOf(row, rowBytes, out);
+      aboveCodeSize = out - aboveCode;
+    }
+    above = row;
   }
   *out++ = 128;
   packed.resize(size_t(out - packed.data()));
@@ -323,8 +345,11 @@ bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heig
   const int firstInked = rows.isEmpty() ? 0 : rows.top();
   const int endInked = rows.isEmpty() ? 0 : rows.bottom() + 1;
   TSampleKind kind = TSampleKind::BlackWhite;
-  if (!Flate(RunLength(Samples(sheet, firstInked, endInked, kind, *FBuffers), FBuffers->packed), *FBuffers))
-    return false;
+  const std::vector<uchar>& samples = Samples(sheet, firstInked, endInked, kind, *FBuffers);
+  const qsizetype rowBytes = kind == TSampleKind::BlackWhite ? (sheet.width() + 7) / 8
+                             : kind == TSampleKind::Gray     ? sheet.width()
+                                                             : sheet.width() * 3;
+  if (!Flate(RunLength(samples, rowBytes, FBuffers->packed), *FBuffers)) return false;
   // The device takes the deflated bytes where they are.
   const QByteArray flate =
       QByteArray::fromRawData(reinterpret_cast<const char*>(FBuffers->flate.data()), qsizetype(FBuffers->flate.size()));
