@@ -14,8 +14,8 @@ TEST(BarcodeLayoutTest, StretchedInBandsLikeOneDrawOfThePainter) {
   for (int y = 0; y < work.height(); ++y)
     for (int x = 0; x < work.width(); ++x)
       if ((x % 5 < 2) != ((x + y) % 7 == 0)) work.setPixel(x, y, 0);
-  const QRect targets[] = {{0, 0, 53, 97}, {3, 5, 200, 64}, {0, 0, 719, 65}, {7, 2, 30, 40}, {1, 9, 301, 200},
-                           {0, 0, 120, 129}};
+  const QRect targets[] = {{0, 0, 53, 97}, {3, 5, 200, 64},  {0, 0, 719, 65},
+                           {7, 2, 30, 40}, {1, 9, 301, 200}, {0, 0, 120, 129}};
   for (const QRect& target : targets) {
     SCOPED_TRACE(testing::Message() << target.width() << "x" << target.height());
     QImage banded = BarcodeLayout::WhiteImage(target.right() + 4, target.bottom() + 3);
