@@ -8,7 +8,10 @@
 // labels of a few objects that was most of the printing time and three times the file size.
 //
 // Only the small cross-reference table of the pages stays in memory, so a job of many
-// thousand sheets costs no more memory than a job of one.
+// thousand sheets costs no more memory than a job of one. A thread of the writer's own
+// run-length encodes and deflates each sheet while the caller draws the next (one sheet at a
+// time); the page reaches the device with the next AddPage or with Finish, and a failure to
+// encode or write it is answered there.
 
 #include <QByteArray>
 #include <QImage>
@@ -37,9 +40,11 @@ class TPdfSheetWriter {
   // Writes the page tree, the cross-reference table and the trailer. False when the device
   // refuses the bytes.
   bool Finish();
-  int PageCount() const { return static_cast<int>(FPageObjects.size()); }
+  int PageCount() const { return FPages; }
 
  private:
+  // Writes the page handed to the encoding thread last, once the thread is through with it.
+  bool WritePending();
   int NewObject();  // the next object's number, its offset the device's position now
   bool Write(const QByteArray& bytes);
   bool WriteObject(int number, const QByteArray& body);
@@ -53,6 +58,7 @@ class TPdfSheetWriter {
   bool FFailed = false;
   std::vector<qint64> FOffsets;  // by object number - 1
   std::vector<int> FPageObjects;
+  int FPages = 0;
   std::unique_ptr<TPdfSheetBuffers> FBuffers;  // kept from page to page
   static constexpr int kCatalog = 1;
   static constexpr int kPages = 2;

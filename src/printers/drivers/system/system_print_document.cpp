@@ -45,6 +45,7 @@ TSystemPrintDocument::~TSystemPrintDocument() {
   // A document dropped before End is abandoned: nothing goes to a queue, and the file of
   // an unfinished PDF, which no reader could open, is removed.
   if (FEnded || !FDevice) return;
+  FWriter.reset();  // its thread may still be encoding a page
   FDevice->close();
   if (!FToQueue)
     if (auto* file = dynamic_cast<QFile*>(FDevice.get())) file->remove();
