@@ -6,6 +6,7 @@
 
 #include "printers/drivers/system/pdf_sheet_writer.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -123,6 +124,45 @@ TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
   EXPECT_TRUE(text.contains(QStringLiteral("Pages:           7"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Sheets \u00c4\u2713"))) << text.toStdString();
   EXPECT_TRUE(info.readAllStandardError().isEmpty());  // no repaired cross-reference table
+}
+
+// A device that takes the first Room bytes and refuses the rest, as a full disk does.
+class TFullDevice : public QIODevice {
+ public:
+  explicit TFullDevice(qint64 room) : Room(room) { open(QIODevice::WriteOnly); }
+  qint64 Room;
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 size) override {
+    if (size > Room) return -1;
+    Room -= size;
+    return size;
+  }
+};
+
+TEST(PdfSheetWriterTest, PageTheDeviceRefusesFailsTheDocument) {
+  // The pages are encoded on the writer's thread and reach the device a page later: the refusal
+  // is answered by the next page or by the end of the document, and every page after it fails.
+  const QImage sheet = Sheet(0);
+  for (const int pages : {1, 2, 3}) {
+    SCOPED_TRACE(pages);
+    TFullDevice device(600);  // the header and the document information, not a sheet
+    TPdfSheetWriter writer(&device, kDpi, QStringLiteral("Full"), QStringLiteral("Verolant"));
+    bool added = true;
+    for (int i = 0; i < pages; ++i) added = writer.AddPage(sheet, 100, 50) && added;
+    EXPECT_EQ(added, pages == 1);
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_FALSE(writer.AddPage(sheet, 100, 50));
+  }
+  // A writer dropped with a page still on its thread (a run stopped half-way) just goes.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    TPdfSheetWriter writer(&buffer, kDpi, QString(), QString());
+    EXPECT_TRUE(writer.AddPage(sheet, 100, 50));
+  }
+  EXPECT_FALSE(buffer.data().contains("%%EOF"));
 }
 
 TEST(PdfSheetWriterTest, DocumentWithoutPagesWritesNothing) {
