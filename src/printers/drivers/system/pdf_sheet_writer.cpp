@@ -12,10 +12,10 @@
 
 #include <array>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <cstring>
 #include <vector>
 
 namespace {
