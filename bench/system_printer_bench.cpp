@@ -7,7 +7,8 @@
 // not grow with 10,000 rows means memory that stays flat), glabels' the largest child's.
 //
 // Needs glabels-3-batch (Debian package glabels); without it (or with VEROLANT_BENCH_OURS_ONLY
-// set) only our side is measured.
+// set) only our side is measured. VEROLANT_BENCH_KEEP_PDF=<folder> keeps our PDFs there, to
+// compare the pages of two builds.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -189,6 +190,10 @@ void BM_CsvToPdfBesideGlabels(benchmark::State& state) {
         const QString folder = dir.filePath(QStringLiteral("ours%1").arg(round));
         QDir().mkpath(folder);
         ours.push_back(PrintOurs(folder, csv));
+        if (const QString keep = qEnvironmentVariable("VEROLANT_BENCH_KEEP_PDF"); !keep.isEmpty())
+          for (const QString& pdf : QDir(folder).entryList({QStringLiteral("*.pdf")}))
+            QFile::copy(QDir(folder).filePath(pdf),
+                        QDir(keep).filePath(QStringLiteral("%1_%2_%3").arg(rows).arg(round).arg(pdf)));
         QDir(folder).removeRecursively();
       };
       const auto runTheirs = [&] {

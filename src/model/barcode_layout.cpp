@@ -37,7 +37,22 @@ QImage WhiteImage(int width, int height) {
 
 void DrawStretched(QPainter& painter, const QRect& target, const QImage& work) {
   if (target.width() <= 0 || target.height() <= 0 || work.isNull()) return;
-  painter.drawImage(target, work.convertToFormat(QImage::Format_ARGB32));
+  const QImage source = work.convertToFormat(QImage::Format_ARGB32);
+  // Qt's painter hands a picture of more than about a hundred rows to its worker threads, and
+  // waking them costs more than stretching a barcode. Clipped to bands of fewer rows it draws
+  // the same dots (a dot's place in the picture follows from its place on the device alone) on
+  // this thread.
+  constexpr int kBandRows = 64;
+  if (target.height() <= kBandRows) {
+    painter.drawImage(target, source);
+    return;
+  }
+  for (int top = target.top(); top <= target.bottom(); top += kBandRows) {
+    painter.save();
+    painter.setClipRect(QRect(target.left(), top, target.width(), kBandRows), Qt::IntersectClip);
+    painter.drawImage(target, source);
+    painter.restore();
+  }
 }
 
 void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol, const QString& text, TBarsLayout l) {

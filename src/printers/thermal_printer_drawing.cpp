@@ -3,13 +3,19 @@
 
 #include "base/delphi_rtl.h"
 #include "model/ob_model_bitmap_picture_intf.h"
+#include "model/model_types.h"
 #include "model/ob_model_rectangle_intf.h"
 #include "model/th_object_model_intf.h"
 #include "printers/printer_label.h"
 #include "printers/thermal_printer.h"
+#include "printers/thermal_printer_drawing.h"
 
 #include <QPainter>
 #include <QTransform>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -74,8 +80,14 @@ void TThermalPrinter::CalcCoordinates(IThObjectModel& model, int moveXmm, int mo
 
 namespace {
 
-bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int moveX, int moveY, IThObjectModel& model,
-                     bool useTBitmap) {
+// An object's picture turned for the label and the rectangle of the page it goes to.
+struct TPlacedPicture {
+  QImage Image;
+  QRect Target;
+};
+
+TPlacedPicture PlacedPicture(const TThermalPrinter& printer, int moveX, int moveY, IThObjectModel& model,
+                             bool useTBitmap) {
   const bool picture = dynamic_cast<IObModelBitmapPicture*>(&model) != nullptr;
   const bool shape = dynamic_cast<IObModelRectangle*>(&model) != nullptr;  // lines are rectangles too
   const QImage image =
@@ -84,16 +96,127 @@ bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int move
   if (!picture) angle = model.GetRotateAngle() != 0 ? model.GetRotateAngle() / 100 : OrientationAngle(model);
   const IPrinterLabel* label = printer.ThermalLabel();
   angle += int(label ? label->PrintDirection() : pdTopDown) * 90;
-  const QImage turned = Rotated(image, angle);
   int left = 0, top = 0, right = 0, bottom = 0;
   printer.CalcCoordinates(model, moveX, moveY, left, top, right, bottom);
+  return {Rotated(image, angle), QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))};
+}
+
+bool DrawPrintObject(const TThermalPrinter& printer, QPainter& painter, int moveX, int moveY, IThObjectModel& model,
+                     bool useTBitmap) {
+  const TPlacedPicture placed = PlacedPicture(printer, moveX, moveY, model, useTBitmap);
   painter.save();
-  DrawOn(painter, model, turned, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), true);
+  DrawOn(painter, model, placed.Image, placed.Target, true);
   painter.restore();
   return true;
 }
 
+// The raster operations on four dots at a time and on one.
+struct TAnd {
+  static QRgb One(QRgb s, QRgb d) { return s & d; }
+#ifdef __SSE2__
+  static __m128i Four(__m128i s, __m128i d) { return _mm_and_si128(s, d); }
+#endif
+};
+struct TAndNot {
+  static QRgb One(QRgb s, QRgb d) { return ~s & d; }
+#ifdef __SSE2__
+  static __m128i Four(__m128i s, __m128i d) { return _mm_andnot_si128(s, d); }
+#endif
+};
+struct TXor {
+  static QRgb One(QRgb s, QRgb d) { return s ^ d; }
+#ifdef __SSE2__
+  static __m128i Four(__m128i s, __m128i d) { return _mm_xor_si128(s, d); }
+#endif
+};
+struct TXnor {
+  static QRgb One(QRgb s, QRgb d) { return ~s ^ d; }
+#ifdef __SSE2__
+  static __m128i Four(__m128i s, __m128i d) { return _mm_xor_si128(_mm_xor_si128(s, _mm_set1_epi32(-1)), d); }
+#endif
+};
+
+// True when every one of the n dots is opaque.
+bool Opaque(const QRgb* dots, int n) {
+  QRgb all = 0xffffffffu;
+  int x = 0;
+#ifdef __SSE2__
+  __m128i all4 = _mm_set1_epi32(-1);
+  for (; x + 4 <= n; x += 4) all4 = _mm_and_si128(all4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(dots + x)));
+  alignas(16) QRgb lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all4);
+  all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+  for (; x < n; ++x) all &= dots[x];
+  return qAlpha(all) == 255;
+}
+
+// Combines source dots with sheet dots as the painter's raster operations do: on the colour
+// bits of the source premultiplied by its alpha, the sheet's dots staying opaque.
+template <typename Op>
+void CombineRows(QImage& sheet, const QImage& source, const QRect& area, QPoint origin) {
+  const bool premultiplied = source.format() != QImage::Format_ARGB32;
+  const int w = area.width();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* dots = reinterpret_cast<QRgb*>(sheet.scanLine(y)) + area.left();
+    const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y - origin.y())) + (area.left() - origin.x());
+    int x = 0;
+    if (premultiplied || Opaque(from, w)) {
+      // Opaque rows, nearly all of them, four dots at a time.
+#ifdef __SSE2__
+      const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+      for (; x + 4 <= w; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(dots + x);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        _mm_storeu_si128(at, _mm_or_si128(Op::Four(s, _mm_loadu_si128(at)), alpha));
+      }
+#endif
+      for (; x < w; ++x) dots[x] = Op::One(from[x], dots[x]) | 0xff000000u;
+      continue;
+    }
+    for (; x < w; ++x) {
+      QRgb s = from[x];
+      if (qAlpha(s) != 255) s = qPremultiply(s);
+      dots[x] = Op::One(s, dots[x]) | 0xff000000u;
+    }
+  }
+}
+
 }  // namespace
+
+QRect PrintObjectOnSheet(const TThermalPrinter& printer, QImage& sheet, int moveX, int moveY, IThObjectModel& model) {
+  TPlacedPicture placed = PlacedPicture(printer, moveX, moveY, model, false);
+  const QRect area = placed.Target.intersected(sheet.rect());
+  if (area.isEmpty() || placed.Image.isNull()) return QRect();
+  if (sheet.format() != QImage::Format_RGB32 || placed.Image.size() != placed.Target.size()) {
+    // A picture to be stretched over its place: the painter's way.
+    QPainter painter(&sheet);
+    DrawOn(painter, model, placed.Image, placed.Target, true);
+    return area;
+  }
+  QImage& source = placed.Image;
+  if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32 &&
+      source.format() != QImage::Format_ARGB32_Premultiplied)
+    source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  std::uint32_t copyMode = ropSrcAnd;
+  model.SetCopyMode(copyMode);
+  const QPoint origin = placed.Target.topLeft();
+  switch (copyMode) {
+    case ropDSxn:
+      CombineRows<TXnor>(sheet, source, area, origin);
+      break;
+    case ropSrcInvert:
+      CombineRows<TXor>(sheet, source, area, origin);
+      break;
+    case ropDSna:
+      CombineRows<TAndNot>(sheet, source, area, origin);
+      break;
+    default:
+      CombineRows<TAnd>(sheet, source, area, origin);
+      break;
+  }
+  return area;
+}
 
 bool TThermalPrinter::PrintObject(QImage& bitmap, int moveX, int moveY, IThObjectModel& model) {
   QPainter painter(&bitmap);

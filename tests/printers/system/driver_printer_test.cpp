@@ -10,6 +10,7 @@
 #include "model/truetype/text_tt_model.h"
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/support/fake_printer_label.h"
+#include "printers/support/picture_stub_model.h"
 #include "printers/support/private_cups.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -45,6 +46,19 @@ int PdfPages(const QString& pdf) {
   for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
     if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// The picture of a page as pdfimages decodes it: the sheet's own dots, not resampled.
+QImage PagePicture(const QString& pdf, int page) {
+  const QString base = pdf + QStringLiteral(".%1").arg(page);
+  QProcess p;
+  p.start(QStringLiteral("pdfimages"),
+          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, base});
+  p.waitForFinished(60000);
+  for (const char* extension : {"pbm", "pgm", "ppm"})
+    if (const QString file = base + QStringLiteral("-000.") + QLatin1String(extension); QFile::exists(file))
+      return QImage(file).convertToFormat(QImage::Format_RGB32);
+  return QImage();
 }
 
 bool Dark(const QImage& image, int x, int y) {
@@ -349,6 +363,53 @@ TEST_F(DriverPrinterTest, QueueReceivesOnePagePerSheetWithTheGridInPlace) {
   const QByteArray batch = cups.Job(Printer.LastJobId());
   WriteAll(pdf, batch);
   EXPECT_EQ(PdfPages(pdf), 2);
+}
+
+TEST_F(DriverPrinterTest, EachSheetHoldsOnlyItsOwnObjectsDotsUpToItsLastRow) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+    GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+  // Black blocks: a band over the top of the first sheet; on the second a square in its top
+  // left corner and a band reaching past its bottom edge. Nothing of the first sheet's band may
+  // stay on the second, and the second's band must reach its last row.
+  Label.Width = 1000;
+  Label.Height = 600;
+  const auto block = [this](const QString& name, int left, int top, int width, int height) -> TPictureStubModel& {
+    TPictureStubModel& model = Label.Add<TPictureStubModel>(name);
+    model.SetBoundsMM(left, top, width, height);
+    model.Picture = QImage(model.GetWidthDots(), model.GetHeightDots(), QImage::Format_RGB32);
+    model.Picture.fill(Qt::black);
+    return model;
+  };
+  TPictureStubModel& band = block(QStringLiteral("Band"), 100, 50, 700, 200);
+  TPictureStubModel& corner = block(QStringLiteral("Corner"), 0, 0, 50, 50);
+  TPictureStubModel& bottom = block(QStringLiteral("Bottom"), 100, 580, 700, 60);
+  const std::vector<std::vector<TPictureStubModel*>> sheets = {{&band}, {&corner, &bottom}};
+  Printer.SetNewDriverName(QStringLiteral("PDF"));
+  Printer.StartBatch();
+  for (const auto& shown : sheets) {
+    for (TPictureStubModel* model : {&band, &corner, &bottom})
+      model->SetInvisible(std::find(shown.begin(), shown.end(), model) == shown.end());
+    PrintLabel(1, 1);
+  }
+  Printer.FinishBatch();
+  ASSERT_EQ(PdfPages(Printer.OutputFileName()), 2);
+  ASSERT_GT(bottom.GetTopDots() + bottom.GetHeightDots(), Printer.MMtoDots(Label.Height, 0));
+
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QImage page = PagePicture(Printer.OutputFileName(), int(i) + 1);
+    ASSERT_EQ(page.size(), QSize(Printer.MMtoDots(Label.Width, 0), Printer.MMtoDots(Label.Height, 0)));
+    int wrong = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        bool black = false;
+        for (const TPictureStubModel* m : sheets[i])
+          black =
+              black || QRect(m->GetLeftDots(), m->GetTopDots(), m->GetWidthDots(), m->GetHeightDots()).contains(x, y);
+        if ((page.pixel(x, y) & 0xffffff) != (black ? 0u : 0xffffffu)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST_F(DriverPrinterTest, SheetLeftOpenByAStoppedRunIsNotPrinted) {

@@ -6,6 +6,7 @@
 
 #include "printers/drivers/system/pdf_sheet_writer.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -21,9 +22,10 @@ constexpr double kDpi = 203;
 // Kinds 0-2: black and white, grey, colour, with runs of every length and noise. 3: grey whose
 // dots go one, then two alike, so its run-length form is longer than its samples. 4: black and
 // white with white rows, a width that is no whole number of bytes. 5: grey rows, then white,
-// then one dot of colour in the last row.
+// then one dot of colour in the last row. 6: grey bars repeated down the rows, as a barcode's
+// are, but for one row across them.
 QImage Sheet(int kind) {
-  const QSize sizes[] = {{301, 140}, {301, 140}, {301, 140}, {30, 20}, {29, 12}, {45, 9}};
+  const QSize sizes[] = {{301, 140}, {301, 140}, {301, 140}, {30, 20}, {29, 12}, {45, 9}, {61, 20}};
   QImage sheet(sizes[kind], QImage::Format_RGB32);
   sheet.fill(Qt::white);
   QRandomGenerator random(7 + kind);
@@ -35,6 +37,10 @@ QImage Sheet(int kind) {
       }
       if (kind == 4) {
         if (y % 3 != 0 && (x + y) % 5 < 2) sheet.setPixel(x, y, qRgb(0, 0, 0));
+        continue;
+      }
+      if (kind == 6) {
+        if (y == 11 ? x % 4 == 0 : x % 7 < 3) sheet.setPixel(x, y, qRgb(60, 60, 60));
         continue;
       }
       if (kind == 5) {
@@ -89,7 +95,7 @@ TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   TPdfSheetWriter writer(&file, kDpi, QStringLiteral("Sheets \u00c4\u2713"), QStringLiteral("Verolant"));
-  constexpr int kKinds = 6;
+  constexpr int kKinds = 7;
   for (int kind = 0; kind < kKinds; ++kind) {
     const QImage sheet = Sheet(kind);
     ASSERT_TRUE(writer.AddPage(sheet, sheet.width() * 72 / kDpi, sheet.height() * 72 / kDpi));
@@ -109,15 +115,54 @@ TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
     EXPECT_EQ(wrong, 0);
   }
 
-  EXPECT_EQ(PictureKinds(pdf), QStringList({"gray 1", "gray 8", "rgb 8", "gray 8", "gray 1", "rgb 8"}));
+  EXPECT_EQ(PictureKinds(pdf), QStringList({"gray 1", "gray 8", "rgb 8", "gray 8", "gray 1", "rgb 8", "gray 8"}));
 
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {pdf});
   info.waitForFinished(30000);
   const QString text = QString::fromUtf8(info.readAllStandardOutput());
-  EXPECT_TRUE(text.contains(QStringLiteral("Pages:           6"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Pages:           7"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Sheets \u00c4\u2713"))) << text.toStdString();
   EXPECT_TRUE(info.readAllStandardError().isEmpty());  // no repaired cross-reference table
+}
+
+// A device that takes the first Room bytes and refuses the rest, as a full disk does.
+class TFullDevice : public QIODevice {
+ public:
+  explicit TFullDevice(qint64 room) : Room(room) { open(QIODevice::WriteOnly); }
+  qint64 Room;
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 size) override {
+    if (size > Room) return -1;
+    Room -= size;
+    return size;
+  }
+};
+
+TEST(PdfSheetWriterTest, PageTheDeviceRefusesFailsTheDocument) {
+  // The pages are encoded on the writer's thread and reach the device a page later: the refusal
+  // is answered by the next page or by the end of the document, and every page after it fails.
+  const QImage sheet = Sheet(0);
+  for (const int pages : {1, 2, 3}) {
+    SCOPED_TRACE(pages);
+    TFullDevice device(600);  // the header and the document information, not a sheet
+    TPdfSheetWriter writer(&device, kDpi, QStringLiteral("Full"), QStringLiteral("Verolant"));
+    bool added = true;
+    for (int i = 0; i < pages; ++i) added = writer.AddPage(sheet, 100, 50) && added;
+    EXPECT_EQ(added, pages == 1);
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_FALSE(writer.AddPage(sheet, 100, 50));
+  }
+  // A writer dropped with a page still on its thread (a run stopped half-way) just goes.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    TPdfSheetWriter writer(&buffer, kDpi, QString(), QString());
+    EXPECT_TRUE(writer.AddPage(sheet, 100, 50));
+  }
+  EXPECT_FALSE(buffer.data().contains("%%EOF"));
 }
 
 TEST(PdfSheetWriterTest, DocumentWithoutPagesWritesNothing) {

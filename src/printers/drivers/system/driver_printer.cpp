@@ -7,11 +7,11 @@
 #include "printers/drivers/system/cups_queue_resolution.h"
 #include "printers/drivers/system/system_print_document.h"
 #include "printers/printer_label.h"
+#include "printers/thermal_printer_drawing.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QStandardPaths>
 
 namespace {
@@ -102,13 +102,22 @@ bool TDriverPrinter::SendLabelHeader1(bool, int, int columns, int rows) {
   const int sheetWidth = MMtoDots(cellWidth * Columns + gap * (Columns - 1), 0);
   const int sheetHeight = MMtoDots(cellHeight * Rows, 0);
   // The picture of the last sheet is reused when the grid has not changed: a job of one label
-  // per sheet would otherwise make and free a picture of the sheet for every label.
+  // per sheet would otherwise make and free a picture of the sheet for every label. Only the
+  // part the last sheet's objects covered needs whitening again.
   const QSize sheetSize(std::max(1, sheetWidth), std::max(1, sheetHeight));
-  if (FSheet.size() != sheetSize) FSheet = QImage(sheetSize, QImage::Format_RGB32);
-  if (FSheet.isNull())
-    throw EMyException(GetLangText(QStringLiteral("strCannotOpenPort")) + QStringLiteral(": ") + FDefaultDriverName +
-                       u'!');
-  FSheet.fill(Qt::white);
+  if (FSheet.size() != sheetSize) {
+    FSheet = QImage(sheetSize, QImage::Format_RGB32);
+    if (FSheet.isNull())
+      throw EMyException(GetLangText(QStringLiteral("strCannotOpenPort")) + QStringLiteral(": ") + FDefaultDriverName +
+                         u'!');
+    FSheet.fill(Qt::white);
+  } else {
+    for (int y = FInked.top(); y <= FInked.bottom(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(FSheet.scanLine(y));
+      std::fill(row + FInked.left(), row + FInked.right() + 1, QRgb(0xffffffffu));
+    }
+  }
+  FInked = QRect();
   FSheet.setDotsPerMeterX(RoundInt(DPIX() / 0.0254));
   FSheet.setDotsPerMeterY(RoundInt(DPIY() / 0.0254));
   FPageOpen = true;
@@ -122,12 +131,11 @@ void TDriverPrinter::SendLabelElements(int, int, int, std::uint16_t printColorIn
   const int gap = FThermalLabel->ColumnGap();
   const int across = ColumnsCounter * (cellWidth + gap);
   const int down = RowsCounter * cellHeight;
-  QPainter painter(&FSheet);
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
     IThObjectModel* model = FThermalLabel->GetModelAt(i);
     if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
     if (model->GetDontPrintIfEmpty() && model->GetText().isEmpty()) continue;
-    PrintObject(painter, across, down, *model);
+    FInked |= PrintObjectOnSheet(*this, FSheet, across, down, *model);
   }
   ++ColumnsCounter;
 }
@@ -147,7 +155,7 @@ void TDriverPrinter::EndPage() {
   CellSize(cellWidth, cellHeight);
   const int gap = FThermalLabel ? FThermalLabel->ColumnGap() : 0;
   const QSizeF pageMM((cellWidth * Columns + gap * (Columns - 1)) / 10.0, cellHeight * Rows / 10.0);
-  FDocument->AddPage(FSheet, pageMM);
+  FDocument->AddPage(FSheet, pageMM, FInked);
   FPageCount = FDocument->PageCount();
 }
 

@@ -11,26 +11,100 @@
 #endif
 
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
-// The buffers of one sheet's encoding and the deflate state, kept from sheet to sheet: fresh ones
-// for every sheet cost the system new pages each time, more than the encoding itself.
-struct TPdfSheetBuffers {
+namespace {
+enum class TSampleKind { BlackWhite, Gray, Colour };
+}  // namespace
+
+// One page's samples and their encoding. Two are kept from sheet to sheet, one filled while
+// the other is encoded: fresh buffers for every sheet cost the system new pages each time,
+// more than the encoding itself.
+struct TPdfPage {
   std::vector<uchar> whiteRows, gray, bits, colour, packed, flate;
+  const std::vector<uchar>* samples = nullptr;
+  qsizetype flateSize = 0;
+  TSampleKind kind = TSampleKind::BlackWhite;
+  int width = 0;
+  int height = 0;
+  qsizetype rowBytes = 0;
+  double widthPt = 0;
+  double heightPt = 0;
+  bool encoded = false;
+};
+
+// The pages and the thread that run-length encodes and deflates one page while the next sheet
+// is drawn and read. The thread touches only the page it was handed and the deflate state;
+// the device is written by the writer's own thread, a page behind.
+struct TPdfSheetBuffers {
+  TPdfPage pages[2];
+  int next = 0;                 // the page the next sheet's samples go to
+  TPdfPage* pending = nullptr;  // handed to the thread, not yet written
   z_stream stream{};
   bool streamReady = false;
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable wake;  // the thread has a page, or is to stop
+  std::condition_variable done;  // the thread is through with its page
+  TPdfPage* job = nullptr;       // the page the thread encodes, null when it has none
+  bool stop = false;
+
   TPdfSheetBuffers() = default;
   TPdfSheetBuffers(const TPdfSheetBuffers&) = delete;
   TPdfSheetBuffers& operator=(const TPdfSheetBuffers&) = delete;
   ~TPdfSheetBuffers() {
+    if (thread.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+      }
+      wake.notify_one();
+      thread.join();  // after the page it has, if any
+    }
     if (streamReady) deflateEnd(&stream);
+  }
+  void Encode(TPdfPage& page);
+  void Hand(TPdfPage& page) {
+    pending = &page;
+    if (!thread.joinable()) {
+      try {
+        thread = std::thread([this] { Work(); });
+      } catch (const std::system_error&) {
+        Encode(page);  // no thread to be had: encoded here, as it comes
+        return;
+      }
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      job = &page;
+    }
+    wake.notify_one();
+  }
+  void WaitForThread() {
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [this] { return job == nullptr; });
+  }
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return job != nullptr || stop; });
+      if (!job) return;
+      TPdfPage* page = job;
+      lock.unlock();
+      Encode(*page);
+      lock.lock();
+      job = nullptr;
+      done.notify_one();
+    }
   }
 };
 
 namespace {
-
-enum class TSampleKind { BlackWhite, Gray, Colour };
 
 // What the dots of one row hold: only white, only black and white, only grey levels, colour.
 // Black and white is grey with the blue level 0 or 255 ((blue + 1) & 0xfe is 0 for those only),
@@ -124,16 +198,21 @@ void PackBits(const uchar* levels, int w, uchar* out) {
 // to whole bytes) when the sheet holds black and white only, one grey byte when it holds grey
 // levels only, three colour bytes otherwise. The sheet is read once for its depth and its grey
 // bytes together; black and white rows are packed from those, a white row filled whole.
-const std::vector<uchar>& Samples(const QImage& sheet, TSampleKind& kind, TPdfSheetBuffers& buffers) {
+const std::vector<uchar>& Samples(const QImage& sheet, int firstInked, int endInked, TSampleKind& kind,
+                                  TPdfPage& buffers) {
   const int w = sheet.width();
   const int h = sheet.height();
   std::vector<uchar>& white = buffers.whiteRows;
-  white.assign(size_t(h), 0);
+  white.assign(size_t(h), 1);
   std::vector<uchar>& gray = buffers.gray;
   gray.resize(size_t(w) * size_t(h));
-  auto* grayRow = gray.data();
+  // The rows no object touched are white without reading them.
+  std::memset(gray.data(), 0xff, size_t(w) * size_t(firstInked));
+  std::memset(gray.data() + size_t(w) * size_t(endInked), 0xff, size_t(w) * size_t(h - endInked));
+  auto* grayRow = gray.data() + size_t(w) * size_t(firstInked);
   kind = TSampleKind::BlackWhite;
-  for (int y = 0; y < h; ++y, grayRow += w) {
+  for (int y = firstInked; y < endInked; ++y, grayRow += w) {
+    white[size_t(y)] = 0;
     switch (ReadRow(reinterpret_cast<const QRgb*>(sheet.constScanLine(y)), w, grayRow)) {
       case TRowKind::White:
         white[size_t(y)] = 1;
@@ -166,6 +245,7 @@ const std::vector<uchar>& Samples(const QImage& sheet, TSampleKind& kind, TPdfSh
     }
     return bits;
   }
+  // Colour: every row again, white ones included.
   std::vector<uchar>& colour = buffers.colour;
   colour.resize(size_t(w) * size_t(h) * 3);
   auto* rgb = colour.data();
@@ -180,17 +260,12 @@ const std::vector<uchar>& Samples(const QImage& sheet, TSampleKind& kind, TPdfSh
   return colour;
 }
 
-// The PDF's run-length encoding: a length byte 0..127 before that many + 1 bytes as they
-// are, 257 - n before one byte repeated n (2..128) times, 128 at the end. A sheet is mostly
-// long runs of white: this pass costs a fraction of what deflate costs over the raw samples,
-// and leaves it a tenth of the bytes. A whole run of 128 is found by one comparison of the
-// bytes with themselves one further on (memcmp compares many at a time).
-const std::vector<uchar>& RunLength(const std::vector<uchar>& samples, std::vector<uchar>& packed) {
-  const uchar* data = samples.data();
-  const qsizetype n = qsizetype(samples.size());
-  // At worst four bytes for three: one as it is (two) before a run of two (two); and the end mark.
-  packed.resize(size_t(n + (n + 2) / 3 + 2));
-  auto* out = packed.data();
+// The PDF's run-length encoding of the bytes from..end into out: a length byte 0..127 before
+// that many + 1 bytes as they are, 257 - n before one byte repeated n (2..128) times. A sheet is
+// mostly long runs of white: this pass costs a fraction of what deflate costs over the raw
+// samples, and leaves it a tenth of the bytes. A whole run of 128 is found by one comparison of
+// the bytes with themselves one further on (memcmp compares many at a time).
+uchar* RunLengthOf(const uchar* data, qsizetype n, uchar* out) {
   qsizetype i = 0;
   while (i < n) {
     // The ends first: where they differ (text, bars) the call is not made.
@@ -217,30 +292,60 @@ const std::vector<uchar>& RunLength(const std::vector<uchar>& samples, std::vect
     out += j - i;
     i = j;
   }
-  *out++ = 128;
-  packed.resize(size_t(out - packed.data()));
-  return packed;
+  return out;
 }
 
-// Bytes as a zlib stream (the PDF's FlateDecode) into the buffers; false when zlib fails. After the
-// run lengths the fastest level packs within a tenth of the best. The stream is set up once and
+// The samples run-length encoded row by row into packed, and 128 at the end; returns the
+// number of bytes. A row the same as the one above (a barcode's rows, white margins) repeats
+// that row's encoding instead of being encoded again; runs end with their row, which costs a
+// few bytes a sheet. packed only grows: made smaller, it would be filled with zeros again
+// each time it grows back.
+qsizetype RunLength(const std::vector<uchar>& samples, qsizetype rowBytes, std::vector<uchar>& packed) {
+  const qsizetype rows = rowBytes > 0 ? qsizetype(samples.size()) / rowBytes : 0;
+  // At worst four bytes for three: one as it is (two) before a run of two (two); and the end mark.
+  const size_t bound = size_t(rows * (rowBytes + (rowBytes + 2) / 3 + 1) + 1);
+  if (packed.size() < bound) packed.resize(bound);
+  uchar* out = packed.data();
+  const uchar* row = samples.data();
+  const uchar* above = nullptr;
+  uchar* aboveCode = nullptr;
+  qsizetype aboveCodeSize = 0;
+  for (qsizetype y = 0; y < rows; ++y, row += rowBytes) {
+    if (above && std::memcmp(row, above, size_t(rowBytes)) == 0) {
+      std::memcpy(out, aboveCode, size_t(aboveCodeSize));
+      aboveCode = out;
+      out += aboveCodeSize;
+    } else {
+      aboveCode = out;
+      out = RunLengthOf(row, rowBytes, out);
+      aboveCodeSize = out - aboveCode;
+    }
+    above = row;
+  }
+  *out++ = 128;
+  return out - packed.data();
+}
+
+// Bytes as a zlib stream (the PDF's FlateDecode) into out; false when zlib fails. After the run
+// lengths the fastest level packs within a tenth of the best. The stream is set up once and
 // reset for each sheet, which packs the same bytes as a fresh one.
-bool Flate(const std::vector<uchar>& bytes, TPdfSheetBuffers& buffers) {
-  z_stream& stream = buffers.stream;
-  if (!buffers.streamReady) {
+// out only grows, as packed does; outSize is the number of bytes.
+bool Flate(const uchar* bytes, qsizetype n, z_stream& stream, bool& streamReady, std::vector<uchar>& out,
+           qsizetype& outSize) {
+  if (!streamReady) {
     if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return false;
-    buffers.streamReady = true;
+    streamReady = true;
   } else if (deflateReset(&stream) != Z_OK) {
     return false;
   }
-  std::vector<uchar>& out = buffers.flate;
-  out.resize(size_t(deflateBound(&stream, uLong(bytes.size()))));
-  stream.next_in = const_cast<Bytef*>(bytes.data());
-  stream.avail_in = uInt(bytes.size());
+  const size_t bound = size_t(deflateBound(&stream, uLong(n)));
+  if (out.size() < bound) out.resize(bound);
+  stream.next_in = const_cast<Bytef*>(bytes);
+  stream.avail_in = uInt(n);
   stream.next_out = out.data();
   stream.avail_out = uInt(out.size());
   const int result = deflate(&stream, Z_FINISH);
-  out.resize(size_t(stream.total_out));
+  outSize = qsizetype(stream.total_out);
   return result == Z_STREAM_END;
 }
 
@@ -263,6 +368,11 @@ QByteArray TextString(const QString& text) {
 
 }  // namespace
 
+void TPdfSheetBuffers::Encode(TPdfPage& page) {
+  const qsizetype packed = RunLength(*page.samples, page.rowBytes, page.packed);
+  page.encoded = Flate(page.packed.data(), packed, stream, streamReady, page.flate, page.flateSize);
+}
+
 TPdfSheetWriter::TPdfSheetWriter(QIODevice* device, double dpi, const QString& title, const QString& creator)
     : FDevice(device),
       FDpi(dpi > 0 ? dpi : 72),
@@ -270,6 +380,7 @@ TPdfSheetWriter::TPdfSheetWriter(QIODevice* device, double dpi, const QString& t
       FCreator(creator),
       FBuffers(std::make_unique<TPdfSheetBuffers>()) {}
 
+// The page still with the thread is dropped: a document not finished is abandoned.
 TPdfSheetWriter::~TPdfSheetWriter() = default;
 
 int TPdfSheetWriter::NewObject() {
@@ -296,7 +407,7 @@ bool TPdfSheetWriter::WriteStream(int number, const QByteArray& dictionary, cons
          Write(data) && Write("\nendstream\nendobj\n");
 }
 
-bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heightPt) {
+bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heightPt, const QRect& inked) {
   if (FFailed || picture.isNull()) return false;
   if (FOffsets.empty()) {
     // The header, and the catalog and document information, which do not wait for the pages.
@@ -313,40 +424,69 @@ bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heig
   const QImage sheet = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                            ? picture
                            : picture.convertToFormat(QImage::Format_RGB32);
-  TSampleKind kind = TSampleKind::BlackWhite;
-  if (!Flate(RunLength(Samples(sheet, kind, *FBuffers), FBuffers->packed), *FBuffers)) return false;
+  // The sheet is read here, so the caller may draw the next one into it when this returns; its
+  // samples are encoded by the thread while the next sheet is drawn.
+  TPdfSheetBuffers& buffers = *FBuffers;
+  TPdfPage& page = buffers.pages[buffers.next];
+  buffers.next ^= 1;
+  const QRect rows = inked.intersected(sheet.rect());
+  const int firstInked = rows.isEmpty() ? 0 : rows.top();
+  const int endInked = rows.isEmpty() ? 0 : rows.bottom() + 1;
+  page.samples = &Samples(sheet, firstInked, endInked, page.kind, page);
+  page.width = sheet.width();
+  page.height = sheet.height();
+  page.rowBytes = page.kind == TSampleKind::BlackWhite ? (page.width + 7) / 8
+                  : page.kind == TSampleKind::Gray     ? page.width
+                                                       : page.width * 3;
+  page.widthPt = widthPt;
+  page.heightPt = heightPt;
+  if (!WritePending()) return false;
+  buffers.Hand(page);
+  ++FPages;
+  return true;
+}
+
+bool TPdfSheetWriter::WritePending() {
+  TPdfSheetBuffers& buffers = *FBuffers;
+  if (!buffers.pending) return !FFailed;
+  buffers.WaitForThread();
+  const TPdfPage& page = *buffers.pending;
+  buffers.pending = nullptr;
+  if (FFailed) return false;
+  if (!page.encoded) return !(FFailed = true);
   // The device takes the deflated bytes where they are.
-  const QByteArray flate =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(FBuffers->flate.data()), qsizetype(FBuffers->flate.size()));
+  const QByteArray flate = QByteArray::fromRawData(reinterpret_cast<const char*>(page.flate.data()), page.flateSize);
   const int image = NewObject();
-  const int page = NewObject();
+  const int pageObject = NewObject();
   const int content = NewObject();
-  const char* space = kind == TSampleKind::Colour ? "/DeviceRGB" : "/DeviceGray";
-  const int bits = kind == TSampleKind::BlackWhite ? 1 : 8;
+  const char* space = page.kind == TSampleKind::Colour ? "/DeviceRGB" : "/DeviceGray";
+  const int bits = page.kind == TSampleKind::BlackWhite ? 1 : 8;
   if (!WriteStream(image,
-                   "/Type /XObject /Subtype /Image /Width " + QByteArray::number(sheet.width()) + " /Height " +
-                       QByteArray::number(sheet.height()) + " /ColorSpace " + space + " /BitsPerComponent " +
+                   "/Type /XObject /Subtype /Image /Width " + QByteArray::number(page.width) + " /Height " +
+                       QByteArray::number(page.height) + " /ColorSpace " + space + " /BitsPerComponent " +
                        QByteArray::number(bits) + " /Filter [/FlateDecode /RunLengthDecode]",
                    flate))
     return false;
   // A hundredth of a dot short: renderers round a picture's far edge up to the next pixel, and a
   // picture ending exactly on a pixel's edge would be stretched by one dot (and smeared).
-  const double w = (sheet.width() - 0.01) * 72.0 / FDpi;
-  const double h = (sheet.height() - 0.01) * 72.0 / FDpi;
-  const QByteArray draw = "q " + Number(w) + " 0 0 " + Number(h) + " 0 " + Number(heightPt - h) + " cm /Sheet Do Q\n";
-  if (!WriteObject(page, "<< /Type /Page /Parent " + QByteArray::number(kPages) + " 0 R /MediaBox [0 0 " +
-                             Number(widthPt) + ' ' + Number(heightPt) + "] /Resources << /XObject << /Sheet " +
-                             QByteArray::number(image) + " 0 R >> >> /Contents " + QByteArray::number(content) +
-                             " 0 R >>") ||
+  const double w = (page.width - 0.01) * 72.0 / FDpi;
+  const double h = (page.height - 0.01) * 72.0 / FDpi;
+  const QByteArray draw =
+      "q " + Number(w) + " 0 0 " + Number(h) + " 0 " + Number(page.heightPt - h) + " cm /Sheet Do Q\n";
+  if (!WriteObject(pageObject, "<< /Type /Page /Parent " + QByteArray::number(kPages) + " 0 R /MediaBox [0 0 " +
+                                   Number(page.widthPt) + ' ' + Number(page.heightPt) +
+                                   "] /Resources << /XObject << /Sheet " + QByteArray::number(image) +
+                                   " 0 R >> >> /Contents " + QByteArray::number(content) + " 0 R >>") ||
       !WriteStream(content, QByteArray(), draw))
     return false;
-  FPageObjects.push_back(page);
+  FPageObjects.push_back(pageObject);
   return true;
 }
 
 bool TPdfSheetWriter::Finish() {
   if (FFailed) return false;
   if (FOffsets.empty()) return true;  // no page, no document
+  if (!WritePending()) return false;
   QByteArray kids;
   kids.reserve(qsizetype(FPageObjects.size()) * 10);
   for (const int page : FPageObjects) kids += QByteArray::number(page) + " 0 R ";

@@ -8,14 +8,18 @@
 // labels of a few objects that was most of the printing time and three times the file size.
 //
 // Only the small cross-reference table of the pages stays in memory, so a job of many
-// thousand sheets costs no more memory than a job of one.
+// thousand sheets costs no more memory than a job of one. A thread of the writer's own
+// run-length encodes and deflates each sheet while the caller draws the next (one sheet at a
+// time); the page reaches the device with the next AddPage or with Finish, and a failure to
+// encode or write it is answered there.
 
 #include <QByteArray>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
 
-class QImage;
 class QIODevice;
 struct TPdfSheetBuffers;
 
@@ -27,13 +31,20 @@ class TPdfSheetWriter {
 
   // One page of widthPt x heightPt points (1/72 inch) with the picture at its top left, one
   // dot of the picture per dot of the resolution. False when the device refuses the bytes.
-  bool AddPage(const QImage& picture, double widthPt, double heightPt);
+  bool AddPage(const QImage& picture, double widthPt, double heightPt) {
+    return AddPage(picture, widthPt, heightPt, picture.rect());
+  }
+  // The same for a picture that is white outside inked: the rows above and below it are not
+  // read (a label's objects often leave bands of the sheet untouched).
+  bool AddPage(const QImage& picture, double widthPt, double heightPt, const QRect& inked);
   // Writes the page tree, the cross-reference table and the trailer. False when the device
   // refuses the bytes.
   bool Finish();
-  int PageCount() const { return static_cast<int>(FPageObjects.size()); }
+  int PageCount() const { return FPages; }
 
  private:
+  // Writes the page handed to the encoding thread last, once the thread is through with it.
+  bool WritePending();
   int NewObject();  // the next object's number, its offset the device's position now
   bool Write(const QByteArray& bytes);
   bool WriteObject(int number, const QByteArray& body);
@@ -47,6 +58,7 @@ class TPdfSheetWriter {
   bool FFailed = false;
   std::vector<qint64> FOffsets;  // by object number - 1
   std::vector<int> FPageObjects;
+  int FPages = 0;
   std::unique_ptr<TPdfSheetBuffers> FBuffers;  // kept from page to page
   static constexpr int kCatalog = 1;
   static constexpr int kPages = 2;

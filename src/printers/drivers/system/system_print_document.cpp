@@ -45,6 +45,7 @@ TSystemPrintDocument::~TSystemPrintDocument() {
   // A document dropped before End is abandoned: nothing goes to a queue, and the file of
   // an unfinished PDF, which no reader could open, is removed.
   if (FEnded || !FDevice) return;
+  FWriter.reset();  // its thread may still be encoding a page
   FDevice->close();
   if (!FToQueue)
     if (auto* file = dynamic_cast<QFile*>(FDevice.get())) file->remove();
@@ -56,10 +57,10 @@ void TSystemPrintDocument::Fail(const QString& detail) const {
   throw EMyException(message);
 }
 
-void TSystemPrintDocument::AddPage(const QImage& sheet, const QSizeF& pageMM) {
+void TSystemPrintDocument::AddPage(const QImage& sheet, const QSizeF& pageMM, const QRect& inked) {
   if (FEnded) Fail();
   constexpr double kPointsPerMM = 72.0 / 25.4;
-  if (!FWriter->AddPage(sheet, pageMM.width() * kPointsPerMM, pageMM.height() * kPointsPerMM))
+  if (!FWriter->AddPage(sheet, pageMM.width() * kPointsPerMM, pageMM.height() * kPointsPerMM, inked))
     Fail(FDevice->errorString());
   ++FPages;
 }

@@ -5,6 +5,7 @@
 // held in memory. On Linux a system printer takes PDF as its document format anyway.
 
 #include <QImage>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -26,7 +27,9 @@ class TSystemPrintDocument {
 
   // One page of pageMM (millimetres) holding the sheet picture over the whole page, one dot of
   // the picture per dot of the document's resolution. EMyException when the page cannot start.
-  void AddPage(const QImage& sheet, const QSizeF& pageMM);
+  void AddPage(const QImage& sheet, const QSizeF& pageMM) { AddPage(sheet, pageMM, sheet.rect()); }
+  // The same for a sheet that is white outside inked: the dots there are not read.
+  void AddPage(const QImage& sheet, const QSizeF& pageMM, const QRect& inked);
   // Ends the document: the file is complete, or the job goes to the queue. Returns the job's
   // number (0 for a file); EMyException when the spooler refuses the job.
   int End();
