@@ -24,6 +24,7 @@
 #include "app/registry_settings.h"
 #include "barcodes/support/zxing_decode.h"
 #include "support/test_env.h"
+#include "support/virtual_display.h"
 #include "support/test_files.h"
 
 namespace {
@@ -352,34 +353,6 @@ TEST_F(CommandLinePrintTargets, ALabelBoundToASQLiteFilePrintsItsCurrentRecord) 
   EXPECT_EQ(printed, 2);
 }
 
-// A private X server on the first free display number from a start that differs per process.
-class TVirtualDisplay {
- public:
-  TVirtualDisplay() {
-    for (int n = 700 + getpid() % 200; n < 1000 && Display.isEmpty(); ++n) {
-      if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
-      FServer.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-      if (!FServer.waitForStarted(5000)) return;
-      QDeadlineTimer deadline(10000);
-      while (!deadline.hasExpired() && FServer.state() == QProcess::Running &&
-             !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-        QThread::msleep(50);
-      if (FServer.state() == QProcess::Running && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-        Display = QStringLiteral(":%1").arg(n);
-      else
-        FServer.waitForFinished(2000);
-    }
-  }
-  ~TVirtualDisplay() {
-    FServer.terminate();
-    if (!FServer.waitForFinished(5000)) FServer.kill(), FServer.waitForFinished(5000);
-  }
-  QString Display;
-
- private:
-  QProcess FServer;
-};
-
 // The windows of the display that are mapped (viewable), as xwininfo lists them.
 QStringList MappedWindows(const QString& display) {
   QProcess tree;
@@ -433,16 +406,20 @@ class TMapWatcher {
   explicit TMapWatcher(const QString& display) : FDisplay(display) {
     FListener.start("xev", {"-display", display, "-root", "-event", "substructure"});
     if (!FListener.waitForStarted(5000)) return;
-    // A window of our own, mapped and seen, proves the listener hears the server.
-    QProcess probe;
-    probe.start("xev", {"-display", display});
-    QDeadlineTimer deadline(10000);
+    // A window of our own, mapped and seen, proves the listener hears the server. The listener
+    // may not have chosen its events yet when the first one maps: map another until one is heard.
+    QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired() && !FOutput.contains("MapNotify")) {
-      FListener.waitForReadyRead(100);
-      FOutput += FListener.readAllStandardOutput();
+      QProcess probe;
+      probe.start("xev", {"-display", display});
+      QDeadlineTimer round(1500);
+      while (!round.hasExpired() && !FOutput.contains("MapNotify")) {
+        FListener.waitForReadyRead(100);
+        FOutput += FListener.readAllStandardOutput();
+      }
+      probe.kill();
+      probe.waitForFinished(5000);
     }
-    probe.kill();
-    probe.waitForFinished(5000);
     Listening = FOutput.contains("MapNotify");
   }
   ~TMapWatcher() {

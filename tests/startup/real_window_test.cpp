@@ -9,41 +9,13 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "barcodes/support/zxing_decode.h"
 #include "support/test_env.h"
+#include "support/virtual_display.h"
 #include "support/test_files.h"
 
 namespace {
-
-// A private X server on the first free display number from a start that differs per process.
-class TVirtualDisplay {
- public:
-  TVirtualDisplay() {
-    for (int n = 150 + getpid() % 200; n < 600 && Display.isEmpty(); ++n) {
-      if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
-      FServer.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-      if (!FServer.waitForStarted(5000)) return;
-      QDeadlineTimer deadline(10000);
-      while (!deadline.hasExpired() && FServer.state() == QProcess::Running &&
-             !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-        QThread::msleep(50);
-      if (FServer.state() == QProcess::Running && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-        Display = QStringLiteral(":%1").arg(n);
-      else
-        FServer.waitForFinished(2000);
-    }
-  }
-  ~TVirtualDisplay() {
-    FServer.terminate();
-    if (!FServer.waitForFinished(5000)) FServer.kill(), FServer.waitForFinished(5000);
-  }
-  QString Display;  // empty when no server could be started
-
- private:
-  QProcess FServer;
-};
 
 QImage Screenshot(const QString& display, const QString& file) {
   QProcess import;
@@ -67,7 +39,7 @@ TEST(RealWindow, ALabelFromTheCommandLineIsShownAndItsBarcodeReadsFromTheScreen)
   for (const char* tool : {"Xvfb", "import"})
     if (QStandardPaths::findExecutable(tool).isEmpty())
       GTEST_SKIP() << tool << " is missing: scripts/deps.sh installs xvfb and imagemagick";
-  TVirtualDisplay display;
+  TVirtualDisplay display(QStringLiteral("1280x1024x24"));
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
 
   const QString root = TestEnv::FreshFolder("real_window");
