@@ -10,6 +10,7 @@
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/input_boxes.h"
 #include "app/ui/message_box_handler.h"
 #include "base/my_exception.h"
 #include "designer/designer_dialogs.h"
@@ -22,18 +23,20 @@
 #include "designer/thermal_object.h"
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
+#include "document/print_run/job_name.h"
 #include "document/print_run/parameter_print.h"
 #include "document/print_run/pre_print_checks.h"
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
-#include "printers/print_name.h"
 #include "printers/thermal_printer.h"
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
+// The printers keep the name of a stored label to 8 characters.
+constexpr int kFlashNameLength = 8;
 
 bool IniBool(const TMyIniFile* ini, const QString& section, const QString& key, bool fallback) {
   return ini ? ini->ReadBool(section, key, fallback) : fallback;
@@ -352,7 +355,7 @@ bool TPrintCommand::SpoolerQueueFound() {
 // The order a TPCL job needs, and the name the job's graphics and stored formats go under.
 void TPrintCommand::PrepareJobNames(TThermalPrinter& printer) {
   if (TecModels.Contains(L.FPrinter)) ReorderObjectsForTEC(FWindow);
-  printer.JobOptions().PrintName = PrintNameOf(L.FPrinter, L.Name());
+  SetJobPrintName(L, printer);
 }
 
 // Printer memory: the name a stored label gets. False when the user cancelled the name.
@@ -362,14 +365,14 @@ bool TPrintCommand::PrepareFlash(TThermalPrinter& printer) {
   const bool tspl = TSCModels.Contains(L.FPrinter);
   if (!tspl && !CitizenModels.Contains(L.FPrinter) && !ZebraModels.Contains(L.FPrinter)) return true;
   if (V.ToFlash) {
-    const auto answer = FQuestions.AskFlashName(FWindow, ExtractFileNameNoExt(L.FName).left(8), tspl);
+    const auto answer = FQuestions.AskFlashName(FWindow, ExtractFileNameNoExt(L.FName).left(kFlashNameLength), tspl);
     if (!answer) return false;
-    L.FPrintToFlashName = answer->Name.left(8);
+    L.FPrintToFlashName = answer->Name.left(kFlashNameLength);
     // The TSPL printer's own choices for the stored label; the others offer none.
     printer.JobOptions().StoreAsksQuantity = tspl && answer->AskAboutQuantity;
     printer.JobOptions().StoreShowsImage = tspl && answer->DisplayImage;
   }
-  printer.SetDefaultMemoryModules(L.FNative, V.ToFlash);
+  SetJobMemoryModules(L, printer, V.ToFlash);
   return true;
 }
 
@@ -500,11 +503,19 @@ bool TDialogPrintQuestions::ChooseGraphicsOutputName(TMDIChild& window, TGraphic
   return ::ChooseGraphicsOutputName(&window, &window, kind, fieldName);
 }
 
-std::optional<TFlashNameAnswer> TDialogPrintQuestions::AskFlashName(TMDIChild& window, const QString& name, bool) {
-  const auto typed = FDialogs.InputQuery(&window, GetLangText("strInputName"),
-                                         GetLangText("strLabelName8Chars") + QStringLiteral(":"), name);
-  if (!typed) return std::nullopt;
-  return TFlashNameAnswer{typed->left(8)};
+std::optional<TFlashNameAnswer> TDialogPrintQuestions::AskFlashName(TMDIChild& window, const QString& name,
+                                                                    bool withTsplChoices) {
+  // A TSPL printer also keeps with the stored label whether it asks for the quantity and shows
+  // the label's image; both start unticked.
+  const QString askQuantity = withTsplChoices ? GetLangText("strAskAboutLabelsQuantity") : QString();
+  const QString showImage = withTsplChoices ? GetLangText("strDisplayLabelImage") : QString();
+  TFlashNameAnswer answer{name};
+  if (!InputQueryCheckDlg(GetLangText("strInputName"), GetLangText("strLabelName8Chars") + QStringLiteral(":"),
+                          askQuantity, showImage, answer.Name, answer.AskAboutQuantity, answer.DisplayImage, -1, -1,
+                          kFlashNameLength, false, &window))
+    return std::nullopt;
+  answer.Name = answer.Name.left(kFlashNameLength);
+  return answer;
 }
 
 // ---- The main window's printing ----

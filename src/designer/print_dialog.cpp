@@ -568,6 +568,8 @@ void TPrintDlg::showEvent(QShowEvent* event) {
   ShowRanges();
   SetQuantityDescription(Values.KitQuantity);
   BackBtn->setVisible(Values.BackVisible);
+  // The record ranges and database fields only with the label's table open; the fixed-size
+  // layout fits the window to what is shown, here and whenever the advanced box is toggled.
   DatabaseGroup->setVisible(TableOpen());
   QuantityAndCopiesGroup->setVisible(TableOpen());
   EnableControls();

@@ -26,6 +26,11 @@ QString LabelFieldOf(const QString& argument, const TParameterRecordSettings& se
 
 bool IsExistingFile(const QString& name) { return !name.isEmpty() && QFileInfo(name).isFile(); }
 
+// A record whose print flag is "D" prints itself, the label's parameter file aside.
+bool PrintsOwnRecord(const QStringList& fields) {
+  return fields.size() >= 2 && fields.at(1).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterRecordSettings& settings) {
@@ -36,10 +41,10 @@ TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterR
   if (!IsExistingFile(argument) && !IsExistingFile(label) &&
       argument.contains(QLatin1String("OPERATOR"), Qt::CaseInsensitive))
     return TCommandLineMode::Operator;
-  const QString flag = fields.size() >= 2 ? fields.at(1).trimmed() : QString();
-  if (flag.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) return TCommandLineMode::Print;
-  if (fields.size() <= 2 && flag.isEmpty() && IsExistingFile(label) &&
-      QFileInfo::exists(TParameterPrint::ParameterFileOf(label)))
+  if (PrintsOwnRecord(fields)) return TCommandLineMode::Print;
+  // The label alone or with a flag that asks for no print: its parameter file, when it has
+  // one, is what prints.
+  if (fields.size() <= 2 && IsExistingFile(label) && QFileInfo::exists(TParameterPrint::ParameterFileOf(label)))
     return TCommandLineMode::Print;
   return TCommandLineMode::Window;
 }
@@ -53,8 +58,7 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     if (LabelFieldOf(argument, recordSettings).isEmpty()) throw EMyException(QStringLiteral("no label file is named"));
     TParameterPrint print(labelFile, iniFile, settings, userName);
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
-    const QString flag = fields.size() >= 2 ? fields.at(1).trimmed() : QString();
-    if (!flag.isEmpty()) {
+    if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);
       if (!record || !record->Print) throw EMyException(QStringLiteral("the record asks for no print"));
       print.PrintRecord(*record);

@@ -14,7 +14,8 @@ struct TParameterRecordSettings;
 
 enum class TCommandLineMode {
   Window,    // the designer: no argument, a label to open or a record that only fills
-  Print,     // a record with the print flag, or a label with a parameter file beside it
+  Print,     // a record with the print flag "D", or a label with a parameter file beside it and
+             // no more than a flag
   Operator,  // a panel of the operator window
 };
 

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "app/language.h"
+#include "app/ui/input_boxes.h"
 #include "designer/graphics_output_name_dialog.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
@@ -350,6 +351,37 @@ TEST(PrintDialog, EditsOfTheOtherRangesAreNotCheckedAndColumnsAreReadBackInTenth
   EXPECT_EQ(dialog.Values.ColumnGap, 25);
 }
 
+// The window fits what it shows: the record ranges and database fields only with the label's
+// table open, the advanced group only while its box is ticked.
+TEST(PrintDialog, TheDatabasePanelShowsOnlyWithATableAndTheAdvancedBoxSizesTheWindow) {
+  int heights[2] = {0, 0};
+  for (const bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table open" : "no table");
+    TDesignerUnderTest designer;
+    TPrintDlg dialog(nullptr, *designer.Dialogs);
+    dialog.Values.Printer = pmZeb105SL200;
+    dialog.Values.TableOpen = table;
+    QTimer::singleShot(0, [&] {
+      EXPECT_EQ(dialog.DatabaseGroup->isVisible(), table);
+      EXPECT_EQ(dialog.QuantityAndCopiesGroup->isVisible(), table);
+      EXPECT_FALSE(dialog.AdvancedGroup->isVisible());
+      const auto height = [&] {
+        dialog.layout()->activate();
+        return dialog.height();
+      };
+      heights[table] = height();
+      Click(dialog.AdvancedBox);
+      EXPECT_TRUE(dialog.AdvancedGroup->isVisible());
+      EXPECT_GT(height(), heights[table]);
+      Click(dialog.AdvancedBox);
+      EXPECT_EQ(height(), heights[table]);
+      Click(dialog.CancelBtn);
+    });
+    EXPECT_EQ(dialog.exec(), pwCancel);
+  }
+  EXPECT_GT(heights[1], heights[0]);
+}
+
 // ---- Back, and the values kept between uses ----
 
 TEST_F(PrintCommand, BackShowsTheNewValuesAgainAndTheDialogKeepsTheUsersEdits) {
@@ -424,6 +456,56 @@ TEST_F(PrintCommand, StoringInThePrinterSendsTheLabelUnderTheTypedName) {
   Questions->Scripts.push_back([](TPrintDlg& d) { Click(d.PrintBtn); });
   PrintItem();
   EXPECT_FALSE(QFile::exists(Port));
+}
+
+// The real name box: a TSPL printer's two choices come unticked and come back as ticked; the
+// other printers get the name alone, cut to what their memory keeps.
+TEST_F(PrintCommand, TheFlashNameBoxOffersTheTsplChoicesOnlyToTspl) {
+  TMDIChild* window = Open(PlainLabel());
+  TDialogPrintQuestions questions(*Designer.Dialogs);
+  const auto answer = [&](bool tspl, const std::function<void(TInputQueryForm&)>& act) {
+    QTimer::singleShot(0, [act] {
+      auto* form = qobject_cast<TInputQueryForm*>(QApplication::activeModalWidget());
+      if (!form) return ADD_FAILURE() << "no name box";
+      act(*form);
+      if (form->isVisible()) {
+        ADD_FAILURE() << "the name box stayed open";
+        form->reject();
+      }
+    });
+    return questions.AskFlashName(*window, QStringLiteral("shelf"), tspl);
+  };
+
+  const auto tspl = answer(true, [](TInputQueryForm& form) {
+    ASSERT_NE(form.CheckBox1(), nullptr);
+    ASSERT_NE(form.CheckBox2(), nullptr);
+    EXPECT_EQ(form.CheckBox1()->text(), GetLangText("strAskAboutLabelsQuantity"));
+    EXPECT_EQ(form.CheckBox2()->text(), GetLangText("strDisplayLabelImage"));
+    EXPECT_FALSE(form.CheckBox1()->isChecked());
+    EXPECT_FALSE(form.CheckBox2()->isChecked());
+    EXPECT_EQ(form.Edit()->text(), QStringLiteral("shelf"));
+    QTest::mouseClick(form.CheckBox2(), Qt::LeftButton, {}, QPoint(5, form.CheckBox2()->height() / 2));
+    QTest::mouseClick(form.OKButton(), Qt::LeftButton);
+  });
+  ASSERT_TRUE(tspl.has_value());
+  EXPECT_EQ(tspl->Name, QStringLiteral("shelf"));
+  EXPECT_FALSE(tspl->AskAboutQuantity);
+  EXPECT_TRUE(tspl->DisplayImage);
+
+  const auto other = answer(false, [](TInputQueryForm& form) {
+    EXPECT_EQ(form.CheckBox1(), nullptr);
+    form.Edit()->clear();
+    QTest::keyClicks(form.Edit(), QStringLiteral("SHELFTAG99"));
+    QTest::mouseClick(form.OKButton(), Qt::LeftButton);
+  });
+  ASSERT_TRUE(other.has_value());
+  EXPECT_EQ(other->Name, QStringLiteral("SHELFTAG"));
+  EXPECT_FALSE(other->AskAboutQuantity || other->DisplayImage);
+
+  EXPECT_FALSE(answer(true, [](TInputQueryForm& form) {
+                 QTest::mouseClick(form.CheckBox1(), Qt::LeftButton, {}, QPoint(5, form.CheckBox1()->height() / 2));
+                 QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
+               }).has_value());
 }
 
 TEST_F(PrintCommand, PrintToAFileWritesTheJobThereAndTheNextPrintUsesThePortAgain) {

@@ -212,16 +212,21 @@ TEST_F(CommandLinePrint, OperatorArgumentsSayTheWindowIsMissingButALabelInAnOper
 
 TEST_F(CommandLinePrint, AParameterFilePrintsEachOfItsLines) {
   WriteAll(Root + "/label.par", "D;1;one\r\nD;2;two\r\nD;1;three\r\n");
-  const TRun run = Run({Root + "/label.xml"}, Port);
-  ASSERT_TRUE(run.Finished);
-  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-  const auto formats = Formats(ReadAll(Port));
-  ASSERT_EQ(formats.size(), 3u);
-  const char* values[] = {"one", "two", "three"};
-  const char* quantities[] = {"1", "2", "1"};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_TRUE(formats[i].Data.contains(values[i])) << i;
-    EXPECT_EQ(formats[i].Pq, quantities[i]) << i;
+  // The label alone, or with a flag that does not print: the file beside it is what prints.
+  for (const QString& argument : {Root + "/label.xml", Root + "/label.xml;x"}) {
+    SCOPED_TRACE(argument.toStdString());
+    QFile::remove(Port);
+    const TRun run = Run({argument}, Port);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const auto formats = Formats(ReadAll(Port));
+    ASSERT_EQ(formats.size(), 3u);
+    const char* values[] = {"one", "two", "three"};
+    const char* quantities[] = {"1", "2", "1"};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_TRUE(formats[i].Data.contains(values[i])) << i;
+      EXPECT_EQ(formats[i].Pq, quantities[i]) << i;
+    }
   }
   // A bad line fails the run before anything prints and says which line it was.
   QFile::remove(Port);

@@ -6,6 +6,7 @@
 #include "base/my_exception.h"
 #include "document/label_database.h"
 #include "document/label_file_io.h"
+#include "document/print_run/job_name.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "printers/thermal_printer.h"
@@ -107,6 +108,8 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
 void TParameterPrint::PrintFilled(int quantity) {
   TThermalLabel& label = *FLabel;
   label.FPrintQuantity = quantity;
+  SetJobPrintName(label, *label.ThPrinter());
+  SetJobMemoryModules(label, *label.ThPrinter(), false);
   if (FIni && FIni->ReadBool(kSettings, QStringLiteral("GlobalHeat"), false))
     label.FHeadHeat = FIni->ReadInteger(kSettings, QStringLiteral("GlobalHeatValue"), 15);
   if (FIni && FIni->ReadBool(kSettings, QStringLiteral("GlobalSpeed"), false))
