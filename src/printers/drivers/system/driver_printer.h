@@ -81,7 +81,7 @@ class TDriverPrinter : public TThermalPrinter {
 
   std::unique_ptr<TSystemPrintDocument> FDocument;
   QImage FSheet;  // the sheet under way, at the printer's resolution; kept for the next sheet
-  QRect FInked;   // the part of the sheet objects were drawn on; white all around it
+  QRect FInked;   // the area of the sheet objects were drawn on; white all around it
   bool FPageOpen = false;
   QString FOutputFileName;
   int FLastJobId = 0;
