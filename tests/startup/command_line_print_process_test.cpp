@@ -106,13 +106,7 @@ class CommandLinePrint : public ::testing::Test {
     QString Errors;
   };
   QProcessEnvironment Environment(const QString& port) const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VEROLANT_REGISTRY_DIR", Root + "/registry");
-    env.insert("VEROLANT_COMMON_DATA_DIR", Root + "/common");
-    env.insert("VEROLANT_USER_DATA_DIR", Root + "/user");
-    env.insert("VEROLANT_PROGRAM_DIR", Root + "/program");
-    env.insert("HOME", Root + "/home");
-    env.insert("XDG_CONFIG_HOME", Root + "/home/.config");
+    QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LC_ALL", "C.UTF-8");
     env.remove("VEROLANT_NONINTERACTIVE");

@@ -157,13 +157,7 @@ class CommandLinePrintTargets : public ::testing::Test {
   TRun Run(const QStringList& arguments, const QString& port, const QString& display = {},
            const std::function<void()>& whileRunning = {}) const {
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VEROLANT_REGISTRY_DIR", Root + "/registry");
-    env.insert("VEROLANT_COMMON_DATA_DIR", Root + "/common");
-    env.insert("VEROLANT_USER_DATA_DIR", Root + "/user");
-    env.insert("VEROLANT_PROGRAM_DIR", Root + "/program");
-    env.insert("HOME", Root + "/home");
-    env.insert("XDG_CONFIG_HOME", Root + "/home/.config");
+    QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
     if (display.isEmpty()) {
       env.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
@@ -483,13 +477,7 @@ TEST_F(CommandLinePrintTargets, ARecordPrintedOnARealDisplayToAFileOrATcpPrinter
 
   // The watcher does see a window the program maps: a designer started on a label.
   QProcess designer;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("VEROLANT_REGISTRY_DIR", Root + "/registry");
-  env.insert("VEROLANT_COMMON_DATA_DIR", Root + "/common");
-  env.insert("VEROLANT_USER_DATA_DIR", Root + "/user");
-  env.insert("VEROLANT_PROGRAM_DIR", Root + "/program");
-  env.insert("HOME", Root + "/home");
-  env.insert("XDG_CONFIG_HOME", Root + "/home/.config");
+  QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("DISPLAY", display.Display);
   env.insert("VEROLANT_QUIT_WHEN_SHOWN", "1");

@@ -43,15 +43,8 @@ TEST(RealWindow, ALabelFromTheCommandLineIsShownAndItsBarcodeReadsFromTheScreen)
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
 
   const QString root = TestEnv::FreshFolder("real_window");
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(root + "/" + sub);
-  env.insert("VEROLANT_REGISTRY_DIR", root + "/registry");
-  env.insert("VEROLANT_COMMON_DATA_DIR", root + "/common");
-  env.insert("VEROLANT_USER_DATA_DIR", root + "/user");
-  env.insert("VEROLANT_PROGRAM_DIR", root + "/program");
-  env.insert("HOME", root + "/home");
-  env.insert("XDG_CONFIG_HOME", root + "/home/.config");
-  env.insert("XDG_DATA_HOME", root + "/home/.local/share");
+  QProcessEnvironment env = TestEnv::ProgramEnvironment(root);
   env.insert("VEROLANT_NONINTERACTIVE", "1");
   env.insert("LC_ALL", "C.UTF-8");
   env.insert("DISPLAY", display.Display);

@@ -26,14 +26,7 @@ class TInstallation {
   }
 
   QProcessEnvironment Environment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VEROLANT_REGISTRY_DIR", Root + "/registry");
-    env.insert("VEROLANT_COMMON_DATA_DIR", Root + "/common");
-    env.insert("VEROLANT_USER_DATA_DIR", Root + "/user");
-    env.insert("VEROLANT_PROGRAM_DIR", Root + "/program");
-    env.insert("HOME", Root + "/home");
-    env.insert("XDG_CONFIG_HOME", Root + "/home/.config");
-    env.insert("XDG_DATA_HOME", Root + "/home/.local/share");
+    QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
     if (Unattended)
       env.insert("VEROLANT_NONINTERACTIVE", "1");
     else

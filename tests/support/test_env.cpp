@@ -38,4 +38,16 @@ QString FreshFolder(const QString& name) {
 }
 
 QString Fixture(const QString& relativePath) { return QStringLiteral(VEROLANT_FIXTURES_DIR) + "/" + relativePath; }
+QProcessEnvironment ProgramEnvironment(const QString& root) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VEROLANT_REGISTRY_DIR", root + "/registry");
+  env.insert("VEROLANT_COMMON_DATA_DIR", root + "/common");
+  env.insert("VEROLANT_USER_DATA_DIR", root + "/user");
+  env.insert("VEROLANT_PROGRAM_DIR", root + "/program");
+  env.insert("HOME", root + "/home");
+  env.insert("XDG_CONFIG_HOME", root + "/home/.config");
+  env.insert("XDG_DATA_HOME", root + "/home/.local/share");
+  return env;
+}
+
 }  // namespace TestEnv
