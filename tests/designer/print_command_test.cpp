@@ -33,6 +33,7 @@
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/widget_input.h"
 
 namespace {
 
@@ -92,22 +93,6 @@ class TSwitchablePermission : public IPrintPermission {
   bool Allowed = true;
   bool MayPrint() const override { return Allowed; }
 };
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->clear();
-  QTest::keyClicks(edit, text);
-}
-
-// A click where the user would click: the dialog laid out first, so a control that just
-// appeared has its place.
-void Click(QAbstractButton* button) {
-  if (QLayout* layout = button->window()->layout()) layout->activate();
-  EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
-  // A check box or an option takes the click on its mark, at its left; a button anywhere.
-  const bool marked = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
-                    marked ? QPoint(6, button->height() / 2) : button->rect().center());
-}
 
 // Types the quantity and copies and prints.
 TScript Print(const QString& quantity, const QString& copies = QStringLiteral("1"), bool inSets = false) {

@@ -31,13 +31,9 @@
 #include "printers/th_printer_info.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/widget_input.h"
 
 namespace {
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->clear();
-  QTest::keyClicks(edit, text);
-}
 
 // Typing into an offset edit: the user enters it first, which sets its limits, then types.
 void TypeOffset(QDoubleSpinBox* edit, const QString& text) {
@@ -46,14 +42,6 @@ void TypeOffset(QDoubleSpinBox* edit, const QString& text) {
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
   QTest::keyClicks(edit, text);
-}
-
-void Click(QAbstractButton* button) {
-  if (QLayout* layout = button->window()->layout()) layout->activate();
-  EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
-  const bool marked = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
-                    marked ? QPoint(6, button->height() / 2) : button->rect().center());
 }
 
 void Choose(QComboBox* list, const QString& text) {

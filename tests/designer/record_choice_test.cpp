@@ -38,6 +38,7 @@
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/widget_input.h"
 
 namespace {
 
@@ -85,11 +86,6 @@ class TChoiceQuestions : public TDialogPrintQuestions {
     return TDialogPrintQuestions::ShowPrintDialog(window, values);
   }
 };
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->clear();
-  QTest::keyClicks(edit, text);
-}
 
 void ClickRow(TViewDatabaseForm& f, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QRect cell = f.DBGrid->visualRect(f.DBGrid->model()->index(row, 0));

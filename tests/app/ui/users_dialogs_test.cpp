@@ -26,6 +26,7 @@
 #include "app/users/password_hash.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/widget_input.h"
 
 namespace {
 
@@ -66,11 +67,6 @@ void WhenModal(const std::function<void(T&)>& step) {
     }
   });
   poll->start();
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->clear();
-  QTest::keyClicks(edit, text);
 }
 
 void ClickOk(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
