@@ -34,6 +34,7 @@
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
+#include "support/print_dialog_script.h"
 
 namespace {
 
@@ -67,16 +68,7 @@ class TDrivenQuestions : public TDialogPrintQuestions {
     TScript script = Scripts.empty() ? TScript([](TPrintDlg& d) { QTest::mouseClick(d.CancelBtn, Qt::LeftButton); })
                                      : Scripts.front();
     if (!Scripts.empty()) Scripts.pop_front();
-    QTimer::singleShot(0, [script] {
-      auto* dialog = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
-      if (!dialog) return ADD_FAILURE() << "no print dialog";
-      script(*dialog);
-      // A script whose last click did not close the dialog fails instead of waiting forever.
-      if (dialog->isVisible()) {
-        ADD_FAILURE() << "the print dialog stayed open";
-        dialog->reject();
-      }
-    });
+    ScriptNextPrintDialog(script);
     return TDialogPrintQuestions::ShowPrintDialog(window, values);
   }
   std::optional<TFlashNameAnswer> AskFlashName(TMDIChild&, const QString& name, bool) override {

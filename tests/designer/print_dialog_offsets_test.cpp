@@ -32,6 +32,7 @@
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
+#include "support/print_dialog_script.h"
 
 namespace {
 
@@ -299,15 +300,7 @@ class TScriptedPrintDialog : public TDialogPrintQuestions {
 
   int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
   int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
-    QTimer::singleShot(0, [this] {
-      auto* dialog = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
-      if (!dialog) return ADD_FAILURE() << "no print dialog";
-      Script(*dialog);
-      if (dialog->isVisible()) {
-        ADD_FAILURE() << "the print dialog stayed open";
-        dialog->reject();
-      }
-    });
+    ScriptNextPrintDialog(Script);
     return TDialogPrintQuestions::ShowPrintDialog(window, values);
   }
 };

@@ -14,6 +14,7 @@
 #include "printers/support/private_cups.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "printers/support/pdf_page_picture.h"
 
 #include <QDir>
 #include <QImageWriter>
@@ -46,19 +47,6 @@ int PdfPages(const QString& pdf) {
   for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
     if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
   return -1;
-}
-
-// The picture of a page as pdfimages decodes it: the sheet's own dots, not resampled.
-QImage PagePicture(const QString& pdf, int page) {
-  const QString base = pdf + QStringLiteral(".%1").arg(page);
-  QProcess p;
-  p.start(QStringLiteral("pdfimages"),
-          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, base});
-  p.waitForFinished(60000);
-  for (const char* extension : {"pbm", "pgm", "ppm"})
-    if (const QString file = base + QStringLiteral("-000.") + QLatin1String(extension); QFile::exists(file))
-      return QImage(file).convertToFormat(QImage::Format_RGB32);
-  return QImage();
 }
 
 bool Dark(const QImage& image, int x, int y) {
@@ -397,7 +385,7 @@ TEST_F(DriverPrinterTest, EachSheetHoldsOnlyItsOwnObjectsDotsUpToItsLastRow) {
 
   for (size_t i = 0; i < sheets.size(); ++i) {
     SCOPED_TRACE(i);
-    const QImage page = PagePicture(Printer.OutputFileName(), int(i) + 1);
+    const QImage page = PdfPagePicture(Printer.OutputFileName(), int(i) + 1);
     ASSERT_EQ(page.size(), QSize(Printer.MMtoDots(Label.Width, 0), Printer.MMtoDots(Label.Height, 0)));
     int wrong = 0;
     for (int y = 0; y < page.height(); ++y)

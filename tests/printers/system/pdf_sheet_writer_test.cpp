@@ -5,6 +5,7 @@
 // (pdftoppm would do: it resamples even a picture drawn one dot per pixel.)
 
 #include "printers/drivers/system/pdf_sheet_writer.h"
+#include "printers/support/pdf_page_picture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -60,19 +61,6 @@ QImage Sheet(int kind) {
   return sheet;
 }
 
-// The picture of a page as pdfimages decodes it.
-QImage PagePicture(const QString& pdf, int page) {
-  const QString base = pdf + QStringLiteral(".%1").arg(page);
-  QProcess p;
-  p.start(QStringLiteral("pdfimages"),
-          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, base});
-  p.waitForFinished(60000);
-  for (const char* extension : {"pbm", "pgm", "ppm"})
-    if (const QString file = base + QStringLiteral("-000.") + QLatin1String(extension); QFile::exists(file))
-      return QImage(file).convertToFormat(QImage::Format_RGB32);
-  return QImage();
-}
-
 // Colour space and bits per sample of each page's picture as pdfimages lists them
 // ("gray 1", "gray 8", "rgb 8").
 QStringList PictureKinds(const QString& pdf) {
@@ -106,7 +94,7 @@ TEST(PdfSheetWriterTest, EveryDotOfBlackWhiteGreyAndColourSheetsComesBack) {
   for (int kind = 0; kind < kKinds; ++kind) {
     SCOPED_TRACE(kind);
     const QImage sheet = Sheet(kind);
-    const QImage page = PagePicture(pdf, kind + 1);
+    const QImage page = PdfPagePicture(pdf, kind + 1);
     ASSERT_EQ(page.size(), sheet.size());
     int wrong = 0;
     for (int y = 0; y < sheet.height(); ++y)
