@@ -2,15 +2,11 @@
 
 #include <QPainter>
 
-#include "barcodes/linear/barcode_kinds.h"
 #include "base/delphi_rtl.h"
 #include "designer/mdi_child.h"
 #include "designer/surface_scale.h"
+#include "model/barcode_fit.h"
 #include "model/ob_model_barcode_intf.h"
-
-bool IsTwoDimensionalKind(int kind) {
-  return kind == bcPDF417 || kind == bcDatamatrix || kind == bcQRCode || kind == bcDatabar;
-}
 
 IObModelBarCode* TBarCode::BarcodeModel() const { return dynamic_cast<IObModelBarCode*>(ObiektModel()); }
 
@@ -26,34 +22,24 @@ void TBarCode::PaintObject(QPainter& painter) {
 void TBarCode::Refresh(const QRect& committed) {
   IObModelBarCode* barcode = BarcodeModel();
   if (RefreshLocked() || !barcode) return;
+  IThObjectModel* model = ObiektModel();
+  if (committed.size() == size()) {
+    // Moved or only refreshed: the object's own size in tenths of a millimetre, exactly as a
+    // print without a window fits it, not the pixels it covers at this zoom.
+    const int left = committed.topLeft() == pos() ? model->GetLeftMM() : PixelsToMMAt(Zoom(), committed.left());
+    const int top = committed.topLeft() == pos() ? model->GetTopMM() : PixelsToMMAt(Zoom(), committed.top());
+    FitBarcodeToBounds(*model);
+    SetBoundsMM(left, top, model->GetWidthMM(), model->GetHeightMM());
+    update();
+    return;
+  }
   const double s = PixelSizeInTenthMMAt(Zoom());
   const auto round = [](double value) { return static_cast<int>(Delphi::Round(value)); };
-  const bool twoD = IsTwoDimensionalKind(barcode->GetKind());
-  int width = 0;
-  int height = 0;
   const TFontOrientation orientation = barcode->GetOrientation();
-  if (orientation == fo90 || orientation == fo270) {
-    height = barcode->FixWidth(committed.height() * s);
-    if (twoD && committed.height() == this->height()) {
-      width = barcode->FixHeight(committed.width() * s);
-      height = barcode->FixWidth(0);
-    } else if (twoD) {
-      width = barcode->FixHeight(0);
-    } else {
-      width = round(committed.width() * s);
-    }
-  } else {
-    width = barcode->FixWidth(committed.width() * s);
-    if (twoD && committed.width() == this->width()) {
-      height = barcode->FixHeight(committed.height() * s);
-      width = barcode->FixWidth(0);
-    } else if (twoD) {
-      height = barcode->FixHeight(0);
-    } else {
-      height = round(committed.height() * s);
-    }
-  }
-  SetBoundsMM(round(s * committed.left()), round(s * committed.top()), width, height);
+  const bool lengthChanged =
+      orientation == fo90 || orientation == fo270 ? committed.height() != height() : committed.width() != width();
+  const QSize fitted = FitBarcodeSize(*barcode, committed.width() * s, committed.height() * s, lengthChanged);
+  SetBoundsMM(round(s * committed.left()), round(s * committed.top()), fitted.width(), fitted.height());
   update();
 }
 

@@ -19,8 +19,9 @@ class TBarCode : public TThermalObject {
   void Set##Name(TParam<T> value) { BarcodeModel()->Set##Name(value); }
   VL_BARCODE_PROPERTIES(VL_BARCODE_OBJECT_PROPERTY)
 #undef VL_BARCODE_OBJECT_PROPERTY
-  // Fits the committed rectangle through the model: the symbol's length snaps to whole
-  // modules; a two-dimensional symbol's module size follows the side that was changed.
+  // Fits the committed rectangle by the model's fitting (model/barcode_fit.h): the symbol's
+  // length snaps to whole modules; a two-dimensional symbol's module size follows the side
+  // that was changed. An unchanged size is fitted from the model's own bounds.
   void Refresh(const QRect& committed) override;
   using TThermalObject::Refresh;
   // The property dialog, then the size is fitted again even when it was cancelled.
@@ -30,7 +31,3 @@ class TBarCode : public TThermalObject {
  protected:
   void PaintObject(QPainter& painter) override;
 };
-
-// The kinds whose module size follows their height as well: PDF417, Data Matrix, QR Code
-// and GS1 DataBar.
-bool IsTwoDimensionalKind(int kind);

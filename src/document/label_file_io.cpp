@@ -7,6 +7,7 @@
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
+#include "document/barcode_fitting.h"
 #include "document/label_open_errors.h"
 #include "document/label_vlt_reader.h"
 #include "document/label_vlt_writer.h"
@@ -266,6 +267,8 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   if (!failures.isEmpty()) l.FProcShowErrors(failures);
   l.SetParseValue(QStringLiteral("%QUANTITY"), QStringLiteral("1"));
   l.SetParseValue(QStringLiteral("%COPIES"), QStringLiteral("1"));
+  // Barcodes fitted to their symbols with the values just read, window or not.
+  FitBarcodesToBounds(l);
   l.SaveToErrorLog(QStringLiteral("Label: Load.End"));
   return true;
 }

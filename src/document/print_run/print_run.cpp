@@ -5,6 +5,7 @@
 #include "app/user_messages.h"
 #include "base/my_exception.h"
 #include "document/data_sources/label_data_set.h"
+#include "document/barcode_fitting.h"
 #include "document/print_run/global_counters.h"
 #include "document/print_run/parse_globals.h"
 #include "document/print_run/print_counters.h"
@@ -71,7 +72,11 @@ TThermalPrinter& TPrintRun::Driver() {
   return *driver;
 }
 
-void TPrintRun::CheckSomeThings() { FSendGraphicsPerLabel = ::CheckSomeThings(L).SendGraphicsPerLabel; }
+void TPrintRun::CheckSomeThings() {
+  // The module sizes are the label's, not a window's: every print path fits them here.
+  FitBarcodesToBounds(L);
+  FSendGraphicsPerLabel = ::CheckSomeThings(L).SendGraphicsPerLabel;
+}
 
 // ---- questions ----
 
