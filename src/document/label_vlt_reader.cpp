@@ -222,6 +222,7 @@ void ReadObjects(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLabelRe
     }
     if (!model) {
       rec.Load.Warnings << GetLangText("strLabelObjectKindUnknown") + u' ' + QString::number(type);
+      ++rec.Load.ObjectsLeftOut;
       return;
     }
     // A type byte with no record after it is a file cut short, not an empty object.
@@ -272,6 +273,7 @@ void Apply(TThermalLabel& l, TVltLabelRecord& rec) {
   l.SetPrinterAndPort(QString(), l.FOldPrinterModel, &rec.Load.Warnings);
   if (rec.V < 134) ConvertOldOffsets(l);
   for (auto& model : rec.Models) l.AddModel(std::move(model));
+  l.FObjectsLeftOut = rec.Load.ObjectsLeftOut;
 }
 }  // namespace
 

@@ -159,6 +159,7 @@ void KeepComponent(TThermalLabel& l, pugi::xml_node node, const QString& type, T
   QString warning = FillPlaceholders(GetLangText("strObjectKeptUnchanged"), {kept.Description(kept.Count() - 1)});
   if (!reason.isEmpty()) warning += QStringLiteral(" (") + reason + u')';
   load.Warnings << warning;
+  ++load.ObjectsLeftOut;
 }
 
 // Makes one object by its stored type and lets it read itself. A kind this program cannot
@@ -309,6 +310,7 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
     ReadComponents(l, components, load);
   else
     warnings << GetLangText("strLabelComponentsMissing");
+  l.FObjectsLeftOut = load.ObjectsLeftOut;
 
   if (!warnings.isEmpty()) l.FProcShowErrors(warnings);
 }

@@ -176,6 +176,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // The format version of the file last read (its readers hand it to every object reader in
   // their load context); 0 for a label never read from a file.
   double FLoadedVersion = 0;
+  // The objects of the file last read that its reader could not make (TLoadContext): they
+  // are missing from what the label prints.
+  int FObjectsLeftOut = 0;
 
   // ---- IPrinterLabel ----
   TThermalPrinter* ThermalPrinter() const override { return FThPrinter.get(); }

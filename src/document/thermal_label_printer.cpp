@@ -143,11 +143,14 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   } else {
     portFromLabel = FPortName == storedPortName;
   }
+  if (FPortName.isEmpty()) FPortName = kDefaultPort;
+  // VLOPORTNAME redirects this run's jobs only: the printer is looked up and driven on it,
+  // while the label keeps its own port for a later save.
+  const QString labelPort = FPortName;
   if (const QString overridden = PortOverride(); !overridden.isEmpty()) {
     FPortName = overridden;
     portFromLabel = false;
   }
-  if (FPortName.isEmpty()) FPortName = kDefaultPort;
 
   TPrinterInfoList& list = DefinedPrinters();
   FPrinterInfoObj = nullptr;
@@ -205,13 +208,16 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   TPrinterInfo& info = *FPrinterInfoObj;
 
   // VLOPORTNAME points this run at another port also when a defined printer matched: the
-  // defined printer itself keeps its own port.
+  // defined printer itself, and the label, keep their own ports.
   const QString overridden = PortOverride();
   const QString port = overridden.isEmpty() ? info.PortName : overridden;
   MakeDriver(info.Model, port, warnings);
   FPrinter = info.Model;
   // A refused file port stays in the label, so a save keeps what the file named.
-  if (!portRefused) FPortName = port;
+  if (!overridden.isEmpty())
+    FPortName = labelPort;
+  else if (!portRefused)
+    FPortName = port;
   // The file names the printer without the mark of a temporary one.
   FPrinterName = info.PrinterName.startsWith(u'~') ? info.PrinterName.mid(1) : info.PrinterName;
 
@@ -255,12 +261,11 @@ void TThermalLabel::ChangeThermalPrinter(TPrinterInfo& newPrinter, bool changeOf
   FThPrinter.reset();
   FSensorType = newPrinter.SensorType;
 
-  QString port = newPrinter.PortName.isEmpty() ? kDefaultPort : newPrinter.PortName;
-  if (const QString overridden = PortOverride(); !overridden.isEmpty()) port = overridden;
-  FPortName = port;
+  FPortName = newPrinter.PortName.isEmpty() ? kDefaultPort : newPrinter.PortName;
+  const QString overridden = PortOverride();
   FPrinterName = newPrinter.PrinterName.startsWith(u'~') ? newPrinter.PrinterName.mid(1) : newPrinter.PrinterName;
 
-  if (MakeDriver(newPrinter.Model, FPortName, nullptr)) {
+  if (MakeDriver(newPrinter.Model, overridden.isEmpty() ? FPortName : overridden, nullptr)) {
     FThPrinter->BaudRate = static_cast<int>(newPrinter.PortBaudRate);
     FThPrinter->ByteSize = newPrinter.PortByteSize;
     FThPrinter->Parity = newPrinter.PortParity;

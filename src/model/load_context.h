@@ -12,4 +12,8 @@ struct TLoadContext {
   double Version = 0;
   // Values replaced by their defaults and objects left out, shown once the whole file is read.
   QStringList Warnings;
+  // Objects of the file that could not be made (a kind this program does not know, a record
+  // its reader refused): the document holds them no more than as kept bytes, so they do not
+  // print. One of the Warnings says so for each.
+  int ObjectsLeftOut = 0;
 };

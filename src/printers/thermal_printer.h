@@ -270,7 +270,9 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   virtual void DoPrinterReset();
   // Uploads the TrueType texts of every column and the pictures before a job.
   virtual void SendAllBitmaps();
-  // The peel-off wait when the label or [Settings] GlobalWaitForPeelOff asks for it, then
+  // The label or [Settings] GlobalWaitForPeelOff asks for the peel-off wait.
+  bool PeelOffWaitAsked() const;
+  // The peel-off wait when it is asked for and not switched off (SkipPeelOffWait), then
   // the before-print text; false (nothing sent) when the wait was given up.
   virtual bool SendLabelHeader1(bool toFlash, int copies, int columns, int rows);
   virtual void SendLabelHeader2(bool saveLabel, const QString& labelName);
@@ -311,6 +313,9 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   char SOH = 1;
   char STX = 2;
   bool HasFlashMemory = false;
+  // The jobs go out without the peel-off wait: a run without windows found that the port
+  // cannot say when a label was taken, and said so.
+  bool SkipPeelOffWait = false;
 
  protected:
   // The peel-off wait itself (the wait window); true goes on. The default asks the

@@ -17,11 +17,14 @@ bool TThermalPrinter::ColorMatches(std::uint16_t printColorIndexNumber, const IT
   return printColorIndexNumber > 32766 || model.GetColorIndex() == printColorIndexNumber;
 }
 
-bool TThermalPrinter::SendLabelHeader1(bool, int, int columns, int) {
+bool TThermalPrinter::PeelOffWaitAsked() const {
   const TMyIniFile* ini = IniFile();
-  const bool wait = (FThermalLabel && FThermalLabel->WaitForPeelOff()) ||
-                    (ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false));
-  if (wait) {
+  return (FThermalLabel && FThermalLabel->WaitForPeelOff()) ||
+         (ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("GlobalWaitForPeelOff"), false));
+}
+
+bool TThermalPrinter::SendLabelHeader1(bool, int, int columns, int) {
+  if (PeelOffWaitAsked() && !SkipPeelOffWait) {
     if (!WaitForPeelOff(FJob.PeelOffLabelNumber)) return false;  // given up: nothing of this label goes out
     FJob.PeelOffLabelNumber += columns;
   }

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,11 +14,22 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kNotAvailable = 2;
+constexpr int kPrintedWithoutObjects = 3;
 
 void WriteError(std::FILE* err, const QString& text) {
   std::fprintf(err, "verolant: printing from the command line failed: %s\n", text.toLocal8Bit().constData());
   std::fflush(err);
 }
+
+void WriteWarnings(std::FILE* err, const TParameterPrint* print) {
+  if (!print) return;
+  for (const QString& warning : print->Warnings())
+    std::fprintf(err, "verolant: warning: %s\n", warning.toLocal8Bit().constData());
+  std::fflush(err);
+}
+
+// A label that printed without some of its objects did not print what it shows.
+int SuccessStatus(const TParameterPrint& print) { return print.ObjectsLeftOut() ? kPrintedWithoutObjects : 0; }
 
 QString LabelFieldOf(const QString& argument, const TParameterRecordSettings& settings) {
   const QStringList fields = SplitRecordFields(argument, settings, false);
@@ -52,17 +64,19 @@ TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterR
 TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
                                             const QString& userName, std::FILE* err) {
   TCommandLinePrintResult result;
+  std::unique_ptr<TParameterPrint> print;
   try {
     const TParameterRecordSettings recordSettings = TParameterRecordSettings::FromIni(iniFile);
     const QString labelFile = QFileInfo(LabelFieldOf(argument, recordSettings)).absoluteFilePath();
     if (LabelFieldOf(argument, recordSettings).isEmpty()) throw EMyException(QStringLiteral("no label file is named"));
-    TParameterPrint print(labelFile, iniFile, settings, userName);
+    print = std::make_unique<TParameterPrint>(labelFile, iniFile, settings, userName);
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);
       if (!record || !record->Print) throw EMyException(QStringLiteral("the record asks for no print"));
-      print.PrintRecord(*record);
-      result.ExitStatus = 0;
+      print->PrintRecord(*record);
+      WriteWarnings(err, print.get());
+      result.ExitStatus = SuccessStatus(*print);
       return result;
     }
     const QString parameterFile = TParameterPrint::ParameterFileOf(labelFile);
@@ -85,24 +99,28 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
       result.LineToShow = lines.isEmpty() ? QString() : lines.last();
       if (!records.empty() && records.back().first + 1 == lines.size()) records.pop_back();
     }
-    if (!records.empty()) print.KeepPortOpen();
+    if (!records.empty()) print->KeepPortOpen();
     for (size_t i = 0; i < records.size(); ++i) {
       const auto& [line, record] = records[i];
       // Only the last line of the file gets the printer's add-on offset.
       const bool last = line + 1 == lines.size();
       try {
-        print.PrintRecord(record, last);
+        print->PrintRecord(record, last);
       } catch (const EMyException& e) {
         throw EMyException(QStringLiteral("line %1 of %2: %3").arg(line + 1).arg(parameterFile, e.Message()));
       }
     }
-    result.ExitStatus = 0;
+    WriteWarnings(err, print.get());
+    result.ExitStatus = SuccessStatus(*print);
     return result;
   } catch (const EMyException& e) {
+    WriteWarnings(err, print.get());
     WriteError(err, e.Message());
   } catch (const std::exception& e) {
+    WriteWarnings(err, print.get());
     WriteError(err, QString::fromLocal8Bit(e.what()));
   } catch (...) {
+    WriteWarnings(err, print.get());
     WriteError(err, QStringLiteral("an unknown error"));
   }
   result.ExitStatus = kFailed;

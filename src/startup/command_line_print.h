@@ -1,7 +1,8 @@
 #pragma once
 // What the first command-line argument asks of the run, and the print mode that owns the
-// process when it asks for a print: no window is created, every failure is written to the
-// error stream, and the exit status is 0 only when every record printed.
+// process when it asks for a print: no window is created, every failure and every warning is
+// written to the error stream, and the exit status is 0 only when every record printed (3 when
+// they printed without objects the label file holds but this program cannot make).
 
 #include <QString>
 #include <QStringList>
@@ -24,14 +25,15 @@ enum class TCommandLineMode {
 TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterRecordSettings& settings);
 
 struct TCommandLinePrintResult {
-  int ExitStatus = 1;  // 0 when every record that asked for it printed
+  int ExitStatus = 1;  // 0 when every record that asked for it printed; 3 when without objects
   // The last line of a parameter file that does not print: the lines before it printed, and
   // the designer is to show the label filled with this line (empty for an empty file).
   std::optional<QString> LineToShow;
 };
 
 // Prints what the argument asks: its own record, or each line of the label's parameter file
-// (all but the last without the printer's add-on offset). Writes every failure to err.
+// (all but the last without the printer's add-on offset). Writes every failure, and every
+// warning of the label's load and of the prints, to err.
 TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
                                             const QString& userName, std::FILE* err);
 

@@ -132,19 +132,34 @@ TEST_F(LabelPrinterBindingTest, AnUnknownPrinterGetsATemporaryOneThatIsNeverStor
   EXPECT_TRUE(ReadDefinedPrintersFromINI(ini).empty());
 }
 
+// VLOPORTNAME drives the printer on its port; the label keeps the port it would have without
+// it, so a save after the print stores no job file.
 TEST_F(LabelPrinterBindingTest, ThePortComesFromIniFileOrEnvironmentInThatOrderOfStrength) {
   struct Case {
     const char* what;
     QStringList ini;
     QString filePort;
     QString env;
-    QString expected;
+    QString driven;
+    QString kept;
   } cases[] = {
-      {"file port", {}, "COM2:", "", "COM2:"},
-      {"nothing anywhere", {}, "", "", "LPT1:"},
-      {"INI PortName wins over the file", {"[Settings]", "PortName=COM7:"}, "COM2:", "", "COM7:"},
-      {"PortWithLabel keeps the file's", {"[Settings]", "PortName=COM7:", "PortWithLabel=1"}, "COM2:", "", "COM2:"},
-      {"VLOPORTNAME wins over everything", {"[Settings]", "PortName=COM7:"}, "COM2:", "TCP_envhost", "TCP_envhost"},
+      {"file port", {}, "COM2:", "", "COM2:", "COM2:"},
+      {"nothing anywhere", {}, "", "", "LPT1:", "LPT1:"},
+      {"INI PortName wins over the file", {"[Settings]", "PortName=COM7:"}, "COM2:", "", "COM7:", "COM7:"},
+      {"PortWithLabel keeps the file's",
+       {"[Settings]", "PortName=COM7:", "PortWithLabel=1"},
+       "COM2:",
+       "",
+       "COM2:",
+       "COM2:"},
+      {"VLOPORTNAME wins over everything for the job",
+       {"[Settings]", "PortName=COM7:"},
+       "COM2:",
+       "TCP_envhost",
+       "TCP_envhost",
+       "COM7:"},
+      {"VLOPORTNAME and PortWithLabel", {"[Settings]", "PortWithLabel=1"}, "COM2:", "/tmp/job.prn", "/tmp/job.prn",
+       "COM2:"},
   };
   for (const Case& c : cases) {
     Printers.clear();
@@ -155,20 +170,20 @@ TEST_F(LabelPrinterBindingTest, ThePortComesFromIniFileOrEnvironmentInThatOrderO
     auto label = ReadLabel(pmCLP621, c.filePort, c.ini);
     TPrinters old;
     label->SetPrinterAndPort(QString(), old);
-    EXPECT_EQ(label->FPortName, c.expected) << c.what;
+    EXPECT_EQ(label->FPortName, c.kept) << c.what;
     ASSERT_NE(label->ThPrinter(), nullptr) << c.what;
-    EXPECT_EQ(label->ThPrinter()->PortName(), c.expected) << c.what;
+    EXPECT_EQ(label->ThPrinter()->PortName(), c.driven) << c.what;
   }
 
-  // A switch to a defined printer follows the variable too.
+  // A switch to a defined printer follows the variable too; the label takes the printer's port.
   qputenv("VLOPORTNAME", "TCP_envhost");
   auto label = ReadLabel(pmCLP621, "COM2:");
   label->ChangeThermalPrinter(Define("Zebra", pmZebZT410, "COM9:"), true);
-  EXPECT_EQ(label->FPortName, "TCP_envhost");
+  EXPECT_EQ(label->FPortName, "COM9:");
   EXPECT_EQ(label->ThPrinter()->PortName(), "TCP_envhost");
 
   // So does a label bound to the defined printer it matched, by name or by model and port;
-  // the defined printer keeps its own port.
+  // the defined printer and the label keep their own ports.
   for (const QString& name : {QStringLiteral("Shelf"), QString()}) {
     Printers.clear();
     TPrinterInfo& shelf = Define("Shelf", pmCLP621, "COM2:");
@@ -176,7 +191,7 @@ TEST_F(LabelPrinterBindingTest, ThePortComesFromIniFileOrEnvironmentInThatOrderO
     TPrinters old;
     bound->SetPrinterAndPort(name, old);
     EXPECT_EQ(bound->FPrinterInfoObj, &shelf);
-    EXPECT_EQ(bound->FPortName, "TCP_envhost");
+    EXPECT_EQ(bound->FPortName, "COM2:");
     EXPECT_EQ(bound->ThPrinter()->PortName(), "TCP_envhost");
     EXPECT_EQ(shelf.PortName, "COM2:");
   }

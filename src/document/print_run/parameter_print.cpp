@@ -9,6 +9,7 @@
 #include "document/print_run/job_name.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
+#include "printers/peel_off/peel_off_wait.h"
 #include "printers/thermal_printer.h"
 
 #include <QDir>
@@ -67,7 +68,10 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
     throw EMyException(QStringLiteral("the label file %1 does not exist").arg(labelFile));
   const TMyApplication* app = dynamic_cast<const TMyApplication*>(settings);
   FLabel = std::make_unique<TThermalLabel>(app ? app->LastPrinter : DefaultLastPrinter, iniFile, userName, settings);
-  FLabel->SetProcShowErrors([this](const QStringList& errors) { FErrors << errors; });
+  FLabel->SetProcShowErrors([this](const QStringList& errors) {
+    for (const QString& error : errors)
+      if (!FWarnings.contains(error)) FWarnings << error;
+  });
   // Nobody is there to agree to a file the label names as its port.
   FLabel->SetPortFileConsent([](const QString&, TPortFileEffect) { return false; });
   FLabel->FName = labelFile;
@@ -75,14 +79,16 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
   try {
     loaded = LoadLabel(*FLabel, labelFile, TLoadOptions{});
   } catch (const EMyException& e) {
-    throw EMyException(Joined(e.Message(), FErrors));
+    throw EMyException(Joined(e.Message(), FWarnings));
   }
-  if (!loaded) throw EMyException(Joined(QStringLiteral("the label %1 did not open").arg(labelFile), FErrors));
+  if (!loaded) throw EMyException(Joined(QStringLiteral("the label %1 did not open").arg(labelFile), FWarnings));
   if (!FLabel->ThPrinter())
-    throw EMyException(Joined(QStringLiteral("the label %1 has no usable printer").arg(labelFile), FErrors));
+    throw EMyException(Joined(QStringLiteral("the label %1 has no usable printer").arg(labelFile), FWarnings));
 }
 
 TParameterPrint::~TParameterPrint() = default;
+
+bool TParameterPrint::ObjectsLeftOut() const { return FLabel->FObjectsLeftOut > 0; }
 
 void TParameterPrint::KeepPortOpen() {
   if (!FKeptPort) FKeptPort = std::make_unique<TOpenPort>(*FLabel->ThPrinter());
@@ -131,6 +137,7 @@ void TParameterPrint::PrintFilled(int quantity) {
   {
     std::optional<TOpenPort> port;
     if (!FKeptPort) port.emplace(*label.ThPrinter());
+    SkipPeelOffWaitNobodyCanEnd(*label.ThPrinter());
     // A system printer sends its last, partly filled sheet only when the batch ends.
     label.ThPrinter()->StartBatch();
     result = run.Print(request);
@@ -139,6 +146,16 @@ void TParameterPrint::PrintFilled(int quantity) {
   if (result != prDone)
     throw EMyException(question.isEmpty() ? QStringLiteral("the print was stopped")
                                           : QStringLiteral("the print stopped at a question: %1").arg(question));
+}
+
+void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
+  printer.SkipPeelOffWait = false;
+  if (!printer.PeelOffWaitAsked()) return;
+  const QString reason = PeelOffStatusUnavailable(printer.Port(), printer.Model());
+  if (reason.isEmpty()) return;
+  printer.SkipPeelOffWait = true;
+  const QString warning = QStringLiteral("the labels go out without the peel-off wait: %1").arg(reason);
+  if (!FWarnings.contains(warning)) FWarnings << warning;
 }
 
 void TParameterPrint::SaveAfterPrint() {

@@ -13,6 +13,7 @@
 class IProgramSettings;
 class TMyIniFile;
 class TThermalLabel;
+class TThermalPrinter;
 
 class TParameterPrint {
  public:
@@ -26,6 +27,13 @@ class TParameterPrint {
 
   const TParameterRecordSettings& Settings() const { return FSettings; }
   TThermalLabel& Label() { return *FLabel; }
+
+  // What the document reported while it opened (values it replaced, objects it could not
+  // make, a port it refused) and what the prints went without (the peel-off wait of a port
+  // that cannot answer), each once, in the order they came.
+  const QStringList& Warnings() const { return FWarnings; }
+  // The label file holds objects this program could not make: its labels print without them.
+  bool ObjectsLeftOut() const;
 
   // Fills the label from the record and prints it when the record asks for it; withAddOn
   // false prints without the cutter, peeler, tear-off, rewinder or applicator offset. The
@@ -45,12 +53,15 @@ class TParameterPrint {
 
  private:
   void PrintFilled(int quantity);
+  // A run without windows cannot wait for a peeled label that the open port cannot report:
+  // the printer skips the wait and the warnings say why.
+  void SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer);
   void SaveAfterPrint();
 
   struct TOpenPort;
   TMyIniFile* FIni;
   TParameterRecordSettings FSettings;
   std::unique_ptr<TThermalLabel> FLabel;
-  QStringList FErrors;                   // what the document reported while it opened
+  QStringList FWarnings;
   std::unique_ptr<TOpenPort> FKeptPort;  // declared after the label: closes before it goes
 };

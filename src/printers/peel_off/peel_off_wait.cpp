@@ -3,6 +3,7 @@
 #include "app/my_ini_file.h"
 #include "base/my_exception.h"
 #include "printers/peel_off/status_channel.h"
+#include "printers/ports/printer_port.h"
 
 #include <exception>
 
@@ -31,7 +32,7 @@ TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model) {
       channel.Connect();
       channel.Send(QByteArrayLiteral("~HS"));
       const QByteArray line1 = channel.ReadAnswer(0, LF);
-      if (line1.isEmpty()) return TPeelOffVerdict::AskAgainNow;  // the next pass connects afresh
+      if (line1.isEmpty()) return TPeelOffVerdict::NoAnswer;  // the next pass connects afresh
       const QByteArray line2 = channel.ReadAnswer(0, LF);
       channel.ReadAnswer(0, LF);  // the third line says nothing about the label
       channel.Disconnect();
@@ -44,14 +45,14 @@ TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model) {
                             "A"));
       const QByteArray answer = channel.ReadAnswer(0, CR);
       channel.Disconnect();
-      return DplStatusVerdict(answer);
+      return answer.isEmpty() ? TPeelOffVerdict::NoAnswer : DplStatusVerdict(answer);
     }
     case TStatusLanguage::TsplStatus: {
       channel.Connect();
       channel.Send(QByteArrayLiteral("\x1b!S"));
       const QByteArray answer = channel.ReadAnswer(0, CRLF);
       channel.Disconnect();
-      return TsplStatusVerdict(answer);
+      return answer.isEmpty() ? TPeelOffVerdict::NoAnswer : TsplStatusVerdict(answer);
     }
     case TStatusLanguage::None:
       break;
@@ -68,8 +69,22 @@ TPeelOffWaitSettings ReadPeelOffWaitSettings(const TMyIniFile* ini) {
   return settings;
 }
 
-bool RunPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
-                    const TPeelOffWaitHooks& hooks) {
+QString PeelOffStatusUnavailable(TPrinterPort& port, TPrinters model) {
+  if (StatusLanguageOf(model) == TStatusLanguage::None)
+    return QStringLiteral("the printer model has no status query, so it cannot say when a label was peeled off");
+  if (!StatusChannelOf(port))
+    return QStringLiteral("the port %1 cannot answer status questions (a file or a print queue), so it cannot say "
+                          "when a label was peeled off")
+        .arg(port.PortName());
+  return QString();
+}
+
+namespace {
+
+// The loop of both waits. Unattended: nobody can cancel, so a printer that cannot be reached
+// or does not answer ends the wait with an exception instead of being asked for ever.
+bool RunWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
+             const TPeelOffWaitHooks& hooks, bool unattended) {
   const bool asks = channel && StatusLanguageOf(model) != TStatusLanguage::None;
   bool reachable = true;
   bool taken = false;
@@ -81,15 +96,25 @@ bool RunPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWait
       try {
         verdict = AskPeelOffStatus(*channel, model);
       } catch (...) {
+        const QString reason = CurrentErrorText();
+        if (unattended)
+          throw EMyException(QStringLiteral("the printer could not be asked whether the label was peeled off: %1")
+                                 .arg(reason));
         reachable = false;
-        hooks.ShowError(CurrentErrorText());
+        hooks.ShowError(reason);
       }
     }
     if (verdict == TPeelOffVerdict::Taken) {
       taken = true;
       break;
     }
-    if (verdict == TPeelOffVerdict::AskAgainNow) continue;
+    if (verdict == TPeelOffVerdict::NoAnswer && unattended) {
+      channel->Disconnect();
+      throw EMyException(
+          QStringLiteral("the printer did not answer the question whether the label was peeled off before its "
+                         "timeout; the labels that were not sent yet are not printed"));
+    }
+    if (verdict == TPeelOffVerdict::AskAgainNow || verdict == TPeelOffVerdict::NoAnswer) continue;
     // Without questions to ask, at least one step, so the wait never spins.
     const int steps = std::max(settings.PollingIntervalMs / PeelOffPauseStepMs, asks && reachable ? 0 : 1);
     for (int step = 0; step < steps; ++step) {
@@ -101,4 +126,25 @@ bool RunPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWait
   // The label that follows goes over a fresh connection; a failure there is the print's own.
   if (taken && channel) channel->Connect();
   return taken;
+}
+
+}  // namespace
+
+bool RunPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
+                    const TPeelOffWaitHooks& hooks) {
+  return RunWait(channel, model, settings, hooks, false);
+}
+
+bool RunUnattendedPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
+                              const TPeelOffWaitHooks& hooks) {
+  if (!channel || StatusLanguageOf(model) == TStatusLanguage::None) {
+    hooks.ShowError(StatusLanguageOf(model) == TStatusLanguage::None
+                        ? QStringLiteral("the printer model has no status query: the label goes out without waiting "
+                                         "for the previous one to be peeled off")
+                        : QStringLiteral("the port cannot answer status questions: the label goes out without "
+                                         "waiting for the previous one to be peeled off"));
+    if (channel) channel->Connect();
+    return true;
+  }
+  return RunWait(channel, model, settings, hooks, true);
 }

@@ -11,9 +11,15 @@
 
 class IStatusChannel;
 class TMyIniFile;
+class TPrinterPort;
 
-// One question and its answer: connect, ask, read, disconnect.
+// One question and its answer: connect, ask, read, disconnect. NoAnswer when the channel's
+// timeout passed without one.
 TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model);
+
+// Why a printer on this open port can never say that a label was taken: the port has no
+// status channel (a file, a spooler queue) or the model no status language. Empty when it can.
+QString PeelOffStatusUnavailable(TPrinterPort& port, TPrinters model);
 
 struct TPeelOffWaitSettings {
   int StartupDelayMs = 2000;     // before the first question
@@ -38,3 +44,12 @@ inline constexpr int PeelOffPauseStepMs = 100;
 // cancel. Afterwards the channel is connected once more for the label that follows.
 bool RunPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
                     const TPeelOffWaitHooks& hooks);
+
+// The wait of a run without windows, where nobody can cancel: the same questions, but no
+// question is asked that nobody can answer. A printer that cannot be reached, or that lets a
+// question pass its channel's timeout unanswered, ends the wait with EMyException saying so;
+// a null channel or a model without a status language goes on at once (true) after
+// hooks.ShowError has said why (callers that can skip the wait beforehand do so, see
+// PeelOffStatusUnavailable). Otherwise as RunPeelOffWait.
+bool RunUnattendedPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
+                              const TPeelOffWaitHooks& hooks);

@@ -18,6 +18,7 @@ enum class TPeelOffVerdict {
   Taken,        // no printed label waits: the next one may go
   Waiting,      // a label waits, or the printer is busy: ask again after the pause
   AskAgainNow,  // no answer, a paused printer or an answer that cannot be read
+  NoAnswer,     // nothing came before the channel's timeout (only AskPeelOffStatus says so)
 };
 
 // The ZPL II host status (~HS): line 1 carries the pause flag at its 23rd character, line 2

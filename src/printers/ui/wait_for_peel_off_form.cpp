@@ -65,16 +65,20 @@ void TWaitForPeelOffForm::Poll() {
 
 namespace {
 
-// Without windows: the same questions; only a termination signal gives up.
+// Without windows: the same questions, but none that nobody can answer (a printer that stays
+// silent ends the print with its reason); a termination signal gives up.
 bool WaitWithoutWindow(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings) {
   if (channel) channel->Disconnect();
-  QThread::msleep(settings.StartupDelayMs);
   TPeelOffWaitHooks hooks;
   hooks.ProcessEvents = [] { QCoreApplication::processEvents(); };
   hooks.Cancelled = [] { return TerminationRequested(); };
   hooks.Sleep = [](int ms) { QThread::msleep(ms); };
-  hooks.ShowError = [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
-  return RunPeelOffWait(channel, model, settings, hooks);
+  hooks.ShowError = [](const QString& text) {
+    std::fprintf(stderr, "verolant: warning: %s\n", qPrintable(text));
+    std::fflush(stderr);
+  };
+  if (channel && StatusLanguageOf(model) != TStatusLanguage::None) QThread::msleep(settings.StartupDelayMs);
+  return RunUnattendedPeelOffWait(channel, model, settings, hooks);
 }
 
 }  // namespace

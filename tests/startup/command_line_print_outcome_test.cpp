@@ -1,0 +1,273 @@
+// What a calling script learns from a command-line print besides the job: the warnings on the
+// error stream and the exit status, that nothing waits for an answer no one can give, that
+// VLOPORTNAME does not end up in a saved label, and that the lines of a parameter file number
+// their labels as prints one after the other from the designer do. The real program is
+// started with VLOPORTNAME naming a file or a loopback TCP listener.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/registry_settings.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+// A ZPL II label (Zebra 105SL, 203 dpi) of 50 x 30 mm with a text Name and the given objects.
+QByteArray LabelXml(const QString& settings, const QString& components) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+             "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
+             "<Columns>1</Columns>%1<Components>"
+             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font></Component>"
+             "%2</Components></Verolant>")
+      .arg(settings, components)
+      .toUtf8();
+}
+
+// A printer-font counter named Serial that starts at 000001.
+QString Counter(const QString& extra) {
+  return QStringLiteral(
+             "<Component><Type>3</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>Serial</ObjectName><Text>000001</Text><Font>2</Font>"
+             "<IsCounter>1</IsCounter><Step>1</Step>%1</Component>")
+      .arg(extra);
+}
+
+// The serial numbers a ZPL II job prints: each format's ^SN start counted up over its ^PQ.
+QStringList Serials(const QByteArray& job) {
+  static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?)\^XZ)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression serial(QStringLiteral(R"(\^SN([0-9]+),([0-9]+))"));
+  static const QRegularExpression pq(QStringLiteral(R"(\^PQ([0-9]+))"));
+  QStringList serials;
+  for (auto it = format.globalMatch(QString::fromLatin1(job)); it.hasNext();) {
+    const QString body = it.next().captured(1);
+    const auto sn = serial.match(body);
+    if (!sn.hasMatch()) continue;
+    const int count = pq.match(body).captured(1).toInt();
+    const QString start = sn.captured(1);
+    for (int n = 0; n < count; ++n)
+      serials << QStringLiteral("%1").arg(start.toLongLong() + n * sn.captured(2).toLongLong(), start.size(), 10,
+                                          QLatin1Char('0'));
+  }
+  return serials;
+}
+
+// A TCP printer that takes connections but never says a word.
+class TSilentPrinter {
+ public:
+  TSilentPrinter() {
+    FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(FSocket, 8) != 0)
+      return;
+    socklen_t length = sizeof address;
+    ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
+    FPort = ntohs(address.sin_port);
+  }
+  ~TSilentPrinter() {
+    if (FSocket >= 0) ::close(FSocket);
+  }
+  TSilentPrinter(const TSilentPrinter&) = delete;
+  TSilentPrinter& operator=(const TSilentPrinter&) = delete;
+  QString PortName() const { return QStringLiteral("TCP_127.0.0.1:%1").arg(FPort); }
+  bool Listening() const { return FPort != 0; }
+
+ private:
+  int FSocket = -1;
+  int FPort = 0;
+};
+
+class CommandLinePrintOutcome : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                "-outcome");
+    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
+    // English texts, the INI in the program folder, parameter 1 fills Name.
+    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
+    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
+    qputenv("VEROLANT_REGISTRY_DIR", (Root + "/registry").toLocal8Bit());
+    qputenv("VEROLANT_PROGRAM_DIR", (Root + "/program").toLocal8Bit());
+    TRegistryItems items;
+    items.Language = "EN";
+    items.IniPathType = iptProgramFolder;
+    items.CurrAppPath = CurrentAppFolder();
+    const bool written = SetCurrentAppRegistrySettings(items);
+    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
+    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    ASSERT_TRUE(written);
+    WriteIni();
+    Port = Root + "/job.prn";
+  }
+
+  void WriteIni(const QByteArray& more = {}) {
+    WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n" + more);
+  }
+
+  struct TRun {
+    bool Finished = false;
+    int ExitCode = -1;
+    QString Errors;
+    qint64 Ms = 0;
+  };
+  // waitMs: a limit far above what the run needs, so only a hang reaches it.
+  TRun Run(const QString& argument, const QString& port, int waitMs = 60000) const {
+    QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LC_ALL", "C.UTF-8");
+    env.remove("VEROLANT_NONINTERACTIVE");
+    env.insert("VLOPORTNAME", port);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(Root);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QStringLiteral(VEROLANT_BINARY_PATH), {argument});
+    TRun run;
+    run.Finished = program.waitForFinished(waitMs);
+    run.Ms = clock.elapsed();
+    if (!run.Finished) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.Errors = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+  }
+
+  QString Root, Port;
+};
+
+TEST_F(CommandLinePrintOutcome, PeelOffWaitOnAPortWithoutStatusPrintsWithAWarning) {
+  WriteAll(Root + "/label.xml", LabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));
+  const TRun run = Run(Root + "/label.xml;D;2;Hello", Port);
+  ASSERT_TRUE(run.Finished) << "the print waited for a status a file cannot give";
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("warning") && run.Errors.contains("peel-off wait") &&
+              run.Errors.contains(Port))
+      << run.Errors.toStdString();
+  // Said once for the job, not once for every label.
+  EXPECT_EQ(run.Errors.count("peel-off wait"), 1) << run.Errors.toStdString();
+  EXPECT_EQ(ReadAll(Port).count("^PQ"), 2);
+
+  // The program-wide switch asks for the wait just as well.
+  WriteAll(Root + "/plain.xml", LabelXml({}, {}));
+  WriteIni("[Settings]\r\nGlobalWaitForPeelOff=1\r\n");
+  const TRun global = Run(Root + "/plain.xml;D;1;Hello", Port);
+  ASSERT_TRUE(global.Finished);
+  EXPECT_EQ(global.ExitCode, 0) << global.Errors.toStdString();
+  EXPECT_TRUE(global.Errors.contains("peel-off wait")) << global.Errors.toStdString();
+}
+
+TEST_F(CommandLinePrintOutcome, PeelOffWaitOnASilentPrinterEndsWithAnError) {
+  TSilentPrinter printer;
+  ASSERT_TRUE(printer.Listening());
+  WriteIni("[WaitForPeelOff]\r\nStartupDelay=0\r\n");
+  WriteAll(Root + "/label.xml", LabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));
+  const TRun run = Run(Root + "/label.xml;D;1;Hello", printer.PortName());
+  ASSERT_TRUE(run.Finished) << "the print still waits for a printer that never answers";
+  EXPECT_NE(run.ExitCode, 0);
+  EXPECT_TRUE(run.Errors.contains("printing from the command line failed") && run.Errors.contains("did not answer"))
+      << run.Errors.toStdString();
+}
+
+TEST_F(CommandLinePrintOutcome, LoadWarningsReachTheErrorStreamAndMissingObjectsHaveTheirStatus) {
+  // A kind of object this program cannot make: the label prints without it.
+  WriteAll(Root + "/unknown.xml",
+           LabelXml({}, "<Component><Type>77</Type><ID>5</ID><ObjectName>Mystery</ObjectName></Component>"));
+  const TRun missing = Run(Root + "/unknown.xml;D;1;Hello", Port);
+  ASSERT_TRUE(missing.Finished);
+  EXPECT_EQ(missing.ExitCode, 3) << missing.Errors.toStdString();
+  EXPECT_TRUE(missing.Errors.contains("warning") && missing.Errors.contains("77")) << missing.Errors.toStdString();
+  EXPECT_FALSE(missing.Errors.contains("failed")) << missing.Errors.toStdString();
+  EXPECT_TRUE(ReadAll(Port).contains("Hello"));
+
+  // A value read as its default: the job is what the label makes, so the status stays 0.
+  WriteAll(Root + "/defaulted.xml", LabelXml("<SensorType>9</SensorType>", {}));
+  const TRun defaulted = Run(Root + "/defaulted.xml;D;1;Hello", Port);
+  ASSERT_TRUE(defaulted.Finished);
+  EXPECT_EQ(defaulted.ExitCode, 0) << defaulted.Errors.toStdString();
+  EXPECT_TRUE(defaulted.Errors.contains("warning") && defaulted.Errors.contains("SensorType"))
+      << defaulted.Errors.toStdString();
+}
+
+TEST_F(CommandLinePrintOutcome, ASaveAfterThePrintKeepsTheLabelsPortNotTheJobFile) {
+  // A counter kept in the label makes the print save the label.
+  WriteAll(Root + "/label.xml",
+           LabelXml("<PortName>TCP_shelf-printer</PortName>", Counter("<SaveValue>1</SaveValue>")));
+  WriteIni("[Settings]\r\nPortWithLabel=1\r\n");
+  const TRun run = Run(Root + "/label.xml;D;1;Hello", Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_TRUE(ReadAll(Port).contains("^SN")) << "the job went to the file VLOPORTNAME names";
+
+  // Python's XML parser reads the saved label.
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import sys, xml.etree.ElementTree as E\n"
+                           "r = E.parse(sys.argv[1]).getroot()\n"
+                           "s = [c for c in r.iter('Component') if c.findtext('ObjectName') == 'Serial'][0]\n"
+                           "print(r.findtext('PortName')); print(s.findtext('Text'))\n",
+                           Root + "/label.xml"});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  const QStringList saved = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+  ASSERT_GE(saved.size(), 2) << python.readAllStandardError().constData();
+  EXPECT_EQ(saved[0], "TCP_shelf-printer");
+  EXPECT_EQ(saved[1], "000002") << "the counter was saved after the print";
+}
+
+// Three lines of quantity 2 print six labels numbered as three prints from the designer.
+TEST_F(CommandLinePrintOutcome, TheLinesOfAParameterFileContinueTheCounter) {
+  const QStringList continued{"000001", "000002", "000003", "000004", "000005", "000006"};
+  struct TCase {
+    const char* Name;
+    QString Extra;
+    bool CounterFile;
+    QStringList Expected;
+  };
+  const TCase cases[] = {
+      {"kept in the label", "<SaveValue>1</SaveValue>", false, continued},
+      {"global counter in the program INI",
+       "<SaveValue>1</SaveValue><GlobalCounter>1</GlobalCounter><GlobalCounterName>Box</GlobalCounterName>", false,
+       continued},
+      {"global counter in a counter file",
+       "<SaveValue>1</SaveValue><GlobalCounter>1</GlobalCounter><GlobalCounterName>Box</GlobalCounterName>", true,
+       continued},
+      // Not kept: each print starts again from the label's value, in the designer too.
+      {"not kept, restarted on purpose", "", false, {"000001", "000002", "000001", "000002", "000001", "000002"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(Port);
+    QFile::remove(Root + "/program/numbering.ini");
+    QFile::remove(Root + "/program/GlobalCounters.val");
+    WriteIni();
+    if (c.CounterFile) {
+      WriteAll(Root + "/program/numbering.ini", "[Settings]\r\n");
+      WriteAll(Root + "/program/GlobalCounters.val", "Box=000001\r\n");
+    }
+    WriteAll(Root + "/label.xml", LabelXml({}, Counter(c.Extra)));
+    WriteAll(Root + "/label.par", "D;2;one\r\nD;2;two\r\nD;2;three\r\n");
+    const TRun run = Run(Root + "/label.xml", Port);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(Serials(ReadAll(Port)), c.Expected) << ReadAll(Port).constData();
+    if (c.CounterFile) {
+      EXPECT_TRUE(ReadAll(Root + "/program/GlobalCounters.val").contains("Box=000007"));
+    }
+  }
+}
+
+}  // namespace
