@@ -312,8 +312,12 @@ void TThermalLabel::ChangeDPI(TDPI newDPI, bool stretchBitmaps) {
     if (auto* barcode = dynamic_cast<TBarcodeModel*>(model)) {
       barcode->ChangeDPI(FDPI, newDPI);
     } else if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(model)) {
-      // Pictures keep their pixels: their size follows the resolution either way.
-      picture->CalcNewSize();
+      // Stretched, a picture keeps its printed size; otherwise (a new label taking its
+      // printer) its size follows its pixels at the new resolution.
+      if (stretchBitmaps)
+        picture->ChangeDPI(FDPI, newDPI);
+      else
+        picture->CalcNewSize();
     } else {
       model->SetBoundsMM(model->GetLeftMM(), model->GetTopMM(), model->GetWidthMM(), model->GetHeightMM());
     }

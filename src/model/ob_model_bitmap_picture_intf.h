@@ -50,7 +50,10 @@ class IObModelBitmapPicture : public virtual IThObjectModel {
   virtual int GetPictogramParent() const = 0;
   virtual void SetPictogramParent(int value) = 0;
   virtual QList<int> GetPictogramChild() const = 0;
+  // Its size in millimetres from the working bitmap's pixels at the printer's resolution.
   virtual void CalcNewSize() = 0;
+  // Another printer resolution: the printed size stays (the working bitmap and the scales follow).
+  virtual void ChangeDPI(TDPI oldDPI, TDPI newDPI) = 0;
   virtual void CalculateScales() = 0;
   virtual void ChangeGraphics(const QString& name) = 0;
   // The picture as loaded, before scaling and turning.

@@ -8,6 +8,8 @@
 #include "app/printer_info.h"
 #include "barcodes/linear/barcode_kinds.h"
 #include "model/barcode_model.h"
+#include "model/picture/bitmap_picture_kind.h"
+#include "model/picture/bitmap_picture_model.h"
 #include "model/rectangle_model.h"
 #include "model/text_model.h"
 #include "printers/drivers/language_driver.h"
@@ -15,6 +17,7 @@
 #include "printers/th_printer_info.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -22,6 +25,7 @@ class LabelPrinterBindingTest : public LabelTest {
  protected:
   static void SetUpTestSuite() {
     LabelTest::SetUpTestSuite();
+    RegisterBitmapPictureModelKind();
     if (PrinterModelList().IsEmpty()) LoadPrinterModels(PrinterModelList());
   }
 
@@ -320,6 +324,113 @@ TEST_F(LabelPrinterBindingTest, AModelWithoutADriverIsReportedAndTheLabelStillOp
   EXPECT_EQ(label->GetWidthDots(), 203);
   label->ChangeThermalPrinter(Define("Citizen", pmCLP621, "COM1:"), true);
   EXPECT_NE(label->ThPrinter(), nullptr);
+}
+
+// Each picture's width and height as a saved label file stores them, read by Python's XML
+// parser: "name width height" lines.
+QStringList SavedPictureSizes(const QString& path) {
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                               "for c in ET.parse(sys.argv[1]).getroot().iter('Component'):\n"
+                               "  if c.find('BitmapFilename') is not None:\n"
+                               "    print(c.findtext('ObjectName'), c.findtext('WidthMM'),"
+                               " c.findtext('HeightMM'))"),
+                path});
+  if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+    ADD_FAILURE() << python.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The extent of the dark pixels of a picture.
+QRect InkExtent(const QImage& image) {
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+TEST_F(LabelPrinterBindingTest, PicturesKeepTheirPrintedSizeOnAPrinterOfAnotherResolution) {
+  const QString folder = TestEnv::FreshFolder("picture_resolution");
+  // 236 x 118 dots are 20 x 10 mm at 300 dpi; with a dot size of 2 x 3 the printer's dots are
+  // twice as wide, so the same pixels make 40 x 20 mm.
+  QImage logo(236, 118, QImage::Format_RGB32);
+  logo.fill(Qt::black);
+  ASSERT_TRUE(logo.save(folder + "/logo.png"));
+  TPrinterInfo& zebra300 = Define("Zebra300", pmZebZT410, "COM1:", 300);
+  TPrinterInfo& citizen300 = Define("Citizen300", pmCLP621, "COM1:", 300);
+  Define("Zebra203", pmZebZT410, "COM1:", 203.2);
+  Define("Zebra600", pmZebZT410, "COM1:", 600);
+  Define("Citizen203", pmCLP621, "COM1:", 203.2);
+
+  // Each picture's printed size: its field, and the dark dots of what the printer gets.
+  const auto expectPrintedSize = [](TThermalLabel& label, int width, int height, const char* when) {
+    SCOPED_TRACE(when);
+    const double dpi = label.ThPrinter()->DPI();
+    for (const char* name : {"Fitted", "Scaled"}) {
+      SCOPED_TRACE(name);
+      auto* picture = dynamic_cast<TBitmapPictureModel*>(label.GetModel(name));
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->GetWidthMM(), width);
+      EXPECT_EQ(picture->GetHeightMM(), height);
+      const QRect ink = InkExtent(picture->GetBitmap32(dpi, false));
+      EXPECT_NEAR(ink.width(), width * dpi / 254, 1.5);
+      EXPECT_NEAR(ink.height(), height * dpi / 254, 1.5);
+    }
+  };
+
+  struct Case {
+    TPrinterInfo& MadeOn;
+    const char* OpenedOn;
+    int HDotSize, VDotSize;
+    int Width, Height;  // tenths of a millimetre
+  };
+  for (const Case& c : {Case{zebra300, "Zebra203", 1, 1, 200, 100}, Case{zebra300, "Zebra300", 1, 1, 200, 100},
+                        Case{zebra300, "Zebra600", 1, 1, 200, 100}, Case{citizen300, "Citizen203", 2, 3, 400, 200}}) {
+    SCOPED_TRACE(c.OpenedOn);
+    // The label made on a 300 dpi printer: one picture fitted to its field (the default), one
+    // drawn at its scale.
+    auto made = ReadLabel(c.MadeOn.Model, "COM1:");
+    made->FHDotSize = c.HDotSize;
+    made->FVDotSize = c.VDotSize;
+    TPrinters old;
+    made->SetPrinterAndPort(c.MadeOn.PrinterName, old);
+    made->ThPrinter()->HDotSize = c.HDotSize;
+    made->ThPrinter()->VDotSize = c.VDotSize;
+    made->ChangeDPI(dpi300, true);
+    made->FWidthMM = 1000;
+    made->FHeightMM = 400;
+    for (const bool fitted : {true, false}) {
+      auto* picture = dynamic_cast<TBitmapPictureModel*>(
+          made->AddModel(std::make_unique<TBitmapPictureModel>(made.get(), folder + "/logo.png")));
+      picture->SetObjectName(fitted ? "Fitted" : "Scaled");
+      picture->SetInternalStore(true);
+      picture->SetFitFieldToGraphics(fitted);
+      picture->SetLeftMM(fitted ? 10 : 500);
+    }
+    expectPrintedSize(*made, c.Width, c.Height, "made");
+    const QString path = folder + "/" + c.OpenedOn + ".xml";
+    made->FPrinterName = c.OpenedOn;
+    WriteAll(path, PlainLabelBytes(*made));
+
+    auto label = ReadLabel(pmZebZT410, QString());
+    ASSERT_TRUE(LoadLabel(*label, path, TLoadOptions{}));
+    ASSERT_NE(label->ThPrinter(), nullptr);
+    EXPECT_EQ(label->FPrinterInfoObj->PrinterName, c.OpenedOn);
+    EXPECT_EQ(label->ThPrinter()->VDotSize, c.VDotSize);
+    expectPrintedSize(*label, c.Width, c.Height, "opened");
+    WriteAll(path, PlainLabelBytes(*label));
+    const QString w = QString::number(c.Width), h = QString::number(c.Height);
+    EXPECT_EQ(SavedPictureSizes(path), (QStringList{"Fitted " + w + " " + h, "Scaled " + w + " " + h}));
+
+    // Chosen by the user, the printer it was made on takes it back unchanged.
+    label->ChangeThermalPrinter(c.MadeOn, true);
+    expectPrintedSize(*label, c.Width, c.Height, "back where it was made");
+  }
 }
 
 }  // namespace

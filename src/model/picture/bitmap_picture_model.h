@@ -82,7 +82,7 @@ class TBitmapPictureModel : public TThObjectModel, public IObModelBitmapPicture 
   QImage GetBitmap(double adpi) override;
   QImage GetBitmap32(double adpi, bool fixedDPI) override;
   void CalculateScales() override;
-  void ChangeDPI(TDPI oldDPI, TDPI newDPI);
+  void ChangeDPI(TDPI oldDPI, TDPI newDPI) override;
   void Rotate(int angle, int labelWidth, int labelHeight) override;
 
   // ---- properties ----

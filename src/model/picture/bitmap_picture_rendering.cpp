@@ -230,8 +230,17 @@ void TBitmapPictureModel::CalculateScales() {
 }
 
 void TBitmapPictureModel::ChangeDPI(TDPI oldDPI, TDPI newDPI) {
-  if (FFitGraphicsToField || FFitFieldToGraphics) return;
   const double factor = NominalDPIOfClass(newDPI) / NominalDPIOfClass(oldDPI);
+  // The working bitmap holds one pixel per printer dot: it follows the resolution, so that its
+  // size in millimetres (CalcNewSize, the label files) stays what is printed. The source
+  // bitmap, which the printer gets, is never touched.
+  const QImage work = GetFBitmap();
+  if (factor != 1.0 && !work.isNull()) {
+    const QSize size(std::max(1, RoundToInt(work.width() * factor)), std::max(1, RoundToInt(work.height() * factor)));
+    SetFBitmap(work.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  }
+  // A fitted picture takes its scales from its field, which keeps its millimetres.
+  if (FFitGraphicsToField || FFitFieldToGraphics) return;
   SetScaleX(RoundToInt(FScaleX * factor));
   SetScaleY(RoundToInt(FScaleY * factor));
 }
