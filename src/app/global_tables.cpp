@@ -91,7 +91,6 @@ void RegisterPrinterModelLoader(TPrinterModelLoader loader) {
 void InitGlobalTables() {
   if (initialised) return;
   initialised = true;
-  // The printer subsystem's loader also widens the ZPL II model set (Printronix, Honeywell
-  // and Godex models join it) before it reads the printer-model catalogue.
+  // The printer subsystem's loader reads the printer-model catalogue.
   if (printerModelLoader) printerModelLoader(PrinterModelList());
 }

@@ -16,10 +16,6 @@ QLatin1String ModelName(int model) {
 }
 }  // namespace
 
-TPrinterSet ZebraModels = ZebraModelsAsShipped;
-
-void WidenZebraModels() { ZebraModels += PrintronixModels + HoneywellModels + GodexModels; }
-
 QString PrinterModelName(int model) {
   if (model < 0 || model >= PrinterModelCount) return {};
   return ModelName(model);

@@ -68,8 +68,8 @@ class TPrinterSet {
   std::array<std::uint8_t, ByteCount> FBits{};
 };
 
-// The 24 model sets, in their order in memory. ZebraModels is the only one that changes:
-// see WidenZebraModels.
+// The 24 model sets, in their order in memory (ZebraModels, the set the drivers read, follows
+// them).
 inline constexpr TPrinterSet AstromedModels{pmAstromed, pmQLS2001};
 inline constexpr TPrinterSet AveryEltronModels{pmAveryAP24,  pmAveryAP34,  pmZeb2746e, pmZebLP2844,
                                                pmZebTLP3842, pmZebTLP2844, pmZebEM220, pmCLS321};
@@ -112,7 +112,7 @@ inline constexpr TPrinterSet TSCModels{
     pmTSCTTP243, pmTSCTTP342,  pmMH240,     pmMH340,    pmMH640,    pmMX240P,   pmMX340P,   pmMX640P,   pmTTP2410MT,
     pmTTP346MT,  pmTTP644MT,   pmTTP2610MT, pmTTP368MT, pmTTP286MT, pmTTP384MT, pmTSCMB240, pmTSCMB340, pmTSCML240,
     pmTSCML340,  pmTSCPEX1000, pmTSCMH261,  pmTSCMH361, pmTSCTE210, pmTSCTE310, pmTSCTX200, pmTSCTX300, pmTSCTX600};
-// The ZPL II models as written; ZebraModels starts as this set.
+// The ZPL II models as written, before the other makers' ZPL II speakers join them.
 inline constexpr TPrinterSet ZebraModelsAsShipped{
     pmZeb105SL200,     pmZebZ4MPlus,         pmZeb140XiIIIPlus, pmCLP521Z,         pmCLP621Z,     pmCLP631Z,
     pmZebZ6MPlus,      pmZeb170XiIIIPlus300, pmZebS4M200,       pmZebS4M300,       pmCLS700Z,     pmCLS700RZ,
@@ -137,10 +137,7 @@ inline constexpr TPrinterSet HoneywellModels{pmHoneywellPX4I,  pmHoneywellPX4IE,
                                              pmHoneywellPM43,  pmHoneywellPM45,  pmHoneywellPX940};
 inline constexpr TPrinterSet GodexModels{pmGodexGPRT700, pmGodexGPDT4X};
 
-// The models driven by the ZPL II driver: ZebraModelsAsShipped until start-up widens it.
-extern TPrinterSet ZebraModels;
-
-// Adds the Printronix, Honeywell and Godex sets to ZebraModels (their printers speak ZPL II
-// too). Start-up calls it once, before the printer-model catalogue is loaded; a second call
-// changes nothing.
-void WidenZebraModels();
+// The models driven by the ZPL II driver: the models as written and the Printronix, Honeywell
+// and Godex sets, whose printers speak ZPL II too. A constant, so every document and every
+// test sees the same set whether start-up ran or not.
+inline constexpr TPrinterSet ZebraModels = ZebraModelsAsShipped + PrintronixModels + HoneywellModels + GodexModels;

@@ -132,7 +132,6 @@ void LoadPrinterModels(TVloStringList& list) {
 
 void RegisterPrinterTables() {
   RegisterPrinterModelLoader([](TVloStringList& list) {
-    WidenZebraModels();
     LoadPrinterModels(list);
     // Defined printers stored with a replaced model are read as its replacement.
     for (int i = 0; i < list.Count(); ++i) {

@@ -52,8 +52,8 @@ void LoadPrinterModels(TVloStringList& list);
 void LoadPrinterModels(TVloStringList& list, const QByteArray& xml);
 
 // The start-up hook of the printer tables: hands the catalogue loader to the shared tables
-// (RegisterPrinterModelLoader); when the tables fill, the loader first widens ZebraModels
-// (WidenZebraModels) and then loads the catalogue. Call once, before InitGlobalTables.
+// (RegisterPrinterModelLoader), which loads the catalogue when the tables fill. Call once,
+// before InitGlobalTables.
 void RegisterPrinterTables();
 
 // The first entry of the model; the first entry of the catalogue when the model has none;

@@ -182,16 +182,10 @@ TEST(PrinterFamily, ModelWithoutDriverIsRefusedByName) {
   EXPECT_THROW(DriverFamilyOf(207), EMyException);
 }
 
-TEST(PrinterFamily, WideningTheZebraSetKeepsEveryFamily) {
-  std::array<TPrinterFamily, PrinterModelCount> before{};
-  for (int model = 0; model < PrinterModelCount; ++model) before[model] = PrinterFamilyOf(model);
-  WidenZebraModels();
-  WidenZebraModels();  // a second call changes nothing
+TEST(PrinterModels, TheZplSetHoldsTheOtherMakersZplPrinters) {
   EXPECT_EQ(ZebraModels, ZebraModelsAsShipped + PrintronixModels + HoneywellModels + GodexModels);
   EXPECT_EQ(ZebraModels.Count(), 77 + 15 + 11 + 2);
-  EXPECT_TRUE(ZebraModels.Contains(pmHoneywellPX940));
   EXPECT_FALSE(ZebraModels.Contains(pmEpsonC6000));
-  for (int model = 0; model < PrinterModelCount; ++model) EXPECT_EQ(PrinterFamilyOf(model), before[model]);
 }
 
 }  // namespace

@@ -245,12 +245,11 @@ TEST(Catalogue, LanguageNames) {
   for (const TCase& c : cases) EXPECT_EQ(PrintLanguageFromText(QString::fromLatin1(c.Text)), c.Language) << c.Text;
 }
 
-// Start-up: the registered loader widens the ZPL II set and fills the shared catalogue.
+// Start-up: the registered loader fills the shared catalogue.
 TEST(Catalogue, StartUpFillsTheSharedList) {
   RegisterPrinterTables();
   InitGlobalTables();
   EXPECT_EQ(PrinterModelList().Count(), 205);
-  EXPECT_TRUE(ZebraModels.Contains(pmPTXT830));
   EXPECT_EQ(GetPrinterModelInfo(pmCLS621Z)->Name, "Citizen CL-S621 (ZPL)");
 }
 
