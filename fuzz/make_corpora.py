@@ -16,9 +16,9 @@ fuzz/picture/corpus   picture files: tests/fixtures/labels/pictures and the pict
                       its label, and a small PCX file
 fuzz/delimited_text/corpus  text tables: the settings byte (delimiter, header) followed by a
                       CSV file of tests/fixtures
-fuzz/workbook/corpus  workbooks: the kind byte (bit 0 .xlsx, bit 1 the language reader) followed
-                      by a workbook of tests/fixtures; ZIP parts are stored uncompressed again so
-                      that changes reach the XML
+fuzz/workbook/corpus  workbooks: the kind byte (bit 0 .xlsx, bit 1 the language reader, bit 2
+                      parts to be zipped) followed by a workbook of tests/fixtures (ZIP parts
+                      stored uncompressed) or by its parts
 fuzz/parameter_record/corpus  parameter files: the four settings bytes followed by lines
 fuzz/settings/ini_corpus, fuzz/settings/registry_corpus  INI files and registry root files
 fuzz/status_answer/corpus  status answers: the model byte followed by the answer lines
@@ -220,6 +220,13 @@ def workbooks():
     (folder / "language.xls").write_bytes(b"\x02" + (lang / "lngResEN.XLS").read_bytes())
     (folder / "language.xlsx").write_bytes(b"\x03" + stored(lang / "lngResEN.XLSX"))
     (folder / "no_column.xlsx").write_bytes(b"\x03" + stored(lang / "no_column.XLSX"))
+    # Bit 2: the parts themselves, each name NUL content NUL; the target zips them.
+    for name, kind, path in (("stock", 0x05, FIXTURES / "data" / "stock.xlsx"),
+                             ("language", 0x07, lang / "lngResEN.XLSX")):
+        with zipfile.ZipFile(path) as source:
+            parts = b"".join(item.filename.encode() + b"\0" + source.read(item.filename) + b"\0"
+                             for item in source.infolist())
+        (folder / f"{name}_parts").write_bytes(bytes([kind]) + parts)
 
 
 PARAMETER_FILES = [

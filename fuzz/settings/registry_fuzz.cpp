@@ -3,6 +3,7 @@
 // values. Then one value is written, which saves the whole file again; read anew, every key
 // and value must be as before. Reads may refuse a mistyped value with ERegistryException;
 // anything else is a fault.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QDir>
