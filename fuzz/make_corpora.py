@@ -10,12 +10,31 @@ fuzz/model/corpus     object records: the first byte chooses the reader as objec
 fuzz/document/corpus  label files: the first byte chooses the kind as label_file_fuzz reads it
                       (0 .xml, 1 .vlx, 2 .vlt), followed by a label of tests/fixtures/labels or
                       a small label made of one of its objects
+fuzz/rtf/corpus       rich texts: the RTF of the TrueType texts in tests/fixtures/labels and a
+                      few written by hand (Unicode escapes, skipped groups, a cut-short text)
+fuzz/picture/corpus   picture files: tests/fixtures/labels/pictures and the pictures embedded in
+                      its label, and a small PCX file
+fuzz/delimited_text/corpus  text tables: the settings byte (delimiter, header) followed by a
+                      CSV file of tests/fixtures
+fuzz/workbook/corpus  workbooks: the kind byte (bit 0 .xlsx, bit 1 the language reader, bit 2
+                      parts to be zipped) followed by a workbook of tests/fixtures (ZIP parts
+                      stored uncompressed) or by its parts
+fuzz/parameter_record/corpus  parameter files: the four settings bytes followed by lines
+fuzz/settings/ini_corpus, fuzz/settings/registry_corpus  INI files and registry root files
+fuzz/status_answer/corpus  status answers: the model byte followed by the answer lines
+fuzz/clipboard/corpus the objects of tests/fixtures/labels/full.xml and truetype.xml as clipboard
+                      texts
 
     python3 fuzz/make_corpora.py
 """
+import base64
+import html
+import io
 import pathlib
 import re
 import shutil
+import struct
+import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 FIXTURES = HERE.parent / "tests" / "fixtures"
@@ -126,7 +145,159 @@ def label_files():
     (folder / "linked.xml").write_bytes(b"\x00" + label(parts[0] + linked).encode("utf-8"))
 
 
+RICH_TEXTS = [
+    r"{\rtf1\ansi\uc1{\fonttbl{\f0 Arial;}}\f0 \u379?\u243?\u322?\u263? \u8364?5 \uc2\u8730??ok}",
+    r"{\rtf1\ansi{\fonttbl\f0\fswiss Arial;}\f0{\b bold}{\ul under\ulnone line}\u-3913?x\line next}",
+    r"{\rtf1\ansi{\*\panose 020b0604020202020204}{\info{\title T}{\author A}}{\pict\pngblip 89504e47}"
+    r"{\stylesheet{\s0 Normal;}}Body\tab text\par}",
+    r"{\rtf1 a\{b\}c\\d \'e9",
+    r"{\rtf1\ansi\deff0{\fonttbl{\f0\fnil\fcharset238 Arial;}{\f1\froman Times New Roman;}}"
+    r"{\colortbl ;\red0\green0\blue255;}\pard\qr\sl360\slmult1\f0\fs20 a\b b\b0\i c\i0"
+    r"\ul d\ul0\strike e\strike0\f1\fs30 f\cf1 g\plain h\par}",
+]
+
+
+def rich_texts():
+    folder = HERE / "rtf" / "corpus"
+    clean(folder)
+    found = []
+    for name in ("truetype.xml", "kept_objects.xml"):
+        xml = (FIXTURES / "labels" / name).read_text(encoding="utf-8")
+        found += [html.unescape(rtf) for rtf in re.findall(r"<RTF>(.*?)</RTF>", xml, re.S)]
+    for i, rtf in enumerate(found + RICH_TEXTS):
+        (folder / f"rich_{i:02d}.rtf").write_text(rtf, encoding="utf-8")
+
+
+def pcx_picture():
+    """A 4 x 2 picture of 8 bits with a palette: the header, run-length rows, 0Ch and 768 bytes."""
+    header = struct.pack("<BBBBHHHHHH", 0x0A, 5, 1, 8, 0, 0, 3, 1, 72, 72) + bytes(48) + bytes([0, 1])
+    header += struct.pack("<HH", 4, 1) + bytes(128 - 70)
+    rows = bytes([0xC4, 0]) + bytes([1, 2, 0xC2, 3])
+    palette = bytes([0x0C]) + bytes(range(256)) * 3
+    return header + rows + palette
+
+
+def pictures():
+    folder = HERE / "picture" / "corpus"
+    clean(folder)
+    source = FIXTURES / "labels" / "pictures"
+    for name in ("disc.tif", "dot.gif", "photo.jpg"):
+        shutil.copy(source / name, folder / name)
+    xml = (source / "pictures.xml").read_text(encoding="utf-8")
+    for i, blob in enumerate(re.findall(r"<(?:Bitmap|OrgImage)>(.*?)</", xml, re.S)):
+        (folder / f"embedded_{i}").write_bytes(base64.b64decode("".join(blob.split())))
+    (folder / "small.pcx").write_bytes(pcx_picture())
+
+
+def delimited_texts():
+    folder = HERE / "delimited_text" / "corpus"
+    clean(folder)
+    tables = [FIXTURES / "data" / "people.csv", FIXTURES / "labels" / "current_record" / "items.csv"]
+    # Settings byte: low bits the delimiter (0 detected, 1 ",", 2 ";", 3 TAB), bit 3 a header row.
+    for i, path in enumerate(tables):
+        data = path.read_bytes()
+        (folder / f"detected_{i}.csv").write_bytes(bytes([0x08, 0]) + data)
+        (folder / f"semicolon_{i}.csv").write_bytes(bytes([0x02, 0]) + data.replace(b",", b";"))
+    (folder / "quoted.csv").write_bytes(b"\x09\0" + b'a,"b ""q""",c\r\n"x\ny",,z\n')
+    (folder / "bom_utf16.txt").write_bytes(b"\x03\0" + "a\tb\r\n1\t2".encode("utf-16"))
+
+
+def stored(path):
+    """The workbook with its parts stored, not deflated."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(path) as source, zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as target:
+        for item in source.infolist():
+            target.writestr(item.filename, source.read(item.filename))
+    return out.getvalue()
+
+
+def workbooks():
+    folder = HERE / "workbook" / "corpus"
+    clean(folder)
+    # Kind byte: bit 0 .xlsx, bit 1 the language workbook's sheet "Napisy" (else "Stock").
+    (folder / "stock.xlsx").write_bytes(b"\x01" + stored(FIXTURES / "data" / "stock.xlsx"))
+    lang = FIXTURES / "lang"
+    (folder / "language.xls").write_bytes(b"\x02" + (lang / "lngResEN.XLS").read_bytes())
+    (folder / "language.xlsx").write_bytes(b"\x03" + stored(lang / "lngResEN.XLSX"))
+    (folder / "no_column.xlsx").write_bytes(b"\x03" + stored(lang / "no_column.XLSX"))
+    # Bit 2: the parts themselves, each name NUL content NUL; the target zips them.
+    for name, kind, path in (("stock", 0x05, FIXTURES / "data" / "stock.xlsx"),
+                             ("language", 0x07, lang / "lngResEN.XLSX")):
+        with zipfile.ZipFile(path) as source:
+            parts = b"".join(item.filename.encode() + b"\0" + source.read(item.filename) + b"\0"
+                             for item in source.infolist())
+        (folder / f"{name}_parts").write_bytes(bytes([kind]) + parts)
+
+
+PARAMETER_FILES = [
+    # settings bytes: separator, quote, line break, flags (bit 0 numbered names, bit 1 command line first)
+    (b";\",\x02", "label.vlx;D;3;A;B\nD;1;\"a,b\";||uni||65|66|\n"),
+    (b";\",\x00", "d;;Hello\r\nx;2;skip\r\nD;0;bad\r\n\r\n"),
+    (b"|\0\0\x01", "D|2|||uni||128512||0123456789012\n"),
+    (b";\",\x00", "\ufeffD;1;\u0142\u017c;\"x;y\"\n"),
+]
+
+
+def parameter_files():
+    folder = HERE / "parameter_record" / "corpus"
+    clean(folder)
+    for i, (settings, text) in enumerate(PARAMETER_FILES):
+        encoding = "utf-16" if i == 3 else "cp1250"
+        (folder / f"records_{i}.par").write_bytes(settings + text.lstrip("\ufeff").encode(encoding))
+
+
+REGISTRY_FILES = [
+    '[SOFTWARE\\Molvera\\Verolant\\20261214101500_001]\n"Language"="PL"\n"IniPathType"=dword:00000002\n',
+    '[A]\n@="default"\n"quoted \\"name\\""="line\\nbreak"\n[A\\B\\C]\n"n"=dword:ffffffff\n; note\nbad line\n',
+]
+
+
+def settings_files():
+    ini = HERE / "settings" / "ini_corpus"
+    clean(ini)
+    shutil.copy(FIXTURES / "ini" / "settings.ini", ini / "settings.ini")
+    (ini / "crlf.ini").write_bytes(b"; top\r\n[Parameters]\r\nDividingChar=;\r\nx = $1F \r\n[parameters]\r\ny=1,5\r\n")
+    registry = HERE / "settings" / "registry_corpus"
+    clean(registry)
+    for i, text in enumerate(REGISTRY_FILES):
+        (registry / f"HKCU_{i}.ini").write_text(text, encoding="utf-8")
+
+
+def status_answers():
+    folder = HERE / "status_answer" / "corpus"
+    clean(folder)
+    line1 = b"\x02030,0,0,1245,000,0,0,0,000,0,0,0\x03\r\n"
+    line2 = b"\x02000,0,0,0,0,2,4,0,00000000,1,000\x03\r\n"
+    line3 = b"\x021234,0\x03\r\n"
+    (folder / "zpl_taken").write_bytes(b"\x00" + line1.replace(b"\r\n", b"\n") + line2.replace(b"\r\n", b"\n") + line3)
+    (folder / "zpl_waiting").write_bytes(b"\x00" + line1 + line2.replace(b",0,00000000", b",1,00000003") + line3)
+    (folder / "r110pax4").write_bytes(b"\x01" + line1 + line2)
+    (folder / "dpl").write_bytes(b"\x02" + b"NNNNNNNN\r" + b"YNNNNNNN\r")
+    (folder / "tspl").write_bytes(b"\x03" + b"@@@@\r\n" + b"@@@A\r\n")
+
+
+def clipboard_texts():
+    folder = HERE / "clipboard" / "corpus"
+    clean(folder)
+    labels = FIXTURES / "labels"
+    parts = components((labels / "full.xml").read_text(encoding="utf-8"))
+    parts += components((labels / "truetype.xml").read_text(encoding="utf-8"))
+    head = '<?xml version="1.0" encoding="UTF-8"?>\n<VerolantClipboard version="1.0" type="VerolantLabel"><Components>'
+    tail = "</Components></VerolantClipboard>\n"
+    for i, component in enumerate(parts):
+        (folder / f"object_{i}.xml").write_text(head + component + tail, encoding="utf-8")
+    (folder / "all.xml").write_text(head + "".join(parts[:4]) + tail, encoding="utf-8")
+
+
 if __name__ == "__main__":
     formulas()
     object_records()
     label_files()
+    rich_texts()
+    pictures()
+    delimited_texts()
+    workbooks()
+    parameter_files()
+    settings_files()
+    status_answers()
+    clipboard_texts()

@@ -4,7 +4,8 @@
 #
 #   scripts/fuzz.sh TARGET SECONDS
 #
-# TARGET is formula, object_record or label_file (or the program's name, formula_fuzz ...).
+# TARGET is one of the names in the case list below (or the program's name, formula_fuzz ...);
+# "all" only builds every program.
 # The run goes on after a crash: every crash, hang and memory exhaustion is written to
 # build-fuzz/artifacts/TARGET/ and counted. New inputs the fuzzer finds go to
 # build-fuzz/corpus/TARGET/; the seeds under fuzz/ stay as they are. Environment: JOBS
@@ -12,17 +13,36 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
-  echo "usage: scripts/fuzz.sh formula|object_record|label_file SECONDS" >&2
+targets="formula object_record label_file rtf picture delimited_text workbook parameter_record ini_file registry
+status_answer label_clipboard"
+usage() {
+  echo "usage: scripts/fuzz.sh TARGET SECONDS   (TARGET: $(echo $targets | sed 's/ /, /g'))" >&2
+  echo "       scripts/fuzz.sh all               (builds every program, runs none)" >&2
   exit 2
+}
+if [ "${1:-}" = all ] && [ $# -eq 1 ]; then
+  target=all
+elif [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
+  usage
+else
+  target=${1%_fuzz}
+  seconds=$2
 fi
-target=${1%_fuzz}
-seconds=$2
 case "$target" in
+  all) ;;
   formula) seeds=fuzz/formula/corpus options=(-max_len=4096 -timeout=5) ;;
   object_record) seeds=fuzz/model/corpus options=(-max_len=4096 -timeout=5) ;;
   label_file) seeds=fuzz/document/corpus options=(-max_len=65536 -timeout=10) ;;
-  *) echo "unknown fuzz target: $1 (formula, object_record, label_file)" >&2; exit 2 ;;
+  rtf) seeds=fuzz/rtf/corpus options=(-max_len=16384 -timeout=5) ;;
+  picture) seeds=fuzz/picture/corpus options=(-max_len=65536 -timeout=10 -rss_limit_mb=2560) ;;
+  delimited_text) seeds=fuzz/delimited_text/corpus options=(-max_len=16384 -timeout=5) ;;
+  workbook) seeds=fuzz/workbook/corpus options=(-max_len=65536 -timeout=10) ;;
+  parameter_record) seeds=fuzz/parameter_record/corpus options=(-max_len=4096 -timeout=5) ;;
+  ini_file) seeds=fuzz/settings/ini_corpus options=(-max_len=16384 -timeout=5) ;;
+  registry) seeds=fuzz/settings/registry_corpus options=(-max_len=16384 -timeout=5) ;;
+  status_answer) seeds=fuzz/status_answer/corpus options=(-max_len=4096 -timeout=5) ;;
+  label_clipboard) seeds=fuzz/clipboard/corpus options=(-max_len=16384 -timeout=10) ;;
+  *) echo "unknown fuzz target: $1" >&2; usage ;;
 esac
 program=${target}_fuzz
 
@@ -56,8 +76,10 @@ mkdir -p build-fuzz
     cmake -S . -B build-fuzz -G Ninja -DVEROLANT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
           -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}"
   fi
-  cmake --build build-fuzz -j"${JOBS:-4}" --target formula_fuzz object_record_fuzz label_file_fuzz
+  # Every program in one build call: the libraries they share are built once.
+  cmake --build build-fuzz -j"${JOBS:-4}" --target $(for t in $targets; do echo "${t}_fuzz"; done)
 ) 9>build-fuzz/.build-lock
+if [ "$target" = all ]; then exit 0; fi
 
 corpus=build-fuzz/corpus/$target
 artifacts=build-fuzz/artifacts/$target
