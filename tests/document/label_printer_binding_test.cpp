@@ -162,7 +162,11 @@ TEST_F(LabelPrinterBindingTest, ThePortComesFromIniFileOrEnvironmentInThatOrderO
        "TCP_envhost",
        "TCP_envhost",
        "COM7:"},
-      {"VLOPORTNAME and PortWithLabel", {"[Settings]", "PortWithLabel=1"}, "COM2:", "/tmp/job.prn", "/tmp/job.prn",
+      {"VLOPORTNAME and PortWithLabel",
+       {"[Settings]", "PortWithLabel=1"},
+       "COM2:",
+       "/tmp/job.prn",
+       "/tmp/job.prn",
        "COM2:"},
   };
   for (const Case& c : cases) {

@@ -155,8 +155,7 @@ TEST_F(CommandLinePrintOutcome, PeelOffWaitOnAPortWithoutStatusPrintsWithAWarnin
   const TRun run = Run(Root + "/label.xml;D;2;Hello", Port);
   ASSERT_TRUE(run.Finished) << "the print waited for a status a file cannot give";
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-  EXPECT_TRUE(run.Errors.contains("warning") && run.Errors.contains("peel-off wait") &&
-              run.Errors.contains(Port))
+  EXPECT_TRUE(run.Errors.contains("warning") && run.Errors.contains("peel-off wait") && run.Errors.contains(Port))
       << run.Errors.toStdString();
   // Said once for the job, not once for every label.
   EXPECT_EQ(run.Errors.count("peel-off wait"), 1) << run.Errors.toStdString();

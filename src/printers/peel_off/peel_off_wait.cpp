@@ -73,8 +73,9 @@ QString PeelOffStatusUnavailable(TPrinterPort& port, TPrinters model) {
   if (StatusLanguageOf(model) == TStatusLanguage::None)
     return QStringLiteral("the printer model has no status query, so it cannot say when a label was peeled off");
   if (!StatusChannelOf(port))
-    return QStringLiteral("the port %1 cannot answer status questions (a file or a print queue), so it cannot say "
-                          "when a label was peeled off")
+    return QStringLiteral(
+               "the port %1 cannot answer status questions (a file or a print queue), so it cannot say "
+               "when a label was peeled off")
         .arg(port.PortName());
   return QString();
 }
@@ -98,8 +99,8 @@ bool RunWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSetting
       } catch (...) {
         const QString reason = CurrentErrorText();
         if (unattended)
-          throw EMyException(QStringLiteral("the printer could not be asked whether the label was peeled off: %1")
-                                 .arg(reason));
+          throw EMyException(
+              QStringLiteral("the printer could not be asked whether the label was peeled off: %1").arg(reason));
         reachable = false;
         hooks.ShowError(reason);
       }

@@ -122,6 +122,36 @@ TEST(PeelOffWait, EachFamilyIsAskedInItsLanguage) {
   EXPECT_EQ(tsc.Questions, QList<QByteArray>{"\x1b!S"});
 }
 
+// Without windows nobody can cancel: what the window would ask again for ever ends the wait.
+TEST(PeelOffWait, UnattendedAsksNothingNobodyCanAnswer) {
+  // A silent printer ends the wait after one question, whatever its family.
+  for (TPrinters model : {pmCLP621, pmZebZM400, pmTSCTE210}) {
+    TScriptedChannel silent({});
+    TCountingHooks counting;
+    EXPECT_THROW(RunUnattendedPeelOffWait(&silent, model, {0, 1000}, counting.Hooks()), EMyException);
+    EXPECT_EQ(silent.Questions.size(), 1);
+  }
+  // So does one that cannot be reached.
+  TScriptedChannel unreachable({DplTaken});
+  unreachable.FailConnect = true;
+  TCountingHooks counting;
+  EXPECT_THROW(RunUnattendedPeelOffWait(&unreachable, pmCLP621, {0, 1000}, counting.Hooks()), EMyException);
+
+  // A paused or waiting printer answers: it is asked on until the label is taken.
+  TScriptedChannel answering({DplWaiting, DplWaiting, DplTaken});
+  EXPECT_TRUE(RunUnattendedPeelOffWait(&answering, pmCLP621, {0, 100}, counting.Hooks()));
+  EXPECT_EQ(answering.Questions.size(), 3);
+
+  // No channel, or a model without a status language: the label goes on, and says why.
+  TCountingHooks told;
+  EXPECT_TRUE(RunUnattendedPeelOffWait(nullptr, pmCLP621, {0, 1000}, told.Hooks()));
+  TScriptedChannel datamax({DplTaken});
+  EXPECT_TRUE(RunUnattendedPeelOffWait(&datamax, pmDmaxTitan, {0, 1000}, told.Hooks()));
+  EXPECT_TRUE(datamax.Questions.isEmpty());
+  EXPECT_EQ(told.Errors.size(), 2);
+  EXPECT_EQ(told.Steps, 0);
+}
+
 // ---- the wait in front of a real job ----
 
 // A DPL printer that answers SOH "A" with the next answer of its script (the last one
