@@ -22,7 +22,8 @@ QImage WhiteBitmap(const QSize& size) {
 
 }  // namespace
 
-double TText::TextScale(int hDotSize, double zoom) { return hDotSize * (SurfaceDPIAtZoom1 / 105.0) * zoom; }
+// The model's scale is the target's resolution over 203: the surface at this zoom.
+double TText::TextScale(double zoom) { return SurfaceDPIAtZoom1 * zoom / 203.0; }
 
 IObModelText* TText::TextModel() const { return dynamic_cast<IObModelText*>(ObiektModel()); }
 
@@ -34,8 +35,7 @@ void TText::PaintObject(QPainter& painter) {
   if (ObiektModel()->GetParser()) ObiektModel()->SetFText(ObiektModel()->ParseTxt(ObiektModel()->GetValueDefinition()));
   const QString shown = ReplaceLeadingZeros(ObiektModel()->GetFText(), filler);
   QImage bitmap = WhiteBitmap(size());
-  const int hDotSize = ThermalChild() ? ThermalChild()->ThermalLabel().FHDotSize : 1;
-  text->PaintText(bitmap, TextScale(hDotSize, Zoom()), shown);
+  text->PaintText(bitmap, TextScale(Zoom()), shown);
   painter.drawImage(0, 0, bitmap);
 }
 

@@ -14,9 +14,9 @@ class TText : public TThermalObject {
 
  public:
   using TThermalObject::TThermalObject;
-  // The enlargement of the printer font on the surface: the label's horizontal dot size
-  // times 203.2 / 105 times the zoom.
-  static double TextScale(int hDotSize, double zoom);
+  // The scale the text model draws the surface at: its resolution at this zoom over 203, the
+  // same measure the printers' pictures use (dpi / 203).
+  static double TextScale(double zoom);
 
  protected:
   void PaintObject(QPainter& painter) override;

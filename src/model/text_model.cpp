@@ -18,9 +18,11 @@
 #include "model/screen_font_stand_in.h"
 #include "model/xml_fields.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -53,8 +55,9 @@ QString DelphiTrim(const QString& text) {
 
 // Draws text with its cell's top-left corner at the field's corner that the orientation
 // turns to the top-left: the text reads clockwise turned by 0, 90, 180 or 270 degrees.
+// baseline: how far below the cell's top the text stands; negative: the font's ascent.
 void DrawOrientedText(QPainter& painter, const QFont& font, const QString& text, TFontOrientation orientation,
-                      int width, int height) {
+                      int width, int height, int baseline = -1) {
   painter.save();
   switch (orientation) {
     case fo90:
@@ -73,7 +76,7 @@ void DrawOrientedText(QPainter& painter, const QFont& font, const QString& text,
       break;
   }
   painter.setFont(font);
-  painter.drawText(QPointF(0, QFontMetrics(font).ascent()), text);
+  painter.drawText(QPointF(0, baseline >= 0 ? baseline : QFontMetrics(font).ascent()), text);
   painter.restore();
 }
 
@@ -247,8 +250,21 @@ int TTextModel::GetZebraTextSizeInDots(const QString& text, TPrinterFonts font, 
 // ---- drawing ----
 
 QFont TTextModel::CreateFontHandle(double scale) {
-  if (IPrinterMediator* mediator = GetPrinterMediator())
-    if (std::optional<QFont> font = mediator->CreateFontHandle(*this, scale, 96)) return *font;
+  if (IPrinterMediator* mediator = GetPrinterMediator()) {
+    // The drivers size their imitation fonts for the design surface at the label's zoom
+    // (the scale reaches few of them): asked for that surface, the font is then scaled to the
+    // resolution wanted, so a text prints as large at 600 dpi as at 203 and at any zoom.
+    const double zoom = GetZoom() > 0 ? GetZoom() : 1.0;
+    const double surfaceScale = zoom * SurfaceDPI / ScreenFontDPI;
+    if (std::optional<QFont> font = mediator->CreateFontHandle(*this, surfaceScale, 96)) {
+      const double toTarget = scale / surfaceScale;
+      if (std::abs(toTarget - 1.0) > 1e-9) {
+        const int pixels = QFontInfo(*font).pixelSize();
+        font->setPixelSize(std::max(1, static_cast<int>(Delphi::Round(pixels * toTarget))));
+      }
+      return *font;
+    }
+  }
   return StandInScreenFont(FPrinterFont, FFontHeight, FFontWidth, ScreenFontDPI * scale);
 }
 
@@ -260,26 +276,32 @@ void TTextModel::PaintOriented(QImage& bitmap, double scale, const QString& text
   if (bitmap.isNull()) return;
   const QColor color = ColorFromTColor(GetColor());
   const double zoom = GetZoom() > 0 ? GetZoom() : 1.0;
+  // scale is the target's resolution over ScreenFontDPI, for the screen and the printers alike.
+  const double targetDPI = scale * ScreenFontDPI;
 
   if (OnZebraPrinter() && FPrinterFont != pfTrueType) {
     // The imitation font only suggests the glyphs: the text is stretched to the extent the
-    // printer's resident font really takes.
+    // printer's resident font really takes. Its glyphs rise from a baseline four fifths down
+    // the cell to near the cell's top, so the imitation's em, from a little above its tallest
+    // glyphs to its baseline and the usual descent, is drawn into the cell likewise.
     int dotsWidth = 0;
     int dotsHeight = 0;
     GetZebraTextSizeInDots(text, FPrinterFont, dotsWidth, dotsHeight);
     const QFont font = CreateFontHandle(scale);
     const QFontMetrics metrics(font);
+    const int em = std::max(1, QFontInfo(font).pixelSize());
     int workWidth = std::max(1, TextAdvance(font, metrics, text));
-    int workHeight = std::max(1, metrics.height());
+    int workHeight = std::max(1, static_cast<int>(Delphi::Round(em * 0.95)));
     if (IsQuarterTurned(orientation)) std::swap(workWidth, workHeight);
     QImage work(workWidth, workHeight, QImage::Format_ARGB32);
     work.fill(Qt::white);
     {
       QPainter painter(&work);
       painter.setPen(color);
-      DrawOrientedText(painter, font, text, orientation, workWidth, workHeight);
+      DrawOrientedText(painter, font, text, orientation, workWidth, workHeight,
+                       static_cast<int>(Delphi::Round(em * 0.76)));
     }
-    const double factor = zoom * SurfaceDPI * scale / PrinterDPI();
+    const double factor = targetDPI / PrinterDPI();
     int targetWidth = static_cast<int>(Delphi::Round(factor * dotsWidth));
     int targetHeight = static_cast<int>(Delphi::Round(factor * dotsHeight));
     if (IsQuarterTurned(orientation)) std::swap(targetWidth, targetHeight);
@@ -291,13 +313,44 @@ void TTextModel::PaintOriented(QImage& bitmap, double scale, const QString& text
 
   QFont font = CreateFontHandle(scale);
   if (!(OnZebraPrinter() && FPrinterFont == pfTrueType)) {
-    const int extra = GapExtraPixels(FGap, zoom);
+    // The gap is in surface pixels at the zoom; at another resolution it grows with the font.
+    const int extra = static_cast<int>(Delphi::Round(GapExtraPixels(FGap, zoom) * targetDPI / (SurfaceDPI * zoom)));
     if (extra != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, extra);
   }
   bitmap.fill(Qt::white);
+  // The text's own extent at the target; its field is that extent unless the text was laid
+  // out for a printer of another family (a label moved to another printer keeps its fields):
+  // then the text is stretched into its field, as large as it was designed.
+  const QFontMetrics metrics(font);
+  int workWidth = std::max(1, TextAdvance(font, metrics, text));
+  int workHeight = std::max(1, metrics.height());
+  if (IsQuarterTurned(orientation)) std::swap(workWidth, workHeight);
+  const auto near = [](int a, int b) { return std::abs(a - b) <= std::max(2, b / 8); };
+  if (near(workWidth, bitmap.width()) && near(workHeight, bitmap.height())) {
+    QPainter painter(&bitmap);
+    painter.setPen(color);
+    DrawOrientedText(painter, font, text, orientation, bitmap.width(), bitmap.height());
+    return;
+  }
+  // Such a field is a resident font's cell: the imitation's em fills it as on a ZPL II printer
+  // (above), drawn at about the field's height so that little is stretched.
+  const int cell = IsQuarterTurned(orientation) ? bitmap.width() : bitmap.height();
+  font.setPixelSize(std::max(1, static_cast<int>(Delphi::Round(cell / 0.95))));
+  const int em = std::max(1, QFontInfo(font).pixelSize());
+  workWidth = std::max(1, TextAdvance(font, QFontMetrics(font), text));
+  workHeight = std::max(1, static_cast<int>(Delphi::Round(em * 0.95)));
+  if (IsQuarterTurned(orientation)) std::swap(workWidth, workHeight);
+  QImage work(workWidth, workHeight, QImage::Format_ARGB32);
+  work.fill(Qt::white);
+  {
+    QPainter painter(&work);
+    painter.setPen(color);
+    DrawOrientedText(painter, font, text, orientation, workWidth, workHeight,
+                     static_cast<int>(Delphi::Round(em * 0.76)));
+  }
   QPainter painter(&bitmap);
-  painter.setPen(color);
-  DrawOrientedText(painter, font, text, orientation, bitmap.width(), bitmap.height());
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(bitmap.rect(), work);
 }
 
 QImage TTextModel::RenderHorizontal(double adpi, bool oneBit) {
