@@ -19,6 +19,7 @@
 #include "document/thermal_label.h"
 #include "app/my_application.h"
 #include "support/designer_test_env.h"
+#include "support/saved_label.h"
 #include "support/test_env.h"
 
 namespace {
@@ -40,20 +41,6 @@ void Drag(QWidget* target, const QPoint& from, const QPoint& to, Qt::KeyboardMod
 
 QRect MM(const TThermalObject* object) {
   return QRect(object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM());
-}
-
-// What the saved file says of one component: LeftMM, TopMM, WidthMM, HeightMM.
-QString SavedBounds(const QString& file, const QString& name) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,zlib,xml.etree.ElementTree as E\n"
-                           "root=E.fromstring(zlib.decompress(open(sys.argv[1],'rb').read()))\n"
-                           "for c in root.iter('Component'):\n"
-                           "  if c.findtext('ObjectName')==sys.argv[2]:\n"
-                           "    print(' '.join(c.findtext(k) for k in ('LeftMM','TopMM','WidthMM','HeightMM')))\n",
-                           file, name});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
-  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 class EditingEngines : public ::testing::TestWithParam<bool> {};
