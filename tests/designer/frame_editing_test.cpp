@@ -188,3 +188,31 @@ TEST(SelectionFrames, AFastFramePressOnAHandleWithTwoSelectedMovesBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resize whose release went elsewhere (the pointer left the window, a dialog took the
+// mouse) ends at the next press and changes nothing; a later move over the object without
+// a button held resizes nothing either.
+TEST(SelectionFrames, APressAfterALostReleaseEndsTheResizeChangingNothing) {
+  TTwoSelected label(false);
+  ASSERT_TRUE(label.Title && label.Serial);
+  label.Window->AddToSelected(label.Serial, true);
+  const QRect before = label.Serial->geometry();
+  QWidget* south = label.Serial->Frame()->Handle(hkS);
+  Send(south, QEvent::MouseButtonPress, {2, 2});
+  Send(south, QEvent::MouseMove, {2, -20});
+  ASSERT_TRUE(label.Window->ObjectDragRunning());
+
+  Send(label.Window->PaintBoxPanel(), QEvent::MouseButtonPress, {700, 300});
+  Send(label.Window->PaintBoxPanel(), QEvent::MouseButtonRelease, {700, 300});
+  EXPECT_FALSE(label.Window->ObjectDragRunning());
+  QMouseEvent hover(QEvent::MouseMove, QPointF(5, 2), QPointF(label.Serial->mapToGlobal(QPoint(5, 2))), Qt::NoButton,
+                    Qt::NoButton, {});
+  QApplication::sendEvent(label.Serial, &hover);
+  Send(label.Serial, QEvent::MouseButtonRelease, {5, 2});
+  EXPECT_EQ(label.Serial->geometry(), before);
+  EXPECT_TRUE(label.Window->DragOutlines() == nullptr || label.Window->DragOutlines()->Outlines().empty());
+}
+
+}  // namespace

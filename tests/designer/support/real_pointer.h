@@ -88,7 +88,11 @@ inline bool XDo(const QStringList& commands, int releases, int keyReleases = 0) 
   xdotool.start(QStringLiteral("xdotool"), commands);
   if (!xdotool.waitForStarted(10000)) return false;
   if (!QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 30000)) return false;
-  if (xdotool.exitCode() != 0) return false;
+  if (xdotool.exitCode() != 0) {
+    ADD_FAILURE() << "xdotool " << commands.join(QLatin1Char(' ')).toStdString() << ": "
+                  << xdotool.readAllStandardError().toStdString();
+    return false;
+  }
   return QTest::qWaitFor([&] { return delivered->Releases >= wantReleases && delivered->KeyReleases >= wantKeys; },
                          30000);
 }
