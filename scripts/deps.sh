@@ -20,7 +20,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils
   # independent checkers used by tests
-  libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xauth x11-utils unrtf poppler-utils
+  libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
   # a throw-away database server for the print run's concurrency test (scripts/private_postgres.sh)
   postgresql
   # the ZPL II renderer of the driver tests runs on Node.js (installed below with npm)

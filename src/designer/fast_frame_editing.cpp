@@ -43,10 +43,10 @@ void TThermalObject::FastFramePress(QMouseEvent* event) {
   // Handles count only on the one selected object; with others selected too a press on
   // a handle moves them all.
   const THandleKind handle = selected && window->Selected().size() < 2 ? FastHandleAt(local, size()) : hkNone;
+  // The object keeps its place in the drawing: what lies over it stays over it.
   if (!selected) {
     window->DeselectAll();
     window->AddToSelected(this, false);
-    raise();
   }
   if (handle == hkNone)
     window->ObjectMouseDown(this, mapToParent(local));

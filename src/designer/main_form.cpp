@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -169,6 +170,11 @@ TMDIChild* TMainForm::AddLabelWindow(std::unique_ptr<TMDIChild> window) {
   TMDIChild* child = window.release();
   QMdiSubWindow* sub = FMdiArea->addSubWindow(child);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // The frame's own menu would bind the platform's close keys (Ctrl+F4, Ctrl+W) a second
+  // time, and a key bound twice reaches neither command: the main window's commands hold
+  // every key, closing included.
+  if (QMenu* frameMenu = sub->systemMenu())
+    for (QAction* action : frameMenu->actions()) action->setShortcuts({});
   FitSubWindow(sub);
   connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateMenuItems(); }); });
   sub->show();

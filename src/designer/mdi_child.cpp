@@ -389,6 +389,10 @@ void TMDIChild::keyPressEvent(QKeyEvent* event) {
   Guarded([&] {
     if (event->key() == Qt::Key_Escape) {
       FLabel.FBreakPrinting = true;
+      if (!FSelected.isEmpty()) {
+        DeselectAll();
+        SelectionChanged();
+      }
     } else if (MoveSelectionByKey(event->key(), event->modifiers() & Qt::ShiftModifier)) {
     } else if (event->key() == Qt::Key_F9) {
       if (FMainForm) FMainForm->Printing().RepeatLastLabel(*this);
@@ -396,6 +400,18 @@ void TMDIChild::keyPressEvent(QKeyEvent* event) {
       QWidget::keyPressEvent(event);
     }
   });
+}
+
+void TMDIChild::mousePressEvent(QMouseEvent* event) {
+  // Presses the surface and the objects leave to their parents: the margin around the
+  // label, the rulers and their corner.
+  setFocus(Qt::MouseFocusReason);
+  Guarded([&] {
+    DropLostDrags();
+    DeselectAll();
+  });
+  SelectionChanged();
+  event->accept();
 }
 
 void TMDIChild::changeEvent(QEvent* event) {
@@ -647,6 +663,18 @@ void TMDIChild::EditSelectAllItemClick() {
   DeselectAll();
   for (TThermalObject* object : FObjects) AddToSelected(object, false);
   setUpdatesEnabled(true);
+  SelectionChanged();
+}
+
+TThermalObject* TMDIChild::TopObjectAt(const QPoint& surfacePoint) const {
+  const QObjectList& stacked = FSurface->children();
+  for (auto it = stacked.crbegin(); it != stacked.crend(); ++it) {
+    auto* object = qobject_cast<TThermalObject*>(*it);
+    if (object && HasObject(object) && !object->isHidden() && object->GetSide() == FLabel.Side() &&
+        object->geometry().contains(surfacePoint))
+      return object;
+  }
+  return nullptr;
 }
 
 void TMDIChild::SelectionChanged() { FMainForm->UpdateMenuItems(this); }

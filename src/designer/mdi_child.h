@@ -129,9 +129,13 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   void AddToSelected(TThermalObject* object, bool clear);
   void RemoveFromSelected(TThermalObject* object);
   void DeselectAll();
+  // Selects every object; the main window's commands follow.
   void EditSelectAllItemClick();
   // The main window's commands follow a changed selection.
   void SelectionChanged();
+  // The object the drawing shows on top at a point of the surface: the last shown object of
+  // the label's side there in stacking order. Null on empty surface.
+  TThermalObject* TopObjectAt(const QPoint& surfacePoint) const;
   // False for users who may not change labels.
   bool MayEdit() const;
   void RunObjectSetup(TThermalObject* object);
@@ -203,7 +207,10 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Escape lets go of the selection (and stops a running print); a press beside the label
+  // (the grey margin, a ruler) too.
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -244,6 +251,9 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   TDragOutlines* FDragOutlines = nullptr;
   std::vector<QRect> FMoveOutlines;
   void ShowDragOutlines(const std::vector<QRect>& outlines);
+  // A press means no button is held: a move or resize still running lost its release (the
+  // window lost the mouse meanwhile) and ends here, changing nothing.
+  void DropLostDrags();
   std::unique_ptr<IThObjectModel> NewDrawnModel(TDrawingTool tool, const QRect& band);
   void SetCoordinatesText(const QString& text);
 };

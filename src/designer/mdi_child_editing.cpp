@@ -146,6 +146,7 @@ QPoint Snapped(const TMainForm& main, const QPoint& p, double zoom) {
 }  // namespace
 
 void TMDIChild::PaintBoxMouseDown(Qt::MouseButton button, const QPoint& point) {
+  DropLostDrags();
   DeselectAll();
   if (button != Qt::LeftButton) return;
   const bool drawing = FMainForm->DrawingTool != dtNone && FMainForm->DrawingTool != dtBlocked;
@@ -231,7 +232,24 @@ void TMDIChild::SetCoordinatesText(const QString& text) {
   if (QLabel* coordinates = FMainForm->Coordinates()) coordinates->setText(text);
 }
 
+void TMDIChild::DropLostDrags() {
+  if (FDragging && FBand) FBand->hide();
+  FDragging = false;
+  if (!ObjectDragRunning()) return;
+  TThermalObject* resized = FResize.Object;
+  FResize = TResizeDrag();
+  FObjectDragging = false;
+  FObjectMoved = false;
+  FDragStarts.clear();
+  FMoveOutlines.clear();
+  ShowDragOutlines({});
+  SetCoordinatesText(QString());
+  for (TThermalObject* object : FSelected) object->SetSelectedLook(true, FSelected.size() > 1);
+  if (resized && HasObject(resized)) resized->SetSelectedLook(FSelected.contains(resized), FSelected.size() > 1);
+}
+
 void TMDIChild::ObjectMouseDown(TThermalObject*, const QPoint& surfacePoint) {
+  DropLostDrags();
   FObjectDragging = true;
   FObjectMoved = false;
   FPressPoint = surfacePoint;
@@ -299,6 +317,7 @@ void TMDIChild::ObjectMouseUp() {
 
 void TMDIChild::ObjectResizeDown(TThermalObject* object, THandleKind kind, const QPoint& surfacePoint,
                                  const QPoint& grip) {
+  DropLostDrags();
   if (!object || kind == hkNone || FSelected.size() != 1 || FSelected.front() != object) return;
   const TDesignGrid& grid = FMainForm->Grid;
   const QSize step = grid.SnapToGrid ? QSize(grid.SizeX, grid.SizeY) : QSize(1, 1);

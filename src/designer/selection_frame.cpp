@@ -30,7 +30,24 @@ TSelectionHandle::TSelectionHandle(TSelectionBorder* border, THandleKind kind)
   hide();
 }
 
+void TSelectionHandle::HideLater() {
+  if (!FDragging) {
+    hide();
+    return;
+  }
+  FHideAtRelease = true;
+  update();
+}
+
+void TSelectionHandle::ShowAgain() {
+  FHideAtRelease = false;
+  show();
+  raise();
+  update();
+}
+
 void TSelectionHandle::paintEvent(QPaintEvent*) {
+  if (FHideAtRelease) return;
   QPainter painter(this);
   painter.fillRect(rect(), SelectionHandleColor);
 }
@@ -58,6 +75,10 @@ void TSelectionHandle::mouseReleaseEvent(QMouseEvent* event) {
   if (!window || !FDragging || event->button() != Qt::LeftButton) return;
   FDragging = false;
   window->Guarded([&] { window->ObjectResizeUp(); });
+  if (FHideAtRelease) {
+    FHideAtRelease = false;
+    hide();
+  }
 }
 
 // ---- Frame ----
@@ -88,6 +109,7 @@ void TSelectionBorder::ShowBorder(bool multiSelect) {
     for (QPointer<TSelectionHandle>& handle : FHandles)
       if (handle) handle->setParent(FThObject->parentWidget());
   }
+  FHideAtRelease = false;
   SetMultiSelect(multiSelect);
   setToolTip(FThObject->toolTip());
   UpdateDimensions();
@@ -98,7 +120,12 @@ void TSelectionBorder::ShowBorder(bool multiSelect) {
 
 void TSelectionBorder::HideBorder() {
   SetHiddenHandles(true);
-  hide();
+  if (!FDragging) {
+    hide();
+    return;
+  }
+  FHideAtRelease = true;
+  update();
 }
 
 void TSelectionBorder::SetMultiSelect(bool value) {
@@ -111,12 +138,10 @@ void TSelectionBorder::SetHiddenHandles(bool value) {
   FHiddenHandles = value;
   for (QPointer<TSelectionHandle>& handle : FHandles) {
     if (!handle) continue;
-    if (value) {
-      handle->hide();
-    } else {
-      handle->show();
-      handle->raise();
-    }
+    if (value)
+      handle->HideLater();
+    else
+      handle->ShowAgain();
   }
 }
 
@@ -145,6 +170,7 @@ void TSelectionBorder::MyBringToFront() {
 }
 
 void TSelectionBorder::paintEvent(QPaintEvent*) {
+  if (FHideAtRelease) return;
   QPainter painter(this);
   painter.setPen(QPen(SelectionFrameColor, 1));
   painter.setBrush(Qt::NoBrush);
@@ -166,13 +192,29 @@ void TSelectionBorder::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() != Qt::LeftButton) return;
+  TThermalObject* over = ObjectOverFrameAt(surfacePoint);
   if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
-    window->RemoveFromSelected(FThObject);
+    if (!over)
+      window->RemoveFromSelected(FThObject);
+    else if (window->Selected().contains(over))
+      window->RemoveFromSelected(over);
+    else
+      window->AddToSelected(over, false);
     window->SelectionChanged();
     return;
   }
+  // The object over this one takes the selection; this frame keeps the press until the
+  // release and drags the new selection meanwhile.
   FDragging = true;
-  window->Guarded([&] { window->ObjectMouseDown(FThObject, surfacePoint); });
+  if (over && !window->Selected().contains(over)) window->AddToSelected(over, true);
+  window->Guarded([&] { window->ObjectMouseDown(over ? over : FThObject, surfacePoint); });
+  window->SelectionChanged();
+}
+
+TThermalObject* TSelectionBorder::ObjectOverFrameAt(const QPoint& surfacePoint) const {
+  const TMDIChild* window = Window();
+  TThermalObject* top = window ? window->TopObjectAt(surfacePoint) : nullptr;
+  return top != FThObject ? top : nullptr;
 }
 
 void TSelectionBorder::mouseMoveEvent(QMouseEvent* event) {
@@ -197,14 +239,21 @@ void TSelectionBorder::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !FDragging) return;
   FDragging = false;
   window->Guarded([&] { window->ObjectMouseUp(); });
+  if (FHideAtRelease) {
+    FHideAtRelease = false;
+    hide();
+  }
 }
 
-void TSelectionBorder::mouseDoubleClickEvent(QMouseEvent*) {
+void TSelectionBorder::mouseDoubleClickEvent(QMouseEvent* event) {
   TMDIChild* window = Window();
   // Only administrators and designers open an object's dialog from its frame.
   const TMyApplication* settings = MyApplication();
   const bool designs = !settings || settings->UserLevel == ulAdmin || settings->UserLevel == ulDesigner;
-  if (!window || !designs || FMultiSelect) return;
+  if (!window || !designs || FMultiSelect || window->Selected().size() != 1) return;
+  // The one selected object: the object over this one when the first click chose it.
+  TThermalObject* object = window->Selected().front();
+  if (object != FThObject && object != ObjectOverFrameAt(mapToParent(event->position().toPoint()))) return;
   // The dialog runs modally inside the double click; no later press belongs to it.
-  window->RunObjectSetup(FThObject);
+  window->RunObjectSetup(object);
 }

@@ -3,6 +3,8 @@
 // with eight blue handles on its corners and edge midpoints. Being on top, the frame takes
 // the mouse for its object: dragging it moves the whole selection, dragging a handle
 // resizes the one selected object, a double click opens the object's property dialog.
+// Where another object lies over the frame's object, as the drawing shows it, a press
+// selects and drags that object instead.
 // With several objects selected each frame shows four red corner squares and no handles.
 //
 // Frame and handles are children of the surface, like the object; the object owns its
@@ -27,6 +29,11 @@ class TSelectionHandle : public QWidget {
 
   THandleKind Kind() const { return FKind; }
   TSelectionBorder* Border() const { return FBorder; }
+  // While the button pressed on it is down the handle keeps the mouse: told to hide then,
+  // it stays on screen painting nothing and hides at the release (a hidden widget loses
+  // the rest of its press to whatever lies under the pointer).
+  void HideLater();
+  void ShowAgain();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -38,6 +45,7 @@ class TSelectionHandle : public QWidget {
   TSelectionBorder* FBorder;
   THandleKind FKind;
   bool FDragging = false;
+  bool FHideAtRelease = false;
 };
 
 class TSelectionBorder : public QWidget {
@@ -53,7 +61,8 @@ class TSelectionBorder : public QWidget {
   bool HiddenHandles() const { return FHiddenHandles; }
   TSelectionHandle* Handle(THandleKind kind) const { return FHandles[kind]; }
 
-  // Visible over the object; the handles only while it is the one selected object.
+  // Visible over the object; the handles only while it is the one selected object. Like
+  // the handles, a frame that holds a press hides only at its release.
   void ShowBorder(bool multiSelect);
   void HideBorder();
   void SetMultiSelect(bool value);
@@ -74,10 +83,14 @@ class TSelectionBorder : public QWidget {
 
  private:
   void RefreshHandles();
+  // The object the drawing shows on top at a point of the surface, when it is another one
+  // than the frame's, lying over it.
+  TThermalObject* ObjectOverFrameAt(const QPoint& surfacePoint) const;
 
   TThermalObject* FThObject;
   std::array<QPointer<TSelectionHandle>, 8> FHandles;
   bool FMultiSelect = false;
   bool FHiddenHandles = false;
   bool FDragging = false;
+  bool FHideAtRelease = false;
 };

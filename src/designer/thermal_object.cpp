@@ -204,12 +204,14 @@ QPoint TThermalObject::SurfacePoint(const QMouseEvent* event) const {
 void TThermalObject::mouseMoveEvent(QMouseEvent* event) {
   if (!FThermalChild || !FThermalChild->MayEdit()) return;
   const QPoint point = mapToParent(event->position().toPoint());
+  // Moves and resizes follow the held button only; without it their release went elsewhere.
+  const bool held = event->buttons() & Qt::LeftButton;
   FThermalChild->Guarded([&] {
     if (DrawingToolChosen(FThermalChild))
       FThermalChild->PaintBoxMouseMove(point);
-    else if (FThermalChild->ResizedObject() == this)
+    else if (held && FThermalChild->ResizedObject() == this)
       FThermalChild->ObjectResizeMove(point, event->modifiers() & Qt::ControlModifier);
-    else if (FThermalChild->ObjectDragRunning())
+    else if (held && FThermalChild->ObjectDragRunning())
       FThermalChild->ObjectMouseMove(point, event->modifiers() & Qt::ControlModifier);
     else if (FThermalChild->FastFrames())
       FastFrameHover(event->position().toPoint());

@@ -19,6 +19,7 @@
 #include "document/thermal_label.h"
 #include "app/my_application.h"
 #include "support/designer_test_env.h"
+#include "support/saved_label.h"
 #include "support/test_env.h"
 
 namespace {
@@ -40,20 +41,6 @@ void Drag(QWidget* target, const QPoint& from, const QPoint& to, Qt::KeyboardMod
 
 QRect MM(const TThermalObject* object) {
   return QRect(object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM());
-}
-
-// What the saved file says of one component: LeftMM, TopMM, WidthMM, HeightMM.
-QString SavedBounds(const QString& file, const QString& name) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,zlib,xml.etree.ElementTree as E\n"
-                           "root=E.fromstring(zlib.decompress(open(sys.argv[1],'rb').read()))\n"
-                           "for c in root.iter('Component'):\n"
-                           "  if c.findtext('ObjectName')==sys.argv[2]:\n"
-                           "    print(' '.join(c.findtext(k) for k in ('LeftMM','TopMM','WidthMM','HeightMM')))\n",
-                           file, name});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
-  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 class EditingEngines : public ::testing::TestWithParam<bool> {};
@@ -198,6 +185,34 @@ TEST(SelectionFrames, AFastFramePressOnAHandleWithTwoSelectedMovesBoth) {
   Drag(label.Serial, {50, 10}, {53, 13});
   EXPECT_EQ(label.Serial->pos(), QPoint(18, 72));
   EXPECT_EQ(label.Window->UndoList().Count(), steps);
+}
+
+}  // namespace
+
+namespace {
+
+// A resize whose release went elsewhere (the pointer left the window, a dialog took the
+// mouse) ends at the next press and changes nothing; a later move over the object without
+// a button held resizes nothing either.
+TEST(SelectionFrames, APressAfterALostReleaseEndsTheResizeChangingNothing) {
+  TTwoSelected label(false);
+  ASSERT_TRUE(label.Title && label.Serial);
+  label.Window->AddToSelected(label.Serial, true);
+  const QRect before = label.Serial->geometry();
+  QWidget* south = label.Serial->Frame()->Handle(hkS);
+  Send(south, QEvent::MouseButtonPress, {2, 2});
+  Send(south, QEvent::MouseMove, {2, -20});
+  ASSERT_TRUE(label.Window->ObjectDragRunning());
+
+  Send(label.Window->PaintBoxPanel(), QEvent::MouseButtonPress, {700, 300});
+  Send(label.Window->PaintBoxPanel(), QEvent::MouseButtonRelease, {700, 300});
+  EXPECT_FALSE(label.Window->ObjectDragRunning());
+  QMouseEvent hover(QEvent::MouseMove, QPointF(5, 2), QPointF(label.Serial->mapToGlobal(QPoint(5, 2))), Qt::NoButton,
+                    Qt::NoButton, {});
+  QApplication::sendEvent(label.Serial, &hover);
+  Send(label.Serial, QEvent::MouseButtonRelease, {5, 2});
+  EXPECT_EQ(label.Serial->geometry(), before);
+  EXPECT_TRUE(label.Window->DragOutlines() == nullptr || label.Window->DragOutlines()->Outlines().empty());
 }
 
 }  // namespace
