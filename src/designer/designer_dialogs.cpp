@@ -5,6 +5,12 @@
 #include "app/ui/guarded_application.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/message_box_handler.h"
+#include "designer/thermal_object.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/ob_model_rectangle_intf.h"
+#include "model/ob_model_text_intf.h"
+#include "model/ob_model_text_tt_intf.h"
 
 TModalResult TDesignerDialogs::MessageBox(QWidget* owner, const TMessageBoxRequest& request) {
   return ExecMessageBox(owner, request);
@@ -57,10 +63,50 @@ void TDesignerDialogs::Register(TDesignerDialog kind, TDesignerDialogRunner runn
   FRunners[kind] = std::move(runner);
 }
 
-bool TDesignerDialogs::Has(TDesignerDialog kind) const { return FRunners.count(kind) != 0; }
+bool TDesignerDialogs::Has(TDesignerDialog kind) const {
+  if (kind == TDesignerDialog::ObjectSetup && !FObjectSetupRunners.empty()) return true;
+  return FRunners.count(kind) != 0;
+}
 
 bool TDesignerDialogs::Run(TDesignerDialog kind, const TDesignerDialogContext& context) {
+  if (kind == TDesignerDialog::ObjectSetup) {
+    const TDesignerDialogRunner* runner = ObjectSetupRunner(context.Object);
+    return runner && (*runner)(context);
+  }
   const auto found = FRunners.find(kind);
   if (found == FRunners.end()) return false;
   return found->second(context);
+}
+
+TObjectSetupKind ObjectSetupKindOf(const IThObjectModel* model) {
+  // The interfaces nest (a line is a rectangle, a date field and a counter are printer-font
+  // texts), so the narrower kind is asked first.
+  auto* m = const_cast<IThObjectModel*>(model);
+  if (!m) return TObjectSetupKind::None;
+  if (dynamic_cast<IObModelLine*>(m)) return TObjectSetupKind::Line;
+  if (dynamic_cast<IObModelRectangle*>(m)) return TObjectSetupKind::Rectangle;
+  if (dynamic_cast<IObModelTextTT*>(m)) return TObjectSetupKind::TextTT;
+  if (dynamic_cast<IObModelBarCode*>(m)) return TObjectSetupKind::Barcode;
+  if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(m))
+    return picture->GetIsPictogram() ? TObjectSetupKind::Pictogram : TObjectSetupKind::Picture;
+  if (dynamic_cast<IObModelDateTimeTxt*>(m)) return TObjectSetupKind::DateTime;
+  if (dynamic_cast<IObModelText*>(m)) return TObjectSetupKind::Text;
+  return TObjectSetupKind::None;
+}
+
+void TDesignerDialogs::RegisterObjectSetup(TObjectSetupKind kind, TDesignerDialogRunner runner) {
+  if (kind == TObjectSetupKind::None) return;
+  FObjectSetupRunners[kind] = std::move(runner);
+}
+
+const TDesignerDialogRunner* TDesignerDialogs::ObjectSetupRunner(const TThermalObject* object) const {
+  if (!object) return nullptr;
+  const auto own = FObjectSetupRunners.find(ObjectSetupKindOf(object->ObiektModel()));
+  if (own != FObjectSetupRunners.end()) return &own->second;
+  const auto every = FRunners.find(TDesignerDialog::ObjectSetup);
+  return every != FRunners.end() ? &every->second : nullptr;
+}
+
+bool TDesignerDialogs::HasObjectSetup(const TThermalObject* object) const {
+  return ObjectSetupRunner(object) != nullptr;
 }

@@ -8,6 +8,11 @@
 // answer. The property and setup dialogs are looked up by kind: a dialog registered with
 // Register runs; a kind nobody registered is not available, and the command that needs it
 // is shown disabled.
+//
+// The property dialog of an object (TDesignerDialog::ObjectSetup) is looked up once more by
+// the object's kind: each kind's dialog registers with RegisterObjectSetup at start-up, in
+// any order. An object whose kind has no dialog keeps its defaults when it is drawn, and its
+// Properties command (menu, Return, double click, inspector) is off.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +22,7 @@
 
 #include "app/user_messages.h"
 
+class IThObjectModel;
 class QWidget;
 class TMDIChild;
 class TThermalObject;
@@ -60,6 +66,23 @@ struct TDesignerDialogContext {
 // A registered dialog; true when the user confirmed it.
 using TDesignerDialogRunner = std::function<bool(const TDesignerDialogContext&)>;
 
+// The object kinds as their property dialogs tell them apart.
+enum class TObjectSetupKind {
+  None,       // no model, or a kind the designer does not know
+  Line,       // a line model (also a rectangle model, so it is tested first)
+  Rectangle,  // a rectangle frame
+  Text,       // a printer-font text with its optional counter
+  DateTime,   // a date or time field filled by the printer's clock
+  TextTT,     // a TrueType or rich text
+  Barcode,    // a barcode or RFID tag
+  Picture,    // a picture from a file or a database field
+  Pictogram,  // a hazard pictogram (a picture model marked as pictogram)
+};
+
+// The kind of a model's dialog: lines before rectangles, date fields and counters before
+// plain printer-font texts, pictograms apart from pictures.
+TObjectSetupKind ObjectSetupKindOf(const IThObjectModel* model);
+
 // A file choice: caption, filters in Qt's form ("Labels (*.vlx)"), the filter chosen first
 // (0-based), start folder and file name, and the default suffix for a name typed without one.
 struct TFileDialogRequest {
@@ -93,10 +116,20 @@ class TDesignerDialogs {
                                             const QString& value);
 
   void Register(TDesignerDialog kind, TDesignerDialogRunner runner);
+  // For ObjectSetup: true when any object kind has a dialog.
   bool Has(TDesignerDialog kind) const;
-  // Runs a registered dialog; false (nothing shown) for a kind nobody registered.
+  // Runs a registered dialog; false (nothing shown) for a kind nobody registered. ObjectSetup
+  // runs the dialog of the object's kind, else one registered for every kind with Register.
   bool Run(TDesignerDialog kind, const TDesignerDialogContext& context);
 
+  // The property dialog of one object kind.
+  void RegisterObjectSetup(TObjectSetupKind kind, TDesignerDialogRunner runner);
+  // True when the object's kind has a property dialog (its own, or one for every kind).
+  bool HasObjectSetup(const TThermalObject* object) const;
+
  private:
+  const TDesignerDialogRunner* ObjectSetupRunner(const TThermalObject* object) const;
+
   std::map<TDesignerDialog, TDesignerDialogRunner> FRunners;
+  std::map<TObjectSetupKind, TDesignerDialogRunner> FObjectSetupRunners;
 };

@@ -366,7 +366,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
   }
   Action("EditSelectAllItem")->setEnabled(active != nullptr);
   Action("EditPropertiesItem")
-      ->setEnabled(active && active->Selected().size() == 1 && Dialogs().Has(TDesignerDialog::ObjectSetup));
+      ->setEnabled(active && active->Selected().size() == 1 && Dialogs().HasObjectSetup(active->Selected().first()));
   DPIPanel()->clear();
   SidePanel()->clear();
   const TMyIniFile* ini = GetIniFile();

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "app/language.h"
+#include "designer/designer_dialogs.h"
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
 #include "document/thermal_label.h"
@@ -224,6 +225,7 @@ TfrmKolejnosc::TfrmKolejnosc(QWidget* owner, TMDIChild& childWin) : TLocalizedFo
   int number = 0;
   for (TThermalObject* object : ChildWin.Objects()) Lists.Add(DescribeObject(object, ++number, context));
   FillRows();
+  SettingsBtn->setEnabled(false);  // until a row of a kind with a dialog is chosen
   FinishCreate();
 }
 
@@ -278,7 +280,10 @@ void TfrmKolejnosc::SelectRow(int row) { ListView->selectRow(row); }
 
 void TfrmKolejnosc::RowSelected() {
   const int row = SelectedRow();
-  if (row < 0 || row >= static_cast<int>(Lists.ObjectList().size())) return;
+  const bool valid = row >= 0 && row < static_cast<int>(Lists.ObjectList().size());
+  // Only an object whose kind has a property dialog offers it.
+  SettingsBtn->setEnabled(valid && ChildWin.Dialogs().HasObjectSetup(Lists.ObjectList()[row]->Object));
+  if (!valid) return;
   TThermalObject* object = Lists.ObjectList()[row]->Object;
   ChildWin.AddToSelected(object, true);
   ChildWin.SelectionChanged();
@@ -314,6 +319,7 @@ void TfrmKolejnosc::SettingsBtnClick() {
   const int row = SelectedRow();
   if (row < 0 || row >= static_cast<int>(Lists.ObjectList().size())) return;
   TObiektOpis& d = *Lists.ObjectList()[row];
+  if (!ChildWin.Dialogs().HasObjectSetup(d.Object)) return;
   ChildWin.RunObjectSetup(d.Object);
   d = DescribeObject(d.Object, d.Number, Context());
   ShowRow(row);

@@ -108,7 +108,7 @@ TThermalObject* TMDIChild::AddDrawnObject(TDrawingTool tool, const QRect& band) 
   if (tool == dtTextTT) FMainForm->NewTextTTCreated = true;
   // The kind's dialog decides; a kind without a registered dialog keeps its defaults.
   bool accepted = true;
-  if (!ToolNeedsNoSetup(tool) && Dialogs().Has(TDesignerDialog::ObjectSetup)) {
+  if (!ToolNeedsNoSetup(tool) && Dialogs().HasObjectSetup(object)) {
     try {
       accepted = object->Setup(false);
     } catch (...) {

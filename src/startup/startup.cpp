@@ -24,6 +24,7 @@
 #include "designer/parameter_map_dialog.h"
 #include "designer/user_dialogs.h"
 #include "designer/user_print_permission.h"
+#include "dialogs/object_setup_openers.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "model/barcode_model_kind.h"
@@ -173,6 +174,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     RegisterObjectCommandDialogs(mainForm->Dialogs());
     RegisterGridDialog(mainForm->Dialogs(), *mainForm);
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
+    RegisterObjectSetupDialogs(mainForm->Dialogs());
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include "designer/barcode_object.h"
 #include "designer/bitmap_picture_object.h"
 #include "designer/mdi_child.h"
+#include "designer/object_inspector.h"
 #include "designer/ruler.h"
 #include "designer/thermal_object_kinds.h"
 #include "document/thermal_label.h"
@@ -463,6 +465,49 @@ TEST(DesignObjects, PropertiesOpenTheRegisteredDialogOfTheOneSelectedObject) {
   window->AddToSelected(window->GetObject("Serial"), false);
   window->SelectionChanged();
   EXPECT_FALSE(properties->isEnabled()) << "two objects selected";
+}
+
+TEST(DesignObjects, EachKindOpensItsOwnDialogAndAKindWithoutOneHasNoPropertiesCommand) {
+  TDesignerUnderTest designer;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  const struct {
+    const char* Name;
+    TObjectSetupKind Kind;
+  } cases[] = {{"Title", TObjectSetupKind::Text},      {"Serial", TObjectSetupKind::Text},
+               {"Packed", TObjectSetupKind::DateTime}, {"Code128", TObjectSetupKind::Barcode},
+               {"Frame", TObjectSetupKind::Rectangle}, {"Rule", TObjectSetupKind::Line}};
+  for (const auto& c : cases) EXPECT_EQ(ObjectSetupKindOf(window->GetObject(c.Name)->ObiektModel()), c.Kind) << c.Name;
+
+  // Only lines have a dialog: the rectangle (a line's base kind) does not borrow it.
+  QStringList opened;
+  designer.Dialogs->RegisterObjectSetup(TObjectSetupKind::Line, [&](const TDesignerDialogContext& context) {
+    opened.append(context.Object->ObjectName());
+    return true;
+  });
+  QAction* properties = designer.MainForm->Action("EditPropertiesItem");
+  for (const char* name : {"Rule", "Frame", "Title"}) {
+    window->AddToSelected(window->GetObject(name), true);
+    window->SelectionChanged();
+    EXPECT_EQ(properties->isEnabled(), QString(name) == "Rule") << name;
+    properties->trigger();
+  }
+  window->RunObjectSetup(window->GetObject("Frame"));  // a double click on it
+  EXPECT_EQ(opened, QStringList{"Rule"});
+  EXPECT_TRUE(window->Modified());
+
+  // The inspector offers the dialog for the line's row only.
+  TfrmKolejnosc inspector(nullptr, *window);
+  inspector.SelectRow(8);  // Frame
+  EXPECT_FALSE(inspector.SettingsBtn->isEnabled());
+  inspector.SelectRow(9);  // Rule
+  EXPECT_TRUE(inspector.SettingsBtn->isEnabled());
+
+  // A drawn text keeps its defaults: no dialog runs for it and it is added.
+  const int before = window->ObjectCount();
+  ASSERT_NE(window->AddDrawnObject(dtText, QRect(10, 10, 80, 30)), nullptr);
+  EXPECT_EQ(window->ObjectCount(), before + 1);
+  EXPECT_EQ(opened, QStringList{"Rule"});
 }
 
 }  // namespace

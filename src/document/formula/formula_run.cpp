@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/delphi_rtl.h"
+#include "document/formula/formula_stopped.h"
 #include "document/formula/art_formula.h"
 #include "document/formula/formula_builtins.h"
 #include "document/formula/formula_runtime.h"
@@ -231,8 +232,8 @@ void TArtFormula::RunProgram(TCalcArray* vals) {
   };
   while (pc < n) {
     if (++steps > InstructionBudget)
-      throw FormulaException(QStringLiteral("The formula was stopped after %1 steps: it does not end (endless loop?)")
-                                 .arg(InstructionBudget));
+      throw FormulaStopped(QStringLiteral("The formula was stopped after %1 steps: it does not end (endless loop?)")
+                               .arg(InstructionBudget));
     const quint16 op = code[pc++];
     switch (op) {
       case kNumber: {

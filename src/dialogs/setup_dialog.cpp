@@ -1,0 +1,91 @@
+#include "dialogs/setup_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+
+#include "app/language.h"
+#include "app/system_routines.h"
+#include "app/user_messages.h"
+#include "base/my_exception.h"
+#include "dialogs/setup_lengths.h"
+
+TSetupDialog::TSetupDialog(QWidget* parent) : TLocalizedForm(parent) {}
+
+QString TSetupDialog::GroupCaption(const QString& key) { return u' ' + GetLangText(key) + u' '; }
+
+QString TSetupDialog::EditCaption(const QString& key) { return GetLangText(key) + u':'; }
+
+QDialogButtonBox* TSetupDialog::NewButtons() {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  OKBtn = buttons->button(QDialogButtonBox::Ok);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->setText(QStringLiteral("OK"));
+  OKBtn->setDefault(true);
+  CancelBtn = buttons->button(QDialogButtonBox::Cancel);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // A memo takes Return for its lines; Ctrl+Return still confirms.
+  for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), this);
+    connect(shortcut, &QShortcut::activated, OKBtn, &QPushButton::click);
+  }
+  return buttons;
+}
+
+QLineEdit* TSetupDialog::NewLengthEdit(const QString& name) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(name);
+  edit->setMaxLength(5);
+  return edit;
+}
+
+int TSetupDialog::ReadLength(QLineEdit* edit, int minimumTenths) const {
+  const std::optional<double> mm = ReadMillimetres(edit->text());
+  if (!mm || TenthsOf(*mm) > MaxLengthTenths) {
+    // The range message of the number checks; below the minimum is taken as the minimum, so
+    // the range starts there.
+    if (edit->isEnabled()) edit->setFocus(Qt::OtherFocusReason);
+    throw EMyException(FillPlaceholders(
+        GetLangText("strValueOutsideOfRange") + QStringLiteral(": %s - %s."),
+        {QString(), QString::number(minimumTenths / 10.0, 'f', 1), QString::number(MaxLengthTenths / 10.0, 'f', 1)}));
+  }
+  const int tenths = TenthsOf(*mm);
+  return tenths < minimumTenths ? minimumTenths : tenths;
+}
+
+bool TSetupDialog::FitToLabel(int& width, QLineEdit* widthEdit, int& height, QLineEdit* heightEdit) {
+  const auto fit = [this](int& value, int limit, QLineEdit* edit, const char* question) {
+    if (limit <= 0 || value <= limit) return true;
+    if (ShowMessageBox(GetLangText("strWarning"), GetLangText(question), TMsgIcon::Warning, mbOKCancel, mrCancel) !=
+        mrOk) {
+      edit->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+    value = limit;
+    edit->setText(LengthText(limit));
+    return true;
+  };
+  return fit(width, LabelFacts.WidthMM, widthEdit, "strObjectWidthGreaterThanLabel") &&
+         fit(height, LabelFacts.HeightMM, heightEdit, "strObjectHeightGreaterThanLabel");
+}
+
+void TSetupDialog::accept() {
+  try {
+    CheckFields();
+  } catch (const EMyException& error) {
+    ShowExceptionMessage(error);
+    return;
+  }
+  if (!AskSizeQuestions()) return;
+  WriteFields();
+  TLocalizedForm::accept();
+}
+
+void TSetupDialog::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) ShowFields();
+  TLocalizedForm::showEvent(event);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The base every object property dialog stands on.
+//
+// The opener writes the dialog's exchange fields (plain public members named E...), runs it
+// modally and reads the fields back only after OK. The dialog moves the fields into its
+// controls each time it is shown (shared dialogs are reused), and on OK it
+//   1. reads and checks every edit that can refuse the close (CheckFields): a value that is
+//      not a number, or out of its range, keeps the dialog open with the range message and
+//      the focus in that edit;
+//   2. only then asks whether an object larger than the label is to shrink (width first,
+//      then the height, also after the width shrank); Cancel keeps the dialog open with the
+//      focus in that edit;
+//   3. writes the remaining fields (WriteFields).
+// Cancel, Escape and the close box write nothing. Return in a one-line edit presses OK and
+// Ctrl+Return presses it where a memo takes Return.
+
+#include <QString>
+
+#include "app/ui/localized_form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class QDialogButtonBox;
+
+// What a dialog needs of the label window it edits in.
+struct TSetupLabelFacts {
+  int WidthMM = 0;   // the label's width, tenths of a millimetre (0: not known, not compared)
+  int HeightMM = 0;  // its height
+  bool ColorSupport = false;
+};
+
+class TSetupDialog : public TLocalizedForm {
+  Q_OBJECT
+
+ public:
+  explicit TSetupDialog(QWidget* parent = nullptr);
+
+  // Set by the opener before the show.
+  TSetupLabelFacts LabelFacts;
+
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+  void accept() override;
+
+  // The group-box and edit-label caption forms of the dialogs.
+  static QString GroupCaption(const QString& key);
+  static QString EditCaption(const QString& key);
+
+ protected:
+  // The show handler: the exchange fields into the controls.
+  virtual void ShowFields() = 0;
+  // The close query on OK: reads and checks; throws EMyException (with the focus moved to the
+  // edit) to keep the dialog open.
+  virtual void CheckFields() {}
+  // The size questions, asked once every check passed; false keeps the dialog open.
+  virtual bool AskSizeQuestions() { return true; }
+  // The hide on OK: the remaining exchange fields from the controls.
+  virtual void WriteFields() {}
+
+  // OK and Cancel in a button box with the names the form base looks for; Ctrl+Return
+  // presses OK.
+  QDialogButtonBox* NewButtons();
+  // A length edit of at most five characters.
+  QLineEdit* NewLengthEdit(const QString& name);
+  // The tenths of a length edit: not a number or above 999.9 refused with the range
+  // message (focus in the edit); below the minimum it becomes the minimum.
+  int ReadLength(QLineEdit* edit, int minimumTenths) const;
+  // Rule of the label size: a width above the label's asks to shrink; OK sets the label's
+  // width (the edit shows it), Cancel focuses the edit and answers false. Then the same for
+  // the height.
+  bool FitToLabel(int& width, QLineEdit* widthEdit, int& height, QLineEdit* heightEdit);
+
+  void showEvent(QShowEvent* event) override;
+};

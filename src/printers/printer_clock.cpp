@@ -1,0 +1,26 @@
+#include "printers/printer_clock.h"
+
+QByteArray PrinterClockCommand(TPrinterFamily family, const QDateTime& moment, char stx) {
+  const QDate date = moment.date();
+  const QTime time = moment.time();
+  switch (family) {
+    case pfCitizen: {
+      // Day of the week counted from Sunday = 0, then month, day, year, hour, minute and
+      // three zeros.
+      QByteArray bytes(1, stx);
+      bytes += 'A';
+      bytes += QString::asprintf("%d%.2d%.2d%.4d%.2d%.2d000", date.dayOfWeek() % 7, date.month(), date.day(),
+                                 date.year(), time.hour(), time.minute())
+                   .toLatin1();
+      return bytes + "\r\n";
+    }
+    case pfZebra:
+      return "^XA\r\n" +
+             QString::asprintf("^ST%.2d,%.2d,%.4d,%.2d,%.2d,%.2d,M", date.month(), date.day(), date.year(), time.hour(),
+                               time.minute(), time.second())
+                 .toLatin1() +
+             "^FS\r\n^XZ\r\n";
+    default:
+      return {};
+  }
+}
