@@ -45,10 +45,7 @@ void ExpectHeight(int measured, int printed, const std::string& what) {
 
 class PrinterFontHeightsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    LoadEnglishTexts();
-    WidenZebraModels();  // as at start-up: Godex models speak ZPL II
-  }
+  static void SetUpTestSuite() { LoadEnglishTexts(); }
   void SetUp() override {
     if (!ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplRenderer().Error.toStdString();
     Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
