@@ -30,6 +30,14 @@ void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   if (!request.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.DefaultSuffix);
 }
 
+// "vlx" of "Label files (*.vlx *.xml)"; empty when the first pattern names no suffix.
+QString FirstSuffixOf(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+  const QString patterns = open < 0 ? filter : filter.mid(open + 1).chopped(filter.endsWith(QLatin1Char(')')) ? 1 : 0);
+  const QString first = patterns.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  return first.startsWith(QLatin1String("*.")) && !first.mid(2).contains(QLatin1Char('*')) ? first.mid(2) : QString();
+}
+
 }  // namespace
 
 QStringList TDesignerDialogs::ChooseFilesToOpen(QWidget* owner, const TFileDialogRequest& request) {
@@ -47,6 +55,13 @@ std::optional<TSaveFileChoice> TDesignerDialogs::ChooseFileToSave(QWidget* owner
   QFileDialog dialog(owner);
   PrepareFileDialog(dialog, request);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // The default suffix follows the filter the user picks, so a name typed without one gets
+  // that kind, and the dialog's question about replacing a file asks about that file.
+  if (!request.DefaultSuffix.isEmpty())
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+      const QString suffix = FirstSuffixOf(filter);
+      if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return TSaveFileChoice{dialog.selectedFiles().first(),
                          static_cast<int>(request.Filters.indexOf(dialog.selectedNameFilter()))};

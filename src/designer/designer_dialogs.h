@@ -84,7 +84,8 @@ enum class TObjectSetupKind {
 TObjectSetupKind ObjectSetupKindOf(const IThObjectModel* model);
 
 // A file choice: caption, filters in Qt's form ("Labels (*.vlx)"), the filter chosen first
-// (0-based), start folder and file name, and the default suffix for a name typed without one.
+// (0-based), start folder and file name, and the default suffix for a name typed without one
+// (in a save choice it follows the filter the user picks).
 struct TFileDialogRequest {
   QString Caption;
   QStringList Filters;

@@ -263,9 +263,11 @@ void TMainForm::ExecuteLabelOpenDialog(const QString& defaultFileName, bool isTe
     request.Filters = {GetLangText("strTemplateFiles") + QStringLiteral(" (*.vlxt)")};
     if (settings) request.Folder = settings->GetDefaultTemplatePath();
   } else {
-    request.Filters = {GetLangText("strAllLabelFiles") + QStringLiteral(" (*.vlt *.vlx)"),
+    // Every kind the program reads; a label in plain XML is of the present format, only not
+    // compressed, so it is shown beside the .vlx files.
+    request.Filters = {GetLangText("strAllLabelFiles") + QStringLiteral(" (*.vlx *.vlt *.xml)"),
                        GetLangText("strLabelFiles") + QStringLiteral(" (*.vlt)"),
-                       GetLangText("strNewLabelFiles") + QStringLiteral(" (*.vlx)"),
+                       GetLangText("strNewLabelFiles") + QStringLiteral(" (*.vlx *.xml)"),
                        GetLangText("strTemplateFiles") + QStringLiteral(" (*.vlxt)"),
                        GetLangText("strXMLFiles") + QStringLiteral(" (*.xml)")};
     request.FilterIndex = settings ? static_cast<int>(settings->DefaultLabelFileFormat) - 1 : 0;

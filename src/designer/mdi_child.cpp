@@ -295,34 +295,40 @@ void TMDIChild::LabelSaveAsClick(bool isTemplate) {
   TMyApplication* settings = MyApplication();
   TFileDialogRequest request;
   request.Caption = GetLangText("strSaveAs");
+  // The extension of each filter, in the order of the filters.
+  QStringList extensions;
   if (isTemplate) {
     request.Filters = {GetLangText("strTemplateFiles") + QStringLiteral(" (*.vlxt)")};
-    request.DefaultSuffix = QStringLiteral("vlxt");
+    extensions = {QStringLiteral("vlxt")};
     if (settings) request.Folder = settings->GetDefaultTemplatePath();
   } else {
     request.Filters = {GetLangText("strNewLabelFiles") + QStringLiteral(" (*.vlx)"),
                        GetLangText("strLabelFiles") + QStringLiteral(" (*.vlt)"),
                        GetLangText("strXMLFiles") + QStringLiteral(" (*.xml)")};
+    extensions = {QStringLiteral("vlx"), QStringLiteral("vlt"), QStringLiteral("xml")};
     const int format = IniFile() ? IniFile()->ReadInteger("Settings", "DefaultLabelFileFormat", 3) : 3;
     request.FilterIndex = format == 2 ? 1 : 0;
-    request.DefaultSuffix = format == 2 ? QStringLiteral("vlt") : QStringLiteral("vlx");
-    if (settings) request.Folder = settings->GetDefaultLabelsPath();
+    // A label that has a file is saved beside it; a new one (or one made from a template,
+    // whose temporary name lies in the program's folder) in the labels folder.
+    if (!FLabel.FNew && !FLabel.FName.isEmpty())
+      request.Folder = QFileInfo(FLabel.FName).absolutePath();
+    else if (settings)
+      request.Folder = settings->GetDefaultLabelsPath();
   }
+  // A name typed without a suffix gets the chosen filter's; a kind typed with it is kept.
+  request.DefaultSuffix = extensions.at(request.FilterIndex);
   request.FileName = QFileInfo(FLabel.FName).completeBaseName();
   const std::optional<TSaveFileChoice> choice = Dialogs().ChooseFileToSave(this, request);
   if (!choice) return;
+  // A kind the program writes stays as typed; any other suffix gives way to the filter's.
   const QFileInfo chosen(choice->FileName);
-  const QString base = chosen.path() + QLatin1Char('/') + chosen.completeBaseName();
-  if (isTemplate) {
-    FLabel.FName = base + QStringLiteral(".vlxt");
-    FLabel.FNew = true;  // the next Save asks for a name again
-  } else {
-    FLabel.FNew = false;
-    const QString extension = choice->FilterIndex == 1   ? QStringLiteral(".vlt")
-                              : choice->FilterIndex == 0 ? QStringLiteral(".vlx")
-                                                         : QStringLiteral(".xml");
-    FLabel.FName = base + extension;
-  }
+  const int filter =
+      choice->FilterIndex >= 0 && choice->FilterIndex < extensions.size() ? choice->FilterIndex : request.FilterIndex;
+  FLabel.FName =
+      extensions.contains(chosen.suffix().toLower())
+          ? choice->FileName
+          : chosen.path() + QLatin1Char('/') + chosen.completeBaseName() + QLatin1Char('.') + extensions.at(filter);
+  FLabel.FNew = isTemplate;  // after a template, the next Save asks for a name again
   const bool saved = SaveLabelFile();
   RefreshCaption();
   FMainForm->MyIniDir = QFileInfo(FLabel.FName).path();

@@ -64,6 +64,11 @@ void TThermalLabel::Create(TPrinters thPrinter, TMyIniFile* iniFile, const QStri
   CreateDatabase();
 }
 
+QString WeightFileOf(const TWeighingConfig& config) {
+  return config.FWeightFilename.isEmpty() ? Folders::ProgramFolder() + QStringLiteral("wagi.dat")
+                                          : config.FWeightFilename;
+}
+
 void TThermalLabel::ReadIniDefaults() {
   // A document without an INI object reads every default through an empty one.
   TMyIniFile empty{QString()};
@@ -89,7 +94,7 @@ void TThermalLabel::ReadIniDefaults() {
   FScalesPort = ini.ReadInteger("Scales", "Port", 1);
   w.FWeightToFile = ini.ReadBool("Scales", "ToFile", false);
   w.FFilenameAuto = ini.ReadBool("Scales", "FilenameAuto", true);
-  w.FWeightFilename = ini.ReadString("Scales", "Filename", programFolder + QStringLiteral("wagi.dat"));
+  w.FWeightFilename = ini.ReadString("Scales", "Filename", QString());
   w.FCheckThresholds = ini.ReadBool("Scales", "Thresholds", false);
   w.FUpperThreshold = StrToFloatAnySep(ini.ReadString("Scales", "UpperThreshold", QStringLiteral("0")));
   w.FLowerThreshold = StrToFloatAnySep(ini.ReadString("Scales", "LowerThreshold", QStringLiteral("0")));

@@ -212,6 +212,15 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   const QString overridden = PortOverride();
   const QString port = overridden.isEmpty() ? info.PortName : overridden;
   MakeDriver(info.Model, port, warnings);
+  // A print says which port was refused and how to agree to it, not merely that nothing is
+  // connected.
+  if (portRefused && FThPrinter)
+    FThPrinter->PortRefusal =
+        GetLangText(QStringLiteral("strLabelPortFileRefused")).replace(QStringLiteral("%s"), FPortName);
+  // The system printer's target is its driver name; where no defined printer gives one,
+  // VLOPORTNAME names it (PDF, or a queue).
+  const QString driverName =
+      info.PrinterDriver.isEmpty() && IsDriverModel(info.Model) ? overridden : info.PrinterDriver;
   FPrinter = info.Model;
   // A refused file port stays in the label, so a save keeps what the file named.
   if (!overridden.isEmpty())
@@ -225,7 +234,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   if (dpi == 0) {
     if (IsDriverModel(info.Model)) {
       if (FThPrinter) {
-        FThPrinter->SetNewDriverName(info.PrinterDriver);
+        FThPrinter->SetNewDriverName(driverName);
         dpi = FThPrinter->DPI();
       }
     } else if (const TThPrinterInfo* entry = CatalogueEntryOf(FThPrinter ? FThPrinter->Model() : info.Model)) {
@@ -242,7 +251,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
 
   if (FThPrinter) {
     FThPrinter->SetNewDPI(dpi);
-    FThPrinter->SetNewDriverName(info.PrinterDriver);
+    FThPrinter->SetNewDriverName(driverName);
     FThPrinter->SendBeforePrint = info.SendBeforePrint;
     FThPrinter->SendBeforeLabel = info.SendBeforeLabel;
     FThPrinter->SendAfterLabel = info.SendAfterLabel;

@@ -26,13 +26,18 @@ struct TWeighingConfig {
   bool FWeighing = false;
   bool FWeightToFile = false;
   bool FFilenameAuto = true;
-  QString FWeightFilename;
+  QString FWeightFilename;  // as the user set it; empty: the default of WeightFileOf
   bool FCheckThresholds = false;
   double FUpperThreshold = 0;
   double FLowerThreshold = 0;
   bool FPrintAfterCheck = true;
   int FLabelsNumber = 1;
 };
+
+// The file the weight is written to: the one set, else "wagi.dat" in the program folder. The
+// default is worked out here each time and never stored, so a saved label does not carry the
+// folder of the program that saved it.
+QString WeightFileOf(const TWeighingConfig& config);
 
 // The label's background picture: the file image as it was read (so it is written back
 // byte for byte), its kind ("BMP", "JPG", "PNG", "GIF") and the decoded picture.

@@ -105,6 +105,11 @@ TMyIniFile* TThermalPrinter::IniFile() const {
 void TThermalPrinter::SetPortName(const QString& name) { FPort.SetPortName(name); }
 
 void TThermalPrinter::OpenPort() {
+  // Without this the empty port would open as nothing and the first write would only say
+  // that the printer is not connected.
+  // (The system printer opens no port: its target is its driver name.)
+  if (!PortRefusal.isEmpty() && !(ToFile && !FileName.isEmpty()) && !DriverModels.Contains(FModel))
+    throw EMyException(PortRefusal);
   FPort.ToFile = ToFile;
   FPort.FileName = FileName;
   FPort.NoPort = DriverModels.Contains(FModel);

@@ -86,8 +86,12 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   QString FindUSBPrinter() const { return FPort.FindSpoolerQueue(); }
   bool TCPPrinting() const { return FPort.TCPPrinting(); }
   // Opens the connection for the current name; EMyException ("strCannotOpenPort", ": ",
-  // the name, "!") when it cannot. The Windows-driver models open nothing.
+  // the name, "!") when it cannot, or with PortRefusal when that is set and no print-to-file
+  // name replaces the port. The Windows-driver models open nothing.
   void OpenPort();
+  // Why the driver has no port: the label named one that may not be used (a file nobody agreed
+  // to). Empty when the port is usable.
+  QString PortRefusal;
   void ClosePort();
   bool PortOpen() const { return FPort.IsOpen(); }
   // The command's bytes as they stand (no line end is added).

@@ -27,6 +27,7 @@
 #include "dialogs/object_setup_openers.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
+#include "startup/display_platform.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
 #include "model/truetype/text_tt_model_kind.h"
@@ -149,9 +150,15 @@ QChar CurrentDividingChar() {
   return DividingCharOf(ini ? ini->ReadString("Parameters", "DividingChar", ";") : QString());
 }
 
+// What the run has to show its windows on.
+struct TScreen {
+  bool None = false;             // a platform that shows nothing: no box waits for an answer
+  bool OffscreenChosen = false;  // there was no display, so the program chose the offscreen platform
+};
+
 // From the single-instance test to the event loop, with the closing steps that run even when
 // creating the windows failed; returns the exit code of the event loop.
-int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
+int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen screen) {
   QElapsedTimer startTicks;
   startTicks.start();
   // A termination signal while the modules started (a box was up, say) ends the run here.
@@ -192,11 +199,13 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     const QChar divider = DividingCharOf(ini->ReadString("Parameters", "DividingChar", ";"));
     look = CommandLineFirstLook(arguments, divider);
     mode = CommandLineMode(arguments, TParameterRecordSettings::FromIni(ini));
-    // Settled for the rest of the run: a print from the command line shows no box.
+    // Settled for the rest of the run: a print from the command line shows no box, nor does
+    // a run without a screen.
     const bool unattended = mode != TCommandLineMode::Window;
-    SetNoUserCheck([unattended] { return unattended; });
-    // A print from the command line owns the process and creates no window at all.
-    if (!unattended) createMainForm();
+    SetNoUserCheck([unattended, screen] { return unattended || screen.None; });
+    // A print from the command line owns the process and creates no window at all; nor is a
+    // designer made that nobody could see.
+    if (!unattended && !screen.OffscreenChosen) createMainForm();
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
   } catch (...) {
     failure = std::current_exception();
@@ -214,6 +223,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
     // Without a main window an event loop would wait for nothing.
     if (!mainForm) return 1;
   }
+  if (mode == TCommandLineMode::Window && screen.OffscreenChosen) return RefuseDesignerWithoutDisplay(stderr);
 
   if (mode == TCommandLineMode::Operator) return RefuseOperatorMode(arguments.first(), stderr);
   QString lineToShow;
@@ -223,9 +233,13 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
         RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
     if (!printed.LineToShow) return printed.ExitStatus;
     // The parameter file's last line only fills: the designer shows the label with it, and
-    // from here on a user is there to answer.
+    // from here on a user is there to answer (when there is a screen to show it on).
+    if (screen.OffscreenChosen) {
+      RefuseDesignerWithoutDisplay(stderr);
+      return printed.ExitStatus;
+    }
     lineToShow = *printed.LineToShow;
-    SetNoUserCheck([] { return false; });
+    SetNoUserCheck([screen] { return screen.None; });
     try {
       createMainForm();
     } catch (...) {
@@ -244,17 +258,23 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments) {
 }  // namespace
 
 int VerolantMain(int argc, char** argv) {
+  TScreen screen;
+  screen.OffscreenChosen = ChooseOffscreenWithoutDisplay(argc, argv);
   TGuardedApplication app(argc, argv);
   QuitOnTerminationSignals();
   const QStringList arguments = QCoreApplication::arguments().mid(1);
+  screen.None = RunsWithoutScreen();
   // A run that prints from the command line has nobody to answer a box, not even the notices
-  // of the first start. Until the main block reads the separator for good, it is asked anew at
-  // each box, since the INI file that holds it opens only while the modules start.
-  SetNoUserCheck([arguments] { return CommandLineFirstLook(arguments, CurrentDividingChar()).HideMainWindow; });
+  // of the first start, and neither has a run without a screen. Until the main block reads the
+  // separator for good, it is asked anew at each box, since the INI file that holds it opens
+  // only while the modules start.
+  SetNoUserCheck([arguments, screen] {
+    return screen.None || CommandLineFirstLook(arguments, CurrentDividingChar()).HideMainWindow;
+  });
   int exitCode = 0;
   try {
     InitializeModules();
-    exitCode = RunMainBlock(app, arguments);
+    exitCode = RunMainBlock(app, arguments, screen);
   } catch (...) {
     ShowCurrentException(nullptr);
     exitCode = 1;

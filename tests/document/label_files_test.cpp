@@ -13,6 +13,7 @@
 
 #include "base/my_exception.h"
 #include "model/ob_model_text_intf.h"
+#include "platform/folders.h"
 
 namespace {
 QString Fixture(const char* name) { return TestEnv::Fixture(QStringLiteral("labels/") + name); }
@@ -195,6 +196,24 @@ TEST_F(LabelFilesTest, SaveReopenSaveGivesTheSameXml) {
     EXPECT_EQ(ReadAll(path), once);
     EXPECT_TRUE(QDir(FFolder).entryList({"*~*"}, QDir::Files | QDir::Hidden).isEmpty());
   }
+}
+
+// A label stores what its user set. The weight file's default lies in the program's folder
+// and is worked out when needed, so a label saved elsewhere does not carry that folder.
+TEST_F(LabelFilesTest, ASavedLabelHoldsNoPathOfTheProgramFolder) {
+  auto label = NewLabel();
+  label->FName = Path("new.xml");
+  ASSERT_TRUE(PerformSaving(*label));
+  const QString programFolder = QDir(Folders::ProgramFolder()).absolutePath();
+  const QString text = QString::fromUtf8(ReadAll(label->FName));
+  EXPECT_FALSE(text.contains(programFolder)) << text.toStdString();
+  EXPECT_EQ(WeightFileOf(label->FWeighingConfig), Folders::ProgramFolder() + "wagi.dat");
+
+  // A file the user set is kept as set.
+  label->FWeighingConfig.FWeightFilename = Path("scale.dat");
+  ASSERT_TRUE(PerformSaving(*label));
+  auto reopened = Open(label->FName);
+  EXPECT_EQ(WeightFileOf(reopened->FWeighingConfig), Path("scale.dat"));
 }
 
 TEST_F(LabelFilesTest, SavedVlxIsOneZlibStreamOfWellFormedLabelXml) {

@@ -2,6 +2,8 @@
 // printer does to its objects.
 #include "label_test_support.h"
 
+#include "base/my_exception.h"
+
 #include "app/global_tables.h"
 #include "app/my_ini_file.h"
 #include "app/vlo_string_list.h"
@@ -241,9 +243,14 @@ TEST_F(LabelPrinterBindingTest, AFilePortFromTheLabelIsNeverCreatedWithoutConsen
   EXPECT_FALSE(QFileInfo::exists(path));
   ASSERT_NE(refused->ThPrinter(), nullptr);
   EXPECT_TRUE(refused->ThPrinter()->PortName().isEmpty());
-  // Without a port the first write fails with "no printer connection".
-  refused->ThPrinter()->OpenPort();
-  EXPECT_ANY_THROW(refused->ThPrinter()->SendCommand(QByteArray("^XA^XZ")));
+  // Opening the port says which file was refused and how to agree to it.
+  try {
+    refused->ThPrinter()->OpenPort();
+    ADD_FAILURE() << "the refused port opened";
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains("VLOPORTNAME")) << e.Message().toStdString();
+  }
   EXPECT_FALSE(QFileInfo::exists(path));
   // The label still names the file, so saving it loses nothing; the user is told why.
   EXPECT_EQ(refused->FPortName, path);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include "app/registry_settings.h"
 #include "platform/process_list.h"
 #include "support/test_env.h"
+#include "support/virtual_display.h"
 #include "support/test_files.h"
 
 namespace {
@@ -31,7 +33,12 @@ class TInstallation {
       env.insert("VEROLANT_NONINTERACTIVE", "1");
     else
       env.remove("VEROLANT_NONINTERACTIVE");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (Display.isEmpty()) {
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+      env.insert("QT_QPA_PLATFORM", "xcb");
+      env.insert("DISPLAY", Display);
+    }
     env.insert("LC_ALL", "C.UTF-8");  // English texts where no registry key names a language yet
     return env;
   }
@@ -77,6 +84,7 @@ class TInstallation {
 
   QString Root;
   bool Unattended = true;  // VEROLANT_NONINTERACTIVE is set
+  QString Display;         // an X display to run on; empty: the offscreen platform
 };
 
 // Waits until the file holds the text; false at the deadline.
@@ -158,8 +166,14 @@ TEST(StartupProcess, PrintRecordSplitByTheIniSeparatorShowsNoBoxWhileTheSettings
 }
 
 TEST(StartupProcess, SigtermEndsAFirstStartWhileItsNoticeIsUp) {
+  // A box stands only where somebody could see it: on a display.
+  if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+    GTEST_SKIP() << "Xvfb is missing: scripts/deps.sh installs xvfb";
+  TVirtualDisplay display;
+  ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
   TInstallation installation("run-sigterm-notice");
   installation.Unattended = false;
+  installation.Display = display.Display;
   auto program = installation.Start();
   ASSERT_TRUE(program->waitForStarted(10000));
   const qint64 pid = program->processId();

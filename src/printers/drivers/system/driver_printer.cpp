@@ -81,6 +81,7 @@ void TDriverPrinter::OpenDocument() {
   const QString title = FThermalLabel ? FThermalLabel->Name() : QString();
   const QString name = FDefaultDriverName.trimmed();
   FPageCount = 0;
+  if (name.isEmpty()) throw EMyException(GetLangText(QStringLiteral("strNoSystemPrinterDefined")));
   if (IsPdfPrinterName(name)) {
     FOutputFileName = PdfFileName(FThermalLabel ? FThermalLabel->FileName() : QString(), QDateTime::currentDateTime());
     FDocument = TSystemPrintDocument::ToFile(FOutputFileName, title, DPI());

@@ -17,8 +17,9 @@
 //
 // Failures stop the job and reach the caller: a queue that does not exist, a PDF file that
 // cannot be written, or a document that does not open raise EMyException ("strCannotOpenPort"
-// with the name); a job the spooler refuses raises it with the spooler's message. Nothing
-// switches silently to another printer.
+// with the name); a job the spooler refuses raises it with the spooler's message; no driver
+// name at all (no defined printer goes with the label) raises "strNoSystemPrinterDefined".
+// Nothing switches silently to another printer.
 
 #include "printers/thermal_printer.h"
 

@@ -1,0 +1,172 @@
+// The real program started where nobody watches: from cron or a service without a display,
+// or on the offscreen platform. It must not abort for want of a display nor wait for a box
+// nobody can answer, and when a print cannot go out it says what is missing.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "app/registry_settings.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+// A ZPL II label (model 7) or a system-printer label (model 23) of 50 x 30 mm with one text
+// Name; extra settings go before its objects.
+QByteArray LabelXml(int printer, const QString& extraSettings = {}) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+             "<Version>1.35</Version><Printer>%1</Printer><DPI>0</DPI><WidthMM>500</WidthMM>"
+             "<HeightMM>300</HeightMM><Columns>1</Columns>%2<Components><Count>1</Count>"
+             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font></Component>"
+             "</Components></Verolant>")
+      .arg(printer)
+      .arg(extraSettings)
+      .toUtf8();
+}
+
+constexpr int kZebra = 7;
+constexpr int kSystemPrinter = 23;
+
+class UnattendedStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                "-unattended");
+    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
+  }
+
+  // The installation's key (English texts, the INI in the program folder) and its INI file,
+  // where parameter 1 fills Name.
+  void Install() const {
+    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
+    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
+    qputenv("VEROLANT_REGISTRY_DIR", (Root + "/registry").toLocal8Bit());
+    qputenv("VEROLANT_PROGRAM_DIR", (Root + "/program").toLocal8Bit());
+    TRegistryItems items;
+    items.Language = "EN";
+    items.IniPathType = iptProgramFolder;
+    items.CurrAppPath = CurrentAppFolder();
+    const bool written = SetCurrentAppRegistrySettings(items);
+    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
+    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    ASSERT_TRUE(written);
+    WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
+  }
+
+  // As cron or a service starts the program: no display, no platform named, nobody asked
+  // for silence. A platform given here is set as the user would set it.
+  QProcessEnvironment Environment(const QString& platform = {}) const {
+    QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VEROLANT_NONINTERACTIVE", "VLOPORTNAME"})
+      env.remove(name);
+    if (!platform.isEmpty()) env.insert("QT_QPA_PLATFORM", platform);
+    env.insert("LC_ALL", "C.UTF-8");
+    return env;
+  }
+
+  struct TRun {
+    bool Finished = false;
+    int ExitCode = -1;  // -1 when the program crashed or was killed
+    QString Errors;
+  };
+  TRun Run(const QStringList& arguments, const QProcessEnvironment& env) const {
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(Root);
+    program.start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
+    TRun run;
+    // Generous: a hang is what this catches, not slowness.
+    run.Finished = program.waitForFinished(60000);
+    if (!run.Finished) {
+      program.kill();
+      program.waitForFinished(5000);
+    }
+    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.Errors = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+  }
+
+  QString Root;
+};
+
+TEST_F(UnattendedStart, APrintFromTheCommandLineNeedsNoDisplay) {
+  Install();
+  WriteAll(Root + "/label.xml", LabelXml(kZebra));
+  QProcessEnvironment env = Environment();
+  env.insert("VLOPORTNAME", Root + "/job.prn");
+  const TRun run = Run({Root + "/label.xml;D;2;Hello"}, env);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  const QByteArray job = ReadAll(Root + "/job.prn");
+  EXPECT_TRUE(job.contains("^FDHello^FS")) << job.constData();
+  EXPECT_TRUE(job.contains("^PQ2")) << job.constData();
+}
+
+// A first start has a notice to give; with an operator-mode argument the run then ends, as
+// the operator window is not there. Neither waits for a user who is not there.
+TEST_F(UnattendedStart, AFreshHomeWithAnOperatorArgumentEndsByItselfWithItsMessagesOnStderr) {
+  for (const char* platform : {"", "offscreen"}) {
+    SCOPED_TRACE(*platform ? platform : "no display");
+    SetUp();
+    const TRun run = Run({"OPERATOR;Main"}, Environment(QString::fromLatin1(platform)));
+    ASSERT_TRUE(run.Finished) << "a box waited for a user";
+    EXPECT_EQ(run.ExitCode, 2) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("Using default file")) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("operator window is not available")) << run.Errors.toStdString();
+  }
+}
+
+// The designer has nothing to show itself on: it says so rather than running unseen for ever.
+TEST_F(UnattendedStart, TheDesignerWithoutADisplaySaysItNeedsOne) {
+  Install();
+  const TRun run = Run({}, Environment());
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Errors.contains("no display to show the designer on")) << run.Errors.toStdString();
+}
+
+// A print that cannot go out names what is missing and how to supply it; doing what the
+// message says then prints.
+TEST_F(UnattendedStart, AMissingPortIsNamedWithTheWayToSupplyIt) {
+  Install();
+  const QString labelPort = Root + "/named-by-label.prn";
+  WriteAll(Root + "/port.xml", LabelXml(kZebra, "<PortName>" + labelPort + "</PortName>"));
+  WriteAll(Root + "/system.xml", LabelXml(kSystemPrinter));
+
+  const TRun refused = Run({Root + "/port.xml;D;1;Hello"}, Environment("offscreen"));
+  ASSERT_TRUE(refused.Finished);
+  EXPECT_EQ(refused.ExitCode, 1);
+  for (const QString& part :
+       {labelPort, QStringLiteral("not created without your consent"), QStringLiteral("VLOPORTNAME")})
+    EXPECT_TRUE(refused.Errors.contains(part)) << refused.Errors.toStdString();
+  EXPECT_FALSE(refused.Errors.contains("No connection to the printer")) << refused.Errors.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(labelPort));
+
+  const TRun noPrinter = Run({Root + "/system.xml;D;1;Hello"}, Environment("offscreen"));
+  ASSERT_TRUE(noPrinter.Finished);
+  EXPECT_EQ(noPrinter.ExitCode, 1);
+  EXPECT_TRUE(noPrinter.Errors.contains("no defined printer writes PDF: define one, or set VLOPORTNAME"))
+      << noPrinter.Errors.toStdString();
+  EXPECT_FALSE(noPrinter.Errors.contains("Cannot open port: !")) << noPrinter.Errors.toStdString();
+
+  // VLOPORTNAME is the consent: the label's own file, and the PDF printer.
+  QProcessEnvironment env = Environment("offscreen");
+  env.insert("VLOPORTNAME", labelPort);
+  const TRun agreed = Run({Root + "/port.xml;D;1;Hello"}, env);
+  ASSERT_TRUE(agreed.Finished);
+  EXPECT_EQ(agreed.ExitCode, 0) << agreed.Errors.toStdString();
+  EXPECT_TRUE(ReadAll(labelPort).contains("^FDHello^FS"));
+
+  env.insert("VLOPORTNAME", "PDF");
+  const TRun pdf = Run({Root + "/system.xml;D;1;Hello"}, env);
+  ASSERT_TRUE(pdf.Finished);
+  EXPECT_EQ(pdf.ExitCode, 0) << pdf.Errors.toStdString();
+  const QStringList pdfs = QDir(Root).entryList({"*_system.pdf"}, QDir::Files);
+  ASSERT_EQ(pdfs.size(), 1);
+  EXPECT_TRUE(ReadAll(Root + "/" + pdfs.first()).startsWith("%PDF"));
+}
+
+}  // namespace
