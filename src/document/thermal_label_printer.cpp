@@ -213,7 +213,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   // A refused file port stays in the label, so a save keeps what the file named.
   if (!portRefused) FPortName = port;
   // The file names the printer without the mark of a temporary one.
-  FPrinterName = info.PrinterName.startsWith(u'~') ? info.PrinterName.mid(1) : info.PrinterName;
+  FPrinterName = PrinterNameAsGiven(info.PrinterName);
 
   double dpi = info.PrinterDPI;
   if (dpi == 0) {
@@ -258,7 +258,7 @@ void TThermalLabel::ChangeThermalPrinter(TPrinterInfo& newPrinter, bool changeOf
   QString port = newPrinter.PortName.isEmpty() ? kDefaultPort : newPrinter.PortName;
   if (const QString overridden = PortOverride(); !overridden.isEmpty()) port = overridden;
   FPortName = port;
-  FPrinterName = newPrinter.PrinterName.startsWith(u'~') ? newPrinter.PrinterName.mid(1) : newPrinter.PrinterName;
+  FPrinterName = PrinterNameAsGiven(newPrinter.PrinterName);
 
   if (MakeDriver(newPrinter.Model, FPortName, nullptr)) {
     FThPrinter->BaudRate = static_cast<int>(newPrinter.PortBaudRate);
