@@ -203,6 +203,8 @@ void TPrinterInfo::DeleteLastPrinter(TPrinterInfoList& list) {
     }
 }
 
+QString PrinterNameAsGiven(const QString& name) { return name.startsWith(u'~') ? name.mid(1) : name; }
+
 QString PrinterOptionsSection(int number) { return QStringLiteral("PrinterOptions_%1").arg(number, 3, 10, QChar('0')); }
 
 void SaveDefinedPrintersToINI(TPrinterInfoList& list, TMyIniFile& ini) {

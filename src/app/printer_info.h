@@ -102,6 +102,10 @@ class TPrinterInfo {
   static void DeleteLastPrinter(TPrinterInfoList& list);
 };
 
+// The printer's name as the user gave it: without the leading "~" that marks a temporary
+// printer (see above). What the user is shown and what a label file names.
+QString PrinterNameAsGiven(const QString& name);
+
 // "PrinterOptions_" and the number as three digits.
 QString PrinterOptionsSection(int number);
 

@@ -74,10 +74,14 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
   CreateStatusBar();
   ConnectPrinting();
 
+  // The program's name (the Title setting) is the application's display name, which the window
+  // system puts after every title; the main window's own title stays empty, so the bar shows the
+  // name alone, or a maximised label's title followed by it, never the name twice.
   const TMyIniFile* ini = GetIniFile();
   const QString title =
       ini ? ini->ReadString("Settings", "Title", QStringLiteral("Verolant")) : QStringLiteral("Verolant");
-  setWindowTitle(title);
+  QGuiApplication::setApplicationDisplayName(title);
+  setWindowTitle(QString());
   ReadSettings();
   RefreshLastOpenedFiles();
   connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
@@ -372,11 +376,11 @@ void TMainForm::UpdateMenuItems(QObject*) {
   DPIPanel()->clear();
   SidePanel()->clear();
   const TMyIniFile* ini = GetIniFile();
-  if (active && active->ThPrinter()) {
-    if (const TThPrinterInfo* info = GetPrinterModelInfo(active->ThPrinter()->Model()))
-      DPIPanel()->setText(GetLangText("strCurrentResolution") +
-                          QStringLiteral(": %1 dpi").arg(static_cast<int>(Delphi::Round(info->DPI))));
-  }
+  // The resolution the label's driver prints at: a system printer takes its queue's, which
+  // the catalogue of models cannot know.
+  if (active && active->ThPrinter())
+    DPIPanel()->setText(GetLangText("strCurrentResolution") +
+                        QStringLiteral(": %1 dpi").arg(static_cast<int>(Delphi::Round(active->ThPrinter()->DPI()))));
   if (active) MarkZoom(active->Zoom());
   // Commands whose windows nobody provides stay disabled; the others need a label window
   // unless they are about the program.

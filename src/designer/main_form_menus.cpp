@@ -1,6 +1,7 @@
 // The main window's commands, menus, tool bars and status bar, and their captions.
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -73,22 +74,53 @@ const TCommandText CommandTexts[] = {
     {"MinimizeAllItem", "mnuMinimizeAll", ""},
     {"ReportErrorItem", "strReportError", ""},
     {"AboutItem", "mnuAbout", ""},
-    {"ArrowTool", "", "hintArrow"},
-    {"RectangleTool", "", "hintRectangle"},
-    {"LineTool", "", "hintLine"},
-    {"TextTTTool", "", "hintTextTT"},
-    {"TextTool", "", "hintText"},
-    {"CounterTool", "", "hintCounter"},
-    {"BitmapTool", "", "hintBitmap"},
-    {"BarCodeTool", "", "hintBarCode"},
-    {"DateTimeTool", "", "hintDateTime"},
+    {"ArrowTool", "hintArrow", "hintArrow"},
+    {"RectangleTool", "hintRectangle", "hintRectangle"},
+    {"LineTool", "hintLine", "hintLine"},
+    {"TextTTTool", "hintTextTT", "hintTextTT"},
+    {"TextTool", "hintText", "hintText"},
+    {"CounterTool", "hintCounter", "hintCounter"},
+    {"BitmapTool", "hintBitmap", "hintBitmap"},
+    {"BarCodeTool", "hintBarCode", "hintBarCode"},
+    {"DateTimeTool", "hintDateTime", "hintDateTime"},
     {"ZoomButton", "mnuZoom", "hintZoom"},
+    {"PrinterResetButton", "hintPrinterReset", "hintPrinterReset"},
+    {"PrinterPauseButton", "hintPrinterPause", "hintPrinterPause"},
+    {"PrinterFeedButton", "hintPrinterFeed", "hintPrinterFeed"},
+    {"PrinterStopButton", "hintPrinterStop", "hintPrinterStop"},
+    {"PrinterTestButton", "hintPrinterTest", "hintPrinterTest"},
+    {"PrinterCutButton", "hintPrinterCut", "hintPrinterCut"},
 };
 
-// The tool buttons' short captions, shown where no icon is drawn yet.
-const char* const ToolGlyphs[] = {"↖", "▭", "╱", "Tt", "A", "12", "▣", "▥", "⏲"};
 const char* const ToolNames[] = {"ArrowTool",   "RectangleTool", "LineTool",    "TextTTTool",  "TextTool",
                                  "CounterTool", "BitmapTool",    "BarCodeTool", "DateTimeTool"};
+
+// The picture of each command a tool bar shows (resources/icons).
+const std::pair<const char*, const char*> CommandIcons[] = {
+    {"LabelNewItem", "new"},
+    {"LabelOpenItem", "open"},
+    {"LabelSaveItem", "save"},
+    {"LabelPrintItem", "print"},
+    {"LabelPrinterSetupItem", "printer_setup"},
+    {"LabelPropertiesItem", "label_properties"},
+    {"ZoomButton", "zoom"},
+    {"LabelExitItem", "exit"},
+    {"PrinterResetButton", "printer_reset"},
+    {"PrinterPauseButton", "printer_pause"},
+    {"PrinterFeedButton", "printer_feed"},
+    {"PrinterStopButton", "printer_stop"},
+    {"PrinterTestButton", "printer_test"},
+    {"PrinterCutButton", "printer_cut"},
+    {"ArrowTool", "tool_arrow"},
+    {"RectangleTool", "tool_rectangle"},
+    {"LineTool", "tool_line"},
+    {"TextTTTool", "tool_text_tt"},
+    {"TextTool", "tool_text"},
+    {"CounterTool", "tool_counter"},
+    {"BitmapTool", "tool_bitmap"},
+    {"BarCodeTool", "tool_barcode"},
+    {"DateTimeTool", "tool_date_time"},
+};
 
 }  // namespace
 
@@ -102,6 +134,8 @@ QAction* TMainForm::AddAction(const QString& name, const QString&, const QString
 
 void TMainForm::CreateActions() {
   for (const TCommandText& text : CommandTexts) AddAction(QString::fromLatin1(text.Name), {}, {});
+  for (const auto& [name, icon] : CommandIcons)
+    Action(name)->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
   const auto shortcut = [this](const char* name, const QKeySequence& keys) { Action(name)->setShortcut(keys); };
   shortcut("LabelNewItem", QKeySequence(Qt::CTRL | Qt::Key_N));
   shortcut("LabelOpenItem", QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -128,8 +162,6 @@ void TMainForm::CreateActions() {
       OpenLabelShowingErrors(item->text().mid(3));
     });
   }
-  for (const char* name : {"ResetButton", "PauseButton", "FeedButton", "StopButton", "TestButton", "CutButton"})
-    AddAction(QStringLiteral("Printer") + QString::fromLatin1(name), {}, {});
 
   connect(Action("LabelNewItem"), &QAction::triggered, this, [this] { Guarded([this] { LabelNewItemClick(); }); });
   connect(Action("LabelNewFromTemplateItem"), &QAction::triggered, this,
@@ -196,7 +228,6 @@ void TMainForm::CreateActions() {
   for (int tool = dtNone; tool <= dtDateTime; ++tool) {
     QAction* action = Action(QString::fromLatin1(ToolNames[tool]));
     action->setCheckable(true);
-    action->setText(QString::fromUtf8(ToolGlyphs[tool]));
     FToolGroup->addAction(action);
     connect(action, &QAction::triggered, this, [this, tool] { ChooseTool(static_cast<TDrawingTool>(tool)); });
   }
@@ -299,11 +330,8 @@ void TMainForm::CreateToolBars() {
 
   QToolBar* printer = addToolBar(QStringLiteral("Printer"));
   printer->setObjectName(QStringLiteral("PrinterToolBar"));
-  for (const char* name : {"ResetButton", "PauseButton", "FeedButton", "StopButton", "TestButton", "CutButton"}) {
-    QAction* action = Action(QStringLiteral("Printer") + QString::fromLatin1(name));
-    action->setText(QString::fromLatin1(name).chopped(6));
-    printer->addAction(action);
-  }
+  for (const char* name : {"ResetButton", "PauseButton", "FeedButton", "StopButton", "TestButton", "CutButton"})
+    printer->addAction(Action(QStringLiteral("Printer") + QString::fromLatin1(name)));
 
   QToolBar* tools = new QToolBar(QStringLiteral("Objects"), this);
   tools->setObjectName(QStringLiteral("ObjectsToolBar"));

@@ -1,6 +1,7 @@
 #include "designer/object_commands.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -176,27 +177,28 @@ std::vector<TMMRect> RectsOf(const QList<TThermalObject*>& objects) {
   return rects;
 }
 
-// The align buttons of the tool bar: name, glyph, horizontal and vertical index.
+// The align buttons of the tool bar: name, picture (resources/icons), horizontal and vertical
+// index.
 struct TAlignButton {
   const char* Name;
-  const char* Glyph;
+  const char* Icon;
   int Horizontal, Vertical;
 };
 const TAlignButton AlignButtons[] = {
-    {"AlignLeftBtn", "⇤", 1, 0},
-    {"AlignVerticalCenterBtn", "⇹", 2, 0},
-    {"AlignRightBtn", "⇥", 3, 0},
-    {"AlignTopBtn", "⤒", 0, 1},
-    {"AlignHorizontalCenterBtn", "⇕", 0, 2},
-    {"AlignBottomBtn", "⤓", 0, 3},
-    {"AlignHorizontalSpaceEquallyBtn", "↔", 5, 0},
-    {"AlignVerticalSpaceEquallyBtn", "↕", 0, 5},
+    {"AlignLeftBtn", "align_left", 1, 0},
+    {"AlignVerticalCenterBtn", "align_centre_vertical", 2, 0},
+    {"AlignRightBtn", "align_right", 3, 0},
+    {"AlignTopBtn", "align_top", 0, 1},
+    {"AlignHorizontalCenterBtn", "align_centre_horizontal", 0, 2},
+    {"AlignBottomBtn", "align_bottom", 0, 3},
+    {"AlignHorizontalSpaceEquallyBtn", "space_horizontal", 5, 0},
+    {"AlignVerticalSpaceEquallyBtn", "space_vertical", 0, 5},
 };
 
 QString IndexText(int index, bool horizontal) {
   static const char* const horizontalKeys[] = {"", "strLeftSides", "strCenters", "strRightSides"};
   static const char* const verticalKeys[] = {"", "strTopSides", "strCenters", "strBottomSides"};
-  if (index == 5) return QString::fromUtf8("Równe odstępy");
+  if (index == 5) return GetLangText("strEqualSpacing");
   return GetLangText(QString::fromLatin1(horizontal ? horizontalKeys[index] : verticalKeys[index]));
 }
 
@@ -205,11 +207,13 @@ void AddAlignButtons(TMainForm& main) {
   bar->setObjectName(QStringLiteral("AlignToolBar"));
   main.addToolBar(Qt::LeftToolBarArea, bar);
   for (const TAlignButton& button : AlignButtons) {
-    auto* action = new QAction(QString::fromUtf8(button.Glyph), &main);
+    auto* action =
+        new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.Icon))), QString(), &main);
     action->setObjectName(QString::fromLatin1(button.Name));
     const bool horizontal = button.Horizontal != 0;
-    action->setToolTip(GetLangText(horizontal ? "strHorizontal" : "strVertical") + QStringLiteral(": ") +
-                       IndexText(horizontal ? button.Horizontal : button.Vertical, horizontal));
+    action->setText(GetLangText(horizontal ? "strHorizontal" : "strVertical") + QStringLiteral(": ") +
+                    IndexText(horizontal ? button.Horizontal : button.Vertical, horizontal));
+    action->setToolTip(action->text());
     const int h = button.Horizontal, v = button.Vertical;
     QObject::connect(action, &QAction::triggered, &main, [&main, h, v] {
       TMDIChild* window = main.ActiveLabel();

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -22,6 +23,7 @@
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/printer_info.h"
 #include "app/ui/edit_checks.h"
 #include "app/ui/message_box_handler.h"
 #include "app/user_messages.h"
@@ -44,6 +46,22 @@ namespace {
 // Wide enough for any offset a label can hold; the edits show it as "no limit".
 constexpr double kNoLimit = 99999.9;
 
+// Every number of the dialog shows the decimal separator of the user's locale; what the user
+// types may hold "," or ".".
+QChar LocaleDecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+// A number written with "." or "," (the program's own texts, the speeds' table) in the locale's
+// form.
+QString InLocaleForm(QString number) {
+  const QChar separator = LocaleDecimalSeparator();
+  for (QChar& c : number)
+    if (c == u'.' || c == u',') c = separator;
+  return number;
+}
+
 // An offset in millimetres with one decimal. It takes "," as well as "." and, left with a
 // number outside its limits, settles on the nearest limit.
 class TMillimetreSpin : public QDoubleSpinBox {
@@ -55,7 +73,7 @@ class TMillimetreSpin : public QDoubleSpinBox {
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     setAccelerated(true);
   }
-  QString textFromValue(double value) const override { return QString::asprintf("%.1f", value); }
+  QString textFromValue(double value) const override { return InLocaleForm(QString::asprintf("%.1f", value)); }
   double valueFromText(const QString& text) const override { return StrToFloatAnySep(text); }
   QValidator::State validate(QString& text, int&) const override {
     const QString number = text.trimmed();
@@ -72,7 +90,7 @@ class TMillimetreSpin : public QDoubleSpinBox {
   }
 };
 
-QString Millimetres(int tenths) { return QString::asprintf("%.1f", tenths / 10.0); }
+QString Millimetres(int tenths) { return InLocaleForm(QString::asprintf("%.1f", tenths / 10.0)); }
 
 int Tenths(const QString& text) { return static_cast<int>(Delphi::Round(StrToFloatAnySep(text) * 10.0)); }
 
@@ -162,10 +180,10 @@ void FillPrinterValues(TPrintDialogValues& values, TThermalLabel& label) {
   values.Printer = label.FPrinter;
   values.PrinterDPI = printer ? printer->DPI() : 0;
   const QString printerName = printer ? printer->PrinterName() : QString();
-  values.PrinterCaption =
-      label.FPrinterInfoObj ? QStringLiteral("%1 (%2, %3)")
-                                  .arg(label.FPrinterInfoObj->PrinterName, printerName, label.FPrinterInfoObj->PortName)
-                            : printerName;
+  values.PrinterCaption = label.FPrinterInfoObj ? QStringLiteral("%1 (%2, %3)")
+                                                      .arg(PrinterNameAsGiven(label.FPrinterInfoObj->PrinterName),
+                                                           printerName, label.FPrinterInfoObj->PortName)
+                                                : printerName;
   values.AfterPrintOptions.clear();
   if (printer) printer->GetOptions(values.AfterPrintOptions);
   values.PrintOutOffset = OffsetSetting(label.PrintOutOffset());
@@ -187,10 +205,12 @@ void FillPrinterChoices(TPrintDialogValues& values, TThermalLabel& label, bool c
     if (!info || info->IsDeleted) continue;
     QString text;
     if (DriverModels.Contains(info->Model)) {
-      text = QStringLiteral("%1 (%2: %3)").arg(info->PrinterName, GetLangText("strDriver"), info->PrinterDriver);
+      text = QStringLiteral("%1 (%2: %3)")
+                 .arg(PrinterNameAsGiven(info->PrinterName), GetLangText("strDriver"), info->PrinterDriver);
     } else {
       const TThPrinterInfo* model = GetPrinterModelInfo(info->Model);
-      text = QStringLiteral("%1 (%2, %3)").arg(info->PrinterName, model ? model->Name : QString(), info->PortName);
+      text = QStringLiteral("%1 (%2, %3)")
+                 .arg(PrinterNameAsGiven(info->PrinterName), model ? model->Name : QString(), info->PortName);
     }
     values.PrinterChoices.append({text, static_cast<int>(i)});
   }
@@ -776,7 +796,7 @@ void TPrintDlg::FillHeatAndSpeed() {
     for (const TPrnDPIandSpeedList& candidate : info->DPIandSpeedsList)
       if (Values.PrinterDPI > 0 && candidate.DPIValue == Values.PrinterDPI) option = &candidate;
     for (const TPrintSpeed speed : option->PrintSpeeds)
-      PrintSpeedCBox->addItem(SpeedTexts.value(static_cast<int>(speed)), static_cast<int>(speed));
+      PrintSpeedCBox->addItem(InLocaleForm(SpeedTexts.value(static_cast<int>(speed))), static_cast<int>(speed));
   }
   const auto reselect = [](QComboBox* list, const QString& text) {
     const int kept = list->findText(text);

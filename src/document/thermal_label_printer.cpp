@@ -228,7 +228,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   else if (!portRefused)
     FPortName = port;
   // The file names the printer without the mark of a temporary one.
-  FPrinterName = info.PrinterName.startsWith(u'~') ? info.PrinterName.mid(1) : info.PrinterName;
+  FPrinterName = PrinterNameAsGiven(info.PrinterName);
 
   double dpi = info.PrinterDPI;
   if (dpi == 0) {
@@ -272,7 +272,7 @@ void TThermalLabel::ChangeThermalPrinter(TPrinterInfo& newPrinter, bool changeOf
 
   FPortName = newPrinter.PortName.isEmpty() ? kDefaultPort : newPrinter.PortName;
   const QString overridden = PortOverride();
-  FPrinterName = newPrinter.PrinterName.startsWith(u'~') ? newPrinter.PrinterName.mid(1) : newPrinter.PrinterName;
+  FPrinterName = PrinterNameAsGiven(newPrinter.PrinterName);
 
   if (MakeDriver(newPrinter.Model, overridden.isEmpty() ? FPortName : overridden, nullptr)) {
     FThPrinter->BaudRate = static_cast<int>(newPrinter.PortBaudRate);

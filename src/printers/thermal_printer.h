@@ -122,6 +122,11 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   void SetNewDPI(double dpi);
   // The index as "%.3d" followed by "$BMP$"; the name is not used.
   QByteArray GetConstantBitmapName(const QString& name, int index) const;
+  // The name the job keeps its graphics and formats under in the printer: a label stored in
+  // printer memory (toFlash) keeps the name the user gave it (given); any other job takes its
+  // print name, made from the label file (JobOptions().PrintName), so labels printed one after
+  // the other do not overwrite each other's graphics; given when the job has no print name.
+  QString JobStoreName(bool toFlash, const QString& given) const;
   bool GoodConnection() const { return true; }
   // The object's rectangle in printer dots for the label's print direction; shifts in
   // tenths of a millimetre. pdDoNotUpdate leaves the variables as they are.

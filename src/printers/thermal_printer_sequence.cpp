@@ -106,10 +106,14 @@ void TThermalPrinter::FinishLabel(int, int, bool, const QString&, bool withoutPr
                                      withoutPrint || !carried ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
+QString TThermalPrinter::JobStoreName(bool toFlash, const QString& given) const {
+  return toFlash || FJobOptions.PrintName.isEmpty() ? given : FJobOptions.PrintName;
+}
+
 QString TThermalPrinter::GetPrinterBitmapName(int column, IThObjectModel& model) {
   const int index = model.GetObjectIndex();
   if (!model.GetConstant()) {
-    const QString labelName = FThermalLabel ? FThermalLabel->PrinterLabelName() : QString();
+    const QString labelName = JobStoreName(ToFlash, FThermalLabel ? FThermalLabel->PrinterLabelName() : QString());
     return QString::asprintf("%.3d%.1d", index, column) + FromAnsi(GetBaseBitmapName(labelName));
   }
   const bool automatic = FThermalLabel && FThermalLabel->AutomaticConstantBitmapNames();

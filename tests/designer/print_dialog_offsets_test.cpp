@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -448,6 +449,52 @@ TEST_F(PrintDialogCommand, PrinterPickedFromTheListPrintsTheJobWithItsOffsets) {
   EXPECT_TRUE(job.contains("^PQ30000,0,1,Y")) << job.toStdString();
   EXPECT_TRUE(job.contains("^MMP")) << job.toStdString();
   EXPECT_TRUE(job.contains("^LT12")) << job.toStdString();  // 1.5 mm at 203 dots per inch
+}
+
+// ---- What the dialog shows ----
+
+// The decimal numbers among the texts of the dialog's edits and lists.
+QStringList DecimalTexts(const TPrintDlg& d) {
+  static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+[.,][0-9]+$"));
+  QStringList texts;
+  for (const QLineEdit* edit : d.findChildren<QLineEdit*>()) texts << edit->text();
+  for (const QComboBox* list : d.findChildren<QComboBox*>())
+    for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+  return texts.filter(decimal);
+}
+
+// A printer the label made for itself carries a mark in memory that the user never gave it;
+// and the offsets, column gaps and print speeds share the locale's one decimal separator.
+TEST_F(PrintDialogCommand, ThePrinterShowsAsNamedAndEveryNumberWithTheLocalesSeparator) {
+  ASSERT_NE(Window, nullptr);
+  Printers.push_back(Defined(QStringLiteral("~Citizen CLP-621"), pmCLP621, Folder + QStringLiteral("/bench.prn")));
+  Printers[0]->IsChanged = true;
+  Window->ThermalLabel().SetDefinedPrintersList(&Printers);
+  Window->ThermalPrinterChange(*Printers[0], false);
+  const struct {
+    const char* Case;
+    QLocale Locale;
+    QChar Separator;
+  } cases[] = {{"a decimal point", QLocale::c(), u'.'}, {"a decimal comma", QLocale(QLocale::German), u','}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    QLocale::setDefault(c.Locale);
+    QStringList numbers;
+    QString printer;
+    Questions->Script = [&](TPrintDlg& d) {
+      printer = d.PrinterLbl->text();
+      numbers = DecimalTexts(d);
+      Click(d.CancelBtn);
+    };
+    PrintItem();
+    EXPECT_TRUE(printer.startsWith(QStringLiteral("Citizen CLP-621 ("))) << printer.toStdString();
+    EXPECT_FALSE(printer.contains(u'~')) << printer.toStdString();
+    // The speeds (76.2 mm/s among them) and the offsets and column gaps (0.0) are there.
+    EXPECT_TRUE(numbers.contains(QStringLiteral("76") + c.Separator + u'2')) << numbers.join(u' ').toStdString();
+    EXPECT_TRUE(numbers.contains(QStringLiteral("0") + c.Separator + u'0')) << numbers.join(u' ').toStdString();
+    for (const QString& number : numbers) EXPECT_TRUE(number.contains(c.Separator)) << number.toStdString();
+  }
+  QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace

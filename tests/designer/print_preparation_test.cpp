@@ -198,24 +198,36 @@ TEST_F(PrintPreparation, ATecLabelPrintsAndIsSavedInTecOrderAndOthersKeepTheirs)
   EXPECT_EQ(ObjectNames(*other), kMixedOrder);
 }
 
+// The graphics of the job go under the label file's name, cut for the printer's memory: the
+// variable TrueType text "Name" (object 3, column 1) is uploaded and recalled as 0031 and that
+// name; a DPL format is stored in the temporary module and recalled under it.
 TEST_F(PrintPreparation, ThePrintNameIsCutForThePrintersMemory) {
   const struct {
     const char* Case;
     TPrinters Model;
-    QString Name;
+    QByteArray Upload, Graphic, Format;
   } cases[] = {
-      {"ZPL II", pmZeb105SL200, "shel"},
-      {"DPL", pmCLP621, "shelf_label_"},
-      {"an oldest DPL model", pmCitizen200, "shel"},
+      {"ZPL II", pmZeb105SL200, "~DGR:0031shel.GRF,", "0031shel", ""},
+      {"DPL", pmCLP621, "ICP0031shelf_label_\r\n", "0031shelf_label_", "shelf_label_"},
+      {"an oldest DPL model", pmCitizen200, "0031shel\r\n", "0031shel", "shel"},
   };
   TMDIChild* window = Open(QStringLiteral("shelf_label_2026.xml"), MixedLabel());
   ASSERT_NE(window, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
-    TThermalPrinter& printer = ZebraModels.Contains(c.Model) ? Bind<TZebraPrinter>(*window, c.Model, c.Model, Port)
-                                                             : Bind<TCitizenPrinter>(*window, c.Model, c.Model, Port);
+    QFile::remove(Port);
+    if (ZebraModels.Contains(c.Model))
+      Bind<TZebraPrinter>(*window, c.Model, c.Model, Port);
+    else
+      Bind<TCitizenPrinter>(*window, c.Model, c.Model, Port);
     EXPECT_EQ(Designer.MainForm->Printing().Print(*window), TPrintOutcome::Printed);
-    EXPECT_EQ(printer.JobOptions().PrintName, c.Name);
+    const QByteArray job = ReadAll(Port);
+    EXPECT_TRUE(job.contains(c.Upload)) << job.toStdString();
+    EXPECT_GE(job.count(c.Graphic), 2) << job.toStdString();  // uploaded, then recalled
+    if (!c.Format.isEmpty()) {
+      EXPECT_TRUE(job.contains(c.Format + "\r\nX\r\n")) << job.toStdString();
+      EXPECT_TRUE(job.contains("r" + c.Format + "\r\n")) << job.toStdString();
+    }
   }
   EXPECT_EQ(ObjectNames(*window), kMixedOrder);  // only a TPCL printer reorders
 }

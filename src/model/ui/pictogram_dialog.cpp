@@ -25,6 +25,12 @@ namespace {
 QString TenthsText(int tenths) { return QString::asprintf("%.1f", tenths / 10.0); }
 int TenthsOf(const QString& text) { return static_cast<int>(Delphi::Round(StrToFloatAnySep(text) * 10)); }
 QString Framed(const QString& text) { return u' ' + text + u' '; }
+// The pictogram's name in the user's language; its key where the language files name none.
+QString PictogramCaption(const QString& key) {
+  const QString textKey = QStringLiteral("strPictogram_") + key;
+  const QString caption = GetLangText(textKey);
+  return caption.isEmpty() ? key : caption;
+}
 }  // namespace
 
 TPictogramDlg::TPictogramDlg(QWidget* parent) : TLocalizedForm(parent) {
@@ -41,7 +47,7 @@ TPictogramDlg::TPictogramDlg(QWidget* parent) : TLocalizedForm(parent) {
   FSymbolsList = set->GetPictogramNames(true);
   for (const QString& key : FSymbolsList) {
     const QImage thumbnail = set->GetBitmapWithBorder(key, size, size, QImage::Format_ARGB32);
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), key, ivPictograms);
+    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), PictogramCaption(key), ivPictograms);
     item->setData(Qt::UserRole, key);
   }
   layout->addWidget(ivPictograms);
@@ -119,6 +125,10 @@ void TPictogramDlg::LocalizeFromRes() {
   FNameLabel->setText(GetLangText("strName") + u':');
   FOrientationGBox->setTitle(Framed(GetLangText("strOrientation")));
   MirrorChBox->setText(GetLangText("strMirror"));
+  for (int row = 0; row < ivPictograms->count(); ++row) {
+    QListWidgetItem* item = ivPictograms->item(row);
+    item->setText(PictogramCaption(item->data(Qt::UserRole).toString()));
+  }
   if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn"))) cancel->setText(GetLangText("strCancel"));
 }
 

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QTimer>
 
 #include "app/language.h"
@@ -67,6 +68,36 @@ TEST_F(PictogramDialogTest, TheBorderHidesTheThumbnailsAndCancelChangesNothing) 
   border.SetObjectName(QStringLiteral("Kept"));
   EXPECT_FALSE(EditPictogramObject(true, border));
   EXPECT_EQ(border.GetObjectName(), "Kept");
+}
+
+// Each thumbnail is captioned with the pictogram's name in the user's language, and the
+// captions follow a change of language; the key stays what the dialog answers.
+TEST_F(PictogramDialogTest, ThumbnailsAreCaptionedInTheUsersLanguage) {
+  const struct {
+    const char* Language;
+    const char* Flame;
+  } cases[] = {{"EN", "Flammable"}, {"DE", "Entzündbar"}, {"PL", "Łatwopalne"}};
+  TPictogramDlg dialog;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Language);
+    LoadLanguage(QString::fromLatin1(c.Language));
+    dialog.LocalizeFromRes();
+    QSet<QString> captions;
+    for (int row = 0; row < dialog.ivPictograms->count(); ++row) {
+      const QListWidgetItem* item = dialog.ivPictograms->item(row);
+      const QString key = item->data(Qt::UserRole).toString();
+      EXPECT_NE(item->text(), key);
+      EXPECT_EQ(item->text(), GetLangText(QStringLiteral("strPictogram_") + key));
+      captions << item->text();
+      if (key == QLatin1String("FLAMME")) {
+        EXPECT_EQ(item->text(), QString::fromUtf8(c.Flame));
+      }
+    }
+    EXPECT_EQ(captions.size(), dialog.ivPictograms->count());  // no two pictograms look alike in words
+  }
+  dialog.SetSelectedPictogramName(QStringLiteral("flamme"));
+  EXPECT_EQ(dialog.GetSelectedPictogramName(), "FLAMME");
+  LoadLanguage(QStringLiteral("EN"));
 }
 
 }  // namespace

@@ -286,7 +286,9 @@ void TCitizenPrinter::AfterLabelElements(int, int, int, std::uint16_t) {
 
 void TCitizenPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   IPrinterLabel* label = FThermalLabel;
-  const QByteArray name = ToAnsi(labelName);
+  // The format is stored (in the temporary module, or in flash for a stored label) and recalled
+  // under the job's name.
+  const QByteArray name = ToAnsi(JobStoreName(toFlash, labelName));
   const auto module = [](const QString& m) { return ToAnsi(m.isEmpty() ? QStringLiteral("A") : m); };
   if (label && !label->DontSendAfterPrintSettings()) {
     SendCommand(Line("s" + module(DefTmpLabelModule) + name));
