@@ -207,7 +207,8 @@ def stored(path):
     out = io.BytesIO()
     with zipfile.ZipFile(path) as source, zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as target:
         for item in source.infolist():
-            target.writestr(item.filename, source.read(item.filename))
+            # A fixed date, so that the seeds come out the same on every run.
+            target.writestr(zipfile.ZipInfo(item.filename, date_time=(2020, 1, 1, 0, 0, 0)), source.read(item.filename))
     return out.getvalue()
 
 

@@ -17,13 +17,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t settings = data[0];
   QChar delimiter;  // null: detected from the first line
   switch (settings & 7) {
-    case 1: delimiter = u','; break;
-    case 2: delimiter = u';'; break;
-    case 3: delimiter = u'\t'; break;
-    case 4: delimiter = u'|'; break;
-    case 5: delimiter = u' '; break;
-    case 6: delimiter = QChar(char16_t(data[1])); break;
-    default: break;
+    case 1:
+      delimiter = u',';
+      break;
+    case 2:
+      delimiter = u';';
+      break;
+    case 3:
+      delimiter = u'\t';
+      break;
+    case 4:
+      delimiter = u'|';
+      break;
+    case 5:
+      delimiter = u' ';
+      break;
+    case 6:
+      delimiter = QChar(char16_t(data[1]));
+      break;
+    default:
+      break;
   }
   const bool hasHeader = settings & 8;
   const QString file = fuzz::WriteInput(QStringLiteral("table.csv"), data + 2, size - 2);

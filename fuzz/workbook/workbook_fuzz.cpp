@@ -38,10 +38,10 @@ QString ZippedParts(const QByteArray& parts) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::StartApplication("workbook_fuzz");
   if (size < 1) return 0;
-  const QString file =
-      (data[0] & 4) ? ZippedParts(fuzz::Bytes(data + 1, size - 1))
-                    : fuzz::WriteInput((data[0] & 1) ? QStringLiteral("book.xlsx") : QStringLiteral("book.xls"),
-                                       data + 1, size - 1);
+  const QString file = (data[0] & 4)
+                           ? ZippedParts(fuzz::Bytes(data + 1, size - 1))
+                           : fuzz::WriteInput((data[0] & 1) ? QStringLiteral("book.xlsx") : QStringLiteral("book.xls"),
+                                              data + 1, size - 1);
   if (file.isEmpty()) return 0;
   try {
     if (!(data[0] & 2)) {

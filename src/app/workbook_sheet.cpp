@@ -5,10 +5,19 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -20,6 +29,14 @@ namespace {
 }
 
 constexpr int MaxRows = 1048576;  // the most a sheet can have
+// The most cells read from a sheet, empty ones before a cell in the same row included (about
+// 100 MB of texts). A small file can announce a sheet of millions of cells; label data never
+// comes near this.
+constexpr qint64 MaxCells = qint64(1) << 22;
+
+[[noreturn]] void FailTooLarge(const QString& fileName) {
+  Fail(fileName, QStringLiteral("the sheet holds more than %1 cells").arg(MaxCells));
+}
 
 QString NumberText(double value) { return QString::number(value, 'g', 15); }
 
@@ -39,7 +56,7 @@ struct TFreeXLCloser {
   void operator()(const void* handle) const { freexl_close(handle); }
 };
 
-std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetName) {
+std::vector<QStringList> ReadXlsInThisProcess(const QString& fileName, const QString& sheetName) {
   const void* raw = nullptr;
   const int opened = freexl_open(QFile::encodeName(fileName).constData(), &raw);
   std::unique_ptr<const void, TFreeXLCloser> handle(raw);
@@ -59,9 +76,13 @@ std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetNa
   unsigned int rowCount = 0;
   unsigned short columnCount = 0;
   if (freexl_worksheet_dimensions(raw, &rowCount, &columnCount) != FREEXL_OK) Fail(fileName, "bad sheet size");
+  // The sheet's stated size counts formatted cells too: a row keeps its cells up to the last
+  // that holds something, so memory follows what the sheet holds, not what it claims.
   std::vector<QStringList> rows(rowCount);
+  qint64 cells = 0;
   for (unsigned int r = 0; r < rowCount; ++r) {
     QStringList& row = rows[r];
+    int emptyRun = 0;
     for (unsigned short c = 0; c < columnCount; ++c) {
       FreeXL_CellValue cell;
       QString text;
@@ -84,9 +105,112 @@ std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetNa
             break;
         }
       }
+      if (text.isEmpty()) {
+        ++emptyRun;
+        continue;
+      }
+      cells += emptyRun + 1;
+      if (cells > MaxCells) FailTooLarge(fileName);
+      for (; emptyRun > 0; --emptyRun) row << QString();
       row << text;
     }
   }
+  return rows;
+}
+
+// freexl reads damaged files past its buffers (found by fuzzing: reads beyond a record and
+// crashes while the file opens). The sheet is therefore read in a child process that hands
+// the rows back through a pipe; a child that dies, or that takes longer than the time-out,
+// makes a clear error instead of taking the program with it.
+constexpr int XlsReaderTimeoutMs = 120'000;
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+[[noreturn]] void RunXlsChild(int fd, const QString& fileName, const QString& sheetName) {
+  QByteArray bytes;
+  {
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    try {
+      const std::vector<QStringList> rows = ReadXlsInThisProcess(fileName, sheetName);
+      out << qint32(0) << qint64(rows.size());
+      for (const QStringList& row : rows) out << row;
+    } catch (const EMyException& e) {
+      out << qint32(1) << e.Message();
+    } catch (...) {
+      out << qint32(1) << QStringLiteral("Cannot read the workbook \"%1\"").arg(fileName);
+    }
+  }
+  ::_exit(WriteAll(fd, bytes) ? 0 : 1);
+}
+
+std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetName) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) Fail(fileName, QStringLiteral("the .xls reader cannot start"));
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    Fail(fileName, QStringLiteral("the .xls reader cannot start"));
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    RunXlsChild(fds[1], fileName, sheetName);
+  }
+  ::close(fds[1]);
+  QByteArray bytes;
+  QElapsedTimer clock;
+  clock.start();
+  bool timedOut = false;
+  for (;;) {
+    const qint64 left = XlsReaderTimeoutMs - clock.elapsed();
+    if (left <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd wait{fds[0], POLLIN, 0};
+    const int ready = ::poll(&wait, 1, int(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;  // the time-out is checked above
+    char buffer[65536];
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, n);
+  }
+  ::close(fds[0]);
+  if (timedOut) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (timedOut) Fail(fileName, QStringLiteral("the .xls reader did not finish"));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    Fail(fileName, QStringLiteral("not a readable .xls file (damaged data stopped the reader)"));
+  QDataStream in(bytes);
+  qint32 code = -1;
+  in >> code;
+  if (code == 1) {
+    QString message;
+    in >> message;
+    throw EMyException(message);
+  }
+  qint64 count = 0;
+  in >> count;
+  std::vector<QStringList> rows;
+  for (qint64 r = 0; r < count && in.status() == QDataStream::Ok; ++r) {
+    QStringList row;
+    in >> row;
+    rows.push_back(std::move(row));
+  }
+  if (code != 0 || in.status() != QDataStream::Ok) Fail(fileName, QStringLiteral("the .xls reader gave no rows"));
   return rows;
 }
 
@@ -228,6 +352,7 @@ std::vector<QStringList> ReadXlsx(const QString& fileName, const QString& sheetN
   const pugi::xml_document sheet = zip.Xml(sheetPath);
   std::map<int, QStringList> found;
   int nextRow = 0;
+  qint64 cellCount = 0;
   for (pugi::xml_node row : Child(Child(sheet, "worksheet"), "sheetData").children()) {
     if (LocalName(row) != QLatin1String("row")) continue;
     const QString r = Attribute(row, "r");
@@ -261,7 +386,11 @@ std::vector<QStringList> ReadXlsx(const QString& fileName, const QString& sheetN
         const double number = value.toDouble(&ok);
         text = ok ? NumberText(number) : value;
       }
-      while (cells.size() <= column) cells << QString();
+      if (column >= cells.size()) {
+        cellCount += column + 1 - cells.size();
+        if (cellCount > MaxCells) FailTooLarge(fileName);
+        while (cells.size() <= column) cells << QString();
+      }
       cells[column] = text;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/workbook_sheet.h"
 #include "base/my_exception.h"
 #include "support/test_env.h"
 
@@ -27,6 +28,40 @@ TEST(WorkbookLookup, FirstMatchingRowGivesItsResultColumn) {
   EXPECT_EQ(LookupWorkbookValue(book, "A", "B", "bolt", "Stock"), std::nullopt);
   EXPECT_THROW(LookupWorkbookValue(book, "A1", "B", "Bolt", "Stock"), EMyException);
   EXPECT_THROW(LookupWorkbookValue(book, "A", "B", "Bolt", "NoSuchSheet"), EMyException);
+}
+
+// A small file may claim a sheet of millions of cells: rows keep the cells up to the last that
+// holds something, and a sheet that really asks for more cells than the reader keeps is refused.
+TEST(WorkbookSheet, ClaimedSizeDoesNotBecomeCells) {
+  const std::vector<QStringList> rows =
+      ReadWorkbookSheet(TestEnv::Fixture(QStringLiteral("data/fuzz/claims_whole_sheet.xls")), "Napisy");
+  ASSERT_FALSE(rows.empty());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r].isEmpty()) {
+      ASSERT_FALSE(rows[r].last().isEmpty()) << "row " << r << " ends in empty cells";
+    }
+  }
+
+  try {
+    ReadWorkbookSheet(TestEnv::Fixture(QStringLiteral("data/far_cells.xlsx")), "Stock");
+    FAIL() << "a sheet of 5.5 million cells was read";
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(e.Message().contains("more than")) << e.Message().toStdString();
+  }
+}
+
+// Damaged .xls files the fuzz target found: the reading library crashed on the first and read
+// past a record on the second while the file opened. Either ends in rows or a clear error, and
+// the program goes on.
+TEST(WorkbookSheet, DamagedXlsEndsInAClearErrorOrRows) {
+  for (const char* name : {"reader_stops_on_damage.xls", "string_past_record.xls"}) {
+    try {
+      ReadWorkbookSheet(TestEnv::Fixture(QStringLiteral("data/fuzz/") + name), "Napisy");
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().contains(name)) << e.Message().toStdString();
+    }
+  }
+  EXPECT_EQ(ReadWorkbookSheet(TestEnv::Fixture("lang/lngResEN.XLS"), "Napisy").front().front(), "Identyfikator");
 }
 
 }  // namespace
