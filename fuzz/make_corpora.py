@@ -221,7 +221,7 @@ def workbooks():
     (folder / "language.xls").write_bytes(b"\x02" + (lang / "lngResEN.XLS").read_bytes())
     (folder / "language.xlsx").write_bytes(b"\x03" + stored(lang / "lngResEN.XLSX"))
     (folder / "no_column.xlsx").write_bytes(b"\x03" + stored(lang / "no_column.XLSX"))
-    # Bit 2: the parts themselves, each name NUL content NUL; the target zips them.
+    # Bit 2: the .xlsx members themselves, each name NUL content NUL; the target zips them.
     for name, kind, path in (("stock", 0x05, FIXTURES / "data" / "stock.xlsx"),
                              ("language", 0x07, lang / "lngResEN.XLSX")):
         with zipfile.ZipFile(path) as source:

@@ -2,7 +2,7 @@
 // or .xlsx (a ZIP of XML parts through QuaZip); bit 0 of the first byte chooses. The
 // readers take a file name, so each input is written to a file of the process's folder.
 // Bit 1 chooses the reader: a data source's sheet ("Stock") or the language workbook's
-// ("Napisy", row by row). With bit 2 the rest is no file but the parts of an .xlsx, each a
+// ("Napisy", row by row). With bit 2 the rest is no file but the members of an .xlsx, each a
 // name, NUL, its XML, NUL, which are zipped first: a changed part then reaches the sheet
 // reader instead of failing the ZIP's checksum. A reader may refuse the file with
 // EMyException; anything else is a fault.
@@ -16,7 +16,7 @@
 
 namespace {
 
-// The parts "name\0content\0..." zipped into an .xlsx file; empty when it cannot be written.
+// The members "name\0content\0..." zipped into an .xlsx file; empty when it cannot be written.
 QString ZippedParts(const QByteArray& parts) {
   const QString path = fuzz::Folder() + QStringLiteral("/parts.xlsx");
   QuaZip zip(path);
