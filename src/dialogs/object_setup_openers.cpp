@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include "designer/designer_dialogs.h"
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
+#include "dialogs/date_time_setup_dialog.h"
 #include "dialogs/shape_setup_dialogs.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_text_intf.h"
+#include "printers/thermal_printer.h"
 #include "model/ob_model_rectangle_intf.h"
 
 namespace {
@@ -46,6 +51,43 @@ bool SetupShape(const TDesignerDialogContext& context) {
   return true;
 }
 
+// A date/time text: the printer's format string, font, size, turn, position and size.
+bool SetupDateTime(const TDesignerDialogContext& context) {
+  TThermalObject* object = context.Object;
+  auto* text = object ? dynamic_cast<IObModelText*>(object->ObiektModel()) : nullptr;
+  if (!text) return false;
+  const TDefaultCursor cursor;
+  TDateTimeSetupDlg dialog(context.Owner);
+  dialog.LabelFacts = SetupLabelFactsOf(context.Window);
+  if (context.Window) {
+    if (TThermalPrinter* printer = context.Window->ThermalLabel().ThPrinter()) {
+      dialog.PrinterModel = printer->Model();
+      dialog.PrinterDPI = printer->DPIType();
+      dialog.Printer = printer;
+    }
+  }
+  dialog.FLeftMM = object->GetLeftMM();
+  dialog.FTopMM = object->GetTopMM();
+  dialog.FWidthMM = object->GetWidthMM();
+  dialog.FHeightMM = object->GetHeightMM();
+  dialog.TextEdit->setText(object->GetText());
+  dialog.EOrientation = object->GetOrientation();
+  dialog.EFont = text->GetPrinterFont();
+  dialog.ESize = text->GetFontHeight();
+  dialog.EReversed = object->GetReversed();
+  dialog.ESlashZero = text->GetSlashZero();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  object->SetOrientation(dialog.EOrientation);
+  text->SetPrinterFont(dialog.EFont);
+  text->SetFontHeight(dialog.ESize);
+  object->SetReversed(dialog.EReversed);
+  text->SetSlashZero(dialog.ESlashZero);
+  object->SetBoundsMM(dialog.FLeftMM, dialog.FTopMM, dialog.FWidthMM, dialog.FHeightMM);
+  object->SetText(dialog.TextEdit->text());
+  object->ObiektModel()->SetModified(true);
+  return true;
+}
+
 }  // namespace
 
 TSetupLabelFacts SetupLabelFactsOf(const TMDIChild* window) {
@@ -60,4 +102,5 @@ TSetupLabelFacts SetupLabelFactsOf(const TMDIChild* window) {
 void RegisterObjectSetupDialogs(TDesignerDialogs& dialogs) {
   dialogs.RegisterObjectSetup(TObjectSetupKind::Rectangle, SetupShape<TRectangleSetupDlg>);
   dialogs.RegisterObjectSetup(TObjectSetupKind::Line, SetupShape<TLineSetupDlg>);
+  dialogs.RegisterObjectSetup(TObjectSetupKind::DateTime, SetupDateTime);
 }
