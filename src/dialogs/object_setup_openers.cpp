@@ -9,7 +9,10 @@
 #include "designer/thermal_object.h"
 #include "dialogs/date_time_setup_dialog.h"
 #include "app/string_list.h"
+#include "app/system_routines.h"
 #include "dialogs/counter_frame.h"
+#include "dialogs/value_definition_form.h"
+#include "document/formula/art_formula.h"
 #include "dialogs/shape_setup_dialogs.h"
 #include "dialogs/text_setup_dialog.h"
 #include "document/thermal_label.h"
@@ -108,6 +111,20 @@ bool SetupText(const TDesignerDialogContext& context) {
     }
     context.Window->FillSources(dialog.SourceItems, object);
     dialog.SourceValue = [model](const QString& source) { return model->SourceValue(source, QString()); };
+    TMDIChild* window = context.Window;
+    QWidget* owner = &dialog;
+    dialog.EditDefinition = [window, owner](QString& definition, bool& parser) -> std::optional<QString> {
+      TMyIniFile* ini = window->IniFile();
+      if (!ini || !EditValueDefinition(definition, parser, &window->ThermalLabel(), *ini, owner)) return std::nullopt;
+      if (!parser) return QString();
+      try {
+        TArtFormula formula(&window->ThermalLabel());
+        return formula.ComputeStr(definition);
+      } catch (const std::exception& error) {
+        ShowExceptionMessage(error);
+        return std::nullopt;
+      }
+    };
   }
   dialog.EObjectName = object->ObjectName();
   dialog.EAsk = model->GetAsk();

@@ -301,8 +301,8 @@ bool TTextSetupDlg::ChosenTrueType() const { return ChosenFont() == pfTrueType; 
 void TTextSetupDlg::LayOutSizeInputs() {
   const TPrinterFamily family = Family();
   const bool epl2 = IsEPL2();
-  const bool byFont = !epl2 && family != pfAstromed && family != pfAvery && family != pfSato &&
-                      family != pfZebra && family != pfTec && family != pfTSC;
+  const bool byFont = !epl2 && family != pfAstromed && family != pfAvery && family != pfSato && family != pfZebra &&
+                      family != pfTec && family != pfTSC;
   const bool heightTyped = !epl2 && family != pfTec && !byFont;
   FontHeightLbl->setVisible(!epl2);
   FontHeightEdit->setVisible(heightTyped);
@@ -330,7 +330,8 @@ void TTextSetupDlg::LayOutSizeInputs() {
     else if (PrinterDPI == dpi290 || PrinterDPI == dpi300)
       FontSizeCBox->addItems({"4", "5"});
     FontSizeCBox->addItems({"6", "8", "10", "12", "14", "18", "24", "30", "36", "48"});
-    if (family == pfCitizen && !CitizenShortNameModels.Contains(PrinterModel)) FontSizeCBox->addItem(QStringLiteral("72"));
+    if (family == pfCitizen && !CitizenShortNameModels.Contains(PrinterModel))
+      FontSizeCBox->addItem(QStringLiteral("72"));
   }
 }
 
@@ -339,9 +340,9 @@ void TTextSetupDlg::FontChanged() {
   const TPrinterFonts font = ChosenFont();
   const bool trueType = font == pfTrueType;
   const auto enableHeight = [this](bool on) {
-    for (QWidget* w : {static_cast<QWidget*>(FontHeightLbl), static_cast<QWidget*>(FontHeightEdit),
-                       static_cast<QWidget*>(PtLbl), static_cast<QWidget*>(FontWidthEdit),
-                       static_cast<QWidget*>(FontWidthLbl)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FontHeightLbl), static_cast<QWidget*>(FontHeightEdit), static_cast<QWidget*>(PtLbl),
+          static_cast<QWidget*>(FontWidthEdit), static_cast<QWidget*>(FontWidthLbl)})
       w->setEnabled(on);
   };
   if (IsEPL2()) {
@@ -531,8 +532,8 @@ void TTextSetupDlg::DateTimeBtnClick() {
   if (form.exec() == QDialog::Accepted && EIsDate) {
     QString text;
     try {
-      FormatDateWithOffset(EDateFormat, EDateOffsetKind, text, EDateOffset,
-                           Delphi::DateTimeToDouble(CurrentDateTime()), EZebraDateFormat);
+      FormatDateWithOffset(EDateFormat, EDateOffsetKind, text, EDateOffset, Delphi::DateTimeToDouble(CurrentDateTime()),
+                           EZebraDateFormat);
       TextEdit->setText(text);
     } catch (const EMyException&) {
       ShowMessageBox(GetLangText("strError"), GetLangText("strDateFormatError"), TMsgIcon::Warning);
@@ -581,8 +582,7 @@ void TTextSetupDlg::CheckFields() {
     CheckIntEdit(FontWidthEdit->text(), GetLangText("strWidth"), FontWidthEdit, 0, 9999);
   if (GapEdit->isVisibleTo(this)) CheckIntEdit(GapEdit->text(), GetLangText("strGap"), GapEdit, 0, 9999);
   if (CounterFrame->CounterChBox->isChecked())
-    CheckIntEdit(CounterFrame->StepEdit->text(), GetLangText("strStep"), CounterFrame->StepEdit, -999999999,
-                 999999999);
+    CheckIntEdit(CounterFrame->StepEdit->text(), GetLangText("strStep"), CounterFrame->StepEdit, -999999999, 999999999);
 }
 
 bool TTextSetupDlg::AskSizeQuestions() { return FitToLabel(FWidthMM, WidthEdit, FHeightMM, HeightEdit); }
@@ -615,8 +615,10 @@ void TTextSetupDlg::WriteFields() {
     }
   } else {
     if (family != pfTec) EFontHeight = IntOf(FontHeightEdit);
-    if (family == pfTec) EVerticalMagnification = IntOf(FontWidthEdit);
-    else if (EFont == pfTrueType || (EFont == pf0 && family == pfZebra)) EFontWidth = IntOf(FontWidthEdit);
+    if (family == pfTec)
+      EVerticalMagnification = IntOf(FontWidthEdit);
+    else if (EFont == pfTrueType || (EFont == pf0 && family == pfZebra))
+      EFontWidth = IntOf(FontWidthEdit);
   }
   if (GapEdit->isVisibleTo(this)) EGap = IntOf(GapEdit);
   if (LabelFacts.ColorSupport) EColor = ColorComboBox->Color();

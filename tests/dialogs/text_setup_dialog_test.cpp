@@ -142,10 +142,8 @@ TEST(TextSetupDialog, ANonNumberKeepsTheDialogOpenInItsEditAndLosesNoEdit) {
     bool CheckLength;
     bool Counter;
   } cases[] = {
-      {"GapEdit", pmCitizen200, false, false},
-      {"FontHeightEdit", pmZeb105SL200, false, false},
-      {"MaxTextLengthEdit", pmCitizen200, true, false},
-      {"StepEdit", pmCitizen200, false, true},
+      {"GapEdit", pmCitizen200, false, false},          {"FontHeightEdit", pmZeb105SL200, false, false},
+      {"MaxTextLengthEdit", pmCitizen200, true, false}, {"StepEdit", pmCitizen200, false, true},
       {"LeftEdit", pmCitizen200, false, false},
   };
   for (const auto& c : cases) {
