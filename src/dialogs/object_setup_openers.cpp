@@ -169,6 +169,7 @@ bool SetupText(const TDesignerDialogContext& context) {
   dialog.EZebraDateFormat = model->GetZebraDateFormat();
   dialog.ESendDateTimeAsPrinterFormat = model->GetSendDateTimeAsPrinterFormat();
   dialog.EDateDontUpdate = model->GetDateDontUpdate();
+  dialog.EDate = model->GetDate();
   dialog.EKindOfOperation = model->GetKindOfOperation();
   dialog.EMultiplier = model->GetMultiplier();
   dialog.EDigits = model->GetDecimalDigits();
@@ -229,6 +230,7 @@ bool SetupText(const TDesignerDialogContext& context) {
   model->SetZebraDateFormat(dialog.EZebraDateFormat);
   model->SetSendDateTimeAsPrinterFormat(dialog.ESendDateTimeAsPrinterFormat);
   model->SetDateDontUpdate(dialog.EDateDontUpdate);
+  model->SetDate(dialog.EDate);
   model->SetKindOfOperation(static_cast<std::uint8_t>(dialog.EKindOfOperation));
   model->SetIsMultiplied(dialog.EIsMultiplied());
   model->SetMultiplier(dialog.EMultiplier);

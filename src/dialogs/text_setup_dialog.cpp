@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/date_codes.h"
+#include "app/date_scanner.h"
 #include "app/language.h"
 #include "app/ui/edit_checks.h"
 #include "app/user_messages.h"
@@ -585,7 +586,20 @@ void TTextSetupDlg::CheckFields() {
     CheckIntEdit(CounterFrame->StepEdit->text(), GetLangText("strStep"), CounterFrame->StepEdit, -999999999, 999999999);
 }
 
-bool TTextSetupDlg::AskSizeQuestions() { return FitToLabel(FWidthMM, WidthEdit, FHeightMM, HeightEdit); }
+bool TTextSetupDlg::AskSizeQuestions() {
+  if (!FitToLabel(FWidthMM, WidthEdit, FHeightMM, HeightEdit)) return false;
+  // A date kept as typed must read with its pattern.
+  if (EIsDate && EDateDontUpdate) {
+    try {
+      FDate = ScanDateTime(EDateFormat, TextEdit->text());
+    } catch (const EMyException&) {
+      ShowMessageBox(GetLangText("strError"), GetLangText("strDateFormatError"), TMsgIcon::Warning);
+      TextEdit->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
+  return true;
+}
 
 void TTextSetupDlg::WriteFields() {
   if (TextEdit->text().isEmpty()) TextEdit->setText(QStringLiteral(" "));
@@ -631,4 +645,5 @@ void TTextSetupDlg::WriteFields() {
   FFillingZero = CounterFrame->LeadingZeroEdit->text();
   ESaveValue = CounterFrame->SaveValueChBox->isChecked();
   ESaveToComaFile = SaveToComaFileChBox->isChecked();
+  if (EIsDate && EDateDontUpdate) EDate = FDate;
 }

@@ -62,6 +62,7 @@ class TTextSetupDlg : public TSetupDialog {
   bool EZebraDateFormat = false;
   bool ESendDateTimeAsPrinterFormat = false;
   bool EDateDontUpdate = false;
+  double EDate = 0;  // the kept date of a value not updated at print (a Pascal date)
   // The calculation on a linked number (see TMultiplierForm): kind 0-3.
   int EKindOfOperation = 0;
   QString EMultiplier;
@@ -169,5 +170,6 @@ class TTextSetupDlg : public TSetupDialog {
   QLabel* FMinLbl = nullptr;
   QLabel* FNoteLbl = nullptr;
   // Read by the close query, written by the hide.
-  int FLeft = 0, FTop = 0, FHeightValue = 0, FWidthValue = 0, FGap = 0, FStepValue = 1, FMax = 0, FMin = 0;
+  int FLeft = 0, FTop = 0;
+  double FDate = 0;
 };

@@ -52,9 +52,8 @@ std::ostream& operator<<(std::ostream& out, const TTextValues& v) {
 
 TTextValues ValuesOf(const TThermalObject* object) {
   const auto* text = dynamic_cast<const IObModelText*>(object->ObiektModel());
-  return {object->GetText(),  text->GetPrinterFont(),      text->GetFontHeight(),
-          text->GetGap(),     object->GetOrientation(),    object->GetStep(),
-          object->GetLeftMM(), object->GetIsCounter()};
+  return {object->GetText(),        text->GetPrinterFont(), text->GetFontHeight(), text->GetGap(),
+          object->GetOrientation(), object->GetStep(),      object->GetLeftMM(),   object->GetIsCounter()};
 }
 
 QString SavedByPython(const QString& file, const QString& name) {

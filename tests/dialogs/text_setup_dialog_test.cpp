@@ -192,3 +192,28 @@ TEST(TextSetupDialog, ALinkedNumberIsPreviewedThroughTheCalculation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextSetupDialog, AKeptDateMustReadWithItsPattern) {
+  for (const auto& [typed, closes] : {std::pair{"2024-05-17", true}, std::pair{"17 May", false}}) {
+    SCOPED_TRACE(typed);
+    TScriptedBoxes boxes;
+    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+      dialog.EIsDate = true;
+      dialog.EDateDontUpdate = true;
+      dialog.EDateFormat = "yyyy-MM-dd";
+    });
+    Type(shown.Dialog.TextEdit, typed);
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(shown.Dialog.result() == QDialog::Accepted, closes);
+    if (closes) {
+      EXPECT_EQ(shown.Dialog.EDate, 45429.0);  // 2024-05-17
+    } else {
+      EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("strDateFormatError")});
+      EXPECT_EQ(shown.Dialog.focusWidget(), shown.Dialog.TextEdit);
+    }
+  }
+}
+
+}  // namespace
