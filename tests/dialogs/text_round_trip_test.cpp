@@ -2,6 +2,8 @@
 // saved in the three label formats and opened again: the files hold what the dialogs wrote.
 
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,7 +20,9 @@
 #include "dialogs/date_time_setup_dialog.h"
 #include "dialogs/object_setup_openers.h"
 #include "dialogs/text_setup_dialog.h"
+#include "document/thermal_label.h"
 #include "model/ob_model_text_intf.h"
+#include "printers/drivers/zpl/zebra_printer.h"
 #include "support/dialog_test_env.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
@@ -134,6 +138,53 @@ TEST(TextSetupRoundTrip, WhatTheTextAndDateDialogsWriteIsSavedInEveryFormatAndOp
     EXPECT_EQ(date->GetTopMM(), 125);
   }
   EXPECT_EQ(SavedByPython(folder + "/texts.xml", "Title"), QStringLiteral("0042|3|%1|2|15").arg(before.Height));
+}
+
+}  // namespace
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(TextSetupRoundTrip, ACounterEditedForAZplIIPrinterPrintsItsFontLetterTextAndStep) {
+  const QString port = TestEnv::FreshFolder("text_zpl_job") + "/job.prn";
+  TScriptedBoxes boxes;
+  TDesignerUnderTest designer;
+  RegisterObjectSetupDialogs(*designer.Dialogs);
+  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  TThermalLabel& label = window->ThermalLabel();
+  label.FPrinter = pmZeb105SL200;
+  auto owned = std::make_unique<TZebraPrinter>(port, &label);
+  owned->SetModel(pmZeb105SL200);
+  TZebraPrinter* driver = owned.get();
+  label.SetThPrinter(std::move(owned));
+
+  TThermalObject* serial = window->GetObject("Serial");
+  WithDialog<TTextSetupDlg>([&] { window->RunObjectSetup(serial); },
+                            [](TTextSetupDlg& dialog) {
+                              EXPECT_TRUE(dialog.CounterFrame->CounterChBox->isChecked());
+                              const int font = dialog.FontCBox->findText("System D");
+                              dialog.FontCBox->setCurrentIndex(font);
+                              emit dialog.FontCBox->activated(font);
+                              Type(dialog.CounterFrame->StepEdit, "3");
+                              Click(dialog.OKBtn);
+                            });
+  EXPECT_EQ(dynamic_cast<IObModelText*>(serial->ObiektModel())->GetPrinterFont(), pf3);
+
+  driver->OpenPort();
+  ASSERT_TRUE(driver->SendLabelHeader1(false, 1, 1, 1));
+  driver->SendLabelHeader2(false, QString());
+  driver->SendLabelElements(1, 1, 1, 32767);
+  driver->FinishLabel(1, 1, false, QString(), false);
+  driver->ClosePort();
+  const QString job = QString::fromLatin1(ReadBytes(port));
+  EXPECT_TRUE(job.contains(QRegularExpression(R"(\^AD[NRIB])"))) << job.toStdString();  // font 3 prints D
+  EXPECT_TRUE(job.contains("^SN000777,3,")) << job.toStdString();
+  EXPECT_TRUE(job.contains("^FDLot 42")) << job.toStdString();
 }
 
 }  // namespace
