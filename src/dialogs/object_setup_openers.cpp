@@ -8,6 +8,8 @@
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
 #include "dialogs/date_time_setup_dialog.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
 #include "app/string_list.h"
 #include "app/system_routines.h"
 #include "dialogs/counter_frame.h"
@@ -126,6 +128,12 @@ bool SetupText(const TDesignerDialogContext& context) {
       }
     };
   }
+  if (const TMyApplication* settings = MyApplication()) {
+    dialog.QVCounterName = settings->QVCounter;
+    dialog.VelkaCounterName = settings->VelkaCounter;
+  }
+  if (const TMyIniFile* ini = context.Window ? context.Window->IniFile() : nullptr)
+    dialog.VelkaDigits = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("LiczbaCyfrVelka"), 12);
   dialog.EObjectName = object->ObjectName();
   dialog.EAsk = model->GetAsk();
   dialog.EValueCannotBeEmpty = model->GetCannotBeEmpty();

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/date_codes.h"
+#include "app/customer_counters.h"
 #include "app/date_scanner.h"
 #include "app/language.h"
 #include "app/ui/edit_checks.h"
@@ -25,8 +27,12 @@
 #include "dialogs/date_time_form.h"
 #include "dialogs/multiplier_form.h"
 #include "dialogs/setup_lengths.h"
+#include "designer/new_values_form.h"
 
 namespace {
+
+// The characters of a QV counter value.
+constexpr int QVCounterLength = 10;
 
 // The integer of an edit already checked; 0 when empty.
 int IntOf(const QLineEdit* edit) { return edit->text().trimmed().toInt(); }
@@ -227,7 +233,7 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   connect(CounterFrame->CounterChBox, &QCheckBox::toggled, this, &TTextSetupDlg::CounterChanged);
   // The length limit holds for typing; a stored longer text is kept until OK refuses it.
   connect(TextEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const int max = CheckLength->isChecked() ? MaxTextLengthEdit->text().trimmed().toInt() : 0;
+    const int max = TextLimit();
     if (max > 0 && text.size() > max) {
       const int cursor = TextEdit->cursorPosition();
       QString kept = text;
@@ -235,6 +241,8 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
       if (kept.size() <= max || kept.size() < text.size()) TextEdit->setText(kept);
     }
   });
+  TextEdit->installEventFilter(this);
+  connect(NameEdit, &QLineEdit::textEdited, this, &TTextSetupDlg::CustomerCounterChanged);
   connect(CheckLength, &QGroupBox::toggled, this, [this](bool on) {
     if (!on) JustificationChBox->setChecked(false);
   });
@@ -459,7 +467,54 @@ void TTextSetupDlg::ShowFields() {
   TextEdit->setFocus(Qt::OtherFocusReason);
 }
 
+bool TTextSetupDlg::QVInForce() const {
+  return !QVCounterName.isEmpty() && NameEdit->text().contains(QVCounterName, Qt::CaseInsensitive) &&
+         CounterFrame->CounterChBox->isChecked();
+}
+
+bool TTextSetupDlg::VelkaInForce() const {
+  return !VelkaCounterName.isEmpty() && NameEdit->text().contains(VelkaCounterName, Qt::CaseInsensitive);
+}
+
+int TTextSetupDlg::TextLimit() const {
+  if (QVInForce()) return QVCounterLength;
+  if (VelkaInForce()) return VelkaDigits;
+  return CheckLength->isChecked() ? MaxTextLengthEdit->text().trimmed().toInt() : 0;
+}
+
+void TTextSetupDlg::CustomerCounterChanged() {
+  // Entering a customer counter cuts the text to its length.
+  const int limit = QVInForce() || VelkaInForce() ? TextLimit() : 0;
+  if (limit > 0 && TextEdit->text().size() > limit) TextEdit->setText(TextEdit->text().left(limit));
+}
+
+bool TTextSetupDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != TextEdit || event->type() != QEvent::KeyPress) return TSetupDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QString typed = key->text();
+  if (typed.size() != 1 || !typed.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier)) return false;
+  QChar ch = typed.at(0);
+  if (QVInForce()) {
+    // Typed over one character at a time, each position taking only what fits there.
+    const int position = TextEdit->hasSelectedText() ? TextEdit->selectionStart() : TextEdit->cursorPosition();
+    if (position < QVCounterLength && TQVCounterEdit::Accepts(TextEdit->text(), position, ch)) {
+      if (position == 3 || position == 4) ch = ch.toUpper();
+      QString value = TextEdit->text();
+      if (position < value.size())
+        value[position] = ch;
+      else
+        value += ch;
+      TextEdit->setText(value);
+      TextEdit->setCursorPosition(position + 1);
+    }
+    return true;
+  }
+  if (VelkaInForce() && !ch.isDigit()) return true;  // digits only
+  return false;
+}
+
 void TTextSetupDlg::CounterChanged() {
+  CustomerCounterChanged();
   CounterFrame->UpdateCounterFields();
   CounterFrame->FillExample();
   setWindowTitle(GetLangText(CounterFrame->CounterChBox->isChecked() ? "strCounter" : "strTitleText"));
@@ -553,6 +608,14 @@ void TTextSetupDlg::ValueDefinitionBtnClick() {
 
 void TTextSetupDlg::CheckFields() {
   TextEdit->setFocus(Qt::OtherFocusReason);
+  if (QVInForce()) {
+    if (!CheckQVCounterText(TextEdit->text(), false)) throw EMyException(QString());  // it said why
+  } else if (VelkaInForce()) {
+    if (TextEdit->text().size() != VelkaDigits) {
+      ShowMessageBox(GetLangText("strWarning"), GetLangText("strWrongNumberOfDigits") + u'!', TMsgIcon::Warning);
+      throw EMyException(QString());
+    }
+  }
   // The length limits first: a text beyond them refuses the close before any size question.
   if (CheckLength->isChecked()) {
     CheckIntEdit(MaxTextLengthEdit->text(), GetLangText("strMaximumTextLength"), MaxTextLengthEdit, 0, 9999);

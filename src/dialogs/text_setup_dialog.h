@@ -77,6 +77,11 @@ class TTextSetupDlg : public TSetupDialog {
   QStringList ASources;
 
   // ---- Set by the opener ----
+  // The customer counters: an object whose name holds QVCounterName (and counts) takes a QV
+  // number, one whose name holds VelkaCounterName exactly VelkaDigits digits. Empty: none.
+  QString QVCounterName;
+  QString VelkaCounterName;
+  int VelkaDigits = 12;
   int PrinterModel = 0;
   TDPI PrinterDPI = dpi200;
   // The sources a link may choose, the "none" text first.
@@ -139,14 +144,21 @@ class TTextSetupDlg : public TSetupDialog {
   void CalculateBtnClick();
   void DateTimeBtnClick();
   void ValueDefinitionBtnClick();
+  bool QVInForce() const;
+  bool VelkaInForce() const;
+  // The most characters the text takes now: the customer counter's length, else the length
+  // check's maximum (0: no limit).
+  int TextLimit() const;
 
  protected:
   void ShowFields() override;
   void CheckFields() override;
   bool AskSizeQuestions() override;
   void WriteFields() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void CustomerCounterChanged();
   TPrinterFamily Family() const;
   bool IsEPL2() const;
   TPrinterFonts ChosenFont() const;

@@ -217,3 +217,54 @@ TEST(TextSetupDialog, AKeptDateMustReadWithItsPattern) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextSetupDialog, CustomerCountersTakeOnlyWhatFitsTheirNumber) {
+  {
+    // A QV counter: typed over position by position, letters in capitals, checked on OK.
+    TScriptedBoxes boxes;
+    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+      dialog.QVCounterName = "qv";
+      dialog.EIsCounter = true;
+      dialog.TextEdit->setText("");
+    });
+    Type(shown.Dialog.NameEdit, "Box QV");
+    shown.Dialog.TextEdit->setFocus();
+    shown.Dialog.TextEdit->setCursorPosition(0);
+    QTest::keyClicks(shown.Dialog.TextEdit, "4x130ab0001234");
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), "410AB00012");  // no month 13, capitals, ten at most
+    shown.Dialog.TextEdit->setCursorPosition(5);
+    QTest::keyClicks(shown.Dialog.TextEdit, "0000");  // typed over: five zeros are no number
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), "410AB00002");
+    QTest::keyClicks(shown.Dialog.TextEdit, "0");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_TRUE(shown.Dialog.isVisible());
+    EXPECT_EQ(boxes.Asked.size(), 1);
+    shown.Dialog.TextEdit->setCursorPosition(9);
+    QTest::keyClicks(shown.Dialog.TextEdit, "7");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(shown.Dialog.result(), QDialog::Accepted);
+  }
+  {
+    TScriptedBoxes boxes;
+    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+      dialog.VelkaCounterName = "velka";
+      dialog.VelkaDigits = 4;
+      dialog.TextEdit->setText("");
+    });
+    Type(shown.Dialog.NameEdit, "VELKA 1");
+    shown.Dialog.TextEdit->setFocus();
+    QTest::keyClicks(shown.Dialog.TextEdit, "1a2");
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), "12");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("strWrongNumberOfDigits") + '!'});
+    EXPECT_TRUE(shown.Dialog.isVisible());
+    QTest::keyClicks(shown.Dialog.TextEdit, "34567");
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), "1234");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(shown.Dialog.result(), QDialog::Accepted);
+  }
+}
+
+}  // namespace
