@@ -98,7 +98,7 @@ bool SetupDateTime(const TDesignerDialogContext& context) {
 }
 
 // A printer-font text or counter: every exchange field from the object, the answers back on OK.
-bool SetupText(const TDesignerDialogContext& context) {
+bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
   IThObjectModel* model = object ? object->ObiektModel() : nullptr;
   auto* text = dynamic_cast<IObModelText*>(model);
@@ -115,6 +115,26 @@ bool SetupText(const TDesignerDialogContext& context) {
     dialog.SourceValue = [model](const QString& source) { return model->SourceValue(source, QString()); };
     TMDIChild* window = context.Window;
     QWidget* owner = &dialog;
+    if (window->ThermalLabel().TableActive()) {
+      const auto valueOf = [window](const QString& field) {
+        return window->ThermalLabel().GetDatabaseValue(field, QString(), false).value_or(QString());
+      };
+      dialog.SelectField = [&dialogs, window, owner, valueOf](const QString& field) -> std::optional<TChosenField> {
+        const std::optional<QString> chosen = dialogs.SelectDatabaseField(owner, window, field);
+        if (!chosen) return std::nullopt;
+        return TChosenField{*chosen, valueOf(*chosen)};
+      };
+      dialog.EditFieldLink = [&dialogs, window, owner](QString& field, QString& row, bool& rowEnabled,
+                                                       bool& save) -> std::optional<QString> {
+        TDatabaseFieldLink link{field, row, rowEnabled, save};
+        if (!dialogs.EditDatabaseFieldLink(owner, window, link)) return std::nullopt;
+        field = link.Field;
+        row = link.ConstantExcelRow;
+        rowEnabled = link.ConstantExcelRowEnabled;
+        save = link.SaveToDatabase;
+        return window->ThermalLabel().GetDatabaseValue(field, row, rowEnabled).value_or(QString());
+      };
+    }
     dialog.EditDefinition = [window, owner](QString& definition, bool& parser) -> std::optional<QString> {
       TMyIniFile* ini = window->IniFile();
       if (!ini || !EditValueDefinition(definition, parser, &window->ThermalLabel(), *ini, owner)) return std::nullopt;
@@ -185,6 +205,10 @@ bool SetupText(const TDesignerDialogContext& context) {
   dialog.EValueDefinition = model->GetValueDefinition();
   dialog.EParser = model->GetParser();
   dialog.ELink = model->GetLink();
+  dialog.EField = model->GetField();
+  dialog.EConstantExcelRow = model->GetConstantExcelRow();
+  dialog.EConstantExcelRowEnabled = model->GetConstantExcelRowEnabled();
+  dialog.ESaveToDatabase = model->GetSaveToDatabase();
   for (int i = 0; i < model->Sources().Count(); ++i) dialog.ASources.append(model->Sources()[i]);
   dialog.CheckLength->setChecked(model->GetLengthControl());
   dialog.MaxTextLengthEdit->setText(QString::number(model->GetMaxTextLength()));
@@ -247,6 +271,11 @@ bool SetupText(const TDesignerDialogContext& context) {
   model->SetValueDefinition(dialog.EValueDefinition);
   model->SetParser(dialog.EParser);
   model->SetLink(dialog.ELink);
+  model->SetField(dialog.EField);
+  model->SetDatabaseFieldEnabled(!dialog.EField.isEmpty());
+  model->SetConstantExcelRow(dialog.EConstantExcelRow);
+  model->SetConstantExcelRowEnabled(dialog.EConstantExcelRowEnabled);
+  model->SetSaveToDatabase(dialog.ESaveToDatabase);
   if (dialog.ELink && !dialog.ASources.isEmpty()) {
     model->Sources().Clear();
     model->Sources().Add(dialog.ASources.first());
@@ -280,5 +309,7 @@ void RegisterObjectSetupDialogs(TDesignerDialogs& dialogs) {
   dialogs.RegisterObjectSetup(TObjectSetupKind::Rectangle, SetupShape<TRectangleSetupDlg>);
   dialogs.RegisterObjectSetup(TObjectSetupKind::Line, SetupShape<TLineSetupDlg>);
   dialogs.RegisterObjectSetup(TObjectSetupKind::DateTime, SetupDateTime);
-  dialogs.RegisterObjectSetup(TObjectSetupKind::Text, SetupText);
+  dialogs.RegisterObjectSetup(TObjectSetupKind::Text, [&dialogs](const TDesignerDialogContext& context) {
+    return SetupText(dialogs, context);
+  });
 }

@@ -255,6 +255,7 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   connect(CalculateBtn, &QPushButton::clicked, this, &TTextSetupDlg::CalculateBtnClick);
   connect(DateTimeBtn, &QPushButton::clicked, this, &TTextSetupDlg::DateTimeBtnClick);
   connect(ValueDefinitionBtn, &QPushButton::clicked, this, &TTextSetupDlg::ValueDefinitionBtnClick);
+  connect(FieldBtn, &QPushButton::clicked, this, &TTextSetupDlg::FieldBtnClick);
   FinishCreate();
 }
 
@@ -461,7 +462,7 @@ void TTextSetupDlg::ShowFields() {
   CounterChanged();
   SaveToComaFileChBox->setChecked(ESaveToComaFile);
   CalculateBtn->setEnabled(LinkChBox->isChecked() && !IsNoneText(Source1CBox->currentText()));
-  FieldBtn->setEnabled(static_cast<bool>(SelectField));
+  FieldBtn->setEnabled(static_cast<bool>(EditFieldLink));
   ValueDefinitionBtn->setEnabled(static_cast<bool>(EditDefinition));
   MarkButtons();
   TextEdit->setFocus(Qt::OtherFocusReason);
@@ -526,6 +527,7 @@ void TTextSetupDlg::MarkButtons() {
     font.setBold(on);
     button->setFont(font);
   };
+  bold(FieldBtn, !EField.isEmpty());
   bold(CalculateBtn, EIsMultiplied());
   bold(DateTimeBtn, EIsDate);
   bold(ValueDefinitionBtn, !EValueDefinition.isEmpty());
@@ -603,6 +605,14 @@ void TTextSetupDlg::ValueDefinitionBtnClick() {
   if (!EditDefinition) return;
   if (const std::optional<QString> shown = EditDefinition(EValueDefinition, EParser))
     if (EParser) TextEdit->setText(*shown);
+  MarkButtons();
+}
+
+void TTextSetupDlg::FieldBtnClick() {
+  if (!EditFieldLink) return;
+  if (const std::optional<QString> value =
+          EditFieldLink(EField, EConstantExcelRow, EConstantExcelRowEnabled, ESaveToDatabase))
+    if (!EField.isEmpty()) TextEdit->setText(*value);
   MarkButtons();
 }
 

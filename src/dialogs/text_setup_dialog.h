@@ -72,6 +72,11 @@ class TTextSetupDlg : public TSetupDialog {
   // The value definition (a formula when EParser).
   QString EValueDefinition;
   bool EParser = false;
+  // The database field link.
+  QString EField;
+  QString EConstantExcelRow;
+  bool EConstantExcelRowEnabled = false;
+  bool ESaveToDatabase = false;
   // The linked source: item 0 of ASources when ELink.
   bool ELink = false;
   QStringList ASources;
@@ -90,6 +95,9 @@ class TTextSetupDlg : public TSetupDialog {
   std::function<QString(const QString& source)> SourceValue;
   // The chooser of the offset and multiplier fields; unset while no table is open.
   TSelectFieldFunction SelectField;
+  // Edits the database link (field, workbook row, row used, write back); returns the field's
+  // value in the current record, none when cancelled. Unset (button off) without an open table.
+  std::function<std::optional<QString>(QString& field, QString& row, bool& rowEnabled, bool& save)> EditFieldLink;
   // Edits the value definition and computes it; returns the text to show, none when cancelled.
   std::function<std::optional<QString>(QString& definition, bool& parser)> EditDefinition;
 
@@ -144,6 +152,7 @@ class TTextSetupDlg : public TSetupDialog {
   void CalculateBtnClick();
   void DateTimeBtnClick();
   void ValueDefinitionBtnClick();
+  void FieldBtnClick();
   bool QVInForce() const;
   bool VelkaInForce() const;
   // The most characters the text takes now: the customer counter's length, else the length

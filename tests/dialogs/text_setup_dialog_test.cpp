@@ -268,3 +268,32 @@ TEST(TextSetupDialog, CustomerCountersTakeOnlyWhatFitsTheirNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextSetupDialog, TheDatabaseLinkShowsTheFieldsValueAndIsStoredWithTheDialog) {
+  TScriptedBoxes boxes;
+  QString offered;
+  TShownText shown(pmCitizen200, pf1, dpi200, [&](TTextSetupDlg& dialog) {
+    dialog.EField = "Old";
+    dialog.EditFieldLink = [&](QString& field, QString&, bool&, bool& save) -> std::optional<QString> {
+      offered = field;
+      field = "Lot";
+      save = true;
+      return QString("L-17");
+    };
+  });
+  ASSERT_TRUE(shown.Dialog.FieldBtn->isEnabled());
+  Click(shown.Dialog.FieldBtn);
+  EXPECT_EQ(offered, "Old");
+  EXPECT_EQ(shown.Dialog.TextEdit->text(), "L-17");
+  EXPECT_TRUE(shown.Dialog.FieldBtn->font().bold());
+  Click(shown.Dialog.OKBtn);
+  EXPECT_EQ(shown.Dialog.EField, "Lot");
+  EXPECT_TRUE(shown.Dialog.ESaveToDatabase);
+  // Without an open table the button is off.
+  TShownText closed(pmCitizen200);
+  EXPECT_FALSE(closed.Dialog.FieldBtn->isEnabled());
+}
+
+}  // namespace
