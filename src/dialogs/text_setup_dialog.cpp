@@ -228,7 +228,10 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   right->addWidget(NewButtons());
   layout->addLayout(right);
 
-  connect(FontCBox, &QComboBox::activated, this, &TTextSetupDlg::FontChanged);
+  connect(FontCBox, &QComboBox::activated, this, [this] {
+    FFontTouched = true;
+    FontChanged();
+  });
   connect(TextEdit, &QLineEdit::textChanged, CounterFrame, &TCounterFrame::FillExample);
   connect(CounterFrame->CounterChBox, &QCheckBox::toggled, this, &TTextSetupDlg::CounterChanged);
   // The length limit holds for typing; a stored longer text is kept until OK refuses it.
@@ -437,6 +440,7 @@ void TTextSetupDlg::ShowFields() {
       index = FFonts.size() - 1;
   }
   FontCBox->setCurrentIndex(index);
+  FFontTouched = false;
   FontHeightEdit->setText(QString::number(EFontHeight));
   FontWidthEdit->setText(QString::number(Family() == pfTec ? EVerticalMagnification : EFontWidth));
   FontSizeCBox->setCurrentIndex(-1);
@@ -689,7 +693,9 @@ void TTextSetupDlg::WriteFields() {
   ESlashZero = SlashZeroChBox->isVisibleTo(this) && SlashZeroChBox->isChecked();
 
   const TPrinterFamily family = Family();
-  EFont = ChosenFont();
+  // A stored number the list lacks is kept unless the user picks a font; EPL2 texts take the
+  // item shown, as their numbers 6 and up name no EPL2 font.
+  if (FFontTouched || IsEPL2() || FontItemIndex(FFonts, EFont) >= 0) EFont = ChosenFont();
   if (EFont != pfTrueType && family != pfAvery && family != pfSato && family != pfAstromed && family != pfZebra) {
     if (family == pfTec) {
       EVerticalMagnification = IntOf(FontWidthEdit);

@@ -178,6 +178,7 @@ class TTextSetupDlg : public TSetupDialog {
   void MarkButtons();
 
   QList<TPrinterFontItem> FFonts;
+  bool FFontTouched = false;  // an untouched list keeps a stored number it does not show
   QGroupBox* FOrientationGrp = nullptr;
   QGroupBox* FLocationGBox = nullptr;
   QGroupBox* FSizeGBox = nullptr;

@@ -82,6 +82,10 @@ TEST(TextSetupDialog, TheFontListAndSizeInputsFollowThePrinterFamily) {
     EXPECT_EQ(tsc.Dialog.FontCBox->currentText(), "System 1");
     Click(tsc.Dialog.OKBtn);
     EXPECT_EQ(tsc.Dialog.EFont, pf1);
+    // A number the list lacks is written back while the list is left alone.
+    TShownText untouched(pmTSCTTP243, pf0);
+    Click(untouched.Dialog.OKBtn);
+    EXPECT_EQ(untouched.Dialog.EFont, pf0);
   }
   {
     TShownText clp631(pmCLP631, pfSerif);
