@@ -5,7 +5,12 @@
 #include "app/ui/guarded_application.h"
 #include "app/ui/input_boxes.h"
 #include "app/ui/message_box_handler.h"
+#include "designer/database_field_choice.h"
+#include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
+#include "document/data_sources/label_data_set.h"
+#include "document/label_database.h"
+#include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_rectangle_intf.h"
@@ -17,6 +22,20 @@ TModalResult TDesignerDialogs::MessageBox(QWidget* owner, const TMessageBoxReque
 }
 
 void TDesignerDialogs::ShowCurrentError(QWidget* owner) { ShowCurrentException(owner); }
+
+std::optional<QString> TDesignerDialogs::SelectDatabaseField(QWidget* owner, TMDIChild* window, const QString& field) {
+  if (!window || !window->ThermalLabel().TableActive()) return std::nullopt;
+  TLabelDataSet* table = window->ThermalLabel().Database().Table();
+  if (!table) return std::nullopt;
+  return AskDatabaseField(owner, table->FieldNames(), field);
+}
+
+bool TDesignerDialogs::EditDatabaseFieldLink(QWidget* owner, TMDIChild* window, TDatabaseFieldLink& link) {
+  const std::optional<QString> field = SelectDatabaseField(owner, window, link.Field);
+  if (!field) return false;
+  link.Field = *field;
+  return true;
+}
 
 namespace {
 

@@ -101,6 +101,15 @@ struct TSaveFileChoice {
   int FilterIndex = 0;
 };
 
+// A value's link to a database field: the field, a constant workbook row (when used) and
+// whether the printed value is written back to the record.
+struct TDatabaseFieldLink {
+  QString Field;
+  QString ConstantExcelRow;
+  bool ConstantExcelRowEnabled = false;
+  bool SaveToDatabase = false;
+};
+
 class TDesignerDialogs {
  public:
   virtual ~TDesignerDialogs() = default;
@@ -115,6 +124,13 @@ class TDesignerDialogs {
   // One line of input; none when cancelled.
   virtual std::optional<QString> InputQuery(QWidget* owner, const QString& caption, const QString& prompt,
                                             const QString& value);
+
+  // The field choosers of the object dialogs. A field of the window's open table, current
+  // one given; none when cancelled or without an open table. The base asks AskDatabaseField.
+  virtual std::optional<QString> SelectDatabaseField(QWidget* owner, TMDIChild* window, const QString& field);
+  // Edits a value's database link; true when confirmed. The base chooses the field and keeps
+  // the other three values.
+  virtual bool EditDatabaseFieldLink(QWidget* owner, TMDIChild* window, TDatabaseFieldLink& link);
 
   void Register(TDesignerDialog kind, TDesignerDialogRunner runner);
   // For ObjectSetup: true when any object kind has a dialog.

@@ -26,8 +26,6 @@ constexpr std::array<const char*, 26> BarcodeKindKeys = {
     "strUPCE"};
 // clang-format on
 
-QString Numbered(const char* prefix, int n) { return QString::fromLatin1(prefix) + QString::number(n); }
-
 // Appends one part; the separator goes first unless the information is still empty.
 void AddPart(QString& information, const QString& part, const QString& separator = QStringLiteral(",")) {
   if (!information.isEmpty()) information += separator;
@@ -64,43 +62,6 @@ void AddDate(QString& information, const IThObjectModel& model) {
 }
 
 }  // namespace
-
-QString PrinterFontName(TPrinterFamily family, int n) {
-  switch (family) {
-    case pfAstromed:
-      if (n == 7) return QStringLiteral("Sans Serif");
-      if (n == 8) return QStringLiteral("Serif");
-      if (n == 9) return QStringLiteral("True Type");
-      return {};
-    case pfTec:
-      if (n == 7) return QStringLiteral("Helvetica");
-      if (n == 8) return QStringLiteral("Times Roman");
-      if (n == 9) return QStringLiteral("True Type");
-      return {};
-    case pfAvery:
-      if (n >= 16 && n <= 32) return Numbered("Fixed ", 100 + n - 16);
-      if (n >= 33 && n <= 35) return Numbered("Scalable ", 100 + n - 33);
-      return {};
-    case pfZebra:
-      if (n == 0) return QStringLiteral("System 0");
-      if (n >= 1 && n <= 8) return QStringLiteral("System ") + QChar('A' + n - 1);
-      if (n == 9) return QStringLiteral("System P");
-      if (n == 10) return QStringLiteral("True Type");
-      if (n >= 11 && n <= 16) return QStringLiteral("System ") + QChar('Q' + n - 11);
-      return {};
-    case pfSato:
-      if (n >= 0 && n <= 6) return Numbered("System ", n);
-      if (n == 7) return QStringLiteral("Sans Serif");
-      if (n == 8) return QStringLiteral("Serif");
-      return {};
-    default:
-      if (n >= 0 && n <= 6) return Numbered("System ", n);
-      if (n == 7) return QStringLiteral("CG Triumvirate");
-      if (n == 8) return QStringLiteral("CG Triumvirate Bold");
-      if (n == 9) return QStringLiteral("True Type");
-      return {};
-  }
-}
 
 QString BarcodeKindName(int kind) {
   if (kind < 0 || kind >= static_cast<int>(BarcodeKindKeys.size())) return QStringLiteral("???");

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "printers/printer_family.h"
+#include "printers/printer_font_names.h"
 
 class TThermalObject;
 
@@ -28,8 +29,6 @@ struct TDescriptionContext {
   bool TableActive = false;
 };
 
-// The name of a printer font by its number, for a printer family; empty for an unknown number.
-QString PrinterFontName(TPrinterFamily family, int fontNumber);
 // The translated name of a barcode kind; "???" for a value outside the kinds.
 QString BarcodeKindName(int kind);
 // A value-link source name as the information shows it: enclosed in grave accents when it

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "dialogs/chosen_field.h"
 #include "dialogs/setup_dialog.h"
 
 class QCheckBox;
@@ -13,12 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-// A database field chosen for the multiplier and its value in the current record.
-struct TChosenField {
-  QString Field;
-  QString Value;
-};
 
 class TMultiplierForm : public TSetupDialog {
   Q_OBJECT
@@ -33,7 +28,7 @@ class TMultiplierForm : public TSetupDialog {
   QString EMultiplierField;
   // Chooses a field of the label's open table; none while no table is open (the button is
   // then disabled).
-  std::function<std::optional<TChosenField>(const QString& field)> SelectField;
+  TSelectFieldFunction SelectField;
 
   QCheckBox* ActiveBox = nullptr;
   QRadioButton* MultiplicationRBtn = nullptr;

@@ -2,11 +2,25 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include "designer/designer_dialogs.h"
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
+#include "dialogs/date_time_setup_dialog.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/string_list.h"
+#include "app/system_routines.h"
+#include "dialogs/counter_frame.h"
+#include "dialogs/value_definition_form.h"
+#include "document/formula/art_formula.h"
 #include "dialogs/shape_setup_dialogs.h"
+#include "dialogs/text_setup_dialog.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_text_intf.h"
+#include "printers/printer_family.h"
+#include "printers/thermal_printer.h"
 #include "model/ob_model_rectangle_intf.h"
 
 namespace {
@@ -46,6 +60,240 @@ bool SetupShape(const TDesignerDialogContext& context) {
   return true;
 }
 
+// A date/time text: the printer's format string, font, size, turn, position and size.
+bool SetupDateTime(const TDesignerDialogContext& context) {
+  TThermalObject* object = context.Object;
+  auto* text = object ? dynamic_cast<IObModelText*>(object->ObiektModel()) : nullptr;
+  if (!text) return false;
+  const TDefaultCursor cursor;
+  TDateTimeSetupDlg dialog(context.Owner);
+  dialog.LabelFacts = SetupLabelFactsOf(context.Window);
+  if (context.Window) {
+    if (TThermalPrinter* printer = context.Window->ThermalLabel().ThPrinter()) {
+      dialog.PrinterModel = printer->Model();
+      dialog.PrinterDPI = printer->DPIType();
+      dialog.Printer = printer;
+    }
+  }
+  dialog.FLeftMM = object->GetLeftMM();
+  dialog.FTopMM = object->GetTopMM();
+  dialog.FWidthMM = object->GetWidthMM();
+  dialog.FHeightMM = object->GetHeightMM();
+  dialog.TextEdit->setText(object->GetText());
+  dialog.EOrientation = object->GetOrientation();
+  dialog.EFont = text->GetPrinterFont();
+  dialog.ESize = text->GetFontHeight();
+  dialog.EReversed = object->GetReversed();
+  dialog.ESlashZero = text->GetSlashZero();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  object->SetOrientation(dialog.EOrientation);
+  text->SetPrinterFont(dialog.EFont);
+  text->SetFontHeight(dialog.ESize);
+  object->SetReversed(dialog.EReversed);
+  text->SetSlashZero(dialog.ESlashZero);
+  object->SetBoundsMM(dialog.FLeftMM, dialog.FTopMM, dialog.FWidthMM, dialog.FHeightMM);
+  object->SetText(dialog.TextEdit->text());
+  object->ObiektModel()->SetModified(true);
+  return true;
+}
+
+// A printer-font text or counter: every exchange field from the object, the answers back on OK.
+bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
+  TThermalObject* object = context.Object;
+  IThObjectModel* model = object ? object->ObiektModel() : nullptr;
+  auto* text = dynamic_cast<IObModelText*>(model);
+  if (!text) return false;
+  const TDefaultCursor cursor;
+  TTextSetupDlg dialog(context.Owner);
+  dialog.LabelFacts = SetupLabelFactsOf(context.Window);
+  if (context.Window) {
+    if (TThermalPrinter* printer = context.Window->ThermalLabel().ThPrinter()) {
+      dialog.PrinterModel = printer->Model();
+      dialog.PrinterDPI = printer->DPIType();
+    }
+    context.Window->FillSources(dialog.SourceItems, object);
+    dialog.SourceValue = [model](const QString& source) { return model->SourceValue(source, QString()); };
+    TMDIChild* window = context.Window;
+    QWidget* owner = &dialog;
+    if (window->ThermalLabel().TableActive()) {
+      const auto valueOf = [window](const QString& field) {
+        return window->ThermalLabel().GetDatabaseValue(field, QString(), false).value_or(QString());
+      };
+      dialog.SelectField = [&dialogs, window, owner, valueOf](const QString& field) -> std::optional<TChosenField> {
+        const std::optional<QString> chosen = dialogs.SelectDatabaseField(owner, window, field);
+        if (!chosen) return std::nullopt;
+        return TChosenField{*chosen, valueOf(*chosen)};
+      };
+      dialog.EditFieldLink = [&dialogs, window, owner](QString& field, QString& row, bool& rowEnabled,
+                                                       bool& save) -> std::optional<QString> {
+        TDatabaseFieldLink link{field, row, rowEnabled, save};
+        if (!dialogs.EditDatabaseFieldLink(owner, window, link)) return std::nullopt;
+        field = link.Field;
+        row = link.ConstantExcelRow;
+        rowEnabled = link.ConstantExcelRowEnabled;
+        save = link.SaveToDatabase;
+        return window->ThermalLabel().GetDatabaseValue(field, row, rowEnabled).value_or(QString());
+      };
+    }
+    dialog.EditDefinition = [window, owner](QString& definition, bool& parser) -> std::optional<QString> {
+      TMyIniFile* ini = window->IniFile();
+      if (!ini || !EditValueDefinition(definition, parser, &window->ThermalLabel(), *ini, owner)) return std::nullopt;
+      if (!parser) return QString();
+      try {
+        TArtFormula formula(&window->ThermalLabel());
+        return formula.ComputeStr(definition);
+      } catch (const std::exception& error) {
+        ShowExceptionMessage(error);
+        return std::nullopt;
+      }
+    };
+  }
+  if (const TMyApplication* settings = MyApplication()) {
+    dialog.QVCounterName = settings->QVCounter;
+    dialog.VelkaCounterName = settings->VelkaCounter;
+  }
+  if (const TMyIniFile* ini = context.Window ? context.Window->IniFile() : nullptr)
+    dialog.VelkaDigits = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("LiczbaCyfrVelka"), 12);
+  dialog.EObjectName = object->ObjectName();
+  dialog.EAsk = model->GetAsk();
+  dialog.EValueCannotBeEmpty = model->GetCannotBeEmpty();
+  dialog.EMustHaveUniqueValue = model->GetMustHaveUniqueValue();
+  dialog.ECheckLastValue = model->GetCheckLastValue();
+  dialog.FLeftMM = object->GetLeftMM();
+  dialog.FTopMM = object->GetTopMM();
+  dialog.FWidthMM = object->GetWidthMM();
+  dialog.FHeightMM = object->GetHeightMM();
+  dialog.TextEdit->setText(object->GetText());
+  dialog.Orientation = model->GetOrientation();
+  dialog.EFont = text->GetPrinterFont();
+  dialog.EFontHeight = text->GetFontHeight();
+  dialog.EFontWidth = text->GetFontWidth();
+  dialog.EVerticalMagnification = text->GetVerticalMagnification();
+  dialog.EGap = text->GetGap();
+  dialog.EJust = text->GetJust();
+  dialog.EReversed = model->GetReversed();
+  dialog.ESlashZero = text->GetSlashZero();
+  dialog.EColor = model->GetColor();
+  TCounterFrame& frame = *dialog.CounterFrame;
+  frame.HexCounter->setChecked(model->GetHexCounter());
+  frame.ASCIICounter->setChecked(model->GetFullASCIICounter());
+  frame.PrintReversedChBox->setChecked(model->GetPrintReversed());
+  frame.GlobalCounterChBox->setChecked(model->GetGlobalCounter());
+  frame.GlobalCounterEdit->setText(model->GetGlobalCounterName());
+  frame.SaveBeforePrintChBox->setChecked(model->GetCounterSaveBeforePrint());
+  frame.Reset = {model->GetCounterResetActive(),         model->GetCounterResetWhen(),  model->GetCounterResetHow(),
+                 model->GetCounterResetConditionValue(), model->GetCounterResetValue(), model->GetCounterResetFlag(),
+                 model->GetCounterLastResetMoment()};
+  dialog.EIsCounter = model->GetIsCounter();
+  dialog.FStep = model->GetStep();
+  dialog.FFillingZero = model->GetFillingZero();
+  dialog.ESaveValue = model->GetSaveValue();
+  dialog.ESaveToComaFile = model->GetSaveToComaFile();
+  dialog.EIsDate = model->GetIsDate();
+  dialog.EDateFormat = model->GetDateFormat();
+  dialog.EDateOffset = model->GetDateOffset();
+  dialog.EDateOffsetKind = model->GetDateOffsetKind();
+  dialog.EDateOffsetField = model->GetDateOffsetField();
+  dialog.EZebraDateFormat = model->GetZebraDateFormat();
+  dialog.ESendDateTimeAsPrinterFormat = model->GetSendDateTimeAsPrinterFormat();
+  dialog.EDateDontUpdate = model->GetDateDontUpdate();
+  dialog.EDate = model->GetDate();
+  dialog.EKindOfOperation = model->GetKindOfOperation();
+  dialog.EMultiplier = model->GetMultiplier();
+  dialog.EDigits = model->GetDecimalDigits();
+  dialog.EMultiplierField = model->GetMultiplierField();
+  dialog.EValueDefinition = model->GetValueDefinition();
+  dialog.EParser = model->GetParser();
+  dialog.ELink = model->GetLink();
+  dialog.EField = model->GetField();
+  dialog.EConstantExcelRow = model->GetConstantExcelRow();
+  dialog.EConstantExcelRowEnabled = model->GetConstantExcelRowEnabled();
+  dialog.ESaveToDatabase = model->GetSaveToDatabase();
+  for (int i = 0; i < model->Sources().Count(); ++i) dialog.ASources.append(model->Sources()[i]);
+  dialog.CheckLength->setChecked(model->GetLengthControl());
+  dialog.MaxTextLengthEdit->setText(QString::number(model->GetMaxTextLength()));
+  dialog.MinTextLengthEdit->setText(QString::number(model->GetMinTextLength()));
+  dialog.InvisibleChBox->setChecked(model->GetInvisible());
+  const TPrinterFamily family = PrinterFamilyOf(dialog.PrinterModel);
+  if (family == pfCitizen)
+    dialog.CitizenFontNumberEdit->setText(QString::number(text->GetCitizenFontNumber()));
+  else if (family == pfTSC || family == pfZebra || family == pfTec)
+    dialog.CitizenFontNumberEdit->setText(text->GetFontID());
+  if (dialog.exec() != QDialog::Accepted) return false;
+
+  object->SetObjectName(dialog.EObjectName);
+  model->SetAsk(dialog.EAsk);
+  model->SetCannotBeEmpty(dialog.EValueCannotBeEmpty);
+  model->SetMustHaveUniqueValue(dialog.EMustHaveUniqueValue);
+  model->SetCheckLastValue(dialog.ECheckLastValue);
+  model->SetOrientation(dialog.Orientation);
+  text->SetPrinterFont(dialog.EFont);
+  text->SetFontHeight(dialog.EFontHeight);
+  text->SetFontWidth(dialog.EFontWidth);
+  text->SetVerticalMagnification(dialog.EVerticalMagnification);
+  text->SetGap(dialog.EGap);
+  text->SetJust(dialog.EJust);
+  model->SetReversed(dialog.EReversed);
+  text->SetSlashZero(dialog.ESlashZero);
+  model->SetColor(dialog.EColor);
+  model->SetHexCounter(frame.HexCounter->isChecked());
+  model->SetFullASCIICounter(frame.ASCIICounter->isChecked());
+  model->SetPrintReversed(frame.PrintReversedChBox->isChecked());
+  model->SetGlobalCounter(frame.GlobalCounterChBox->isChecked());
+  model->SetGlobalCounterName(frame.GlobalCounterEdit->text());
+  model->SetCounterSaveBeforePrint(frame.SaveBeforePrintChBox->isChecked());
+  model->SetCounterResetActive(frame.Reset.Active);
+  model->SetCounterResetWhen(frame.Reset.When);
+  model->SetCounterResetHow(frame.Reset.How);
+  model->SetCounterResetConditionValue(frame.Reset.ConditionValue);
+  model->SetCounterResetValue(frame.Reset.Value);
+  model->SetCounterResetFlag(frame.Reset.Flag);
+  model->SetCounterLastResetMoment(frame.Reset.LastTime);
+  model->SetIsCounter(dialog.EIsCounter);
+  model->SetStep(dialog.FStep);
+  model->SetFillingZero(dialog.FFillingZero);
+  model->SetSaveValue(dialog.ESaveValue);
+  model->SetSaveToComaFile(dialog.ESaveToComaFile);
+  model->SetIsDate(dialog.EIsDate);
+  model->SetDateFormat(dialog.EDateFormat);
+  model->SetDateOffset(dialog.EDateOffset);
+  model->SetDateOffsetKind(dialog.EDateOffsetKind);
+  model->SetDateOffsetField(dialog.EDateOffsetField);
+  model->SetZebraDateFormat(dialog.EZebraDateFormat);
+  model->SetSendDateTimeAsPrinterFormat(dialog.ESendDateTimeAsPrinterFormat);
+  model->SetDateDontUpdate(dialog.EDateDontUpdate);
+  model->SetDate(dialog.EDate);
+  model->SetKindOfOperation(static_cast<std::uint8_t>(dialog.EKindOfOperation));
+  model->SetIsMultiplied(dialog.EIsMultiplied());
+  model->SetMultiplier(dialog.EMultiplier);
+  model->SetDecimalDigits(dialog.EDigits);
+  model->SetMultiplierField(dialog.EMultiplierField);
+  model->SetValueDefinition(dialog.EValueDefinition);
+  model->SetParser(dialog.EParser);
+  model->SetLink(dialog.ELink);
+  model->SetField(dialog.EField);
+  model->SetDatabaseFieldEnabled(!dialog.EField.isEmpty());
+  model->SetConstantExcelRow(dialog.EConstantExcelRow);
+  model->SetConstantExcelRowEnabled(dialog.EConstantExcelRowEnabled);
+  model->SetSaveToDatabase(dialog.ESaveToDatabase);
+  if (dialog.ELink && !dialog.ASources.isEmpty()) {
+    model->Sources().Clear();
+    model->Sources().Add(dialog.ASources.first());
+  }
+  model->SetLengthControl(dialog.CheckLength->isChecked());
+  model->SetMaxTextLength(dialog.MaxTextLengthEdit->text().trimmed().toInt());
+  model->SetMinTextLength(dialog.MinTextLengthEdit->text().trimmed().toInt());
+  model->SetInvisible(dialog.InvisibleChBox->isChecked());
+  if (family == pfCitizen)
+    text->SetCitizenFontNumber(dialog.CitizenFontNumberEdit->text().trimmed().toInt());
+  else if (family == pfTSC || family == pfZebra || family == pfTec)
+    text->SetFontID(dialog.CitizenFontNumberEdit->text());
+  object->SetBoundsMM(dialog.FLeftMM, dialog.FTopMM, dialog.FWidthMM, dialog.FHeightMM);
+  object->SetText(dialog.TextEdit->text());
+  model->SetModified(true);
+  return true;
+}
+
 }  // namespace
 
 TSetupLabelFacts SetupLabelFactsOf(const TMDIChild* window) {
@@ -60,4 +308,8 @@ TSetupLabelFacts SetupLabelFactsOf(const TMDIChild* window) {
 void RegisterObjectSetupDialogs(TDesignerDialogs& dialogs) {
   dialogs.RegisterObjectSetup(TObjectSetupKind::Rectangle, SetupShape<TRectangleSetupDlg>);
   dialogs.RegisterObjectSetup(TObjectSetupKind::Line, SetupShape<TLineSetupDlg>);
+  dialogs.RegisterObjectSetup(TObjectSetupKind::DateTime, SetupDateTime);
+  dialogs.RegisterObjectSetup(TObjectSetupKind::Text, [&dialogs](const TDesignerDialogContext& context) {
+    return SetupText(dialogs, context);
+  });
 }

@@ -77,7 +77,8 @@ void TSetupDialog::accept() {
   try {
     CheckFields();
   } catch (const EMyException& error) {
-    ShowExceptionMessage(error);
+    // An empty message: the check has already said why in boxes of its own.
+    if (!error.Message().isEmpty()) ShowExceptionMessage(error);
     return;
   }
   if (!AskSizeQuestions()) return;

@@ -1,5 +1,9 @@
 #include "printers/printer_clock.h"
 
+#include "app/language.h"
+#include "base/my_exception.h"
+#include "printers/thermal_printer.h"
+
 QByteArray PrinterClockCommand(TPrinterFamily family, const QDateTime& moment, char stx) {
   const QDate date = moment.date();
   const QTime time = moment.time();
@@ -23,4 +27,15 @@ QByteArray PrinterClockCommand(TPrinterFamily family, const QDateTime& moment, c
     default:
       return {};
   }
+}
+
+void SendPrinterClock(TThermalPrinter& printer, const QDateTime& moment) {
+  struct TPortCloser {
+    TThermalPrinter& Printer;
+    ~TPortCloser() { Printer.ClosePort(); }
+  } closer{printer};
+  printer.OpenPort();
+  if (!printer.GoodConnection()) throw EMyException(GetLangText("strNoPrinterConnection"));
+  const QByteArray command = PrinterClockCommand(PrinterFamilyOf(printer.Model()), moment);
+  if (!command.isEmpty()) printer.SendCommand(command);
 }

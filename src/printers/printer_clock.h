@@ -10,3 +10,10 @@
 
 // stx is the Citizen printer's start-of-text character (2, or "~" for AS/400 hosts).
 QByteArray PrinterClockCommand(TPrinterFamily family, const QDateTime& moment, char stx = 2);
+
+class TThermalPrinter;
+
+// Sets the printer's clock to the moment through its port: opens the port, sends the clock
+// command of the printer model's family (nothing for the families without one) and closes the
+// port in every case. A port that cannot be opened or written raises EMyException.
+void SendPrinterClock(TThermalPrinter& printer, const QDateTime& moment);

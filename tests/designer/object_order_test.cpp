@@ -310,10 +310,10 @@ TEST(ObjectInspector, PrinterFontNamesFollowThePrinterFamily) {
   for (const TCase& c :
        {TCase{pfAstromed, 7, "Sans Serif"}, TCase{pfAstromed, 0, ""}, TCase{pfTec, 8, "Times Roman"},
         TCase{pfAvery, 16, "Fixed 100"}, TCase{pfAvery, 32, "Fixed 116"}, TCase{pfAvery, 35, "Scalable 102"},
-        TCase{pfAvery, 36, ""}, TCase{pfZebra, 0, "System 0"}, TCase{pfZebra, 8, "System H"},
-        TCase{pfZebra, 9, "System P"}, TCase{pfZebra, 10, "True Type"}, TCase{pfZebra, 16, "System V"},
-        TCase{pfSato, 6, "System 6"}, TCase{pfSato, 9, ""}, TCase{pfCitizen, 8, "CG Triumvirate Bold"},
-        TCase{pfNone, 9, "True Type"}, TCase{pfNone, -1, ""}})
+        TCase{pfAvery, 36, ""}, TCase{pfZebra, 0, "System 0"}, TCase{pfZebra, 3, "System D"},
+        TCase{pfZebra, 8, "System P"}, TCase{pfZebra, 9, "True Type"}, TCase{pfZebra, 10, "System Q"},
+        TCase{pfZebra, 15, "System V"}, TCase{pfZebra, 16, ""}, TCase{pfSato, 6, "System 6"}, TCase{pfSato, 9, ""},
+        TCase{pfCitizen, 8, "CG Triumvirate Bold"}, TCase{pfNone, 9, "True Type"}, TCase{pfNone, -1, ""}})
     EXPECT_EQ(PrinterFontName(c.Family, c.Number), QString::fromLatin1(c.Name)) << c.Family << ' ' << c.Number;
   EXPECT_EQ(BarcodeKindName(26), "???");
   EXPECT_EQ(BarcodeKindName(-1), "???");

@@ -1,0 +1,728 @@
+#include "dialogs/text_setup_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/date_codes.h"
+#include "app/customer_counters.h"
+#include "app/date_scanner.h"
+#include "app/language.h"
+#include "app/ui/edit_checks.h"
+#include "app/user_messages.h"
+#include "base/delphi_rtl.h"
+#include "base/my_exception.h"
+#include "base/text_numbers.h"
+#include "dialogs/color_combo_box.h"
+#include "dialogs/counter_frame.h"
+#include "dialogs/date_time_form.h"
+#include "dialogs/multiplier_form.h"
+#include "dialogs/setup_lengths.h"
+#include "designer/new_values_form.h"
+
+namespace {
+
+// The characters of a QV counter value.
+constexpr int QVCounterLength = 10;
+
+// The integer of an edit already checked; 0 when empty.
+int IntOf(const QLineEdit* edit) { return edit->text().trimmed().toInt(); }
+
+// The text of a size list as a number, 0 when empty or not one.
+int SizeOf(const QComboBox* list) { return list->currentText().trimmed().toInt(); }
+
+void SelectSize(QComboBox* list, const QStringList& candidates) {
+  for (const QString& text : candidates) {
+    const int index = list->findText(text);
+    if (index >= 0) {
+      list->setCurrentIndex(index);
+      return;
+    }
+  }
+  list->setCurrentIndex(list->findText(QStringLiteral("12")));
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
+  setObjectName(QStringLiteral("TextSetupDlg"));
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* rows = new QGridLayout;
+  int row = 0;
+  FTextLbl = new QLabel(this);
+  TextEdit = new QLineEdit(this);
+  TextEdit->setObjectName(QStringLiteral("TextEdit"));
+  rows->addWidget(FTextLbl, row, 0);
+  rows->addWidget(TextEdit, row++, 1, 1, 5);
+  FNameLbl = new QLabel(this);
+  NameEdit = new QLineEdit(this);
+  NameEdit->setObjectName(QStringLiteral("NameEdit"));
+  NameEdit->setMaxLength(30);
+  rows->addWidget(FNameLbl, row, 0);
+  rows->addWidget(NameEdit, row++, 1, 1, 5);
+  FFontLbl = new QLabel(this);
+  FontCBox = new QComboBox(this);
+  FontCBox->setObjectName(QStringLiteral("FontCBox"));
+  FontCBox->setMaxVisibleItems(12);
+  rows->addWidget(FFontLbl, row, 0);
+  rows->addWidget(FontCBox, row++, 1, 1, 5);
+  FontHeightLbl = new QLabel(this);
+  FontHeightEdit = new QLineEdit(this);
+  FontHeightEdit->setObjectName(QStringLiteral("FontHeightEdit"));
+  PtLbl = new QLabel(QStringLiteral("pt"), this);
+  FontSizeCBox = new QComboBox(this);
+  FontSizeCBox->setObjectName(QStringLiteral("FontSizeCBox"));
+  FontWidthEdit = new QLineEdit(this);
+  FontWidthEdit->setObjectName(QStringLiteral("FontWidthEdit"));
+  FontWidthLbl = new QLabel(QStringLiteral("pt*"), this);
+  rows->addWidget(FontHeightLbl, row, 0);
+  rows->addWidget(FontHeightEdit, row, 1);
+  rows->addWidget(PtLbl, row, 2);
+  rows->addWidget(FontSizeCBox, row, 3);
+  rows->addWidget(FontWidthEdit, row, 4);
+  rows->addWidget(FontWidthLbl, row++, 5);
+  GapLbl = new QLabel(this);
+  GapEdit = new QLineEdit(this);
+  GapEdit->setObjectName(QStringLiteral("GapEdit"));
+  SlashZeroChBox = new QCheckBox(this);
+  SlashZeroChBox->setObjectName(QStringLiteral("SlashZeroChBox"));
+  rows->addWidget(GapLbl, row, 0);
+  rows->addWidget(GapEdit, row, 1);
+  rows->addWidget(SlashZeroChBox, row++, 2, 1, 4);
+  CitizenFontNumberLbl = new QLabel(this);
+  CitizenFontNumberEdit = new QLineEdit(this);
+  CitizenFontNumberEdit->setObjectName(QStringLiteral("CitizenFontNumberEdit"));
+  rows->addWidget(CitizenFontNumberLbl, row, 0);
+  rows->addWidget(CitizenFontNumberEdit, row++, 1, 1, 5);
+  left->addLayout(rows);
+
+  FOrientationGrp = new QGroupBox(this);
+  FOrientationGrp->setObjectName(QStringLiteral("OrientationRGrp"));
+  auto* turns = new QGridLayout(FOrientationGrp);
+  const char* turnCaptions[] = {"&0 °", "&90 °", "&180 °", "&270 °"};
+  for (int i = 0; i < 4; ++i) {
+    OrientationBtns[i] = new QRadioButton(QString::fromUtf8(turnCaptions[i]), FOrientationGrp);
+    turns->addWidget(OrientationBtns[i], i / 2, i % 2);
+  }
+  left->addWidget(FOrientationGrp);
+  auto* groups = new QHBoxLayout;
+  FLocationGBox = new QGroupBox(this);
+  FLocationGBox->setObjectName(QStringLiteral("LocationGBox"));
+  auto* position = new QGridLayout(FLocationGBox);
+  LeftEdit = NewLengthEdit(QStringLiteral("LeftEdit"));
+  TopEdit = NewLengthEdit(QStringLiteral("TopEdit"));
+  position->addWidget(new QLabel(QStringLiteral("X:"), FLocationGBox), 0, 0);
+  position->addWidget(LeftEdit, 0, 1);
+  position->addWidget(new QLabel(QStringLiteral("Y:"), FLocationGBox), 1, 0);
+  position->addWidget(TopEdit, 1, 1);
+  groups->addWidget(FLocationGBox);
+  FSizeGBox = new QGroupBox(this);
+  FSizeGBox->setObjectName(QStringLiteral("SizeGBox"));
+  auto* size = new QGridLayout(FSizeGBox);
+  WidthEdit = NewLengthEdit(QStringLiteral("WidthEdit"));
+  HeightEdit = NewLengthEdit(QStringLiteral("HeightEdit"));
+  FWidthLbl = new QLabel(FSizeGBox);
+  FHeightLbl = new QLabel(FSizeGBox);
+  size->addWidget(FWidthLbl, 0, 0);
+  size->addWidget(WidthEdit, 0, 1);
+  size->addWidget(FHeightLbl, 1, 0);
+  size->addWidget(HeightEdit, 1, 1);
+  groups->addWidget(FSizeGBox);
+  left->addLayout(groups);
+  ColorLbl = new QLabel(this);
+  ColorComboBox = new TColorComboBox(this);
+  ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
+  auto* color = new QHBoxLayout;
+  color->addWidget(ColorLbl);
+  color->addWidget(ColorComboBox, 1);
+  left->addLayout(color);
+  InvisibleChBox = new QCheckBox(this);
+  InvisibleChBox->setObjectName(QStringLiteral("InvisibleChBox"));
+  left->addWidget(InvisibleChBox);
+  layout->addLayout(left);
+
+  auto* middle = new QVBoxLayout;
+  SimpleAskCheckBox = new QCheckBox(this);
+  SimpleAskCheckBox->setObjectName(QStringLiteral("SimpleAskCheckBox"));
+  ValueCannotBeEmptyChBox = new QCheckBox(this);
+  ValueCannotBeEmptyChBox->setObjectName(QStringLiteral("ValueCannotBeEmptyChBox"));
+  MustHaveUniqueValueChBox = new QCheckBox(this);
+  MustHaveUniqueValueChBox->setObjectName(QStringLiteral("MustHaveUniqueValueChBox"));
+  CheckLastValueChBox = new QCheckBox(this);
+  CheckLastValueChBox->setObjectName(QStringLiteral("CheckLastValueChBox"));
+  for (QCheckBox* box : {SimpleAskCheckBox, ValueCannotBeEmptyChBox, MustHaveUniqueValueChBox, CheckLastValueChBox})
+    middle->addWidget(box);
+  CheckLength = new QGroupBox(this);
+  CheckLength->setObjectName(QStringLiteral("CheckLength"));
+  CheckLength->setCheckable(true);
+  CheckLength->setChecked(false);
+  auto* lengths = new QGridLayout(CheckLength);
+  FMaxLbl = new QLabel(CheckLength);
+  MaxTextLengthEdit = new QLineEdit(CheckLength);
+  MaxTextLengthEdit->setObjectName(QStringLiteral("MaxTextLengthEdit"));
+  FMinLbl = new QLabel(CheckLength);
+  MinTextLengthEdit = new QLineEdit(CheckLength);
+  MinTextLengthEdit->setObjectName(QStringLiteral("MinTextLengthEdit"));
+  lengths->addWidget(FMaxLbl, 0, 0);
+  lengths->addWidget(MaxTextLengthEdit, 0, 1);
+  lengths->addWidget(FMinLbl, 1, 0);
+  lengths->addWidget(MinTextLengthEdit, 1, 1);
+  middle->addWidget(CheckLength);
+  JustificationChBox = new QCheckBox(this);
+  JustificationChBox->setObjectName(QStringLiteral("JustificationChBox"));
+  JustificationRGrp = new QGroupBox(this);
+  JustificationRGrp->setObjectName(QStringLiteral("JustificationRGrp"));
+  auto* justs = new QVBoxLayout(JustificationRGrp);
+  for (QRadioButton*& button : JustificationBtns) {
+    button = new QRadioButton(JustificationRGrp);
+    justs->addWidget(button);
+  }
+  middle->addWidget(JustificationChBox);
+  middle->addWidget(JustificationRGrp);
+  LinkChBox = new QGroupBox(this);
+  LinkChBox->setObjectName(QStringLiteral("LinkChBox"));
+  LinkChBox->setCheckable(true);
+  LinkChBox->setChecked(false);
+  auto* link = new QVBoxLayout(LinkChBox);
+  Source1CBox = new QComboBox(LinkChBox);
+  Source1CBox->setObjectName(QStringLiteral("Source1CBox"));
+  Source1CBox->setMaxVisibleItems(15);
+  link->addWidget(Source1CBox);
+  middle->addWidget(LinkChBox);
+  FieldBtn = NewButton(this, "FieldBtn");
+  CalculateBtn = NewButton(this, "CalculateBtn");
+  DateTimeBtn = NewButton(this, "DateTimeBtn");
+  ValueDefinitionBtn = NewButton(this, "ValueDefinitionBtn");
+  for (QPushButton* button : {FieldBtn, CalculateBtn, DateTimeBtn, ValueDefinitionBtn}) middle->addWidget(button);
+  SaveToComaFileChBox = new QCheckBox(this);
+  SaveToComaFileChBox->setObjectName(QStringLiteral("SaveToComaFileChBox"));
+  middle->addWidget(SaveToComaFileChBox);
+  middle->addStretch();
+  layout->addLayout(middle);
+
+  auto* right = new QVBoxLayout;
+  CounterFrame = new TCounterFrame(this);
+  CounterFrame->setObjectName(QStringLiteral("CounterFrame"));
+  CounterFrame->TextEdit = [this] { return TextEdit->text(); };
+  right->addWidget(CounterFrame);
+  FNoteLbl = new QLabel(this);
+  right->addWidget(FNoteLbl);
+  right->addStretch();
+  right->addWidget(NewButtons());
+  layout->addLayout(right);
+
+  connect(FontCBox, &QComboBox::activated, this, [this] {
+    FFontTouched = true;
+    FontChanged();
+  });
+  connect(TextEdit, &QLineEdit::textChanged, CounterFrame, &TCounterFrame::FillExample);
+  connect(CounterFrame->CounterChBox, &QCheckBox::toggled, this, &TTextSetupDlg::CounterChanged);
+  // The length limit holds for typing; a stored longer text is kept until OK refuses it.
+  connect(TextEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const int max = TextLimit();
+    if (max > 0 && text.size() > max) {
+      const int cursor = TextEdit->cursorPosition();
+      QString kept = text;
+      kept.remove(std::max(0, cursor - int(text.size() - max)), text.size() - max);
+      if (kept.size() <= max || kept.size() < text.size()) TextEdit->setText(kept);
+    }
+  });
+  TextEdit->installEventFilter(this);
+  connect(NameEdit, &QLineEdit::textEdited, this, &TTextSetupDlg::CustomerCounterChanged);
+  connect(CheckLength, &QGroupBox::toggled, this, [this](bool on) {
+    if (!on) JustificationChBox->setChecked(false);
+  });
+  connect(JustificationChBox, &QCheckBox::toggled, this, [this](bool on) {
+    JustificationRGrp->setEnabled(on);
+    if (on) CheckLength->setChecked(true);
+  });
+  connect(LinkChBox, &QGroupBox::toggled, this, &TTextSetupDlg::PreviewLink);
+  connect(Source1CBox, &QComboBox::activated, this, &TTextSetupDlg::PreviewLink);
+  connect(CalculateBtn, &QPushButton::clicked, this, &TTextSetupDlg::CalculateBtnClick);
+  connect(DateTimeBtn, &QPushButton::clicked, this, &TTextSetupDlg::DateTimeBtnClick);
+  connect(ValueDefinitionBtn, &QPushButton::clicked, this, &TTextSetupDlg::ValueDefinitionBtnClick);
+  connect(FieldBtn, &QPushButton::clicked, this, &TTextSetupDlg::FieldBtnClick);
+  FinishCreate();
+}
+
+void TTextSetupDlg::LocalizeFromRes() {
+  setWindowTitle(GetLangText(CounterFrame->CounterChBox->isChecked() ? "strCounter" : "strTitleText"));
+  FTextLbl->setText(EditCaption("strText"));
+  FNameLbl->setText(EditCaption("strName"));
+  FFontLbl->setText(EditCaption("strFontName"));
+  FontHeightLbl->setText(EditCaption("strSize"));
+  GapLbl->setText(EditCaption("strGap"));
+  SlashZeroChBox->setText(GetLangText("strSlashZero"));
+  CitizenFontNumberLbl->setText(EditCaption("strCitizenFontNumber"));
+  FOrientationGrp->setTitle(GroupCaption("strOrientation"));
+  FLocationGBox->setTitle(GroupCaption("strTopLeft"));
+  FSizeGBox->setTitle(GroupCaption("strDimensions"));
+  FWidthLbl->setText(EditCaption("strWidth"));
+  FHeightLbl->setText(EditCaption("strHeight"));
+  SimpleAskCheckBox->setText(GetLangText("strAskBeforePrint"));
+  ValueCannotBeEmptyChBox->setText(GetLangText("strValueCannotBeEmpty") + VlxOnlyMark);
+  MustHaveUniqueValueChBox->setText(GetLangText("strMustHaveUniqueValue") + VlxOnlyMark);
+  CheckLastValueChBox->setText(GetLangText("strOnlyComponentNameInFilename") + VlxOnlyMark);
+  CheckLength->setTitle(GetLangText("strCheckTextLength"));
+  FMaxLbl->setText(EditCaption("strMaximumTextLength"));
+  FMinLbl->setText(EditCaption("strMinimumTextLength"));
+  JustificationChBox->setText(GetLangText("strJustification") + VlxOnlyMark);
+  const char* justKeys[] = {"strLeftJustification", "strCenterJustification", "strRightJustification"};
+  for (int i = 0; i < 3; ++i) JustificationBtns[i]->setText(GetLangText(justKeys[i]));
+  LinkChBox->setTitle(GetLangText("strBoundComponent"));
+  FieldBtn->setText(GetLangText("strDatabase"));
+  CalculateBtn->setText(GetLangText("strCalculate"));
+  DateTimeBtn->setText(GetLangText("strDateAndTime"));
+  ValueDefinitionBtn->setText(GetLangText("strValueDefinition") + VlxOnlyMark);
+  SaveToComaFileChBox->setText(GetLangText("strSaveToComaFile") + VlxOnlyMark);
+  InvisibleChBox->setText(GetLangText("strDontPrint"));
+  ColorLbl->setText(EditCaption("strColor"));
+  ColorComboBox->Retranslate();
+  FNoteLbl->setText(QStringLiteral("* - ") + GetLangText("strVLXOnly"));
+  CancelBtn->setText(GetLangText("strCancel"));
+  CounterFrame->LocalizeFromRes();
+}
+
+TPrinterFamily TTextSetupDlg::Family() const { return PrinterFamilyOf(PrinterModel); }
+
+bool TTextSetupDlg::IsEPL2() const { return Family() == pfAveryEltron; }
+
+TPrinterFonts TTextSetupDlg::ChosenFont() const {
+  const int index = FontCBox->currentIndex();
+  return index >= 0 && index < FFonts.size() ? FFonts[index].Font : EFont;
+}
+
+bool TTextSetupDlg::ChosenTrueType() const { return ChosenFont() == pfTrueType; }
+
+void TTextSetupDlg::LayOutSizeInputs() {
+  const TPrinterFamily family = Family();
+  const bool epl2 = IsEPL2();
+  const bool byFont = !epl2 && family != pfAstromed && family != pfAvery && family != pfSato && family != pfZebra &&
+                      family != pfTec && family != pfTSC;
+  const bool heightTyped = !epl2 && family != pfTec && !byFont;
+  FontHeightLbl->setVisible(!epl2);
+  FontHeightEdit->setVisible(heightTyped);
+  PtLbl->setVisible(heightTyped);
+  FontSizeCBox->setVisible(family == pfTec || byFont);
+  const bool width = family == pfZebra || family == pfTec || family == pfTSC;
+  FontWidthEdit->setVisible(width);
+  FontWidthLbl->setVisible(width);
+  FontWidthLbl->setText(family == pfTec ? QStringLiteral("%*") : QStringLiteral("pt*"));
+  GapLbl->setVisible(family == pfZebra || byFont);
+  GapEdit->setVisible(family == pfZebra || byFont);
+  SlashZeroChBox->setVisible(byFont);
+  const bool filling = !(family == pfAstromed || family == pfAvery || family == pfSato || family == pfTSC);
+  CounterFrame->LeadingZeroEdit->setVisible(filling);
+  const bool fontID = !(family == pfAstromed || family == pfAvery || family == pfSato || epl2);
+  CitizenFontNumberLbl->setVisible(fontID);
+  CitizenFontNumberEdit->setVisible(fontID);
+
+  FontSizeCBox->clear();
+  if (family == pfTec) {
+    FontSizeCBox->addItems({"8", "10", "12", "14"});
+  } else {
+    if (PrinterDPI == dpi400)
+      FontSizeCBox->addItems({"3", "4", "5"});
+    else if (PrinterDPI == dpi290 || PrinterDPI == dpi300)
+      FontSizeCBox->addItems({"4", "5"});
+    FontSizeCBox->addItems({"6", "8", "10", "12", "14", "18", "24", "30", "36", "48"});
+    if (family == pfCitizen && !CitizenShortNameModels.Contains(PrinterModel))
+      FontSizeCBox->addItem(QStringLiteral("72"));
+  }
+}
+
+void TTextSetupDlg::FontChanged() {
+  const TPrinterFamily family = Family();
+  const TPrinterFonts font = ChosenFont();
+  const bool trueType = font == pfTrueType;
+  const auto enableHeight = [this](bool on) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(FontHeightLbl), static_cast<QWidget*>(FontHeightEdit), static_cast<QWidget*>(PtLbl),
+          static_cast<QWidget*>(FontWidthEdit), static_cast<QWidget*>(FontWidthLbl)})
+      w->setEnabled(on);
+  };
+  if (IsEPL2()) {
+  } else if (family == pfZebra || family == pfTSC) {
+    enableHeight(font == pf0 || trueType);
+  } else if (family == pfAvery) {
+    enableHeight(font >= pfScalable100 && font <= pfScalable102);
+  } else if (family == pfSato) {
+    enableHeight(font == pfSansSerif || font == pfSerif);
+  } else if (family == pfTec) {
+    FontHeightLbl->setEnabled(true);
+    FontSizeCBox->setEnabled(true);
+    SelectSize(FontSizeCBox, {QString::number(EFontHeight)});
+  } else if (family != pfAstromed) {
+    // Citizen and the others: TrueType is typed, the CG Triumvirate fonts are chosen from
+    // the list, the others have a fixed size.
+    FontHeightEdit->setVisible(trueType);
+    PtLbl->setVisible(trueType);
+    FontWidthEdit->setVisible(trueType);
+    FontWidthLbl->setVisible(trueType);
+    FontSizeCBox->setVisible(!trueType);
+    if (trueType) {
+      enableHeight(true);
+      SlashZeroChBox->setChecked(false);
+      SlashZeroChBox->setEnabled(false);
+      if (FontSizeCBox->currentIndex() >= 0) FontHeightEdit->setText(FontSizeCBox->currentText());
+    } else if (font == pfSansSerif || font == pfSerif) {
+      FontHeightLbl->setEnabled(true);
+      FontSizeCBox->setEnabled(true);
+      SelectSize(FontSizeCBox, {FontHeightEdit->text().trimmed(), QString::number(EFontHeight)});
+      SlashZeroChBox->setEnabled(true);
+    } else {
+      FontHeightLbl->setEnabled(false);
+      FontSizeCBox->setEnabled(false);
+      if (FontSizeCBox->currentIndex() < 0) SelectSize(FontSizeCBox, {});
+      SlashZeroChBox->setEnabled(true);
+    }
+  }
+  const bool idEnabled = FontCBox->currentText() == QLatin1String("True Type");
+  CitizenFontNumberLbl->setEnabled(idEnabled);
+  CitizenFontNumberEdit->setEnabled(idEnabled);
+}
+
+void TTextSetupDlg::ShowFields() {
+  Source1CBox->clear();
+  Source1CBox->addItems(SourceItems);
+  const int source = ASources.isEmpty() ? 0 : Source1CBox->findText(ASources.first());
+  Source1CBox->setCurrentIndex(std::max(0, source));
+  LinkChBox->blockSignals(true);
+  LinkChBox->setChecked(ELink);
+  LinkChBox->blockSignals(false);
+  NameEdit->setText(EObjectName);
+  SimpleAskCheckBox->setChecked(EAsk);
+  ValueCannotBeEmptyChBox->setChecked(EValueCannotBeEmpty);
+  MustHaveUniqueValueChBox->setChecked(EMustHaveUniqueValue);
+  CheckLastValueChBox->setChecked(ECheckLastValue);
+  LeftEdit->setText(LengthText(FLeftMM));
+  TopEdit->setText(LengthText(FTopMM));
+  WidthEdit->setText(LengthText(FWidthMM));
+  HeightEdit->setText(LengthText(FHeightMM));
+  const int turn = static_cast<int>(Orientation) - static_cast<int>(fo0);
+  OrientationBtns[turn >= 0 && turn < 4 ? turn : 0]->setChecked(true);
+  SlashZeroChBox->setChecked(ESlashZero);
+
+  LayOutSizeInputs();
+  FFonts = TextFontItems(PrinterModel);
+  FontCBox->clear();
+  for (const TPrinterFontItem& item : FFonts) FontCBox->addItem(item.Name);
+  // The font the stored number names; a number the list lacks shows the family's default.
+  int index = FontItemIndex(FFonts, EFont);
+  if (index < 0) {
+    const TPrinterFamily family = Family();
+    if (family == pfAvery)
+      index = 8;
+    else if (IsEPL2())
+      index = 3;
+    else if (family == pfAstromed || family == pfTec)
+      index = 0;
+    else if (family == pfTSC)
+      index = FFonts.size() - 2;
+    else
+      index = FFonts.size() - 1;
+  }
+  FontCBox->setCurrentIndex(index);
+  FFontTouched = false;
+  FontHeightEdit->setText(QString::number(EFontHeight));
+  FontWidthEdit->setText(QString::number(Family() == pfTec ? EVerticalMagnification : EFontWidth));
+  FontSizeCBox->setCurrentIndex(-1);
+  FontChanged();
+  GapEdit->setText(QString::number(EGap));
+  ColorComboBox->SetColor(EColor);
+  ColorLbl->setVisible(LabelFacts.ColorSupport);
+  ColorComboBox->setVisible(LabelFacts.ColorSupport);
+
+  JustificationChBox->setChecked(EJust != tjNone);
+  JustificationRGrp->setEnabled(EJust != tjNone);
+  if (EJust != tjNone) {
+    TextEdit->setText(TextEdit->text().trimmed());
+    JustificationBtns[std::clamp(static_cast<int>(EJust), 0, 2)]->setChecked(true);
+  } else {
+    JustificationBtns[0]->setChecked(true);
+  }
+
+  CounterFrame->CounterChBox->setChecked(EIsCounter);
+  CounterFrame->StepEdit->setText(QString::number(FStep));
+  CounterFrame->LeadingZeroEdit->setText(FFillingZero);
+  CounterFrame->SaveValueChBox->setChecked(ESaveValue);
+  CounterChanged();
+  SaveToComaFileChBox->setChecked(ESaveToComaFile);
+  CalculateBtn->setEnabled(LinkChBox->isChecked() && !IsNoneText(Source1CBox->currentText()));
+  FieldBtn->setEnabled(static_cast<bool>(EditFieldLink));
+  ValueDefinitionBtn->setEnabled(static_cast<bool>(EditDefinition));
+  MarkButtons();
+  TextEdit->setFocus(Qt::OtherFocusReason);
+}
+
+bool TTextSetupDlg::QVInForce() const {
+  return !QVCounterName.isEmpty() && NameEdit->text().contains(QVCounterName, Qt::CaseInsensitive) &&
+         CounterFrame->CounterChBox->isChecked();
+}
+
+bool TTextSetupDlg::VelkaInForce() const {
+  return !VelkaCounterName.isEmpty() && NameEdit->text().contains(VelkaCounterName, Qt::CaseInsensitive);
+}
+
+int TTextSetupDlg::TextLimit() const {
+  if (QVInForce()) return QVCounterLength;
+  if (VelkaInForce()) return VelkaDigits;
+  return CheckLength->isChecked() ? MaxTextLengthEdit->text().trimmed().toInt() : 0;
+}
+
+void TTextSetupDlg::CustomerCounterChanged() {
+  // Entering a customer counter cuts the text to its length.
+  const int limit = QVInForce() || VelkaInForce() ? TextLimit() : 0;
+  if (limit > 0 && TextEdit->text().size() > limit) TextEdit->setText(TextEdit->text().left(limit));
+}
+
+bool TTextSetupDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != TextEdit || event->type() != QEvent::KeyPress) return TSetupDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QString typed = key->text();
+  if (typed.size() != 1 || !typed.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier)) return false;
+  QChar ch = typed.at(0);
+  if (QVInForce()) {
+    // Typed over one character at a time, each position taking only what fits there.
+    const int position = TextEdit->hasSelectedText() ? TextEdit->selectionStart() : TextEdit->cursorPosition();
+    if (position < QVCounterLength && TQVCounterEdit::Accepts(TextEdit->text(), position, ch)) {
+      if (position == 3 || position == 4) ch = ch.toUpper();
+      QString value = TextEdit->text();
+      if (position < value.size())
+        value[position] = ch;
+      else
+        value += ch;
+      TextEdit->setText(value);
+      TextEdit->setCursorPosition(position + 1);
+    }
+    return true;
+  }
+  if (VelkaInForce() && !ch.isDigit()) return true;  // digits only
+  return false;
+}
+
+void TTextSetupDlg::CounterChanged() {
+  CustomerCounterChanged();
+  CounterFrame->UpdateCounterFields();
+  CounterFrame->FillExample();
+  setWindowTitle(GetLangText(CounterFrame->CounterChBox->isChecked() ? "strCounter" : "strTitleText"));
+}
+
+void TTextSetupDlg::MarkButtons() {
+  const auto bold = [](QPushButton* button, bool on) {
+    QFont font = button->font();
+    font.setBold(on);
+    button->setFont(font);
+  };
+  bold(FieldBtn, !EField.isEmpty());
+  bold(CalculateBtn, EIsMultiplied());
+  bold(DateTimeBtn, EIsDate);
+  bold(ValueDefinitionBtn, !EValueDefinition.isEmpty());
+}
+
+void TTextSetupDlg::PreviewLink() {
+  const QString source = Source1CBox->currentText();
+  if (ASources.isEmpty())
+    ASources.append(source);
+  else
+    ASources[0] = source;
+  const bool linked = LinkChBox->isChecked() && !IsNoneText(source);
+  CalculateBtn->setEnabled(linked);
+  if (!linked || !SourceValue) return;
+  const QString value = SourceValue(source);
+  if (EIsMultiplied()) {
+    try {
+      const double a = StrToFloatAnySep(value);
+      const double b = StrToFloatAnySep(EMultiplier);
+      TextEdit->setText(QLocale().toString(EKindOfOperation == 1 ? a * b : a - b, 'f', EDigits));
+    } catch (const std::exception&) {
+      ShowMessageBox(GetLangText("strError"), GetLangText("strIncorrectNumericValue"), TMsgIcon::Warning);
+      TextEdit->setText(value);
+    }
+  } else if (EIsDate) {
+    QString text;
+    try {
+      FormatDateWithOffset(EDateFormat, EDateOffsetKind, text, 0, StrToFloatAnySep(value), false);
+      TextEdit->setText(text);
+    } catch (const std::exception&) {
+      TextEdit->setText(value);
+    }
+  } else {
+    TextEdit->setText(value);
+  }
+}
+
+void TTextSetupDlg::CalculateBtnClick() {
+  TMultiplierForm form(this);
+  form.EKindOfOperation = EKindOfOperation;
+  form.EMultiplier = EMultiplier;
+  form.EDigits = EDigits;
+  form.EMultiplierField = EMultiplierField;
+  form.SelectField = SelectField;
+  if (form.exec() == QDialog::Accepted) {
+    EKindOfOperation = form.EKindOfOperation;
+    EMultiplier = form.EMultiplier;
+    EDigits = form.EDigits;
+    EMultiplierField = form.EMultiplierField;
+    PreviewLink();
+  }
+  MarkButtons();
+}
+
+void TTextSetupDlg::DateTimeBtnClick() {
+  TDateTimeForm form(this, EIsDate, EDateDontUpdate, &ESendDateTimeAsPrinterFormat,
+                     Family() == pfZebra ? &EZebraDateFormat : nullptr, EDateOffsetField, EDateOffsetKind, EDateOffset,
+                     EDateFormat);
+  form.SelectField = SelectField;
+  if (form.exec() == QDialog::Accepted && EIsDate) {
+    QString text;
+    try {
+      FormatDateWithOffset(EDateFormat, EDateOffsetKind, text, EDateOffset, Delphi::DateTimeToDouble(CurrentDateTime()),
+                           EZebraDateFormat);
+      TextEdit->setText(text);
+    } catch (const EMyException&) {
+      ShowMessageBox(GetLangText("strError"), GetLangText("strDateFormatError"), TMsgIcon::Warning);
+      TextEdit->setText(EDateFormat);
+    }
+  }
+  MarkButtons();
+}
+
+void TTextSetupDlg::ValueDefinitionBtnClick() {
+  if (!EditDefinition) return;
+  if (const std::optional<QString> shown = EditDefinition(EValueDefinition, EParser))
+    if (EParser) TextEdit->setText(*shown);
+  MarkButtons();
+}
+
+void TTextSetupDlg::FieldBtnClick() {
+  if (!EditFieldLink) return;
+  if (const std::optional<QString> value =
+          EditFieldLink(EField, EConstantExcelRow, EConstantExcelRowEnabled, ESaveToDatabase))
+    if (!EField.isEmpty()) TextEdit->setText(*value);
+  MarkButtons();
+}
+
+void TTextSetupDlg::CheckFields() {
+  TextEdit->setFocus(Qt::OtherFocusReason);
+  if (QVInForce()) {
+    if (!CheckQVCounterText(TextEdit->text(), false)) throw EMyException(QString());  // it said why
+  } else if (VelkaInForce()) {
+    if (TextEdit->text().size() != VelkaDigits) {
+      ShowMessageBox(GetLangText("strWarning"), GetLangText("strWrongNumberOfDigits") + u'!', TMsgIcon::Warning);
+      throw EMyException(QString());
+    }
+  }
+  // The length limits first: a text beyond them refuses the close before any size question.
+  if (CheckLength->isChecked()) {
+    CheckIntEdit(MaxTextLengthEdit->text(), GetLangText("strMaximumTextLength"), MaxTextLengthEdit, 0, 9999);
+    CheckIntEdit(MinTextLengthEdit->text(), GetLangText("strMinimumTextLength"), MinTextLengthEdit, 0, 9999);
+    const int length = TextEdit->text().size();
+    bool refused = false;
+    if (const int max = IntOf(MaxTextLengthEdit); max > 0 && length > max) {
+      ShowMessageBox(GetLangText("strWarning"), GetLangText("strTextLengthBeyondMaximum") + u'!', TMsgIcon::Warning);
+      refused = true;
+    }
+    if (length < IntOf(MinTextLengthEdit)) {
+      ShowMessageBox(GetLangText("strWarning"), GetLangText("strTextLengthBelowMinimum") + u'!', TMsgIcon::Warning);
+      refused = true;
+    }
+    if (refused) {
+      TextEdit->setFocus(Qt::OtherFocusReason);
+      throw EMyException(QString());  // already said
+    }
+  }
+  FLeft = ReadLength(LeftEdit, 0);
+  FTop = ReadLength(TopEdit, 0);
+  FWidthMM = ReadLength(WidthEdit, 1);
+  FHeightMM = ReadLength(HeightEdit, 1);
+  // Every number the hide reads is checked here, so a bad one keeps the dialog and the edits.
+  if (FontHeightEdit->isVisibleTo(this) && FontHeightEdit->isEnabled())
+    CheckIntEdit(FontHeightEdit->text(), GetLangText("strSize"), FontHeightEdit, 0, 9999);
+  if (FontWidthEdit->isVisibleTo(this) && FontWidthEdit->isEnabled())
+    CheckIntEdit(FontWidthEdit->text(), GetLangText("strWidth"), FontWidthEdit, 0, 9999);
+  if (GapEdit->isVisibleTo(this)) CheckIntEdit(GapEdit->text(), GetLangText("strGap"), GapEdit, 0, 9999);
+  if (CounterFrame->CounterChBox->isChecked())
+    CheckIntEdit(CounterFrame->StepEdit->text(), GetLangText("strStep"), CounterFrame->StepEdit, -999999999, 999999999);
+}
+
+bool TTextSetupDlg::AskSizeQuestions() {
+  if (!FitToLabel(FWidthMM, WidthEdit, FHeightMM, HeightEdit)) return false;
+  // A date kept as typed must read with its pattern.
+  if (EIsDate && EDateDontUpdate) {
+    try {
+      FDate = ScanDateTime(EDateFormat, TextEdit->text());
+    } catch (const EMyException&) {
+      ShowMessageBox(GetLangText("strError"), GetLangText("strDateFormatError"), TMsgIcon::Warning);
+      TextEdit->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TTextSetupDlg::WriteFields() {
+  if (TextEdit->text().isEmpty()) TextEdit->setText(QStringLiteral(" "));
+  ELink = LinkChBox->isChecked() && Source1CBox->currentIndex() > 0;
+  EObjectName = NameEdit->text();
+  EAsk = SimpleAskCheckBox->isChecked();
+  EValueCannotBeEmpty = ValueCannotBeEmptyChBox->isChecked();
+  EMustHaveUniqueValue = MustHaveUniqueValueChBox->isChecked();
+  ECheckLastValue = CheckLastValueChBox->isChecked();
+  FLeftMM = FLeft;
+  FTopMM = FTop;
+  for (int i = 0; i < 4; ++i)
+    if (OrientationBtns[i]->isChecked()) Orientation = static_cast<TFontOrientation>(fo0 + i);
+  ESlashZero = SlashZeroChBox->isVisibleTo(this) && SlashZeroChBox->isChecked();
+
+  const TPrinterFamily family = Family();
+  // A stored number the list lacks is kept unless the user picks a font; EPL2 texts take the
+  // item shown, as their numbers 6 and up name no EPL2 font.
+  if (FFontTouched || IsEPL2() || FontItemIndex(FFonts, EFont) >= 0) EFont = ChosenFont();
+  if (EFont != pfTrueType && family != pfAvery && family != pfSato && family != pfAstromed && family != pfZebra) {
+    if (family == pfTec) {
+      EVerticalMagnification = IntOf(FontWidthEdit);
+      EFontHeight = SizeOf(FontSizeCBox);
+    } else if (family == pfTSC) {
+      EFontHeight = IntOf(FontHeightEdit);
+      EFontWidth = IntOf(FontWidthEdit);
+    } else {
+      EFontHeight = IsEPL2() ? 12 : SizeOf(FontSizeCBox);
+    }
+  } else {
+    if (family != pfTec) EFontHeight = IntOf(FontHeightEdit);
+    if (family == pfTec)
+      EVerticalMagnification = IntOf(FontWidthEdit);
+    else if (EFont == pfTrueType || (EFont == pf0 && family == pfZebra))
+      EFontWidth = IntOf(FontWidthEdit);
+  }
+  if (GapEdit->isVisibleTo(this)) EGap = IntOf(GapEdit);
+  if (LabelFacts.ColorSupport) EColor = ColorComboBox->Color();
+  EJust = tjNone;
+  if (JustificationChBox->isChecked())
+    for (int i = 0; i < 3; ++i)
+      if (JustificationBtns[i]->isChecked()) EJust = static_cast<TJust>(i);
+  EIsCounter = CounterFrame->CounterChBox->isChecked();
+  if (EIsCounter) FStep = IntOf(CounterFrame->StepEdit);
+  FFillingZero = CounterFrame->LeadingZeroEdit->text();
+  ESaveValue = CounterFrame->SaveValueChBox->isChecked();
+  ESaveToComaFile = SaveToComaFileChBox->isChecked();
+  if (EIsDate && EDateDontUpdate) EDate = FDate;
+}

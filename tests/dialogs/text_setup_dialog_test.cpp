@@ -1,0 +1,303 @@
+// The printer-font text dialog by printer family, its checks on OK and its linked preview.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/language.h"
+#include "dialogs/counter_frame.h"
+#include "dialogs/text_setup_dialog.h"
+#include "support/dialog_test_env.h"
+#include "support/widget_input.h"
+
+namespace {
+
+// A text "ABC" of 20 x 5 mm on an 80 x 50 mm label of the printer model given.
+struct TShownText {
+  bool Modules = (EnsureDesignerModules(), true);
+  TTextSetupDlg Dialog;
+  explicit TShownText(int model, TPrinterFonts font = pf1, TDPI dpi = dpi200,
+                      const std::function<void(TTextSetupDlg&)>& prepare = {}) {
+    Dialog.LabelFacts = {800, 500, false};
+    Dialog.PrinterModel = model;
+    Dialog.PrinterDPI = dpi;
+    Dialog.FLeftMM = 10;
+    Dialog.FTopMM = 20;
+    Dialog.FWidthMM = 200;
+    Dialog.FHeightMM = 50;
+    Dialog.EFont = font;
+    Dialog.EFontHeight = 10;
+    Dialog.EFontWidth = 8;
+    Dialog.EGap = 1;
+    Dialog.FStep = 1;
+    Dialog.TextEdit->setText("ABC");
+    Dialog.MaxTextLengthEdit->setText("0");
+    Dialog.MinTextLengthEdit->setText("0");
+    if (prepare) prepare(Dialog);
+    Dialog.show();
+  }
+  void ChooseFont(const QString& name) {
+    const int index = Dialog.FontCBox->findText(name);
+    ASSERT_GE(index, 0) << name.toStdString();
+    Dialog.FontCBox->setCurrentIndex(index);
+    emit Dialog.FontCBox->activated(index);
+  }
+};
+
+TEST(TextSetupDialog, TheFontListAndSizeInputsFollowThePrinterFamily) {
+  TScriptedBoxes boxes;
+  {
+    TShownText zebra(pmZeb105SL200, pf1);
+    EXPECT_EQ(zebra.Dialog.FontCBox->currentText(), "System A");
+    EXPECT_FALSE(zebra.Dialog.FontHeightEdit->isEnabled());
+    EXPECT_FALSE(zebra.Dialog.FontWidthEdit->isEnabled());
+    zebra.ChooseFont("True Type");
+    EXPECT_TRUE(zebra.Dialog.FontHeightEdit->isEnabled());
+    Type(zebra.Dialog.FontHeightEdit, "30");
+    Type(zebra.Dialog.FontWidthEdit, "20");
+    Click(zebra.Dialog.OKBtn);
+    EXPECT_EQ(zebra.Dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(zebra.Dialog.EFont, pfTrueType);
+    EXPECT_EQ(zebra.Dialog.EFontHeight, 30);
+    EXPECT_EQ(zebra.Dialog.EFontWidth, 20);
+  }
+  {
+    TShownText epl2(pmAveryAP24, static_cast<TPrinterFonts>(7));
+    EXPECT_EQ(epl2.Dialog.FontCBox->currentText(), "System 4");
+    EXPECT_FALSE(epl2.Dialog.FontHeightEdit->isVisible());
+    Click(epl2.Dialog.OKBtn);
+    EXPECT_EQ(epl2.Dialog.EFont, pf4);
+    EXPECT_EQ(epl2.Dialog.EFontHeight, 12);
+  }
+  {
+    // No "System 0" on the older TSC models: "System 1" is font 1 and shows as itself.
+    TShownText tsc(pmTSCTTP243, pf1);
+    EXPECT_EQ(tsc.Dialog.FontCBox->itemText(0), "System 1");
+    EXPECT_EQ(tsc.Dialog.FontCBox->currentText(), "System 1");
+    Click(tsc.Dialog.OKBtn);
+    EXPECT_EQ(tsc.Dialog.EFont, pf1);
+    // A number the list lacks is written back while the list is left alone.
+    TShownText untouched(pmTSCTTP243, pf0);
+    Click(untouched.Dialog.OKBtn);
+    EXPECT_EQ(untouched.Dialog.EFont, pf0);
+  }
+  {
+    TShownText clp631(pmCLP631, pfSerif);
+    EXPECT_GE(clp631.Dialog.FontSizeCBox->findText("72"), 0);
+    EXPECT_GE(clp631.Dialog.FontCBox->findText("True Type"), 0);
+    EXPECT_EQ(clp631.Dialog.FontSizeCBox->currentText(), "10");
+    TShownText citizen200(pmCitizen200, pfSerif);
+    EXPECT_EQ(citizen200.Dialog.FontSizeCBox->findText("72"), -1);
+    EXPECT_EQ(citizen200.Dialog.FontCBox->findText("True Type"), -1);
+  }
+  for (const auto& [dpi, first] : {std::pair{dpi400, "3"}, std::pair{dpi200, "6"}}) {
+    TShownText shown(pmCitizen200, pfSerif, dpi);
+    EXPECT_EQ(shown.Dialog.FontSizeCBox->itemText(0), first);
+  }
+  EXPECT_TRUE(boxes.Asked.isEmpty());
+}
+
+TEST(TextSetupDialog, JustificationForcesTheLengthCheckAndAnEmptyTextStoresOneBlank) {
+  TScriptedBoxes boxes;
+  TShownText shown(pmCitizen200);
+  EXPECT_FALSE(shown.Dialog.CheckLength->isChecked());
+  Click(shown.Dialog.JustificationChBox);
+  EXPECT_TRUE(shown.Dialog.CheckLength->isChecked());
+  shown.Dialog.CheckLength->setChecked(false);
+  EXPECT_FALSE(shown.Dialog.JustificationChBox->isChecked());
+  Type(shown.Dialog.TextEdit, "");
+  Click(shown.Dialog.OKBtn);
+  EXPECT_EQ(shown.Dialog.TextEdit->text(), " ");
+  EXPECT_EQ(shown.Dialog.EJust, tjNone);
+}
+
+TEST(TextSetupDialog, ATextBeyondItsMaximumStaysOpenBeforeAnySizeQuestion) {
+  TScriptedBoxes boxes;
+  boxes.Answers = {mrOk, mrOk, mrOk};
+  TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+    dialog.TextEdit->setText("ABCDEF");  // stored longer than its limit
+    dialog.CheckLength->setChecked(true);
+    dialog.MaxTextLengthEdit->setText("3");
+  });
+  Type(shown.Dialog.WidthEdit, "90");  // wider than the label as well
+  Click(shown.Dialog.OKBtn);
+  EXPECT_TRUE(shown.Dialog.isVisible());
+  EXPECT_NE(shown.Dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("strTextLengthBeyondMaximum") + '!'});
+  EXPECT_EQ(shown.Dialog.TextEdit->text(), "ABCDEF");
+  // Shortened, the size question comes and OK closes.
+  Type(shown.Dialog.TextEdit, "ABC");
+  Click(shown.Dialog.OKBtn);
+  EXPECT_EQ(shown.Dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(boxes.Texts().last(), GetLangText("strObjectWidthGreaterThanLabel"));
+  EXPECT_EQ(shown.Dialog.FWidthMM, 800);
+}
+
+TEST(TextSetupDialog, ANonNumberKeepsTheDialogOpenInItsEditAndLosesNoEdit) {
+  const struct {
+    const char* Edit;
+    int Model;
+    bool CheckLength;
+    bool Counter;
+  } cases[] = {
+      {"GapEdit", pmCitizen200, false, false},          {"FontHeightEdit", pmZeb105SL200, false, false},
+      {"MaxTextLengthEdit", pmCitizen200, true, false}, {"StepEdit", pmCitizen200, false, true},
+      {"LeftEdit", pmCitizen200, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Edit);
+    TScriptedBoxes boxes;
+    TShownText shown(c.Model, pf0, dpi200, [&](TTextSetupDlg& dialog) {
+      dialog.CheckLength->setChecked(c.CheckLength);
+      dialog.EIsCounter = c.Counter;
+    });
+    Type(shown.Dialog.NameEdit, "Lot");
+    auto* edit = shown.Dialog.findChild<QLineEdit*>(c.Edit);
+    Type(edit, "x1");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_TRUE(shown.Dialog.isVisible());
+    ASSERT_EQ(boxes.Asked.size(), 1);
+    EXPECT_EQ(shown.Dialog.focusWidget(), edit);
+    EXPECT_EQ(shown.Dialog.NameEdit->text(), "Lot");
+    EXPECT_EQ(shown.Dialog.EGap, 1);
+    EXPECT_EQ(shown.Dialog.FLeftMM, 10);
+  }
+  // Numbers below the minimum become it.
+  TScriptedBoxes boxes;
+  TShownText shown(pmCitizen200);
+  Type(shown.Dialog.LeftEdit, "-5");
+  Click(shown.Dialog.OKBtn);
+  EXPECT_EQ(shown.Dialog.FLeftMM, 0);
+}
+
+TEST(TextSetupDialog, ALinkedNumberIsPreviewedThroughTheCalculation) {
+  TScriptedBoxes boxes;
+  TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+    dialog.SourceItems = {GetLangText("strNone"), "Weight"};
+    dialog.SourceValue = [](const QString& source) { return source == "Weight" ? QString("1,5") : QString(); };
+    dialog.EKindOfOperation = 1;
+    dialog.EMultiplier = "2";
+    dialog.EDigits = 2;
+  });
+  shown.Dialog.LinkChBox->setChecked(true);
+  shown.Dialog.Source1CBox->setCurrentIndex(1);
+  emit shown.Dialog.Source1CBox->activated(1);
+  EXPECT_EQ(shown.Dialog.TextEdit->text(), QLocale().toString(3.0, 'f', 2));
+  EXPECT_TRUE(shown.Dialog.CalculateBtn->isEnabled());
+  Click(shown.Dialog.OKBtn);
+  EXPECT_TRUE(shown.Dialog.ELink);
+  EXPECT_EQ(shown.Dialog.ASources.value(0), "Weight");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextSetupDialog, AKeptDateMustReadWithItsPattern) {
+  for (const auto& [typed, closes] : {std::pair{"2024-05-17", true}, std::pair{"17 May", false}}) {
+    SCOPED_TRACE(typed);
+    TScriptedBoxes boxes;
+    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+      dialog.EIsDate = true;
+      dialog.EDateDontUpdate = true;
+      dialog.EDateFormat = "yyyy-MM-dd";
+    });
+    Type(shown.Dialog.TextEdit, typed);
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(shown.Dialog.result() == QDialog::Accepted, closes);
+    if (closes) {
+      EXPECT_EQ(shown.Dialog.EDate, 45429.0);  // 2024-05-17
+    } else {
+      EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("strDateFormatError")});
+      EXPECT_EQ(shown.Dialog.focusWidget(), shown.Dialog.TextEdit);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextSetupDialog, CustomerCountersTakeOnlyWhatFitsTheirNumber) {
+  {
+    // A QV counter: typed over position by position, letters in capitals, checked on OK.
+    TScriptedBoxes boxes;
+    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+      dialog.QVCounterName = "qv";
+      dialog.EIsCounter = true;
+      dialog.TextEdit->setText("");
+    });
+    Type(shown.Dialog.NameEdit, "Box QV");
+    shown.Dialog.TextEdit->setFocus();
+    shown.Dialog.TextEdit->setCursorPosition(0);
+    QTest::keyClicks(shown.Dialog.TextEdit, "4x130ab0001234");
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), "410AB00012");  // no month 13, capitals, ten at most
+    shown.Dialog.TextEdit->setCursorPosition(5);
+    QTest::keyClicks(shown.Dialog.TextEdit, "0000");  // typed over: five zeros are no number
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), "410AB00002");
+    QTest::keyClicks(shown.Dialog.TextEdit, "0");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_TRUE(shown.Dialog.isVisible());
+    EXPECT_EQ(boxes.Asked.size(), 1);
+    shown.Dialog.TextEdit->setCursorPosition(9);
+    QTest::keyClicks(shown.Dialog.TextEdit, "7");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(shown.Dialog.result(), QDialog::Accepted);
+  }
+  {
+    TScriptedBoxes boxes;
+    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+      dialog.VelkaCounterName = "velka";
+      dialog.VelkaDigits = 4;
+      dialog.TextEdit->setText("");
+    });
+    Type(shown.Dialog.NameEdit, "VELKA 1");
+    shown.Dialog.TextEdit->setFocus();
+    QTest::keyClicks(shown.Dialog.TextEdit, "1a2");
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), "12");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("strWrongNumberOfDigits") + '!'});
+    EXPECT_TRUE(shown.Dialog.isVisible());
+    QTest::keyClicks(shown.Dialog.TextEdit, "34567");
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), "1234");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(shown.Dialog.result(), QDialog::Accepted);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextSetupDialog, TheDatabaseLinkShowsTheFieldsValueAndIsStoredWithTheDialog) {
+  TScriptedBoxes boxes;
+  QString offered;
+  TShownText shown(pmCitizen200, pf1, dpi200, [&](TTextSetupDlg& dialog) {
+    dialog.EField = "Old";
+    dialog.EditFieldLink = [&](QString& field, QString&, bool&, bool& save) -> std::optional<QString> {
+      offered = field;
+      field = "Lot";
+      save = true;
+      return QString("L-17");
+    };
+  });
+  ASSERT_TRUE(shown.Dialog.FieldBtn->isEnabled());
+  Click(shown.Dialog.FieldBtn);
+  EXPECT_EQ(offered, "Old");
+  EXPECT_EQ(shown.Dialog.TextEdit->text(), "L-17");
+  EXPECT_TRUE(shown.Dialog.FieldBtn->font().bold());
+  Click(shown.Dialog.OKBtn);
+  EXPECT_EQ(shown.Dialog.EField, "Lot");
+  EXPECT_TRUE(shown.Dialog.ESaveToDatabase);
+  // Without an open table the button is off.
+  TShownText closed(pmCitizen200);
+  EXPECT_FALSE(closed.Dialog.FieldBtn->isEnabled());
+}
+
+}  // namespace
