@@ -87,28 +87,7 @@ TDateTimeSetupDlg::TDateTimeSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   }
   left->addWidget(OrientationRGrp);
 
-  auto* groups = new QHBoxLayout;
-  FLocationGBox = new QGroupBox(this);
-  auto* position = new QGridLayout(FLocationGBox);
-  LeftEdit = NewLengthEdit(QStringLiteral("LeftEdit"));
-  TopEdit = NewLengthEdit(QStringLiteral("TopEdit"));
-  position->addWidget(new QLabel(QStringLiteral("X:"), FLocationGBox), 0, 0);
-  position->addWidget(LeftEdit, 0, 1);
-  position->addWidget(new QLabel(QStringLiteral("Y:"), FLocationGBox), 1, 0);
-  position->addWidget(TopEdit, 1, 1);
-  groups->addWidget(FLocationGBox);
-  FSizeGBox = new QGroupBox(this);
-  auto* size = new QGridLayout(FSizeGBox);
-  WidthEdit = NewLengthEdit(QStringLiteral("WidthEdit"));
-  HeightEdit = NewLengthEdit(QStringLiteral("HeightEdit"));
-  FWidthLbl = new QLabel(FSizeGBox);
-  FHeightLbl = new QLabel(FSizeGBox);
-  size->addWidget(FWidthLbl, 0, 0);
-  size->addWidget(WidthEdit, 0, 1);
-  size->addWidget(FHeightLbl, 1, 0);
-  size->addWidget(HeightEdit, 1, 1);
-  groups->addWidget(FSizeGBox);
-  left->addLayout(groups);
+  left->addLayout(NewPlaceGroups(QString(), QString()));
   SetPrinterTimeBtn = new QPushButton(this);
   SetPrinterTimeBtn->setObjectName(QStringLiteral("SetPrinterTimeBtn"));
   SetPrinterTimeBtn->setAutoDefault(false);
@@ -145,10 +124,7 @@ void TDateTimeSetupDlg::LocalizeFromRes() {
   SizeLbl->setText(EditCaption("strSize"));
   SlashZeroChBox->setText(GetLangText("strSlashZero"));
   OrientationRGrp->setTitle(GroupCaption("strOrientation"));
-  FLocationGBox->setTitle(GroupCaption("strTopLeft"));
-  FSizeGBox->setTitle(GroupCaption("strDimensions"));
-  FWidthLbl->setText(EditCaption("strWidth"));
-  FHeightLbl->setText(EditCaption("strHeight"));
+  LocalizePlaceGroups();
   SetPrinterTimeBtn->setText(GetLangText("strSynchronizeTime"));
   GroupBox2->setTitle(GroupCaption("strFormatSpecification"));
   for (int i = 0; i < FLegendMeanings.size(); ++i) {
@@ -175,12 +151,8 @@ void TDateTimeSetupDlg::FillLegend() {
 }
 
 void TDateTimeSetupDlg::ShowFields() {
-  LeftEdit->setText(LengthText(FLeftMM));
-  TopEdit->setText(LengthText(FTopMM));
-  WidthEdit->setText(LengthText(FWidthMM));
-  HeightEdit->setText(LengthText(FHeightMM));
-  const int turn = static_cast<int>(EOrientation) - static_cast<int>(fo0);
-  OrientationBtns[turn >= 0 && turn < 4 ? turn : 0]->setChecked(true);
+  ShowPlace(FLeftMM, FTopMM, FWidthMM, FHeightMM);
+  ShowTurn(OrientationBtns, EOrientation);
 
   // The list shows the font the stored number names; a number the list lacks shows the first
   // item and is kept unless the user picks a font.
@@ -245,8 +217,7 @@ void TDateTimeSetupDlg::WriteFields() {
   FTopMM = tenths(TopEdit);
   FWidthMM = tenths(WidthEdit);
   FHeightMM = tenths(HeightEdit);
-  for (int i = 0; i < 4; ++i)
-    if (OrientationBtns[i]->isChecked()) EOrientation = static_cast<TFontOrientation>(fo0 + i);
+  EOrientation = CheckedTurn(OrientationBtns, EOrientation);
   if (FFontTouched) EFont = ChosenFont();
   bool ok = false;
   const int size = FontSizeCBox->currentText().trimmed().toInt(&ok);

@@ -47,10 +47,6 @@ class TDateTimeSetupDlg : public TSetupDialog {
   QCheckBox* SlashZeroChBox = nullptr;
   QGroupBox* OrientationRGrp = nullptr;
   QRadioButton* OrientationBtns[4] = {};
-  QLineEdit* LeftEdit = nullptr;
-  QLineEdit* TopEdit = nullptr;
-  QLineEdit* WidthEdit = nullptr;
-  QLineEdit* HeightEdit = nullptr;
   QPushButton* SetPrinterTimeBtn = nullptr;
   QGroupBox* GroupBox2 = nullptr;  // the legend of the format codes
 
@@ -74,10 +70,6 @@ class TDateTimeSetupDlg : public TSetupDialog {
   bool FFontTouched = false;  // an untouched list keeps the stored number
   QLabel* FFormatLbl = nullptr;
   QLabel* FFontLbl = nullptr;
-  QGroupBox* FLocationGBox = nullptr;
-  QGroupBox* FSizeGBox = nullptr;
-  QLabel* FWidthLbl = nullptr;
-  QLabel* FHeightLbl = nullptr;
   QGridLayout* FLegend = nullptr;
   QList<QLabel*> FLegendMeanings;
   QList<QLabel*> FLegendCodes;

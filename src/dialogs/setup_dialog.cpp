@@ -1,8 +1,13 @@
 #include "dialogs/setup_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QShowEvent>
 
@@ -71,6 +76,58 @@ bool TSetupDialog::FitToLabel(int& width, QLineEdit* widthEdit, int& height, QLi
   };
   return fit(width, LabelFacts.WidthMM, widthEdit, "strObjectWidthGreaterThanLabel") &&
          fit(height, LabelFacts.HeightMM, heightEdit, "strObjectHeightGreaterThanLabel");
+}
+
+QHBoxLayout* TSetupDialog::NewPlaceGroups(const QString& locationName, const QString& sizeName) {
+  auto* groups = new QHBoxLayout;
+  LocationGBox = new QGroupBox(this);
+  if (!locationName.isEmpty()) LocationGBox->setObjectName(locationName);
+  auto* position = new QGridLayout(LocationGBox);
+  LeftEdit = NewLengthEdit(QStringLiteral("LeftEdit"));
+  TopEdit = NewLengthEdit(QStringLiteral("TopEdit"));
+  position->addWidget(new QLabel(QStringLiteral("X:"), LocationGBox), 0, 0);
+  position->addWidget(LeftEdit, 0, 1);
+  position->addWidget(new QLabel(QStringLiteral("Y:"), LocationGBox), 1, 0);
+  position->addWidget(TopEdit, 1, 1);
+  groups->addWidget(LocationGBox);
+  SizeGBox = new QGroupBox(this);
+  if (!sizeName.isEmpty()) SizeGBox->setObjectName(sizeName);
+  auto* size = new QGridLayout(SizeGBox);
+  WidthEdit = NewLengthEdit(QStringLiteral("WidthEdit"));
+  HeightEdit = NewLengthEdit(QStringLiteral("HeightEdit"));
+  FWidthLbl = new QLabel(SizeGBox);
+  FHeightLbl = new QLabel(SizeGBox);
+  size->addWidget(FWidthLbl, 0, 0);
+  size->addWidget(WidthEdit, 0, 1);
+  size->addWidget(FHeightLbl, 1, 0);
+  size->addWidget(HeightEdit, 1, 1);
+  groups->addWidget(SizeGBox);
+  return groups;
+}
+
+void TSetupDialog::LocalizePlaceGroups() {
+  LocationGBox->setTitle(GroupCaption("strTopLeft"));
+  SizeGBox->setTitle(GroupCaption("strDimensions"));
+  FWidthLbl->setText(EditCaption("strWidth"));
+  FHeightLbl->setText(EditCaption("strHeight"));
+}
+
+void TSetupDialog::ShowPlace(int left, int top, int width, int height) {
+  LeftEdit->setText(LengthText(left));
+  TopEdit->setText(LengthText(top));
+  WidthEdit->setText(LengthText(width));
+  HeightEdit->setText(LengthText(height));
+}
+
+void TSetupDialog::ShowTurn(QRadioButton* const (&buttons)[4], TFontOrientation turn) {
+  const int index = static_cast<int>(turn) - static_cast<int>(fo0);
+  buttons[index >= 0 && index < 4 ? index : 0]->setChecked(true);
+}
+
+TFontOrientation TSetupDialog::CheckedTurn(QRadioButton* const (&buttons)[4], TFontOrientation fallback) {
+  for (int i = 0; i < 4; ++i)
+    if (buttons[i]->isChecked()) return static_cast<TFontOrientation>(fo0 + i);
+  return fallback;
 }
 
 void TSetupDialog::accept() {

@@ -17,8 +17,12 @@
 #include <QString>
 
 #include "app/ui/localized_form.h"
+#include "base/shared_types.h"
 
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QRadioButton;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
@@ -42,6 +46,11 @@ class TSetupDialog : public TLocalizedForm {
 
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
+  // The position and size edits, made by NewPlaceGroups.
+  QLineEdit* LeftEdit = nullptr;
+  QLineEdit* TopEdit = nullptr;
+  QLineEdit* WidthEdit = nullptr;
+  QLineEdit* HeightEdit = nullptr;
 
   void accept() override;
 
@@ -73,5 +82,24 @@ class TSetupDialog : public TLocalizedForm {
   // the height.
   bool FitToLabel(int& width, QLineEdit* widthEdit, int& height, QLineEdit* heightEdit);
 
+  // The position group (X and Y) and the size group (width and height) side by side; the
+  // group boxes take the object names given (an empty name leaves a box unnamed).
+  QHBoxLayout* NewPlaceGroups(const QString& locationName, const QString& sizeName);
+  // The titles and captions of those groups.
+  void LocalizePlaceGroups();
+  // Tenths of a millimetre into the position and size edits.
+  void ShowPlace(int left, int top, int width, int height);
+  QGroupBox* LocationGBox = nullptr;
+  QGroupBox* SizeGBox = nullptr;
+
+  // The four turn buttons (0, 90, 180, 270 degrees): the stored turn checked (an unknown one
+  // checks the first), and the checked one read back (none checked: the fallback).
+  static void ShowTurn(QRadioButton* const (&buttons)[4], TFontOrientation turn);
+  static TFontOrientation CheckedTurn(QRadioButton* const (&buttons)[4], TFontOrientation fallback);
+
   void showEvent(QShowEvent* event) override;
+
+ private:
+  QLabel* FWidthLbl = nullptr;
+  QLabel* FHeightLbl = nullptr;
 };

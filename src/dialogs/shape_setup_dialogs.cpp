@@ -21,33 +21,9 @@ TShapeSetupDlg::TShapeSetupDlg(bool rectangle, QWidget* parent) : TSetupDialog(p
   LocationLbl->setObjectName(QStringLiteral("LocationLbl"));
   layout->addWidget(LocationLbl);
 
-  auto* groups = new QHBoxLayout;
-  GroupBox1 = new QGroupBox(this);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  auto* position = new QGridLayout(GroupBox1);
-  LeftEdit = NewLengthEdit(QStringLiteral("LeftEdit"));
-  TopEdit = NewLengthEdit(QStringLiteral("TopEdit"));
-  FLeftLbl = new QLabel(QStringLiteral("X:"), GroupBox1);
-  FTopLbl = new QLabel(QStringLiteral("Y:"), GroupBox1);
-  position->addWidget(FLeftLbl, 0, 0);
-  position->addWidget(LeftEdit, 0, 1);
-  position->addWidget(FTopLbl, 1, 0);
-  position->addWidget(TopEdit, 1, 1);
-  groups->addWidget(GroupBox1);
-
-  GroupBox3 = new QGroupBox(this);
-  GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-  auto* size = new QGridLayout(GroupBox3);
-  WidthEdit = NewLengthEdit(QStringLiteral("WidthEdit"));
-  HeightEdit = NewLengthEdit(QStringLiteral("HeightEdit"));
-  FWidthLbl = new QLabel(GroupBox3);
-  FHeightLbl = new QLabel(GroupBox3);
-  size->addWidget(FWidthLbl, 0, 0);
-  size->addWidget(WidthEdit, 0, 1);
-  size->addWidget(FHeightLbl, 1, 0);
-  size->addWidget(HeightEdit, 1, 1);
-  groups->addWidget(GroupBox3);
-  layout->addLayout(groups);
+  layout->addLayout(NewPlaceGroups(QStringLiteral("GroupBox1"), QStringLiteral("GroupBox3")));
+  GroupBox1 = LocationGBox;
+  GroupBox3 = SizeGBox;
 
   auto* rows = new QGridLayout;
   int row = 0;
@@ -84,10 +60,7 @@ TShapeSetupDlg::TShapeSetupDlg(bool rectangle, QWidget* parent) : TSetupDialog(p
 void TShapeSetupDlg::LocalizeFromRes() {
   setWindowTitle(GetLangText(FRectangle ? "strRectangle" : "strLine"));
   LocationLbl->setText(GetLangText("strLocation"));
-  GroupBox1->setTitle(GroupCaption("strTopLeft"));
-  GroupBox3->setTitle(GroupCaption("strDimensions"));
-  FWidthLbl->setText(EditCaption("strWidth"));
-  FHeightLbl->setText(EditCaption("strHeight"));
+  LocalizePlaceGroups();
   if (LineSizeLbl) LineSizeLbl->setText(EditCaption("strLineThickness"));
   ColorLbl->setText(EditCaption("strColor"));
   ColorComboBox->Retranslate();
@@ -96,10 +69,7 @@ void TShapeSetupDlg::LocalizeFromRes() {
 }
 
 void TShapeSetupDlg::ShowFields() {
-  LeftEdit->setText(LengthText(ELeftMM));
-  TopEdit->setText(LengthText(ETopMM));
-  WidthEdit->setText(LengthText(EWidthMM));
-  HeightEdit->setText(LengthText(EHeightMM));
+  ShowPlace(ELeftMM, ETopMM, EWidthMM, EHeightMM);
   if (LineSizeEdit) {
     LineSizeEdit->setText(LengthText(ELineSizeMM));
     LineSizeBtn->setFixedHeight(LineSizeEdit->sizeHint().height());

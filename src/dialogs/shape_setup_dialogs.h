@@ -26,12 +26,8 @@ class TShapeSetupDlg : public TSetupDialog {
   TColor EColor = 0;
 
   QLabel* LocationLbl = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QLineEdit* LeftEdit = nullptr;
-  QLineEdit* TopEdit = nullptr;
-  QGroupBox* GroupBox3 = nullptr;
-  QLineEdit* WidthEdit = nullptr;
-  QLineEdit* HeightEdit = nullptr;
+  QGroupBox* GroupBox1 = nullptr;  // the position group
+  QGroupBox* GroupBox3 = nullptr;  // the size group
   QLabel* LineSizeLbl = nullptr;       // rectangle only
   QLineEdit* LineSizeEdit = nullptr;   // rectangle only
   TSpinButton* LineSizeBtn = nullptr;  // rectangle only
@@ -54,10 +50,6 @@ class TShapeSetupDlg : public TSetupDialog {
 
  private:
   bool FRectangle;
-  QLabel* FLeftLbl = nullptr;
-  QLabel* FTopLbl = nullptr;
-  QLabel* FWidthLbl = nullptr;
-  QLabel* FHeightLbl = nullptr;
   // Read by the close query, written to the exchange fields by the hide.
   int FLeft = 0;
   int FTop = 0;

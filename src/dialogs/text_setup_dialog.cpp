@@ -122,30 +122,7 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
     turns->addWidget(OrientationBtns[i], i / 2, i % 2);
   }
   left->addWidget(FOrientationGrp);
-  auto* groups = new QHBoxLayout;
-  FLocationGBox = new QGroupBox(this);
-  FLocationGBox->setObjectName(QStringLiteral("LocationGBox"));
-  auto* position = new QGridLayout(FLocationGBox);
-  LeftEdit = NewLengthEdit(QStringLiteral("LeftEdit"));
-  TopEdit = NewLengthEdit(QStringLiteral("TopEdit"));
-  position->addWidget(new QLabel(QStringLiteral("X:"), FLocationGBox), 0, 0);
-  position->addWidget(LeftEdit, 0, 1);
-  position->addWidget(new QLabel(QStringLiteral("Y:"), FLocationGBox), 1, 0);
-  position->addWidget(TopEdit, 1, 1);
-  groups->addWidget(FLocationGBox);
-  FSizeGBox = new QGroupBox(this);
-  FSizeGBox->setObjectName(QStringLiteral("SizeGBox"));
-  auto* size = new QGridLayout(FSizeGBox);
-  WidthEdit = NewLengthEdit(QStringLiteral("WidthEdit"));
-  HeightEdit = NewLengthEdit(QStringLiteral("HeightEdit"));
-  FWidthLbl = new QLabel(FSizeGBox);
-  FHeightLbl = new QLabel(FSizeGBox);
-  size->addWidget(FWidthLbl, 0, 0);
-  size->addWidget(WidthEdit, 0, 1);
-  size->addWidget(FHeightLbl, 1, 0);
-  size->addWidget(HeightEdit, 1, 1);
-  groups->addWidget(FSizeGBox);
-  left->addLayout(groups);
+  left->addLayout(NewPlaceGroups(QStringLiteral("LocationGBox"), QStringLiteral("SizeGBox")));
   ColorLbl = new QLabel(this);
   ColorComboBox = new TColorComboBox(this);
   ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
@@ -272,10 +249,7 @@ void TTextSetupDlg::LocalizeFromRes() {
   SlashZeroChBox->setText(GetLangText("strSlashZero"));
   CitizenFontNumberLbl->setText(EditCaption("strCitizenFontNumber"));
   FOrientationGrp->setTitle(GroupCaption("strOrientation"));
-  FLocationGBox->setTitle(GroupCaption("strTopLeft"));
-  FSizeGBox->setTitle(GroupCaption("strDimensions"));
-  FWidthLbl->setText(EditCaption("strWidth"));
-  FHeightLbl->setText(EditCaption("strHeight"));
+  LocalizePlaceGroups();
   SimpleAskCheckBox->setText(GetLangText("strAskBeforePrint"));
   ValueCannotBeEmptyChBox->setText(GetLangText("strValueCannotBeEmpty") + VlxOnlyMark);
   MustHaveUniqueValueChBox->setText(GetLangText("strMustHaveUniqueValue") + VlxOnlyMark);
@@ -412,12 +386,8 @@ void TTextSetupDlg::ShowFields() {
   ValueCannotBeEmptyChBox->setChecked(EValueCannotBeEmpty);
   MustHaveUniqueValueChBox->setChecked(EMustHaveUniqueValue);
   CheckLastValueChBox->setChecked(ECheckLastValue);
-  LeftEdit->setText(LengthText(FLeftMM));
-  TopEdit->setText(LengthText(FTopMM));
-  WidthEdit->setText(LengthText(FWidthMM));
-  HeightEdit->setText(LengthText(FHeightMM));
-  const int turn = static_cast<int>(Orientation) - static_cast<int>(fo0);
-  OrientationBtns[turn >= 0 && turn < 4 ? turn : 0]->setChecked(true);
+  ShowPlace(FLeftMM, FTopMM, FWidthMM, FHeightMM);
+  ShowTurn(OrientationBtns, Orientation);
   SlashZeroChBox->setChecked(ESlashZero);
 
   LayOutSizeInputs();
@@ -688,8 +658,7 @@ void TTextSetupDlg::WriteFields() {
   ECheckLastValue = CheckLastValueChBox->isChecked();
   FLeftMM = FLeft;
   FTopMM = FTop;
-  for (int i = 0; i < 4; ++i)
-    if (OrientationBtns[i]->isChecked()) Orientation = static_cast<TFontOrientation>(fo0 + i);
+  Orientation = CheckedTurn(OrientationBtns, Orientation);
   ESlashZero = SlashZeroChBox->isVisibleTo(this) && SlashZeroChBox->isChecked();
 
   const TPrinterFamily family = Family();

@@ -123,10 +123,6 @@ class TTextSetupDlg : public TSetupDialog {
   QCheckBox* SlashZeroChBox = nullptr;
   QLabel* CitizenFontNumberLbl = nullptr;
   QRadioButton* OrientationBtns[4] = {};
-  QLineEdit* LeftEdit = nullptr;
-  QLineEdit* TopEdit = nullptr;
-  QLineEdit* WidthEdit = nullptr;
-  QLineEdit* HeightEdit = nullptr;
   QCheckBox* SimpleAskCheckBox = nullptr;
   QCheckBox* ValueCannotBeEmptyChBox = nullptr;
   QCheckBox* MustHaveUniqueValueChBox = nullptr;
@@ -180,14 +176,10 @@ class TTextSetupDlg : public TSetupDialog {
   QList<TPrinterFontItem> FFonts;
   bool FFontTouched = false;  // an untouched list keeps a stored number it does not show
   QGroupBox* FOrientationGrp = nullptr;
-  QGroupBox* FLocationGBox = nullptr;
-  QGroupBox* FSizeGBox = nullptr;
   QLabel* FTextLbl = nullptr;
   QLabel* FNameLbl = nullptr;
   QLabel* FFontLbl = nullptr;
   QLabel* FSizeLbl = nullptr;
-  QLabel* FWidthLbl = nullptr;
-  QLabel* FHeightLbl = nullptr;
   QLabel* FMaxLbl = nullptr;
   QLabel* FMinLbl = nullptr;
   QLabel* FNoteLbl = nullptr;
