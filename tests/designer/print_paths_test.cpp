@@ -31,6 +31,7 @@
 #include "printers/zpl/zpl_renderer.h"
 #include "support/designer_test_env.h"
 #include "support/print_dialog_script.h"
+#include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/widget_input.h"
@@ -214,7 +215,7 @@ class PrintPaths : public ::testing::TestWithParam<TPathParam> {
     DesignerFolder = Root + QStringLiteral("/designer");
     CommandFolder = Root + QStringLiteral("/command");
     for (const QString& folder : {DesignerFolder, CommandFolder}) QDir().mkpath(folder);
-    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/env/" + sub);
+    TestEnv::MakeInstallationFolders(Root + "/env");
   }
   void TearDown() override {
     if (MyApplication()) MyApplication()->DefinedPrintersList.clear();
@@ -277,17 +278,7 @@ class PrintPaths : public ::testing::TestWithParam<TPathParam> {
   QByteArray PrintFromCommandLine() {
     const TPathParam& p = GetParam();
     const QString env = Root + QStringLiteral("/env");
-    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
-    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
-    qputenv("VEROLANT_REGISTRY_DIR", (env + "/registry").toLocal8Bit());
-    qputenv("VEROLANT_PROGRAM_DIR", (env + "/program").toLocal8Bit());
-    TRegistryItems items;
-    items.Language = "EN";
-    items.IniPathType = iptProgramFolder;
-    items.CurrAppPath = CurrentAppFolder();
-    const bool written = SetCurrentAppRegistrySettings(items);
-    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
-    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    const bool written = TestEnv::WriteInstallationKey(env);
     EXPECT_TRUE(written);
     WriteAll(env + "/program/Verolant.ini", p.Target == TTarget::Pdf
                                                 ? QByteArray("[PrinterOptions_001]\r\nName=Office\r\nModel=") +

@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/registry_settings.h"
+#include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -92,21 +92,10 @@ class TSilentPrinter {
 class CommandLinePrintOutcome : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                "-outcome");
-    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
+    Root = TestEnv::FreshInstallation(
+        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-outcome");
     // English texts, the INI in the program folder, parameter 1 fills Name.
-    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
-    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
-    qputenv("VEROLANT_REGISTRY_DIR", (Root + "/registry").toLocal8Bit());
-    qputenv("VEROLANT_PROGRAM_DIR", (Root + "/program").toLocal8Bit());
-    TRegistryItems items;
-    items.Language = "EN";
-    items.IniPathType = iptProgramFolder;
-    items.CurrAppPath = CurrentAppFolder();
-    const bool written = SetCurrentAppRegistrySettings(items);
-    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
-    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    const bool written = TestEnv::WriteInstallationKey(Root);
     ASSERT_TRUE(written);
     WriteIni();
     Port = Root + "/job.prn";

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <thread>
 
-#include "app/registry_settings.h"
 #include "barcodes/support/zxing_decode.h"
 #include "printers/zpl/zpl_renderer.h"
+#include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -78,22 +78,11 @@ std::vector<std::string> RenderedBarcodes(const QByteArray& job) {
 class CommandLinePrint : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                "-cmdprint");
-    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
+    Root = TestEnv::FreshInstallation(
+        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-cmdprint");
     // The installation's key: English texts, the INI in the program folder, where parameter 1
     // fills Name and parameter 2 fills Code.
-    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
-    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
-    qputenv("VEROLANT_REGISTRY_DIR", (Root + "/registry").toLocal8Bit());
-    qputenv("VEROLANT_PROGRAM_DIR", (Root + "/program").toLocal8Bit());
-    TRegistryItems items;
-    items.Language = "EN";
-    items.IniPathType = iptProgramFolder;
-    items.CurrAppPath = CurrentAppFolder();
-    const bool written = SetCurrentAppRegistrySettings(items);
-    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
-    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    const bool written = TestEnv::WriteInstallationKey(Root);
     ASSERT_TRUE(written);
     WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n2=Code\r\n");
     WriteAll(Root + "/label.xml", LabelXml());

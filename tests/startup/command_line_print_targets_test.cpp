@@ -23,6 +23,7 @@
 
 #include "app/registry_settings.h"
 #include "barcodes/support/zxing_decode.h"
+#include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/virtual_display.h"
 #include "support/test_files.h"
@@ -126,20 +127,9 @@ class TLoopbackPrinter {
 class CommandLinePrintTargets : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                "-cmdtargets");
-    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
-    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
-    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
-    qputenv("VEROLANT_REGISTRY_DIR", (Root + "/registry").toLocal8Bit());
-    qputenv("VEROLANT_PROGRAM_DIR", (Root + "/program").toLocal8Bit());
-    TRegistryItems items;
-    items.Language = "EN";
-    items.IniPathType = iptProgramFolder;
-    items.CurrAppPath = CurrentAppFolder();
-    const bool written = SetCurrentAppRegistrySettings(items);
-    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
-    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    Root = TestEnv::FreshInstallation(
+        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-cmdtargets");
+    const bool written = TestEnv::WriteInstallationKey(Root);
     ASSERT_TRUE(written);
   }
 

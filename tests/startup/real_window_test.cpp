@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "barcodes/support/zxing_decode.h"
+#include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/virtual_display.h"
 #include "support/test_files.h"
@@ -42,8 +43,7 @@ TEST(RealWindow, ALabelFromTheCommandLineIsShownAndItsBarcodeReadsFromTheScreen)
   TVirtualDisplay display(QStringLiteral("1280x1024x24"));
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
 
-  const QString root = TestEnv::FreshFolder("real_window");
-  for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(root + "/" + sub);
+  const QString root = TestEnv::FreshInstallation("real_window");
   QProcessEnvironment env = TestEnv::ProgramEnvironment(root);
   env.insert("VEROLANT_NONINTERACTIVE", "1");
   env.insert("LC_ALL", "C.UTF-8");

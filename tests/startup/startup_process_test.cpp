@@ -14,6 +14,7 @@
 
 #include "app/registry_settings.h"
 #include "platform/process_list.h"
+#include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/virtual_display.h"
 #include "support/test_files.h"
@@ -23,9 +24,7 @@ namespace {
 // One installation: registry, data and program folders, and its INI file in the program folder.
 class TInstallation {
  public:
-  explicit TInstallation(const QString& name) : Root(TestEnv::FreshFolder(name)) {
-    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
-  }
+  explicit TInstallation(const QString& name) : Root(TestEnv::FreshInstallation(name)) {}
 
   QProcessEnvironment Environment() const {
     QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
@@ -45,18 +44,7 @@ class TInstallation {
 
   // The installation's key: English texts, the INI in the program folder.
   void WriteRegistry(bool onlyOneInstance) const {
-    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
-    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
-    qputenv("VEROLANT_REGISTRY_DIR", (Root + "/registry").toLocal8Bit());
-    qputenv("VEROLANT_PROGRAM_DIR", (Root + "/program").toLocal8Bit());
-    TRegistryItems items;
-    items.Language = "EN";
-    items.IniPathType = iptProgramFolder;
-    items.CurrAppPath = CurrentAppFolder();
-    items.OnlyOneInstance = onlyOneInstance;
-    const bool written = SetCurrentAppRegistrySettings(items);
-    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
-    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    const bool written = TestEnv::WriteInstallationKey(Root, onlyOneInstance);
     ASSERT_TRUE(written);
   }
 

@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include "app/registry_settings.h"
+#include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -33,25 +33,14 @@ constexpr int kSystemPrinter = 23;
 class UnattendedStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                "-unattended");
-    for (const char* sub : {"registry", "common", "user", "program", "home"}) QDir().mkpath(Root + "/" + sub);
+    Root = TestEnv::FreshInstallation(
+        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-unattended");
   }
 
   // The installation's key (English texts, the INI in the program folder) and its INI file,
   // where parameter 1 fills Name.
   void Install() const {
-    const QByteArray oldRegistry = qgetenv("VEROLANT_REGISTRY_DIR");
-    const QByteArray oldProgram = qgetenv("VEROLANT_PROGRAM_DIR");
-    qputenv("VEROLANT_REGISTRY_DIR", (Root + "/registry").toLocal8Bit());
-    qputenv("VEROLANT_PROGRAM_DIR", (Root + "/program").toLocal8Bit());
-    TRegistryItems items;
-    items.Language = "EN";
-    items.IniPathType = iptProgramFolder;
-    items.CurrAppPath = CurrentAppFolder();
-    const bool written = SetCurrentAppRegistrySettings(items);
-    qputenv("VEROLANT_REGISTRY_DIR", oldRegistry);
-    qputenv("VEROLANT_PROGRAM_DIR", oldProgram);
+    const bool written = TestEnv::WriteInstallationKey(Root);
     ASSERT_TRUE(written);
     WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
   }
