@@ -1,0 +1,235 @@
+// The text dialog in the real program on a real X display (Xvfb), driven as a user drives it:
+// xdotool sends the keys through the X server. Ctrl+A and Return open the property dialog of
+// the label's only text; what is typed there and confirmed with Return is saved by Ctrl+S;
+// Escape leaves the saved file as it was. Each wait polls with a generous deadline, so a
+// loaded machine only makes the test slower. Without Xvfb, xdotool or ImageMagick's import
+// the test is skipped (scripts/deps.sh installs them).
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "support/private_installation.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+#include "support/virtual_display.h"
+
+namespace {
+
+constexpr int kWaitMs = 60000;  // a window or a file on a loaded machine
+
+// A label of 50 x 30 mm holding one printer-font text.
+QByteArray OneTextLabel() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+         "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Zoom>2</Zoom>"
+         "<Columns>1</Columns><Components><Count>1</Count>"
+         "<Component><Type>3</Type><ID>0</ID><LeftMM>40</LeftMM><TopMM>40</TopMM><WidthMM>300</WidthMM>"
+         "<HeightMM>40</HeightMM><ObjectName>Title</ObjectName><Text>Before</Text><Font>2</Font></Component>"
+         "</Components></Verolant>";
+}
+
+// The text of the label's component named name, read by Python's XML parser.
+QString SavedText(const QString& file, const QString& name) {
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import sys,xml.etree.ElementTree as E\n"
+                           "for c in E.parse(sys.argv[1]).getroot().iter('Component'):\n"
+                           "  if c.findtext('ObjectName')==sys.argv[2]: print(c.findtext('Text'))\n",
+                           file, name});
+  if (!python.waitForFinished(30000) || python.exitCode() != 0)
+    return "python: " + QString::fromUtf8(python.readAllStandardError());
+  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+// The program and the X display it runs on, with what xdotool and import need to reach it.
+class TUserAtTheScreen {
+ public:
+  TUserAtTheScreen(const QString& root, const QString& display) : FDisplay(display) {
+    FEnv = TestEnv::ProgramEnvironment(root);
+    FEnv.insert("VEROLANT_NONINTERACTIVE", "1");  // a box would go to the error stream, never wait
+    FEnv.insert("LC_ALL", "C.UTF-8");
+    FEnv.insert("QT_QPA_PLATFORM", "xcb");
+    FEnv.insert("DISPLAY", display);
+  }
+  ~TUserAtTheScreen() { Stop(); }
+
+  // A first start that shows its window and ends: it makes the installation's key and INI.
+  bool FirstStart() {
+    QProcess program;
+    QProcessEnvironment env = FEnv;
+    env.insert("VEROLANT_QUIT_WHEN_SHOWN", "1");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VEROLANT_BINARY_PATH), {});
+    const bool ended = program.waitForFinished(kWaitMs);
+    if (!ended) program.kill(), program.waitForFinished(5000);
+    return ended && program.exitStatus() == QProcess::NormalExit;
+  }
+
+  // Starts the program on the label and waits for its main window; false when none showed.
+  bool Start(const QString& label) {
+    FProgram.setProcessEnvironment(FEnv);
+    FProgram.start(QStringLiteral(VEROLANT_BINARY_PATH), {label});
+    if (!FProgram.waitForStarted(10000)) return false;
+    MainWindow = WaitForWindow({"--pid", QString::number(FProgram.processId())});
+    return !MainWindow.isEmpty() && Focus(MainWindow);
+  }
+
+  // Without a window manager the keyboard goes to the window given the focus, and nowhere
+  // once that window closes.
+  bool Focus(const QString& window) { return Tool("xdotool", {"windowfocus", "--sync", window}); }
+
+  void Stop() {
+    if (FProgram.state() == QProcess::NotRunning) return;
+    FProgram.terminate();
+    if (!FProgram.waitForFinished(10000)) FProgram.kill(), FProgram.waitForFinished(5000);
+  }
+
+  bool Running() const { return FProgram.state() == QProcess::Running; }
+  QString Errors() { return QString::fromLocal8Bit(FProgram.readAllStandardError()); }
+
+  bool Keys(const QString& keys) { return Tool("xdotool", {"key", "--clearmodifiers", keys}); }
+  bool Type(const QString& text) { return Tool("xdotool", {"type", "--delay", "30", text}); }
+
+  // The first visible window that xdotool search finds with these arguments, polled until
+  // the deadline; empty when none showed.
+  QString WaitForWindow(const QStringList& search) {
+    QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired() && Running()) {
+      const QStringList found = Search(search);
+      if (!found.isEmpty()) return found.first();
+      QThread::msleep(200);
+    }
+    return QString();
+  }
+
+  // Waits until no visible window matches; false at the deadline.
+  bool WaitForNoWindow(const QStringList& search) {
+    QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired() && Running()) {
+      if (Search(search).isEmpty()) return true;
+      QThread::msleep(200);
+    }
+    return false;
+  }
+
+  QImage Screenshot(const QString& window, const QString& file) {
+    return Tool("import", {"-window", window, file}) ? QImage(file) : QImage();
+  }
+
+  QString MainWindow;
+
+ private:
+  QStringList Search(const QStringList& search) {
+    QString out;
+    Tool("xdotool", QStringList{"search", "--onlyvisible"} + search, &out);
+    return out.split(u'\n', Qt::SkipEmptyParts);
+  }
+
+  bool Tool(const QString& name, const QStringList& arguments, QString* out = nullptr) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", FDisplay);
+    tool.setProcessEnvironment(env);
+    tool.start(name, arguments);
+    const bool finished = tool.waitForFinished(30000);
+    if (!finished) tool.kill(), tool.waitForFinished(5000);
+    if (out) *out = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    return finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  }
+
+  QString FDisplay;
+  QProcessEnvironment FEnv;
+  QProcess FProgram;
+};
+
+// Many dark and many light pixels: the dialog's frame, labels and edits were drawn.
+bool NotBlank(const QImage& shot) {
+  int dark = 0;
+  int light = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const int grey = qGray(shot.pixel(x, y));
+      dark += grey < 96;
+      light += grey > 160;
+    }
+  return dark > 200 && light > 2000;
+}
+
+const QStringList kTextDialog{"--name", "^Text$"};
+
+TEST(TextDialogRealWindow, TheKeyboardEditsTheTextAndSavesItAndEscapeChangesNothing) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_SKIP() << tool << " is missing: scripts/deps.sh installs xvfb, xdotool and imagemagick";
+  TVirtualDisplay display(QStringLiteral("1280x1024x24"));
+  ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
+
+  const QString root = TestEnv::FreshInstallation("text_dialog_real_window");
+  const QString label = root + "/one_text.xml";
+  WriteAll(label, OneTextLabel());
+  {
+    TUserAtTheScreen user(root, display.Display);
+    ASSERT_TRUE(user.FirstStart()) << "the first start did not end by itself";
+  }
+  ASSERT_TRUE(QFileInfo::exists(root + "/common/Molvera/Verolant/Verolant.ini"));
+
+  {
+    SCOPED_TRACE("typed and confirmed");
+    TUserAtTheScreen user(root, display.Display);
+    ASSERT_TRUE(user.Start(label)) << "no main window\n" << user.Errors().toStdString();
+    ASSERT_TRUE(user.Keys("ctrl+a"));
+    ASSERT_TRUE(user.Keys("Return"));
+    const QString dialog = user.WaitForWindow(kTextDialog);
+    ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+A and Return opened no text dialog\n" << user.Errors().toStdString();
+    const QImage shot = user.Screenshot(dialog, root + "/dialog.png");
+    ASSERT_FALSE(shot.isNull()) << "no screenshot of the dialog";
+    EXPECT_TRUE(NotBlank(shot));
+    ASSERT_TRUE(user.Focus(dialog));
+
+    // The text edit has the focus: its whole text is selected and typed over.
+    ASSERT_TRUE(user.Keys("ctrl+a"));
+    ASSERT_TRUE(user.Type("Typed 42"));
+    ASSERT_TRUE(user.Keys("Return"));
+    ASSERT_TRUE(user.WaitForNoWindow(kTextDialog)) << "Return did not close the dialog";
+    ASSERT_TRUE(user.Focus(user.MainWindow));
+    ASSERT_TRUE(user.Keys("ctrl+s"));
+    QDeadlineTimer deadline(kWaitMs);
+    const auto written = [&] {
+      const QByteArray bytes = ReadAll(label);
+      return bytes.contains("Typed 42") && bytes.contains("</Verolant>");
+    };
+    while (!deadline.hasExpired() && !written()) QThread::msleep(200);
+    EXPECT_EQ(SavedText(label, "Title"), "Typed 42") << user.Errors().toStdString();
+  }
+
+  {
+    SCOPED_TRACE("typed and escaped");
+    const QByteArray saved = ReadAll(label);
+    const QDateTime savedAt = QFileInfo(label).lastModified();
+    TUserAtTheScreen user(root, display.Display);
+    ASSERT_TRUE(user.Start(label)) << "no main window\n" << user.Errors().toStdString();
+    ASSERT_TRUE(user.Keys("ctrl+a"));
+    ASSERT_TRUE(user.Keys("Return"));
+    const QString dialog = user.WaitForWindow(kTextDialog);
+    ASSERT_FALSE(dialog.isEmpty()) << "no text dialog\n" << user.Errors().toStdString();
+    ASSERT_TRUE(user.Focus(dialog));
+    ASSERT_TRUE(user.Keys("ctrl+a"));
+    ASSERT_TRUE(user.Type("Escaped"));
+    ASSERT_TRUE(user.Keys("Escape"));
+    ASSERT_TRUE(user.WaitForNoWindow(kTextDialog)) << "Escape did not close the dialog";
+    ASSERT_TRUE(user.Focus(user.MainWindow));
+    // Saved again, the label writes what it read.
+    ASSERT_TRUE(user.Keys("ctrl+s"));
+    QDeadlineTimer deadline(kWaitMs);
+    const auto rewritten = [&] { return QFileInfo(label).lastModified() != savedAt && ReadAll(label) == saved; };
+    while (!deadline.hasExpired() && !rewritten()) QThread::msleep(200);
+    EXPECT_NE(QFileInfo(label).lastModified(), savedAt) << "Ctrl+S did not save";
+    EXPECT_EQ(ReadAll(label), saved);
+  }
+}
+
+}  // namespace
