@@ -136,79 +136,9 @@ bool IsPlainFileName(const QString& name) {
 
 // ---- the customer counter's edit ----
 
-TQVCounterEdit::TQVCounterEdit(QWidget* parent) : QLineEdit(parent) { setMaxLength(kQVLength); }
-
-bool TQVCounterEdit::Accepts(const QString& text, int position, QChar ch) {
-  const QChar at1 = position != 1 && text.size() > 1 ? text.at(1) : QChar();
-  const QChar at2 = text.size() > 2 ? text.at(2) : QChar();
-  switch (position) {
-    case 0:
-      return ch.isDigit();
-    case 1:
-      if (at2.unicode() > '2') return ch == QLatin1Char('0');
-      return ch == QLatin1Char('0') || ch == QLatin1Char('1');
-    case 2:
-      if (at1 == QLatin1Char('1')) return ch >= QLatin1Char('0') && ch <= QLatin1Char('2');
-      if (at1 == QLatin1Char('0')) return ch.isDigit() && ch != QLatin1Char('0');
-      return ch.isDigit();
-    case 3:
-    case 4:
-      return ch.isLetter() && ch.unicode() < 128;
-    default:
-      return position >= 0 && position < kQVLength && ch.isDigit();
-  }
-}
-
-int TQVCounterEdit::CaretStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
-
-void TQVCounterEdit::SelectOneAt(int position) {
-  position = std::clamp(position, 0, static_cast<int>(text().size()));
-  if (position < text().size())
-    setSelection(position, 1);
-  else
-    setCursorPosition(position);
-}
-
-void TQVCounterEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  SelectOneAt(0);
-}
-
-void TQVCounterEdit::mouseReleaseEvent(QMouseEvent* event) {
-  QLineEdit::mouseReleaseEvent(event);
-  SelectOneAt(CaretStart());
-}
-
-void TQVCounterEdit::keyPressEvent(QKeyEvent* event) {
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  if (!shift && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-    // The caret moves from where the one selected character starts.
-    const int from = CaretStart();
-    setCursorPosition(std::clamp(from + (event->key() == Qt::Key_Left ? -1 : 1), 0, int(text().size())));
-    return;
-  }
-  const QString typed = event->text();
-  if (typed.size() == 1 && typed.at(0).isPrint()) {
-    const int position = CaretStart();
-    QChar ch = typed.at(0);
-    if (position >= kQVLength || !Accepts(text(), position, ch)) return;  // refused
-    if (position == 3 || position == 4) ch = ch.toUpper();
-    QString value = text();
-    if (position < value.size())
-      value[position] = ch;
-    else
-      value += ch;
-    setText(value);
-    setCursorPosition(position + 1);
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
-}
-
-void TQVCounterEdit::keyReleaseEvent(QKeyEvent* event) {
-  QLineEdit::keyReleaseEvent(event);
-  if (event->modifiers() & Qt::ShiftModifier || event->key() == Qt::Key_Shift) return;
-  SelectOneAt(CaretStart());
+TQVCounterEdit::TQVCounterEdit(QWidget* parent) : QLineEdit(parent) {
+  setMaxLength(kQVLength);
+  new TQVCounterTyping(this);
 }
 
 // ---- the dialog ----

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/ui/localized_form.h"
+#include "designer/qv_counter_typing.h"
 
 class QCheckBox;
 class QComboBox;
@@ -53,17 +54,9 @@ class TQVCounterEdit : public QLineEdit {
  public:
   explicit TQVCounterEdit(QWidget* parent = nullptr);
   // Whether ch may be typed at position (0-based) of text.
-  static bool Accepts(const QString& text, int position, QChar ch);
-
- protected:
-  void focusInEvent(QFocusEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-
- private:
-  int CaretStart() const;
-  void SelectOneAt(int position);
+  static bool Accepts(const QString& text, int position, QChar ch) {
+    return TQVCounterTyping::Accepts(text, position, ch);
+  }
 };
 
 // One row of the dialog.

@@ -27,12 +27,9 @@
 #include "dialogs/date_time_form.h"
 #include "dialogs/multiplier_form.h"
 #include "dialogs/setup_lengths.h"
-#include "designer/new_values_form.h"
+#include "designer/qv_counter_typing.h"
 
 namespace {
-
-// The characters of a QV counter value.
-constexpr int QVCounterLength = 10;
 
 // The integer of an edit already checked; 0 when empty.
 int IntOf(const QLineEdit* edit) { return edit->text().trimmed().toInt(); }
@@ -222,6 +219,8 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
     }
   });
   TextEdit->installEventFilter(this);
+  // Installed after the dialog's own filter, so it sees the keys first.
+  new TQVCounterTyping(TextEdit, [this] { return QVInForce(); });
   connect(NameEdit, &QLineEdit::textEdited, this, &TTextSetupDlg::CustomerCounterChanged);
   connect(CheckLength, &QGroupBox::toggled, this, [this](bool on) {
     if (!on) JustificationChBox->setChecked(false);
@@ -452,7 +451,7 @@ bool TTextSetupDlg::VelkaInForce() const {
 }
 
 int TTextSetupDlg::TextLimit() const {
-  if (QVInForce()) return QVCounterLength;
+  if (QVInForce()) return TQVCounterTyping::Length;
   if (VelkaInForce()) return VelkaDigits;
   return CheckLength->isChecked() ? MaxTextLengthEdit->text().trimmed().toInt() : 0;
 }
@@ -464,28 +463,15 @@ void TTextSetupDlg::CustomerCounterChanged() {
 }
 
 bool TTextSetupDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != TextEdit || event->type() != QEvent::KeyPress) return TSetupDialog::eventFilter(watched, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  const QString typed = key->text();
-  if (typed.size() != 1 || !typed.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier)) return false;
-  QChar ch = typed.at(0);
-  if (QVInForce()) {
-    // Typed over one character at a time, each position taking only what fits there.
-    const int position = TextEdit->hasSelectedText() ? TextEdit->selectionStart() : TextEdit->cursorPosition();
-    if (position < QVCounterLength && TQVCounterEdit::Accepts(TextEdit->text(), position, ch)) {
-      if (position == 3 || position == 4) ch = ch.toUpper();
-      QString value = TextEdit->text();
-      if (position < value.size())
-        value[position] = ch;
-      else
-        value += ch;
-      TextEdit->setText(value);
-      TextEdit->setCursorPosition(position + 1);
-    }
-    return true;
+  if (watched == TextEdit && event->type() == QEvent::KeyPress && VelkaInForce()) {
+    // A Velka number takes digits only (the QV number's typing has a filter of its own).
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.size() == 1 && typed.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier) &&
+        !typed.at(0).isDigit())
+      return true;
   }
-  if (VelkaInForce() && !ch.isDigit()) return true;  // digits only
-  return false;
+  return TSetupDialog::eventFilter(watched, event);
 }
 
 void TTextSetupDlg::CounterChanged() {

@@ -275,6 +275,74 @@ TEST(TextSetupDialog, CustomerCountersTakeOnlyWhatFitsTheirNumber) {
 
 namespace {
 
+// A point in edit whose click puts the caret before character position.
+QPoint BeforeCharacter(QLineEdit* edit, int position) {
+  for (int x = 0; x < edit->width(); ++x)
+    if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == position) return {x, edit->height() / 2};
+  ADD_FAILURE() << "no point before character " << position;
+  return {};
+}
+
+TEST(TextSetupDialog, AQVCounterIsTypedOverOneSelectedCharacterAtATime) {
+  for (const bool qv : {true, false}) {
+    SCOPED_TRACE(qv ? "QV counter" : "plain counter");
+    TScriptedBoxes boxes;
+    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
+      dialog.QVCounterName = "qv";
+      dialog.EIsCounter = true;
+      dialog.TextEdit->setText("410AB00012");
+    });
+    QLineEdit* edit = shown.Dialog.TextEdit;
+    Type(shown.Dialog.NameEdit, qv ? "Box QV" : "Box");
+    shown.Dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.Dialog));
+    shown.Dialog.NameEdit->setFocus();
+    edit->setFocus(Qt::TabFocusReason);
+    if (!qv) {
+      // A plain text keeps the edit's own selection: all of it, entered by Tab.
+      EXPECT_EQ(edit->selectedText(), "410AB00012");
+      QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, BeforeCharacter(edit, 4));
+      EXPECT_EQ(edit->selectedText(), "");
+      continue;
+    }
+    EXPECT_EQ(edit->selectedText(), "4");  // entering selects the first character
+    EXPECT_EQ(edit->selectionStart(), 0);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, BeforeCharacter(edit, 4));
+    EXPECT_EQ(edit->selectedText(), "B");
+    EXPECT_EQ(edit->selectionStart(), 4);
+    // The arrows move the one selected character.
+    QTest::keyClick(edit, Qt::Key_Right);
+    EXPECT_EQ(edit->selectionStart(), 5);
+    EXPECT_EQ(edit->selectedText(), "0");
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);
+    EXPECT_EQ(edit->selectionStart(), 3);
+    EXPECT_EQ(edit->selectedText(), "A");
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);  // stays on the first
+    EXPECT_EQ(edit->selectionStart(), 0);
+    EXPECT_EQ(edit->selectedText(), "4");
+    // What is typed goes over the selected character and selects the next.
+    QTest::keyClicks(edit, "7");
+    EXPECT_EQ(edit->text(), "710AB00012");
+    EXPECT_EQ(edit->selectedText(), "1");
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, BeforeCharacter(edit, 3));
+    QTest::keyClicks(edit, "xy");
+    EXPECT_EQ(edit->text(), "710XY00012");
+    // Shift keeps a selection made with it.
+    QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(edit->selectedText(), "00");
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(shown.Dialog.result(), QDialog::Accepted) << boxes.Texts().join(" | ").toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
 TEST(TextSetupDialog, TheDatabaseLinkShowsTheFieldsValueAndIsStoredWithTheDialog) {
   TScriptedBoxes boxes;
   QString offered;
