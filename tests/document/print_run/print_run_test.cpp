@@ -65,6 +65,24 @@ const TFastCase FastCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FastRun, ::testing::ValuesIn(FastCases),
                          TestNames::ByText(FastCases, &TFastCase::Name));
 
+// A Code 128 text in a label file starts with its code set letter (A, B or C; any other
+// character stands for B) and the value follows. A barcode counter counts from the value as
+// a printer-font counter of the same value does; a text written without the letter gives its
+// first character to the letter.
+TEST_F(PrintRunFixture, ACode128CounterCountsFromTheValueAfterItsCodeSetLetter) {
+  const QString counting = QStringLiteral("<IsCounter>1</IsCounter><Step>1</Step><FillingZero>0</FillingZero>");
+  for (const auto& [stored, sent] : {std::pair{"C000001", "000001"}, std::pair{"B000001", "000001"},
+                                     std::pair{"A000001", "000001"}, std::pair{"000001", "00001"}}) {
+    SCOPED_TRACE(stored);
+    auto label = Open(LabelXml({Counter(0, "Serial", "000001", false), Code128(1, "Code", stored, counting)}));
+    EXPECT_EQ(label->GetModel("Code")->GetText(), sent);
+    EXPECT_EQ(Print(*label, Request(2)), prDone);
+    const std::vector<TFormat> formats = Formats(ReadBytes(Port));
+    ASSERT_EQ(formats.size(), 1u) << ReadBytes(Port).toStdString();
+    EXPECT_EQ(formats[0].Data, QStringList({"000001", sent}));
+  }
+}
+
 TEST_F(PrintRunFixture, LastRowAsksAboutAnEmptyRequiredValueAndAGivenUpPeelOffSendsNothing) {
   auto label = Open(LabelXml({Text(0, "Name", "", "<CannotBeEmpty>1</CannotBeEmpty>")}, 3));
   EXPECT_EQ(Print(*label, Request(2)), prDone);
