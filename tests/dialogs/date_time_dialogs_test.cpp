@@ -16,6 +16,7 @@
 #include "dialogs/date_time_setup_dialog.h"
 #include "printers/thermal_printer.h"
 #include "support/dialog_test_env.h"
+#include "support/shown_dialog.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 
@@ -158,28 +159,15 @@ TEST(DateTimeForm, PrinterOptionsWithoutAnOwnerFieldAreHiddenAndAnUnknownKindSel
 }
 
 // A date/time text of 20 x 5 mm at (1, 2) on the printer model given.
-struct TShownDateTimeDlg {
-  bool Modules = (EnsureDesignerModules(), true);
-  TDateTimeSetupDlg Dialog;
+struct TShownDateTimeDlg : TShownDialog<TDateTimeSetupDlg> {
   explicit TShownDateTimeDlg(int model, TPrinterFonts font = pf1, bool slashZero = true, TDPI dpi = dpi200) {
-    Dialog.PrinterModel = model;
-    Dialog.PrinterDPI = dpi;
-    Dialog.FLeftMM = 10;
-    Dialog.FTopMM = 20;
-    Dialog.FWidthMM = 200;
-    Dialog.FHeightMM = 50;
+    Place(model, dpi);
     Dialog.EOrientation = fo90;
     Dialog.EFont = font;
     Dialog.ESize = 14;
     Dialog.ESlashZero = slashZero;
     Dialog.TextEdit->setText("%d.%m.%Y");
     Dialog.show();
-  }
-  void ChooseFont(const QString& name) {
-    const int index = Dialog.FontCBox->findText(name);
-    ASSERT_GE(index, 0) << name.toStdString();
-    Dialog.FontCBox->setCurrentIndex(index);
-    emit Dialog.FontCBox->activated(index);
   }
 };
 

@@ -2,39 +2,21 @@
 // in the three label formats and opened again: the files hold what the dialogs wrote.
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
-#include <functional>
 
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
-#include "dialogs/object_setup_openers.h"
 #include "dialogs/shape_setup_dialogs.h"
 #include "model/ob_model_rectangle_intf.h"
 #include "support/dialog_test_env.h"
+#include "support/round_trip.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 
 namespace {
-
-// Runs the command; the dialog it opens is handed to act once it is up.
-template <typename Dialog>
-void WithDialog(const std::function<void()>& command, const std::function<void(Dialog&)>& act) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;  // the test fails below; nothing to close
-    seen = true;
-    act(*dialog);
-  });
-  command();
-  EXPECT_TRUE(seen) << Dialog::staticMetaObject.className();
-}
 
 struct TShapeValues {
   int Left, Top, Width, Height, LineSize;
@@ -52,27 +34,13 @@ TShapeValues ValuesOf(const TThermalObject* object) {
           object->GetHeightMM(), rectangle->GetLineSizeMM(), object->GetInvisible()};
 }
 
-// The same fields as Python's XML parser reads them from a plain .xml label.
-QString SavedByPython(const QString& file, const QString& name) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,xml.etree.ElementTree as E\n"
-                           "for c in E.parse(sys.argv[1]).getroot().iter('Component'):\n"
-                           "  if c.findtext('ObjectName')==sys.argv[2]:\n"
-                           "    print(' '.join(c.findtext(k) or '-' for k in "
-                           "('LeftMM','TopMM','WidthMM','HeightMM','OrgLineSize','Invisible')))\n",
-                           file, name});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
-  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-}
-
 TEST(ShapeSetupRoundTrip, WhatTheDialogsWriteIsSavedInEveryFormatAndOpensAgain) {
   const QString folder = TestEnv::FreshFolder("shape_round_trip");
   TScriptedBoxes boxes;
-  TDesignerUnderTest designer;
-  RegisterObjectSetupDialogs(*designer.Dialogs);
-  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
-  TMDIChild* window = designer.MainForm->ActiveLabel();
+  TDrawnLabelInDesigner drawn;
+  ASSERT_NE(drawn.Window, nullptr);
+  TDesignerUnderTest& designer = drawn.Designer;
+  TMDIChild* window = drawn.Window;
   TThermalObject* frame = window->GetObject("Frame");
   TThermalObject* rule = window->GetObject("Rule");
   const int ruleLineSize = ValuesOf(rule).LineSize;
@@ -116,17 +84,13 @@ TEST(ShapeSetupRoundTrip, WhatTheDialogsWriteIsSavedInEveryFormatAndOpensAgain) 
   EXPECT_EQ(ValuesOf(rule), ruleWritten);
   EXPECT_TRUE(boxes.Asked.isEmpty()) << boxes.Texts().join(" | ").toStdString();
 
-  for (const auto& [filter, extension] : {std::pair{0, ".vlx"}, std::pair{1, ".vlt"}, std::pair{2, ".xml"}}) {
-    SCOPED_TRACE(extension);
-    const QString saved = folder + "/shapes" + extension;
-    designer.Dialogs->SaveAnswers.push_back(TSaveFileChoice{saved, filter});
-    window->LabelSaveAsClick(false);
-    TDesignerUnderTest reopened;
-    ASSERT_TRUE(reopened.MainForm->OpenLabel(saved));
-    EXPECT_EQ(ValuesOf(reopened.MainForm->ActiveLabel()->GetObject("Frame")), frameWritten);
-    EXPECT_EQ(ValuesOf(reopened.MainForm->ActiveLabel()->GetObject("Rule")), ruleWritten);
-  }
-  EXPECT_EQ(SavedByPython(folder + "/shapes.xml", "Frame"), "15 25 700 400 12 1");
+  SaveInEveryFormatAndReopen(designer, *window, folder + "/shapes", [&](TMDIChild& reopened, const QString&) {
+    EXPECT_EQ(ValuesOf(reopened.GetObject("Frame")), frameWritten);
+    EXPECT_EQ(ValuesOf(reopened.GetObject("Rule")), ruleWritten);
+  });
+  EXPECT_EQ(SavedByPython(folder + "/shapes.xml", "Frame",
+                          {"LeftMM", "TopMM", "WidthMM", "HeightMM", "OrgLineSize", "Invisible"}),
+            "15|25|700|400|12|1");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/private_installation.h"
+#include "support/round_trip.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/virtual_display.h"
@@ -21,6 +22,18 @@
 namespace {
 
 constexpr int kWaitMs = 60000;  // a window or a file on a loaded machine
+const QStringList kTextDialog{"--name", "^Text$"};
+
+// Polls until the condition holds; false at the deadline.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+  QDeadlineTimer deadline(kWaitMs);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(200);
+  }
+  return true;
+}
 
 // A label of 50 x 30 mm holding one printer-font text.
 QByteArray OneTextLabel() {
@@ -30,19 +43,6 @@ QByteArray OneTextLabel() {
          "<Component><Type>3</Type><ID>0</ID><LeftMM>40</LeftMM><TopMM>40</TopMM><WidthMM>300</WidthMM>"
          "<HeightMM>40</HeightMM><ObjectName>Title</ObjectName><Text>Before</Text><Font>2</Font></Component>"
          "</Components></Verolant>";
-}
-
-// The text of the label's component named name, read by Python's XML parser.
-QString SavedText(const QString& file, const QString& name) {
-  QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,xml.etree.ElementTree as E\n"
-                           "for c in E.parse(sys.argv[1]).getroot().iter('Component'):\n"
-                           "  if c.findtext('ObjectName')==sys.argv[2]: print(c.findtext('Text'))\n",
-                           file, name});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0)
-    return "python: " + QString::fromUtf8(python.readAllStandardError());
-  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
 // The program and the X display it runs on, with what xdotool and import need to reach it.
@@ -93,6 +93,21 @@ class TUserAtTheScreen {
 
   bool Keys(const QString& keys) { return Tool("xdotool", {"key", "--clearmodifiers", keys}); }
   bool Type(const QString& text) { return Tool("xdotool", {"type", "--delay", "30", text}); }
+
+  // Starts the program on the label and opens the text dialog with Ctrl+A (select all) and
+  // Return (properties); the dialog's window, which has the focus, or empty when none opened.
+  QString OpenTextDialog(const QString& label) {
+    if (!Start(label) || !Keys("ctrl+a") || !Keys("Return")) return QString();
+    const QString dialog = WaitForWindow(kTextDialog);
+    return !dialog.isEmpty() && Focus(dialog) ? dialog : QString();
+  }
+
+  // Types text over the dialog's text, closes the dialog with key and saves with Ctrl+S;
+  // false when the dialog did not close.
+  bool TypeCloseAndSave(const QString& text, const QString& key) {
+    return Keys("ctrl+a") && Type(text) && Keys(key) && WaitForNoWindow(kTextDialog) && Focus(MainWindow) &&
+           Keys("ctrl+s");
+  }
 
   // The first visible window that xdotool search finds with these arguments, polled until
   // the deadline; empty when none showed.
@@ -159,8 +174,6 @@ bool NotBlank(const QImage& shot) {
   return dark > 200 && light > 2000;
 }
 
-const QStringList kTextDialog{"--name", "^Text$"};
-
 TEST(TextDialogRealWindow, TheKeyboardEditsTheTextAndSavesItAndEscapeChangesNothing) {
   for (const char* tool : {"Xvfb", "xdotool", "import"})
     if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -180,30 +193,17 @@ TEST(TextDialogRealWindow, TheKeyboardEditsTheTextAndSavesItAndEscapeChangesNoth
   {
     SCOPED_TRACE("typed and confirmed");
     TUserAtTheScreen user(root, display.Display);
-    ASSERT_TRUE(user.Start(label)) << "no main window\n" << user.Errors().toStdString();
-    ASSERT_TRUE(user.Keys("ctrl+a"));
-    ASSERT_TRUE(user.Keys("Return"));
-    const QString dialog = user.WaitForWindow(kTextDialog);
+    const QString dialog = user.OpenTextDialog(label);
     ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+A and Return opened no text dialog\n" << user.Errors().toStdString();
     const QImage shot = user.Screenshot(dialog, root + "/dialog.png");
     ASSERT_FALSE(shot.isNull()) << "no screenshot of the dialog";
     EXPECT_TRUE(NotBlank(shot));
-    ASSERT_TRUE(user.Focus(dialog));
-
-    // The text edit has the focus: its whole text is selected and typed over.
-    ASSERT_TRUE(user.Keys("ctrl+a"));
-    ASSERT_TRUE(user.Type("Typed 42"));
-    ASSERT_TRUE(user.Keys("Return"));
-    ASSERT_TRUE(user.WaitForNoWindow(kTextDialog)) << "Return did not close the dialog";
-    ASSERT_TRUE(user.Focus(user.MainWindow));
-    ASSERT_TRUE(user.Keys("ctrl+s"));
-    QDeadlineTimer deadline(kWaitMs);
-    const auto written = [&] {
+    ASSERT_TRUE(user.TypeCloseAndSave("Typed 42", "Return")) << "Return did not close the dialog";
+    WaitUntil([&] {
       const QByteArray bytes = ReadAll(label);
       return bytes.contains("Typed 42") && bytes.contains("</Verolant>");
-    };
-    while (!deadline.hasExpired() && !written()) QThread::msleep(200);
-    EXPECT_EQ(SavedText(label, "Title"), "Typed 42") << user.Errors().toStdString();
+    });
+    EXPECT_EQ(SavedByPython(label, "Title", {"Text"}), "Typed 42") << user.Errors().toStdString();
   }
 
   {
@@ -211,22 +211,10 @@ TEST(TextDialogRealWindow, TheKeyboardEditsTheTextAndSavesItAndEscapeChangesNoth
     const QByteArray saved = ReadAll(label);
     const QDateTime savedAt = QFileInfo(label).lastModified();
     TUserAtTheScreen user(root, display.Display);
-    ASSERT_TRUE(user.Start(label)) << "no main window\n" << user.Errors().toStdString();
-    ASSERT_TRUE(user.Keys("ctrl+a"));
-    ASSERT_TRUE(user.Keys("Return"));
-    const QString dialog = user.WaitForWindow(kTextDialog);
-    ASSERT_FALSE(dialog.isEmpty()) << "no text dialog\n" << user.Errors().toStdString();
-    ASSERT_TRUE(user.Focus(dialog));
-    ASSERT_TRUE(user.Keys("ctrl+a"));
-    ASSERT_TRUE(user.Type("Escaped"));
-    ASSERT_TRUE(user.Keys("Escape"));
-    ASSERT_TRUE(user.WaitForNoWindow(kTextDialog)) << "Escape did not close the dialog";
-    ASSERT_TRUE(user.Focus(user.MainWindow));
+    ASSERT_FALSE(user.OpenTextDialog(label).isEmpty()) << "no text dialog\n" << user.Errors().toStdString();
+    ASSERT_TRUE(user.TypeCloseAndSave("Escaped", "Escape")) << "Escape did not close the dialog";
     // Saved again, the label writes what it read.
-    ASSERT_TRUE(user.Keys("ctrl+s"));
-    QDeadlineTimer deadline(kWaitMs);
-    const auto rewritten = [&] { return QFileInfo(label).lastModified() != savedAt && ReadAll(label) == saved; };
-    while (!deadline.hasExpired() && !rewritten()) QThread::msleep(200);
+    WaitUntil([&] { return QFileInfo(label).lastModified() != savedAt && ReadAll(label) == saved; });
     EXPECT_NE(QFileInfo(label).lastModified(), savedAt) << "Ctrl+S did not save";
     EXPECT_EQ(ReadAll(label), saved);
   }

@@ -14,23 +14,17 @@
 #include "dialogs/counter_frame.h"
 #include "dialogs/text_setup_dialog.h"
 #include "support/dialog_test_env.h"
+#include "support/shown_dialog.h"
 #include "support/widget_input.h"
 
 namespace {
 
 // A text "ABC" of 20 x 5 mm on an 80 x 50 mm label of the printer model given.
-struct TShownText {
-  bool Modules = (EnsureDesignerModules(), true);
-  TTextSetupDlg Dialog;
+struct TShownText : TShownDialog<TTextSetupDlg> {
   explicit TShownText(int model, TPrinterFonts font = pf1, TDPI dpi = dpi200,
                       const std::function<void(TTextSetupDlg&)>& prepare = {}) {
     Dialog.LabelFacts = {800, 500, false};
-    Dialog.PrinterModel = model;
-    Dialog.PrinterDPI = dpi;
-    Dialog.FLeftMM = 10;
-    Dialog.FTopMM = 20;
-    Dialog.FWidthMM = 200;
-    Dialog.FHeightMM = 50;
+    Place(model, dpi);
     Dialog.EFont = font;
     Dialog.EFontHeight = 10;
     Dialog.EFontWidth = 8;
@@ -42,13 +36,16 @@ struct TShownText {
     if (prepare) prepare(Dialog);
     Dialog.show();
   }
-  void ChooseFont(const QString& name) {
-    const int index = Dialog.FontCBox->findText(name);
-    ASSERT_GE(index, 0) << name.toStdString();
-    Dialog.FontCBox->setCurrentIndex(index);
-    emit Dialog.FontCBox->activated(index);
-  }
 };
+
+// A counter holding text whose dialog takes names holding qvName for QV counters.
+std::function<void(TTextSetupDlg&)> QVCounterNamed(const QString& qvName, const QString& text) {
+  return [=](TTextSetupDlg& dialog) {
+    dialog.QVCounterName = qvName;
+    dialog.EIsCounter = true;
+    dialog.TextEdit->setText(text);
+  };
+}
 
 TEST(TextSetupDialog, TheFontListAndSizeInputsFollowThePrinterFamily) {
   TScriptedBoxes boxes;
@@ -228,11 +225,7 @@ TEST(TextSetupDialog, CustomerCountersTakeOnlyWhatFitsTheirNumber) {
   {
     // A QV counter: typed over position by position, letters in capitals, checked on OK.
     TScriptedBoxes boxes;
-    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
-      dialog.QVCounterName = "qv";
-      dialog.EIsCounter = true;
-      dialog.TextEdit->setText("");
-    });
+    TShownText shown(pmCitizen200, pf1, dpi200, QVCounterNamed("qv", ""));
     Type(shown.Dialog.NameEdit, "Box QV");
     shown.Dialog.TextEdit->setFocus();
     shown.Dialog.TextEdit->setCursorPosition(0);
@@ -287,11 +280,7 @@ TEST(TextSetupDialog, AQVCounterIsTypedOverOneSelectedCharacterAtATime) {
   for (const bool qv : {true, false}) {
     SCOPED_TRACE(qv ? "QV counter" : "plain counter");
     TScriptedBoxes boxes;
-    TShownText shown(pmCitizen200, pf1, dpi200, [](TTextSetupDlg& dialog) {
-      dialog.QVCounterName = "qv";
-      dialog.EIsCounter = true;
-      dialog.TextEdit->setText("410AB00012");
-    });
+    TShownText shown(pmCitizen200, pf1, dpi200, QVCounterNamed("qv", "410AB00012"));
     QLineEdit* edit = shown.Dialog.TextEdit;
     Type(shown.Dialog.NameEdit, qv ? "Box QV" : "Box");
     shown.Dialog.activateWindow();
