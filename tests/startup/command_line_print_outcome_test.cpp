@@ -4,7 +4,6 @@
 // their labels as prints one after the other from the designer do. The real program is
 // started with VLOPORTNAME naming a file or a loopback TCP listener.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include <unistd.h>
 
 #include "support/private_installation.h"
+#include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -105,35 +105,9 @@ class CommandLinePrintOutcome : public ::testing::Test {
     WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n" + more);
   }
 
-  struct TRun {
-    bool Finished = false;
-    int ExitCode = -1;
-    QString Errors;
-    qint64 Ms = 0;
-  };
-  // waitMs: a limit far above what the run needs, so only a hang reaches it.
-  TRun Run(const QString& argument, const QString& port, int waitMs = 60000) const {
-    QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("LC_ALL", "C.UTF-8");
-    env.remove("VEROLANT_NONINTERACTIVE");
-    env.insert("VLOPORTNAME", port);
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(Root);
-    QElapsedTimer clock;
-    clock.start();
-    program.start(QStringLiteral(VEROLANT_BINARY_PATH), {argument});
-    TRun run;
-    run.Finished = program.waitForFinished(waitMs);
-    run.Ms = clock.elapsed();
-    if (!run.Finished) {
-      program.kill();
-      program.waitForFinished(5000);
-    }
-    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.Errors = QString::fromLocal8Bit(program.readAllStandardError());
-    return run;
+  using TRun = TestEnv::TProgramRun;
+  TRun Run(const QString& argument, const QString& port) const {
+    return TestEnv::RunProgram({argument}, TestEnv::CommandLineEnvironment(Root, port), Root);
   }
 
   QString Root, Port;

@@ -5,61 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <cstring>
-#include <thread>
 
 #include "barcodes/support/zxing_decode.h"
 #include "printers/zpl/zpl_renderer.h"
+#include "support/command_line_job.h"
+#include "support/loopback_printer.h"
 #include "support/private_installation.h"
+#include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
 namespace {
-
-// A ZPL II label (Zebra 105SL, 203 dpi) of 50 x 30 mm: a text Name and a Code 128 barcode Code.
-QByteArray LabelXml(const QString& extraSettings = {}, const QString& nameField = {}) {
-  const QString field = nameField.isEmpty() ? QString() : QStringLiteral("<Field>%1</Field>").arg(nameField);
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
-             "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
-             "<Columns>1</Columns>%1<Components><Count>2</Count>"
-             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
-             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font>%2</Component>"
-             "<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>400</WidthMM>"
-             "<HeightMM>100</HeightMM><ObjectName>Code</ObjectName><Kind>2</Kind><Text>stored</Text>"
-             "<Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable></Component>"
-             "</Components></Verolant>")
-      .arg(extraSettings, field)
-      .toUtf8();
-}
-
-// The printed formats of a job: the ^FD data of each and its ^PQ quantity.
-struct TFormat {
-  QStringList Data;
-  QString Pq;
-};
-std::vector<TFormat> Formats(const QByteArray& job) {
-  std::vector<TFormat> formats;
-  static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?)\^XZ)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression field(QStringLiteral(R"(\^FD(.*?)\^FS)"));
-  static const QRegularExpression pq(QStringLiteral(R"(\^PQ([0-9]+))"));
-  for (auto it = format.globalMatch(QString::fromLatin1(job)); it.hasNext();) {
-    const QString body = it.next().captured(1);
-    if (!body.contains(QLatin1String("^PQ"))) continue;
-    TFormat f;
-    for (auto m = field.globalMatch(body); m.hasNext();) f.Data << m.next().captured(1);
-    f.Pq = pq.match(body).captured(1);
-    formats.push_back(f);
-  }
-  return formats;
-}
 
 // What zxing reads from the last label a renderer we did not write draws of a job.
 std::vector<std::string> RenderedBarcodes(const QByteArray& job) {
@@ -89,34 +47,10 @@ class CommandLinePrint : public ::testing::Test {
     Port = Root + "/job.prn";
   }
 
-  struct TRun {
-    bool Finished = false;
-    int ExitCode = -1;
-    QString Errors;
-  };
-  QProcessEnvironment Environment(const QString& port) const {
-    QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("LC_ALL", "C.UTF-8");
-    env.remove("VEROLANT_NONINTERACTIVE");
-    env.insert("VLOPORTNAME", port);
-    return env;
-  }
-
+  using TRun = TestEnv::TProgramRun;
+  QProcessEnvironment Environment(const QString& port) const { return TestEnv::CommandLineEnvironment(Root, port); }
   TRun Run(const QStringList& arguments, const QString& port) const {
-    QProcess program;
-    program.setProcessEnvironment(Environment(port));
-    program.setWorkingDirectory(Root);
-    program.start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
-    TRun run;
-    run.Finished = program.waitForFinished(20000);
-    if (!run.Finished) {
-      program.kill();
-      program.waitForFinished(5000);
-    }
-    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.Errors = QString::fromLocal8Bit(program.readAllStandardError());
-    return run;
+    return TestEnv::RunProgram(arguments, Environment(port), Root, 20000);
   }
 
   QString Root, Port;
@@ -244,7 +178,8 @@ TEST_F(CommandLinePrint, AParameterFileWhoseLastLineOnlyFillsPrintsTheOthersAndT
 TEST_F(CommandLinePrint, ADatabaseBoundLabelPrintsItsCurrentRecord) {
   WriteAll(Root + "/items.csv", "Name,Code\r\nalpha,A-100\r\nbeta,B-200\r\ngamma,C-300\r\n");
   WriteAll(Root + "/bound.xml",
-           LabelXml(QStringLiteral("<FullDatabaseName>%1</FullDatabaseName><AccessTableName>items.csv</AccessTableName>"
+           LabelXml(kZebra,
+                    QStringLiteral("<FullDatabaseName>%1</FullDatabaseName><AccessTableName>items.csv</AccessTableName>"
                                    "<ColumnNamesInFirstRow>1</ColumnNamesInFirstRow>")
                         .arg(Root + "/items.csv"),
                     QStringLiteral("Name")));
@@ -266,36 +201,11 @@ TEST_F(CommandLinePrint, ADatabaseBoundLabelPrintsItsCurrentRecord) {
 // barcode, so the rendered label shows what it carries.
 TEST_F(CommandLinePrint, ATcpPrinterReceivesTheJob) {
   WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Code\r\n2=Name\r\n");
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  QByteArray received;
-  std::thread printer([&] {
-    // Every connection the program makes, until it closes the last one.
-    for (;;) {
-      timeval wait{15, 0};
-      fd_set set;
-      FD_ZERO(&set);
-      FD_SET(listener, &set);
-      if (::select(listener + 1, &set, nullptr, nullptr, &wait) <= 0) return;
-      const int connection = ::accept(listener, nullptr, nullptr);
-      if (connection < 0) return;
-      char buffer[4096];
-      for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;) received.append(buffer, qsizetype(n));
-      ::close(connection);
-      if (received.contains("^PQ")) return;
-    }
-  });
-  const TRun run =
-      Run({Root + "/label.xml;D;3;Hello"}, QStringLiteral("TCP_127.0.0.1:%1").arg(ntohs(address.sin_port)));
-  printer.join();
-  ::close(listener);
+  TLoopbackPrinter printer;
+  ASSERT_FALSE(printer.Port.isEmpty());
+  printer.Receive(1);
+  const TRun run = Run({Root + "/label.xml;D;3;Hello"}, printer.Port);
+  const QByteArray received = printer.Take();
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
   const auto formats = Formats(received);

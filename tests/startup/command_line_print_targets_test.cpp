@@ -14,115 +14,21 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <cstring>
-#include <thread>
 
 #include "app/registry_settings.h"
 #include "barcodes/support/zxing_decode.h"
+#include "support/command_line_job.h"
+#include "support/loopback_printer.h"
 #include "support/private_installation.h"
+#include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/virtual_display.h"
 #include "support/test_files.h"
 
 namespace {
 
-// A label of 50 x 30 mm for the printer model given: a text Name and a Code 128 barcode Code.
-QByteArray LabelXml(int printer, const QString& extraSettings = {}, const QString& nameField = {}) {
-  const QString field = nameField.isEmpty() ? QString() : QStringLiteral("<Field>%1</Field>").arg(nameField);
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
-             "<Version>1.35</Version><Printer>%3</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
-             "<Columns>1</Columns>%1<Components><Count>2</Count>"
-             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
-             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font>%2</Component>"
-             "<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>400</WidthMM>"
-             "<HeightMM>100</HeightMM><ObjectName>Code</ObjectName><Kind>2</Kind><Text>stored</Text>"
-             "<Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable></Component>"
-             "</Components></Verolant>")
-      .arg(extraSettings, field)
-      .arg(printer)
-      .toUtf8();
-}
-
-constexpr int kZebra = 7;
 constexpr int kZebraAsDefined = 80;  // the model a label of kZebra maps to on loading
-constexpr int kSystemPrinter = 23;
-
-// The printed formats of a ZPL job: the ^FD data of each, its quantity and its print mode.
-struct TFormat {
-  QStringList Data;
-  QString Pq;
-  bool WithoutAddOn = false;  // "^XB": the print mode of a printer without its add-on
-};
-std::vector<TFormat> Formats(const QByteArray& job) {
-  std::vector<TFormat> formats;
-  static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?)\^XZ)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression field(QStringLiteral(R"(\^FD(.*?)\^FS)"));
-  static const QRegularExpression pq(QStringLiteral(R"(\^PQ([0-9]+))"));
-  for (auto it = format.globalMatch(QString::fromLatin1(job)); it.hasNext();) {
-    const QString body = it.next().captured(1);
-    if (!body.contains(QLatin1String("^PQ"))) continue;
-    TFormat f;
-    for (auto m = field.globalMatch(body); m.hasNext();) f.Data << m.next().captured(1);
-    f.Pq = pq.match(body).captured(1);
-    f.WithoutAddOn = body.contains(QLatin1String("^XB"));
-    formats.push_back(f);
-  }
-  return formats;
-}
-
-// A TCP printer on the loopback interface that keeps what every connection sends until the
-// program closes one after a job holding `formats` quantities.
-class TLoopbackPrinter {
- public:
-  TLoopbackPrinter() {
-    FListener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListener, 8) != 0)
-      return;
-    socklen_t length = sizeof address;
-    ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
-    Port = QStringLiteral("TCP_127.0.0.1:%1").arg(ntohs(address.sin_port));
-  }
-  ~TLoopbackPrinter() {
-    if (FThread.joinable()) FThread.join();
-    ::close(FListener);
-  }
-  void Receive(int formats) {
-    FThread = std::thread([this, formats] {
-      for (;;) {
-        timeval wait{15, 0};
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(FListener, &set);
-        if (::select(FListener + 1, &set, nullptr, nullptr, &wait) <= 0) return;
-        const int connection = ::accept(FListener, nullptr, nullptr);
-        if (connection < 0) return;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;) Received.append(buffer, qsizetype(n));
-        ::close(connection);
-        if (Received.count("^PQ") >= formats) return;
-      }
-    });
-  }
-  QByteArray Take() {
-    if (FThread.joinable()) FThread.join();
-    return Received;
-  }
-  QString Port;  // empty when no listener could be made
-  QByteArray Received;
-
- private:
-  int FListener = -1;
-  std::thread FThread;
-};
 
 class CommandLinePrintTargets : public ::testing::Test {
  protected:
@@ -138,46 +44,12 @@ class CommandLinePrintTargets : public ::testing::Test {
     WriteAll(Root + "/program/Verolant.ini", ("[Parameters]\r\n1=Name\r\n2=Code\r\n" + printerSection).toUtf8());
   }
 
-  struct TRun {
-    bool Finished = false;
-    int ExitCode = -1;
-    QString Errors;
-  };
+  using TRun = TestEnv::TProgramRun;
   // Starts the program as a script would; `whileRunning` is called until it ends.
   TRun Run(const QStringList& arguments, const QString& port, const QString& display = {},
            const std::function<void()>& whileRunning = {}) const {
-    QProcess program;
-    QProcessEnvironment env = TestEnv::ProgramEnvironment(Root);
-    if (display.isEmpty()) {
-      env.insert("QT_QPA_PLATFORM", "offscreen");
-    } else {
-      env.insert("QT_QPA_PLATFORM", "xcb");
-      env.insert("DISPLAY", display);
-    }
-    env.insert("LC_ALL", "C.UTF-8");
-    env.remove("VEROLANT_NONINTERACTIVE");
-    if (!port.isEmpty()) env.insert("VLOPORTNAME", port);
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(Root);
-    program.start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
-    TRun run;
-    QDeadlineTimer deadline(30000);
-    if (whileRunning) {
-      program.waitForStarted(5000);
-      while (program.state() == QProcess::Running && !deadline.hasExpired()) {
-        whileRunning();
-        program.waitForFinished(20);
-      }
-    }
-    run.Finished = program.state() == QProcess::NotRunning ||
-                   program.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)));
-    if (!run.Finished) {
-      program.kill();
-      program.waitForFinished(5000);
-    }
-    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.Errors = QString::fromLocal8Bit(program.readAllStandardError());
-    return run;
+    return TestEnv::RunProgram(arguments, TestEnv::CommandLineEnvironment(Root, port, display), Root, 30000,
+                               whileRunning);
   }
 
   QString Root;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/private_installation.h"
+#include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -56,26 +57,9 @@ class UnattendedStart : public ::testing::Test {
     return env;
   }
 
-  struct TRun {
-    bool Finished = false;
-    int ExitCode = -1;  // -1 when the program crashed or was killed
-    QString Errors;
-  };
+  using TRun = TestEnv::TProgramRun;
   TRun Run(const QStringList& arguments, const QProcessEnvironment& env) const {
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setWorkingDirectory(Root);
-    program.start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
-    TRun run;
-    // Generous: a hang is what this catches, not slowness.
-    run.Finished = program.waitForFinished(60000);
-    if (!run.Finished) {
-      program.kill();
-      program.waitForFinished(5000);
-    }
-    run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.Errors = QString::fromLocal8Bit(program.readAllStandardError());
-    return run;
+    return TestEnv::RunProgram(arguments, env, Root);
   }
 
   QString Root;
