@@ -158,6 +158,7 @@ TRTFEditorFrame::TRTFEditorFrame(QWidget* parent) : QWidget(parent) {
   DescriptionLbl = new QLabel(this);
   DescriptionLbl->setObjectName(QStringLiteral("DescriptionLbl"));
   DescriptionLbl->setWordWrap(true);
+  DescriptionLbl->setTextFormat(Qt::PlainText);  // the tags are named, not applied
   layout->addWidget(DescriptionLbl);
 
   EditPopupMenu = new QMenu(this);
