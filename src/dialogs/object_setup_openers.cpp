@@ -350,10 +350,7 @@ bool SetupTextTT(TDesignerDialogs& dialogs, const TDesignerDialogContext& contex
   dialog.EJust = text->GetJust();
   dialog.EVJust = text->GetVJust();
   dialog.EFont = text->GetFont();
-  if (ttModel) {
-    dialog.EFont.setFamily(TTextTTModel::InstalledFace(dialog.EFont.family()));
-    dialog.ECharset = ttModel->GetCharset();
-  }
+  if (ttModel) dialog.ECharset = ttModel->GetCharset();
   dialog.ECharWidth = text->GetCharWidth();
   dialog.ELineSpacing = text->GetLineSpacing();
   dialog.EWordBreak = text->GetWordBreak();

@@ -37,6 +37,7 @@
 #include "dialogs/rtf_editor_frame.h"
 #include "dialogs/setup_lengths.h"
 #include "dialogs/special_symbols_form.h"
+#include "model/truetype/text_tt_model.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   right->addWidget(NewButtons());
   layout->addLayout(right, 1);
 
-  connect(FontNameCBox, &QComboBox::activated, this, &TTextTTSetupDlg::FontNameChanged);
+  connect(FontNameCBox, &QComboBox::activated, this, [this] { FontNameChanged(true); });
   connect(FontStyleCBox, &QComboBox::activated, this, [this](int item) {
     EFont.setItalic(item == 1 || item == 3);
     EFont.setBold(item == 2 || item == 3);
@@ -357,11 +358,15 @@ void TTextTTSetupDlg::ShowFields() {
 }
 
 void TTextTTSetupDlg::ShowFontControls() {
-  const int index = FontNameCBox->findText(EFont.family(), Qt::MatchFixedString);
+  // A face this system lacks (a label made elsewhere) shows the face it is drawn with and is
+  // stored unchanged until the user picks another.
+  int index = FontNameCBox->findText(EFont.family(), Qt::MatchFixedString);
+  const bool installed = index >= 0;
+  if (!installed) index = FontNameCBox->findText(TTextTTModel::InstalledFace(EFont.family()), Qt::MatchFixedString);
   FontNameCBox->setCurrentIndex(std::max(0, index));
   FontStyleCBox->setCurrentIndex(FontStyleItem());
   FontSizeEdit->setText(QString::number(EFont.pointSize() > 0 ? EFont.pointSize() : 12));
-  FontNameChanged();
+  FontNameChanged(installed);
 }
 
 int TTextTTSetupDlg::FontStyleItem() const {
@@ -371,11 +376,12 @@ int TTextTTSetupDlg::FontStyleItem() const {
   return 0;
 }
 
-void TTextTTSetupDlg::FontNameChanged() {
+void TTextTTSetupDlg::FontNameChanged(bool takeName) {
   const QString family = FontNameCBox->currentText();
-  if (!family.isEmpty()) EFont.setFamily(family);
-  ECharset = CharsetForFont(EFont.family(), ECharset);
+  if (takeName && !family.isEmpty()) EFont.setFamily(family);
+  ECharset = CharsetForFont(family.isEmpty() ? EFont.family() : family, ECharset);
   QFont memo = EFont;
+  memo.setFamily(family.isEmpty() ? EFont.family() : family);
   memo.setPointSize(10);
   TextEdit->setFont(memo);
   TextEdit->setLayoutDirection(ECharset == HebrewCharset ? Qt::RightToLeft : Qt::LeftToRight);
@@ -451,7 +457,7 @@ void TTextTTSetupDlg::SpecialCharClick() {
   if (!character.isEmpty()) TextEdit->insertPlainText(character);
   const int index = FontNameCBox->findText(fontName, Qt::MatchFixedString);
   FontNameCBox->setCurrentIndex(std::max(0, index));
-  FontNameChanged();
+  FontNameChanged(true);
 }
 
 void TTextTTSetupDlg::CounterBtnClick() {

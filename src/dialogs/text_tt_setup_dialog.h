@@ -139,8 +139,9 @@ class TTextTTSetupDlg : public TTextValueDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The font-name choice: the character set kept by the font's offer, the memo's font.
-  void FontNameChanged();
+  // The font-name choice: the character set kept by the font's offer, the memo's font;
+  // takeName stores the listed face as the text's font.
+  void FontNameChanged(bool takeName);
   void ShowFontControls();
   void OrientationClicked(int item);
   int CheckedOrientationItem() const;

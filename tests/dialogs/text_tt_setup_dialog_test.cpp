@@ -282,6 +282,7 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
   EXPECT_EQ(name->GetLeftMM(), 45);
   EXPECT_TRUE(name->GetMirror());
   EXPECT_EQ(text->GetFont().pointSize(), 14);
+  EXPECT_EQ(text->GetFont().family(), "Arial");  // a face not installed here is kept as stored
   EXPECT_TRUE(window->Modified());
 
   // The rich text keeps its formatting through an untouched dialog.
