@@ -17,6 +17,8 @@
 #include "app/language.h"
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
+#include "dialogs/counter_form.h"
+#include "dialogs/counter_frame.h"
 #include "dialogs/object_setup_openers.h"
 #include "dialogs/rtf_editor_frame.h"
 #include "dialogs/setup_lengths.h"
@@ -227,6 +229,54 @@ TEST(TextTTSetupDialog, ACharacterFromTheChooserReplacesTheSelectionAndCancelKee
   };
   Click(shown.Dialog.btnInsertSpecialChar);
   EXPECT_EQ(shown.Dialog.FontNameCBox->currentText(), "Liberation Sans");
+}
+
+TEST(TextTTSetupDialog, TheFontButtonOpensTheFontDialogOnlyForASizeFrom2To10000) {
+  for (const char* size : {"1", "10001", "abc", "", "20"}) {
+    SCOPED_TRACE(size);
+    TScriptedBoxes boxes;
+    TShownTT shown;
+    int asked = 0;
+    shown.Dialog.ChooseFont = [&](const QFont& font, QWidget*) -> std::optional<QFont> {
+      ++asked;
+      EXPECT_EQ(font.pointSize(), 20);
+      QFont chosen(QStringLiteral("Liberation Sans"), 30);
+      chosen.setItalic(true);
+      return chosen;
+    };
+    Type(shown.Dialog.FontSizeEdit, size);
+    Click(shown.Dialog.FontBtn);
+    const bool valid = QByteArray(size) == "20";
+    EXPECT_EQ(asked, valid ? 1 : 0);
+    EXPECT_EQ(boxes.Asked.size(), valid ? 0 : 1);
+    if (valid) {
+      EXPECT_EQ(shown.Dialog.FontNameCBox->currentText(), "Liberation Sans");
+      EXPECT_EQ(shown.Dialog.FontSizeEdit->text(), "30");
+      EXPECT_EQ(shown.Dialog.FontStyleCBox->currentIndex(), 1);
+    }
+  }
+}
+
+TEST(TextTTSetupDialog, TheCounterDialogTakesTheFirstLineAndGivesItBack) {
+  TScriptedBoxes boxes;
+  TShownTT shown([](TTextTTSetupDlg& dialog) {
+    dialog.EText = QStringLiteral("0001\nsecond line");
+    dialog.EStep = 1;
+  });
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TCounterForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    EXPECT_EQ(form->TextEdit->text(), "0001");
+    Type(form->TextEdit, "0100");
+    form->Frame->CounterChBox->setChecked(true);
+    Type(form->Frame->StepEdit, "5");
+    Click(form->OKBtn);
+  });
+  Click(shown.Dialog.CounterBtn);
+  EXPECT_TRUE(shown.Dialog.EIsCounter);
+  EXPECT_EQ(shown.Dialog.EStep, 5);
+  EXPECT_EQ(shown.Dialog.TextEdit->toPlainText(), "0100\nsecond line");
+  EXPECT_TRUE(shown.Dialog.CounterBtn->font().bold());
 }
 
 // ---- Through the label window ----
