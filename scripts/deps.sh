@@ -21,6 +21,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
+  # reads the Unicode-range bits of fonts for the special symbol chooser's tests
+  python3-fonttools
   # a throw-away database server for the print run's concurrency test (scripts/private_postgres.sh)
   postgresql
   # the ZPL II renderer of the driver tests runs on Node.js (installed below with npm)

@@ -17,8 +17,15 @@
 #include "document/formula/art_formula.h"
 #include "dialogs/shape_setup_dialogs.h"
 #include "dialogs/text_setup_dialog.h"
+#include "dialogs/text_tt_setup_dialog.h"
+#include "dialogs/text_value_dialog.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_text_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+#include "model/truetype/text_tt_model.h"
+#include "designer/main_form.h"
+#include "app/language.h"
+#include "base/delphi_rtl.h"
 #include "printers/printer_family.h"
 #include "printers/thermal_printer.h"
 #include "model/ob_model_rectangle_intf.h"
@@ -97,97 +104,60 @@ bool SetupDateTime(const TDesignerDialogContext& context) {
   return true;
 }
 
-// A printer-font text or counter: every exchange field from the object, the answers back on OK.
-bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
+// The value's sources a text dialog offers: the label's objects, its open table's fields and
+// the value definition computed on the label.
+void ConnectValueSources(TDesignerDialogs& dialogs, TTextValueDialog& dialog, const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
-  IThObjectModel* model = object ? object->ObiektModel() : nullptr;
-  auto* text = dynamic_cast<IObModelText*>(model);
-  if (!text) return false;
-  const TDefaultCursor cursor;
-  TTextSetupDlg dialog(context.Owner);
-  dialog.LabelFacts = SetupLabelFactsOf(context.Window);
-  if (context.Window) {
-    if (TThermalPrinter* printer = context.Window->ThermalLabel().ThPrinter()) {
-      dialog.PrinterModel = printer->Model();
-      dialog.PrinterDPI = printer->DPIType();
-    }
-    context.Window->FillSources(dialog.SourceItems, object);
-    dialog.SourceValue = [model](const QString& source) { return model->SourceValue(source, QString()); };
-    TMDIChild* window = context.Window;
-    QWidget* owner = &dialog;
-    if (window->ThermalLabel().TableActive()) {
-      const auto valueOf = [window](const QString& field) {
-        return window->ThermalLabel().GetDatabaseValue(field, QString(), false).value_or(QString());
-      };
-      dialog.SelectField = [&dialogs, window, owner, valueOf](const QString& field) -> std::optional<TChosenField> {
-        const std::optional<QString> chosen = dialogs.SelectDatabaseField(owner, window, field);
-        if (!chosen) return std::nullopt;
-        return TChosenField{*chosen, valueOf(*chosen)};
-      };
-      dialog.EditFieldLink = [&dialogs, window, owner](QString& field, QString& row, bool& rowEnabled,
-                                                       bool& save) -> std::optional<QString> {
-        TDatabaseFieldLink link{field, row, rowEnabled, save};
-        if (!dialogs.EditDatabaseFieldLink(owner, window, link)) return std::nullopt;
-        field = link.Field;
-        row = link.ConstantExcelRow;
-        rowEnabled = link.ConstantExcelRowEnabled;
-        save = link.SaveToDatabase;
-        return window->ThermalLabel().GetDatabaseValue(field, row, rowEnabled).value_or(QString());
-      };
-    }
-    dialog.EditDefinition = [window, owner](QString& definition, bool& parser) -> std::optional<QString> {
-      TMyIniFile* ini = window->IniFile();
-      if (!ini || !EditValueDefinition(definition, parser, &window->ThermalLabel(), *ini, owner)) return std::nullopt;
-      if (!parser) return QString();
-      try {
-        TArtFormula formula(&window->ThermalLabel());
-        return formula.ComputeStr(definition);
-      } catch (const std::exception& error) {
-        ShowExceptionMessage(error);
-        return std::nullopt;
-      }
+  IThObjectModel* model = object->ObiektModel();
+  context.Window->FillSources(dialog.SourceItems, object);
+  dialog.SourceValue = [model](const QString& source) { return model->SourceValue(source, QString()); };
+  TMDIChild* window = context.Window;
+  QWidget* owner = &dialog;
+  if (window->ThermalLabel().TableActive()) {
+    const auto valueOf = [window](const QString& field) {
+      return window->ThermalLabel().GetDatabaseValue(field, QString(), false).value_or(QString());
+    };
+    dialog.SelectField = [&dialogs, window, owner, valueOf](const QString& field) -> std::optional<TChosenField> {
+      const std::optional<QString> chosen = dialogs.SelectDatabaseField(owner, window, field);
+      if (!chosen) return std::nullopt;
+      return TChosenField{*chosen, valueOf(*chosen)};
+    };
+    dialog.EditFieldLink = [&dialogs, window, owner](QString& field, QString& row, bool& rowEnabled,
+                                                     bool& save) -> std::optional<QString> {
+      TDatabaseFieldLink link{field, row, rowEnabled, save};
+      if (!dialogs.EditDatabaseFieldLink(owner, window, link)) return std::nullopt;
+      field = link.Field;
+      row = link.ConstantExcelRow;
+      rowEnabled = link.ConstantExcelRowEnabled;
+      save = link.SaveToDatabase;
+      return window->ThermalLabel().GetDatabaseValue(field, row, rowEnabled).value_or(QString());
     };
   }
-  if (const TMyApplication* settings = MyApplication()) {
-    dialog.QVCounterName = settings->QVCounter;
-    dialog.VelkaCounterName = settings->VelkaCounter;
-  }
-  if (const TMyIniFile* ini = context.Window ? context.Window->IniFile() : nullptr)
-    dialog.VelkaDigits = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("LiczbaCyfrVelka"), 12);
-  dialog.EObjectName = object->ObjectName();
+  dialog.EditDefinition = [window, owner](QString& definition, bool& parser) -> std::optional<QString> {
+    TMyIniFile* ini = window->IniFile();
+    if (!ini || !EditValueDefinition(definition, parser, &window->ThermalLabel(), *ini, owner)) return std::nullopt;
+    if (!parser) return QString();
+    try {
+      TArtFormula formula(&window->ThermalLabel());
+      return formula.ComputeStr(definition);
+    } catch (const std::exception& error) {
+      ShowExceptionMessage(error);
+      return std::nullopt;
+    }
+  };
+}
+
+// The value's exchange fields and the shared controls from the object.
+void FillValueFields(TTextValueDialog& dialog, TThermalObject& object) {
+  IThObjectModel* model = object.ObiektModel();
+  dialog.EObjectName = object.ObjectName();
   dialog.EAsk = model->GetAsk();
   dialog.EValueCannotBeEmpty = model->GetCannotBeEmpty();
   dialog.EMustHaveUniqueValue = model->GetMustHaveUniqueValue();
   dialog.ECheckLastValue = model->GetCheckLastValue();
-  dialog.FLeftMM = object->GetLeftMM();
-  dialog.FTopMM = object->GetTopMM();
-  dialog.FWidthMM = object->GetWidthMM();
-  dialog.FHeightMM = object->GetHeightMM();
-  dialog.TextEdit->setText(object->GetText());
-  dialog.Orientation = model->GetOrientation();
-  dialog.EFont = text->GetPrinterFont();
-  dialog.EFontHeight = text->GetFontHeight();
-  dialog.EFontWidth = text->GetFontWidth();
-  dialog.EVerticalMagnification = text->GetVerticalMagnification();
-  dialog.EGap = text->GetGap();
-  dialog.EJust = text->GetJust();
   dialog.EReversed = model->GetReversed();
-  dialog.ESlashZero = text->GetSlashZero();
   dialog.EColor = model->GetColor();
-  TCounterFrame& frame = *dialog.CounterFrame;
-  frame.HexCounter->setChecked(model->GetHexCounter());
-  frame.ASCIICounter->setChecked(model->GetFullASCIICounter());
-  frame.PrintReversedChBox->setChecked(model->GetPrintReversed());
-  frame.GlobalCounterChBox->setChecked(model->GetGlobalCounter());
-  frame.GlobalCounterEdit->setText(model->GetGlobalCounterName());
-  frame.SaveBeforePrintChBox->setChecked(model->GetCounterSaveBeforePrint());
-  frame.Reset = {model->GetCounterResetActive(),         model->GetCounterResetWhen(),  model->GetCounterResetHow(),
-                 model->GetCounterResetConditionValue(), model->GetCounterResetValue(), model->GetCounterResetFlag(),
-                 model->GetCounterLastResetMoment()};
   dialog.EIsCounter = model->GetIsCounter();
-  dialog.FStep = model->GetStep();
-  dialog.FFillingZero = model->GetFillingZero();
-  dialog.ESaveValue = model->GetSaveValue();
   dialog.ESaveToComaFile = model->GetSaveToComaFile();
   dialog.EIsDate = model->GetIsDate();
   dialog.EDateFormat = model->GetDateFormat();
@@ -214,45 +184,18 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
   dialog.MaxTextLengthEdit->setText(QString::number(model->GetMaxTextLength()));
   dialog.MinTextLengthEdit->setText(QString::number(model->GetMinTextLength()));
   dialog.InvisibleChBox->setChecked(model->GetInvisible());
-  const TPrinterFamily family = PrinterFamilyOf(dialog.PrinterModel);
-  if (family == pfCitizen)
-    dialog.CitizenFontNumberEdit->setText(QString::number(text->GetCitizenFontNumber()));
-  else if (family == pfTSC || family == pfZebra || family == pfTec)
-    dialog.CitizenFontNumberEdit->setText(text->GetFontID());
-  if (dialog.exec() != QDialog::Accepted) return false;
+}
 
-  object->SetObjectName(dialog.EObjectName);
+// The value's exchange fields and the shared controls back into the object.
+void TakeValueFields(const TTextValueDialog& dialog, TThermalObject& object) {
+  IThObjectModel* model = object.ObiektModel();
+  object.SetObjectName(dialog.EObjectName);
   model->SetAsk(dialog.EAsk);
   model->SetCannotBeEmpty(dialog.EValueCannotBeEmpty);
   model->SetMustHaveUniqueValue(dialog.EMustHaveUniqueValue);
   model->SetCheckLastValue(dialog.ECheckLastValue);
-  model->SetOrientation(dialog.Orientation);
-  text->SetPrinterFont(dialog.EFont);
-  text->SetFontHeight(dialog.EFontHeight);
-  text->SetFontWidth(dialog.EFontWidth);
-  text->SetVerticalMagnification(dialog.EVerticalMagnification);
-  text->SetGap(dialog.EGap);
-  text->SetJust(dialog.EJust);
   model->SetReversed(dialog.EReversed);
-  text->SetSlashZero(dialog.ESlashZero);
   model->SetColor(dialog.EColor);
-  model->SetHexCounter(frame.HexCounter->isChecked());
-  model->SetFullASCIICounter(frame.ASCIICounter->isChecked());
-  model->SetPrintReversed(frame.PrintReversedChBox->isChecked());
-  model->SetGlobalCounter(frame.GlobalCounterChBox->isChecked());
-  model->SetGlobalCounterName(frame.GlobalCounterEdit->text());
-  model->SetCounterSaveBeforePrint(frame.SaveBeforePrintChBox->isChecked());
-  model->SetCounterResetActive(frame.Reset.Active);
-  model->SetCounterResetWhen(frame.Reset.When);
-  model->SetCounterResetHow(frame.Reset.How);
-  model->SetCounterResetConditionValue(frame.Reset.ConditionValue);
-  model->SetCounterResetValue(frame.Reset.Value);
-  model->SetCounterResetFlag(frame.Reset.Flag);
-  model->SetCounterLastResetMoment(frame.Reset.LastTime);
-  model->SetIsCounter(dialog.EIsCounter);
-  model->SetStep(dialog.FStep);
-  model->SetFillingZero(dialog.FFillingZero);
-  model->SetSaveValue(dialog.ESaveValue);
   model->SetSaveToComaFile(dialog.ESaveToComaFile);
   model->SetIsDate(dialog.EIsDate);
   model->SetDateFormat(dialog.EDateFormat);
@@ -284,6 +227,91 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
   model->SetMaxTextLength(dialog.MaxTextLengthEdit->text().trimmed().toInt());
   model->SetMinTextLength(dialog.MinTextLengthEdit->text().trimmed().toInt());
   model->SetInvisible(dialog.InvisibleChBox->isChecked());
+}
+
+// A printer-font text or counter: every exchange field from the object, the answers back on OK.
+bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
+  TThermalObject* object = context.Object;
+  IThObjectModel* model = object ? object->ObiektModel() : nullptr;
+  auto* text = dynamic_cast<IObModelText*>(model);
+  if (!text) return false;
+  const TDefaultCursor cursor;
+  TTextSetupDlg dialog(context.Owner);
+  dialog.LabelFacts = SetupLabelFactsOf(context.Window);
+  if (context.Window) {
+    if (TThermalPrinter* printer = context.Window->ThermalLabel().ThPrinter()) {
+      dialog.PrinterModel = printer->Model();
+      dialog.PrinterDPI = printer->DPIType();
+    }
+    ConnectValueSources(dialogs, dialog, context);
+  }
+  if (const TMyApplication* settings = MyApplication()) {
+    dialog.QVCounterName = settings->QVCounter;
+    dialog.VelkaCounterName = settings->VelkaCounter;
+  }
+  if (const TMyIniFile* ini = context.Window ? context.Window->IniFile() : nullptr)
+    dialog.VelkaDigits = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("LiczbaCyfrVelka"), 12);
+  FillValueFields(dialog, *object);
+  dialog.FLeftMM = object->GetLeftMM();
+  dialog.FTopMM = object->GetTopMM();
+  dialog.FWidthMM = object->GetWidthMM();
+  dialog.FHeightMM = object->GetHeightMM();
+  dialog.TextEdit->setText(object->GetText());
+  dialog.Orientation = model->GetOrientation();
+  dialog.EFont = text->GetPrinterFont();
+  dialog.EFontHeight = text->GetFontHeight();
+  dialog.EFontWidth = text->GetFontWidth();
+  dialog.EVerticalMagnification = text->GetVerticalMagnification();
+  dialog.EGap = text->GetGap();
+  dialog.EJust = text->GetJust();
+  dialog.ESlashZero = text->GetSlashZero();
+  TCounterFrame& frame = *dialog.CounterFrame;
+  frame.HexCounter->setChecked(model->GetHexCounter());
+  frame.ASCIICounter->setChecked(model->GetFullASCIICounter());
+  frame.PrintReversedChBox->setChecked(model->GetPrintReversed());
+  frame.GlobalCounterChBox->setChecked(model->GetGlobalCounter());
+  frame.GlobalCounterEdit->setText(model->GetGlobalCounterName());
+  frame.SaveBeforePrintChBox->setChecked(model->GetCounterSaveBeforePrint());
+  frame.Reset = {model->GetCounterResetActive(),         model->GetCounterResetWhen(),  model->GetCounterResetHow(),
+                 model->GetCounterResetConditionValue(), model->GetCounterResetValue(), model->GetCounterResetFlag(),
+                 model->GetCounterLastResetMoment()};
+  dialog.EIsCounter = model->GetIsCounter();
+  dialog.FStep = model->GetStep();
+  dialog.FFillingZero = model->GetFillingZero();
+  dialog.ESaveValue = model->GetSaveValue();
+  const TPrinterFamily family = PrinterFamilyOf(dialog.PrinterModel);
+  if (family == pfCitizen)
+    dialog.CitizenFontNumberEdit->setText(QString::number(text->GetCitizenFontNumber()));
+  else if (family == pfTSC || family == pfZebra || family == pfTec)
+    dialog.CitizenFontNumberEdit->setText(text->GetFontID());
+  if (dialog.exec() != QDialog::Accepted) return false;
+
+  TakeValueFields(dialog, *object);
+  model->SetOrientation(dialog.Orientation);
+  text->SetPrinterFont(dialog.EFont);
+  text->SetFontHeight(dialog.EFontHeight);
+  text->SetFontWidth(dialog.EFontWidth);
+  text->SetVerticalMagnification(dialog.EVerticalMagnification);
+  text->SetGap(dialog.EGap);
+  text->SetJust(dialog.EJust);
+  text->SetSlashZero(dialog.ESlashZero);
+  model->SetHexCounter(frame.HexCounter->isChecked());
+  model->SetFullASCIICounter(frame.ASCIICounter->isChecked());
+  model->SetPrintReversed(frame.PrintReversedChBox->isChecked());
+  model->SetGlobalCounter(frame.GlobalCounterChBox->isChecked());
+  model->SetGlobalCounterName(frame.GlobalCounterEdit->text());
+  model->SetCounterSaveBeforePrint(frame.SaveBeforePrintChBox->isChecked());
+  model->SetCounterResetActive(frame.Reset.Active);
+  model->SetCounterResetWhen(frame.Reset.When);
+  model->SetCounterResetHow(frame.Reset.How);
+  model->SetCounterResetConditionValue(frame.Reset.ConditionValue);
+  model->SetCounterResetValue(frame.Reset.Value);
+  model->SetCounterResetFlag(frame.Reset.Flag);
+  model->SetCounterLastResetMoment(frame.Reset.LastTime);
+  model->SetIsCounter(dialog.EIsCounter);
+  model->SetStep(dialog.FStep);
+  model->SetFillingZero(dialog.FFillingZero);
+  model->SetSaveValue(dialog.ESaveValue);
   if (family == pfCitizen)
     text->SetCitizenFontNumber(dialog.CitizenFontNumberEdit->text().trimmed().toInt());
   else if (family == pfTSC || family == pfZebra || family == pfTec)
@@ -294,6 +322,139 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
   return true;
 }
 
+// A TrueType or rich text: every exchange field from the object; on OK the answers back in
+// one refresh, the value links moved, the dependants updated.
+bool SetupTextTT(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
+  TThermalObject* object = context.Object;
+  IThObjectModel* model = object ? object->ObiektModel() : nullptr;
+  auto* text = dynamic_cast<IObModelTextTT*>(model);
+  if (!text) return false;
+  auto* ttModel = dynamic_cast<TTextTTModel*>(model);
+  const TDefaultCursor cursor;
+  TTextTTSetupDlg dialog(context.Owner);
+  dialog.LabelFacts = SetupLabelFactsOf(context.Window);
+  TMDIChild* window = context.Window;
+  if (window) {
+    ConnectValueSources(dialogs, dialog, context);
+    dialog.NewlyCreated = window->MainForm() && window->MainForm()->NewTextTTCreated;
+  }
+  if (model->Sources().Count() == 0) model->Sources().Add(GetLangText("strNone"));
+  const QString firstSource = model->Sources()[0];
+  FillValueFields(dialog, *object);
+  dialog.ELeftMM = object->GetLeftMM();
+  dialog.ETopMM = object->GetTopMM();
+  dialog.EWidthMM = object->GetWidthMM();
+  dialog.EHeightMM = object->GetHeightMM();
+  dialog.EOrientation = model->GetOrientation();
+  dialog.ERotateAngle = model->GetRotateAngle() / 100.0;
+  dialog.EJust = text->GetJust();
+  dialog.EVJust = text->GetVJust();
+  dialog.EFont = text->GetFont();
+  if (ttModel) dialog.ECharset = ttModel->GetCharset();
+  dialog.ECharWidth = text->GetCharWidth();
+  dialog.ELineSpacing = text->GetLineSpacing();
+  dialog.EWordBreak = text->GetWordBreak();
+  dialog.EMirror = model->GetMirror();
+  dialog.ECharOrientation = text->GetCharOrientation();
+  dialog.EConstant = model->GetConstant();
+  dialog.EConstantBitmapNameFromComponent = model->GetConstantBitmapNameFromComponent();
+  dialog.EStep = model->GetStep();
+  dialog.EFillingZero = model->GetFillingZero();
+  dialog.ESaveValue = model->GetSaveValue();
+  dialog.ECounterSaveBeforePrint = model->GetCounterSaveBeforePrint();
+  dialog.EHexCounter = model->GetHexCounter();
+  dialog.EFullASCIICounter = model->GetFullASCIICounter();
+  dialog.EPrintReversed = model->GetPrintReversed();
+  dialog.EGlobalCounter = model->GetGlobalCounter();
+  dialog.EGlobalCounterName = model->GetGlobalCounterName();
+  dialog.EReset = {model->GetCounterResetActive(),         model->GetCounterResetWhen(),  model->GetCounterResetHow(),
+                   model->GetCounterResetConditionValue(), model->GetCounterResetValue(), model->GetCounterResetFlag(),
+                   model->GetCounterLastResetMoment()};
+  dialog.EIsRTF = text->GetIsRTF();
+  dialog.ERTF = text->GetRTF();
+  dialog.ERTFScaleByFontSize = text->GetRTFScaleByFontSize();
+  dialog.EResizing = text->GetTextResizing();
+  dialog.EPreserveRatio = text->GetPreserveRatio();
+  // The lines as the memo shows them: one line break between lines, none at the end.
+  QString shown = object->GetText();
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (shown.endsWith(u'\n')) shown.chop(1);
+  dialog.EText = shown;
+  if (dialog.exec() != QDialog::Accepted) return false;
+
+  if (window) window->LockRefresh();
+  TakeValueFields(dialog, *object);
+  text->SetJust(dialog.EJust);
+  text->SetVJust(dialog.EVJust);
+  model->SetOrientation(dialog.EOrientation);
+  model->SetRotateAngle(static_cast<int>(Delphi::Round(dialog.ERotateAngle * 100)));
+  text->SetCharWidth(dialog.ECharWidth);
+  text->SetCharOrientation(dialog.ECharOrientation);
+  text->SetLineSpacing(dialog.ELineSpacing);
+  text->SetWordBreak(dialog.EWordBreak);
+  QFont font = dialog.EFont;
+  text->SetFont(font);
+  if (ttModel) ttModel->SetCharset(dialog.ECharset);
+  model->SetMirror(dialog.EMirror);
+  model->SetConstant(dialog.EConstant);
+  model->SetConstantBitmapNameFromComponent(dialog.EConstantBitmapNameFromComponent);
+  text->SetTextResizing(dialog.EResizing);
+  text->SetPreserveRatio(dialog.EPreserveRatio);
+  text->SetIsRTF(dialog.EIsRTF);
+  if (dialog.EIsRTF) {
+    text->SetFWLinesText(dialog.EText);
+    text->SetRTF(dialog.ERTF);
+    text->SetRTFScaleByFontSize(dialog.ERTFScaleByFontSize);
+  } else {
+    object->SetText(dialog.EText);
+  }
+  object->SetBoundsMM(dialog.ELeftMM, dialog.ETopMM, dialog.EWidthMM, dialog.EHeightMM);
+  model->SetIsCounter(dialog.EIsCounter);
+  model->SetStep(dialog.EStep);
+  model->SetFillingZero(dialog.EFillingZero);
+  model->SetSaveValue(dialog.ESaveValue);
+  model->SetCounterSaveBeforePrint(dialog.ECounterSaveBeforePrint);
+  model->SetHexCounter(dialog.EHexCounter);
+  model->SetFullASCIICounter(dialog.EFullASCIICounter);
+  model->SetPrintReversed(dialog.EPrintReversed);
+  model->SetGlobalCounter(dialog.EGlobalCounter);
+  model->SetGlobalCounterName(dialog.EGlobalCounterName);
+  model->SetCounterResetActive(dialog.EReset.Active);
+  model->SetCounterResetWhen(dialog.EReset.When);
+  model->SetCounterResetHow(dialog.EReset.How);
+  model->SetCounterResetConditionValue(dialog.EReset.ConditionValue);
+  model->SetCounterResetValue(dialog.EReset.Value);
+  model->SetCounterResetFlag(dialog.EReset.Flag);
+  model->SetCounterLastResetMoment(dialog.EReset.LastTime);
+  // The link: the first source, unless it is the none text.
+  model->SetLink(dialog.ELink && !dialog.ASources.isEmpty() && !IsNoneText(dialog.ASources.first()));
+  model->Sources().Clear();
+  for (const QString& source : dialog.ASources) model->Sources().Add(source);
+  if (window) {
+    // The objects it depends on know it as their dependant.
+    if (!IsNoneText(firstSource))
+      if (TThermalObject* before = window->GetObject(firstSource)) {
+        const int at = before->ObiektModel()->Clients().IndexOf(object->ObjectName());
+        if (at >= 0) before->ObiektModel()->Clients().Delete(at);
+      }
+    if (!dialog.ASources.isEmpty() && !IsNoneText(dialog.ASources.first()))
+      if (TThermalObject* now = window->GetObject(dialog.ASources.first()))
+        if (now->ObiektModel()->Clients().IndexOf(object->ObjectName()) < 0)
+          now->ObiektModel()->Clients().Add(object->ObjectName());
+  }
+  if (object->ObjectName().toUpper() == QStringLiteral("UŻYTKOWNIK"))
+    if (const TMyApplication* settings = MyApplication()) object->SetText(settings->UserName);
+  model->SetModified(true);
+  model->UpdateValue(false);
+  model->UpdateClientsValues();
+  if (window) {
+    window->UnlockRefresh();
+    window->UpdateScreen();
+    window->RefreshComponents();
+  }
+  object->Refresh();
+  return true;
+}
 }  // namespace
 
 TSetupLabelFacts SetupLabelFactsOf(const TMDIChild* window) {
@@ -311,5 +472,8 @@ void RegisterObjectSetupDialogs(TDesignerDialogs& dialogs) {
   dialogs.RegisterObjectSetup(TObjectSetupKind::DateTime, SetupDateTime);
   dialogs.RegisterObjectSetup(TObjectSetupKind::Text, [&dialogs](const TDesignerDialogContext& context) {
     return SetupText(dialogs, context);
+  });
+  dialogs.RegisterObjectSetup(TObjectSetupKind::TextTT, [&dialogs](const TDesignerDialogContext& context) {
+    return SetupTextTT(dialogs, context);
   });
 }

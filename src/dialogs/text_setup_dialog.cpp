@@ -48,16 +48,9 @@ void SelectSize(QComboBox* list, const QStringList& candidates) {
   list->setCurrentIndex(list->findText(QStringLiteral("12")));
 }
 
-QPushButton* NewButton(QWidget* parent, const char* name) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
-TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
+TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   setObjectName(QStringLiteral("TextSetupDlg"));
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
@@ -68,11 +61,7 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   TextEdit->setObjectName(QStringLiteral("TextEdit"));
   rows->addWidget(FTextLbl, row, 0);
   rows->addWidget(TextEdit, row++, 1, 1, 5);
-  FNameLbl = new QLabel(this);
-  NameEdit = new QLineEdit(this);
-  NameEdit->setObjectName(QStringLiteral("NameEdit"));
-  NameEdit->setMaxLength(30);
-  rows->addWidget(FNameLbl, row, 0);
+  rows->addWidget(NameLbl, row, 0);
   rows->addWidget(NameEdit, row++, 1, 1, 5);
   FFontLbl = new QLabel(this);
   FontCBox = new QComboBox(this);
@@ -120,44 +109,16 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   }
   left->addWidget(FOrientationGrp);
   left->addLayout(NewPlaceGroups(QStringLiteral("LocationGBox"), QStringLiteral("SizeGBox")));
-  ColorLbl = new QLabel(this);
-  ColorComboBox = new TColorComboBox(this);
-  ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
   auto* color = new QHBoxLayout;
   color->addWidget(ColorLbl);
   color->addWidget(ColorComboBox, 1);
   left->addLayout(color);
-  InvisibleChBox = new QCheckBox(this);
-  InvisibleChBox->setObjectName(QStringLiteral("InvisibleChBox"));
   left->addWidget(InvisibleChBox);
   layout->addLayout(left);
 
   auto* middle = new QVBoxLayout;
-  SimpleAskCheckBox = new QCheckBox(this);
-  SimpleAskCheckBox->setObjectName(QStringLiteral("SimpleAskCheckBox"));
-  ValueCannotBeEmptyChBox = new QCheckBox(this);
-  ValueCannotBeEmptyChBox->setObjectName(QStringLiteral("ValueCannotBeEmptyChBox"));
-  MustHaveUniqueValueChBox = new QCheckBox(this);
-  MustHaveUniqueValueChBox->setObjectName(QStringLiteral("MustHaveUniqueValueChBox"));
-  CheckLastValueChBox = new QCheckBox(this);
-  CheckLastValueChBox->setObjectName(QStringLiteral("CheckLastValueChBox"));
   for (QCheckBox* box : {SimpleAskCheckBox, ValueCannotBeEmptyChBox, MustHaveUniqueValueChBox, CheckLastValueChBox})
     middle->addWidget(box);
-  CheckLength = new QGroupBox(this);
-  CheckLength->setObjectName(QStringLiteral("CheckLength"));
-  CheckLength->setCheckable(true);
-  CheckLength->setChecked(false);
-  auto* lengths = new QGridLayout(CheckLength);
-  FMaxLbl = new QLabel(CheckLength);
-  MaxTextLengthEdit = new QLineEdit(CheckLength);
-  MaxTextLengthEdit->setObjectName(QStringLiteral("MaxTextLengthEdit"));
-  FMinLbl = new QLabel(CheckLength);
-  MinTextLengthEdit = new QLineEdit(CheckLength);
-  MinTextLengthEdit->setObjectName(QStringLiteral("MinTextLengthEdit"));
-  lengths->addWidget(FMaxLbl, 0, 0);
-  lengths->addWidget(MaxTextLengthEdit, 0, 1);
-  lengths->addWidget(FMinLbl, 1, 0);
-  lengths->addWidget(MinTextLengthEdit, 1, 1);
   middle->addWidget(CheckLength);
   JustificationChBox = new QCheckBox(this);
   JustificationChBox->setObjectName(QStringLiteral("JustificationChBox"));
@@ -170,23 +131,8 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   }
   middle->addWidget(JustificationChBox);
   middle->addWidget(JustificationRGrp);
-  LinkChBox = new QGroupBox(this);
-  LinkChBox->setObjectName(QStringLiteral("LinkChBox"));
-  LinkChBox->setCheckable(true);
-  LinkChBox->setChecked(false);
-  auto* link = new QVBoxLayout(LinkChBox);
-  Source1CBox = new QComboBox(LinkChBox);
-  Source1CBox->setObjectName(QStringLiteral("Source1CBox"));
-  Source1CBox->setMaxVisibleItems(15);
-  link->addWidget(Source1CBox);
   middle->addWidget(LinkChBox);
-  FieldBtn = NewButton(this, "FieldBtn");
-  CalculateBtn = NewButton(this, "CalculateBtn");
-  DateTimeBtn = NewButton(this, "DateTimeBtn");
-  ValueDefinitionBtn = NewButton(this, "ValueDefinitionBtn");
   for (QPushButton* button : {FieldBtn, CalculateBtn, DateTimeBtn, ValueDefinitionBtn}) middle->addWidget(button);
-  SaveToComaFileChBox = new QCheckBox(this);
-  SaveToComaFileChBox->setObjectName(QStringLiteral("SaveToComaFileChBox"));
   middle->addWidget(SaveToComaFileChBox);
   middle->addStretch();
   layout->addLayout(middle);
@@ -229,19 +175,12 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TSetupDialog(parent) {
     JustificationRGrp->setEnabled(on);
     if (on) CheckLength->setChecked(true);
   });
-  connect(LinkChBox, &QGroupBox::toggled, this, &TTextSetupDlg::PreviewLink);
-  connect(Source1CBox, &QComboBox::activated, this, &TTextSetupDlg::PreviewLink);
-  connect(CalculateBtn, &QPushButton::clicked, this, &TTextSetupDlg::CalculateBtnClick);
-  connect(DateTimeBtn, &QPushButton::clicked, this, &TTextSetupDlg::DateTimeBtnClick);
-  connect(ValueDefinitionBtn, &QPushButton::clicked, this, &TTextSetupDlg::ValueDefinitionBtnClick);
-  connect(FieldBtn, &QPushButton::clicked, this, &TTextSetupDlg::FieldBtnClick);
   FinishCreate();
 }
 
 void TTextSetupDlg::LocalizeFromRes() {
   setWindowTitle(GetLangText(CounterFrame->CounterChBox->isChecked() ? "strCounter" : "strTitleText"));
   FTextLbl->setText(EditCaption("strText"));
-  FNameLbl->setText(EditCaption("strName"));
   FFontLbl->setText(EditCaption("strFontName"));
   FontHeightLbl->setText(EditCaption("strSize"));
   GapLbl->setText(EditCaption("strGap"));
@@ -249,25 +188,10 @@ void TTextSetupDlg::LocalizeFromRes() {
   CitizenFontNumberLbl->setText(EditCaption("strCitizenFontNumber"));
   FOrientationGrp->setTitle(GroupCaption("strOrientation"));
   LocalizePlaceGroups();
-  SimpleAskCheckBox->setText(GetLangText("strAskBeforePrint"));
-  ValueCannotBeEmptyChBox->setText(GetLangText("strValueCannotBeEmpty") + VlxOnlyMark);
-  MustHaveUniqueValueChBox->setText(GetLangText("strMustHaveUniqueValue") + VlxOnlyMark);
-  CheckLastValueChBox->setText(GetLangText("strOnlyComponentNameInFilename") + VlxOnlyMark);
-  CheckLength->setTitle(GetLangText("strCheckTextLength"));
-  FMaxLbl->setText(EditCaption("strMaximumTextLength"));
-  FMinLbl->setText(EditCaption("strMinimumTextLength"));
+  LocalizeValueControls();
   JustificationChBox->setText(GetLangText("strJustification") + VlxOnlyMark);
   const char* justKeys[] = {"strLeftJustification", "strCenterJustification", "strRightJustification"};
   for (int i = 0; i < 3; ++i) JustificationBtns[i]->setText(GetLangText(justKeys[i]));
-  LinkChBox->setTitle(GetLangText("strBoundComponent"));
-  FieldBtn->setText(GetLangText("strDatabase"));
-  CalculateBtn->setText(GetLangText("strCalculate"));
-  DateTimeBtn->setText(GetLangText("strDateAndTime"));
-  ValueDefinitionBtn->setText(GetLangText("strValueDefinition") + VlxOnlyMark);
-  SaveToComaFileChBox->setText(GetLangText("strSaveToComaFile") + VlxOnlyMark);
-  InvisibleChBox->setText(GetLangText("strDontPrint"));
-  ColorLbl->setText(EditCaption("strColor"));
-  ColorComboBox->Retranslate();
   FNoteLbl->setText(QStringLiteral("* - ") + GetLangText("strVLXOnly"));
   CancelBtn->setText(GetLangText("strCancel"));
   CounterFrame->LocalizeFromRes();
@@ -373,18 +297,7 @@ void TTextSetupDlg::FontChanged() {
 }
 
 void TTextSetupDlg::ShowFields() {
-  Source1CBox->clear();
-  Source1CBox->addItems(SourceItems);
-  const int source = ASources.isEmpty() ? 0 : Source1CBox->findText(ASources.first());
-  Source1CBox->setCurrentIndex(std::max(0, source));
-  LinkChBox->blockSignals(true);
-  LinkChBox->setChecked(ELink);
-  LinkChBox->blockSignals(false);
-  NameEdit->setText(EObjectName);
-  SimpleAskCheckBox->setChecked(EAsk);
-  ValueCannotBeEmptyChBox->setChecked(EValueCannotBeEmpty);
-  MustHaveUniqueValueChBox->setChecked(EMustHaveUniqueValue);
-  CheckLastValueChBox->setChecked(ECheckLastValue);
+  ShowValueFields();
   ShowPlace(FLeftMM, FTopMM, FWidthMM, FHeightMM);
   ShowTurn(OrientationBtns, Orientation);
   SlashZeroChBox->setChecked(ESlashZero);
@@ -415,9 +328,6 @@ void TTextSetupDlg::ShowFields() {
   FontSizeCBox->setCurrentIndex(-1);
   FontChanged();
   GapEdit->setText(QString::number(EGap));
-  ColorComboBox->SetColor(EColor);
-  ColorLbl->setVisible(LabelFacts.ColorSupport);
-  ColorComboBox->setVisible(LabelFacts.ColorSupport);
 
   JustificationChBox->setChecked(EJust != tjNone);
   JustificationRGrp->setEnabled(EJust != tjNone);
@@ -433,10 +343,6 @@ void TTextSetupDlg::ShowFields() {
   CounterFrame->LeadingZeroEdit->setText(FFillingZero);
   CounterFrame->SaveValueChBox->setChecked(ESaveValue);
   CounterChanged();
-  SaveToComaFileChBox->setChecked(ESaveToComaFile);
-  CalculateBtn->setEnabled(LinkChBox->isChecked() && !IsNoneText(Source1CBox->currentText()));
-  FieldBtn->setEnabled(static_cast<bool>(EditFieldLink));
-  ValueDefinitionBtn->setEnabled(static_cast<bool>(EditDefinition));
   MarkButtons();
   TextEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -481,100 +387,11 @@ void TTextSetupDlg::CounterChanged() {
   setWindowTitle(GetLangText(CounterFrame->CounterChBox->isChecked() ? "strCounter" : "strTitleText"));
 }
 
-void TTextSetupDlg::MarkButtons() {
-  const auto bold = [](QPushButton* button, bool on) {
-    QFont font = button->font();
-    font.setBold(on);
-    button->setFont(font);
-  };
-  bold(FieldBtn, !EField.isEmpty());
-  bold(CalculateBtn, EIsMultiplied());
-  bold(DateTimeBtn, EIsDate);
-  bold(ValueDefinitionBtn, !EValueDefinition.isEmpty());
-}
+QString TTextSetupDlg::ValueText() const { return TextEdit->text(); }
 
-void TTextSetupDlg::PreviewLink() {
-  const QString source = Source1CBox->currentText();
-  if (ASources.isEmpty())
-    ASources.append(source);
-  else
-    ASources[0] = source;
-  const bool linked = LinkChBox->isChecked() && !IsNoneText(source);
-  CalculateBtn->setEnabled(linked);
-  if (!linked || !SourceValue) return;
-  const QString value = SourceValue(source);
-  if (EIsMultiplied()) {
-    try {
-      const double a = StrToFloatAnySep(value);
-      const double b = StrToFloatAnySep(EMultiplier);
-      TextEdit->setText(QLocale().toString(EKindOfOperation == 1 ? a * b : a - b, 'f', EDigits));
-    } catch (const std::exception&) {
-      ShowMessageBox(GetLangText("strError"), GetLangText("strIncorrectNumericValue"), TMsgIcon::Warning);
-      TextEdit->setText(value);
-    }
-  } else if (EIsDate) {
-    QString text;
-    try {
-      FormatDateWithOffset(EDateFormat, EDateOffsetKind, text, 0, StrToFloatAnySep(value), false);
-      TextEdit->setText(text);
-    } catch (const std::exception&) {
-      TextEdit->setText(value);
-    }
-  } else {
-    TextEdit->setText(value);
-  }
-}
+void TTextSetupDlg::SetValueText(const QString& value) { TextEdit->setText(value); }
 
-void TTextSetupDlg::CalculateBtnClick() {
-  TMultiplierForm form(this);
-  form.EKindOfOperation = EKindOfOperation;
-  form.EMultiplier = EMultiplier;
-  form.EDigits = EDigits;
-  form.EMultiplierField = EMultiplierField;
-  form.SelectField = SelectField;
-  if (form.exec() == QDialog::Accepted) {
-    EKindOfOperation = form.EKindOfOperation;
-    EMultiplier = form.EMultiplier;
-    EDigits = form.EDigits;
-    EMultiplierField = form.EMultiplierField;
-    PreviewLink();
-  }
-  MarkButtons();
-}
-
-void TTextSetupDlg::DateTimeBtnClick() {
-  TDateTimeForm form(this, EIsDate, EDateDontUpdate, &ESendDateTimeAsPrinterFormat,
-                     Family() == pfZebra ? &EZebraDateFormat : nullptr, EDateOffsetField, EDateOffsetKind, EDateOffset,
-                     EDateFormat);
-  form.SelectField = SelectField;
-  if (form.exec() == QDialog::Accepted && EIsDate) {
-    QString text;
-    try {
-      FormatDateWithOffset(EDateFormat, EDateOffsetKind, text, EDateOffset, Delphi::DateTimeToDouble(CurrentDateTime()),
-                           EZebraDateFormat);
-      TextEdit->setText(text);
-    } catch (const EMyException&) {
-      ShowMessageBox(GetLangText("strError"), GetLangText("strDateFormatError"), TMsgIcon::Warning);
-      TextEdit->setText(EDateFormat);
-    }
-  }
-  MarkButtons();
-}
-
-void TTextSetupDlg::ValueDefinitionBtnClick() {
-  if (!EditDefinition) return;
-  if (const std::optional<QString> shown = EditDefinition(EValueDefinition, EParser))
-    if (EParser) TextEdit->setText(*shown);
-  MarkButtons();
-}
-
-void TTextSetupDlg::FieldBtnClick() {
-  if (!EditFieldLink) return;
-  if (const std::optional<QString> value =
-          EditFieldLink(EField, EConstantExcelRow, EConstantExcelRowEnabled, ESaveToDatabase))
-    if (!EField.isEmpty()) TextEdit->setText(*value);
-  MarkButtons();
-}
+bool* TTextSetupDlg::ZebraDateFormatOption() { return Family() == pfZebra ? &EZebraDateFormat : nullptr; }
 
 void TTextSetupDlg::CheckFields() {
   TextEdit->setFocus(Qt::OtherFocusReason);
@@ -587,24 +404,7 @@ void TTextSetupDlg::CheckFields() {
     }
   }
   // The length limits first: a text beyond them refuses the close before any size question.
-  if (CheckLength->isChecked()) {
-    CheckIntEdit(MaxTextLengthEdit->text(), GetLangText("strMaximumTextLength"), MaxTextLengthEdit, 0, 9999);
-    CheckIntEdit(MinTextLengthEdit->text(), GetLangText("strMinimumTextLength"), MinTextLengthEdit, 0, 9999);
-    const int length = TextEdit->text().size();
-    bool refused = false;
-    if (const int max = IntOf(MaxTextLengthEdit); max > 0 && length > max) {
-      ShowMessageBox(GetLangText("strWarning"), GetLangText("strTextLengthBeyondMaximum") + u'!', TMsgIcon::Warning);
-      refused = true;
-    }
-    if (length < IntOf(MinTextLengthEdit)) {
-      ShowMessageBox(GetLangText("strWarning"), GetLangText("strTextLengthBelowMinimum") + u'!', TMsgIcon::Warning);
-      refused = true;
-    }
-    if (refused) {
-      TextEdit->setFocus(Qt::OtherFocusReason);
-      throw EMyException(QString());  // already said
-    }
-  }
+  CheckTextLength(TextEdit->text().size(), TextEdit);
   FLeft = ReadLength(LeftEdit, 0);
   FTop = ReadLength(TopEdit, 0);
   FWidthMM = ReadLength(WidthEdit, 1);
@@ -636,12 +436,7 @@ bool TTextSetupDlg::AskSizeQuestions() {
 
 void TTextSetupDlg::WriteFields() {
   if (TextEdit->text().isEmpty()) TextEdit->setText(QStringLiteral(" "));
-  ELink = LinkChBox->isChecked() && Source1CBox->currentIndex() > 0;
-  EObjectName = NameEdit->text();
-  EAsk = SimpleAskCheckBox->isChecked();
-  EValueCannotBeEmpty = ValueCannotBeEmptyChBox->isChecked();
-  EMustHaveUniqueValue = MustHaveUniqueValueChBox->isChecked();
-  ECheckLastValue = CheckLastValueChBox->isChecked();
+  WriteValueFields();
   FLeftMM = FLeft;
   FTopMM = FTop;
   Orientation = CheckedTurn(OrientationBtns, Orientation);
@@ -669,7 +464,6 @@ void TTextSetupDlg::WriteFields() {
       EFontWidth = IntOf(FontWidthEdit);
   }
   if (GapEdit->isVisibleTo(this)) EGap = IntOf(GapEdit);
-  if (LabelFacts.ColorSupport) EColor = ColorComboBox->Color();
   EJust = tjNone;
   if (JustificationChBox->isChecked())
     for (int i = 0; i < 3; ++i)
@@ -678,6 +472,5 @@ void TTextSetupDlg::WriteFields() {
   if (EIsCounter) FStep = IntOf(CounterFrame->StepEdit);
   FFillingZero = CounterFrame->LeadingZeroEdit->text();
   ESaveValue = CounterFrame->SaveValueChBox->isChecked();
-  ESaveToComaFile = SaveToComaFileChBox->isChecked();
   if (EIsDate && EDateDontUpdate) EDate = FDate;
 }

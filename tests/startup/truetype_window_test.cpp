@@ -1,0 +1,170 @@
+// The TrueType text dialog in the real program on a private X display (Xvfb), driven by
+// xdotool as a user's keyboard would: select all, Return opens the dialog, the typed text
+// is confirmed with Ctrl+Return and saved with Ctrl+S; Escape leaves the text as it was.
+// The saved label is read back by Python's XML parser.
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "support/private_installation.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+#include "support/virtual_display.h"
+
+namespace {
+
+// A program on the display with the tools that drive and watch it.
+class TDrivenProgram {
+ public:
+  TDrivenProgram(const QString& display, const QString& root) : FDisplay(display), FRoot(root) {}
+
+  QString Tool(const QString& program, const QStringList& arguments, int timeoutMs = 30000) const {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", FDisplay);
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(timeoutMs)) {
+      tool.kill();
+      tool.waitForFinished(5000);
+      return QString();
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  }
+
+  // The first visible window whose title holds the text; empty when none came in time
+  // (generous: a loaded machine starts the program slowly).
+  QString WaitForWindow(const QStringList& search, int timeoutMs = 60000) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+      const QString found = Tool("xdotool", QStringList{"search", "--onlyvisible"} + search).section(u'\n', 0, 0);
+      if (!found.isEmpty()) return found;
+      QThread::msleep(250);
+    }
+    return QString();
+  }
+
+  bool WindowGone(const QString& title, int timeoutMs = 30000) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+      if (Tool("xdotool", {"search", "--onlyvisible", "--name", title}).isEmpty()) return true;
+      QThread::msleep(250);
+    }
+    return false;
+  }
+
+  // Keys to the window, focused first (there is no window manager to do it).
+  void Keys(const QString& window, const QStringList& keys) const {
+    Tool("xdotool", {"windowfocus", "--sync", window});
+    Tool("xdotool", QStringList{"key", "--delay", "100"} + keys);
+  }
+  void Type(const QString& window, const QString& text) const {
+    Tool("xdotool", {"windowfocus", "--sync", window});
+    Tool("xdotool", {"type", "--delay", "50", text});
+  }
+
+  QImage Screenshot() const {
+    const QString file = FRoot + "/shot.png";
+    QFile::remove(file);
+    Tool("import", {"-window", "root", file});
+    return QImage(file);
+  }
+
+ private:
+  QString FDisplay;
+  QString FRoot;
+};
+
+// The text of the object named in a saved plain-XML label, as Python's XML parser reads it.
+QString SavedText(const QString& file, const QString& name) {
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import sys,xml.etree.ElementTree as E\n"
+                           "for c in E.parse(sys.argv[1]).getroot().iter('Component'):\n"
+                           "  if c.findtext('ObjectName')==sys.argv[2]: print(c.findtext('Text'))\n",
+                           file, name});
+  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
+  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+TEST(TrueTypeWindow, TheDialogOpensWithReturnTakesTypedTextWithCtrlReturnAndEscapeChangesNothing) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_SKIP() << tool << " is missing: scripts/deps.sh installs xvfb, xdotool and imagemagick";
+  TVirtualDisplay display(QStringLiteral("1280x1024x24"));
+  ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
+
+  const QString root = TestEnv::FreshInstallation("truetype_window");
+  ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
+  WriteAll(root + "/program/Verolant.ini", "[MainWindowSettings]\r\nMaximized=1\r\n");
+  const QString label = root + "/home/one_text.xml";
+  ASSERT_TRUE(QFile::copy(TestEnv::Fixture("labels/one_truetype.xml"), label));
+  QFile::setPermissions(label, QFile::permissions(label) | QFile::WriteOwner);
+
+  QProcessEnvironment env = TestEnv::ProgramEnvironment(root);
+  env.insert("LC_ALL", "C.UTF-8");
+  env.insert("DISPLAY", display.Display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(VEROLANT_BINARY_PATH), {label});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  const auto stop = [&] {
+    program.terminate();
+    if (!program.waitForFinished(10000)) program.kill(), program.waitForFinished(5000);
+  };
+
+  TDrivenProgram driven(display.Display, root);
+  const QString main = driven.WaitForWindow({"--pid", QString::number(program.processId())});
+  if (main.isEmpty()) {
+    stop();
+    FAIL() << "no window appeared: " << program.readAllStandardError().toStdString();
+  }
+  // The label window is up once its object answers Select all.
+  QThread::msleep(1500);
+  driven.Keys(main, {"ctrl+a", "Return"});
+  QString dialog = driven.WaitForWindow({"--name", "True Type"});
+  if (dialog.isEmpty()) {
+    stop();
+    FAIL() << "Return did not open the TrueType dialog: " << program.readAllStandardError().toStdString();
+  }
+  QImage shot = driven.Screenshot();
+  int dark = 0;
+  int light = 0;
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < shot.width(); x += 2) {
+      const int grey = qGray(shot.pixel(x, y));
+      dark += grey < 64;
+      light += grey > 192;
+    }
+  EXPECT_FALSE(shot.isNull());
+  EXPECT_GT(dark, 1000);
+  EXPECT_GT(light, 20000);
+
+  // The memo holds the whole text selected: typing replaces it.
+  driven.Type(dialog, "Typed on X");
+  driven.Keys(dialog, {"ctrl+Return"});
+  EXPECT_TRUE(driven.WindowGone("True Type"));
+  driven.Keys(main, {"ctrl+s"});
+  QDeadlineTimer saved(30000);
+  while (!saved.hasExpired() && SavedText(label, "Name") != "Typed on X") QThread::msleep(250);
+  EXPECT_EQ(SavedText(label, "Name"), "Typed on X");
+
+  // Escape in the dialog keeps the text.
+  driven.Keys(main, {"ctrl+a", "Return"});
+  dialog = driven.WaitForWindow({"--name", "True Type"});
+  ASSERT_FALSE(dialog.isEmpty());
+  driven.Type(dialog, "Not kept");
+  driven.Keys(dialog, {"Escape"});
+  EXPECT_TRUE(driven.WindowGone("True Type"));
+  driven.Keys(main, {"ctrl+s"});
+  QThread::msleep(1000);
+  EXPECT_EQ(SavedText(label, "Name"), "Typed on X");
+  stop();
+}
+
+}  // namespace
