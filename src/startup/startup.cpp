@@ -24,6 +24,7 @@
 #include "designer/parameter_map_dialog.h"
 #include "designer/user_dialogs.h"
 #include "designer/user_print_permission.h"
+#include "dialogs/label_options_opener.h"
 #include "dialogs/object_setup_openers.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
@@ -182,6 +183,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterGridDialog(mainForm->Dialogs(), *mainForm);
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     RegisterObjectSetupDialogs(mainForm->Dialogs());
+    RegisterLabelOptionsDialog(mainForm->Dialogs());
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();
