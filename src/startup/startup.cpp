@@ -26,6 +26,7 @@
 #include "designer/user_print_permission.h"
 #include "dialogs/label_options_opener.h"
 #include "dialogs/object_setup_openers.h"
+#include "dialogs/picture_setup_opener.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "startup/display_platform.h"
@@ -184,6 +185,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     RegisterObjectSetupDialogs(mainForm->Dialogs());
     RegisterLabelOptionsDialog(mainForm->Dialogs());
+    RegisterPictureSetupDialogs(mainForm->Dialogs());
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();
