@@ -24,6 +24,7 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/printer_info.h"
+#include "designer/label_options_page.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "designer/support/print_dialog_script.h"
@@ -135,6 +136,20 @@ TEST(LabelOptionsDialog, SizeAndMediaOfNewLabelsComeFromAndGoToTheIni) {
       EXPECT_EQ(t.Dialog.ELabelWidth, 1000);
     }
   }
+}
+
+TEST(LabelOptionsDialog, CancelWritesNothing) {
+  TDialogUnderTest t("cancel", "[Label]\r\nPaper=Holes\r\n");
+  t.Printers.push_back(Printer("Zebra", pmZebZT410, "/tmp/none.prn"));
+  t.Dialog.SizeFromIni = true;
+  t.Dialog.show();
+  Type(t.Dialog.WidthEdit, "77");
+  Click(t.Dialog.ContinuousRBtn);
+  Click(t.Dialog.CancelBtn);
+  EXPECT_EQ(t.Dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(t.Dialog.ESelectedPrinter, nullptr);
+  t.Ini->UpdateFile();
+  EXPECT_EQ(ReadByPython(t.IniPath), QStringList({"Label.paper=Holes"}));
 }
 
 TEST(LabelOptionsDialog, ASizeThatIsNoLabelSizeKeepsTheDialogOpen) {
@@ -432,6 +447,47 @@ TEST(LabelOptionsWindow, SizeMediaAndPrinterSetHereReachTheZplJobOfTheReopenedLa
   EXPECT_TRUE(zpl.contains("^PW400")) << zpl.toStdString();
   EXPECT_TRUE(zpl.contains("^LL201") || zpl.contains("^LL200")) << zpl.toStdString();
   EXPECT_TRUE(zpl.contains("^MNN")) << zpl.toStdString();
+}
+
+// A page of another module: counts its calls.
+struct TPageCalls {
+  int Loads = 0, Stores = 0, Stops = 0;
+};
+class TCountingPage : public ILabelOptionsPage {
+ public:
+  TCountingPage(QWidget* parent, TPageCalls& calls) : FWidget(new QWidget(parent)), FCalls(calls) {}
+  QString Caption() const override { return QStringLiteral("Counted"); }
+  QWidget* Widget() override { return FWidget; }
+  void Load(TMDIChild&) override { ++FCalls.Loads; }
+  void Store(TMDIChild&) override { ++FCalls.Stores; }
+  void Stop() override { ++FCalls.Stops; }
+
+ private:
+  QWidget* FWidget;
+  TPageCalls& FCalls;
+};
+
+TEST(LabelOptionsWindow, PagesOfOtherModulesLoadStoreOnOkAndStopOnEveryHide) {
+  TWindowUnderTest t;
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("pages") + "/job.prn"));
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) {
+    EXPECT_EQ(d.PageControl->count(), 5);  // nothing registered: no page of another module
+    Click(d.OKBtn);
+  });
+  ASSERT_NE(window, nullptr);
+  TPageCalls calls;
+  t.Designer.Dialogs->RegisterLabelOptionsPage(
+      [&calls](QWidget* parent) { return std::make_unique<TCountingPage>(parent, calls); });
+  for (const bool ok : {false, true})
+    WithOptions([&] { window->LabelOptionsClick(); },
+                [ok](TLabelOptionsDlg& d) {
+                  EXPECT_EQ(d.PageControl->count(), 6);
+                  EXPECT_EQ(d.PageControl->tabText(3), "Counted");
+                  Click(ok ? d.OKBtn : d.CancelBtn);
+                });
+  EXPECT_EQ(calls.Loads, 2);
+  EXPECT_EQ(calls.Stores, 1);
+  EXPECT_EQ(calls.Stops, 2);
 }
 
 }  // namespace

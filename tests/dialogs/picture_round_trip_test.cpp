@@ -21,6 +21,7 @@
 #include "designer/bitmap_picture_object.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/object_factory.h"
 #include "designer/print_command.h"
 #include "designer/support/print_dialog_script.h"
 #include "dialogs/bitmap_dithering_form.h"
@@ -30,6 +31,8 @@
 #include "dialogs/picture_setup_opener.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/picture/bitmap_picture_kind.h"
+#include "model/picture/bitmap_picture_model.h"
+#include "model/ui/pictogram_dialog.h"
 #include "printers/printer_models.h"
 #include "support/dialog_test_env.h"
 #include "support/test_env.h"
@@ -238,6 +241,39 @@ TEST(PictureRoundTrip, DialogAnswersReachThePictureAndCancelChangesNothing) {
   EXPECT_TRUE(object->ObiektModel()->GetMirror());
   EXPECT_TRUE(picture->GetFitGraphicsToField());
   EXPECT_TRUE(window->Modified());
+}
+
+TEST(PictureRoundTrip, APictogramsDialogMovesItsFirstPartAndAnswersFalse) {
+  TPictureDesigner t;
+  TMDIChild* window = t.NewLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalObject* added[2] = {};
+  for (TThermalObject*& object : added) {
+    auto owned = std::make_unique<TBitmapPictureModel>(&window->ThermalLabel());
+    owned->SetIsPictogram(true);
+    owned->SetBoundsMM(60, 30, 150, 150);
+    TBitmapPictureModel* model = owned.get();
+    object = TObiektFabryka::ObFactory(model, window, window->PaintBoxPanel());
+    object->SetObjectName(window->CreateObjectName());
+    window->InsertObject(object, std::move(owned));
+    window->ThermalLabel().SetObjectID(*model);
+  }
+  auto* pictogram = dynamic_cast<TBitmapPictureModel*>(added[0]->ObiektModel());
+  auto* part = dynamic_cast<TBitmapPictureModel*>(added[1]->ObiektModel());
+  pictogram->PictogramChild() = {part->GetID()};
+  part->SetPictogramParent(pictogram->GetID());
+
+  bool answer = true;
+  WithModal<TPictogramDlg>([&] { answer = added[0]->Setup(false); },
+                           [](TPictogramDlg& d) {
+                             Type(d.LeftEdit, "20");
+                             Type(d.WidthEdit, "12");
+                             Click(d.findChild<QPushButton*>("OKBtn"));
+                           });
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(pictogram->GetLeftMM(), 200);
+  EXPECT_EQ(part->GetLeftMM(), 200);
+  EXPECT_EQ(part->GetWidthMM(), pictogram->GetWidthMM());
 }
 
 }  // namespace
