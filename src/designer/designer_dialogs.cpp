@@ -128,6 +128,14 @@ TObjectSetupKind ObjectSetupKindOf(const IThObjectModel* model) {
   return TObjectSetupKind::None;
 }
 
+void TDesignerDialogs::RegisterLabelOptionsPage(TLabelOptionsPageFactory factory) {
+  if (factory) FLabelOptionsPages.push_back(std::move(factory));
+}
+
+bool TDesignerDialogs::EditSaveToLogSettings(QWidget* owner, TSaveToLogSettings& settings, bool labelMode) {
+  return FSaveToLogEditor ? FSaveToLogEditor(owner, settings, labelMode) : false;
+}
+
 void TDesignerDialogs::RegisterObjectSetup(TObjectSetupKind kind, TDesignerDialogRunner runner) {
   if (kind == TObjectSetupKind::None) return;
   FObjectSetupRunners[kind] = std::move(runner);

@@ -18,10 +18,13 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/user_messages.h"
 
+class ILabelOptionsPage;
 class IThObjectModel;
 class QWidget;
 class TMDIChild;
@@ -61,6 +64,9 @@ struct TDesignerDialogContext {
   QWidget* Owner = nullptr;
   TMDIChild* Window = nullptr;
   TThermalObject* Object = nullptr;
+  // PrinterOptions: the name of the printer to show first on the way in, the name of the
+  // printer current when the dialog closed on the way out (empty: none). May be null.
+  QString* PrinterName = nullptr;
 };
 
 // A registered dialog; true when the user confirmed it.
@@ -110,6 +116,15 @@ struct TDatabaseFieldLink {
   bool SaveToDatabase = false;
 };
 
+struct TSaveToLogSettings;
+
+// A page another module adds to the label options dialog (the scale page): made afresh for
+// each showing of the dialog, with that dialog's page area as the parent.
+using TLabelOptionsPageFactory = std::function<std::unique_ptr<ILabelOptionsPage>(QWidget* parent)>;
+// The print-log settings editor: edits the settings in place; labelMode for a label's own
+// settings (not the program's). True when confirmed.
+using TSaveToLogEditor = std::function<bool(QWidget* owner, TSaveToLogSettings& settings, bool labelMode)>;
+
 class TDesignerDialogs {
  public:
   virtual ~TDesignerDialogs() = default;
@@ -139,6 +154,17 @@ class TDesignerDialogs {
   // runs the dialog of the object's kind, else one registered for every kind with Register.
   bool Run(TDesignerDialog kind, const TDesignerDialogContext& context);
 
+  // Pages of the label options dialog, in the order registered; none at first.
+  void RegisterLabelOptionsPage(TLabelOptionsPageFactory factory);
+  const std::vector<TLabelOptionsPageFactory>& LabelOptionsPages() const { return FLabelOptionsPages; }
+
+  // The print-log settings editor, installed by the module that has it; the label options
+  // dialog's print-log button stays disabled without one.
+  void SetSaveToLogEditor(TSaveToLogEditor editor) { FSaveToLogEditor = std::move(editor); }
+  bool HasSaveToLogEditor() const { return static_cast<bool>(FSaveToLogEditor); }
+  // False (nothing shown, nothing changed) without an editor.
+  virtual bool EditSaveToLogSettings(QWidget* owner, TSaveToLogSettings& settings, bool labelMode);
+
   // The property dialog of one object kind.
   void RegisterObjectSetup(TObjectSetupKind kind, TDesignerDialogRunner runner);
   // True when the object's kind has a property dialog (its own, or one for every kind).
@@ -149,4 +175,6 @@ class TDesignerDialogs {
 
   std::map<TDesignerDialog, TDesignerDialogRunner> FRunners;
   std::map<TObjectSetupKind, TDesignerDialogRunner> FObjectSetupRunners;
+  std::vector<TLabelOptionsPageFactory> FLabelOptionsPages;
+  TSaveToLogEditor FSaveToLogEditor;
 };

@@ -24,7 +24,9 @@
 #include "designer/parameter_map_dialog.h"
 #include "designer/user_dialogs.h"
 #include "designer/user_print_permission.h"
+#include "dialogs/label_options_opener.h"
 #include "dialogs/object_setup_openers.h"
+#include "dialogs/picture_setup_opener.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "startup/display_platform.h"
@@ -182,6 +184,8 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterGridDialog(mainForm->Dialogs(), *mainForm);
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     RegisterObjectSetupDialogs(mainForm->Dialogs());
+    RegisterLabelOptionsDialog(mainForm->Dialogs());
+    RegisterPictureSetupDialogs(mainForm->Dialogs());
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();

@@ -1,0 +1,14 @@
+#pragma once
+// The label options command of a label window: fills the label options dialog from the
+// window, shows it and applies the answers on OK.
+//
+// With no defined printer the printer options dialog (when registered) is asked to define
+// one first; when it is not registered the dialog lists the label's own printer, and OK
+// keeps it. The answer is true on OK with a printer chosen; the label window closes a new
+// label on false.
+
+class TDesignerDialogs;
+
+// Registers the dialog as TDesignerDialog::LabelOptions; the pages registered with
+// RegisterLabelOptionsPage, then or later, join it.
+void RegisterLabelOptionsDialog(TDesignerDialogs& dialogs);

@@ -1,0 +1,493 @@
+// The label options dialog alone (show, checks, the INI it writes, read back by Python's
+// RawConfigParser) and through a label window (the opener, the print-log copy, the printer
+// dialog that makes the printer list anew, a new label without defined printers, and a
+// size, media and printer set here that a saved and reopened label prints with).
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/printer_info.h"
+#include "designer/label_options_page.h"
+#include "designer/mdi_child.h"
+#include "designer/print_command.h"
+#include "designer/support/print_dialog_script.h"
+#include "dialogs/label_options_dialog.h"
+#include "dialogs/label_options_opener.h"
+#include "document/thermal_label.h"
+#include "printers/printer_models.h"
+#include "support/dialog_test_env.h"
+#include "support/test_env.h"
+#include "support/widget_input.h"
+
+namespace {
+
+std::unique_ptr<TPrinterInfo> Printer(const QString& name, TPrinters model, const QString& port) {
+  auto printer = std::make_unique<TPrinterInfo>();
+  printer->PrinterName = name;
+  printer->Model = model;
+  printer->PortName = port;
+  return printer;
+}
+
+// The sections and keys of an INI file as Python's RawConfigParser reads them: "section.key=value" lines.
+QStringList ReadByPython(const QString& file) {
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import sys,configparser\n"
+                           "c=configparser.RawConfigParser(strict=False)\n"
+                           "c.read(sys.argv[1],encoding='utf-8')\n"
+                           "for s in c.sections():\n"
+                           "  for k,v in c.items(s): print(s+'.'+k+'='+v)\n",
+                           file});
+  if (!python.waitForFinished(30000) || python.exitCode() != 0)
+    return {QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())};
+  return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// A dialog shown without a window, on an INI file of its own and a list of defined printers.
+struct TDialogUnderTest {
+  TScriptedBoxes Boxes;
+  QString IniPath;
+  std::unique_ptr<TMyIniFile> Ini;
+  TPrinterInfoList Printers;
+  TLabelOptionsDlg Dialog;
+
+  explicit TDialogUnderTest(const QString& name, const QByteArray& ini = {}) {
+    IniPath = TestEnv::FreshFolder("label_options_" + name) + "/program.ini";
+    QFile file(IniPath);
+    if (file.open(QIODevice::WriteOnly)) file.write(ini);
+    file.close();
+    Ini = std::make_unique<TMyIniFile>(IniPath, false);
+    Dialog.IniFile = Ini.get();
+    Dialog.DefinedPrinters = [this]() -> const TPrinterInfoList* { return &Printers; };
+    Dialog.ELabelWidth = 1000;
+    Dialog.ELabelHeight = 500;
+  }
+  QStringList ListedPrinters() const {
+    QStringList names;
+    for (int i = 0; i < Dialog.lbDefinedPrinters->count(); ++i) names << Dialog.lbDefinedPrinters->item(i)->text();
+    return names;
+  }
+  void SelectRow(const QString& name) {
+    const auto items = Dialog.lbDefinedPrinters->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    Dialog.lbDefinedPrinters->setCurrentItem(items.first());
+  }
+  bool Ok() {
+    Click(Dialog.OKBtn);
+    return Dialog.result() == QDialog::Accepted && !Dialog.isVisible();
+  }
+};
+
+TEST(LabelOptionsDialog, SizeAndMediaOfNewLabelsComeFromAndGoToTheIni) {
+  struct TCase {
+    const char* Name;
+    QByteArray Ini;
+    bool SizeFromIni;
+    const char* Width;
+    const char* Height;
+    const char* CheckedMedia;
+    const char* WrittenPaper;  // [Label] Paper after OK; null: [Label] untouched
+  };
+  const TCase cases[] = {
+      {"empty", "", true, "60.0", "40.0", "LabelsWithGapsRBtn", "Label"},
+      {"holes", "[Label]\r\nWidth=1234\r\nHeight=567\r\nPaper=Holes\r\n", true, "123.4", "56.7", "LabelsWithHolesRBtn",
+       "Holes"},
+      {"lowercase", "[Label]\r\nPaper=holes\r\n", true, "60.0", "40.0", "LabelsWithGapsRBtn", "Label"},
+      {"continuous", "[Label]\r\nPaper=Continuous\r\n", true, "60.0", "40.0", "ContinuousRBtn", "Continuous"},
+      {"reflective", "[Label]\r\nPaper=Reflective\r\n", true, "60.0", "40.0", "BlackMarkRBtn", "Reflective"},
+      {"notnew", "[Label]\r\nWidth=1234\r\nPaper=Holes\r\n", false, "100.0", "50.0", "LabelsWithGapsRBtn", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDialogUnderTest t(c.Name, c.Ini);
+    t.Printers.push_back(Printer("Zebra", pmZebZT410, "/tmp/none.prn"));
+    t.Dialog.SizeFromIni = c.SizeFromIni;
+    t.Dialog.show();
+    EXPECT_EQ(t.Dialog.WidthEdit->text(), c.Width);
+    EXPECT_EQ(t.Dialog.HeightEdit->text(), c.Height);
+    EXPECT_TRUE(t.Dialog.findChild<QRadioButton*>(c.CheckedMedia)->isChecked());
+    ASSERT_TRUE(t.Ok());
+    t.Ini->UpdateFile();
+    const QStringList read = ReadByPython(t.IniPath);
+    if (c.WrittenPaper) {
+      EXPECT_TRUE(read.contains(QStringLiteral("Label.paper=") + c.WrittenPaper)) << read.join(' ').toStdString();
+      EXPECT_TRUE(read.contains(QStringLiteral("Label.width=") + QString::number(t.Dialog.ELabelWidth)));
+    } else {
+      EXPECT_TRUE(read.contains("Label.width=1234")) << read.join(' ').toStdString();
+      EXPECT_TRUE(read.contains("Label.paper=Holes"));
+      EXPECT_EQ(t.Dialog.ELabelWidth, 1000);
+    }
+  }
+}
+
+TEST(LabelOptionsDialog, CancelWritesNothing) {
+  TDialogUnderTest t("cancel", "[Label]\r\nPaper=Holes\r\n");
+  t.Printers.push_back(Printer("Zebra", pmZebZT410, "/tmp/none.prn"));
+  t.Dialog.SizeFromIni = true;
+  t.Dialog.show();
+  Type(t.Dialog.WidthEdit, "77");
+  Click(t.Dialog.ContinuousRBtn);
+  Click(t.Dialog.CancelBtn);
+  EXPECT_EQ(t.Dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(t.Dialog.ESelectedPrinter, nullptr);
+  t.Ini->UpdateFile();
+  EXPECT_EQ(ReadByPython(t.IniPath), QStringList({"Label.paper=Holes"}));
+}
+
+TEST(LabelOptionsDialog, ASizeThatIsNoLabelSizeKeepsTheDialogOpen) {
+  struct TCase {
+    const char* Width;
+    int Tenths;  // 0: refused
+  };
+  const TCase cases[] = {{"abc", 0},     {"", 0},       {"0", 0},   {"-5", 0},
+                         {"10000.1", 0}, {"12,5", 125}, {"0.1", 1}, {"10000", 100000}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Width);
+    TDialogUnderTest t("size");
+    t.Printers.push_back(Printer("Zebra", pmZebZT410, "/tmp/none.prn"));
+    t.Dialog.show();
+    t.Dialog.PageControl->setCurrentWidget(t.Dialog.SheetPage);
+    Type(t.Dialog.WidthEdit, c.Width);
+    const bool closed = t.Ok();
+    EXPECT_EQ(closed, c.Tenths != 0);
+    if (c.Tenths) {
+      EXPECT_EQ(t.Dialog.ELabelWidth, c.Tenths);
+    } else {
+      ASSERT_EQ(t.Boxes.Asked.size(), 1);
+      EXPECT_TRUE(t.Boxes.Asked[0].Text.contains("10000.0"));
+      EXPECT_EQ(t.Dialog.ELabelWidth, 1000);
+      EXPECT_EQ(t.Dialog.PageControl->currentWidget(), t.Dialog.BasicPage);
+    }
+  }
+}
+
+TEST(LabelOptionsDialog, PrinterListIsSortedAndTheIniNamesThePlaceInTheDefinedList) {
+  TDialogUnderTest t("printers");
+  t.Printers.push_back(Printer("Zebra", pmZebZT410, "TCP_10.0.0.1"));
+  t.Printers.push_back(Printer("Citizen", pmCLP621, "COM2"));
+  t.Printers.push_back(Printer("Office", pmDriver, "SYSTEM"));
+  t.Printers[1]->PortBaudRate = 19200;
+  t.Printers[1]->PortParity = 2;
+  t.Printers[1]->CurrentAddOnOffset = addCutter;
+  t.Printers[1]->SensorType = stRear;
+  t.Printers[2]->PrinterDriver = "PDF";
+  t.Dialog.ESelectedPrinter = t.Printers[0].get();
+  t.Dialog.show();
+  EXPECT_EQ(t.ListedPrinters(), QStringList({"Citizen", "Office", "Zebra"}));
+  EXPECT_EQ(t.Dialog.SelectedPrinter(), t.Printers[0].get());
+  // A ZPL II printer: no symbol sets, no sheet.
+  EXPECT_FALSE(!t.Dialog.CodePageCBox->isHidden());
+  EXPECT_FALSE(t.Dialog.SheetPageVisible());
+  EXPECT_TRUE(t.Dialog.PrinterInfoMemo->toPlainText().endsWith("Port: TCP_10.0.0.1; Tear-off"))
+      << t.Dialog.PrinterInfoMemo->toPlainText().toStdString();
+
+  t.SelectRow("Citizen");
+  EXPECT_TRUE(!t.Dialog.CodePageCBox->isHidden());
+  EXPECT_EQ(t.Dialog.CodePageCBox->count(), 41);
+  EXPECT_FALSE(t.Dialog.SheetPageVisible());
+  EXPECT_TRUE(t.Dialog.PrinterInfoMemo->toPlainText().endsWith("COM2; Cutter; Sensor: rear"))
+      << t.Dialog.PrinterInfoMemo->toPlainText().toStdString();
+
+  t.SelectRow("Office");
+  EXPECT_FALSE(!t.Dialog.CodePageCBox->isHidden());
+  EXPECT_TRUE(t.Dialog.SheetPageVisible());
+  const QString office = t.Dialog.PrinterInfoMemo->toPlainText();
+  EXPECT_TRUE(office.contains("PDF")) << office.toStdString();
+  EXPECT_FALSE(office.contains("Port")) << office.toStdString();
+
+  t.SelectRow("Citizen");
+  ASSERT_TRUE(t.Ok());
+  EXPECT_EQ(t.Dialog.ESelectedPrinter, t.Printers[1].get());
+  t.Ini->UpdateFile();
+  const QStringList read = ReadByPython(t.IniPath);
+  for (const char* line : {"Settings.printerdefinedidx=1", "Settings.portname=COM2", "PortSettings.baudrate=19200",
+                           "PortSettings.bytesize=8", "PortSettings.parity=2"})
+    EXPECT_TRUE(read.contains(line)) << line << ": " << read.join(' ').toStdString();
+}
+
+TEST(LabelOptionsDialog, NumberEditsKeepTheirRanges) {
+  TDialogUnderTest t("numbers");
+  t.Printers.push_back(Printer("Office", pmDriver, "SYSTEM"));
+  t.Dialog.EActiveKit = true;
+  t.Dialog.ENoOfItems = 12;
+  t.Dialog.show();
+  t.Dialog.PageControl->setCurrentWidget(t.Dialog.KitPage);
+  TSetSpinEdit* items = t.Dialog.seNoOfItems;
+  items->setFocus();
+  QTest::keyClick(items, Qt::Key_End);
+  QTest::keyClicks(items, "x");
+  EXPECT_EQ(items->text(), "12");
+  QTest::keyClicks(items, "34");  // 1234: above the largest
+  EXPECT_EQ(items->value(), 1000);
+  items->findChild<QLineEdit*>()->clear();
+  t.Dialog.seSummaryCopies->setFocus();  // leaving the empty edit
+  items->interpretText();
+  EXPECT_EQ(items->value(), 1);
+
+  t.Dialog.PageControl->setCurrentWidget(t.Dialog.SheetPage);
+  t.Dialog.RowsCountEdit->setValue(250);
+  t.Dialog.ColumnsCountEdit->setValue(0);
+  t.Dialog.RowsGapEdit->setValue(-500.0);
+  t.Dialog.ColumnsGapEdit->setValue(500.0);
+  ASSERT_TRUE(t.Ok());
+  EXPECT_EQ(t.Dialog.ERows, 100);
+  EXPECT_EQ(t.Dialog.EColumns, 1);
+  EXPECT_EQ(t.Dialog.ERowGap, -5000);
+  EXPECT_EQ(t.Dialog.EColumnGap, 5000);
+  EXPECT_EQ(t.Dialog.ENoOfItems, 1);
+
+  // Every gap of one decimal comes back as its tenths, without the binary error of a tenth.
+  TDialogUnderTest u("gaps");
+  u.Dialog.show();
+  for (int tenths = -5000; tenths <= 5000; tenths += 37) {
+    u.Dialog.RowsGapEdit->setValue(tenths / 10.0);
+    u.Dialog.ERowGap = 0;
+    u.Dialog.ERows = u.Dialog.RowsCountEdit->value();
+    // WriteFields is what OK runs; the gap is read as OK reads it.
+    Click(u.Dialog.OKBtn);
+    ASSERT_EQ(u.Dialog.ERowGap, tenths);
+    u.Dialog.ERowGap = tenths;
+    u.Dialog.show();
+  }
+}
+
+// ---- Through a label window ----
+
+// Runs the command; the label options dialog it opens is handed to act once it is up.
+void WithOptions(const std::function<void()>& command, const std::function<void(TLabelOptionsDlg&)>& act) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TLabelOptionsDlg*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    act(*dialog);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog stayed open";
+      dialog->reject();
+    }
+  });
+  command();
+  EXPECT_TRUE(seen);
+}
+
+struct TWindowUnderTest {
+  TScriptedBoxes Boxes;
+  TDesignerUnderTest Designer;
+  TPrinterInfoList& Defined = MyApplication()->DefinedPrintersList;
+
+  TWindowUnderTest() {
+    Defined.clear();
+    RegisterLabelOptionsDialog(*Designer.Dialogs);
+  }
+  ~TWindowUnderTest() { Defined.clear(); }
+  TMDIChild* NewLabel(const std::function<void(TLabelOptionsDlg&)>& act) {
+    WithOptions([&] { Designer.MainForm->LabelNewItemClick(); }, act);
+    return Designer.MainForm->ActiveLabel();
+  }
+};
+
+TEST(LabelOptionsWindow, PrintLogEditedThenCancelledLeavesTheLabelsSettings) {
+  TWindowUnderTest t;
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("log_cancel") + "/job.prn"));
+  int edits = 0;
+  t.Designer.Dialogs->SetSaveToLogEditor([&](QWidget*, TSaveToLogSettings& settings, bool labelMode) {
+    EXPECT_TRUE(labelMode);
+    ++edits;
+    settings.FSaveToLogEnabled = true;
+    settings.FLogFilename = "edited.log";
+    return true;
+  });
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) { Click(d.OKBtn); });
+  ASSERT_NE(window, nullptr);
+  const TSaveToLogSettings before = window->SaveToLogSettings();
+  WithOptions([&] { window->LabelOptionsClick(); },
+              [](TLabelOptionsDlg& d) {
+                EXPECT_TRUE(d.SaveToLogBtn->isEnabled());
+                d.PageControl->setCurrentWidget(d.AdvancedPage);
+                Click(d.SaveToLogBtn);
+                Click(d.CancelBtn);
+              });
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(window->SaveToLogSettings().FLogFilename, before.FLogFilename);
+  EXPECT_EQ(window->SaveToLogSettings().FSaveToLogEnabled, before.FSaveToLogEnabled);
+  WithOptions([&] { window->LabelOptionsClick(); },
+              [](TLabelOptionsDlg& d) {
+                d.PageControl->setCurrentWidget(d.AdvancedPage);
+                Click(d.SaveToLogBtn);
+                Click(d.OKBtn);
+              });
+  EXPECT_EQ(window->SaveToLogSettings().FLogFilename, "edited.log");
+  EXPECT_TRUE(window->SaveToLogSettings().FSaveToLogEnabled);
+}
+
+TEST(LabelOptionsWindow, APrinterDialogThatMakesEveryPrinterAnewKeepsTheChoiceByName) {
+  TWindowUnderTest t;
+  const QString folder = TestEnv::FreshFolder("printers_anew");
+  t.Defined.push_back(Printer("Alpha", pmZebZT410, folder + "/a.prn"));
+  t.Defined.push_back(Printer("Beta", pmZebZT410, folder + "/b.prn"));
+  int runs = 0;
+  t.Designer.Dialogs->Register(TDesignerDialog::PrinterOptions, [&](const TDesignerDialogContext& context) {
+    ++runs;
+    EXPECT_NE(context.PrinterName, nullptr);
+    if (context.PrinterName) {
+      EXPECT_EQ(*context.PrinterName, "Beta");
+    }
+    // Every printer object is made anew, as the printer options dialog rebuilds its list.
+    TPrinterInfoList fresh;
+    for (const auto& old : t.Defined) fresh.push_back(Printer(old->PrinterName, old->Model, old->PortName));
+    t.Defined.swap(fresh);
+    if (context.PrinterName) context.PrinterName->clear();
+    return true;
+  });
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) {
+    EXPECT_TRUE(d.PrintersSettingsBtn->isEnabled());
+    d.lbDefinedPrinters->setCurrentRow(1);
+    Click(d.PrintersSettingsBtn);
+    EXPECT_EQ(d.lbDefinedPrinters->currentItem()->text(), "Beta");
+    Click(d.OKBtn);
+  });
+  EXPECT_EQ(runs, 1);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(t.Defined.size(), 2u);
+  EXPECT_EQ(window->PrinterInfoObj(), t.Defined[1].get());
+}
+
+TEST(LabelOptionsWindow, WithoutDefinedPrintersAndPrinterDialogTheLabelKeepsItsPrinter) {
+  TWindowUnderTest t;
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) {
+    EXPECT_EQ(d.lbDefinedPrinters->count(), 1);
+    EXPECT_FALSE(d.PrintersSettingsBtn->isEnabled());
+    EXPECT_FALSE(d.SaveToLogBtn->isEnabled());
+    Type(d.WidthEdit, "80");
+    Type(d.HeightEdit, "30,5");
+    Click(d.OKBtn);
+  });
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(t.Designer.MainForm->LabelWindows().contains(window));
+  EXPECT_EQ(window->WidthMM(), 800);
+  EXPECT_EQ(window->HeightMM(), 305);
+  // Cancel on a new label closes it.
+  QPointer<TMDIChild> cancelled;
+  t.NewLabel([&](TLabelOptionsDlg& d) {
+    cancelled = t.Designer.MainForm->ActiveLabel();
+    Click(d.CancelBtn);
+  });
+  QApplication::processEvents();
+  ASSERT_NE(cancelled.data(), window);
+  EXPECT_FALSE(t.Designer.MainForm->LabelWindows().contains(cancelled.data()));
+  EXPECT_TRUE(t.Designer.MainForm->LabelWindows().contains(window));
+}
+
+TEST(LabelOptionsWindow, SizeMediaAndPrinterSetHereReachTheZplJobOfTheReopenedLabel) {
+  TWindowUnderTest t;
+  const QString folder = TestEnv::FreshFolder("options_round_trip");
+  const QString job = folder + "/job.prn";
+  t.Defined.push_back(Printer("Office", pmDriver, "SYSTEM"));
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, job));
+  t.Defined[1]->PrinterDPI = 203;
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) {
+    Type(d.WidthEdit, "50");
+    Type(d.HeightEdit, "25.1");
+    Click(d.ContinuousRBtn);
+    d.lbDefinedPrinters->setCurrentRow(1);
+    Click(d.OKBtn);
+  });
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->PrinterInfoObj(), t.Defined[1].get());
+  t.Designer.Dialogs->SaveAnswers.push_back({folder + "/sized.vlx", 0});
+  window->LabelSaveAsClick(false);
+  ASSERT_TRUE(QFile::exists(folder + "/sized.vlx"));
+  window->parentWidget()->close();
+  QApplication::processEvents();
+
+  ASSERT_TRUE(t.Designer.MainForm->OpenLabel(folder + "/sized.vlx"));
+  TMDIChild* reopened = t.Designer.MainForm->ActiveLabel();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->WidthMM(), 500);
+  EXPECT_EQ(reopened->HeightMM(), 251);
+  EXPECT_EQ(reopened->PaperKind(), 1);
+  class TPrintOnce : public TDialogPrintQuestions {
+   public:
+    using TDialogPrintQuestions::TDialogPrintQuestions;
+    int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
+    int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
+    int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
+      ScriptNextPrintDialog([](TPrintDlg& d) {
+        Type(d.QuantityEdit, QStringLiteral("1"));
+        Type(d.CopiesEdit, QStringLiteral("1"));
+        Click(d.PrintBtn);
+      });
+      return TDialogPrintQuestions::ShowPrintDialog(window, values);
+    }
+  };
+  t.Designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*t.Designer.Dialogs));
+  t.Designer.MainForm->Printing().Print(*reopened);
+  QFile file(job);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << t.Designer.Dialogs->Errors.join('\n').toStdString();
+  const QByteArray zpl = file.readAll();
+  // 50 mm and 25.1 mm at 8 dots per millimetre; continuous media.
+  EXPECT_TRUE(zpl.contains("^PW400")) << zpl.toStdString();
+  EXPECT_TRUE(zpl.contains("^LL201") || zpl.contains("^LL200")) << zpl.toStdString();
+  EXPECT_TRUE(zpl.contains("^MNN")) << zpl.toStdString();
+}
+
+// A page of another module: counts its calls.
+struct TPageCalls {
+  int Loads = 0, Stores = 0, Stops = 0;
+};
+class TCountingPage : public ILabelOptionsPage {
+ public:
+  TCountingPage(QWidget* parent, TPageCalls& calls) : FWidget(new QWidget(parent)), FCalls(calls) {}
+  QString Caption() const override { return QStringLiteral("Counted"); }
+  QWidget* Widget() override { return FWidget; }
+  void Load(TMDIChild&) override { ++FCalls.Loads; }
+  void Store(TMDIChild&) override { ++FCalls.Stores; }
+  void Stop() override { ++FCalls.Stops; }
+
+ private:
+  QWidget* FWidget;
+  TPageCalls& FCalls;
+};
+
+TEST(LabelOptionsWindow, PagesOfOtherModulesLoadStoreOnOkAndStopOnEveryHide) {
+  TWindowUnderTest t;
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("pages") + "/job.prn"));
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) {
+    EXPECT_EQ(d.PageControl->count(), 5);  // nothing registered: no page of another module
+    Click(d.OKBtn);
+  });
+  ASSERT_NE(window, nullptr);
+  TPageCalls calls;
+  t.Designer.Dialogs->RegisterLabelOptionsPage(
+      [&calls](QWidget* parent) { return std::make_unique<TCountingPage>(parent, calls); });
+  for (const bool ok : {false, true})
+    WithOptions([&] { window->LabelOptionsClick(); },
+                [ok](TLabelOptionsDlg& d) {
+                  EXPECT_EQ(d.PageControl->count(), 6);
+                  EXPECT_EQ(d.PageControl->tabText(3), "Counted");
+                  Click(ok ? d.OKBtn : d.CancelBtn);
+                });
+  EXPECT_EQ(calls.Loads, 2);
+  EXPECT_EQ(calls.Stores, 1);
+  EXPECT_EQ(calls.Stops, 2);
+}
+
+}  // namespace
