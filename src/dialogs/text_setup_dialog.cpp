@@ -31,8 +31,6 @@
 
 namespace {
 
-// The integer of an edit already checked; 0 when empty.
-int IntOf(const QLineEdit* edit) { return edit->text().trimmed().toInt(); }
 
 // The text of a size list as a number, 0 when empty or not one.
 int SizeOf(const QComboBox* list) { return list->currentText().trimmed().toInt(); }
