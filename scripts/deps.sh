@@ -21,6 +21,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
+  # a local SMTP server with STARTTLS and certificates for the support e-mail tests; the mail program road
+  python3-aiosmtpd openssl xdg-utils
   # a throw-away database server for the print run's concurrency test (scripts/private_postgres.sh)
   postgresql
   # the ZPL II renderer of the driver tests runs on Node.js (installed below with npm)
