@@ -16,6 +16,7 @@ class QTemporaryDir;
 // What the package holds, as the user chose it in the support form.
 struct TSupportRequest {
   QString ReturnEmail;
+  QString To;  // the help desk's address
   QString Subject;
   QString Body;
   QString FirstName;
