@@ -77,6 +77,7 @@ class SupportMailTest : public ::testing::Test {
     ini = std::make_unique<TMyIniFile>(folder + "/Verolant.ini");
     ini->WriteString("Users", "User1Password", "hash-of-a-password");
     ini->UpdateFile();
+    boxes.Texts.clear();  // the first start's notice of the modules
   }
   std::unique_ptr<TfrmSendMail> Form(const QString& host = {}) {
     TSupportMailSettings server;
