@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -272,6 +273,8 @@ void TProgramOptionsForm::BuildFoldersPage(QWidget* page) {
       }
       ShowFolderInfo(kind);
     });
+    for (QWidget* part : std::initializer_list<QWidget*>{group.Box, group.Kinds, group.Edit})
+      part->installEventFilter(this);
     connect(group.Edit, &QLineEdit::textChanged, this, [this, kind] { ShowFolderInfo(kind); });
     connect(group.Button, &QPushButton::clicked, this, [this, kind] { OpenGroupFolder(kind); });
   }
@@ -361,6 +364,16 @@ void TProgramOptionsForm::ShowLanguageAndCaption() {
   LanguageLbl->setText(LanguageName(CurrentLanguageCode()));
   const TMyIniFile* ini = FSettings.OpenIniFile();
   setWindowTitle(GetLangText("strProgramSettings") + " - " + (ini ? ini->FileName() : FSettings.IniPath));
+}
+
+bool TProgramOptionsForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+    for (size_t i = 0; i < FolderGroups.size(); ++i) {
+      const TFolderGroup& group = FolderGroups[i];
+      if (watched == group.Box || watched == group.Kinds || watched == group.Edit)
+        ShowFolderInfo(static_cast<TFolderGroupKind>(i));
+    }
+  return TLocalizedForm::eventFilter(watched, event);
 }
 
 void TProgramOptionsForm::showEvent(QShowEvent* event) {

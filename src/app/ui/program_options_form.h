@@ -121,6 +121,8 @@ class TProgramOptionsForm : public TLocalizedForm {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A group that is clicked or entered shows its folder in the information panel.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildGeneralPage(QWidget* page);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -295,7 +297,11 @@ TEST_F(ProgramOptionsTest, FolderEditsAreStoredAsTyped) {
 TEST_F(ProgramOptionsTest, FolderButtonOpensAnExistingFolderOrSaysItIsMissing) {
   auto form = Open();
   form->PageControl1->setCurrentIndex(1);
+  EXPECT_TRUE(form->reFolderInfo->toPlainText().startsWith(GetLangText("strDefaultINIFolder")))
+      << "the panel opens on the INI group";
   auto& templates = form->Group(TFolderGroupKind::Templates);
+  QTest::mouseClick(templates.Box, Qt::LeftButton);
+  EXPECT_TRUE(form->reFolderInfo->toPlainText().startsWith(GetLangText("strDefaultTemplateFolder")));
   templates.Kinds->setCurrentIndex(templates.Kinds->findData(tpFixed));
   Type(templates.Edit, f.Root);
   Click(templates.Button);
