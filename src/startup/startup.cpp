@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
@@ -134,9 +135,14 @@ bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const
   const TMyApplication* settings = MyApplication();
   const QString last = settings ? settings->LastOpenedFiles[0] : QString();
   if (mainForm.OpenLastLabel && !last.isEmpty() && QFileInfo(last).isFile()) mainForm.OpenLabelShowingErrors(last);
-  // Without a label to begin with, the start window offers the ways to begin.
-  if (look.Fields.isEmpty() && mainForm.LabelWindows().isEmpty())
-    mainForm.Dialogs().Run(TDesignerDialog::StartWindow, {&mainForm, nullptr, nullptr});
+  // Without a label to begin with, the start window offers the ways to begin, once the event
+  // loop runs (so a run that ends as soon as the window shows is not held by it), and only
+  // when someone is there to answer.
+  if (look.Fields.isEmpty() && !IsNonInteractive())
+    QTimer::singleShot(0, &mainForm, [&mainForm] {
+      if (mainForm.LabelWindows().isEmpty())
+        mainForm.Dialogs().Run(TDesignerDialog::StartWindow, {&mainForm, nullptr, nullptr});
+    });
   // The label of the command line opens in the window that now stands, so its errors have an
   // owner.
   if (OpenCommandLineLabel(mainForm, look) && !lineToShow.isEmpty())
