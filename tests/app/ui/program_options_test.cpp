@@ -124,7 +124,12 @@ class ProgramOptionsTest : public ::testing::Test {
 
 TEST_F(ProgramOptionsTest, OkOnAnEmptyIniWritesTheDefaults) {
   auto form = Open();
+  EXPECT_FALSE(form->OnlyOneInstanceCheckBox->isChecked());
+  form->OnlyOneInstanceCheckBox->setChecked(true);  // a registry value, not in the INI
   Click(form->OKBtn);
+  TRegistryItems items;
+  ASSERT_TRUE(GetCurrentAppRegistrySettings(items));
+  EXPECT_TRUE(items.OnlyOneInstance);
   EXPECT_EQ(form->result(), QDialog::Accepted);
   FreeMyApplication();  // writes the file
   const QJsonObject ini = ParsedIni(IniPath());
