@@ -74,6 +74,9 @@ class SupportPackageTest : public ::testing::Test {
 TEST_F(SupportPackageTest, TheSavedZipHoldsTheLabelAFilteredIniAndTheInformation) {
   QTemporaryDir work;
   ASSERT_TRUE(work.isValid());
+  request.TableOpen = true;
+  request.ConnectionStringDatabase = true;
+  request.DatabaseName = "Driver=PostgreSQL;Server=labels;UID=carl;PWD=tablesecret";
   const TSupportPackage package = BuildSupportPackage(request, work.path(), {});
   ASSERT_TRUE(package.Ok);
   const QString target = folder + "/FileToSend.zip";
@@ -105,6 +108,9 @@ TEST_F(SupportPackageTest, TheSavedZipHoldsTheLabelAFilteredIniAndTheInformation
         QString("Config File: " + request.IniPath)})
     EXPECT_TRUE(info.contains(expected)) << expected.toStdString() << "\n" << info.toStdString();
   EXPECT_FALSE(info.contains("/etc/passwd"));
+  EXPECT_TRUE(info.contains("Connection String: Driver=PostgreSQL;Server=labels")) << info.toStdString();
+  EXPECT_FALSE(info.contains("tablesecret"));
+  EXPECT_FALSE(info.contains("carl"));
 }
 
 TEST_F(SupportPackageTest, AMissingAddedFileStopsAndTwoFilesOfOneNameStayTwoEntries) {
