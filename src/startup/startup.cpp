@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
@@ -22,6 +23,7 @@
 #include "designer/mdi_child.h"
 #include "designer/object_order_list.h"
 #include "designer/parameter_map_dialog.h"
+#include "designer/program_dialogs.h"
 #include "designer/user_dialogs.h"
 #include "designer/user_print_permission.h"
 #include "dialogs/label_options_opener.h"
@@ -135,6 +137,14 @@ bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const
   const TMyApplication* settings = MyApplication();
   const QString last = settings ? settings->LastOpenedFiles[0] : QString();
   if (mainForm.OpenLastLabel && !last.isEmpty() && QFileInfo(last).isFile()) mainForm.OpenLabelShowingErrors(last);
+  // Without a label to begin with, the start window offers the ways to begin, once the event
+  // loop runs (so a run that ends as soon as the window shows is not held by it), and only
+  // when someone is there to answer.
+  if (look.Fields.isEmpty() && !IsNonInteractive())
+    QTimer::singleShot(0, &mainForm, [&mainForm] {
+      if (mainForm.LabelWindows().isEmpty())
+        mainForm.Dialogs().Run(TDesignerDialog::StartWindow, {&mainForm, nullptr, nullptr});
+    });
   // The label of the command line opens in the window that now stands, so its errors have an
   // owner.
   if (OpenCommandLineLabel(mainForm, look) && !lineToShow.isEmpty())
@@ -253,6 +263,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   }
   mainForm->show();
   InstallUserDialogs(*mainForm);
+  InstallProgramDialogs(*mainForm);
   // Before the event loop, so the first paint shows the label.
   if (!StartDesigner(*mainForm, look, lineToShow)) return 0;
   if (TerminationRequested()) return 0;
