@@ -55,6 +55,8 @@ class TBarCodeSetupDlg : public TSetupDialog {
   // ---- Set by the opener before the show ----
   // The working copy; every control writes into it at once.
   IObModelBarCode* EBarCode = nullptr;
+  // The edited object's model (the joined value never offers it as a source).
+  IThObjectModel* OrgBarCode = nullptr;
   // The object's name when the dialog opened (the GS1 editor names clients by it).
   QString OrgObjName;
   int PrinterModel = 0;

@@ -63,6 +63,7 @@ bool SetupBarcode(TDesignerDialogs& dialogs, const TDesignerDialogContext& conte
   TBarCodeSetupDlg dialog(context.Owner);
   dialog.LabelFacts = SetupLabelFactsOf(context.Window);
   dialog.EBarCode = copy;
+  dialog.OrgBarCode = model;
   dialog.OrgObjName = model->GetObjectName();
   TMDIChild* window = context.Window;
   if (window) {

@@ -1,14 +1,18 @@
 #include "dialogs/barcode_sub_dialogs.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "dialogs/advanced_barcode_setup_dialog.h"
 #include "dialogs/barcode_setup_dialog.h"
+#include "dialogs/ean13_var_form.h"
 #include "dialogs/datamatrix_data_form.h"
 #include "dialogs/ean128_form.h"
 #include "dialogs/pdf417_properties_form.h"
 #include "dialogs/rfid_data_form.h"
+#include "app/language.h"
 #include "model/ob_model_barcode_intf.h"
 
 namespace {
@@ -123,6 +127,25 @@ void RunValueSubDialog(TBarCodeSetupDlg& dialog) {
   if (code.GetKind() == bcQRCode) return RunQRCode(dialog);
 }
 
-void RunEAN13VarDialog(TBarCodeSetupDlg&) {}
+void RunEAN13VarDialog(TBarCodeSetupDlg& dialog) {
+  IObModelBarCode& code = *dialog.EBarCode;
+  QString value = code.GetText();
+  TEAN13VarForm form(value, &dialog);
+  if (form.exec() == QDialog::Accepted) code.SetText(value);
+  const QSignalBlocker quiet(dialog.ValueEdit);
+  dialog.ValueEdit->setText(code.GetText());
+}
 
-void RunAdvancedValueDialog(TBarCodeSetupDlg&) {}
+void RunAdvancedValueDialog(TBarCodeSetupDlg& dialog) {
+  TAdvancedBarCodeSetupDlg form(&dialog);
+  form.ASelf = dialog.OrgBarCode ? dialog.OrgBarCode : dialog.EBarCode;
+  for (int i = 0; i < TAdvancedBarCodeSetupDlg::NoOfSources; ++i) form.ASources[i] = dialog.ASources.value(i);
+  for (int j = 0; j <= TAdvancedBarCodeSetupDlg::NoOfSources; ++j) form.ASeparators[j] = dialog.ASeparators.value(j);
+  if (form.exec() != QDialog::Accepted) return;
+  dialog.ASources = QStringList(form.ASources.begin(), form.ASources.end());
+  const int first = dialog.Source1CBox->findText(form.ASources[0]);
+  if (first >= 0) dialog.Source1CBox->setCurrentIndex(first);
+  dialog.LinkChBox->setChecked(!IsNoneText(form.ASources[0]) && !form.ASources[0].isEmpty());
+  dialog.ASeparators = QStringList(form.ASeparators.begin(), form.ASeparators.end());
+  TakeValue(dialog, form.AResult);
+}
