@@ -42,15 +42,20 @@ struct TBarcodeDialogEnv {
   TScriptedBoxes Boxes;
   TDesignerUnderTest Designer;
   TMDIChild* Window = nullptr;
+  QString Port;  // the file the printer writes to
+  TZebraPrinter* Driver = nullptr;
 
-  TBarcodeDialogEnv() {
+  explicit TBarcodeDialogEnv(const QString& file = TestEnv::Fixture("labels/drawn.xml"),
+                             const QString& portFolder = QStringLiteral("barcode_dialog_port")) {
     RegisterObjectSetupDialogs(*Designer.Dialogs);
-    EXPECT_TRUE(Designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+    EXPECT_TRUE(Designer.MainForm->OpenLabel(file));
     Window = Designer.MainForm->ActiveLabel();
     TThermalLabel& label = Window->ThermalLabel();
     label.FPrinter = pmZeb105SL200;
-    auto owned = std::make_unique<TZebraPrinter>(TestEnv::FreshFolder("barcode_dialog_port") + "/job.prn", &label);
+    Port = TestEnv::FreshFolder(portFolder) + "/job.prn";
+    auto owned = std::make_unique<TZebraPrinter>(Port, &label);
     owned->SetModel(pmZeb105SL200);
+    Driver = owned.get();
     label.SetThPrinter(std::move(owned));
   }
 
