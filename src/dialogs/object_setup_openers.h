@@ -10,6 +10,6 @@ struct TSetupLabelFacts;
 // The label window's size and colour support as the dialogs need them (none without a window).
 TSetupLabelFacts SetupLabelFactsOf(const TMDIChild* window);
 
-// Registers the dialogs of the kinds built so far: rectangles, lines, printer-font texts and counters, and date/time
-// texts.
+// Registers the dialogs of the kinds built so far: rectangles, lines, printer-font texts and counters, date/time
+// texts, and barcodes and RFID tags.
 void RegisterObjectSetupDialogs(TDesignerDialogs& dialogs);
