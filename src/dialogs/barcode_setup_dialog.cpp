@@ -314,6 +314,7 @@ TBarCodeSetupDlg::TBarCodeSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   connect(cboxDatabarType, &QComboBox::activated, this, &TBarCodeSetupDlg::cboxDatabarTypeChange);
   connect(cboxDatabarRowSize, &QComboBox::activated, this, &TBarCodeSetupDlg::cboxDatabarRowSizeChange);
   connect(cbQRErrLevel, &QComboBox::activated, this, &TBarCodeSetupDlg::cbQRErrLevelChange);
+  connect(cbQREncoding, &QComboBox::activated, this, [this] { FQREncodingChosen = true; });
   connect(CheckLength, &QGroupBox::clicked, this, &TBarCodeSetupDlg::CheckLengthClick);
   connect(MaxTextLengthEdit, &QLineEdit::editingFinished, this, [this] {
     if (CheckLength->isChecked()) KindCBoxChange();
@@ -405,6 +406,7 @@ bool TBarCodeSetupDlg::VelkaCounter() const {
 
 void TBarCodeSetupDlg::ShowFields() {
   FShowing = true;
+  FQREncodingChosen = false;
   ClientChanges.clear();
   const QSignalBlocker valueQuiet(ValueEdit);
   NameEdit->setText(OrgObjName);
@@ -1033,7 +1035,9 @@ void TBarCodeSetupDlg::WriteFields() {
   // 12-13.
   EBarCode->SetSaveToComaFile(SaveToComaFileChBox->isChecked());
   EBarCode->SetQRCodeErrCorrectionLevel(static_cast<TQRCodeECLevel>(SelectedValue(cbQRErrLevel, qrecLEVEL_Q)));
-  EBarCode->SetQRCodeEncoding(static_cast<TQRCodeEncoding>(SelectedValue(cbQREncoding, qreAUTO)));
+  // A character set the list does not show (automatic with Shift JIS) stays unless one is picked.
+  if (FQREncodingChosen || cbQREncoding->findData(EBarCode->GetQRCodeEncoding()) >= 0)
+    EBarCode->SetQRCodeEncoding(static_cast<TQRCodeEncoding>(SelectedValue(cbQREncoding, qreAUTO)));
   if (EKind == bcDatabar) {
     EBarCode->SetDatabarCodeType(static_cast<TDataBarType>(SelectedValue(cboxDatabarType, dbtGS1Omnidir)));
     bool ok = false;

@@ -190,6 +190,7 @@ class TBarCodeSetupDlg : public TSetupDialog {
   QLabel* FMaxLbl = nullptr;
   QLabel* FMinLbl = nullptr;
   QLabel* FNoteLbl = nullptr;
-  int FOffListKind = -1;  // a kind the list shows only for this code
-  bool FShowing = false;  // the show is filling the controls
+  int FOffListKind = -1;           // a kind the list shows only for this code
+  bool FShowing = false;           // the show is filling the controls
+  bool FQREncodingChosen = false;  // the user picked a QR character set
 };

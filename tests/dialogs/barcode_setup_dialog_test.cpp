@@ -213,6 +213,16 @@ TEST(BarcodeSetupDialog, QRCodeWithNoErrorLevelChosenIsWrittenWithLevelQ) {
     Click(dialog.OKBtn);
   });
   EXPECT_EQ(env.Barcode("Qr")->GetQRCodeErrCorrectionLevel(), qrecLEVEL_Q);
+
+  // A character set the list does not show is kept; one picked is written.
+  env.Barcode("Qr")->SetQRCodeEncoding(qreAUTO_SW);
+  env.Edit("Qr", [](TBarCodeSetupDlg& dialog) { Click(dialog.OKBtn); });
+  EXPECT_EQ(env.Barcode("Qr")->GetQRCodeEncoding(), qreAUTO_SW);
+  env.Edit("Qr", [](TBarCodeSetupDlg& dialog) {
+    Choose(dialog.cbQREncoding, dialog.cbQREncoding->findData(qreBYTE));
+    Click(dialog.OKBtn);
+  });
+  EXPECT_EQ(env.Barcode("Qr")->GetQRCodeEncoding(), qreBYTE);
 }
 
 TEST(BarcodeSetupDialog, AKindTheListDoesNotOfferIsShownAndKept) {

@@ -8,9 +8,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include "app/string_list.h"
+#include "dialogs/advanced_barcode_setup_dialog.h"
 #include "dialogs/datamatrix_data_form.h"
+#include "dialogs/ean128_form.h"
+#include "dialogs/ean13_var_form.h"
+#include "dialogs/linked_with_form.h"
 #include "dialogs/pdf417_properties_form.h"
 #include "dialogs/rfid_data_form.h"
 #include "model/barcode_model.h"
@@ -291,5 +297,61 @@ TEST(BarcodeSubDialogs, CancelAfterEditsInEverySubDialogLeavesTheSavedLabelByteF
                              });
     Click(dialog.CancelBtn);
   });
+  // The identifier editor with a value link, the joined value and the EAN-13 variable measure.
+  env.Edit("Code128", [](TBarCodeSetupDlg& dialog) {
+    ChooseKind(dialog, bcEAN128);
+    WithModal<TEAN128Form>([&] { Click(dialog.EAN128Btn); },
+                           [](TEAN128Form& form) {
+                             form.PageControl->setCurrentIndex(0);
+                             Click(form.CheckBoxes[iz01]);
+                             WithModal<TLinkedWithForm>(
+                                 [&] { Click(form.SourceButtons[iz01]); },
+                                 [](TLinkedWithForm& links) {
+                                   links.Rows[0].ComboBox->setCurrentIndex(links.Rows[0].ComboBox->findText("Serial"));
+                                   Ok(links);
+                                 });
+                             Ok(form);
+                           });
+    WithModal<TAdvancedBarCodeSetupDlg>([&] { Click(dialog.AdvancedBtn); },
+                                        [](TAdvancedBarCodeSetupDlg& form) {
+                                          form.Sources[0]->setCurrentIndex(form.Sources[0]->findText("Title"));
+                                          Ok(form);
+                                        });
+    Click(dialog.CancelBtn);
+  });
+  env.Edit("Ean13", [](TBarCodeSetupDlg& dialog) {
+    ChooseKind(dialog, bcEAN13Var);
+    ASSERT_TRUE(dialog.EAN13VarBtn->isVisible());  // not a TEC printer: the places, not the edit
+    WithModal<TEAN13VarForm>([&] { Click(dialog.EAN13VarBtn); },
+                             [](TEAN13VarForm& form) {
+                               Type(form.QuantityPriceEdit, "00990");
+                               Ok(form);
+                             });
+    EXPECT_EQ(dialog.ValueEdit->text().mid(7, 5), "00990");
+    Click(dialog.CancelBtn);
+  });
   EXPECT_EQ(save("after.vlx"), before);
+  EXPECT_EQ(env.Object("Serial")->ObiektModel()->Clients().Count(), 0);
+  EXPECT_EQ(env.Object("Title")->ObiektModel()->Clients().Count(), 0);
+}
+
+TEST(BarcodeSetupDialog, ACustomerCounterTakesDigitsOnlyAndExactlyItsLength) {
+  TBarcodeDialogEnv env;
+  env.Edit("Code128", [&](TBarCodeSetupDlg& dialog) {
+    EXPECT_EQ(dialog.VelkaCounterName, "NumerVelka");
+    Type(dialog.NameEdit, "Box_numervelka_2");
+    ASSERT_TRUE(dialog.VelkaCounter());
+    dialog.CheckLength->setChecked(true);
+    Type(dialog.MaxTextLengthEdit, "6");
+    emit dialog.CheckLength->clicked(true);
+    Type(dialog.ValueEdit, "12a3");
+    EXPECT_EQ(dialog.ValueEdit->text(), "123");
+    Click(dialog.OKBtn);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(env.Boxes.Asked.size(), 1);
+    Type(dialog.ValueEdit, "123456");
+    Click(dialog.OKBtn);
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  EXPECT_EQ(env.Object("Box_numervelka_2")->GetText(), "123456");
 }
