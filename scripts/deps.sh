@@ -18,7 +18,7 @@ PACKAGES=(
   # a private print spooler for the raw-queue port tests
   cups-daemon cups-client
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils python3-stdnum
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
   # reads the Unicode-range bits of fonts for the special symbol chooser's tests

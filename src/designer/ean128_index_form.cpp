@@ -104,10 +104,14 @@ QStringList TEAN128IndexForm::Items() const {
 }
 
 QStringList AIOrderItems(const ATIZ& table) {
+  // Every numbered identifier, also above 15 (a tick after untick numbers past the last),
+  // so that a new order brings it back to 1..n.
+  std::vector<int> numbered;
+  for (int i = 0; i < AICount; ++i)
+    if (table[i].Index > 0) numbered.push_back(i);
+  std::stable_sort(numbered.begin(), numbered.end(), [&](int a, int b) { return table[a].Index < table[b].Index; });
   QStringList items;
-  for (int order = 1; order <= 15; ++order)
-    for (int i = 0; i < AICount; ++i)
-      if (table[i].Index == order) items << QStringLiteral("IZ") + AIList().at(i);
+  for (const int i : numbered) items << QStringLiteral("IZ") + AIList().at(i);
   return items;
 }
 

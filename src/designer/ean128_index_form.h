@@ -56,8 +56,8 @@ class TEAN128IndexForm : public TLocalizedForm {
   void MoveSelected(int to);
 };
 
-// The identifiers of a table with the order numbers 1 to 15, as "IZ" + code, by number
-// (identifiers sharing a number in their table order); higher numbers are not listed.
+// The identifiers of a table with an order number, as "IZ" + code, by number (identifiers
+// sharing a number in their table order).
 QStringList AIOrderItems(const ATIZ& table);
 // Every listed identifier takes its position in the list plus one as its order number;
 // identifiers not listed keep theirs, unknown texts are skipped.

@@ -7,6 +7,7 @@
 #include "designer/designer_dialogs.h"
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
+#include "dialogs/barcode_setup_opener.h"
 #include "dialogs/date_time_setup_dialog.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
@@ -476,4 +477,5 @@ void RegisterObjectSetupDialogs(TDesignerDialogs& dialogs) {
   dialogs.RegisterObjectSetup(TObjectSetupKind::TextTT, [&dialogs](const TDesignerDialogContext& context) {
     return SetupTextTT(dialogs, context);
   });
+  RegisterBarcodeSetupDialog(dialogs);
 }

@@ -11,5 +11,5 @@ struct TSetupLabelFacts;
 TSetupLabelFacts SetupLabelFactsOf(const TMDIChild* window);
 
 // Registers the dialogs of the kinds built so far: rectangles, lines, printer-font texts and counters, date/time
-// texts, and TrueType and rich texts.
+// texts, TrueType and rich texts, barcodes and RFID tags.
 void RegisterObjectSetupDialogs(TDesignerDialogs& dialogs);

@@ -209,17 +209,17 @@ TEST(OrderListForm, IdentifiersAreListedByOrderNumberAndTakeTheirNewPositions) {
   table[IndexOfAI("IZ10")].Index = 1;
   table[IndexOfAI("IZ01")].Index = 2;
   table[IndexOfAI("IZ17")].Index = 3;
-  table[IndexOfAI("IZ21")].Index = 16;  // beyond the list: neither shown nor renumbered
+  table[IndexOfAI("IZ21")].Index = 16;  // numbered past 15 by ticks and unticks: listed, renumbered
   TEAN128IndexForm form;
   form.ListBox->addItems(AIOrderItems(table));
-  EXPECT_EQ(form.Items(), (QStringList{"IZ10", "IZ01", "IZ17"}));
+  EXPECT_EQ(form.Items(), (QStringList{"IZ10", "IZ01", "IZ17", "IZ21"}));
   form.ListBox->setCurrentRow(2);
   form.TopBtnClick();
   ApplyAIOrder(table, form.Items());
   EXPECT_EQ(table[IndexOfAI("IZ17")].Index, 1);
   EXPECT_EQ(table[IndexOfAI("IZ10")].Index, 2);
   EXPECT_EQ(table[IndexOfAI("IZ01")].Index, 3);
-  EXPECT_EQ(table[IndexOfAI("IZ21")].Index, 16);
+  EXPECT_EQ(table[IndexOfAI("IZ21")].Index, 4);
 }
 
 // ---- The inspector ----
