@@ -137,6 +137,8 @@ bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const
   // owner.
   if (OpenCommandLineLabel(mainForm, look) && !lineToShow.isEmpty())
     FillActiveLabelFromRecord(mainForm, lineToShow, parWithLabel);
+  // The printer monitor and the print button, as the settings ask.
+  mainForm.StartDevices();
   return true;
 }
 
