@@ -1,5 +1,7 @@
 #include "startup/startup.h"
 
+#include "printers/ui/no_printer_connection_form.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
@@ -46,6 +48,7 @@ void InitializeModules() {
   InstallIniChoiceHandler();
   InstallRestartHandler();
   InstallPeelOffWaitHandler();
+  InstallNoPrinterConnectionWindow();  // a stalled port write asks whether to keep trying
   RegisterBasicModelKinds();
   RegisterBarcodeModelKind();
   RegisterTextTTModelKind();
