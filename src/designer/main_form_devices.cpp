@@ -18,7 +18,7 @@ void TMainForm::StartPrintButtonWatcher(const QString& port, std::function<std::
     if (TMyApplication* app = MyApplication()) app->SaveToErrorLog(line);
   };
   StartWeightThread(FPrintButtonThread, std::move(settings));
-  if (!FPrintButtonThread->PortOpened())
+  if (FPrintButtonThread->PortBusy())
     Dialogs().MessageBox(this, {GetLangText("strWarning"), GetLangText("strPrintButtonPortBusy") + ": " + port,
                                 TMsgIcon::Warning, mbOK, mrOk});
 }

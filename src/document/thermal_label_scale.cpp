@@ -1,4 +1,6 @@
-// The label's scale binding: its scale thread and where the weights go.
+// The label's scale binding: its scale thread and where the weights go. A scale port another
+// program holds is told in a box; one that is missing or refused otherwise only in the log, so
+// a label saved with weighing on opens without a box on a computer without its scale.
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "document/scales/print_weight.h"
@@ -26,7 +28,7 @@ void TThermalLabel::ChangeWeightThread(bool notStartWeighing) {
   };
   settings.Log = [this](const QString& line) { SaveToErrorLog(line); };
   StartWeightThread(FWeightThread, std::move(settings));
-  if (!FWeightThread->PortOpened())
+  if (FWeightThread->PortBusy())
     FProcMessageBox(
         GetLangText(QStringLiteral("strWarning")),
         GetLangText(QStringLiteral("strScalePortBusy")) + QStringLiteral(": ") + FWeightThread->Settings().Port, 48);

@@ -21,6 +21,7 @@ class TSerialModemLines : public IModemLines {
     if (!FPort.GetCommModemStatus(status)) return std::nullopt;
     return (status & MS_CTS_ON) != 0;
   }
+  int OpenError() const override { return FPort.LastError(); }
 
  private:
   TCommDevice FPort;

@@ -13,6 +13,8 @@ class IModemLines {
   virtual bool Open(const QString& device) = 0;
   // CTS now; none when the lines cannot be read.
   virtual std::optional<bool> Cts() = 0;
+  // errno of a failed Open (0 when none is known).
+  virtual int OpenError() const { return 0; }
 };
 
 // The real port: TCommDevice with the button's line settings (binary, DTR on as the

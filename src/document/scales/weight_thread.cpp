@@ -12,7 +12,9 @@
 #include <poll.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -75,7 +77,10 @@ class TWeightThread::TWorker {
     const QString device = DeviceOfPort(S.Port);
     switch (S.Kind) {
       case TTriggerKind::Scale: {
-        if (!FScale.Open(device, TCommDevice::OpenExisting)) return false;
+        if (!FScale.Open(device, TCommDevice::OpenExisting)) {
+          FOpenError = FScale.LastError();
+          return false;
+        }
         const TScaleLine line = TScaleLine::FromIni(*ReadOnlyIni(S.IniPath));
         FScale.SetCommState(line.Dcb);
         FScale.SetupComm(line.InBufSize, line.OutBufSize);
@@ -88,6 +93,7 @@ class TWeightThread::TWorker {
       case TTriggerKind::PrintButton:
         FLines = S.MakeModemLines ? S.MakeModemLines() : MakeSerialModemLines();
         if (!FLines->Open(device)) {
+          FOpenError = FLines->OpenError();
           FLines.reset();
           return false;
         }
@@ -98,6 +104,8 @@ class TWeightThread::TWorker {
     return false;
   }
   bool PortOpen() const { return S.Kind == TTriggerKind::Modbus || FScale.IsOpen() || FLines; }
+  // errno of the last failed open.
+  int OpenError() const { return FOpenError; }
 
   void Run() {
     while (!FStop.load()) {
@@ -233,6 +241,7 @@ class TWeightThread::TWorker {
   bool FButtonOn = false;
   bool FCoilOn = false;
   bool FModbusFailing = false;
+  int FOpenError = 0;
 };
 
 QString TWeightThread::DeviceOfPort(const QString& port) {
@@ -245,7 +254,11 @@ TWeightThread::TWeightThread(TTriggerSettings settings)
   FWorker = std::make_unique<TWorker>(FSettings, *FChannel, FStop);
   FPortOpened = FWorker->OpenPort();
   if (!FPortOpened) {
-    if (FSettings.Log) FSettings.Log(QStringLiteral("the port %1 cannot be opened").arg(FSettings.Port));
+    const int error = FWorker->OpenError();
+    FPortBusy = error == EBUSY || error == EWOULDBLOCK;
+    if (FSettings.Log)
+      FSettings.Log(QStringLiteral("the port %1 cannot be opened: %2")
+                        .arg(FSettings.Port, QString::fromLocal8Bit(std::strerror(error))));
   }
   FThread = std::thread([this] { FWorker->Run(); });
 }

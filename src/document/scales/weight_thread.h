@@ -22,8 +22,8 @@
 // most a log line, never a stuck thread.
 //
 // Made, stopped and destroyed on the user-interface thread. No widgets: a port that cannot be
-// opened is reported by PortOpened() for the caller to tell the user; the thread then tries to
-// open it again every second.
+// opened is logged and reported by PortOpened() and PortBusy() for the caller to tell the user;
+// the thread then tries to open it again every second.
 
 #include <QString>
 #include <atomic>
@@ -68,6 +68,9 @@ class TWeightThread {
   bool Running() const { return FThread.joinable(); }
   // The port opened at the start (always true for Modbus).
   bool PortOpened() const { return FPortOpened; }
+  // It did not open because another program holds it (the user is told); a port that is
+  // missing or refused otherwise is only logged.
+  bool PortBusy() const { return FPortBusy; }
   const TTriggerSettings& Settings() const { return FSettings; }
 
   // The device a scale or button port name reaches.
@@ -80,6 +83,7 @@ class TWeightThread {
   std::unique_ptr<TWorker> FWorker;
   std::atomic<bool> FStop{false};
   bool FPortOpened = false;
+  bool FPortBusy = false;
   std::thread FThread;
 };
 

@@ -102,6 +102,35 @@ TEST_F(ScaleThread, FramesOnComSevenPrintTheirWeightsThroughTheLabel) {
   EXPECT_FALSE(label->WeightThread());
 }
 
+TEST_F(ScaleThread, AScalePortAnotherProgramHoldsIsToldAMissingOneOnlyLogged) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString(pty.A, "COM8");
+  reg.WriteString(Folder + "/no-such-device", "COM9");
+  auto label = Open(LabelXml({Text(0, "WAGA", "0")}));
+  QStringList boxes;
+  label->SetProcMessageBox([&](const QString&, const QString& text, int) {
+    boxes << text;
+    return 1;
+  });
+  label->FWeighingConfig.FWeighing = true;
+  TCommDevice holder;  // another program
+  ASSERT_TRUE(holder.Open(pty.A, TCommDevice::OpenExisting));
+  label->FScalesPort = 8;
+  label->ChangeWeightThread(false);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].endsWith("COM8")) << boxes[0].toStdString();
+  label->FScalesPort = 9;
+  label->ChangeWeightThread(false);
+  EXPECT_EQ(boxes.size(), 1);
+  ASSERT_TRUE(label->WeightThread());
+  EXPECT_FALSE(label->WeightThread()->PortOpened());
+  EXPECT_TRUE(StopReturns([&] { label->ChangeWeightThread(true); }));
+}
+
 TEST_F(ScaleThread, AStopCancelsAHandOverThatHasNotRun) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
