@@ -143,7 +143,8 @@ class TMainForm : public QMainWindow {
 
   // ---- Devices (main_form_devices.cpp) ----
   // The print-button watcher on a port (COMn or a device path): each press prints the active
-  // label (ButtonPrint, designer/print_button.h). A port that cannot be opened is told once.
+  // label (ButtonPrint, designer/print_button.h). A port another program holds is told once,
+  // a missing one only logged.
   // lines: the button's modem lines (tests); empty: the serial port's.
   void StartPrintButtonWatcher(const QString& port, std::function<std::unique_ptr<IModemLines>()> lines = nullptr);
   TWeightThread* PrintButtonWatcher() const { return FPrintButtonThread.get(); }

@@ -228,9 +228,10 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // ---- Scale (thermal_label_scale.cpp, document/scales/) ----
   // Stops the label's scale thread and, unless notStartWeighing, starts it again when weighing
   // is on: on COM<FScalesPort> with [Scales] of the label's INI, each weight going to
-  // FProcWeight on the user-interface thread. A port that cannot be opened is told through the
-  // message-box callback (the thread keeps trying it). The label window calls this after a load
-  // and after the scale settings changed; the label stops the thread when it goes.
+  // FProcWeight on the user-interface thread. A port another program holds is told through the
+  // message-box callback, a missing one only logged (the thread keeps trying it). The label
+  // window calls this after a load and after the scale settings changed; the label stops the
+  // thread when it goes.
   void ChangeWeightThread(bool notStartWeighing);
   TWeightThread* WeightThread() const { return FWeightThread.get(); }
   // Each weight of the scale thread; PrintWeight (document/scales/print_weight.h) with its
