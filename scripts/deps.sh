@@ -19,6 +19,8 @@ PACKAGES=(
   cups-daemon cups-client
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils python3-stdnum
+  # a Modbus TCP server as the far end of the trigger thread's tests
+  python3-pymodbus python3-serial python3-serial-asyncio
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
   # reads the Unicode-range bits of fonts for the special symbol chooser's tests

@@ -1,5 +1,8 @@
 #include "designer/main_form.h"
 
+#include "document/scales/weight_thread.h"
+#include "printers/ui/monitor_form.h"
+
 #include <QActionGroup>
 #include <algorithm>
 #include <QCloseEvent>
@@ -103,6 +106,8 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
 
 TMainForm::~TMainForm() {
   FClosing = true;
+  // No press or poll reaches a window that is going.
+  StopDevices();
   // The frame outlives this part of the window: it must not call back into it.
   FMdiArea->viewport()->removeEventFilter(this);
   disconnect(FMdiArea, nullptr, this, nullptr);
@@ -486,6 +491,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
   }
   Guarded([this] { SavePlacement(); });
+  StopDevices();
   event->accept();
 }
 

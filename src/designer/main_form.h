@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <memory>
+#include <functional>
 
 #include "app/users/login.h"
 #include "designer/design_grid.h"
@@ -24,6 +25,9 @@ class QMenu;
 class QToolBar;
 class TMDIChild;
 class TMyIniFile;
+class TWeightThread;
+class TMonitorForm;
+class IModemLines;
 class IPrintPermission;
 class TDesignerPrinting;
 
@@ -134,6 +138,25 @@ class TMainForm : public QMainWindow {
   // and "repeat last label" ask it each time they run.
   void SetPrintPermission(const IPrintPermission* permission);
   TDesignerPrinting& Printing() const { return *FPrinting; }
+  // Runs a command; an error it raises is shown (and logged) instead of going further.
+  void Guarded(const std::function<void()>& command);
+
+  // ---- Devices (main_form_devices.cpp) ----
+  // The print-button watcher on a port (COMn or a device path): each press prints the active
+  // label (ButtonPrint, designer/print_button.h). A port another program holds is told once,
+  // a missing one only logged.
+  // lines: the button's modem lines (tests); empty: the serial port's.
+  void StartPrintButtonWatcher(const QString& port, std::function<std::unique_ptr<IModemLines>()> lines = nullptr);
+  TWeightThread* PrintButtonWatcher() const { return FPrintButtonThread.get(); }
+  // The printer status monitor's window, made and shown on first use; null before.
+  TMonitorForm* ShowPrinterMonitor();
+  TMonitorForm* PrinterMonitor() const { return FMonitorForm.get(); }
+  // The start-up's devices: the printer monitor with [Monitoring] Active, the print-button
+  // watcher with [PrintButton] Active on "COM" + [KestalonPrzycisk] Port when that section
+  // exists, else [PrintButton] Port (default "1").
+  void StartDevices();
+  // Stops the watcher and the monitor (the main window going).
+  void StopDevices();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -157,7 +180,6 @@ class TMainForm : public QMainWindow {
   // A command that runs a registered dialog.
   void ConnectDialog(const QString& actionName, TDesignerDialog kind);
   void RunDialog(TDesignerDialog kind);
-  void Guarded(const std::function<void()>& command);
   void DoZoom(int percent);
   void MarkZoom(double zoom);
   void ChooseTool(TDrawingTool tool);
@@ -184,4 +206,7 @@ class TMainForm : public QMainWindow {
 
   std::unique_ptr<TDesignerPrinting> FPrinting;
   void ConnectPrinting();
+
+  std::unique_ptr<TWeightThread> FPrintButtonThread;
+  std::unique_ptr<TMonitorForm> FMonitorForm;
 };

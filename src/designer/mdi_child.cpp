@@ -1,5 +1,7 @@
 #include "designer/mdi_child.h"
 
+#include "document/scales/print_weight.h"
+
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -187,6 +189,10 @@ void TMDIChild::SetCallbacks() {
     if (number >= 0 && number < ObjectCount()) FObjects[number]->Refresh();
   });
   FLabel.SetProcIncrementCountersAskValue([this](IThObjectModel* barcode) { return AskNewSSCC(barcode); });
+  // Each weight of the label's scale prints it; its errors are shown like a command's.
+  FLabel.FProcWeight = [this](const QString& weight, const QString& portData) {
+    FMainForm->Guarded([&] { PrintWeight(FLabel, weight, portData); });
+  };
   FLabel.SetProcMessageBox([this](const QString& header, const QString& body, int style) {
     return static_cast<int>(Dialogs().MessageBox(FMainForm, RequestOfStyle(header, body, style)));
   });
@@ -251,6 +257,8 @@ bool TMDIChild::Load(const QString& fileName, bool isOld, bool isTemplate, bool 
     FMainForm->UpdateMenuItems(this);
     RefreshCaption();
     if (MyApplication() && MyApplication()->UserLevel == ulPrinter) HideInvisibleObjects();
+    // A label bound to a scale prints each weight from here on.
+    if (!dontStartWeighing) FMainForm->Guarded([this] { FLabel.ChangeWeightThread(false); });
   }
   if (isTemplate) GiveTemporaryName();
   return loaded;

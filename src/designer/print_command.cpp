@@ -30,6 +30,7 @@
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
 
 namespace {
@@ -66,49 +67,6 @@ class TRefreshLock {
   int FHeld = 0;
 };
 
-// The printer's port and batch as one print uses them. Leaving the scope finishes an open
-// batch, closes the port and ends a print to a file, also when the print failed: the error
-// of the print is the one the user learns about.
-class TPrinterSession {
- public:
-  explicit TPrinterSession(TThermalPrinter& printer) : FPrinter(printer) {}
-  ~TPrinterSession() {
-    try {
-      FinishBatch();
-    } catch (...) {
-    }
-    try {
-      Close();
-    } catch (...) {
-    }
-  }
-  TPrinterSession(const TPrinterSession&) = delete;
-  TPrinterSession& operator=(const TPrinterSession&) = delete;
-  void Open() {
-    FOpened = true;  // a port that failed half-way is closed too
-    FPrinter.OpenPort();
-  }
-  void StartBatch() {
-    FPrinter.StartBatch();
-    FBatch = true;
-  }
-  void FinishBatch() {
-    if (!FBatch) return;
-    FBatch = false;
-    FPrinter.FinishBatch();
-  }
-  void Close() {
-    if (!FOpened && !FPrinter.PortOpen()) return;
-    FOpened = false;
-    FPrinter.ClosePort();
-  }
-
- private:
-  TThermalPrinter& FPrinter;
-  bool FOpened = false;
-  bool FBatch = false;
-};
-
 // A value of the label put back when the command ends.
 template <typename T>
 class TKeptValue {
@@ -132,14 +90,18 @@ std::uint16_t MaxColorIndex(const TThermalLabel& label) {
 // One run of the print command.
 class TPrintCommand {
  public:
-  TPrintCommand(TMainForm& mainForm, TMDIChild& window, IPrintQuestions& questions, TPrintDialogValues& values)
+  // unattended: the answers come from a program, not from the user: the label keeps its
+  // print settings and its record range, and the copies are the answered ones.
+  TPrintCommand(TMainForm& mainForm, TMDIChild& window, IPrintQuestions& questions, TPrintDialogValues& values,
+                bool unattended = false)
       : FMainForm(mainForm),
         FWindow(window),
         FQuestions(questions),
         V(values),
         L(window.ThermalLabel()),
         FIni(window.IniFile()),
-        FRefresh(window) {}
+        FRefresh(window),
+        FUnattended(unattended) {}
 
   TPrintOutcome Run();
 
@@ -168,6 +130,7 @@ class TPrintCommand {
   TThermalLabel& L;
   TMyIniFile* FIni;
   TRefreshLock FRefresh;
+  bool FUnattended;
   QList<int> FSelectedRows;
 };
 
@@ -316,7 +279,7 @@ bool TPrintCommand::AskWindows() {
       }
       if (last == pwOk) {
         ChoicesFromDialog();
-        SavePrintSettings(FWindow, V);
+        if (!FUnattended) SavePrintSettings(FWindow, V);
       }
       // Back without a window before it has nowhere to go: the dialog shows again.
     } while (last != pwOk && asked != pwNothingToAsk);
@@ -425,7 +388,7 @@ void TPrintCommand::Print(TThermalPrinter& printer) {
     if (V.SendConstantBitmaps) run.SendLabelBitmaps(1, true, V.ToFlash, 0);
     session.StartBatch();
     // Copies in sets: each copy a job of its own with the whole quantity.
-    const int copies = std::max(1, L.FPrintCopies);
+    const int copies = std::max(1, FUnattended ? V.Copies : L.FPrintCopies);
     const int jobs = V.CopiesInSets ? copies : 1;
     request.DesiredCopies = V.CopiesInSets ? 1 : copies;
     for (int job = 0; job < jobs; ++job) run.Print(request);
@@ -450,6 +413,15 @@ TPrintOutcome TPrintCommand::Run() {
   TThermalPrinter* printer = L.ThPrinter();
   if (!printer) throw EMyException(GetLangText("strPrinterModelHasNoDriver"));
   TKeptValue<bool> kit(L.FActiveKit);
+  // An unattended print leaves the label's record range as the user set it.
+  const TRecordsRange keptRange = L.FRecordsRange;
+  struct TRestoreRange {
+    TPrintCommand& C;
+    TRecordsRange Range;
+    ~TRestoreRange() {
+      if (C.FUnattended) C.L.FRecordsRange = Range;
+    }
+  } restoreRange{*this, keptRange};
   L.UpdateGlobalCounters();
   FillDialogValues();
   if (!AskWindows()) return TPrintOutcome::Cancelled;
@@ -518,6 +490,27 @@ std::optional<TFlashNameAnswer> TDialogPrintQuestions::AskFlashName(TMDIChild& w
   return answer;
 }
 
+// ---- Answers given by a program ----
+
+int TGivenPrintAnswers::AskForValues(TMDIChild&, bool, bool& askBeforeEachLabel) {
+  askBeforeEachLabel = false;
+  return pwNothingToAsk;
+}
+
+int TGivenPrintAnswers::ShowPrintDialog(TMDIChild&, TPrintDialogValues& values) {
+  values.Quantity = std::max(1, FAnswers.Quantity);
+  values.Copies = std::max(1, FAnswers.Copies);
+  values.CopiesInSets = false;
+  values.RecordsRange = FAnswers.RecordsRange;
+  values.SendBitmaps = FAnswers.SendBitmaps;
+  values.SendConstantBitmaps = false;
+  values.ToFlash = false;
+  values.PrintToFile = false;
+  values.EmptyLabelAfterPrint = false;
+  values.ColorIndex = AllColours;
+  return pwOk;
+}
+
 // ---- The main window's printing ----
 
 TDesignerPrinting::TDesignerPrinting(TMainForm& mainForm)
@@ -535,6 +528,14 @@ TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
   // A printing user's after-print action (log out, or end the program) follows a print.
   if (outcome == TPrintOutcome::Printed) FMainForm.UserPrinted();
   return outcome;
+}
+
+TPrintOutcome TDesignerPrinting::PrintWithoutWindows(TMDIChild& window, const TUnattendedPrint& answers) {
+  if (!MayPrint()) return TPrintOutcome::NotPermitted;
+  TGivenPrintAnswers questions(answers);
+  // The user's print-dialog values stay as the user left them.
+  TPrintDialogValues values = FValues;
+  return TPrintCommand(FMainForm, window, questions, values, true).Run();
 }
 
 TPrintOutcome TDesignerPrinting::RepeatLastLabel(TMDIChild& window) {

@@ -41,6 +41,42 @@ class TDialogPrintQuestions : public IPrintQuestions {
   TDesignerDialogs& FDialogs;
 };
 
+// ---- Printing without windows ----
+//
+// The entry for everything that prints a label of a window without asking the user: the print
+// button, and the printer setup and database layers that print on their own. It runs the very
+// print command the menu runs (the print permission, the label's checks, the global counters,
+// the job name, the TPCL object order, the spooler check and the port session stay the
+// command's), with the answers the print dialog would have given taken from TUnattendedPrint.
+// The label keeps its stored print settings and record range; the user's print-dialog values
+// are not touched. Errors raise as they do from the print command.
+
+// What the print dialog would have answered.
+struct TUnattendedPrint {
+  int Quantity = 1;
+  int Copies = 1;
+  TRecordsRange RecordsRange = rrCurrent;
+  bool SendBitmaps = true;  // the label's graphics go with the job
+};
+
+// IPrintQuestions that answers from given values and shows nothing: no record choice, nothing
+// asked before printing, the print dialog's answers from TUnattendedPrint, no graphics name
+// and no printer-memory name (a print without windows never stores in printer memory).
+class TGivenPrintAnswers : public IPrintQuestions {
+ public:
+  explicit TGivenPrintAnswers(const TUnattendedPrint& answers) : FAnswers(answers) {}
+
+  bool HasRecordChoice() const override { return false; }
+  int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwCancel; }
+  int AskForValues(TMDIChild& window, bool withBack, bool& askBeforeEachLabel) override;
+  int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override;
+  bool ChooseGraphicsOutputName(TMDIChild&, TGraphicsFilename&, QString&) override { return false; }
+  std::optional<TFlashNameAnswer> AskFlashName(TMDIChild&, const QString&, bool) override { return std::nullopt; }
+
+ private:
+  TUnattendedPrint FAnswers;
+};
+
 // The printing of the main window: one per main window, keeping the print dialog's values
 // for the whole run of the program.
 class TDesignerPrinting {
@@ -58,6 +94,8 @@ class TDesignerPrinting {
 
   // The print command on the label of window.
   TPrintOutcome Print(TMDIChild& window);
+  // The print command without windows (see TUnattendedPrint above).
+  TPrintOutcome PrintWithoutWindows(TMDIChild& window, const TUnattendedPrint& answers);
   // Asks the label's printer to print its last label again.
   TPrintOutcome RepeatLastLabel(TMDIChild& window);
 

@@ -1,5 +1,7 @@
 #include "document/thermal_label.h"
 
+#include "document/scales/weight_thread.h"
+
 #include "base/delphi_rtl.h"
 #include "app/program_settings.h"
 #include "base/resolutions.h"
@@ -122,6 +124,8 @@ void TThermalLabel::ReadIniDefaults() {
 }
 
 TThermalLabel::~TThermalLabel() {
+  // No weight reaches a label that is going.
+  StopWeightThread(FWeightThread);
   // Ports opened by formulas close before anything else goes.
   FPortHandles.CloseAllPorts();
   // The evaluator's query reads through the database connection: it goes first.

@@ -28,6 +28,7 @@ class IProgramSettings;
 class TArtFormula;
 class TLabelDatabase;
 class TMyIniFile;
+class TWeightThread;
 
 class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public IFormulaLabel {
  public:
@@ -169,6 +170,10 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // Asked before a temporary printer is made on a file path named by the label file;
   // AskPortFileConsent unless replaced.
   void SetPortFileConsent(TPortFileConsent consent);
+  // The consent itself (AskPortFileConsent when none was set); the weight file asks it too.
+  TPortFileConsent PortFileConsent() const {
+    return FPortFileConsent ? FPortFileConsent : TPortFileConsent(AskPortFileConsent);
+  }
   // The defined printer of the label (not owned); null before a binding.
   TPrinterInfo* FPrinterInfoObj = nullptr;
   // The model stored in the file last read.
@@ -219,6 +224,19 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
 
   // Writes a diagnostic line ("[Label n] " in front when ThreadID is set) to the error log.
   void SaveToErrorLog(const QString& message, const QString& fileName = QString()) override;
+
+  // ---- Scale (thermal_label_scale.cpp, document/scales/) ----
+  // Stops the label's scale thread and, unless notStartWeighing, starts it again when weighing
+  // is on: on COM<FScalesPort> with [Scales] of the label's INI, each weight going to
+  // FProcWeight on the user-interface thread. A port another program holds is told through the
+  // message-box callback, a missing one only logged (the thread keeps trying it). The label
+  // window calls this after a load and after the scale settings changed; the label stops the
+  // thread when it goes.
+  void ChangeWeightThread(bool notStartWeighing);
+  TWeightThread* WeightThread() const { return FWeightThread.get(); }
+  // Each weight of the scale thread; PrintWeight (document/scales/print_weight.h) with its
+  // errors logged unless replaced (the label window shows them).
+  std::function<void(const QString& weight, const QString& portData)> FProcWeight;
 
   // ---- Callbacks ----
   void SetFormSelectTable(TProcFormSelectTable value);
@@ -357,6 +375,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   bool FSideEffectsAllowed = false;
   std::unique_ptr<TLabelDatabase> FDatabase;
   int FRememberedRecNo = 0;  // RememberTablePosition
+  // Stopped first by the destructor: no hand-over reaches a label that is going.
+  std::unique_ptr<TWeightThread> FWeightThread;
 
   std::unique_ptr<TPrintOutOffset> FPrintOutOffset;
   std::unique_ptr<TColumnOffset> FColumnOffset;

@@ -32,6 +32,7 @@ struct TWeighingConfig {
   double FLowerThreshold = 0;
   bool FPrintAfterCheck = true;
   int FLabelsNumber = 1;
+  int FLabelCopies = 1;  // copies of each weighed label (not kept in the label file)
 };
 
 // The file the weight is written to: the one set, else "wagi.dat" in the program folder. The

@@ -1,5 +1,7 @@
 #include "startup/startup.h"
 
+#include "printers/ui/no_printer_connection_form.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFileInfo>
@@ -50,6 +52,7 @@ void InitializeModules() {
   InstallIniChoiceHandler();
   InstallRestartHandler();
   InstallPeelOffWaitHandler();
+  InstallNoPrinterConnectionWindow();  // a stalled port write asks whether to keep trying
   RegisterBasicModelKinds();
   RegisterBarcodeModelKind();
   RegisterTextTTModelKind();
@@ -149,6 +152,8 @@ bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const
   // owner.
   if (OpenCommandLineLabel(mainForm, look) && !lineToShow.isEmpty())
     FillActiveLabelFromRecord(mainForm, lineToShow, parWithLabel);
+  // The printer monitor and the print button, as the settings ask.
+  mainForm.StartDevices();
   return true;
 }
 

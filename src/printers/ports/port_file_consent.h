@@ -13,9 +13,10 @@
 #include <vector>
 
 enum class TPortFileEffect {
-  None,       // not a file port, or a device that is only written
-  Creates,    // the file does not exist yet
-  Overwrites  // an existing file would be truncated
+  None,        // not a file port, or a device that is only written
+  Creates,     // the file does not exist yet
+  Overwrites,  // an existing file would be truncated
+  Appends      // lines are added to the file (a weight file a label names); never a port's effect
 };
 
 // What opening the port would do to the file system.

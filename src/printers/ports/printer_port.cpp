@@ -120,9 +120,11 @@ void TPrinterPort::OpenPort() {
       FChunkSize = ParallelChunkSize;
       break;
     case TPortKind::Serial:
+      FSerialGuard.emplace(FAddress.Path);  // "port busy" while the monitor keeps polling it
       if (!OpenCOMDevice(FHandle, FAddress.Path, BaudRate, std::uint8_t(ByteSize), std::uint8_t(Parity),
                          SerialDefaultFlags, IniFile)) {
         ClosePortHandle(FHandle);
+        FSerialGuard.reset();
         throw EMyException(CannotOpenPortText(FPortName));
       }
       FChunkSize = SerialChunkSize(IniFile);
@@ -166,6 +168,7 @@ void TPrinterPort::ClosePort() {
       break;
     default:
       ClosePortHandle(FHandle);
+      FSerialGuard.reset();
       break;
   }
 }

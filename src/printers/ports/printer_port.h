@@ -8,18 +8,22 @@
 // name, "!"; a missing CUPS queue "strUSBPrinterNotFound"; a network printer that does
 // not answer the fixed network text); a failed write raises EPortWriteError
 // ("strNoPrinterConnection") with the count that really went out, and closes the port.
+// While a serial device is open the port holds its lock (printers/ports/serial_port_lock.h),
+// so the printer status monitor never polls in the middle of a job.
 // User-interface thread.
 
 #include "base/my_exception.h"
 #include "platform/serial_port.h"
 #include "printers/ports/comm.h"
 #include "printers/ports/port_name.h"
+#include "printers/ports/serial_port_lock.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TMyIniFile;
 class TTCPPort;
@@ -120,5 +124,6 @@ class TPrinterPort {
   TPortHandle FHandle;
   std::unique_ptr<TTCPPort> FTCPPort;  // made on the first network open, reused afterwards
   std::unique_ptr<TCupsRawJob> FJob;
+  std::optional<TSerialPortGuard> FSerialGuard;  // held from a serial open to its close
   std::uint32_t FChunkSize = FileChunkSize;
 };

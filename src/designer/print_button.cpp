@@ -1,0 +1,27 @@
+#include "designer/print_button.h"
+
+#include "app/my_ini_file.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "document/thermal_label.h"
+#include "printers/printer_models.h"
+
+int PrintButtonQuantity(const TMyIniFile* ini) {
+  if (!ini) return 1;
+  const QString legacy = QStringLiteral("KestalonPrzycisk");
+  if (ini->SectionExists(legacy)) return ini->ReadInteger(legacy, QStringLiteral("LiczbaEtykiet"), 1);
+  return ini->ReadInteger(QStringLiteral("PrintButton"), QStringLiteral("LabelsQuantity"), 1);
+}
+
+TPrintOutcome ButtonPrint(TMainForm& mainForm) {
+  TMDIChild* window = mainForm.ActiveLabel();
+  if (!window || !window->ThPrinter()) return TPrintOutcome::Cancelled;
+  if (TecModels.Contains(window->ThermalLabel().FPrinter) && !mainForm.LabelSentToPrinter)
+    return TPrintOutcome::Cancelled;
+  TUnattendedPrint answers;
+  answers.Quantity = PrintButtonQuantity(mainForm.GetIniFile());
+  answers.Copies = 1;
+  answers.RecordsRange = rrCurrent;
+  answers.SendBitmaps = true;
+  return mainForm.Printing().PrintWithoutWindows(*window, answers);
+}

@@ -1,0 +1,136 @@
+// A press of the hardware print button, from its watcher thread to the job on the printer's
+// port: the configured quantity of the current record with one copy, nothing while CTS only
+// goes off, nothing for a user who may not print; the label keeps its own print settings.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+
+#include "app/my_ini_file.h"
+#include "designer/mdi_child.h"
+#include "designer/print_button.h"
+#include "designer/print_command.h"
+#include "document/scales/modem_lines.h"
+#include "document/scales/weight_thread.h"
+#include "document/thermal_label.h"
+#include "printers/drivers/zpl/zebra_printer.h"
+#include "support/designer_test_env.h"
+#include "support/test_env.h"
+
+namespace {
+
+constexpr int kHangGuardMs = 60000;
+
+template <typename F>
+bool ServeUntil(F done) {
+  QDeadlineTimer deadline(kHangGuardMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  return true;
+}
+// Serves hand-overs for a while: long enough for several polls of the button.
+void ServeFor(int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+}
+
+class TFakeLines : public IModemLines {
+ public:
+  explicit TFakeLines(std::shared_ptr<std::atomic<bool>> cts) : FCts(std::move(cts)) {}
+  bool Open(const QString&) override { return true; }
+  std::optional<bool> Cts() override { return FCts->load(); }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> FCts;
+};
+
+class TSwitchablePermission : public IPrintPermission {
+ public:
+  bool Allowed = true;
+  bool MayPrint() const override { return Allowed; }
+};
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList PqLines(const QByteArray& job) {
+  QStringList lines;
+  static const QRegularExpression pq(QStringLiteral(R"(\^PQ[0-9,]+,Y)"));
+  for (auto it = pq.globalMatch(QString::fromLatin1(job)); it.hasNext();) lines << it.next().captured(0);
+  return lines;
+}
+
+TEST(PrintButton, EachPressPrintsTheConfiguredQuantityOfTheCurrentRecord) {
+  TDesignerUnderTest designer;
+  const QString folder = TestEnv::FreshFolder("PrintButtonPress");
+  const QString port = folder + "/job.prn";
+  const QString file = folder + "/label.xml";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+        "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Columns>1</Columns>"
+        "<NoOfCopies>4</NoOfCopies><Components><Count>1</Count><Component><Type>3</Type><ID>0</ID>"
+        "<LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM><HeightMM>40</HeightMM>"
+        "<ObjectName>Title</ObjectName><Text>shelf</Text><Font>2</Font></Component></Components></Verolant>");
+  }
+  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_TRUE(window);
+  TThermalLabel& label = window->ThermalLabel();
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+  const int copiesKept = label.FPrintCopies;
+
+  TMyIniFile* ini = designer.MainForm->GetIniFile();
+  ASSERT_TRUE(ini);
+  ini->EraseSection("KestalonPrzycisk");
+  ini->WriteInteger("PrintButton", "LabelsQuantity", 3);
+  EXPECT_EQ(PrintButtonQuantity(ini), 3);
+
+  auto cts = std::make_shared<std::atomic<bool>>(false);
+  designer.MainForm->StartPrintButtonWatcher("COM2", [cts] { return std::make_unique<TFakeLines>(cts); });
+  ASSERT_TRUE(designer.MainForm->PrintButtonWatcher());
+  ServeFor(500);
+  cts->store(true);
+  ASSERT_TRUE(ServeUntil([&] { return !PqLines(ReadBytes(port)).isEmpty(); }));
+  EXPECT_EQ(PqLines(ReadBytes(port)), QStringList{"^PQ3,0,1,Y"});
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join("; ").toStdString();
+  EXPECT_EQ(label.FPrintCopies, copiesKept);
+
+  // Off prints nothing; a user who may not print prints nothing when it goes on again.
+  QFile::remove(port);
+  cts->store(false);
+  ServeFor(600);
+  EXPECT_FALSE(QFile::exists(port));
+  TSwitchablePermission permission;
+  permission.Allowed = false;
+  designer.MainForm->SetPrintPermission(&permission);
+  cts->store(true);
+  ServeFor(600);
+  EXPECT_FALSE(QFile::exists(port));
+  designer.MainForm->StopDevices();
+  EXPECT_FALSE(designer.MainForm->PrintButtonWatcher());
+  designer.MainForm->SetPrintPermission(nullptr);
+
+  // The legacy section's count wins when it exists.
+  ini->WriteInteger("KestalonPrzycisk", "LiczbaEtykiet", 5);
+  EXPECT_EQ(PrintButtonQuantity(ini), 5);
+  ini->EraseSection("KestalonPrzycisk");
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+// The scale and trigger thread against real far ends: a scale on a pseudo-terminal pair mapped to
+// a COM name by the registry, a Modbus TCP server (pymodbus) whose coils the test sets, and a
+// print button's lines. Waits are hang guards with generous limits, never timings.
+#include "document/scales/weight_thread.h"
+
+#include "../print_run/print_run_support.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <future>
+#include <mutex>
+
+#include "app/registry_settings.h"
+#include "document/scales/hand_over.h"
+#include "document/scales/modbus_coils.h"
+#include "document/scales/print_weight.h"
+#include "document/scales/trigger_host.h"
+#include "platform/registry.h"
+#include "printers/ports/port_test_helpers.h"
+
+using namespace PrintRunTest;
+
+namespace {
+
+constexpr int kHangGuardMs = 60000;
+
+// Serves hand-overs until done() or the hang guard.
+template <typename F>
+bool ServeUntil(F done, int limitMs = kHangGuardMs) {
+  QDeadlineTimer deadline(limitMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+// Stops a thread on another thread of the test and tells whether it returned within the guard
+// (hand-overs are not served meanwhile: a stop must not need them).
+bool StopReturns(const std::function<void()>& stop) {
+  auto done = std::async(std::launch::async, stop);
+  return done.wait_for(std::chrono::milliseconds(kHangGuardMs)) == std::future_status::ready;
+}
+
+struct THandedOver {
+  std::mutex Mutex;
+  QStringList Weights;
+  void Add(const QString& w) {
+    std::lock_guard<std::mutex> hold(Mutex);
+    Weights << w;
+  }
+  QStringList Get() {
+    std::lock_guard<std::mutex> hold(Mutex);
+    return Weights;
+  }
+};
+
+// ---- Scale ----
+
+class ScaleThread : public PrintRunFixture {};
+
+TEST_F(ScaleThread, FramesOnComSevenPrintTheirWeightsThroughTheLabel) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString(pty.A, "COM7");
+
+  auto label = Open(LabelXml({Text(0, "WAGA", "0")}));
+  QStringList printed;
+  label->FProcWeight = [&](const QString& weight, const QString& data) {
+    if (PrintWeight(*label, weight, data) == TWeightOutcome::Printed) printed << weight;
+  };
+  label->FScalesPort = 7;
+  label->FWeighingConfig.FWeighing = true;
+  label->ChangeWeightThread(false);
+  ASSERT_TRUE(label->WeightThread());
+  EXPECT_TRUE(label->WeightThread()->PortOpened());
+
+  TCommDevice scale;
+  ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
+  const auto send = [&scale](const QByteArray& frame) { scale.Write(frame.constData(), frame.size()); };
+  send("ST,GS,   12.50 g\r\n");
+  ASSERT_TRUE(ServeUntil([&] { return printed.size() == 1; }));
+  EXPECT_TRUE(ReadBytes(Port).contains("^FD12.50^FS"));
+  send("ST,GS, 1,250 kg\r\n");
+  ASSERT_TRUE(ServeUntil([&] { return printed.size() == 2; }));
+  EXPECT_TRUE(ReadBytes(Port).contains("^FD1,250^FS"));
+  // A frame without the unit gives nothing; the next one prints (read apart or as one frame).
+  send("ST,GS,   12.50 lb\r\n");
+  QThread::msleep(500);
+  send("ST,GS,    7.5 g\r\n");
+  ASSERT_TRUE(ServeUntil([&] { return printed.size() >= 3; }));
+  EXPECT_EQ(printed, (QStringList{"12.50", "1,250", "7.5"}));
+
+  // A stop while the thread waits for the next frame returns.
+  EXPECT_TRUE(StopReturns([&] { label->ChangeWeightThread(true); }));
+  EXPECT_FALSE(label->WeightThread());
+}
+
+TEST_F(ScaleThread, AScalePortAnotherProgramHoldsIsToldAMissingOneOnlyLogged) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString(pty.A, "COM8");
+  reg.WriteString(Folder + "/no-such-device", "COM9");
+  auto label = Open(LabelXml({Text(0, "WAGA", "0")}));
+  QStringList boxes;
+  label->SetProcMessageBox([&](const QString&, const QString& text, int) {
+    boxes << text;
+    return 1;
+  });
+  label->FWeighingConfig.FWeighing = true;
+  TCommDevice holder;  // another program
+  ASSERT_TRUE(holder.Open(pty.A, TCommDevice::OpenExisting));
+  label->FScalesPort = 8;
+  label->ChangeWeightThread(false);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].endsWith("COM8")) << boxes[0].toStdString();
+  label->FScalesPort = 9;
+  label->ChangeWeightThread(false);
+  EXPECT_EQ(boxes.size(), 1);
+  ASSERT_TRUE(label->WeightThread());
+  EXPECT_FALSE(label->WeightThread()->PortOpened());
+  EXPECT_TRUE(StopReturns([&] { label->ChangeWeightThread(true); }));
+}
+
+TEST_F(ScaleThread, AStopCancelsAHandOverThatHasNotRun) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  THandedOver handedOver;
+  TTriggerSettings settings;
+  settings.Port = pty.A;
+  settings.Config.FWeighing = true;
+  settings.Callback = [&](const QString& w, const QString&) { handedOver.Add(w); };
+  auto thread = std::make_unique<TWeightThread>(settings);
+  ASSERT_TRUE(thread->PortOpened());
+  TCommDevice scale;
+  ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
+  scale.Write("  3.25 g\r\n", 10);
+  // The hand-over waits for this thread, which does not serve it: the stop still returns.
+  QThread::msleep(1000);
+  EXPECT_TRUE(StopReturns([&] { thread->Stop(); }));
+  // Served after the stop, it does nothing.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(handedOver.Get().isEmpty());
+}
+
+TEST(HandOver, RunsOnTheChannelsThreadOrNotAtAllOnceCancelled) {
+  THandOverChannel channel;
+  std::atomic<int> ran{0};
+  auto first = std::async(std::launch::async, [&] { return channel.Run([&] { ++ran; }); });
+  ASSERT_TRUE(ServeUntil([&] { return first.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_TRUE(first.get());
+  auto second = std::async(std::launch::async, [&] { return channel.Run([&] { ++ran; }); });
+  QThread::msleep(200);  // let it ask (either way it must not run)
+  channel.Cancel();
+  EXPECT_FALSE(second.get());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(channel.Run([&] { ++ran; }));
+  EXPECT_EQ(ran.load(), 1);
+}
+
+// ---- Print button ----
+
+class TFakeLines : public IModemLines {
+ public:
+  explicit TFakeLines(std::shared_ptr<std::atomic<int>> cts) : FCts(std::move(cts)) {}
+  bool Open(const QString&) override { return true; }
+  std::optional<bool> Cts() override {
+    const int v = FCts->load();
+    if (v < 0) return std::nullopt;
+    return v != 0;
+  }
+
+ private:
+  std::shared_ptr<std::atomic<int>> FCts;
+};
+
+TEST(PrintButtonThread, EachChangeOfCtsToOnIsOnePress) {
+  auto cts = std::make_shared<std::atomic<int>>(1);  // on at the start: no press
+  std::atomic<int> presses{0};
+  TTriggerSettings settings;
+  settings.Kind = TTriggerKind::PrintButton;
+  settings.Port = QStringLiteral("COM2");
+  settings.MakeModemLines = [cts] { return std::make_unique<TFakeLines>(cts); };
+  settings.Callback = [&](const QString&, const QString&) { ++presses; };
+  TWeightThread thread(settings);
+  QThread::msleep(600);
+  cts->store(0);
+  QThread::msleep(600);
+  EXPECT_EQ(presses.load(), 0);
+  cts->store(1);
+  ASSERT_TRUE(ServeUntil([&] { return presses.load() == 1; }));
+  cts->store(-1);  // lines unreadable for a while: no press, the state stays
+  QThread::msleep(600);
+  cts->store(1);
+  QThread::msleep(600);
+  ServeUntil([] { return true; });
+  EXPECT_EQ(presses.load(), 1);
+  EXPECT_TRUE(StopReturns([&] { thread.Stop(); }));
+}
+
+// ---- Modbus ----
+
+TEST(ModbusHost, PortsAndIPv6Addresses) {
+  struct {
+    const char* Text;
+    std::optional<TModbusHost> Host;
+  } const cases[] = {
+      {"plc.local", TModbusHost{"plc.local", 502}},
+      {"10.0.0.7:1502", TModbusHost{"10.0.0.7", 1502}},
+      {"[fe80::1]:1502", TModbusHost{"fe80::1", 1502}},
+      {"[::1]", TModbusHost{"::1", 502}},
+      {"fe80::1", TModbusHost{"fe80::1", 502}},
+      {"::1", TModbusHost{"::1", 502}},
+      {"", std::nullopt},
+      {"host:0", std::nullopt},
+      {"host:70000", std::nullopt},
+      {"host:x", std::nullopt},
+      {"[::1", std::nullopt},
+      {"[::1]x", std::nullopt},
+      {":502", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseModbusHost(QString::fromLatin1(c.Text)), c.Host) << c.Text;
+}
+
+TEST(ModbusCoils, CoilOneCarriesTheNumberOfTheOthers) {
+  EXPECT_EQ(CoilsNumber(0b00001011), QStringLiteral("05"));  // coils 1, 2 and 4
+  EXPECT_EQ(CoilsNumber(0b11111111), QStringLiteral("127"));
+  EXPECT_EQ(CoilsNumber(0b00000001), QStringLiteral("00"));
+  EXPECT_EQ(CoilsNumber(0b11111110), std::nullopt);
+}
+
+int FreeLoopbackPort() {
+  PortTest::TcpListener probe(false);
+  return probe.Port;
+}
+
+// The pymodbus server of tests/fixtures/scales, run by the system's Python.
+class TCoilServer {
+ public:
+  TCoilServer(int port, const char* coils) {
+    FProcess.setProgram(QStringLiteral("/usr/bin/python3"));
+    FProcess.setArguments({QStringLiteral(VEROLANT_FIXTURES_DIR "/scales/coil_server.py"), QString::number(port),
+                           QString::fromLatin1(coils)});
+    FProcess.setProcessChannelMode(QProcess::SeparateChannels);
+    FProcess.start();
+    Started = FProcess.waitForStarted(10000) && FProcess.waitForReadyRead(kHangGuardMs);
+  }
+  ~TCoilServer() {
+    FProcess.kill();
+    FProcess.waitForFinished(5000);
+  }
+  void Set(const char* coils) {
+    FProcess.write(QByteArray(coils) + "\n");
+    FProcess.waitForBytesWritten(5000);
+    // Applied once the server says so.
+    const QByteArray want = QByteArray("set ") + coils;
+    QDeadlineTimer deadline(kHangGuardMs);
+    while (!FOutput.contains(want) && !deadline.hasExpired()) {
+      FProcess.waitForReadyRead(100);
+      FOutput += FProcess.readAllStandardOutput();
+    }
+    FOutput.clear();
+  }
+  bool Started = false;
+
+ private:
+  QProcess FProcess;
+  QByteArray FOutput;
+};
+
+bool PymodbusPresent() {
+  return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                           {QStringLiteral("-c"), QStringLiteral("import pymodbus")}) == 0;
+}
+
+TEST(ModbusThread, RisingCoilOneTriggersOnceAndAReturningServerTriggersAgain) {
+  if (!PymodbusPresent()) GTEST_SKIP() << "python3-pymodbus is not installed (scripts/deps.sh)";
+  const int port = FreeLoopbackPort();
+  auto server = std::make_unique<TCoilServer>(port, "11010000");  // coils 1, 2 and 4
+  ASSERT_TRUE(server->Started);
+
+  THandedOver handedOver;
+  std::mutex logMutex;
+  QStringList log;
+  TTriggerSettings settings;
+  settings.Kind = TTriggerKind::Modbus;
+  settings.Port = QStringLiteral("127.0.0.1:%1").arg(port);
+  settings.Callback = [&](const QString& w, const QString&) { handedOver.Add(w); };
+  settings.Log = [&](const QString& line) {
+    std::lock_guard<std::mutex> hold(logMutex);
+    log << line;
+  };
+  const auto logged = [&] {
+    std::lock_guard<std::mutex> hold(logMutex);
+    return log.size();
+  };
+  TWeightThread thread(settings);
+  ASSERT_TRUE(ServeUntil([&] { return handedOver.Get().size() == 1; }));
+  EXPECT_EQ(handedOver.Get(), QStringList{"05"});
+  // Held for many cycles: still one.
+  QThread::msleep(500);
+  ServeUntil([] { return true; });
+  EXPECT_EQ(handedOver.Get().size(), 1);
+  // Off, the number changing meanwhile, nothing; on again, a second trigger.
+  server->Set("00110000");
+  QThread::msleep(500);
+  ServeUntil([] { return true; });
+  EXPECT_EQ(handedOver.Get().size(), 1);
+  server->Set("10110000");
+  ASSERT_TRUE(ServeUntil([&] { return handedOver.Get().size() == 2; }));
+  EXPECT_EQ(handedOver.Get().last(), QStringLiteral("06"));
+  // The server goes: a log line. It comes back with coil 1 still on: nothing; then a new press.
+  const auto loggedBefore = logged();
+  server.reset();
+  ASSERT_TRUE(ServeUntil([&] { return logged() > loggedBefore; }));
+  server = std::make_unique<TCoilServer>(port, "10110000");
+  ASSERT_TRUE(server->Started);
+  QThread::msleep(800);
+  ServeUntil([] { return true; });
+  EXPECT_EQ(handedOver.Get().size(), 2);
+  server->Set("00000000");
+  QThread::msleep(300);
+  server->Set("11000000");
+  ASSERT_TRUE(ServeUntil([&] { return handedOver.Get().size() == 3; }));
+  EXPECT_EQ(handedOver.Get().last(), QStringLiteral("01"));
+  EXPECT_TRUE(StopReturns([&] { thread.Stop(); }));
+}
+
+TEST(ModbusThread, ASilentControllerNeverHoldsUpAStop) {
+  // Accepts the connection and never answers.
+  PortTest::TcpListener silent(false);
+  TTriggerSettings settings;
+  settings.Kind = TTriggerKind::Modbus;
+  settings.Port = QStringLiteral("127.0.0.1:%1").arg(silent.Port);
+  settings.Callback = [](const QString&, const QString&) { ADD_FAILURE() << "a silent controller triggered"; };
+  TWeightThread thread(settings);
+  QThread::msleep(500);  // the read is waiting for the answer now
+  EXPECT_TRUE(StopReturns([&] { thread.Stop(); }));
+}
+
+}  // namespace
