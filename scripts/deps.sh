@@ -13,12 +13,16 @@ PACKAGES=(
   # libraries
   libpugixml-dev zlib1g-dev libcups2-dev libmodbus-dev libcurl4-openssl-dev libfreexl-dev
   libquazip1-qt6-dev libsodium-dev unixodbc-dev unixodbc odbc-mdbtools libpng-dev
+  # dBase tables (shapelib) and Access files (libmdb, read by verolant-mdb-reader)
+  libshp-dev mdbtools-dev
   # fonts
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fontconfig
   # a private print spooler for the raw-queue port tests
   cups-daemon cups-client
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils
+  # dBase tables written by others for the readers' tests
+  python3-dbf shapelib
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
   # a throw-away database server for the print run's concurrency test (scripts/private_postgres.sh)

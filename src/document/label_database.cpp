@@ -78,7 +78,8 @@ QString TLabelDatabase::SearchDatabasePath(const QString& storedPath) {
 }
 
 int TLabelDatabase::AskAfterError(const QString& message) {
-  const QString shown = MaskConnectionPasswords(FConnectionString);
+  // Every credential item goes, "Jet OLEDB:Database Password" among them, not only Password and PWD.
+  const QString shown = ConnectionStringWithoutCredentials(FConnectionString);
   const int answer = FServices.ShowDatabaseError ? FServices.ShowDatabaseError(message, shown)
                                                  : DefaultDatabaseErrorQuestion(message, shown);
   return answer == daRetry || answer == daCloseLabel ? answer : daDisconnect;

@@ -232,14 +232,18 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
                                          QStringLiteral("text;HDR=%s;FMT=Delimited") + DoubleQuote),
         {r.Folder, QStringLiteral("Yes")});
   if (e == QLatin1String(".DBF")) {
+    // dBase and FoxPro name the folder without its closing delimiter.
+    QString folder = r.Folder;
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\'))) folder.chop(1);
     if (r.IsFoxPro)
-      return FormatConnectionTemplate(QStringLiteral("Provider=VFPOLEDB.1;Data Source=%s;Password=") + DoubleQuote +
-                                          DoubleQuote + QStringLiteral(";Collating Sequence=MACHINE;"),
-                                      {r.Folder});
+      return FormatConnectionTemplate(
+          read("FoxProConnectionString", QStringLiteral("Provider=VFPOLEDB.1;Data Source=%s;Password=") + DoubleQuote +
+                                             DoubleQuote + QStringLiteral(";Collating Sequence=MACHINE;")),
+          {folder});
     return FormatConnectionTemplate(
         read("DBaseConnectionString",
              p8 + QStringLiteral(";Data Source=%s;Extended Properties=dBASE IV;User ID=Admin")),
-        {r.Folder});
+        {folder});
   }
   return QString();
 }
