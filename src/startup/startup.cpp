@@ -37,6 +37,7 @@
 #include "printers/pcx/pcx_picture_format.h"
 #include "printers/th_printer_info.h"
 #include "printers/ui/wait_for_peel_off_form.h"
+#include "production/ui/database_field_dialog.h"
 
 void InitializeModules() {
   // The settings object may ask questions while it is created, so the user interface's
@@ -182,6 +183,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterGridDialog(mainForm->Dialogs(), *mainForm);
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     RegisterObjectSetupDialogs(mainForm->Dialogs());
+    InstallDatabaseFieldDialogs(mainForm->Dialogs());
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();

@@ -147,10 +147,26 @@ bool IsCredentialName(const QString& rawName) {
 
 QString ConnectionStringWithoutCredentials(const QString& text) {
   QStringList kept;
-  for (const QString& item : SplitConnectionItemsKeepingText(text)) {
+  for (QString item : SplitConnectionItemsKeepingText(text)) {
     const qsizetype eq = item.indexOf(u'=');
     if (eq >= 0 && IsCredentialName(item.left(eq))) continue;
     if (item.trimmed().isEmpty()) continue;
+    // A quoted value may itself be a connection string (an ODBC string in "Extended
+    // Properties"): its credentials go as well. Each level takes one pair of quotes off.
+    const QString value = item.mid(eq + 1).trimmed();
+    if (eq >= 0 && value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
+      const QString quote(value.front());
+      QString inner = value.mid(1, value.size() - 2);
+      inner.replace(quote + quote, quote);
+      if (inner.contains(u'=')) {
+        QString cleaned = ConnectionStringWithoutCredentials(inner);
+        if (cleaned != inner) {
+          cleaned.replace(quote, quote + quote);
+          item = item.left(eq + 1) + quote + cleaned + quote;
+        }
+      }
+    }
     kept << item;
   }
   return kept.join(u';');

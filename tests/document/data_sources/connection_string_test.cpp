@@ -44,9 +44,10 @@ TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
       {"Provider=Microsoft.ACE.OLEDB.12.0;Jet OLEDB:Database Password=db;Data Source=C:\\a.accdb;"
        "Jet OLEDB:New Database PASSWORD=n;Persist Security Info=False",
        "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\a.accdb;Persist Security Info=False"},
-      // ";" inside quoted values neither splits an item nor lets a credential through.
-      {"Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes;Password=not-an-item\";Password='a;b''c;d';Mode=Read",
-       "Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes;Password=not-an-item\";Mode=Read"},
+      // ";" inside quoted values neither splits an item nor lets a credential through; a quoted
+      // value that is itself a connection string loses its own credentials.
+      {"Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes;Password=inner\";Password='a;b''c;d';Mode=Read",
+       "Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes\";Mode=Read"},
       {"Provider=P;Password=\"say \"\"hi;\"\"\";Data Source=x", "Provider=P;Data Source=x"},
       // A quote left open: every ";" splits, so the password after it still goes.
       {"Provider=P;Data Source=\"x;Password=leak;Mode=Read", "Provider=P;Data Source=\"x;Mode=Read"},
@@ -58,6 +59,14 @@ TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
 
   EXPECT_EQ(DatabaseCaptionName("/data/shop/stock.csv"), "stock.csv");
   EXPECT_EQ(DatabaseCaptionName("DSN=shop;UID=bob;PWD=x"), "DSN=shop");
+}
+
+TEST(ConnectionString, CredentialsInsideAQuotedOdbcStringGoToo) {
+  EXPECT_EQ(ConnectionStringWithoutCredentials(
+                "Provider=MSDASQL.1;Extended Properties=\"DSN=shop;UID=bob;PWD=x;Database=d\";Password=y"),
+            "Provider=MSDASQL.1;Extended Properties=\"DSN=shop;Database=d\"");
+  EXPECT_EQ(ConnectionStringWithoutCredentials("Data Source=/a;Extended Properties=\"text;HDR=Yes\""),
+            "Data Source=/a;Extended Properties=\"text;HDR=Yes\"");
 }
 
 TEST(ConnectionString, TemplateFilledInOrder) {
