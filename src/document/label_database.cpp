@@ -94,6 +94,8 @@ bool TLabelDatabase::LoadDatabase() {
     ext = QStringLiteral(".DBF");
     F.IsFoxPro = true;
   }
+  // An Access 2007 file binds as the older Access files do.
+  if (ext == QLatin1String(".ACCDB")) ext = QStringLiteral(".MDB");
   // A whole connection string is taken as it stands; its text is no file name to look for
   // (checked before the extension: such a string may well end in ".csv").
   const bool isConnectionString = F.FullDatabaseName.toUpper().contains(QLatin1String("DATA SOURCE"));

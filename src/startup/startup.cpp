@@ -37,6 +37,7 @@
 #include "printers/pcx/pcx_picture_format.h"
 #include "printers/th_printer_info.h"
 #include "printers/ui/wait_for_peel_off_form.h"
+#include "production/ui/database_commands.h"
 #include "production/ui/database_field_dialog.h"
 
 void InitializeModules() {
@@ -184,6 +185,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     RegisterObjectSetupDialogs(mainForm->Dialogs());
     InstallDatabaseFieldDialogs(mainForm->Dialogs());
+    RegisterDatabaseCommands(mainForm->Dialogs());
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();

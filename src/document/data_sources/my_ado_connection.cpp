@@ -97,6 +97,9 @@ void TMyADOConnection::Open() {
     case TDataSourceKind::AccessFile:
       FResolvedPath = ResolveExisting(FTarget.Path, false);
       if (FResolvedPath.isEmpty()) ThrowFileNotFound(FTarget.Path);
+      // A file that is no Access database (or is cut short) fails when it is opened, not
+      // later when a table is read.
+      if (FTarget.Kind == TDataSourceKind::AccessFile) CheckAccessFile(FResolvedPath);
       break;
     case TDataSourceKind::Server:
       driver = FTarget.Driver;
