@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include "app/language.h"
 #include "app/my_application.h"
@@ -9,6 +10,7 @@
 #include "designer/designer_dialogs.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/record_choice_form.h"
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/my_ado_connection.h"
 #include "document/label_database.h"
@@ -217,7 +219,45 @@ bool OpenConnectionString(TMDIChild& window, const QString& connectionString,
   });
 }
 
+bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs, const std::function<int(TViewDatabaseForm&)>& exec) {
+  TThermalLabel& label = window.ThermalLabel();
+  if (!label.TableActive()) return false;
+  TViewDatabaseForm form(window, dialogs, &window);
+  // The caption names the file, or the table of a source given by a connection string.
+  const QString shown = label.FFullDatabaseName.toUpper().contains(QLatin1String("DATA SOURCE"))
+                            ? label.FDatabaseTableName
+                            : Folders::ExtractFileName(label.FFullDatabaseName);
+  form.setWindowTitle(GetLangText(QStringLiteral("strViewDatabase")) + QStringLiteral(" - ") + shown);
+  form.OKBtn->setText(GetLangText(QStringLiteral("strFill")));
+  form.Values.TableOpen = true;
+  form.Values.RecordsRange = label.FRecordsRange;
+  form.Values.QuantityFromDatabase = label.FQuantityFromDatabase;
+  form.Values.QuantityField = label.FQuantityField;
+  form.Values.LabelCopiesFromDatabase = label.FLabelCopiesFromDatabase;
+  form.Values.LabelCopiesField = label.FLabelCopiesField;
+  form.ChooseField = [&window, &dialogs](const QStringList&, const QString& current) {
+    return dialogs.SelectDatabaseField(&window, &window, current);
+  };
+  if ((exec ? exec(form) : form.exec()) != pwOk) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  label.FRecordsRange = form.Values.RecordsRange;
+  label.FQuantityFromDatabase = form.Values.QuantityFromDatabase;
+  label.FQuantityField = form.Values.QuantityField;
+  label.FLabelCopiesFromDatabase = form.Values.LabelCopiesFromDatabase;
+  label.FLabelCopiesField = form.Values.LabelCopiesField;
+  label.UpdateDatabaseComps();
+  label.UpdateValues(false);
+  window.RefreshComponents();
+  window.SetModified(true);
+  QApplication::restoreOverrideCursor();
+  return true;
+}
+
 void RegisterDatabaseCommands(TDesignerDialogs& dialogs) {
+  dialogs.Register(TDesignerDialog::BrowseDatabase, [&dialogs](const TDesignerDialogContext& context) {
+    if (!context.Window) return false;
+    return BrowseDatabase(*context.Window, dialogs);
+  });
   dialogs.Register(TDesignerDialog::OpenDatabase, [&dialogs](const TDesignerDialogContext& context) {
     if (!context.Window) return false;
     return OpenDatabaseFile(*context.Window, QString(), DefaultDatabaseCommandQuestions(dialogs));

@@ -37,5 +37,13 @@ bool OpenDatabaseFile(TMDIChild& window, const QString& fileName, const TDatabas
 bool OpenConnectionString(TMDIChild& window, const QString& connectionString,
                           const TDatabaseCommandQuestions& questions);
 
-// Registers OpenDatabase, OpenODBCDatabase and CloseDatabase with the designer.
+class TViewDatabaseForm;
+
+// The record choice on the label's table as a viewer: OK ("Fill") keeps the chosen record
+// range and quantity fields with the label and fills its objects from the current record.
+// exec shows the window (tests drive it); false when cancelled or without an open table.
+bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs,
+                    const std::function<int(TViewDatabaseForm&)>& exec = {});
+
+// Registers OpenDatabase, OpenODBCDatabase, CloseDatabase and BrowseDatabase with the designer.
 void RegisterDatabaseCommands(TDesignerDialogs& dialogs);

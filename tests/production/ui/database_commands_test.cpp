@@ -5,9 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include "app/language.h"
 #include "designer/mdi_child.h"
+#include "designer/record_choice_form.h"
 #include "designer/support/designer_test_env.h"
 #include "document/data_sources/label_data_set.h"
 #include "document/label_database.h"
@@ -136,6 +140,31 @@ TEST_F(DatabaseCommands, AccessAndDBaseFilesAskWhatTheirKindNeeds) {
   EXPECT_EQ(dbase.Asked, QStringList{"foxpro"});
   EXPECT_EQ(Label().FDatabaseTableName, "items.dbf");
   EXPECT_EQ(Field("CODE"), "X-15");
+}
+
+// Browsing keeps the chosen range with the label only when the window closes with "Fill".
+TEST_F(DatabaseCommands, BrowsingFillsTheLabelOnlyOnOk) {
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/first.csv", answers.Questions()));
+  Label().SetModified(false);
+  Label().FRecordsRange = rrCurrent;
+  for (const bool ok : {false, true}) {
+    QString caption, okText;
+    const bool filled = BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
+      QTimer::singleShot(0, &form, [&] {
+        caption = form.windowTitle();
+        okText = form.OKBtn->text();
+        form.PrintAllRBtn->setChecked(true);
+        (ok ? form.OKBtn : form.CancelBtn)->click();
+      });
+      return form.exec();
+    });
+    EXPECT_EQ(filled, ok);
+    EXPECT_TRUE(caption.endsWith(" - first.csv")) << caption.toStdString();
+    EXPECT_EQ(okText, GetLangText("strFill"));
+    EXPECT_EQ(Label().FRecordsRange, ok ? rrAll : rrCurrent);
+    EXPECT_EQ(Label().GetModified(), ok);
+  }
 }
 
 }  // namespace
