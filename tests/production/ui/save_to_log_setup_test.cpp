@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlQuery>
 
 #include "app/my_ini_file.h"
 #include "production/ui/save_to_log_setup.h"
@@ -92,6 +93,69 @@ TEST(SaveToLogSetup, LabelItemsFollowTheObjectsOfTheLabel) {
   EXPECT_EQ(written.FSaveToLogList[0].ID, 3);
   EXPECT_EQ(written.FSaveToLogList[0].FieldName, "NAME");
   EXPECT_EQ(written.FSaveToLogList[1].ID, 10001);
+}
+
+}  // namespace
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+
+#include "app/language.h"
+#include "production/ui/save_to_log_setup_form.h"
+
+namespace {
+
+// The dialog lists the tables of the chosen database and the columns of the chosen table, and
+// OK keeps the items with their columns and, for the program's log, writes its keys.
+TEST(SaveToLogSetupForm, ChosenTableColumnsLinkToTheLoggedItems) {
+  LoadLanguage("EN");
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("log_form"));
+  const QString db = folder + QStringLiteral("/log.db");
+  {
+    QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make-log"));
+    sqlite.setDatabaseName(db);
+    ASSERT_TRUE(sqlite.open());
+    QSqlQuery(sqlite).exec(QStringLiteral("create table printed (LABEL text, QTY text)"));
+    sqlite.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("make-log"));
+  TMyIniFile ini(folder + QStringLiteral("/Verolant.ini"));
+  TSaveToLogSetupForm form(nullptr, TSaveToLogSettings{}, true, QStringLiteral("SavingToLog"), {}, &ini);
+  form.ChooseDatabase = [&] { return std::optional<QString>(QStringLiteral("Provider=QSQLITE;Data Source=") + db); };
+  form.DatabaseGroupBox->setChecked(true);  // its controls are enabled with its box
+  form.SelectDatabaseBtn->click();
+  ASSERT_EQ(form.TableCombo->count(), 1);
+  form.TableCombo->setCurrentIndex(0);
+  emit form.TableCombo->textActivated(QStringLiteral("printed"));
+  EXPECT_EQ(form.FieldsListBox->count(), 2);
+  form.AskObjectName = [] { return std::optional<QString>(QString()); };
+  form.ComponentsListBox->setCurrentRow(int(form.Lists().Loggable.indexOf(TLogItem{10010, {}})));
+  form.AddComponent();  // an empty name adds nothing
+  EXPECT_TRUE(form.Lists().Logged.isEmpty());
+  form.ComponentsListBox->setCurrentRow(0);  // %LABELNAME%
+  form.AddComponent();
+  form.ComponentsListBox->setCurrentRow(0);  // %QUANTITY%, now first
+  form.AddComponent();
+  form.FieldsListBox->setCurrentRow(0);
+  form.AddField();
+  form.FieldsListBox->setCurrentRow(0);
+  form.AddField();
+  form.accept();
+  const TSaveToLogSettings& s = form.Settings();
+  EXPECT_TRUE(s.FLogToDatabase);
+  EXPECT_EQ(s.FLogTableName, "printed");
+  EXPECT_EQ(s.FLogDatabaseType, "file");
+  ASSERT_EQ(s.FSaveToLogList.size(), 2u);
+  EXPECT_EQ(s.FSaveToLogList[0].ID, 10001);
+  EXPECT_EQ(s.FSaveToLogList[0].FieldName, "LABEL");
+  EXPECT_EQ(s.FSaveToLogList[1].ID, 10002);
+  EXPECT_EQ(s.FSaveToLogList[1].FieldName, "QTY");
+  const QJsonObject keys = PythonSection(folder + QStringLiteral("/Verolant.ini"), QStringLiteral("SavingToLog"));
+  EXPECT_EQ(keys.value("ComponentField2").toString(), "QTY");
+  EXPECT_EQ(keys.value("TableName").toString(), "printed");
 }
 
 }  // namespace
