@@ -54,7 +54,7 @@ void WriteEscaped(const char* text, size_t length) {
 }
 
 // libmdb writes warnings to standard error, endlessly on some damaged files: its stream goes
-// to /dev/null and our own messages to a copy of the original.
+// to /dev/null and our own messages to a copy of the first one.
 FILE* Messages = stderr;
 
 int Fail(const std::string& message) {
