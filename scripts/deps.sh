@@ -13,6 +13,8 @@ PACKAGES=(
   # libraries
   libpugixml-dev zlib1g-dev libcups2-dev libmodbus-dev libcurl4-openssl-dev libfreexl-dev
   libquazip1-qt6-dev libsodium-dev unixodbc-dev unixodbc odbc-mdbtools libpng-dev
+  # dBase tables (shapelib) and Access files (libmdb, read by verolant-mdb-reader)
+  libshp-dev mdbtools-dev
   # fonts
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fontconfig
   # a private print spooler for the raw-queue port tests
@@ -21,6 +23,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libzint-dev sqlite3 python3 libxml2-utils python3-stdnum
   # a Modbus TCP server as the far end of the trigger thread's tests
   python3-pymodbus python3-serial python3-serial-asyncio
+  # dBase tables written by others for the readers' tests
+  python3-dbf shapelib
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
   # reads the Unicode-range bits of fonts for the special symbol chooser's tests

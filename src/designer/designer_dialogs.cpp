@@ -24,6 +24,7 @@ TModalResult TDesignerDialogs::MessageBox(QWidget* owner, const TMessageBoxReque
 void TDesignerDialogs::ShowCurrentError(QWidget* owner) { ShowCurrentException(owner); }
 
 std::optional<QString> TDesignerDialogs::SelectDatabaseField(QWidget* owner, TMDIChild* window, const QString& field) {
+  if (FFieldChooser) return FFieldChooser(owner, window, field);
   if (!window || !window->ThermalLabel().TableActive()) return std::nullopt;
   TLabelDataSet* table = window->ThermalLabel().Database().Table();
   if (!table) return std::nullopt;
@@ -31,6 +32,7 @@ std::optional<QString> TDesignerDialogs::SelectDatabaseField(QWidget* owner, TMD
 }
 
 bool TDesignerDialogs::EditDatabaseFieldLink(QWidget* owner, TMDIChild* window, TDatabaseFieldLink& link) {
+  if (FFieldLinkEditor) return FFieldLinkEditor(owner, window, link);
   const std::optional<QString> field = SelectDatabaseField(owner, window, link.Field);
   if (!field) return false;
   link.Field = *field;

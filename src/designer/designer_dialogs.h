@@ -146,6 +146,14 @@ class TDesignerDialogs {
   // Edits a value's database link; true when confirmed. The base chooses the field and keeps
   // the other three values.
   virtual bool EditDatabaseFieldLink(QWidget* owner, TMDIChild* window, TDatabaseFieldLink& link);
+  // The field dialog of the database windows installs itself here at start-up; until then
+  // (and in tests that install none) the base question above is asked.
+  using TFieldChooser = std::function<std::optional<QString>(QWidget*, TMDIChild*, const QString&)>;
+  using TFieldLinkEditor = std::function<bool(QWidget*, TMDIChild*, TDatabaseFieldLink&)>;
+  void InstallFieldChoosers(TFieldChooser select, TFieldLinkEditor edit) {
+    FFieldChooser = std::move(select);
+    FFieldLinkEditor = std::move(edit);
+  }
 
   void Register(TDesignerDialog kind, TDesignerDialogRunner runner);
   // For ObjectSetup: true when any object kind has a dialog.
@@ -177,4 +185,6 @@ class TDesignerDialogs {
   std::map<TObjectSetupKind, TDesignerDialogRunner> FObjectSetupRunners;
   std::vector<TLabelOptionsPageFactory> FLabelOptionsPages;
   TSaveToLogEditor FSaveToLogEditor;
+  TFieldChooser FFieldChooser;
+  TFieldLinkEditor FFieldLinkEditor;
 };

@@ -78,7 +78,8 @@ QString TLabelDatabase::SearchDatabasePath(const QString& storedPath) {
 }
 
 int TLabelDatabase::AskAfterError(const QString& message) {
-  const QString shown = MaskConnectionPasswords(FConnectionString);
+  // Every credential item goes, "Jet OLEDB:Database Password" among them, not only Password and PWD.
+  const QString shown = ConnectionStringWithoutCredentials(FConnectionString);
   const int answer = FServices.ShowDatabaseError ? FServices.ShowDatabaseError(message, shown)
                                                  : DefaultDatabaseErrorQuestion(message, shown);
   return answer == daRetry || answer == daCloseLabel ? answer : daDisconnect;
@@ -93,6 +94,8 @@ bool TLabelDatabase::LoadDatabase() {
     ext = QStringLiteral(".DBF");
     F.IsFoxPro = true;
   }
+  // An Access 2007 file binds as the older Access files do.
+  if (ext == QLatin1String(".ACCDB")) ext = QStringLiteral(".MDB");
   // A whole connection string is taken as it stands; its text is no file name to look for
   // (checked before the extension: such a string may well end in ".csv").
   const bool isConnectionString = F.FullDatabaseName.toUpper().contains(QLatin1String("DATA SOURCE"));

@@ -43,6 +43,9 @@
 #include "printers/pcx/pcx_picture_format.h"
 #include "printers/th_printer_info.h"
 #include "printers/ui/wait_for_peel_off_form.h"
+#include "production/ui/database_commands.h"
+#include "production/ui/database_field_dialog.h"
+#include "production/ui/save_to_log_setup_form.h"
 
 void InitializeModules() {
   // The settings object may ask questions while it is created, so the user interface's
@@ -201,6 +204,9 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterObjectSetupDialogs(mainForm->Dialogs());
     RegisterLabelOptionsDialog(mainForm->Dialogs());
     RegisterPictureSetupDialogs(mainForm->Dialogs());
+    InstallDatabaseFieldDialogs(mainForm->Dialogs());
+    RegisterDatabaseCommands(mainForm->Dialogs());
+    RegisterSaveToLogSetup(mainForm->Dialogs());
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();

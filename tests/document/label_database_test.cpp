@@ -20,15 +20,16 @@ struct FakeDocument {
   bool ColumnNamesInFirstRow = true, WriteToExcelEnabled = false, IsQuery = false;
   bool IsFoxPro = false, IsExcel = false, IsDBISAM = false, Modified = false;
 
-  QStringList Warnings, Errors;
+  QStringList Warnings, Errors, Shown;
   QList<int> Answers;  // answers of the error question, in order; 7 when used up
 
   std::unique_ptr<TLabelDatabase> Make(const TMyIniFile* ini = nullptr) {
     TLabelDatabaseServices s;
     s.Ini = ini;
     s.ShowWarning = [this](const QString&, const QString& text) { Warnings << text; };
-    s.ShowDatabaseError = [this](const QString& message, const QString&) {
+    s.ShowDatabaseError = [this](const QString& message, const QString& connectionString) {
       Errors << message;
+      Shown << connectionString;
       return Answers.isEmpty() ? 7 : Answers.takeFirst();
     };
     return std::make_unique<TLabelDatabase>(
@@ -166,7 +167,7 @@ TEST(LabelDatabase, MissingFileWarnsAndLeavesLabelUnbound) {
   EXPECT_TRUE(shortName.Warnings.isEmpty());
 }
 
-TEST(LabelDatabase, UnsupportedKindGoesThroughTheThreeAnswers) {
+TEST(LabelDatabase, FailedOpeningGoesThroughTheThreeAnswers) {
   LoadLanguage("EN");
   const QString folder = TestEnv::FreshFolder("mdb");
   QFile mdb(folder + "/shop.mdb");
@@ -185,10 +186,27 @@ TEST(LabelDatabase, UnsupportedKindGoesThroughTheThreeAnswers) {
     auto db = doc.Make();
     EXPECT_EQ(db->LoadDatabase(), c.result);
     ASSERT_EQ(doc.Errors.size(), c.questions);
-    EXPECT_TRUE(doc.Errors[0].contains("not supported yet", Qt::CaseInsensitive)) << doc.Errors[0].toStdString();
+    EXPECT_TRUE(doc.Errors[0].contains("shop.mdb")) << doc.Errors[0].toStdString();
     EXPECT_TRUE(doc.FullDatabaseName.isEmpty());  // disconnected
     EXPECT_TRUE(doc.Modified);
   }
+}
+
+// The question shows the connection string without any credential: the Jet database password
+// as well as Password and PWD.
+TEST(LabelDatabase, ErrorQuestionShowsNoCredentials) {
+  FakeDocument doc;
+  doc.FullDatabaseName =
+      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nowhere/shop.mdb;Jet OLEDB:Database Password=s3cret;"
+      "User ID=admin;Password=pw1";
+  doc.ADOConnectionString = doc.FullDatabaseName;
+  doc.DatabaseTableName = "Items";
+  doc.Answers = {7};
+  doc.Make()->LoadDatabase();
+  ASSERT_EQ(doc.Shown.size(), 1);
+  for (const char* secret : {"s3cret", "pw1", "admin", "Password"})
+    EXPECT_FALSE(doc.Shown[0].contains(secret)) << doc.Shown[0].toStdString();
+  EXPECT_TRUE(doc.Shown[0].contains("shop.mdb"));
 }
 
 TEST(LabelDatabase, HostileTableNamesAreRefusedAndChangeNothing) {

@@ -233,3 +233,43 @@ TEST_F(CommandLinePrintOutcome, TheLinesOfAParameterFileContinueTheCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label whose text Item takes the field col1 of its database's table "test".
+QByteArray DatabaseLabel(const QString& database) {
+  return LabelXml(
+      QStringLiteral("<FullDatabaseName>%1</FullDatabaseName><AccessTableName>test</AccessTableName>").arg(database),
+      QStringLiteral("<Component><Type>3</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>300</WidthMM>"
+                     "<HeightMM>40</HeightMM><ObjectName>Item</ObjectName><Text>stored item</Text><Font>2</Font>"
+                     "<Field>col1</Field></Component>"));
+}
+
+// Printed from the command line, a label bound to an Access file prints its current record; one
+// whose database is missing or cut short fails with the reason and sends nothing, instead of
+// printing its stored texts.
+TEST_F(CommandLinePrintOutcome, DatabaseLabelsPrintTheirRecordOrFailWithoutPrinting) {
+  const QByteArray access = ReadAll(TestEnv::Fixture("access/ace_numeric.accdb"));
+  WriteAll(Root + "/shop.accdb", access);
+  WriteAll(Root + "/cut.accdb", access.left(access.size() / 2 + 100));
+  WriteAll(Root + "/bound.xml", DatabaseLabel(Root + "/shop.accdb"));
+  const TRun bound = Run(Root + "/bound.xml;D;1;Hello", Port);
+  ASSERT_TRUE(bound.Finished);
+  EXPECT_EQ(bound.ExitCode, 0) << bound.Errors.toStdString();
+  const QByteArray job = ReadAll(Port);
+  EXPECT_TRUE(job.contains("some data")) << job.toStdString();
+  EXPECT_FALSE(job.contains("stored item"));
+  EXPECT_EQ(ReadAll(Root + "/shop.accdb"), access);  // the database is only read
+
+  for (const char* database : {"missing.accdb", "cut.accdb"}) {
+    QFile::remove(Port);
+    WriteAll(Root + "/broken.xml", DatabaseLabel(Root + "/" + database));
+    const TRun run = Run(Root + "/broken.xml;D;1;Hello", Port);
+    ASSERT_TRUE(run.Finished) << database;
+    EXPECT_EQ(run.ExitCode, 1) << database << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(database)) << run.Errors.toStdString();
+    EXPECT_TRUE(ReadAll(Port).isEmpty()) << database;
+  }
+}
+
+}  // namespace

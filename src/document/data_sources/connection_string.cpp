@@ -147,10 +147,26 @@ bool IsCredentialName(const QString& rawName) {
 
 QString ConnectionStringWithoutCredentials(const QString& text) {
   QStringList kept;
-  for (const QString& item : SplitConnectionItemsKeepingText(text)) {
+  for (QString item : SplitConnectionItemsKeepingText(text)) {
     const qsizetype eq = item.indexOf(u'=');
     if (eq >= 0 && IsCredentialName(item.left(eq))) continue;
     if (item.trimmed().isEmpty()) continue;
+    // A quoted value may itself be a connection string (an ODBC string in "Extended
+    // Properties"): its credentials go as well. Each level takes one pair of quotes off.
+    const QString value = item.mid(eq + 1).trimmed();
+    if (eq >= 0 && value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
+      const QString quote(value.front());
+      QString inner = value.mid(1, value.size() - 2);
+      inner.replace(quote + quote, quote);
+      if (inner.contains(u'=')) {
+        QString cleaned = ConnectionStringWithoutCredentials(inner);
+        if (cleaned != inner) {
+          cleaned.replace(quote, quote + quote);
+          item = item.left(eq + 1) + quote + cleaned + quote;
+        }
+      }
+    }
     kept << item;
   }
   return kept.join(u';');
@@ -232,14 +248,18 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
                                          QStringLiteral("text;HDR=%s;FMT=Delimited") + DoubleQuote),
         {r.Folder, QStringLiteral("Yes")});
   if (e == QLatin1String(".DBF")) {
+    // dBase and FoxPro name the folder without its closing delimiter.
+    QString folder = r.Folder;
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\'))) folder.chop(1);
     if (r.IsFoxPro)
-      return FormatConnectionTemplate(QStringLiteral("Provider=VFPOLEDB.1;Data Source=%s;Password=") + DoubleQuote +
-                                          DoubleQuote + QStringLiteral(";Collating Sequence=MACHINE;"),
-                                      {r.Folder});
+      return FormatConnectionTemplate(
+          read("FoxProConnectionString", QStringLiteral("Provider=VFPOLEDB.1;Data Source=%s;Password=") + DoubleQuote +
+                                             DoubleQuote + QStringLiteral(";Collating Sequence=MACHINE;")),
+          {folder});
     return FormatConnectionTemplate(
         read("DBaseConnectionString",
              p8 + QStringLiteral(";Data Source=%s;Extended Properties=dBASE IV;User ID=Admin")),
-        {r.Folder});
+        {folder});
   }
   return QString();
 }

@@ -1,6 +1,7 @@
 #include "document/data_sources/data_source_target.h"
 
 #include <QFile>
+#include <optional>
 
 #include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
@@ -73,6 +74,45 @@ QChar DelimiterOf(const QString& format) {
   return QChar();
 }
 
+// A folder of .dbf tables; a data source naming one table (or a FoxPro database container)
+// stands for its folder.
+TDataSourceTarget DbfTarget(const QString& dataSource) {
+  if (dataSource.isEmpty()) throw EMyException(QStringLiteral("The connection string names no data source"));
+  TDataSourceTarget t;
+  t.Kind = TDataSourceKind::DbfFolder;
+  t.Path = dataSource;
+  if (IsOneOf(Folders::ExtractFileExt(dataSource), {".dbf", ".dbc"})) t.Path = Folders::ExtractFilePath(dataSource);
+  while (t.Path.size() > 1 && (t.Path.endsWith(u'/') || t.Path.endsWith(u'\\'))) t.Path.chop(1);
+  return t;
+}
+
+// The ODBC drivers of file kinds read here: "Microsoft Access Driver (*.mdb, *.accdb)" with
+// DBQ, "Microsoft dBase Driver (*.dbf)" with DefaultDir or DBQ, "Microsoft Visual FoxPro
+// Driver" with SourceDB. Others (a DSN, a server's driver) stay ODBC connections.
+std::optional<TDataSourceTarget> OdbcFileTarget(const QList<TConnectionItem>& items) {
+  const QString driver = ConnectionValue(items, QStringLiteral("Driver"));
+  auto first = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      const QString v = ConnectionValue(items, QLatin1String(n));
+      if (!v.isEmpty()) return v;
+    }
+    return QString();
+  };
+  if (driver.contains(QLatin1String("Access"), Qt::CaseInsensitive) ||
+      driver.contains(QLatin1String("*.mdb"), Qt::CaseInsensitive)) {
+    TDataSourceTarget t;
+    t.Kind = TDataSourceKind::AccessFile;
+    t.Path = first({"DBQ", "Data Source"});
+    if (t.Path.isEmpty()) throw EMyException(QStringLiteral("The ODBC connection string names no Access file (DBQ)"));
+    return t;
+  }
+  if (driver.contains(QLatin1String("dBase"), Qt::CaseInsensitive) ||
+      driver.contains(QLatin1String("FoxPro"), Qt::CaseInsensitive) ||
+      driver.contains(QLatin1String("*.dbf"), Qt::CaseInsensitive))
+    return DbfTarget(first({"SourceDB", "DefaultDir", "DBQ", "Data Source"}));
+  return std::nullopt;
+}
+
 TDataSourceTarget FileTarget(const QList<TConnectionItem>& items) {
   TDataSourceTarget t;
   t.Path = ConnectionValue(items, QStringLiteral("Data Source"));
@@ -94,10 +134,13 @@ TDataSourceTarget FileTarget(const QList<TConnectionItem>& items) {
     t.HasHeader = props.Header.isEmpty() || HeaderAnswer(props.Header);
     return t;
   }
-  if (kind.startsWith(QLatin1String("DBASE"))) ThrowNotSupportedYet(QStringLiteral("dBase (.dbf)"));
+  if (kind.startsWith(QLatin1String("DBASE"))) return DbfTarget(t.Path);
   if (kind.startsWith(QLatin1String("PARADOX"))) ThrowNotSupportedYet(QStringLiteral("Paradox"));
   if (!kind.isEmpty()) ThrowNotSupportedYet(props.Kind);
-  if (IsOneOf(ext, {".mdb", ".accdb"})) ThrowNotSupportedYet(QStringLiteral("Access (%1)").arg(ext.toLower()));
+  if (IsOneOf(ext, {".mdb", ".accdb"})) {
+    t.Kind = TDataSourceKind::AccessFile;
+    return t;
+  }
   if (IsOneOf(ext, {".csv", ".txt"})) {
     t.Kind = TDataSourceKind::TextFile;
     return t;
@@ -135,7 +178,15 @@ TDataSourceTarget OdbcBridgeTarget(const QList<TConnectionItem>& items) {
   t.Driver = QStringLiteral("QODBC");
   QStringList parts;
   const QString extended = ConnectionValue(items, QStringLiteral("Extended Properties"));
-  if (!extended.isEmpty()) parts << extended;
+  if (!extended.isEmpty()) {
+    QList<TConnectionItem> odbc;
+    try {
+      odbc = ParseConnectionString(extended);
+    } catch (const EMyException&) {
+    }
+    if (const std::optional<TDataSourceTarget> file = OdbcFileTarget(odbc)) return *file;
+    parts << extended;
+  }
   for (const TConnectionItem& item : items) {
     if (item.Name.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0 ||
         item.Name.compare(QLatin1String("Extended Properties"), Qt::CaseInsensitive) == 0 ||
@@ -197,6 +248,7 @@ TDataSourceTarget TranslateConnectionString(const QString& connectionString) {
   if (!hasProvider &&
       (HasConnectionItem(items, QStringLiteral("DSN")) || HasConnectionItem(items, QStringLiteral("Driver")) ||
        HasConnectionItem(items, QStringLiteral("FILEDSN")))) {
+    if (const std::optional<TDataSourceTarget> file = OdbcFileTarget(items)) return *file;
     TDataSourceTarget t;
     t.Kind = TDataSourceKind::Server;
     t.Driver = QStringLiteral("QODBC");
@@ -210,8 +262,13 @@ TDataSourceTarget TranslateConnectionString(const QString& connectionString) {
   // The file providers, and the templates' strings whose provider name is empty.
   if (provider.isEmpty() || StartsWith(provider, "Microsoft.Jet.OLEDB") || StartsWith(provider, "Microsoft.ACE.OLEDB"))
     return FileTarget(items);
-  if (StartsWith(provider, "VFPOLEDB")) ThrowNotSupportedYet(QStringLiteral("Visual FoxPro (.dbf)"));
+  if (StartsWith(provider, "VFPOLEDB")) return DbfTarget(ConnectionValue(items, QStringLiteral("Data Source")));
   ThrowNotSupportedYet(QStringLiteral("Provider=") + provider);
+}
+
+bool IsMemorySourceKind(TDataSourceKind kind) {
+  return kind == TDataSourceKind::TextFolder || kind == TDataSourceKind::TextFile ||
+         kind == TDataSourceKind::Workbook || kind == TDataSourceKind::DbfFolder || kind == TDataSourceKind::AccessFile;
 }
 
 bool IsSQLiteFile(const QString& fileName) {

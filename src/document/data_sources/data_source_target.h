@@ -11,6 +11,8 @@ enum class TDataSourceKind {
   TextFolder,  // delimited text files of a folder; each file is a table
   TextFile,    // one delimited text file, the only table
   Workbook,    // a .xls/.xlsx workbook; each sheet is a table ("Sheet1$")
+  DbfFolder,   // dBase/FoxPro tables of a folder; each .dbf file is a table
+  AccessFile,  // an Access database (.mdb, .accdb) read by the Access reader
   Server,      // a Qt SQL driver on a server or ODBC data source
 };
 
@@ -29,8 +31,13 @@ struct TDataSourceTarget {
 };
 
 // Throws EMyException naming the kind when the string asks for a source that is not
-// supported yet (Access, dBase, FoxPro, Paradox, SQL Server providers ...) or cannot be read.
+// supported yet (Paradox, SQL Server providers ...) or cannot be read; the message lists the
+// kinds that are read here.
 TDataSourceTarget TranslateConnectionString(const QString& connectionString);
+
+// True for the kinds read into an in-memory database when a table is opened: they refuse
+// writes, which would be lost with the copy.
+bool IsMemorySourceKind(TDataSourceKind kind);
 
 // True when the file starts with the SQLite database header.
 bool IsSQLiteFile(const QString& fileName);

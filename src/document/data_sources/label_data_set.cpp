@@ -202,6 +202,7 @@ void TLabelDataSet::WriteFieldText(const QString& name, const QString& value) {
   const int index = FindField(name);
   if (index < 0 || !FActive || FRows.isEmpty())
     throw EMyException(DataSourceText(QStringLiteral("strDatabaseFieldNotFound"), name));
+  FConnection->CheckWritable();
   const TDataSourceKind kind = FConnection->Target().Kind;
   if (FKind != dkTable || (kind != TDataSourceKind::SQLiteFile && kind != TDataSourceKind::Server))
     ThrowNotSupportedYet(FKind == dkTable ? Folders::ExtractFileName(FConnection->Target().Path) : FSQL);

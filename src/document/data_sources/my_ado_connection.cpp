@@ -8,7 +8,9 @@
 
 #include "base/my_exception.h"
 #include "app/workbook_sheet.h"
+#include "document/data_sources/access_file.h"
 #include "document/data_sources/data_source_texts.h"
+#include "document/data_sources/dbf_table.h"
 #include "document/data_sources/delimited_text.h"
 #include "document/data_sources/memory_import.h"
 #include "platform/folders.h"
@@ -20,9 +22,7 @@ QString NewConnectionName() {
   return QStringLiteral("vl_label_db_%1").arg(++counter);
 }
 
-bool IsMemorySource(TDataSourceKind kind) {
-  return kind == TDataSourceKind::TextFolder || kind == TDataSourceKind::TextFile || kind == TDataSourceKind::Workbook;
-}
+bool IsMemorySource(TDataSourceKind kind) { return IsMemorySourceKind(kind); }
 
 [[noreturn]] void ThrowFileNotFound(const QString& name) {
   throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), name));
@@ -87,14 +87,19 @@ void TMyADOConnection::Open() {
       databaseName = FResolvedPath;
       break;
     case TDataSourceKind::TextFolder:
+    case TDataSourceKind::DbfFolder:
       // The folder may be gone while its files are found elsewhere: tables are looked up one
       // by one (TextFileOfTable).
       FResolvedPath = ResolveExisting(FTarget.Path, true);
       break;
     case TDataSourceKind::TextFile:
     case TDataSourceKind::Workbook:
+    case TDataSourceKind::AccessFile:
       FResolvedPath = ResolveExisting(FTarget.Path, false);
       if (FResolvedPath.isEmpty()) ThrowFileNotFound(FTarget.Path);
+      // A file that is no Access database (or is cut short) fails when it is opened, not
+      // later when a table is read.
+      if (FTarget.Kind == TDataSourceKind::AccessFile) CheckAccessFile(FResolvedPath);
       break;
     case TDataSourceKind::Server:
       driver = FTarget.Driver;
@@ -152,10 +157,16 @@ QString TMyADOConnection::TextFileOfTable(const QString& tableName) const {
   QStringList names{tableName};
   // Text tables are also named with "#" for the dot ("list#csv").
   if (tableName.contains(u'#') && !tableName.contains(u'.')) names << QString(tableName).replace(u'#', u'.');
+  // dBase tables are named with or without their extension ("items" for items.dbf).
+  if (FTarget.Kind == TDataSourceKind::DbfFolder && Folders::ExtractFileExt(tableName).isEmpty())
+    names << tableName + QStringLiteral(".dbf");
   for (const QString& name : names) {
     if (!FResolvedPath.isEmpty()) {
       const QFileInfo info(QDir(FResolvedPath).filePath(name));
       if (info.isFile()) return info.absoluteFilePath();
+      // Files written on Windows keep their letter case; a table name may not.
+      for (const QString& entry : QDir(FResolvedPath).entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return QDir(FResolvedPath).absoluteFilePath(entry);
     }
     if (FResolver) {
       const QString found = FResolver(Folders::IncludeTrailingPathDelimiter(FTarget.Path) + name);
@@ -176,15 +187,28 @@ QString TMyADOConnection::PrepareTable(const QString& tableName) {
     QString sheet = bare;
     if (sheet.endsWith(u'$')) sheet.chop(1);
     rows = ReadWorkbookSheet(FResolvedPath, sheet);
+  } else if (FTarget.Kind == TDataSourceKind::AccessFile) {
+    rows = ReadAccessTable(FResolvedPath, bare);
+  } else if (FTarget.Kind == TDataSourceKind::DbfFolder) {
+    const QString file = TextFileOfTable(bare);
+    if (file.isEmpty()) ThrowFileNotFound(Folders::IncludeTrailingPathDelimiter(FTarget.Path) + bare);
+    rows = ReadDbfTable(file);
   } else {
     const QString file = FTarget.Kind == TDataSourceKind::TextFile ? FResolvedPath : TextFileOfTable(bare);
     if (file.isEmpty()) ThrowFileNotFound(Folders::IncludeTrailingPathDelimiter(FTarget.Path) + bare);
     rows = ReadDelimitedTextFile(file, FTarget.Delimiter);
   }
   QSqlDatabase db = Database();
-  ImportRows(db, bare, rows, FTarget.HasHeader);
+  const bool header =
+      FTarget.HasHeader || FTarget.Kind == TDataSourceKind::DbfFolder || FTarget.Kind == TDataSourceKind::AccessFile;
+  ImportRows(db, bare, rows, header);
   FImported.insert(bare.toLower());
   return quoted;
+}
+
+void TMyADOConnection::CheckWritable() const {
+  if (!IsMemorySource(FTarget.Kind)) return;
+  throw EMyException(DataSourceText(QStringLiteral("strDatabaseReadOnlyHere"), FTarget.Path));
 }
 
 void TMyADOConnection::GetTableNames(QStringList& list, bool systemTables) {
@@ -200,6 +224,15 @@ void TMyADOConnection::GetTableNames(QStringList& list, bool systemTables) {
       list << Folders::ExtractFileName(FResolvedPath);
       break;
     case TDataSourceKind::Workbook:
+      break;
+    case TDataSourceKind::DbfFolder:
+      if (!FResolvedPath.isEmpty()) {
+        list = QDir(FResolvedPath).entryList({"*.dbf"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        list.removeDuplicates();
+      }
+      break;
+    case TDataSourceKind::AccessFile:
+      list = ReadAccessTableNames(FResolvedPath);
       break;
     default: {
       const QSqlDatabase db = Database();

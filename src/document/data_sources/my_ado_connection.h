@@ -53,6 +53,10 @@ class TMyADOConnection {
   // taken off first: names stored by other programs come that way).
   QString QuoteIdentifier(const QString& name) const;
 
+  // Refuses a write into a source read into memory (text files, workbooks, dBase, Access):
+  // it would be lost with the copy. Throws EMyException saying the database is read-only here.
+  void CheckWritable() const;
+
   // Tables and views of the source (system tables too when asked); the files of a text
   // folder; empty for workbooks. Opens the connection when it is closed.
   void GetTableNames(QStringList& list, bool systemTables);

@@ -75,12 +75,28 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
   // Nobody is there to agree to a file the label names as its port.
   FLabel->SetPortFileConsent([](const QString&, TPortFileEffect) { return false; });
   FLabel->FName = labelFile;
+  // A label whose data cannot be read must not print its stored texts in their place: the
+  // database's failure ends the print (closing the label), it is not answered by going on.
+  QString databaseFailure;
+  TLabelDatabaseServices& services = FLabel->Database().Services();
+  services.ShowDatabaseError = [&databaseFailure](const QString& message, const QString&) {
+    if (databaseFailure.isEmpty()) databaseFailure = message;
+    return 2;
+  };
+  services.ShowWarning = [&databaseFailure](const QString&, const QString& text) {
+    if (databaseFailure.isEmpty()) databaseFailure = text;
+  };
   bool loaded = false;
   try {
     loaded = LoadLabel(*FLabel, labelFile, TLoadOptions{});
   } catch (const EMyException& e) {
     throw EMyException(Joined(e.Message(), FWarnings));
   }
+  services.ShowDatabaseError = nullptr;
+  services.ShowWarning = nullptr;
+  if (!databaseFailure.isEmpty())
+    throw EMyException(Joined(
+        QStringLiteral("the database of the label %1 cannot be read: %2").arg(labelFile, databaseFailure), FWarnings));
   if (!loaded) throw EMyException(Joined(QStringLiteral("the label %1 did not open").arg(labelFile), FWarnings));
   if (!FLabel->ThPrinter())
     throw EMyException(Joined(QStringLiteral("the label %1 has no usable printer").arg(labelFile), FWarnings));

@@ -148,6 +148,7 @@ QString LogConnectionString(const TSaveToLogSettings& settings) {
 void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, const QStringList& values) {
   TMyADOConnection connection;
   connection.SetMyConnectionString(LogConnectionString(settings));
+  connection.CheckWritable();
   connection.Open();
   QStringList quoted;
   for (const QString& column : columns) quoted << connection.QuoteIdentifier(column);

@@ -44,9 +44,10 @@ TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
       {"Provider=Microsoft.ACE.OLEDB.12.0;Jet OLEDB:Database Password=db;Data Source=C:\\a.accdb;"
        "Jet OLEDB:New Database PASSWORD=n;Persist Security Info=False",
        "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\a.accdb;Persist Security Info=False"},
-      // ";" inside quoted values neither splits an item nor lets a credential through.
-      {"Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes;Password=not-an-item\";Password='a;b''c;d';Mode=Read",
-       "Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes;Password=not-an-item\";Mode=Read"},
+      // ";" inside quoted values neither splits an item nor lets a credential through; a quoted
+      // value that is itself a connection string loses its own credentials.
+      {"Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes;Password=inner\";Password='a;b''c;d';Mode=Read",
+       "Provider=P;Extended Properties=\"Excel 12.0;HDR=Yes\";Mode=Read"},
       {"Provider=P;Password=\"say \"\"hi;\"\"\";Data Source=x", "Provider=P;Data Source=x"},
       // A quote left open: every ";" splits, so the password after it still goes.
       {"Provider=P;Data Source=\"x;Password=leak;Mode=Read", "Provider=P;Data Source=\"x;Mode=Read"},
@@ -58,6 +59,14 @@ TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
 
   EXPECT_EQ(DatabaseCaptionName("/data/shop/stock.csv"), "stock.csv");
   EXPECT_EQ(DatabaseCaptionName("DSN=shop;UID=bob;PWD=x"), "DSN=shop");
+}
+
+TEST(ConnectionString, CredentialsInsideAQuotedOdbcStringGoToo) {
+  EXPECT_EQ(ConnectionStringWithoutCredentials(
+                "Provider=MSDASQL.1;Extended Properties=\"DSN=shop;UID=bob;PWD=x;Database=d\";Password=y"),
+            "Provider=MSDASQL.1;Extended Properties=\"DSN=shop;Database=d\"");
+  EXPECT_EQ(ConnectionStringWithoutCredentials("Data Source=/a;Extended Properties=\"text;HDR=Yes\""),
+            "Data Source=/a;Extended Properties=\"text;HDR=Yes\"");
 }
 
 TEST(ConnectionString, TemplateFilledInOrder) {
@@ -87,7 +96,10 @@ TEST(ConnectionString, FileTemplatesByExtension) {
   r.Extension = ".DBF";
   r.IsFoxPro = true;
   EXPECT_EQ(BuildFileConnectionString(r, nullptr),
-            "Provider=VFPOLEDB.1;Data Source=/data/;Password=\"\";Collating Sequence=MACHINE;");
+            "Provider=VFPOLEDB.1;Data Source=/data;Password=\"\";Collating Sequence=MACHINE;");
+  r.IsFoxPro = false;
+  EXPECT_EQ(BuildFileConnectionString(r, nullptr),
+            "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data;Extended Properties=dBASE IV;User ID=Admin");
   r.Extension = ".PDF";
   EXPECT_EQ(BuildFileConnectionString(r, nullptr), "");
 }
@@ -97,6 +109,10 @@ TEST(ConnectionString, IniTemplateReceivesFileVersionAndHeader) {
   ini.WriteString("DatabaseSettings", "ExcelXConnectionString", "F=%s|V=%s|H=%s");
   TFileConnectionRequest r{".XLSB", "/d/", "w.xlsb", false, false, false};
   EXPECT_EQ(BuildFileConnectionString(r, &ini), "F=/d/w.xlsb|V=12.0|H=No");
+  // The FoxPro template is an INI key like the others.
+  ini.WriteString("DatabaseSettings", "FoxProConnectionString", "Provider=VFPOLEDB.1;Data Source=%s;Exclusive=No");
+  TFileConnectionRequest fox{".DBF", "/d/", "t.dbf", true, false, false};
+  EXPECT_EQ(BuildFileConnectionString(fox, &ini), "Provider=VFPOLEDB.1;Data Source=/d;Exclusive=No");
 }
 
 TEST(DataSourceTarget, TranslatesStoredStrings) {
@@ -130,13 +146,42 @@ TEST(DataSourceTarget, TranslatesStoredStrings) {
   EXPECT_EQ(t.Password, "p;w");
 }
 
+TEST(DataSourceTarget, AccessAndDBaseStringsOfEveryFormBecomeFileKinds) {
+  const struct {
+    const char* ConnectionString;
+    TDataSourceKind Kind;
+    const char* Path;
+  } cases[] = {
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\shop.mdb;Persist Security Info=False",
+       TDataSourceKind::AccessFile, "C:\\db\\shop.mdb"},
+      {"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/db/shop.accdb;Jet OLEDB:Database Password=x",
+       TDataSourceKind::AccessFile, "/db/shop.accdb"},
+      {"Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=/db/a.accdb;UID=admin", TDataSourceKind::AccessFile,
+       "/db/a.accdb"},
+      {"Provider=MSDASQL.1;Extended Properties=\"Driver={Microsoft Access Driver (*.mdb)};DBQ=/db/b.mdb\"",
+       TDataSourceKind::AccessFile, "/db/b.mdb"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\;Extended Properties=dBASE IV;User ID=Admin",
+       TDataSourceKind::DbfFolder, "C:\\db"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/db;Extended Properties=dBASE III", TDataSourceKind::DbfFolder,
+       "/db"},
+      {"Provider=VFPOLEDB.1;Data Source=/db/;Password=\"\";", TDataSourceKind::DbfFolder, "/db"},
+      {"Provider=VFPOLEDB.1;Data Source=/db/shop.dbc", TDataSourceKind::DbfFolder, "/db"},
+      {"Driver={Microsoft dBase Driver (*.dbf)};DriverID=277;Dbq=/db/", TDataSourceKind::DbfFolder, "/db"},
+      {"Driver={Microsoft Visual FoxPro Driver};SourceType=DBF;SourceDB=/fox", TDataSourceKind::DbfFolder, "/fox"},
+  };
+  for (const auto& c : cases) {
+    const TDataSourceTarget t = TranslateConnectionString(c.ConnectionString);
+    EXPECT_EQ(t.Kind, c.Kind) << c.ConnectionString;
+    EXPECT_EQ(t.Path, QString(c.Path)) << c.ConnectionString;
+  }
+  // Other ODBC drivers stay ODBC connections.
+  EXPECT_EQ(TranslateConnectionString("Driver={PostgreSQL Unicode};Server=h;Database=d").Kind, TDataSourceKind::Server);
+}
+
 TEST(DataSourceTarget, KindsWithoutReaderSayNotSupportedYet) {
   LoadLanguage("EN");
-  for (const char* cs :
-       {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\shop.mdb;Persist Security Info=False",
-        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\;Extended Properties=dBASE IV;User ID=Admin",
-        "Provider=VFPOLEDB.1;Data Source=C:\\db\\;Password=\"\";",
-        "Provider=SQLOLEDB.1;Data Source=srv;Initial Catalog=x"}) {
+  for (const char* cs : {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\db\\;Extended Properties=Paradox 5.x",
+                         "Provider=SQLOLEDB.1;Data Source=srv;Initial Catalog=x"}) {
     try {
       TranslateConnectionString(cs);
       ADD_FAILURE() << cs;

@@ -99,6 +99,21 @@ TEST_F(PrintRunFixture, ALogDatabaseThatRefusesTheRowDoesNotFailThePrint) {
   EXPECT_TRUE(QString::fromLatin1(ReadBytes(text)).contains("\r\n\"label.xml\";\"2\";\"A\";"));  // written first
 }
 
+// A log database read into memory (here an Access file) would lose the row: the log says it is
+// read-only here instead of a bare "no such table", and the print goes on.
+TEST_F(PrintRunFixture, ALogDatabaseReadIntoMemoryIsReadOnly) {
+  LoadLanguage("EN");
+  auto label = Open(LabelXml({Text(0, "Name", "A")}));
+  const QString text = Folder + QStringLiteral("/log.txt");
+  LogTo(*label,
+        QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=") +
+            TestEnv::Fixture(QStringLiteral("access/ace_numeric.accdb")),
+        QStringLiteral("test"), text);
+  EXPECT_EQ(Print(*label, Request(1)), prDone);
+  ASSERT_EQ(LogErrors.size(), 1);
+  EXPECT_TRUE(LogErrors[0].contains("read-only")) << LogErrors[0].toStdString();
+}
+
 TEST(PrintLog, PasswordsAreMaskedInConnectionStrings) {
   EXPECT_EQ(MaskConnectionPasswords("Provider=QPSQL;Data Source=h;User ID=u;Password=p;Port=5"),
             "Provider=QPSQL;Data Source=h;User ID=u;Password=***;Port=5");
@@ -128,7 +143,8 @@ TEST(PrintLog, TheDatabaseErrorQuestionShowsNoPassword) {
   ASSERT_FALSE(shown.isEmpty());
   for (const QString& text : shown) {
     EXPECT_FALSE(text.contains("topsecret")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Password=***"));
+    EXPECT_FALSE(text.contains("Password")) << text.toStdString();  // the credentials go entirely
+    EXPECT_TRUE(text.contains("Initial Catalog=x")) << text.toStdString();
   }
 }
 

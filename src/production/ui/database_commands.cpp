@@ -1,0 +1,280 @@
+#include "production/ui/database_commands.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "app/language.h"
+#include "app/my_application.h"
+#include "base/my_exception.h"
+#include "designer/designer_dialogs.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "designer/record_choice_form.h"
+#include "document/data_sources/connection_string.h"
+#include "document/data_sources/my_ado_connection.h"
+#include "document/label_database.h"
+#include "document/thermal_label.h"
+#include "platform/folders.h"
+#include "production/ui/choose_table_form.h"
+#include "production/ui/database_error_form.h"
+#include "production/ui/database_properties_form.h"
+
+namespace {
+
+const QStringList DatabaseExtensions = {".MDB", ".ACCDB", ".XLS",  ".TXT",  ".CSV",
+                                        ".DBF", ".DB",    ".XLSX", ".XLSB", ".XLSM"};
+
+bool IsWorkbookExtension(const QString& e) {
+  return e == QLatin1String(".XLS") || e == QLatin1String(".XLSX") || e == QLatin1String(".XLSB") ||
+         e == QLatin1String(".XLSM");
+}
+
+// The new source opened on a connection of its own: the label's binding is not touched until
+// it has opened and its table is chosen. Retries while the user answers Yes; none otherwise.
+std::unique_ptr<TMyADOConnection> OpenNewSource(QWidget* owner, const QString& connectionString,
+                                                const TDatabaseCommandQuestions& questions) {
+  for (;;) {
+    auto connection = std::make_unique<TMyADOConnection>();
+    try {
+      connection->SetMyConnectionString(connectionString);
+      connection->Open();
+      return connection;
+    } catch (const EMyException& e) {
+      if (questions.DatabaseError(owner, e.Message(), connectionString) != 6) return nullptr;
+    }
+  }
+}
+
+// Lists the source's tables and lets the user choose one; none when cancelled or failing.
+std::optional<QString> ChooseTableOf(QWidget* owner, TMyADOConnection& connection,
+                                     const TDatabaseCommandQuestions& questions) {
+  QStringList tables;
+  try {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    connection.GetTableNames(tables, false);
+    QApplication::restoreOverrideCursor();
+  } catch (const EMyException& e) {
+    QApplication::restoreOverrideCursor();
+    questions.Warning(owner, e.Message());
+    return std::nullopt;
+  }
+  return questions.ChooseTable(owner, tables);
+}
+
+// Binds the label to what its fields now name, through the label's own opening; the old
+// values come back when that fails.
+bool Rebind(TMDIChild& window, const std::function<void(TThermalLabel&)>& setFields) {
+  TThermalLabel& label = window.ThermalLabel();
+  const QString oldName = label.FFullDatabaseName, oldString = label.FADOConnectionString,
+                oldTable = label.FDatabaseTableName;
+  const bool oldFoxPro = label.FIsFoxPro, oldHeader = label.FColumnNamesInFirstRow;
+  setFields(label);
+  QStringList failures;
+  bool bound = false;
+  try {
+    bound = label.LoadDatabase(&failures) && label.TableActive();
+  } catch (const EMyException&) {
+    bound = false;
+  }
+  if (!bound) {
+    label.FFullDatabaseName = oldName;
+    label.FADOConnectionString = oldString;
+    label.FDatabaseTableName = oldTable;
+    label.FIsFoxPro = oldFoxPro;
+    label.FColumnNamesInFirstRow = oldHeader;
+    try {
+      if (!oldName.isEmpty()) label.LoadDatabase(&failures);
+    } catch (const EMyException&) {
+    }
+    return false;
+  }
+  window.SetModified(true);
+  window.RefreshComponents();
+  if (window.MainForm()) window.MainForm()->UpdateMenuItems();
+  return true;
+}
+
+}  // namespace
+
+bool IsDatabaseFileExtension(const QString& upperExtension) { return DatabaseExtensions.contains(upperExtension); }
+
+TDatabaseCommandQuestions DefaultDatabaseCommandQuestions(TDesignerDialogs& dialogs) {
+  TDatabaseCommandQuestions q;
+  q.ColumnNamesInFirstRow = [](QWidget* owner) { return AskColumnNamesInFirstRow(owner); };
+  q.IsFoxPro = [&dialogs](QWidget* owner) {
+    return dialogs.MessageBox(
+               owner, TMessageBoxRequest{QStringLiteral("DBF"), GetLangText(QStringLiteral("strFoxProFormat")) + u'?',
+                                         TMsgIcon::Question, mbYesNo, mrNo}) == mrYes;
+  };
+  q.DatabaseError = [](QWidget* owner, const QString& message, const QString& cs) {
+    return ShowDatabaseError(owner, message, cs, false);
+  };
+  q.ChooseTable = [](QWidget* owner, const QStringList& tables) { return ::ChooseTable(owner, tables); };
+  q.Warning = [&dialogs](QWidget* owner, const QString& text) {
+    dialogs.MessageBox(
+        owner, TMessageBoxRequest{GetLangText(QStringLiteral("strWarning")), text, TMsgIcon::Error, mbOK, mrOk});
+  };
+  return q;
+}
+
+bool OpenDatabaseFile(TMDIChild& window, const QString& fileName, const TDatabaseCommandQuestions& questions) {
+  TThermalLabel& label = window.ThermalLabel();
+  QString file = fileName;
+  if (file.isEmpty()) {
+    TFileDialogRequest request;
+    request.Caption = GetLangText(QStringLiteral("strOpen"));
+    request.Filters = {GetLangText(QStringLiteral("strDatabaseFiles")) +
+                           QStringLiteral(" (*.csv *.db *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.accdb *.txt)"),
+                       GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)")};
+    if (!label.FFullDatabaseName.isEmpty() && !label.FFullDatabaseName.contains(u'=')) {
+      request.Folder = Folders::ExtractFilePath(label.FFullDatabaseName);
+      request.FileName = Folders::ExtractFileName(label.FFullDatabaseName);
+    }
+    if (request.Folder.isEmpty() && MyApplication())
+      request.Folder = MyApplication()->GetDefaultDatabasePath(label.FName);
+    const QStringList chosen = window.Dialogs().ChooseFilesToOpen(&window, request);
+    if (chosen.isEmpty()) return false;
+    file = chosen.front();
+  }
+  const QString ext = Folders::ExtractFileExt(file).toUpper();
+  if (!IsDatabaseFileExtension(ext)) {
+    questions.Warning(&window,
+                      GetLangText(QStringLiteral("strUnsupportedDatabaseFormat")) + QStringLiteral(": ") + ext);
+    return false;
+  }
+  const QFileInfo info(file);
+  bool header = label.FColumnNamesInFirstRow;
+  bool foxPro = false;
+  if (IsWorkbookExtension(ext)) {
+    const std::optional<bool> answer = questions.ColumnNamesInFirstRow(&window);
+    if (!answer) return false;
+    header = *answer;
+  } else if (ext == QLatin1String(".DBF")) {
+    foxPro = questions.IsFoxPro(&window);
+  }
+  QString table;
+  if (ext != QLatin1String(".DB")) {
+    TFileConnectionRequest request;
+    request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
+    request.Folder = Folders::IncludeTrailingPathDelimiter(info.absolutePath());
+    request.FileName = info.fileName();
+    request.IsFoxPro = foxPro;
+    request.ColumnNamesInFirstRow = header;
+    request.WriteToExcelEnabled = label.FWriteToExcelEnabled;
+    QString connectionString;
+    try {
+      connectionString = BuildFileConnectionString(request, MyApplication() ? MyApplication()->GetIniFile() : nullptr);
+    } catch (const EMyException& e) {
+      questions.Warning(&window, e.Message());
+      return false;
+    }
+    std::unique_ptr<TMyADOConnection> connection = OpenNewSource(&window, connectionString, questions);
+    if (!connection) return false;  // the label keeps its old binding and name
+    if (ext == QLatin1String(".DBF") || ext == QLatin1String(".TXT") || ext == QLatin1String(".CSV")) {
+      table = info.fileName();
+    } else {
+      const std::optional<QString> chosen = ChooseTableOf(&window, *connection, questions);
+      if (!chosen) return false;
+      table = *chosen;
+    }
+  } else {
+    // A SQLite file named by its extension alone: its table is chosen as for a server.
+    std::unique_ptr<TMyADOConnection> connection =
+        OpenNewSource(&window, QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath(), questions);
+    if (!connection) return false;
+    const std::optional<QString> chosen = ChooseTableOf(&window, *connection, questions);
+    if (!chosen) return false;
+    table = *chosen;
+  }
+  return Rebind(window, [&](TThermalLabel& l) {
+    l.FFullDatabaseName = info.absoluteFilePath();
+    l.FADOConnectionString.clear();
+    l.FDatabaseTableName = table;
+    l.FIsFoxPro = foxPro;
+    l.FColumnNamesInFirstRow = header;
+  });
+}
+
+bool OpenConnectionString(TMDIChild& window, const QString& connectionString,
+                          const TDatabaseCommandQuestions& questions) {
+  if (connectionString.trimmed().isEmpty()) return false;
+  if (!connectionString.contains(QLatin1String("Data Source"), Qt::CaseInsensitive)) {
+    questions.Warning(&window, GetLangText(QStringLiteral("strConnectionStringNeedsDataSource")));
+    return false;
+  }
+  std::unique_ptr<TMyADOConnection> connection = OpenNewSource(&window, connectionString, questions);
+  if (!connection) return false;
+  TThermalLabel& label = window.ThermalLabel();
+  QString table = label.FDatabaseTableName;
+  if (!(label.FIsQuery && !label.FQuery.isEmpty())) {
+    const std::optional<QString> chosen = ChooseTableOf(&window, *connection, questions);
+    if (!chosen) return false;
+    table = *chosen;
+  }
+  return Rebind(window, [&](TThermalLabel& l) {
+    l.FFullDatabaseName = connectionString;
+    l.FADOConnectionString = connectionString;
+    l.FDatabaseTableName = table;
+  });
+}
+
+bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs, const std::function<int(TViewDatabaseForm&)>& exec) {
+  TThermalLabel& label = window.ThermalLabel();
+  if (!label.TableActive()) return false;
+  TViewDatabaseForm form(window, dialogs, &window);
+  // The caption names the file, or the table of a source given by a connection string.
+  const QString shown = label.FFullDatabaseName.toUpper().contains(QLatin1String("DATA SOURCE"))
+                            ? label.FDatabaseTableName
+                            : Folders::ExtractFileName(label.FFullDatabaseName);
+  form.setWindowTitle(GetLangText(QStringLiteral("strViewDatabase")) + QStringLiteral(" - ") + shown);
+  form.OKBtn->setText(GetLangText(QStringLiteral("strFill")));
+  form.Values.TableOpen = true;
+  form.Values.RecordsRange = label.FRecordsRange;
+  form.Values.QuantityFromDatabase = label.FQuantityFromDatabase;
+  form.Values.QuantityField = label.FQuantityField;
+  form.Values.LabelCopiesFromDatabase = label.FLabelCopiesFromDatabase;
+  form.Values.LabelCopiesField = label.FLabelCopiesField;
+  form.ChooseField = [&window, &dialogs](const QStringList&, const QString& current) {
+    return dialogs.SelectDatabaseField(&window, &window, current);
+  };
+  if ((exec ? exec(form) : form.exec()) != pwOk) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  label.FRecordsRange = form.Values.RecordsRange;
+  label.FQuantityFromDatabase = form.Values.QuantityFromDatabase;
+  label.FQuantityField = form.Values.QuantityField;
+  label.FLabelCopiesFromDatabase = form.Values.LabelCopiesFromDatabase;
+  label.FLabelCopiesField = form.Values.LabelCopiesField;
+  label.UpdateDatabaseComps();
+  label.UpdateValues(false);
+  window.RefreshComponents();
+  window.SetModified(true);
+  QApplication::restoreOverrideCursor();
+  return true;
+}
+
+void RegisterDatabaseCommands(TDesignerDialogs& dialogs) {
+  dialogs.Register(TDesignerDialog::BrowseDatabase, [&dialogs](const TDesignerDialogContext& context) {
+    if (!context.Window) return false;
+    return BrowseDatabase(*context.Window, dialogs);
+  });
+  dialogs.Register(TDesignerDialog::OpenDatabase, [&dialogs](const TDesignerDialogContext& context) {
+    if (!context.Window) return false;
+    return OpenDatabaseFile(*context.Window, QString(), DefaultDatabaseCommandQuestions(dialogs));
+  });
+  dialogs.Register(TDesignerDialog::OpenODBCDatabase, [&dialogs](const TDesignerDialogContext& context) {
+    if (!context.Window) return false;
+    const std::optional<QString> cs = dialogs.InputQuery(
+        context.Owner, GetLangText(QStringLiteral("strConnectionString")),
+        GetLangText(QStringLiteral("strConnectionString")) + u':', context.Window->ThermalLabel().FADOConnectionString);
+    if (!cs) return false;
+    return OpenConnectionString(*context.Window, *cs, DefaultDatabaseCommandQuestions(dialogs));
+  });
+  dialogs.Register(TDesignerDialog::CloseDatabase, [](const TDesignerDialogContext& context) {
+    if (!context.Window) return false;
+    context.Window->ThermalLabel().DisconnectDatabase();
+    context.Window->RefreshComponents();
+    if (context.Window->MainForm()) context.Window->MainForm()->UpdateMenuItems();
+    return true;
+  });
+}

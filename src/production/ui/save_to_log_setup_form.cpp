@@ -1,0 +1,382 @@
+#include "production/ui/save_to_log_setup_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/ui/input_boxes.h"
+#include "app/ui/message_box_handler.h"
+#include "base/my_exception.h"
+#include "designer/designer_dialogs.h"
+#include "document/data_sources/connection_string.h"
+#include "document/data_sources/my_ado_connection.h"
+
+namespace {
+
+QString SystemTextKey(int id) {
+  static const char* keys[] = {"strLogLabelName",
+                               "strLogQuantity",
+                               "strLogCopies",
+                               "strLogColumns",
+                               "strLogTime",
+                               "strLogDate",
+                               "strLogUser",
+                               "strLogObject",
+                               "strLogField",
+                               "strAddObject",
+                               "strLogWindowsUserName",
+                               "strLogPrintResult"};
+  return id >= 10001 && id <= 10012 ? QString::fromLatin1(keys[id - 10001]) : QString();
+}
+
+QString WithoutOneQuotePair(const QString& name) {
+  if (name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\''))
+    return name.mid(1, name.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+  return name;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QLatin1String(name));
+  return b;
+}
+
+void Move(QStringList& list, int index, int by) {
+  const int to = index + by;
+  if (index < 0 || to < 0 || to >= list.size()) return;
+  list.move(index, to);
+}
+
+}  // namespace
+
+QStringList LogDatabaseTables(const QString& connectionString) {
+  TMyADOConnection connection;
+  connection.SetMyConnectionString(connectionString);
+  QStringList tables;
+  connection.GetTableNames(tables, false);
+  return tables;
+}
+
+QStringList LogTableColumns(const QString& connectionString, const QString& table) {
+  TMyADOConnection connection;
+  connection.SetMyConnectionString(connectionString);
+  const QString quoted = connection.PrepareTable(table);
+  QStringList columns;
+  {
+    QSqlQuery q(connection.Database());
+    if (!q.exec(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE 1=0")))
+      throw EMyException(QStringLiteral("The table %1 cannot be read").arg(table));
+    for (int i = 0; i < q.record().count(); ++i) columns << q.record().fieldName(i);
+  }
+  return columns;
+}
+
+TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettings& settings, bool global,
+                                         const QString& sectionName, const std::vector<TLogLabelObject>& labelObjects,
+                                         TMyIniFile* ini)
+    : TLocalizedForm(parent), FSettings(settings), FGlobal(global), FSection(sectionName), FIni(ini) {
+  setObjectName(QStringLiteral("SaveToLogSetupForm"));
+  setProperty("Tag", 1);
+  SavingEnabled = new QCheckBox(this);
+  SaveToTextGroupBox = new QGroupBox(this);
+  SaveToTextGroupBox->setCheckable(true);
+  LogFilename = new QLineEdit(this);
+  GlobalFilename = new QCheckBox(this);
+  DividingCharEdit = new QLineEdit(this);
+  DelimitingCharEdit = new QLineEdit(this);
+  WriteColumnHeader = new QCheckBox(this);
+  DatabaseGroupBox = new QGroupBox(this);
+  DatabaseGroupBox->setCheckable(true);
+  DatabaseNameLbl = new QLabel(this);
+  SelectDatabaseBtn = Button(this, "btnSelectDatabase", QString());
+  TableCombo = new QComboBox(this);
+  ComponentsListBox = new QListWidget(this);
+  LogListBox = new QListWidget(this);
+  FieldsListBox = new QListWidget(this);
+  LoggedFieldsListBox = new QListWidget(this);
+  AddComponentBtn = Button(this, "AddComponentBtn", QStringLiteral(">"));
+  RemoveComponentBtn = Button(this, "RemoveComponentBtn", QStringLiteral("<"));
+  UpBtn = Button(this, "UpBtn", QStringLiteral("\u2191"));
+  DownBtn = Button(this, "DownBtn", QStringLiteral("\u2193"));
+  AddFieldBtn = Button(this, "AddFieldBtn", QStringLiteral("<"));
+  RemoveFieldBtn = Button(this, "RemoveFieldBtn", QStringLiteral(">"));
+  FieldsUpBtn = Button(this, "FieldsUpBtn", QStringLiteral("\u2191"));
+  FieldsDownBtn = Button(this, "FieldsDownBtn", QStringLiteral("\u2193"));
+
+  auto* text = new QGridLayout(SaveToTextGroupBox);
+  text->addWidget(LogFilename, 0, 0, 1, 2);
+  text->addWidget(GlobalFilename, 1, 0, 1, 2);
+  text->addWidget(new QLabel(GetLangText(QStringLiteral("strDividingChar")) + u':', this), 2, 0);
+  text->addWidget(DividingCharEdit, 2, 1);
+  text->addWidget(new QLabel(GetLangText(QStringLiteral("strDelimitingChar")) + u':', this), 3, 0);
+  text->addWidget(DelimitingCharEdit, 3, 1);
+  text->addWidget(WriteColumnHeader, 4, 0, 1, 2);
+  auto* database = new QGridLayout(DatabaseGroupBox);
+  database->addWidget(DatabaseNameLbl, 0, 0);
+  database->addWidget(SelectDatabaseBtn, 0, 1);
+  database->addWidget(TableCombo, 1, 0, 1, 2);
+  auto* lists = new QGridLayout;
+  auto column = [](std::initializer_list<QWidget*> widgets) {
+    auto* box = new QVBoxLayout;
+    for (QWidget* w : widgets) box->addWidget(w);
+    box->addStretch(1);
+    return box;
+  };
+  lists->addWidget(ComponentsListBox, 0, 0);
+  lists->addLayout(column({AddComponentBtn, RemoveComponentBtn, UpBtn, DownBtn}), 0, 1);
+  lists->addWidget(LogListBox, 0, 2);
+  lists->addWidget(LoggedFieldsListBox, 0, 3);
+  lists->addLayout(column({AddFieldBtn, RemoveFieldBtn, FieldsUpBtn, FieldsDownBtn}), 0, 4);
+  lists->addWidget(FieldsListBox, 0, 5);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &TSaveToLogSetupForm::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* top = new QHBoxLayout;
+  top->addWidget(SaveToTextGroupBox, 1);
+  top->addWidget(DatabaseGroupBox, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(SavingEnabled);
+  layout->addLayout(top);
+  layout->addLayout(lists, 1);
+  layout->addWidget(buttons);
+  resize(969, 643);
+
+  connect(AddComponentBtn, &QPushButton::clicked, this, [this] { AddComponent(); });
+  connect(ComponentsListBox, &QListWidget::itemDoubleClicked, this, [this] { AddComponent(); });
+  connect(RemoveComponentBtn, &QPushButton::clicked, this, [this] { RemoveComponent(); });
+  connect(LogListBox, &QListWidget::itemDoubleClicked, this, [this] { RemoveComponent(); });
+  connect(UpBtn, &QPushButton::clicked, this, [this] { MoveLogged(-1); });
+  connect(DownBtn, &QPushButton::clicked, this, [this] { MoveLogged(1); });
+  connect(AddFieldBtn, &QPushButton::clicked, this, [this] { AddField(); });
+  connect(FieldsListBox, &QListWidget::itemDoubleClicked, this, [this] { AddField(); });
+  connect(RemoveFieldBtn, &QPushButton::clicked, this, [this] { RemoveField(); });
+  connect(LoggedFieldsListBox, &QListWidget::itemDoubleClicked, this, [this] { RemoveField(); });
+  connect(FieldsUpBtn, &QPushButton::clicked, this, [this] { MoveField(-1); });
+  connect(FieldsDownBtn, &QPushButton::clicked, this, [this] { MoveField(1); });
+  connect(SelectDatabaseBtn, &QPushButton::clicked, this, [this] {
+    if (!ChooseDatabase) return;
+    const std::optional<QString> cs = ChooseDatabase();
+    if (!cs) return;
+    try {
+      const QStringList tables = LogDatabaseTables(*cs);
+      FConnectionString = *cs;
+      DatabaseNameLbl->setText(DatabaseCaptionName(*cs));
+      TableCombo->blockSignals(true);
+      TableCombo->clear();
+      TableCombo->addItems(tables);
+      TableCombo->setCurrentIndex(-1);
+      TableCombo->blockSignals(false);
+    } catch (const EMyException& e) {
+      ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
+    }
+  });
+  connect(TableCombo, &QComboBox::textActivated, this, [this](const QString& table) { ChooseTable(table); });
+
+  // The record's values.
+  SavingEnabled->setChecked(settings.FSaveToLogEnabled);
+  SaveToTextGroupBox->setChecked(settings.FLogToTextEnabled);
+  DatabaseGroupBox->setChecked(settings.FLogToDatabase);
+  GlobalFilename->setVisible(!global);
+  GlobalFilename->setChecked(settings.FLogUseGlobalFilename);
+  const QString globalName =
+      ini ? WithoutOneQuotePair(ini->ReadString(sectionName, QStringLiteral("Filename"), QString())) : QString();
+  LogFilename->setText(!global && (settings.FLogUseGlobalFilename || settings.FLogFilename.isEmpty())
+                           ? globalName
+                           : WithoutOneQuotePair(settings.FLogFilename));
+  DividingCharEdit->setText(settings.FLogDividingChar);
+  DelimitingCharEdit->setText(settings.FLogDelimitingChar);
+  WriteColumnHeader->setChecked(settings.FLogWriteColumnHeader);
+  FConnectionString = settings.FLogDatabaseConnectionString;
+  DatabaseNameLbl->setText(settings.FLogDatabaseName);
+  if (!settings.FLogTableName.isEmpty()) TableCombo->addItem(settings.FLogTableName);
+  QStringList columns;
+  if (settings.FLogToDatabase && !FConnectionString.isEmpty() && !settings.FLogTableName.isEmpty()) {
+    try {
+      columns = LogTableColumns(FConnectionString, settings.FLogTableName);
+    } catch (const EMyException& e) {
+      ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
+    }
+  }
+  FLists = MakeLogSetupLists(settings, global, labelObjects, columns);
+  if (sectionName.toUpper().contains(QLatin1String("ARCHIVE"))) {
+    LogFilename->setVisible(false);
+    DividingCharEdit->setVisible(false);
+    DelimitingCharEdit->setVisible(false);
+  }
+  AskObjectName = [this]() -> std::optional<QString> {
+    QString name;
+    if (!InputQueryDlg(GetLangText(QStringLiteral("strName")), GetLangText(QStringLiteral("strEnterObjectName")) + u':',
+                       name, -1, -1, 0, false, this))
+      return std::nullopt;
+    return name;
+  };
+  FinishCreate();
+  ShowLists();
+}
+
+void TSaveToLogSetupForm::LocalizeFromRes() {
+  setWindowTitle(GetLangText(FGlobal ? QStringLiteral("strSaveToLogGlobalSettings") : QStringLiteral("strSaveToLog")));
+  SavingEnabled->setText(GetLangText(QStringLiteral("strSaveToLogActive")));
+  SaveToTextGroupBox->setTitle(GetLangText(QStringLiteral("strSaveToTextFile")));
+  GlobalFilename->setText(GetLangText(QStringLiteral("strGlobalFilename")));
+  WriteColumnHeader->setText(GetLangText(QStringLiteral("strLogWriteColumnHeader")));
+  DatabaseGroupBox->setTitle(GetLangText(QStringLiteral("strDatabase")));
+  SelectDatabaseBtn->setText(GetLangText(QStringLiteral("strSelectDatabase")));
+  ComponentsListBox->setToolTip(GetLangText(QStringLiteral("strLabelElements")));
+  LogListBox->setToolTip(GetLangText(QStringLiteral("strSavedElements")));
+  FieldsListBox->setToolTip(GetLangText(QStringLiteral("strDatabaseFields")));
+  LoggedFieldsListBox->setToolTip(GetLangText(QStringLiteral("strLinkedFields")));
+  if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn")))
+    cancel->setText(GetLangText(QStringLiteral("strCancel")));
+}
+
+QString TSaveToLogSetupForm::ItemText(const TLogItem& item) const {
+  const QString key = SystemTextKey(item.ID);
+  return item.Name.isEmpty() && !key.isEmpty() ? GetLangText(key) : item.Name;
+}
+
+void TSaveToLogSetupForm::ShowLists() {
+  auto fill = [](QListWidget* list, const QStringList& texts) {
+    const int row = list->currentRow();
+    list->clear();
+    list->addItems(texts);
+    if (!texts.isEmpty()) list->setCurrentRow(std::clamp(row, 0, int(texts.size()) - 1));
+  };
+  QStringList loggable, logged;
+  for (const TLogItem& item : FLists.Loggable) loggable << ItemText(item);
+  for (const TLogItem& item : FLists.Logged) logged << ItemText(item);
+  fill(ComponentsListBox, loggable);
+  fill(LogListBox, logged);
+  fill(FieldsListBox, FLists.Fields);
+  fill(LoggedFieldsListBox, FLists.LinkedFields);
+}
+
+void TSaveToLogSetupForm::AddComponent() {
+  const int row = ComponentsListBox->currentRow();
+  if (row < 0 || row >= FLists.Loggable.size()) return;
+  const TLogItem item = FLists.Loggable[row];
+  if (item.ID == 10010) {
+    const std::optional<QString> name = AskObjectName ? AskObjectName() : std::nullopt;
+    if (name) AddNamedLogItem(FLists, *name);  // an empty name adds nothing
+  } else {
+    FLists.Logged << item;
+    FLists.Loggable.removeAt(row);
+  }
+  ShowLists();
+}
+
+void TSaveToLogSetupForm::RemoveComponent() {
+  const int row = LogListBox->currentRow();
+  if (row < 0 || row >= FLists.Logged.size()) return;
+  const TLogItem item = FLists.Logged.takeAt(row);
+  if (item.ID < 20000) FLists.Loggable << item;
+  ShowLists();
+}
+
+void TSaveToLogSetupForm::MoveLogged(int by) {
+  const int row = LogListBox->currentRow(), to = row + by;
+  if (row < 0 || to < 0 || to >= FLists.Logged.size()) return;
+  FLists.Logged.move(row, to);
+  ShowLists();
+  LogListBox->setCurrentRow(to);
+}
+
+void TSaveToLogSetupForm::AddField() {
+  const int row = FieldsListBox->currentRow();
+  if (row < 0 || row >= FLists.Fields.size()) return;
+  FLists.LinkedFields << FLists.Fields.takeAt(row);
+  ShowLists();
+}
+
+void TSaveToLogSetupForm::RemoveField() {
+  const int row = LoggedFieldsListBox->currentRow();
+  if (row < 0 || row >= FLists.LinkedFields.size()) return;
+  FLists.Fields << FLists.LinkedFields.takeAt(row);
+  ShowLists();
+}
+
+void TSaveToLogSetupForm::MoveField(int by) {
+  const int row = LoggedFieldsListBox->currentRow();
+  Move(FLists.LinkedFields, row, by);
+  ShowLists();
+  if (row + by >= 0 && row + by < FLists.LinkedFields.size()) LoggedFieldsListBox->setCurrentRow(row + by);
+}
+
+void TSaveToLogSetupForm::ChooseTable(const QString& table) {
+  QStringList columns;
+  try {
+    columns = LogTableColumns(FConnectionString, table);
+  } catch (const EMyException& e) {
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
+    return;
+  }
+  FLists.Fields = columns;
+  QStringList kept;
+  for (const QString& field : FLists.LinkedFields)
+    if (columns.contains(field)) kept << field;
+  FLists.LinkedFields = kept;
+  for (const QString& field : kept) FLists.Fields.removeAll(field);
+  ShowLists();
+}
+
+void TSaveToLogSetupForm::accept() {
+  FSettings.FSaveToLogEnabled = SavingEnabled->isChecked();
+  FSettings.FLogToTextEnabled = SaveToTextGroupBox->isChecked();
+  if (!(GlobalFilename->isChecked() && !FSettings.FLogFilename.isEmpty() && !FGlobal))
+    FSettings.FLogFilename = LogFilename->text();
+  FSettings.FLogDividingChar = DividingCharEdit->text();
+  FSettings.FLogDelimitingChar = DelimitingCharEdit->text();
+  FSettings.FLogWriteColumnHeader = WriteColumnHeader->isChecked();
+  FSettings.FLogToDatabase = DatabaseGroupBox->isChecked();
+  FSettings.FLogDatabaseConnectionString = FConnectionString;
+  FSettings.FLogDatabaseType =
+      FConnectionString.contains(QLatin1String("Provider=QPSQL"), Qt::CaseInsensitive) ||
+              FConnectionString.contains(QLatin1String("Provider=QMYSQL"), Qt::CaseInsensitive) ||
+              FConnectionString.contains(QLatin1String("DSN="), Qt::CaseInsensitive)
+          ? QStringLiteral("server")
+          : QStringLiteral("file");
+  FSettings.FLogDatabaseProtocol = QStringLiteral("ado");
+  FSettings.FLogDatabaseName = DatabaseNameLbl->text();
+  FSettings.FLogTableName = TableCombo->currentText();
+  ApplyLogSetupLists(FSettings, FLists, FGlobal);
+  if (FGlobal && FIni) {
+    WriteGlobalLogSettings(*FIni, FSection, FSettings, LogFilename->text());
+  } else if (FIni) {
+    FSettings.FLogUseGlobalFilename = GlobalFilename->isChecked();
+    FIni->WriteBool(FSection, QStringLiteral("UseGlobalFilename"), FSettings.FLogUseGlobalFilename);
+    if (GlobalFilename->isChecked() || !FIni->ValueExists(QStringLiteral("SavingToLog"), QStringLiteral("Filename")) ||
+        FIni->ReadString(FSection, QStringLiteral("Filename"), QString()).isEmpty())
+      FIni->WriteString(
+          FSection, QStringLiteral("Filename"),
+          u'\'' + QString(LogFilename->text()).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'');
+    FIni->UpdateFile();
+  }
+  TLocalizedForm::accept();
+}
+
+void RegisterSaveToLogSetup(TDesignerDialogs& dialogs) {
+  dialogs.Register(TDesignerDialog::SaveToLogSetup, [](const TDesignerDialogContext& context) {
+    TMyApplication* app = MyApplication();
+    if (!app || IsNonInteractive()) return false;
+    TSaveToLogSetupForm form(context.Owner, app->SaveToLogSettings, true, QStringLiteral("SavingToLog"), {},
+                             app->GetIniFile());
+    if (form.exec() != QDialog::Accepted) return false;
+    app->SaveToLogSettings = form.Settings();
+    return true;
+  });
+}

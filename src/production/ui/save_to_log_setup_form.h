@@ -1,0 +1,93 @@
+#pragma once
+// The print-log settings dialog: whether and where a line about each print is written (a text
+// file, a database table or both) and which items it holds, in which columns. It edits a copy
+// of a settings record: the label's own, or the program's log or archive (global mode, which
+// also writes the program INI file on OK).
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/ui/localized_form.h"
+#include "production/ui/save_to_log_setup.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TMyIniFile;
+
+// The tables of a log database and the columns of one of its tables. Throw EMyException.
+QStringList LogDatabaseTables(const QString& connectionString);
+QStringList LogTableColumns(const QString& connectionString, const QString& table);
+
+class TSaveToLogSetupForm : public TLocalizedForm {
+  Q_OBJECT
+
+ public:
+  TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettings& settings, bool global, const QString& sectionName,
+                      const std::vector<TLogLabelObject>& labelObjects, TMyIniFile* ini);
+  void LocalizeFromRes() override;
+
+  const TSaveToLogSettings& Settings() const { return FSettings; }
+  const TLogSetupLists& Lists() const { return FLists; }
+
+  // The name of an object added by name; none when cancelled (tests answer it).
+  std::function<std::optional<QString>()> AskObjectName;
+  // Uses another database: its connection string, or none when cancelled.
+  std::function<std::optional<QString>()> ChooseDatabase;
+
+  QCheckBox* SavingEnabled;
+  QGroupBox* SaveToTextGroupBox;
+  QLineEdit* LogFilename;
+  QCheckBox* GlobalFilename;
+  QLineEdit* DividingCharEdit;
+  QLineEdit* DelimitingCharEdit;
+  QCheckBox* WriteColumnHeader;
+  QGroupBox* DatabaseGroupBox;
+  QLabel* DatabaseNameLbl;
+  QPushButton* SelectDatabaseBtn;
+  QComboBox* TableCombo;
+  QListWidget* ComponentsListBox;
+  QListWidget* LogListBox;
+  QListWidget* FieldsListBox;
+  QListWidget* LoggedFieldsListBox;
+  QPushButton* AddComponentBtn;
+  QPushButton* RemoveComponentBtn;
+  QPushButton* UpBtn;
+  QPushButton* DownBtn;
+  QPushButton* AddFieldBtn;
+  QPushButton* RemoveFieldBtn;
+  QPushButton* FieldsUpBtn;
+  QPushButton* FieldsDownBtn;
+
+  void AddComponent();
+  void RemoveComponent();
+  void MoveLogged(int by);
+  void AddField();
+  void RemoveField();
+  void MoveField(int by);
+
+ public slots:
+  void accept() override;
+
+ private:
+  QString ItemText(const TLogItem& item) const;
+  void ShowLists();
+  void ChooseTable(const QString& table);
+
+  TSaveToLogSettings FSettings;
+  bool FGlobal;
+  QString FSection;
+  TMyIniFile* FIni;
+  TLogSetupLists FLists;
+  QString FConnectionString;
+};
+
+// Registers the program's print-log settings (TDesignerDialog::SaveToLogSetup).
+class TDesignerDialogs;
+void RegisterSaveToLogSetup(TDesignerDialogs& dialogs);

@@ -1,0 +1,170 @@
+// The label window's database commands on a real window: a new source is opened and its
+// table chosen before the label lets go of its old one.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/language.h"
+#include "designer/mdi_child.h"
+#include "designer/record_choice_form.h"
+#include "designer/support/designer_test_env.h"
+#include "document/data_sources/label_data_set.h"
+#include "document/label_database.h"
+#include "document/thermal_label.h"
+#include "production/ui/database_commands.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+struct TAnswers {
+  QStringList Asked;  // what was asked, in order
+  std::optional<bool> Header = true;
+  bool FoxPro = false;
+  QList<int> ErrorAnswers;  // 7 when used up
+  std::optional<QString> Table;
+  QStringList OfferedTables;
+
+  TDatabaseCommandQuestions Questions() {
+    TDatabaseCommandQuestions q;
+    q.ColumnNamesInFirstRow = [this](QWidget*) {
+      Asked << "header";
+      return Header;
+    };
+    q.IsFoxPro = [this](QWidget*) {
+      Asked << "foxpro";
+      return FoxPro;
+    };
+    q.DatabaseError = [this](QWidget*, const QString& message, const QString&) {
+      Asked << "error: " + message;
+      return ErrorAnswers.isEmpty() ? 7 : ErrorAnswers.takeFirst();
+    };
+    q.ChooseTable = [this](QWidget*, const QStringList& tables) {
+      Asked << "table";
+      OfferedTables = tables;
+      return Table;
+    };
+    q.Warning = [this](QWidget*, const QString& text) { Asked << "warning: " + text; };
+    return q;
+  }
+};
+
+class DatabaseCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadLanguage("EN");
+    qputenv("VEROLANT_MDB_READER", VEROLANT_MDB_READER_PATH);
+    ASSERT_TRUE(Designer.MainForm->OpenLabel(TestEnv::Fixture(QStringLiteral("labels/screen.xml"))));
+    Window = Designer.MainForm->ActiveLabel();
+    ASSERT_NE(Window, nullptr);
+    Folder = TestEnv::FreshFolder(QStringLiteral("database_commands"));
+    WriteAll(Folder + QStringLiteral("/first.csv"), "Name;Code\r\nBolt;B1\r\n");
+  }
+  TThermalLabel& Label() { return Window->ThermalLabel(); }
+  QString Field(const char* name) { return Label().Database().CurrentRecordField(name).value_or("<none>"); }
+
+  TDesignerUnderTest Designer;
+  TMDIChild* Window = nullptr;
+  QString Folder;
+};
+
+TEST_F(DatabaseCommands, TextFileBindsWithoutTableChooser) {
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/first.csv", answers.Questions()))
+      << answers.Asked.join("\n").toStdString();
+  EXPECT_TRUE(answers.Asked.isEmpty());
+  EXPECT_EQ(Label().FDatabaseTableName, "first.csv");
+  EXPECT_EQ(Field("Code"), "B1");
+  EXPECT_TRUE(Label().GetModified());
+}
+
+// A new source that fails to open, a cancelled table choice and an unsupported extension all
+// leave the label with its old table under its old name.
+TEST_F(DatabaseCommands, FailedOrCancelledOpeningKeepsTheOldBinding) {
+  TAnswers first;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/first.csv", first.Questions()));
+  Label().SetModified(false);
+  WriteAll(Folder + "/broken.mdb", QByteArray(4096, 'x'));
+  const QString access = TestEnv::Fixture(QStringLiteral("access/jet4_numeric.mdb"));
+
+  struct TCase {
+    QString File;
+    QList<int> ErrorAnswers;
+    std::optional<QString> Table;
+    int Errors;
+  };
+  for (const TCase& c : {TCase{Folder + "/broken.mdb", {7}, {}, 1}, TCase{Folder + "/broken.mdb", {6, 7}, {}, 2},
+                         TCase{access, {}, std::nullopt, 0}, TCase{Folder + "/notes.pdf", {}, {}, 0}}) {
+    TAnswers answers;
+    answers.ErrorAnswers = c.ErrorAnswers;
+    answers.Table = c.Table;
+    EXPECT_FALSE(OpenDatabaseFile(*Window, c.File, answers.Questions())) << c.File.toStdString();
+    EXPECT_EQ(answers.Asked.filter("error: ").size(), c.Errors) << answers.Asked.join("\n").toStdString();
+    EXPECT_EQ(Label().FFullDatabaseName, Folder + "/first.csv");
+    EXPECT_EQ(Label().FDatabaseTableName, "first.csv");
+    EXPECT_TRUE(Label().TableActive());
+    EXPECT_EQ(Field("Name"), "Bolt");
+    EXPECT_FALSE(Label().GetModified());
+  }
+}
+
+TEST_F(DatabaseCommands, AccessAndDBaseFilesAskWhatTheirKindNeeds) {
+  TAnswers access;
+  access.Table = QStringLiteral("test");
+  ASSERT_TRUE(
+      OpenDatabaseFile(*Window, TestEnv::Fixture(QStringLiteral("access/ace_numeric.accdb")), access.Questions()))
+      << access.Asked.join("\n").toStdString();
+  EXPECT_EQ(access.Asked, QStringList{"table"});
+  EXPECT_EQ(access.OfferedTables, QStringList{"test"});
+  EXPECT_EQ(Field("col1"), "some data");
+
+  // A .dbf asks whether it is a FoxPro table; the file names the table.
+  QByteArray dbf(32 + 32 + 1, '\0');
+  dbf[0] = 0x03;
+  dbf[4] = 1;         // one record
+  dbf[8] = char(65);  // header length
+  dbf[10] = 6;        // record length: flag + 5
+  memcpy(dbf.data() + 32, "CODE", 4);
+  dbf[32 + 11] = 'C';
+  dbf[32 + 16] = 5;
+  dbf[64] = 0x0D;
+  WriteAll(Folder + "/items.dbf", dbf + QByteArray(" X-15 ") + QByteArray("\x1A"));
+  TAnswers dbase;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/items.dbf", dbase.Questions()))
+      << dbase.Asked.join("\n").toStdString();
+  EXPECT_EQ(dbase.Asked, QStringList{"foxpro"});
+  EXPECT_EQ(Label().FDatabaseTableName, "items.dbf");
+  EXPECT_EQ(Field("CODE"), "X-15");
+}
+
+// Browsing keeps the chosen range with the label only when the window closes with "Fill".
+TEST_F(DatabaseCommands, BrowsingFillsTheLabelOnlyOnOk) {
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/first.csv", answers.Questions()));
+  Label().SetModified(false);
+  Label().FRecordsRange = rrCurrent;
+  for (const bool ok : {false, true}) {
+    QString caption, okText;
+    const bool filled = BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
+      QTimer::singleShot(0, &form, [&] {
+        caption = form.windowTitle();
+        okText = form.OKBtn->text();
+        form.PrintAllRBtn->setChecked(true);
+        (ok ? form.OKBtn : form.CancelBtn)->click();
+      });
+      return form.exec();
+    });
+    EXPECT_EQ(filled, ok);
+    EXPECT_TRUE(caption.endsWith(" - first.csv")) << caption.toStdString();
+    EXPECT_EQ(okText, GetLangText("strFill"));
+    EXPECT_EQ(Label().FRecordsRange, ok ? rrAll : rrCurrent);
+    EXPECT_EQ(Label().GetModified(), ok);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The print-log settings' lists and what they write: the items read back by Python's INI
+// parser, and the record a label keeps.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+
+#include "app/my_ini_file.h"
+#include "production/ui/save_to_log_setup.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+// [section] of the file as Python's RawConfigParser reads it (key case kept).
+QJsonObject PythonSection(const QString& file, const QString& section) {
+  QProcess python;
+  python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                           QStringLiteral("import configparser,json,sys\n"
+                                                          "p=configparser.RawConfigParser(interpolation=None)\n"
+                                                          "p.optionxform=str\n"
+                                                          "p.read(sys.argv[1],encoding='latin-1')\n"
+                                                          "print(json.dumps(dict(p[sys.argv[2]])))"),
+                                           file, section});
+  EXPECT_TRUE(python.waitForFinished(30'000));
+  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+TEST(SaveToLogSetup, GlobalItemsAndKeysAsAnotherReaderSeesThem) {
+  const QString file = TestEnv::FreshFolder(QStringLiteral("log_setup")) + QStringLiteral("/Verolant.ini");
+  // Items of an earlier setup, one more than the new one has: all of them go.
+  WriteAll(file,
+           "[SavingToLog]\r\nComponentID1=10002\r\nComponentField1=OLD\r\nComponentName2=Gone\r\n"
+           "ComponentID3=10003\r\n");
+  TSaveToLogSettings settings;
+  settings.FSaveToLogEnabled = true;
+  settings.FLogToDatabase = true;
+  settings.FLogDatabaseType = QStringLiteral("file");
+  settings.FLogDatabaseProtocol = QStringLiteral("ado");
+  settings.FLogTableName = QStringLiteral("log");
+  settings.FLogDividingChar = QStringLiteral(";");
+  TLogSetupLists lists = MakeLogSetupLists(settings, true, {}, {"LABEL", "WEIGHT", "QTY"});
+  EXPECT_TRUE(lists.Loggable.contains(TLogItem{10010, {}}));
+  lists.Logged << TLogItem{10001, {}};
+  EXPECT_FALSE(AddNamedLogItem(lists, QString()));  // an empty name is refused
+  EXPECT_FALSE(AddNamedLogItem(lists, QStringLiteral("  ")));
+  ASSERT_TRUE(AddNamedLogItem(lists, QStringLiteral("Weight")));
+  lists.Logged << TLogItem{10002, {}};
+  lists.LinkedFields = {"LABEL", "WEIGHT"};  // three items, two columns
+  ApplyLogSetupLists(settings, lists, true);
+  {
+    TMyIniFile ini(file);
+    WriteGlobalLogSettings(ini, QStringLiteral("SavingToLog"), settings, QStringLiteral("C:\\logs\\o'print.log"));
+  }
+  const QJsonObject keys = PythonSection(file, QStringLiteral("SavingToLog"));
+  EXPECT_EQ(keys.value("ComponentID1").toString(), "10001");
+  EXPECT_EQ(keys.value("ComponentField1").toString(), "LABEL");
+  EXPECT_EQ(keys.value("ComponentName2").toString(), "Weight");
+  EXPECT_FALSE(keys.contains("ComponentID2"));
+  EXPECT_EQ(keys.value("ComponentField2").toString(), "WEIGHT");
+  EXPECT_EQ(keys.value("ComponentID3").toString(), "10002");
+  EXPECT_TRUE(keys.contains("ComponentField3"));
+  EXPECT_EQ(keys.value("ComponentField3").toString(), "");
+  EXPECT_FALSE(keys.contains("ComponentName4") || keys.contains("ComponentID4"));
+  EXPECT_EQ(keys.value("GlobalSettingsFilename").toString(), "'C:\\logs\\o''print.log'");
+  EXPECT_EQ(keys.value("DatabaseProtocol").toString(), "ado");
+  EXPECT_EQ(keys.value("TableName").toString(), "log");
+  for (const char* key : {"Enabled", "LogTotextFile", "ToDatabase", "DatabaseType", "DatabaseConnectionString",
+                          "DatabaseName", "DividingChar", "DelimitingChar", "WriteColumnHeader"})
+    EXPECT_TRUE(keys.contains(key)) << key;
+}
+
+// A label's stored item for an object that is gone is dropped; the shown items leave the list
+// of those that can still be added.
+TEST(SaveToLogSetup, LabelItemsFollowTheObjectsOfTheLabel) {
+  TSaveToLogSettings settings;
+  settings.FSaveToLogList = {{3, {}, {}, "NAME"}, {7, {}, {}, "GONE"}, {10001, {}, {}, {}}};
+  const TLogSetupLists lists = MakeLogSetupLists(settings, false, {{3, "Name"}, {4, "Code"}}, {"NAME", "GONE", "X"});
+  EXPECT_EQ(lists.Logged, (QList<TLogItem>{{3, "Name"}, {10001, {}}}));
+  EXPECT_FALSE(lists.Loggable.contains(TLogItem{3, "Name"}));
+  EXPECT_TRUE(lists.Loggable.contains(TLogItem{4, "Code"}));
+  EXPECT_FALSE(lists.Loggable.contains(TLogItem{10001, {}}));
+  EXPECT_FALSE(lists.Loggable.contains(TLogItem{10010, {}}));  // adding by name is for the program's log
+  EXPECT_EQ(lists.Fields, (QStringList{"GONE", "X"}));
+  TSaveToLogSettings written = settings;
+  ApplyLogSetupLists(written, lists, false);
+  ASSERT_EQ(written.FSaveToLogList.size(), 2u);
+  EXPECT_EQ(written.FSaveToLogList[0].ID, 3);
+  EXPECT_EQ(written.FSaveToLogList[0].FieldName, "NAME");
+  EXPECT_EQ(written.FSaveToLogList[1].ID, 10001);
+}
+
+}  // namespace
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+
+#include "app/language.h"
+#include "production/ui/save_to_log_setup_form.h"
+
+namespace {
+
+// The dialog lists the tables of the chosen database and the columns of the chosen table, and
+// OK keeps the items with their columns and, for the program's log, writes its keys.
+TEST(SaveToLogSetupForm, ChosenTableColumnsLinkToTheLoggedItems) {
+  LoadLanguage("EN");
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("log_form"));
+  const QString db = folder + QStringLiteral("/log.db");
+  {
+    QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make-log"));
+    sqlite.setDatabaseName(db);
+    ASSERT_TRUE(sqlite.open());
+    QSqlQuery(sqlite).exec(QStringLiteral("create table printed (LABEL text, QTY text)"));
+    sqlite.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("make-log"));
+  TMyIniFile ini(folder + QStringLiteral("/Verolant.ini"));
+  TSaveToLogSetupForm form(nullptr, TSaveToLogSettings{}, true, QStringLiteral("SavingToLog"), {}, &ini);
+  form.ChooseDatabase = [&] { return std::optional<QString>(QStringLiteral("Provider=QSQLITE;Data Source=") + db); };
+  form.DatabaseGroupBox->setChecked(true);  // its controls are enabled with its box
+  form.SelectDatabaseBtn->click();
+  ASSERT_EQ(form.TableCombo->count(), 1);
+  form.TableCombo->setCurrentIndex(0);
+  emit form.TableCombo->textActivated(QStringLiteral("printed"));
+  EXPECT_EQ(form.FieldsListBox->count(), 2);
+  form.AskObjectName = [] { return std::optional<QString>(QString()); };
+  form.ComponentsListBox->setCurrentRow(int(form.Lists().Loggable.indexOf(TLogItem{10010, {}})));
+  form.AddComponent();  // an empty name adds nothing
+  EXPECT_TRUE(form.Lists().Logged.isEmpty());
+  form.ComponentsListBox->setCurrentRow(0);  // %LABELNAME%
+  form.AddComponent();
+  form.ComponentsListBox->setCurrentRow(0);  // %QUANTITY%, now first
+  form.AddComponent();
+  form.FieldsListBox->setCurrentRow(0);
+  form.AddField();
+  form.FieldsListBox->setCurrentRow(0);
+  form.AddField();
+  form.accept();
+  const TSaveToLogSettings& s = form.Settings();
+  EXPECT_TRUE(s.FLogToDatabase);
+  EXPECT_EQ(s.FLogTableName, "printed");
+  EXPECT_EQ(s.FLogDatabaseType, "file");
+  ASSERT_EQ(s.FSaveToLogList.size(), 2u);
+  EXPECT_EQ(s.FSaveToLogList[0].ID, 10001);
+  EXPECT_EQ(s.FSaveToLogList[0].FieldName, "LABEL");
+  EXPECT_EQ(s.FSaveToLogList[1].ID, 10002);
+  EXPECT_EQ(s.FSaveToLogList[1].FieldName, "QTY");
+  const QJsonObject keys = PythonSection(folder + QStringLiteral("/Verolant.ini"), QStringLiteral("SavingToLog"));
+  EXPECT_EQ(keys.value("ComponentField2").toString(), "QTY");
+  EXPECT_EQ(keys.value("TableName").toString(), "printed");
+}
+
+}  // namespace
