@@ -27,9 +27,9 @@ TEST_F(DriverBaseRoutinesTest, FieldTurnsCountTheOrientationAndOneMoreForEveryDi
     int CounterClockwise;
   };
   const TCase cases[] = {
-      {fo0, pdTopDown, 0, 0},     {fo90, pdTopDown, 1, 3},      {fo180, pdDownTop, 2, 2},
-      {fo270, pdTopDown, 3, 1},   {fo0, pdLeftRight, 1, 3},     {fo270, pdLeftRight, 0, 0},
-      {fo180, pdRightLeft, 3, 1}, {fo0, pdDoNotUpdate, 1, 3},   {foNotUsed, pdTopDown, 0, 0},
+      {fo0, pdTopDown, 0, 0},       {fo90, pdTopDown, 1, 3},    {fo180, pdDownTop, 2, 2},
+      {fo270, pdTopDown, 3, 1},     {fo0, pdLeftRight, 1, 3},   {fo270, pdLeftRight, 0, 0},
+      {fo180, pdRightLeft, 3, 1},   {fo0, pdDoNotUpdate, 1, 3}, {foNotUsed, pdTopDown, 0, 0},
       {foOther, pdLeftRight, 1, 3},
   };
   for (const TCase& c : cases) {
@@ -47,9 +47,9 @@ TEST_F(DriverBaseRoutinesTest, AFieldIsAnchoredAtTheCornerItsTextStartsFrom) {
     TFieldPoint Anchor;
   };
   const TCase cases[] = {
-      {fo0, false, {100, 50}},  {fo90, false, {140, 50}}, {fo180, false, {140, 70}}, {fo270, false, {100, 70}},
-      {fo0, true, {120, 50}},   {fo90, true, {140, 60}},  {fo180, true, {120, 70}},  {fo270, true, {100, 60}},
-      {foNotUsed, false, {100, 50}},
+      {fo0, false, {100, 50}},   {fo90, false, {140, 50}}, {fo180, false, {140, 70}},
+      {fo270, false, {100, 70}}, {fo0, true, {120, 50}},   {fo90, true, {140, 60}},
+      {fo180, true, {120, 70}},  {fo270, true, {100, 60}}, {foNotUsed, false, {100, 50}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "orientation " << int(c.Orientation) << " centred " << c.Centred);
@@ -81,16 +81,15 @@ TEST_F(DriverBaseRoutinesTest, AGraphicTurnsByItsOrientationAndTheDirectionByThe
     double SidewaysOnly;
   };
   const TCase cases[] = {
-      {pdTopDown, 90, 90}, {pdLeftRight, 180, 180}, {pdDownTop, 270, 90}, {pdRightLeft, 360, 180},
-      {pdDoNotUpdate, 90, 90},
+      {pdTopDown, 90, 90},     {pdLeftRight, 180, 180}, {pdDownTop, 270, 90},
+      {pdRightLeft, 360, 180}, {pdDoNotUpdate, 90, 90},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "direction " << int(c.Direction));
     EXPECT_EQ(TThermalPrinter::ObjectTurn(line, c.Direction, TDirectionTurnRule::QuarterPerOrdinal), c.PerOrdinal);
     EXPECT_EQ(TThermalPrinter::ObjectTurn(line, c.Direction, TDirectionTurnRule::SidewaysOnly), c.SidewaysOnly);
     // A picture's bitmap comes turned by its orientation: only the direction turns it.
-    EXPECT_EQ(TThermalPrinter::ObjectTurn(picture, c.Direction, TDirectionTurnRule::SidewaysOnly),
-              c.SidewaysOnly - 90);
+    EXPECT_EQ(TThermalPrinter::ObjectTurn(picture, c.Direction, TDirectionTurnRule::SidewaysOnly), c.SidewaysOnly - 90);
   }
   line.SetRotateAngle(4500);  // hundredths of a degree, before the orientation
   EXPECT_EQ(TThermalPrinter::ObjectTurn(line, pdLeftRight, TDirectionTurnRule::SidewaysOnly), 135);

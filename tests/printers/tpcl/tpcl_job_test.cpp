@@ -8,8 +8,8 @@
 #include "model/barcode_model.h"
 #include "model/line_model.h"
 #include "model/numerator_model.h"
-#include "model/picture/bitmap_picture_model.h"
 #include "model/rectangle_model.h"
+#include "model/truetype/text_tt_model.h"
 #include "tpcl_test_support.h"
 
 #include <functional>
@@ -63,7 +63,7 @@ struct TGoldenCase {
   QList<QByteArray> Absent;   // command starts the job must not hold
 };
 
-QByteArray RunGolden(const TGoldenCase& c, const QString& port, TFakePrinterLabel** labelOut = nullptr) {
+QByteArray RunGolden(const TGoldenCase& c, const QString& port) {
   std::unique_ptr<TTecRig> tec;
   std::unique_ptr<TIntermecRig> intermec;
   TFakePrinterLabel* label;
@@ -81,7 +81,6 @@ QByteArray RunGolden(const TGoldenCase& c, const QString& port, TFakePrinterLabe
   label->Height = 500;
   c.Setup(*label, *driver);
   DriverTest::RunLabelJob(*driver, *label, c.Job, QString());
-  if (labelOut) *labelOut = nullptr;
   return ReadFile(port);
 }
 
@@ -91,25 +90,36 @@ TEST_F(TpclJobTest, GoldenJobs) {
   const auto none = [](TFakePrinterLabel&, TThermalPrinter&) {};
   const QList<TGoldenCase> cases = {
       {"LabelSizeOneColumn", false, none, {}, {"D00520,1000,00500", "AX;+000,+000,+00", "C", "@003;+0000"}, {}},
-      {"LabelSizeThreeColumns", false,
+      {"LabelSizeThreeColumns",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          l.ColumnCount = 3;
          l.Gap = 20;
        },
-       {}, {"D00520,3040,00500"}, {}},
-      {"SidewaysLabelSizeTakesTheWidthAsLength", false,
-       [](TFakePrinterLabel& l, TThermalPrinter&) { l.Direction = pdLeftRight; }, {}, {"D01020,0500,01000"}, {}},
+       {},
+       {"D00520,3040,00500"},
+       {}},
+      {"SidewaysLabelSizeTakesTheWidthAsLength",
+       false,
+       [](TFakePrinterLabel& l, TThermalPrinter&) { l.Direction = pdLeftRight; },
+       {},
+       {"D01020,0500,01000"},
+       {}},
       {"DensityBelowTen", false, [](TFakePrinterLabel& l, TThermalPrinter&) { l.Heat = 7; }, {}, {"AY;-03,0"}, {}},
       {"DensityTen", false, [](TFakePrinterLabel& l, TThermalPrinter&) { l.Heat = 10; }, {}, {"AY;+00,0"}, {}},
       {"RFIDOffset", false, [](TFakePrinterLabel& l, TThermalPrinter&) { l.RFID = -25; }, {}, {"@003;-0025"}, {}},
-      {"PeelerIssue", false,
+      {"PeelerIssue",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter& d) {
          l.Active = &l.Peeler;
          l.Speed = spd4in;
          d.PrintMode = pmThermalTransfer;
        },
-       {12, 1, false, false}, {kPeelerIssue}, {}},
-      {"CutterApplicatorDirectThermal", false,
+       {12, 1, false, false},
+       {kPeelerIssue},
+       {}},
+      {"CutterApplicatorDirectThermal",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter& d) {
          l.Cutter.CutNumber = 5;
          l.Active = &l.Cutter;
@@ -118,14 +128,20 @@ TEST_F(TpclJobTest, GoldenJobs) {
          d.PrintMode = pmDirectThermal;
          d.RibbonSaver = true;
        },
-       {1}, {"XS;I,0001,0051C3311"}, {}},
-      {"SendOnlyHasNoIssue", false,
+       {1},
+       {"XS;I,0001,0051C3311"},
+       {}},
+      {"SendOnlyHasNoIssue",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          l.SendOnly = true;
          AddText(l, QStringLiteral("Text"), QStringLiteral("A"));
        },
-       {}, {"D00520,1000,00500", "RC000;A"}, {"XS"}},
-      {"RedBoxNothingRedLineDrawn", false,
+       {},
+       {"D00520,1000,00500", "RC000;A"},
+       {"XS"}},
+      {"RedBoxNothingRedLineDrawn",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          TRectangleModel& box = l.Add<TRectangleModel>(QStringLiteral("Box"));
          box.SetBoundsMM(100, 100, 200, 100);
@@ -134,62 +150,95 @@ TEST_F(TpclJobTest, GoldenJobs) {
          line.SetBoundsMM(100, 300, 400, 5);
          line.SetColor(255);
        },
-       {}, {"LC;0100,00300,0500,00300,0,5"}, {"LC;0100,00100"}},
-      {"BlackBox", false,
+       {},
+       {"LC;0100,00300,0500,00300,0,5"},
+       {"LC;0100,00100"}},
+      {"BlackBox",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          TRectangleModel& box = l.Add<TRectangleModel>(QStringLiteral("Box"));
          box.SetBoundsMM(100, 100, 200, 100);
          box.SetLineSizeMM(3);
        },
-       {}, {"LC;0100,00100,0300,00200,1,3"}, {}},
-      {"TextAndItsValue", false,
+       {},
+       {"LC;0100,00100,0300,00200,1,3"},
+       {}},
+      {"TextAndItsValue",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          TNumeratorModel& t = AddText(l, QStringLiteral("Text"), QStringLiteral("Hello"));
          t.SetID(7);
        },
-       {}, {"PC007;0200,00132,10,10,H,00,B", "RC007;Hello"}, {}},
-      {"CounterStepsDown", false,
+       {},
+       {"PC007;0200,00132,10,10,H,00,B", "RC007;Hello"},
+       {}},
+      {"CounterStepsDown",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          TNumeratorModel& t = AddText(l, QStringLiteral("Count"), QStringLiteral("100"));
          t.SetIsCounter(true);
          t.SetStep(-2);
        },
-       {}, {"PC000;0200,00132,10,10,H,00,B,-0000000002", "RC000;100"}, {}},
-      {"Code128SubsetB", false,
+       {},
+       {"PC000;0200,00132,10,10,H,00,B,-0000000002", "RC000;100"},
+       {}},
+      {"Code128SubsetB",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          AddBarcode(l, QStringLiteral("Code"), bc128, QStringLiteral("AB12")).SetSubset128(ssB);
        },
-       {}, {"XB01;0050,00050,A,3,02,0,0150,+0000000000,000,0,00", "RB01;>6AB12"}, {}},
-      {"GS1128DataAndItsLine", false,
+       {},
+       {"XB01;0050,00050,A,3,02,0,0150,+0000000000,000,0,00", "RB01;>6AB12"},
+       {}},
+      {"GS1128DataAndItsLine",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          TBarcodeModel& m = AddBarcode(l, QStringLiteral("GS1"), bcEAN128, QString());
          SetGS1(m);
          m.SetHumanReadable(true);
        },
-       {}, {"XB01;0050,00050,9,3,02,0,0120,+0000000000,000,0,00", "RB01;>810ABC>821123"}, {}},
-      {"VariableFieldsInOneCommand", false,
+       {},
+       {"XB01;0050,00050,9,3,02,0,0120,+0000000000,000,0,00", "RB01;>810ABC>821123"},
+       {}},
+      {"VariableFieldsInOneCommand",
+       false,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          AddText(l, QStringLiteral("A^FN1"), QStringLiteral("A"));
          AddText(l, QStringLiteral("B^FN2"), QStringLiteral("B"));
        },
-       {}, {"PC000;0200,00132,10,10,H,00,B;1", "RB;A\nB"}, {"RC"}},
-      {"NoVariableFieldsNoValues", false,
-       [](TFakePrinterLabel& l, TThermalPrinter&) { AddText(l, QStringLiteral("Plain"), QStringLiteral("A")); }, {},
-       {"RC000;A"}, {"RB;"}},
-      {"IntermecCutAtEndOfJob", true,
+       {},
+       {"PC000;0200,00132,10,10,H,00,B;1", "RB;A\nB"},
+       {"RC"}},
+      {"NoVariableFieldsNoValues",
+       false,
+       [](TFakePrinterLabel& l, TThermalPrinter&) { AddText(l, QStringLiteral("Plain"), QStringLiteral("A")); },
+       {},
+       {"RC000;A"},
+       {"RB;"}},
+      {"IntermecCutAtEndOfJob",
+       true,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          l.Cut = 9999;
          l.Paper = 255;
          l.Active = &l.Peeler;
        },
-       {}, {"XS;I,0001,0002D3201"}, {}},
-      {"IntermecHeaderHasNoFeedAdjustment", true, [](TFakePrinterLabel& l, TThermalPrinter&) { l.Heat = 12; }, {},
-       {"D00520,1000,00500", "AY;+02,0", "C"}, {"AX", "@003"}},
-      {"IntermecFieldsAtADotOrigin", true,
+       {},
+       {"XS;I,0001,0002D3201"},
+       {}},
+      {"IntermecHeaderHasNoFeedAdjustment",
+       true,
+       [](TFakePrinterLabel& l, TThermalPrinter&) { l.Heat = 12; },
+       {},
+       {"D00520,1000,00500", "AY;+02,0", "C"},
+       {"AX", "@003"}},
+      {"IntermecFieldsAtADotOrigin",
+       true,
        [](TFakePrinterLabel& l, TThermalPrinter&) {
          AddBarcode(l, QStringLiteral("Code"), bc128, QStringLiteral("AB12")).SetSubset128(ssB);
        },
-       {}, {"XB01;o40,40;A,3,02,0,0120,+0000000000,000,0,00=>6AB12"}, {}},
+       {},
+       {"XB01;o40,40;A,3,02,0,0120,+0000000000,000,0,00=>6AB12"},
+       {}},
   };
   for (const TGoldenCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -211,17 +260,18 @@ TEST_F(TpclJobTest, TheTwoOffsetsFormOneFeedAdjustment) {
   EXPECT_EQ(CommandTexts(ReadFile(Port("ax"))), QList<QByteArray>{"AX;-015,+020,+00"});
 }
 
-TEST_F(TpclJobTest, APictureOnASidewaysLabelIsPlacedFromItsTurnedCorner) {
-  TTecRig rig(Port("picture"), pmTecBSX4T);
+// A graphic's corner on a sideways label: label height − top − object height, then left.
+TEST_F(TpclJobTest, AGraphicOnASidewaysLabelIsPlacedFromItsTurnedCorner) {
+  TTecRig rig(Port("sideways"), pmTecBSX4T);
   rig.Label.Direction = pdLeftRight;
   rig.Label.Height = 500;
-  auto picture = std::make_unique<TBitmapPictureModel>(&rig.Label);
-  picture->SetBoundsMM(100, 50, 120, 80);
-  EXPECT_EQ(rig.Driver.FormatFieldLocation(1000, 500, pdLeftRight, 0, 0, 0, *picture), "0450,00100,");
-  // The graphic's corner: height − top − picture height, left.
-  EXPECT_EQ(TTecPrinter::Placement(TurnOntoLabel(TFieldBox{100, 50, 120, 80}, 500, pdLeftRight), fo0, 500, pdTopDown,
-                                   0, 0, 0, false),
-            "0370,00100,");
+  TTextTTModel& text = rig.Label.Add<TTextTTModel>(QStringLiteral("TrueType"));
+  text.SetBoundsMM(100, 50, 120, 80);
+  text.SetText(QStringLiteral("X"));
+  DriverTest::RunLabelJob(rig.Driver, rig.Label, {}, QString());
+  const QList<TTpclCommand> commands = SplitJob(ReadFile(Port("sideways")));
+  EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
+                          [](const TTpclCommand& c) { return c.Text == "SG;0370,00100,0000,0000,2,"; }));
 }
 
 TEST_F(TpclJobTest, VariableFieldNames) {
@@ -232,8 +282,11 @@ TEST_F(TpclJobTest, VariableFieldNames) {
     bool Variable;
     const char* Number;
   };
-  const TCase cases[] = {{"Weight^FN12x", true, "12"},   {"Weight^FN", false, ""}, {"my tecvar", true, "1"},
-                         {"w^fn123456", true, "1234"}, {"Plain", false, ""}};
+  const TCase cases[] = {{"Weight^FN12x", true, "12"},
+                         {"Weight^FN", false, ""},
+                         {"my tecvar", true, "1"},
+                         {"w^fn123456", true, "1234"},
+                         {"Plain", false, ""}};
   for (const TCase& c : cases) {
     TNumeratorModel& m = AddText(label, QString::fromLatin1(c.Name), QString());
     QString number;
@@ -331,11 +384,13 @@ TEST_F(TpclJobTest, OneJobPerDriverOverALoopbackConnection) {
   for (const bool intermec : {false, true}) {
     SCOPED_TRACE(intermec ? "Intermec" : "Tec");
     TcpCapture capture;
-    const TGoldenCase c{"Tcp", intermec,
+    const TGoldenCase c{"Tcp",
+                        intermec,
                         [](TFakePrinterLabel& l, TThermalPrinter&) {
-                          AddText(l, QStringLiteral("T"), QStringLiteral("net"));
-                        },
-                        {}, {}, {}};
+                          AddText(l, QStringLiteral("T"), QStringLiteral("net")); },
+                        {},
+                        {},
+                        {}};
     RunGolden(c, capture.PortName());
     const QList<QByteArray> connections = capture.Connections(1);
     ASSERT_EQ(connections.size(), 1);

@@ -82,15 +82,15 @@ void TIntermecsPrinters::FinishLabel(int quantity, int copies, bool toFlash, con
 
 QString TIntermecsPrinters::Origin(int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                    IThObjectModel& model) const {
-  const TFieldBox box = TurnOntoLabel(
-      {model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()}, labelHeightMM, direction);
+  const TFieldBox box = TurnOntoLabel({model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()},
+                                      labelHeightMM, direction);
   return QStringLiteral("o%1,%2;").arg(MMtoDots(box.Left + moveX, 0)).arg(MMtoDots(box.Top + moveY, 0));
 }
 
-QString TIntermecsPrinters::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX,
-                                                int moveY, int, IThObjectModel& model) {
-  const TFieldBox box = TurnOntoLabel(
-      {model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()}, labelHeightMM, direction);
+QString TIntermecsPrinters::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                                int, IThObjectModel& model) {
+  const TFieldBox box = TurnOntoLabel({model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()},
+                                      labelHeightMM, direction);
   return QString::asprintf("%.4d%.4d", MMtoDots(box.Top + moveY, 0), MMtoDots(box.Left + moveX, 0));
 }
 
@@ -125,8 +125,8 @@ bool TIntermecsPrinters::PrintRectangle(int, int labelHeightMM, TPrintDirection 
                                         IThObjectModel& model) {
   if (model.GetColor() != 0) return true;
   auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
-  const TFieldBox box = TurnOntoLabel(
-      {model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()}, labelHeightMM, direction);
+  const TFieldBox box = TurnOntoLabel({model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()},
+                                      labelHeightMM, direction);
   SendCommand(TpclCommand(QStringLiteral("LC;") + Origin(labelHeightMM, direction, moveX, moveY, model) +
                           QString::asprintf("%.4d,%.5d,1,%.1d", box.Left + box.Width + moveX,
                                             box.Top + box.Height + moveY, rectangle ? rectangle->GetLineSizeMM() : 1)));
@@ -136,8 +136,8 @@ bool TIntermecsPrinters::PrintRectangle(int, int labelHeightMM, TPrintDirection 
 bool TIntermecsPrinters::PrintLine(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
                                    IThObjectModel& model) {
   const bool alongLabelWidth = model.GetHeightMM() < model.GetWidthMM();
-  const TFieldBox box = TurnOntoLabel(
-      {model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()}, labelHeightMM, direction);
+  const TFieldBox box = TurnOntoLabel({model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()},
+                                      labelHeightMM, direction);
   const bool alongX = alongLabelWidth != IsSideways(direction);
   const int endX = alongX ? box.Left + box.Width : box.Left;
   const int endY = alongX ? box.Top : box.Top + box.Height;

@@ -60,7 +60,8 @@ QString TTecPrinter::BarcodeParameters(IObModelBarCode& barcode, TBarcodes kind,
   const int thick = barcode.GetThickBar();
   const int hr = humanReadable ? 1 : 0;
   const QByteArray increment = TpclSigned(step, 10).toLatin1();
-  const bool withCheckText = humanReadable && (kind == bcEAN13 || kind == bcEAN8 || kind == bcUPCA || kind == bcEAN13Var);
+  const bool withCheckText =
+      humanReadable && (kind == bcEAN13 || kind == bcEAN8 || kind == bcUPCA || kind == bcEAN13Var);
   const QByteArray check = withCheckText ? "020" : "000";
   const auto bars = [&](const char* head) {
     return QString::asprintf("%s,%.2d,%.2d,%.2d,%.2d,%.2d,%d,%.4d,%s,%d,00", head, thin, thin, thick, thick, 1,
@@ -113,8 +114,8 @@ QString TTecPrinter::BarcodeParameters(IObModelBarCode& barcode, TBarcodes kind,
   }
 }
 
-bool TTecPrinter::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                               const QString&, std::int64_t newStep, int column, IThObjectModel& model) {
+bool TTecPrinter::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, const QString&,
+                               std::int64_t newStep, int column, IThObjectModel& model) {
   auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {

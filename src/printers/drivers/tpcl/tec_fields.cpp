@@ -34,8 +34,8 @@ QString FontCode(TPrinterFonts font, int height) {
 }
 
 [[noreturn]] void RefuseFieldZero(const IThObjectModel& model) {
-  throw EMyException(GetLangText(QStringLiteral("strVariableFieldNumberZero"))
-                         .replace(QLatin1String("%s"), model.GetObjectName()));
+  throw EMyException(
+      GetLangText(QStringLiteral("strVariableFieldNumberZero")).replace(QLatin1String("%s"), model.GetObjectName()));
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ int SensorDigit(int paperKind) {
 }
 
 [[noreturn]] void RefuseCutCount(int count) {
-  throw EMyException(GetLangText(QStringLiteral("strCutCountTooLarge")).replace(QLatin1String("%s"),
-                                                                                 QString::number(count)));
+  throw EMyException(
+      GetLangText(QStringLiteral("strCutCountTooLarge")).replace(QLatin1String("%s"), QString::number(count)));
 }
 
 }  // namespace
@@ -106,10 +106,9 @@ bool TTecPrinter::SendLabelHeader1(bool, int, int, int) {
 QByteArray TTecPrinter::IssueCommand(int quantity, int cutInterval, const QString& mode, int ribbon) const {
   const TPrintDirection direction = FThermalLabel->PrintDirection();
   const int orientation = direction == pdDownTop || direction == pdRightLeft ? 1 : 0;
-  return TpclCommand(QString::asprintf("XS;I,%.4d,%.3d%d", quantity, cutInterval,
-                                       SensorDigit(FThermalLabel->PaperKind())) +
-                     mode + PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel) +
-                     QString::asprintf("%d%d1", ribbon, orientation));
+  return TpclCommand(
+      QString::asprintf("XS;I,%.4d,%.3d%d", quantity, cutInterval, SensorDigit(FThermalLabel->PaperKind())) + mode +
+      PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel) + QString::asprintf("%d%d1", ribbon, orientation));
 }
 
 void TTecPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {

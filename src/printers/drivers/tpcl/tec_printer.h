@@ -103,8 +103,8 @@ class TTecPrinter : public TLanguageDriver {
   // The GS1 data of a GS1-128 barcode: ">8" before it and for every FNC1, without brackets.
   static QString GS1Data(IObModelBarCode& barcode);
   // The parameters after the placement of a barcode field ("" for a kind without them) and its data.
-  QString BarcodeParameters(IObModelBarCode& barcode, TBarcodes kind, int rotation, int height,
-                            std::int64_t step, bool humanReadable, QString& data) const;
+  QString BarcodeParameters(IObModelBarCode& barcode, TBarcodes kind, int rotation, int height, std::int64_t step,
+                            bool humanReadable, QString& data) const;
 
   // The number of the last barcode field of the label (01, 02 … in the commands).
   int TecBarcodeCounter = 0;
