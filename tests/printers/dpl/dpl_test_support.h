@@ -2,6 +2,7 @@
 // A label for the DPL driver tests and the job sequence as the print run drives it.
 
 #include "printers/drivers/dpl/citizen_printer.h"
+#include "../zpl/zpl_test_support.h"
 #include "printers/support/driver_job_rig.h"
 
 namespace DplTest {

@@ -108,7 +108,9 @@ TWhole Fill(TFakePrinterLabel& label, const QString& pictureFile) {
   t[iz10] = {true, false, QStringLiteral("ABC"), {}, 1};
   t[iz21] = {true, false, QStringLiteral("123"), {}, 2};
   gs1.SetText(QString());  // the text follows the table
-  whole.Scans[&gs1] = QStringLiteral("]C110ABC\x1d" "21123");
+  whole.Scans[&gs1] = QStringLiteral(
+      "]C110ABC\x1d"
+      "21123");
   TBarcodeModel& qr = barcode("QR", bcQRCode, QStringLiteral("https://example.com/q?id=42"), 700);
   qr.SetThinBar(4);
   whole.Scans[&qr] = QStringLiteral("https://example.com/q?id=42");
@@ -161,9 +163,9 @@ void CheckWholeLabel(const QString& folder, const QString& pictureFile, TPrinter
   const QRegularExpression placementOnly(QStringLiteral("^XB\\d\\d;(\\d{4},\\d{5},|o\\d+,\\d+;)$"));
   for (const TTpclCommand& c : commands)
     EXPECT_FALSE(placementOnly.match(QString::fromLatin1(c.Text)).hasMatch()) << c.Text.toStdString();
-  EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
-                          [](const TTpclCommand& c) { return c.Text.startsWith("PC") && c.Text.contains(",+0000000001"); }))
-      << "the counter counts in the printer";
+  EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const TTpclCommand& c) {
+    return c.Text.startsWith("PC") && c.Text.contains(",+0000000001");
+  })) << "the counter counts in the printer";
 
   QList<TTpclCommand> graphics;
   for (const TTpclCommand& c : commands)
