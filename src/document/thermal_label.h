@@ -66,7 +66,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void RepairDuplicateIDs();
 
   // Tenth-millimetre position of the RFID tag for the TPCL header; 0 without a tag.
-  int RFIDOffset() const;
+  int RFIDOffset() const override;
   int GetNumberOfCodes() const;
   bool HasCounterWithSaveValue() const;
   bool HasPictograms() const;
@@ -210,6 +210,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   const TPrinterOffset* LabelColumnOffset() const override { return FColumnOffset.get(); }
   const TPrinterOffset* LabelActiveOffset() const override { return FActivePrinterOffset; }
   const TPrinterInfo* DefinedPrinter() const override { return FPrinterInfoObj; }
+  bool SendAndDontPrint() const override { return FSendAndDontPrint; }
+  int CutNumber() const override { return FCutNumber; }
   // The bitmap upload over all columns walks the label's own table and goes back to the
   // record it started on, whose values the field-bound objects then show again.
   void RememberTablePosition() override;

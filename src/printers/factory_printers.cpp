@@ -5,6 +5,8 @@
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/dpl/datamax_printer.h"
 #include "printers/drivers/system/driver_printer.h"
+#include "printers/drivers/tpcl/intermec_printer.h"
+#include "printers/drivers/tpcl/tec_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 
 namespace {
@@ -88,4 +90,6 @@ void RegisterPrinterDrivers() {
   FactoryPrinters().RegisterDriverClass<TCitizenPrinter>(pfCitizen);
   FactoryPrinters().RegisterDriverClass<TDatamaxesPrinters>(pfDatamax);
   FactoryPrinters().RegisterDriverClass<TDriverPrinter>(pfDriver);
+  FactoryPrinters().RegisterDriverClass<TTecPrinter>(pfTec);
+  FactoryPrinters().RegisterDriverClass<TIntermecsPrinters>(pfIntermec);
 }

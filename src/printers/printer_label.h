@@ -59,6 +59,12 @@ class IPrinterLabel : public IModelLabel {
   virtual const TPrinterOffset* LabelColumnOffset() const { return nullptr; }
   virtual const TPrinterOffset* LabelActiveOffset() const { return nullptr; }
   virtual const TPrinterInfo* DefinedPrinter() const { return nullptr; }
+  // The label goes to the printer without being printed (its format waits for its values).
+  virtual bool SendAndDontPrint() const { return false; }
+  // Where the label's RFID tag lies, tenths of a millimetre; 0 without one.
+  virtual int RFIDOffset() const { return 0; }
+  // Labels between two cuts, as the label stores it (9999: cut at the end of the job).
+  virtual int CutNumber() const { return 1; }
 
   // ---- The record walk of the bitmap upload over all columns ----
   virtual void RememberTablePosition() {}

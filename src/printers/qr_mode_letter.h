@@ -1,10 +1,10 @@
 #pragma once
-// The letter both printer languages use for a QR Code's data mode; empty for a mode the
-// printers have no letter for.
+// The letters the printer languages use for a QR Code's data mode and its error correction.
 #include <QString>
 
 #include "barcodes/qr/qr_code_types.h"
 
+// The data mode's letter; empty for a mode the printers have no letter for.
 inline QString QRModeLetter(TQRCodeEncoding encoding) {
   switch (encoding) {
     case qreALPHA:
@@ -19,5 +19,19 @@ inline QString QRModeLetter(TQRCodeEncoding encoding) {
       return QStringLiteral("X");
     default:
       return QString();
+  }
+}
+
+// The error correction level's letter: L, M, Q or H.
+inline QString QRLevelLetter(TQRCodeECLevel level) {
+  switch (level) {
+    case qrecLEVEL_L:
+      return QStringLiteral("L");
+    case qrecLEVEL_M:
+      return QStringLiteral("M");
+    case qrecLEVEL_Q:
+      return QStringLiteral("Q");
+    default:
+      return QStringLiteral("H");
   }
 }

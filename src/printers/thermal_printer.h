@@ -46,6 +46,13 @@ extern const QByteArray EOL;
 // The printer memory an upload goes to (each language names its modules by its own letters).
 enum TPrinterMemoryType : int { pmtDefault, pmtRAM, pmtBuiltInFlash, pmtMemoryCard };
 
+// How a label's print direction adds to the turn of an object's graphic: a quarter turn per
+// direction ordinal (pdDoNotUpdate none), or a quarter turn for the sideways directions
+// (pdLeftRight, pdRightLeft) only.
+enum class TDirectionTurnRule { QuarterPerOrdinal, SidewaysOnly };
+// The pixels of a turned graphic: 32 bits (RotateBitmap32) or one bit (RotateMonoBitmap).
+enum class TGraphicDepth { Bits32, Mono };
+
 // The two bitmap kinds of the drawing forms.
 struct TBitmap32Target {
   QImage& Image;
@@ -145,6 +152,21 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // The choices of the job being written; the print run sets them before the job.
   TPrintJobOptions& JobOptions() { return FJobOptions; }
   const TPrintJobOptions& JobOptions() const { return FJobOptions; }
+
+  // ---- Object graphics (thermal_printer_graphics.cpp) ----
+  // The object's graphic as a driver sends it: the bitmap name (GetPrinterBitmapName of the
+  // column) stored in the model, GetBitmap32 at the driver's DPI, inverted when Reversed,
+  // turned clockwise by RotateAngle (when set) or the orientation, pictures not (their bitmap
+  // comes turned), plus the print direction by the rule. A null image when the model draws none.
+  QImage ObjectGraphic(IThObjectModel& model, TPrintDirection direction, int column, TDirectionTurnRule rule,
+                       TGraphicDepth depth);
+  // The degrees ObjectGraphic turns the object by (before rounding), and the part the print
+  // direction adds.
+  static double ObjectTurn(const IThObjectModel& model, TPrintDirection direction, TDirectionTurnRule rule);
+  static int DirectionTurn(TPrintDirection direction, TDirectionTurnRule rule);
+  // The bitmap drawn stretched by the width and height factors onto a fresh white 32-bit
+  // bitmap (at least one dot each way), also when both factors are 1.
+  static QImage StretchBitmap(const QImage& source, double widthChange, double heightChange);
 
   // ---- DPL defaults (thermal_printer_dpl.cpp) ----
   // The DPL 7-bit image download of a bitmap scaled by the two factors. Raises EMyException

@@ -11,6 +11,22 @@
 #include <algorithm>
 #include <memory>
 
+TLanguageDriver::TLanguageDriver(TPrinters defaultModel, int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
+                                 IPrinterLabel* thermalLabel)
+    : TThermalPrinter(comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
+  SetModel(defaultModel);
+}
+
+TLanguageDriver::TLanguageDriver(TPrinters defaultModel, int comPort, IPrinterLabel* thermalLabel)
+    : TThermalPrinter(comPort, thermalLabel) {
+  SetModel(defaultModel);
+}
+
+TLanguageDriver::TLanguageDriver(TPrinters defaultModel, const QString& portName, IPrinterLabel* thermalLabel)
+    : TThermalPrinter(portName, thermalLabel) {
+  SetModel(defaultModel);
+}
+
 int TLanguageDriver::ColumnPitch() const {
   if (!FThermalLabel) return 0;
   switch (FThermalLabel->PrintDirection()) {
@@ -73,6 +89,11 @@ void TLanguageDriver::AdvanceCounters(int copy) {
     model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), model->GetStep(), model->GetHexCounter(),
                                        model->GetFullASCIICounter()));
   }
+}
+
+QString TLanguageDriver::SafeFieldValue(const QString& value, const IThObjectModel& model,
+                                        const TFieldValueTable& table) {
+  return EscapeFieldValue(value, model.GetObjectName(), table);
 }
 
 void TLanguageDriver::AfterLabelElements(int, int, int, std::uint16_t) {}

@@ -3,10 +3,12 @@
 // objects of one column and copy, the counter advance inside a job, and the DPL-style text
 // field record that the DPL, Astro-Med and Intermec drivers share.
 //
-// A language driver derives from TLanguageDriver, sets its family's default model in its
-// constructors (not in the copy form, which keeps the copied model) and picks the loop's
-// variants below. It adds no virtual operations of its own to the printer base's.
+// A language driver derives from TLanguageDriver and has the four constructors of every
+// driver, each handing its family's default model to the matching one below (the copy form
+// keeps the copied model); it picks the loop's variants below. It adds no virtual operations
+// of its own to the printer base's.
 
+#include "printers/drivers/field_value.h"
 #include "printers/thermal_printer.h"
 
 class IPrinterMediator;
@@ -14,6 +16,11 @@ class IPrinterMediator;
 class TLanguageDriver : public TThermalPrinter {
  public:
   using TThermalPrinter::TThermalPrinter;
+  // The base's constructor, then the family's default model (the factory sets the real one).
+  TLanguageDriver(TPrinters defaultModel, int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
+                  IPrinterLabel* thermalLabel);
+  TLanguageDriver(TPrinters defaultModel, int comPort, IPrinterLabel* thermalLabel);
+  TLanguageDriver(TPrinters defaultModel, const QString& portName, IPrinterLabel* thermalLabel);
 
   // The element loop for column (from 1) and copy (from 1) of a job that repeats each label
   // copies times; a colour index above 32766 sends every colour.
@@ -39,6 +46,11 @@ class TLanguageDriver : public TThermalPrinter {
   // Advances every counting model that the printer does not draw as a bitmap by its step,
   // keeping its width, radix and full-alphabet choice. Only the first copy counts.
   void AdvanceCounters(int copy);
+
+  // A value of the object made safe for the inside of a command of this language
+  // (field_value.h): escapes written in, a refused character raised as EMyException naming
+  // the object and the character.
+  static QString SafeFieldValue(const QString& value, const IThObjectModel& model, const TFieldValueTable& table);
 
   // The head of a DPL-style text field record of a printer-font text: rotation digit, font
   // code, multipliers "11", size field and the driver's FormatFieldLocation. Empty for a

@@ -26,6 +26,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
     NoAddOn.DontSend = true;
     Cutter.DontSend = true;
     Peeler.DontSend = true;
+    Applicator.DontSend = true;
   }
 
   std::unique_ptr<IPrinterMediator> CreatePrinterMediator() override {
@@ -56,6 +57,9 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   const TPrinterOffset* LabelPrintOutOffset() const override { return &PrintOut; }
   const TPrinterOffset* LabelColumnOffset() const override { return &ColumnOff; }
   const TPrinterOffset* LabelActiveOffset() const override { return Active; }
+  bool SendAndDontPrint() const override { return SendOnly; }
+  int RFIDOffset() const override { return RFID; }
+  int CutNumber() const override { return Cut; }
 
   IProgramSettings* ProgramSettings = nullptr;
   TPrintDirection Direction = pdTopDown;
@@ -81,6 +85,10 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   TCutterOffset Cutter;
   TPeelerOffset Peeler;
   const TPrinterOffset* Active = &NoAddOn;
+  TApplicatorOffset Applicator;
+  bool SendOnly = false;
+  int RFID = 0;
+  int Cut = 1;
 };
 
 // Records "Operation:object[:column:moveX:moveY[:value:step]]" for each print operation it

@@ -188,19 +188,6 @@ QString Code128RoundTrip(const QString& marked) {
   return text;
 }
 
-QString QRLevelLetter(TQRCodeECLevel level) {
-  switch (level) {
-    case qrecLEVEL_L:
-      return QStringLiteral("L");
-    case qrecLEVEL_M:
-      return QStringLiteral("M");
-    case qrecLEVEL_Q:
-      return QStringLiteral("Q");
-    default:
-      return QStringLiteral("H");
-  }
-}
-
 QString DataBarLetter(TDataBarType type) {
   switch (type) {
     case dbtGS1Omnidir:

@@ -1,11 +1,10 @@
 // Graphics of the Citizen driver: objects rendered at the printer's resolution and uploaded
 // as 1-bit PCX images ("I" records) into a memory module, and their deletion.
 
-#include "app/bitmap_rotation.h"
 #include "app/printer_info.h"
 #include "base/ansi_codec.h"
 #include "base/delphi_rtl.h"
-#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/th_object_model_intf.h"
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/pcx/pcx_image.h"
 #include "printers/printer_label.h"
@@ -31,17 +30,6 @@ QByteArray ModuleLetter(TPrinterMemoryType memoryType) {
 
 // The Citizen 290 keeps images in RAM up to this many bytes per label.
 constexpr std::int64_t Citizen290RamBytes = 55000;
-
-QImage Scaled(const QImage& source, double widthChange, double heightChange) {
-  if (widthChange == 1.0 && heightChange == 1.0) return source.copy();
-  const QSize size(int(Delphi::Round(source.width() * widthChange)),
-                   int(Delphi::Round(source.height() * heightChange)));
-  QImage scaled(size, QImage::Format_RGB32);
-  scaled.fill(Qt::white);
-  QPainter painter(&scaled);
-  painter.drawImage(QRect(QPoint(0, 0), size), source);
-  return scaled;
-}
 
 }  // namespace
 
@@ -72,27 +60,20 @@ void TCitizenPrinter::UploadPCX(const QImage& image, const QString& name, bool m
 
 void TCitizenPrinter::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange, bool,
                              bool mirror, bool, TPrinterMemoryType memoryType, bool) {
-  UploadPCX(Scaled(bitmap.Image, widthChange, heightChange), name, mirror, memoryType);
+  UploadPCX(StretchBitmap(bitmap.Image, widthChange, heightChange), name, mirror, memoryType);
 }
 
 void TCitizenPrinter::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange, bool,
                              bool mirror, bool, TPrinterMemoryType memoryType, bool) {
-  UploadPCX(Scaled(bitmap.Image.convertToFormat(QImage::Format_RGB32), widthChange, heightChange), name, mirror,
+  UploadPCX(StretchBitmap(bitmap.Image.convertToFormat(QImage::Format_RGB32), widthChange, heightChange), name, mirror,
             memoryType);
 }
 
 void TCitizenPrinter::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
-  QImage bitmap = model.GetBitmap32(DPI(), false);
-  const QString name = GetPrinterBitmapName(column, model);
-  model.SetBitmapName(name);
-  if (bitmap.isNull()) return;
-  if (model.GetReversed()) bitmap.invertPixels();
-  double angle = 0;
-  if (!dynamic_cast<IObModelBitmapPicture*>(&model))
-    angle = model.GetRotateAngle() != 0 ? model.GetRotateAngle() / 100.0 : (int(model.GetOrientation()) - 1) * 90.0;
-  if (direction != pdDoNotUpdate) angle += int(direction) * 90;
-  const bool colorSupport = FThermalLabel ? FThermalLabel->ColorSupport() : true;
-  QImage rotated = RotateBitmap32(bitmap, colorSupport, double(Delphi::Round(angle)));
+  QImage rotated =
+      ObjectGraphic(model, direction, column, TDirectionTurnRule::QuarterPerOrdinal, TGraphicDepth::Bits32);
+  if (rotated.isNull()) return;
+  const QString name = model.GetBitmapName();
   const TPrinterInfo* info = FThermalLabel ? FThermalLabel->DefinedPrinter() : nullptr;
   const bool as400 = info && info->UseAS400;
   if (FModel == pmCLP9001 || as400) {

@@ -39,30 +39,29 @@ QByteArray Line(const QByteArray& text) { return text + EOL; }
 }  // namespace
 
 TCitizenPrinter::TCitizenPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
-                                 IPrinterLabel* thermalLabel)
-    : TLanguageDriver(comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
+                                 IPrinterLabel* thermalLabel, TPrinters defaultModel)
+    : TLanguageDriver(defaultModel, comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
   Init();
 }
 
-TCitizenPrinter::TCitizenPrinter(int comPort, IPrinterLabel* thermalLabel) : TLanguageDriver(comPort, thermalLabel) {
+TCitizenPrinter::TCitizenPrinter(int comPort, IPrinterLabel* thermalLabel, TPrinters defaultModel)
+    : TLanguageDriver(defaultModel, comPort, thermalLabel) {
   Init();
 }
 
-TCitizenPrinter::TCitizenPrinter(const QString& portName, IPrinterLabel* thermalLabel)
-    : TLanguageDriver(portName, thermalLabel) {
+TCitizenPrinter::TCitizenPrinter(const QString& portName, IPrinterLabel* thermalLabel, TPrinters defaultModel)
+    : TLanguageDriver(defaultModel, portName, thermalLabel) {
   Init();
 }
 
 TCitizenPrinter::TCitizenPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
     : TLanguageDriver(printer, thermalLabel) {
-  ElementValueWithoutChecksum = true;
-  CountersInColumnZero = true;
+  Init();
 }
 
 void TCitizenPrinter::Init() {
   ElementValueWithoutChecksum = true;
   CountersInColumnZero = true;
-  SetModel(pmCitizen200);
 }
 
 QByteArray TCitizenPrinter::Printf(const char* format, ...) {

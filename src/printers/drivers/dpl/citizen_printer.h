@@ -19,9 +19,11 @@ class IObModelBarCode;
 
 class TCitizenPrinter : public TLanguageDriver {
  public:
-  TCitizenPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity, IPrinterLabel* thermalLabel);
-  TCitizenPrinter(int comPort, IPrinterLabel* thermalLabel);
-  TCitizenPrinter(const QString& portName, IPrinterLabel* thermalLabel);
+  // The Datamax driver, built on this one, names its own default model.
+  TCitizenPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity, IPrinterLabel* thermalLabel,
+                  TPrinters defaultModel = pmCitizen200);
+  TCitizenPrinter(int comPort, IPrinterLabel* thermalLabel, TPrinters defaultModel = pmCitizen200);
+  TCitizenPrinter(const QString& portName, IPrinterLabel* thermalLabel, TPrinters defaultModel = pmCitizen200);
   // Copies the other printer's settings and model.
   TCitizenPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel);
 

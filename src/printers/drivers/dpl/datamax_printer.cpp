@@ -34,39 +34,20 @@ QByteArray ModuleLetter(TPrinterMemoryType memoryType) {
   }
 }
 
-// Always a fresh bitmap, scaled by the factors (also when they are 1).
-QImage Redrawn(const QImage& source, double widthChange, double heightChange) {
-  const QSize size(std::max(1, int(Delphi::Round(source.width() * widthChange))),
-                   std::max(1, int(Delphi::Round(source.height() * heightChange))));
-  QImage redrawn(size, QImage::Format_RGB32);
-  redrawn.fill(Qt::white);
-  QPainter painter(&redrawn);
-  painter.drawImage(QRect(QPoint(0, 0), size), source);
-  return redrawn;
-}
-
 }  // namespace
 
 TDatamaxesPrinters::TDatamaxesPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
                                        IPrinterLabel* thermalLabel)
-    : TCitizenPrinter(comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
-  Init();
-}
+    : TCitizenPrinter(comPort, adpi, baudRate, byteSize, parity, thermalLabel, pmDmaxTitan) {}
 
 TDatamaxesPrinters::TDatamaxesPrinters(int comPort, IPrinterLabel* thermalLabel)
-    : TCitizenPrinter(comPort, thermalLabel) {
-  Init();
-}
+    : TCitizenPrinter(comPort, thermalLabel, pmDmaxTitan) {}
 
 TDatamaxesPrinters::TDatamaxesPrinters(const QString& portName, IPrinterLabel* thermalLabel)
-    : TCitizenPrinter(portName, thermalLabel) {
-  Init();
-}
+    : TCitizenPrinter(portName, thermalLabel, pmDmaxTitan) {}
 
 TDatamaxesPrinters::TDatamaxesPrinters(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
     : TCitizenPrinter(printer, thermalLabel) {}
-
-void TDatamaxesPrinters::Init() { SetModel(pmDmaxTitan); }
 
 void TDatamaxesPrinters::SetDefaultMemoryModules(bool native, bool toFlash) {
   FNative = native;
@@ -132,7 +113,7 @@ void TDatamaxesPrinters::SendLabelHeader2(bool, const QString&) {
 void TDatamaxesPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
                                 bool, bool mirror, bool, TPrinterMemoryType memoryType, bool) {
   // Coded whole before anything is sent: a picture the format cannot hold leaves the printer untouched.
-  const QByteArray pcx = BitmapToPCXBuffer(Redrawn(bitmap.Image, widthChange, heightChange));
+  const QByteArray pcx = BitmapToPCXBuffer(StretchBitmap(bitmap.Image, widthChange, heightChange));
   FGraphicsBytesSent += pcx.size();
   const QByteArray module = ModuleLetter(memoryType);
   const QByteArray ansiName = ToAnsi(name);
@@ -147,16 +128,10 @@ void TDatamaxesPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, dou
 }
 
 void TDatamaxesPrinters::UploadObjectImage(TPrintDirection direction, int column, IThObjectModel& model) {
-  QImage bitmap = model.GetBitmap32(DPI(), false);
-  const QString name = GetPrinterBitmapName(column, model);
-  model.SetBitmapName(name);
-  if (bitmap.isNull()) return;
-  if (model.GetReversed()) bitmap.invertPixels();
-  double angle = (int(model.GetOrientation()) - 1) * 90.0;
-  if (direction != pdDoNotUpdate) angle += int(direction) * 90.0;
-  const bool colorSupport = FThermalLabel ? FThermalLabel->ColorSupport() : true;
-  const QImage turned = RotateMonoBitmap(bitmap, int(Delphi::Round(angle)), colorSupport);
-  Bitmap9001(turned, name, 1, 1, model.GetReversed(), model.GetMirror(), FNative);
+  const QImage turned =
+      ObjectGraphic(model, direction, column, TDirectionTurnRule::QuarterPerOrdinal, TGraphicDepth::Mono);
+  if (turned.isNull()) return;
+  Bitmap9001(turned, model.GetBitmapName(), 1, 1, model.GetReversed(), model.GetMirror(), FNative);
 }
 
 void TDatamaxesPrinters::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {

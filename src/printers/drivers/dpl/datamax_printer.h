@@ -67,7 +67,6 @@ class TDatamaxesPrinters : public TCitizenPrinter {
   bool PDF417DecodesTildes() const override { return false; }
 
  private:
-  void Init();
   // The object's graphic at the printer's resolution, turned by its orientation and the print
   // direction, uploaded as a DPL hex image under the object's printer name.
   void UploadObjectImage(TPrintDirection direction, int column, IThObjectModel& model);

@@ -1,6 +1,7 @@
 // ZPL II barcode fields: the printer's own symbologies, GS1 data, 2D data strings and RFID.
 
 #include "printers/qr_mode_letter.h"
+#include "printers/drivers/field_placement.h"
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/codec/printer_text_codec.h"
 #include "barcodes/codec/qr_printer_data.h"
@@ -27,19 +28,6 @@ bool HasNoZPLCommand(TBarcodes kind) {
       return true;
     default:
       return false;
-  }
-}
-
-QString QRLevelLetter(int level) {
-  switch (level) {
-    case 0:
-      return QStringLiteral("L");
-    case 1:
-      return QStringLiteral("M");
-    case 3:
-      return QStringLiteral("H");
-    default:
-      return QStringLiteral("Q");
   }
 }
 
@@ -110,7 +98,7 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
     return true;
   }
 
-  const int k = OrientationIndex(model.GetOrientation(), direction);
+  const int k = FieldQuarterTurns(model.GetOrientation(), direction);
   const QString letter = QString(QChar(OrientationLetter(model.GetOrientation(), direction)));
   const TFontOrientation orientation = model.GetOrientation();
   const int h = orientation == fo90 || orientation == fo270 ? model.GetWidthDots() : model.GetHeightDots();

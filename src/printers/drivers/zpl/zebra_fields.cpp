@@ -5,6 +5,7 @@
 #include "model/ob_model_rectangle_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/drivers/field_placement.h"
 #include "printers/drivers/zpl/zpl_field_data.h"
 #include "printers/drivers/zpl/zpl_fonts.h"
 #include "printers/printer_label.h"
@@ -21,15 +22,9 @@ bool Upright(TPrintDirection d) { return d == pdTopDown || d == pdDownTop; }
 
 }  // namespace
 
-int TZebraPrinter::OrientationIndex(TFontOrientation orientation, TPrintDirection direction) {
-  const int q = Upright(direction) ? 0 : 1;
-  const int k = (int(orientation) - 1 + q) % 4;  // keeps the sign: foNotUsed upright gives -1 (N)
-  return k >= 1 && k <= 3 ? k : 0;
-}
-
 char TZebraPrinter::OrientationLetter(TFontOrientation orientation, TPrintDirection direction) {
   static const char letters[] = {'N', 'R', 'I', 'B'};
-  return letters[OrientationIndex(orientation, direction)];
+  return letters[FieldQuarterTurns(orientation, direction)];
 }
 
 int TZebraPrinter::GetPrinterFontDefaultHeight(TPrinterFonts font) const {

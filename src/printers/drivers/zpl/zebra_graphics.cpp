@@ -1,7 +1,6 @@
 // ZPL II graphics uploads: one object's rendering as a ~DG graphic (a PNG ~DY picture on
 // the Epson models), and the upload of the graphics of every column before a job.
 
-#include "app/bitmap_rotation.h"
 #include "base/ansi_codec.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
@@ -30,18 +29,10 @@ QString DevicePrefix(TPrinterMemoryType memoryType) {
 
 void TZebraPrinter::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
   SaveToErrorLog(QStringLiteral("Zebra SendObjectBitmap: ") + model.GetObjectName(), QString());
-  const QString name = GetPrinterBitmapName(column, model);
-  model.SetBitmapName(name);
-  const TPrinterMemoryType memoryType = toFlash ? pmtBuiltInFlash : pmtDefault;
-  QImage bitmap = model.GetBitmap32(DPI(), false);
-  if (bitmap.isNull()) return;
-  if (model.GetReversed()) bitmap.invertPixels();
-  double angle = 0;
-  if (!dynamic_cast<IObModelBitmapPicture*>(&model))
-    angle = model.GetRotateAngle() != 0 ? model.GetRotateAngle() / 100.0 : (int(model.GetOrientation()) - 1) * 90.0;
-  if (direction == pdLeftRight || direction == pdRightLeft) angle += 90;
-  const bool colorSupport = FThermalLabel ? FThermalLabel->ColorSupport() : true;
-  SendBitmap(RotateBitmap32(bitmap, colorSupport, angle), name, memoryType);
+  const QImage graphic =
+      ObjectGraphic(model, direction, column, TDirectionTurnRule::SidewaysOnly, TGraphicDepth::Bits32);
+  if (graphic.isNull()) return;
+  SendBitmap(graphic, model.GetBitmapName(), toFlash ? pmtBuiltInFlash : pmtDefault);
 }
 
 void TZebraPrinter::SendBitmap(const QImage& bitmap, const QString& bitmapName, TPrinterMemoryType memoryType) {

@@ -32,24 +32,26 @@ QString WithZplExtension(const QString& name) {
 
 TZebraPrinter::TZebraPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
                              IPrinterLabel* thermalLabel)
-    : TLanguageDriver(comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
-  CountersInColumnZero = true;
-  MediatorPerObject = true;
+    : TLanguageDriver(pmZeb105SL200, comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
+  Init();
 }
 
-TZebraPrinter::TZebraPrinter(int comPort, IPrinterLabel* thermalLabel) : TLanguageDriver(comPort, thermalLabel) {
-  CountersInColumnZero = true;
-  MediatorPerObject = true;
+TZebraPrinter::TZebraPrinter(int comPort, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmZeb105SL200, comPort, thermalLabel) {
+  Init();
 }
 
 TZebraPrinter::TZebraPrinter(const QString& portName, IPrinterLabel* thermalLabel)
-    : TLanguageDriver(portName, thermalLabel) {
-  CountersInColumnZero = true;
-  MediatorPerObject = true;
+    : TLanguageDriver(pmZeb105SL200, portName, thermalLabel) {
+  Init();
 }
 
 TZebraPrinter::TZebraPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
     : TLanguageDriver(printer, thermalLabel) {
+  Init();
+}
+
+void TZebraPrinter::Init() {
   CountersInColumnZero = true;
   MediatorPerObject = true;
 }

@@ -25,7 +25,7 @@ class TZebraPrinter : public TLanguageDriver {
   TZebraPrinter(int comPort, TDPI adpi, int baudRate, int byteSize, int parity, IPrinterLabel* thermalLabel);
   TZebraPrinter(int comPort, IPrinterLabel* thermalLabel);
   TZebraPrinter(const QString& portName, IPrinterLabel* thermalLabel);
-  // Copies the other printer's settings and model (a ZPL II model unless it has one).
+  // Copies the other printer's settings and model.
   TZebraPrinter(const TThermalPrinter& printer, IPrinterLabel* thermalLabel);
 
   bool IsEpson() const;
@@ -91,8 +91,9 @@ class TZebraPrinter : public TLanguageDriver {
   void SendBitmapPNG(const QImage& bitmap, const QString& bitmapName);
 
  private:
-  // The orientation letter of a field (N, R, I, B) and its index.
-  static int OrientationIndex(TFontOrientation orientation, TPrintDirection direction);
+  // The element loop's variants, the same for every constructor.
+  void Init();
+  // The orientation letter of a field (N, R, I, B) by its quarter turns (field_placement.h).
   static char OrientationLetter(TFontOrientation orientation, TPrintDirection direction);
   // The whole label of one column, at the printer's resolution (the Epson picture).
   QImage RenderLabel(std::uint16_t printColorIndexNumber);

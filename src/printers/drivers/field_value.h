@@ -1,0 +1,21 @@
+#pragma once
+// A value made safe for the inside of a printer command. Each language says in a table
+// which characters it writes another way (the ZPL II ^FH escapes) and which it cannot carry
+// at all (the bytes that end a TPCL command); a refused character stops the job with an
+// error naming the object and the character before anything of the field is sent.
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+struct TFieldValueTable {
+  // Characters written as the text beside them.
+  QList<std::pair<QChar, QString>> Escapes;
+  // Characters no value of this language may hold.
+  QString Refused;
+};
+
+// The value with the table's escapes written in; raises EMyException
+// ("strFieldValueRefused" with objectName and the character's mnemonic) for the first
+// refused character. Every other character passes unchanged.
+QString EscapeFieldValue(const QString& value, const QString& objectName, const TFieldValueTable& table);
