@@ -15,6 +15,7 @@
 #include "model/printer_fonts.h"
 #include "model/rectangle_model.h"
 #include "printers/drivers/dpl/datamax_printer.h"
+#include "printers/support/picture_stub_model.h"
 
 #include <QImageWriter>
 #include <QPainter>
@@ -224,6 +225,59 @@ TEST_F(DplWholeLabelTest, DatamaxJobIsNoLongerEmptyAndItsQRGraphicScans) {
   ASSERT_EQ(scanned.size(), 1u);
   EXPECT_EQ(scanned[0].Format, "QRCode");
   EXPECT_EQ(scanned[0].Text, "https://example.com/q?id=42");
+}
+
+// A Datamax upload shows an object as the designer draws it, turned only by the print
+// direction on top: a picture's bitmap comes turned into its field already, and an object
+// with a free angle is turned by that angle.
+TEST_F(DplWholeLabelTest, DatamaxUploadsTurnObjectsAsTheDesignerDrawsThem) {
+  QImage marks(24, 10, QImage::Format_RGB32);  // no turn of it looks like another
+  marks.fill(Qt::white);
+  QPainter(&marks).fillRect(0, 0, 6, 3, Qt::black);
+  struct TCase {
+    const char* Name;
+    bool Picture;
+    TFontOrientation Orientation;
+    int RotateAngle;
+    TPrintDirection Direction;
+    int Turn;  // clockwise, onto what the designer shows
+  };
+  const TCase cases[] = {
+      {"PictureTurnedRight", true, fo90, 0, pdTopDown, 0},
+      {"PictureUpsideDownOnASidewaysLabel", true, fo180, 0, pdLeftRight, 90},
+      {"FreeAngle", false, foOther, 9000, pdTopDown, 90},
+      {"FreeAngleOnALabelPrintedBottomUp", false, foOther, 9000, pdDownTop, 270},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = Folder + QStringLiteral("/%1.prn").arg(QLatin1String(c.Name));
+    TRigOf<TDatamaxesPrinters> rig(file, pmDmaxTitan);
+    rig.Label.Width = 1000;
+    rig.Label.Height = 700;
+    rig.Label.Direction = c.Direction;
+    rig.Driver.ChangeCommandSet(false);
+    IThObjectModel* model = nullptr;
+    if (c.Picture) {
+      auto picture = std::make_unique<TBitmapPictureModel>(&rig.Label, PictureFile);
+      picture->SetBoundsMM(500, 450, 200, 150);
+      model = picture.get();
+      rig.Label.Models.push_back(std::move(picture));
+    } else {
+      TPictureStubModel& stub = rig.Label.Add<TPictureStubModel>(QStringLiteral("Angled"));
+      stub.Picture = marks;
+      model = &stub;
+    }
+    model->SetObjectName(QStringLiteral("Object"));
+    model->SetOrientation(c.Orientation);
+    model->SetRotateAngle(c.RotateAngle);
+    const QImage shown = model->GetBitmap32(rig.Driver.DPI(), false).transformed(QTransform().rotate(c.Turn));
+    rig.Driver.OpenPort();
+    rig.Driver.SendObjectBitmap(c.Direction, 1, false, *model);
+    rig.Driver.ClosePort();
+    const QMap<QString, QImage> uploads = HexUploads(ReadFile(file));
+    ASSERT_TRUE(uploads.contains(model->GetBitmapName()));
+    EXPECT_EQ(uploads[model->GetBitmapName()], Thresholded(shown, false, (shown.width() + 7) / 8 * 8));
+  }
 }
 
 // Barcodes the Citizen driver sends as graphics scan once netpbm has read their PCX.

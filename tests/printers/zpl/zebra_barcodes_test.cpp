@@ -69,6 +69,22 @@ TEST_F(ZebraBarcodeTest, BarcodeFields) {
        },
        // H is the symbol's width (256 dots), the text takes 20: the field moves 25 tenths of a mm.
        "^BY2,2.0\r\n^FO100,80\r\n^B3R,N,236,Y,N\r\n^FDCODE39^FS\r\n"},
+      // On a sideways label a barcode turns with the label, and a turn to the right makes
+      // room for its text; one whose orientation is not set stays as it is.
+      {"Code39OnASidewaysLabel",
+       [](TRig& r) {
+         r.Label.Direction = pdLeftRight;
+         Add(r, bc3of9, "CODE39").SetHumanReadable(true);
+       },
+       "^BY2,2.0\r\n^FO60,80\r\n^B3R,N,100,Y,N\r\n^FDCODE39^FS\r\n"},
+      {"Code39WithoutOrientationOnASidewaysLabel",
+       [](TRig& r) {
+         r.Label.Direction = pdLeftRight;
+         TBarcodeModel& m = Add(r, bc3of9, "CODE39");
+         m.SetHumanReadable(true);
+         m.SetOrientation(foNotUsed);
+       },
+       "^BY2,2.0\r\n^FO40,80\r\n^B3N,N,100,Y,N\r\n^FDCODE39^FS\r\n"},
       {"DataMatrixRectangle", [](TRig& r) { Add(r, bcDatamatrix, "DM").SetDMPreferredFormat(dmf16x48); },
        "^BY2,2.0\r\n^FO80,80\r\n^BXN,2,200,48,16,,_,2\r\n^FDDM^FS\r\n"},
       {"DataMatrixAuto", [](TRig& r) { Add(r, bcDatamatrix, "DM"); },

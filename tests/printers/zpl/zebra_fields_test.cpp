@@ -40,7 +40,11 @@ TEST_F(ZebraFieldsTest, FontCommands) {
       {pfTrueType, 203, 0, 0, QStringLiteral("ARIAL"), fo0, pdTopDown, "^CWZ,E:ARIAL.FNT\r\n^AZN,0"},
       {pf1, 203, 0, 0, {}, fo0, pdLeftRight, "^AAR,9,5"},  // a sideways label turns the field
       {pf1, 203, 0, 0, {}, fo270, pdLeftRight, "^AAN,9,5"},
+      // A field whose orientation is not set is never turned, on a sideways label neither.
       {pf1, 203, 0, 0, {}, foNotUsed, pdTopDown, "^AAN,9,5"},
+      {pf1, 203, 0, 0, {}, foNotUsed, pdLeftRight, "^AAN,9,5"},
+      {pf1, 203, 0, 0, {}, foNotUsed, pdRightLeft, "^AAN,9,5"},
+      {pf1, 203, 0, 0, {}, foOther, pdRightLeft, "^AAR,9,5"},
   };
   for (const Case& c : cases) {
     Rig.Driver.SetNewDPI(c.Dpi);

@@ -1,7 +1,6 @@
 // ZPL II barcode fields: the printer's own symbologies, GS1 data, 2D data strings and RFID.
 
 #include "printers/qr_mode_letter.h"
-#include "printers/drivers/field_placement.h"
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/codec/printer_text_codec.h"
 #include "barcodes/codec/qr_printer_data.h"
@@ -98,7 +97,7 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
     return true;
   }
 
-  const int k = FieldQuarterTurns(model.GetOrientation(), direction);
+  const int k = FieldTurns(model.GetOrientation(), direction);
   const QString letter = QString(QChar(OrientationLetter(model.GetOrientation(), direction)));
   const TFontOrientation orientation = model.GetOrientation();
   const int h = orientation == fo90 || orientation == fo270 ? model.GetWidthDots() : model.GetHeightDots();

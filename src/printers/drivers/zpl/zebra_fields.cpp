@@ -22,9 +22,16 @@ bool Upright(TPrintDirection d) { return d == pdTopDown || d == pdDownTop; }
 
 }  // namespace
 
+int TZebraPrinter::FieldTurns(TFontOrientation orientation, TPrintDirection direction) {
+  // An unset orientation counts a quarter turn short of fo0: a sideways label's turn brings it
+  // to none, and upright it stays at none rather than turning back.
+  if (orientation == foNotUsed) return 0;
+  return FieldQuarterTurns(orientation, direction);
+}
+
 char TZebraPrinter::OrientationLetter(TFontOrientation orientation, TPrintDirection direction) {
   static const char letters[] = {'N', 'R', 'I', 'B'};
-  return letters[FieldQuarterTurns(orientation, direction)];
+  return letters[FieldTurns(orientation, direction)];
 }
 
 int TZebraPrinter::GetPrinterFontDefaultHeight(TPrinterFonts font) const {

@@ -93,7 +93,11 @@ class TZebraPrinter : public TLanguageDriver {
  private:
   // The element loop's variants, the same for every constructor.
   void Init();
-  // The orientation letter of a field (N, R, I, B) by its quarter turns (field_placement.h).
+  // The clockwise quarter turns of a field (field_placement.h), except that a field whose
+  // orientation is not set (foNotUsed) is never turned, on a sideways label neither: its
+  // graphic is not turned there either, and stored formats and printers expect it so.
+  static int FieldTurns(TFontOrientation orientation, TPrintDirection direction);
+  // The orientation letter of a field (N, R, I, B) by its quarter turns.
   static char OrientationLetter(TFontOrientation orientation, TPrintDirection direction);
   // The whole label of one column, at the printer's resolution (the Epson picture).
   QImage RenderLabel(std::uint16_t printColorIndexNumber);
