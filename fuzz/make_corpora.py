@@ -24,6 +24,11 @@ fuzz/settings/ini_corpus, fuzz/settings/registry_corpus  INI files and registry 
 fuzz/status_answer/corpus  status answers: the model byte followed by the answer lines
 fuzz/clipboard/corpus the objects of tests/fixtures/labels/full.xml and truetype.xml as clipboard
                       texts
+fuzz/dbf_table/corpus dBase III, dBase IV and FoxPro tables written here, each followed by its
+                      memo file and .cpg text after the marks dbf_table_fuzz splits at
+fuzz/scales/corpus    scale frames: FirstChar and LastChar, ResultMustContain, NUL, the frame
+fuzz/monitor/corpus   status monitor replies: the poll byte followed by the reply
+fuzz/support_mail/corpus  help-desk configurations
 
     python3 fuzz/make_corpora.py
 """
@@ -290,6 +295,112 @@ def clipboard_texts():
     (folder / "all.xml").write_text(head + "".join(parts[:4]) + tail, encoding="utf-8")
 
 
+def dbf_table(version, fields, records, language_driver=0):
+    """A table: the header, the field descriptors (name, type, width, decimals), the records
+    (a deletion mark and the fields' bytes) and the end mark; FoxPro's 263-byte back link."""
+    record_length = 1 + sum(width for _, _, width, _ in fields)
+    header_length = 32 + 32 * len(fields) + 1 + (263 if version in (0x30, 0x31) else 0)
+    head = struct.pack("<BBBBIHH", version, 126, 12, 15, len(records), header_length, record_length)
+    head += bytes(17) + bytes([language_driver]) + bytes(2)
+    offset = 1
+    for name, kind, width, decimals in fields:
+        head += name.encode().ljust(11, b"\0") + kind.encode() + struct.pack("<I", offset)
+        head += bytes([width, decimals]) + bytes(14)
+        offset += width
+    head += b"\r" + (bytes(263) if version in (0x30, 0x31) else b"")
+    body = b"".join(mark + b"".join(values) for mark, values in records)
+    return head + body + b"\x1a"
+
+
+def memo_dbase3(texts):
+    blocks = [struct.pack("<I", len(texts) + 1).ljust(512, b"\0")]
+    blocks += [(text + b"\x1a\x1a").ljust(512, b"\0") for text in texts]
+    return b"".join(blocks)
+
+
+def memo_dbase4(texts):
+    blocks = [(struct.pack("<I", len(texts) + 1) + bytes(16) + struct.pack("<H", 512)).ljust(512, b"\0")]
+    blocks += [(b"\xff\xff\x08\x00" + struct.pack("<I", len(text) + 8) + text).ljust(512, b"\0") for text in texts]
+    return b"".join(blocks)
+
+
+def memo_foxpro(texts, block=64):
+    data = (struct.pack(">I", 0) + struct.pack(">H", 0) + struct.pack(">H", block)).ljust(512, b"\0")
+    for text in texts:
+        data += (struct.pack(">II", 1, len(text)) + text).ljust(-(-(8 + len(text)) // block) * block, b"\0")
+    return data
+
+
+def dbf_tables():
+    folder = HERE / "dbf_table" / "corpus"
+    clean(folder)
+    memo_mark, cpg_mark = b"\nVLMEMO\n", b"\nVLCPG\n"
+    plain = [("NAME", "C", 12, 0), ("QTY", "N", 6, 2), ("BORN", "D", 8, 0), ("OK", "L", 1, 0)]
+    rows = [(b" ", [b"Bolt".ljust(12), b"  2.50", b"20200102", b"T"]),
+            (b"*", [b"gone".ljust(12), b"     1", b"        ", b"?"]),
+            (b" ", ["Łódź".encode("cp1250").ljust(12), b"******", b"19991231", b"n"])]
+    (folder / "dbase3.dbf").write_bytes(dbf_table(0x03, plain, rows, 0xC8))
+    (folder / "dbase3_cpg.dbf").write_bytes(dbf_table(0x03, plain, rows) + memo_mark + cpg_mark + b"CP1250")
+    memo_fields = plain[:1] + [("NOTE", "M", 10, 0)]
+    memo_rows = [(b" ", [b"first".ljust(12), b"1".rjust(10)]), (b" ", [b"second".ljust(12), b"2".rjust(10)]),
+                 (b" ", [b"none".ljust(12), b" " * 10])]
+    texts = [b"a note\r\non two lines", b"x" * 600]
+    (folder / "dbase3_memo.dbf").write_bytes(dbf_table(0x83, memo_fields, memo_rows) + memo_mark + memo_dbase3(texts[:1] + [b"y"]))
+    (folder / "dbase4_memo.dbf").write_bytes(dbf_table(0x8B, memo_fields, memo_rows) + memo_mark + memo_dbase4(texts))
+    fox_fields = [("NAME", "C", 8, 0), ("NOTE", "M", 4, 0), ("COUNT", "I", 4, 0), ("PRICE", "Y", 8, 0),
+                  ("RATE", "B", 8, 0), ("STAMP", "T", 8, 0), ("_NullFlags", "0", 1, 0)]
+    fox_rows = [(b" ", [b"Fox".ljust(8), struct.pack("<I", 8), struct.pack("<i", -7), struct.pack("<q", 35000),
+                        struct.pack("<d", 0.125), struct.pack("<ii", 2459000, 45_296_000), b"\0"]),
+                (b" ", [b"Empty".ljust(8), struct.pack("<I", 0), struct.pack("<i", 0), struct.pack("<q", -1),
+                        struct.pack("<d", -1e300), struct.pack("<ii", 0, 0), b"\0"])]
+    fox_texts = [b"a FoxPro note"]
+    (folder / "foxpro_memo.dbf").write_bytes(dbf_table(0x30, fox_fields, fox_rows, 0x64) + memo_mark
+                                             + memo_foxpro(fox_texts))
+
+
+SCALE_FRAMES = [
+    (0, 0, "g", b"ST,GS,+  1.250kg\r\n"),
+    (0, 0, "kg", b"US,NT,-0012.5 kg\r\n"),
+    (9, 3, "", b"\x02  001,50 kg\x03"),
+    (2, 9, "g", b"W: 12.345 g"),
+    (0, 0, "", b"raw weight 7"),
+    (-3, 2147483647, "lb", b"..1.5..lb"),
+]
+
+
+def scale_frames():
+    folder = HERE / "scales" / "corpus"
+    clean(folder)
+    for i, (first, last, contain, frame) in enumerate(SCALE_FRAMES):
+        (folder / f"frame_{i}").write_bytes(struct.pack("<ii", first, last) + contain.encode() + b"\0" + frame)
+
+
+def monitor_replies():
+    folder = HERE / "monitor" / "corpus"
+    clean(folder)
+    for name, poll, reply in (("ready", 0, b"NNNNNNNN"), ("no_labels", 0, b"NYNNNNNN\r"), ("paused", 0, b"NNNNNYNN"),
+                              ("printing", 0, b"YNNYNNNN"), ("short", 0, b"NNN"), ("no_port", 1, b""),
+                              ("not_sent", 2, b"")):
+        (folder / name).write_bytes(bytes([poll]) + reply)
+
+
+HELP_DESK_CONFIGS = [
+    '<?xml version="1.0" encoding="UTF-8"?>\n<VerolantConfig><Server><Host>mail.example.com</Host><Port> 465 </Port>'
+    "<User>dXNlcg==</User><Password>cGFzcw==</Password></Server><HelpDesk><Adress Name=\"Desk\">desk@example.com</Adress>"
+    "<Adress>other@example.com</Adress><Adress Name=\"Empty\"> </Adress></HelpDesk></VerolantConfig>\n",
+    "<VerolantConfig><Server><Port>99999</Port><Host></Host></Server><HelpDesk/></VerolantConfig>",
+    "<!-- first --><Other/><VerolantConfig><Server><User>!!not base64</User></Server></VerolantConfig>",
+    "<VerolantConfig><HelpDesk><Adress Name='a|b'>x@y&amp;z</Adress></HelpDesk><Server><Port>x</Port></Server>",
+]
+
+
+def help_desk_configs():
+    folder = HERE / "support_mail" / "corpus"
+    clean(folder)
+    for i, text in enumerate(HELP_DESK_CONFIGS):
+        (folder / f"config_{i}.xml").write_text(text, encoding="utf-8")
+
+
 if __name__ == "__main__":
     formulas()
     object_records()
@@ -302,3 +413,7 @@ if __name__ == "__main__":
     settings_files()
     status_answers()
     clipboard_texts()
+    dbf_tables()
+    scale_frames()
+    monitor_replies()
+    help_desk_configs()

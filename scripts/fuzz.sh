@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets="formula object_record label_file rtf picture delimited_text workbook parameter_record ini_file registry
-status_answer label_clipboard"
+status_answer label_clipboard dbf_table weight_frame monitor_reply help_desk_config"
 usage() {
   echo "usage: scripts/fuzz.sh TARGET SECONDS   (TARGET: $(echo $targets | sed 's/ /, /g'))" >&2
   echo "       scripts/fuzz.sh all               (builds every program, runs none)" >&2
@@ -42,6 +42,10 @@ case "$target" in
   registry) seeds=fuzz/settings/registry_corpus options=(-max_len=16384 -timeout=5) ;;
   status_answer) seeds=fuzz/status_answer/corpus options=(-max_len=4096 -timeout=5) ;;
   label_clipboard) seeds=fuzz/clipboard/corpus options=(-max_len=16384 -timeout=10) ;;
+  dbf_table) seeds=fuzz/dbf_table/corpus options=(-max_len=16384 -timeout=10) ;;
+  weight_frame) seeds=fuzz/scales/corpus options=(-max_len=256 -timeout=5) ;;
+  monitor_reply) seeds=fuzz/monitor/corpus options=(-max_len=256 -timeout=5) ;;
+  help_desk_config) seeds=fuzz/support_mail/corpus options=(-max_len=8192 -timeout=5) ;;
   *) echo "unknown fuzz target: $1" >&2; usage ;;
 esac
 program=${target}_fuzz
