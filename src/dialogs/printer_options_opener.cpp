@@ -6,6 +6,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "document/thermal_label.h"
+#include "printers/thermal_printer.h"
 #include "printers/ports/cups_queue.h"
 #include "printers/ui/printer_options_form.h"
 
@@ -33,6 +34,15 @@ bool RunPrinterOptions(TMainForm& mainForm, const TDesignerDialogContext& contex
     }
   };
   const bool confirmed = dialog.exec() == QDialog::Accepted;
+  // A label whose printer got another model or port makes its driver again, keeping its
+  // own offsets, so its next print goes where the printer now points.
+  for (TMDIChild* window : mainForm.LabelWindows()) {
+    TPrinterInfo* printer = window->PrinterInfoObj();
+    const TThermalPrinter* driver = window->ThermalLabel().ThPrinter();
+    if (!printer || !driver || (context.Window == window && !context.PrinterName)) continue;
+    if (driver->Model() != printer->Model || driver->PortName() != printer->PortName)
+      window->ThermalPrinterChange(*printer, false);
+  }
   if (context.PrinterName)
     *context.PrinterName = dialog.CurrentPrinter ? dialog.CurrentPrinter->PrinterName : QString();
   else if (context.Window && dialog.CurrentPrinter)
