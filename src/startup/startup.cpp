@@ -31,6 +31,7 @@
 #include "dialogs/label_options_opener.h"
 #include "dialogs/object_setup_openers.h"
 #include "dialogs/picture_setup_opener.h"
+#include "dialogs/printer_options_opener.h"
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "startup/display_platform.h"
@@ -203,6 +204,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     RegisterObjectSetupDialogs(mainForm->Dialogs());
     RegisterLabelOptionsDialog(mainForm->Dialogs());
+    RegisterPrinterOptionsDialog(mainForm->Dialogs(), *mainForm);
     RegisterPictureSetupDialogs(mainForm->Dialogs());
     InstallDatabaseFieldDialogs(mainForm->Dialogs());
     RegisterDatabaseCommands(mainForm->Dialogs());

@@ -1,0 +1,128 @@
+#pragma once
+// The defined-printers window: the user adds, renames, deletes and sets up printers on
+// working copies of the settings object's list, chooses the one printer for all labels and
+// whether a printer is chosen before each print. Closing writes the copies back and the
+// list to the INI file.
+//
+// Writing back keeps the settings object's printers alive: an edited printer is updated in
+// place, a new one appended, and a deleted one is taken out only after Rebind has moved
+// every open label that points at it to another printer (labels hold plain pointers).
+
+#include "app/printer_info.h"
+#include "app/ui/localized_form.h"
+#include "printers/ports/communication_port_info.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QLabel;
+class TMyIniFile;
+struct TThPrinterInfo;
+
+class TThermalPrinterOptions : public TLocalizedForm {
+  Q_OBJECT
+
+ public:
+  TThermalPrinterOptions(TPrinterInfoList& defined, TMyIniFile& ini, QWidget* parent = nullptr);
+  ~TThermalPrinterOptions() override;
+
+  // In: the printer of the settings object's list to show first (or none). Out: the printer
+  // of that list that corresponds to the selection when the window closed (or none).
+  TPrinterInfo* CurrentPrinter = nullptr;
+  // Moves the open labels bound to a printer that is about to be freed to another one.
+  std::function<void(TPrinterInfo* removed)> Rebind;
+  // The system printer queues the printer-driver producer offers; the ports offered.
+  QStringList SystemPrinters;
+  TPortInfoList Ports;
+
+  // Fills the window from the INI file and the settings object's list; exec() calls it.
+  void Prepare();
+  int exec() override;
+  void LocalizeFromRes() override;
+
+  // Only when the list is empty: asks whether to define a printer; on Yes a new pmCLP521
+  // printer with a unique "<new printer>" name, marked changed and freshly added.
+  static bool AskAndAddNewPrn(TPrinterInfoList& list, std::unique_ptr<TPrinterInfo>& printer);
+
+  // The controls, for the tests.
+  QListWidget* PrinterList = nullptr;
+  QPushButton *AddButton = nullptr, *DeleteButton = nullptr, *ApplyButton = nullptr, *CloseButton = nullptr;
+  QCheckBox* ChoosePrinterCheck = nullptr;
+  QGroupBox* GlobalGroup = nullptr;
+  QComboBox* GlobalCombo = nullptr;
+  QTabWidget* Tabs = nullptr;
+  QLineEdit* NameEdit = nullptr;
+  QComboBox *ProducerCombo = nullptr, *ModelCombo = nullptr, *PortCombo = nullptr, *AfterPrintCombo = nullptr;
+  QGroupBox* ResolutionGroup = nullptr;
+  QList<QRadioButton*> ResolutionRadios;
+  QPushButton* TransmissionButton = nullptr;
+  QGroupBox* PrintModeGroup = nullptr;
+  QRadioButton *SetInPrinterRadio = nullptr, *ThermalTransferRadio = nullptr, *DirectThermalRadio = nullptr;
+  QCheckBox* RibbonSaverCheck = nullptr;
+  QLineEdit *HeadOffsetEdit = nullptr, *TearOffEdit = nullptr, *CutterEdit = nullptr, *PeelerEdit = nullptr;
+  QCheckBox *HeadDontSend = nullptr, *TearOffDontSend = nullptr, *CutterDontSend = nullptr, *PeelerDontSend = nullptr;
+  QPushButton* RestoreOffsetsButton = nullptr;
+  QGroupBox* SensorGroup = nullptr;
+  QRadioButton *SensorDefault = nullptr, *SensorFront = nullptr, *SensorRear = nullptr;
+  QCheckBox *FlashCheck = nullptr, *AS400Check = nullptr, *RTCCheck = nullptr, *VerifierCheck = nullptr,
+            *DoubleHeatCheck = nullptr;
+  QLineEdit *BeforePrintEdit = nullptr, *BeforeLabelEdit = nullptr, *AfterLabelEdit = nullptr,
+            *AfterPrintEdit = nullptr;
+
+  // The working copies (deleted ones included) and the one shown.
+  const TPrinterInfoList& WorkingCopies() const { return FWorking; }
+  TPrinterInfo* SelectedPrinter() const { return FSelected; }
+
+  // Selects the printer's item and shows it.
+  void SelectPrinterOnList(TPrinterInfo* printer);
+  // The controls' values into the shown printer after the checks; false with a message.
+  bool ValidateAndStoreControls();
+
+ protected:
+  void done(int result) override;
+
+ private:
+  void BuildControls();
+  void RefreshPrinterList();
+  void PaintItems();
+  void ShowPrinterInControls(TPrinterInfo& printer);
+  void FillModelList(const QString& producer, TPrinters model);
+  void ModelChanged();
+  void PortChanged();
+  void MarkChanged();
+  void ListClicked();
+  void AddClicked();
+  void DeleteClicked();
+  void ApplyClicked();
+  bool CloseQuery();
+  void UpdateGlobalListPrnInfo(TPrinterInfo& copy);
+  void UpdateGlobalListWithAllPrnInfos();
+  void SaveDefPrnInfosToINI();
+  TPrinterInfo* AddNewPrinter(TPrinters model);
+  const TThPrinterInfo* ChosenModelEntry() const;
+  bool ChosenModelIsOwn() const;
+
+  TPrinterInfoList& FDefined;
+  TMyIniFile& FIni;
+  TPrinterInfoList FWorking;
+  TPrinterInfo* FSelected = nullptr;
+  TPrinterInfo* FOldSelected = nullptr;
+  bool FChangedPrintersSett = false;
+  bool FUpdatingControls = false;
+  // A model no list offers is shown as an extra model item holding this model.
+  TPrinters FOwnModel = static_cast<TPrinters>(0);
+};
+
+// An offset edit's text in tenths of a millimetre: blanks removed, "," or "." as the decimal
+// separator, halves to even. None when the text is not a number.
+std::optional<int> OffsetTenthsFromText(const QString& text);

@@ -1,0 +1,90 @@
+// The defined-printers window opened from the designer: a label whose printer is deleted is
+// bound again before that printer is freed, and the edited printers stay the same objects.
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "app/my_application.h"
+#include "app/printer_info.h"
+#include "designer/designer_dialogs.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "dialogs/label_options_dialog.h"
+#include "dialogs/label_options_opener.h"
+#include "dialogs/printer_options_opener.h"
+#include "document/thermal_label.h"
+#include "printers/printer_models.h"
+#include "printers/thermal_printer.h"
+#include "printers/ui/printer_options_form.h"
+#include "support/dialog_test_env.h"
+#include "support/test_env.h"
+
+namespace {
+
+std::unique_ptr<TPrinterInfo> Printer(const QString& name, TPrinters model, const QString& port) {
+  auto p = std::make_unique<TPrinterInfo>();
+  p->PrinterName = name;
+  p->Model = model;
+  p->PortName = port;
+  p->PrinterDPI = 203;
+  return p;
+}
+
+TEST(PrinterOptionsOpener, ALabelOfADeletedPrinterIsBoundAgainAndOthersKeepTheirPrinter) {
+  TScriptedBoxes boxes;
+  TDesignerUnderTest designer;
+  TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
+  defined.clear();
+  const QString folder = TestEnv::FreshFolder("printer_options_opener");
+  defined.push_back(Printer("Alpha", pmZebZT410, folder + "/a.prn"));
+  defined.push_back(Printer("Beta", pmZebZT410, folder + "/b.prn"));
+  TPrinterInfo* const beta = defined[1].get();
+  RegisterLabelOptionsDialog(*designer.Dialogs);
+  RegisterPrinterOptionsDialog(*designer.Dialogs, *designer.MainForm);
+
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<TLabelOptionsDlg*>(QApplication::activeModalWidget())) d->OKBtn->click();
+  });
+  designer.MainForm->LabelNewItemClick();
+  TMDIChild* first = designer.MainForm->ActiveLabel();
+  ASSERT_NE(first, nullptr);
+  first->ThermalPrinterChange(*defined[0], false);
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<TLabelOptionsDlg*>(QApplication::activeModalWidget())) d->OKBtn->click();
+  });
+  designer.MainForm->LabelNewItemClick();
+  TMDIChild* second = designer.MainForm->ActiveLabel();
+  ASSERT_NE(second, first);
+  second->ThermalPrinterChange(*beta, false);
+
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TThermalPrinterOptions*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    d->PrinterList->clearSelection();
+    d->PrinterList->findItems("Alpha", Qt::MatchExactly).first()->setSelected(true);
+    boxes.Answers = {mrYes, mrYes};  // delete, then save on closing
+    d->DeleteButton->click();
+    d->CloseButton->click();
+  });
+  QString name = "Beta";
+  designer.Dialogs->Run(TDesignerDialog::PrinterOptions, {designer.MainForm.get(), second, nullptr, &name});
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(name, "Beta");
+  ASSERT_EQ(TPrinterInfo::SearchForPrinter(defined, "Alpha"), nullptr);
+  EXPECT_EQ(second->PrinterInfoObj(), beta) << "an edited printer is updated in place";
+  // The first label now points at a printer of the list for the same model and port.
+  TPrinterInfo* rebound = first->PrinterInfoObj();
+  ASSERT_NE(rebound, nullptr);
+  EXPECT_TRUE(std::any_of(defined.begin(), defined.end(), [&](const auto& p) { return p.get() == rebound; }));
+  EXPECT_EQ(rebound->Model, pmZebZT410);
+  ASSERT_NE(first->ThermalLabel().ThPrinter(), nullptr);
+  EXPECT_EQ(first->ThermalLabel().ThPrinter()->PortName(), rebound->PortName);
+  defined.clear();
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// The defined-printers window driven through its controls: the working copies, the checks
+// before another printer is shown, and what closing writes back to the settings object's
+// list and to the INI file (read back by Python's configparser).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <deque>
+#include <gtest/gtest.h>
+
+#include "app/global_tables.h"
+#include "app/language.h"
+#include "app/my_ini_file.h"
+#include "app/user_messages.h"
+#include "app/vlo_string_list.h"
+#include "printers/printer_models.h"
+#include "printers/th_printer_info.h"
+#include "printers/ui/printer_options_form.h"
+#include "support/test_env.h"
+
+namespace {
+
+QJsonObject ParsedIni(const QString& path) {
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import configparser,json,sys\n"
+                           "p=configparser.RawConfigParser(strict=False,interpolation=None)\n"
+                           "p.read(sys.argv[1],encoding='latin-1')\n"
+                           "print(json.dumps({s:dict(p[s]) for s in p.sections()}))",
+                           path});
+  EXPECT_TRUE(python.waitForFinished(60000));
+  return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+std::unique_ptr<TPrinterInfo> Printer(const QString& name, TPrinters model, const QString& port = "/dev/null") {
+  auto p = std::make_unique<TPrinterInfo>();
+  p->PrinterName = name;
+  p->Model = model;
+  p->PortName = port;
+  if (const TThPrinterInfo* entry = GetPrinterModelInfo(model)) p->PrinterDPI = entry->DPI;
+  return p;
+}
+
+class PrinterOptionsForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const bool tables = [] {
+      RegisterPrinterTables();
+      InitGlobalTables();
+      return true;
+    }();
+    (void)tables;
+    InitLanguageLists();
+    LoadLanguage("EN");
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Ini = std::make_unique<TMyIniFile>(Folder + "/printers.ini");
+    Ini->SetAutoSave(false);
+    Previous = SetMessageBoxHandler([this](const TMessageBoxRequest& request) {
+      Boxes << request.Text;
+      if (Answers.empty()) return request.DefaultResult;
+      const TModalResult answer = Answers.front();
+      Answers.pop_front();
+      return answer;
+    });
+  }
+  void TearDown() override { SetMessageBoxHandler(Previous); }
+
+  std::unique_ptr<TThermalPrinterOptions> Open(TPrinterInfo* current = nullptr) {
+    auto form = std::make_unique<TThermalPrinterOptions>(Defined, *Ini);
+    auto port = std::make_unique<TCommunicationPortInfo>();
+    port->PortName = "/dev/null";
+    form->Ports.push_back(std::move(port));
+    auto serial = std::make_unique<TCommunicationPortInfo>();
+    serial->PortName = "/dev/ttyS0";
+    form->Ports.push_back(std::move(serial));
+    form->SystemPrinters = {"Office", "Labels"};
+    form->CurrentPrinter = current;
+    form->Prepare();
+    return form;
+  }
+  // Closes through the close query; true when the window would close.
+  bool Close(TThermalPrinterOptions& form) {
+    form.show();
+    form.reject();
+    const bool closed = !form.isVisible();
+    Ini->UpdateFile();
+    return closed;
+  }
+  QJsonObject Stored() { return ParsedIni(Folder + "/printers.ini"); }
+  static void Click(TThermalPrinterOptions& form, const QString& name) {
+    const auto items = form.PrinterList->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    form.PrinterList->setCurrentItem(items.first());
+    emit form.PrinterList->itemClicked(items.first());
+  }
+  static void ChooseModel(TThermalPrinterOptions& form, TPrinters model) {
+    const TThPrinterInfo* entry = GetPrinterModelInfo(model);
+    form.ProducerCombo->setCurrentIndex(form.ProducerCombo->findText(entry->Producer, Qt::MatchFixedString));
+    emit form.ProducerCombo->activated(form.ProducerCombo->currentIndex());
+    form.ModelCombo->setCurrentIndex(form.ModelCombo->findText(entry->Name));
+    ASSERT_GE(form.ModelCombo->currentIndex(), 0);
+    emit form.ModelCombo->activated(form.ModelCombo->currentIndex());
+  }
+
+  QString Folder;
+  std::unique_ptr<TMyIniFile> Ini;
+  TPrinterInfoList Defined;
+  std::deque<TModalResult> Answers;
+  QStringList Boxes;
+  TMessageBoxHandler Previous;
+};
+
+TEST_F(PrinterOptionsForm, EmptyListYesDefinesANewPrinterNoLeavesItEmpty) {
+  const QString newName = "<" + GetLangText("strDefaultNewPrnName") + ">";
+  {
+    Answers = {mrYes};
+    auto form = Open();
+    ASSERT_EQ(form->PrinterList->count(), 1);
+    EXPECT_EQ(form->PrinterList->item(0)->text(), newName);
+    EXPECT_TRUE(form->PrinterList->item(0)->font().italic());
+    EXPECT_EQ(form->SelectedPrinter()->Model, DefaultPrinterInfoModel);
+    Answers = {mrYes};
+    EXPECT_TRUE(Close(*form));
+    ASSERT_EQ(Defined.size(), 1u);
+    EXPECT_EQ(form->CurrentPrinter, Defined[0].get());
+  }
+  // Closing checks the new printer: still unnamed, it takes its model's name.
+  const QJsonObject ini = Stored();
+  EXPECT_EQ(ini["PrinterOptions_001"].toObject()["name"].toString(), GetPrinterModelInfo(pmCLP521)->Name);
+  EXPECT_EQ(ini["PrinterOptions_001"].toObject()["model"].toString(), QString::number(DefaultPrinterInfoModel));
+
+  Defined.clear();
+  Answers = {mrNo};
+  auto form = Open();
+  EXPECT_EQ(form->PrinterList->count(), 0);
+  EXPECT_TRUE(Close(*form));
+  EXPECT_TRUE(Defined.empty());
+  EXPECT_EQ(form->CurrentPrinter, nullptr);
+}
+
+// Closing with Yes updates the printers in place and frees a deleted one only after the
+// labels bound to it were moved: a label's pointer never dangles.
+TEST_F(PrinterOptionsForm, DeletingTheFirstOfThreeKeepsTheOthersAliveAndRebindsFirst) {
+  Defined.push_back(Printer("A", pmZeb105SL));
+  Defined.push_back(Printer("B", pmCLP621));
+  Defined.push_back(Printer("C", pmZeb105SL));
+  TPrinterInfo* const a = Defined[0].get();
+  TPrinterInfo* const b = Defined[1].get();
+  TPrinterInfo* const c = Defined[2].get();
+  auto form = Open(b);
+  std::vector<TPrinterInfo*> rebound;
+  form->Rebind = [&](TPrinterInfo* removed) {
+    rebound.push_back(removed);
+    EXPECT_EQ(TPrinterInfo::SearchForPrinter(Defined, "A"), nullptr) << "still in the list while rebinding";
+    EXPECT_EQ(removed->PrinterName, "A") << "freed before the labels were moved";
+  };
+  form->PrinterList->clearSelection();
+  form->PrinterList->item(0)->setSelected(true);
+  Answers = {mrYes};
+  form->DeleteButton->click();
+  EXPECT_EQ(form->PrinterList->count(), 2);
+  Click(*form, "B");
+  form->NameEdit->setText("B2");
+  emit form->NameEdit->textEdited("B2");
+  Answers = {mrYes};
+  ASSERT_TRUE(Close(*form));
+  EXPECT_EQ(rebound, std::vector<TPrinterInfo*>{a});
+  ASSERT_EQ(Defined.size(), 2u);
+  EXPECT_EQ(Defined[0].get(), b);
+  EXPECT_EQ(Defined[1].get(), c);
+  EXPECT_EQ(b->PrinterName, "B2");
+  EXPECT_EQ(form->CurrentPrinter, b);
+  const QJsonObject ini = Stored();
+  EXPECT_EQ(ini["PrinterOptions_001"].toObject()["name"].toString(), "B2");
+  EXPECT_EQ(ini["PrinterOptions_002"].toObject()["name"].toString(), "C");
+  EXPECT_FALSE(ini.contains("PrinterOptions_003"));
+}
+
+TEST_F(PrinterOptionsForm, NamesMustBeGivenAndUniqueAlsoAmongDeletedPrinters) {
+  Defined.push_back(Printer("A", pmCLP621));
+  Defined.push_back(Printer("B", pmCLP621));
+  Defined.push_back(Printer("C", pmCLP621));
+  auto form = Open();
+  Click(*form, "A");
+  Answers = {mrYes};
+  form->DeleteButton->click();
+  Click(*form, "B");
+  for (const QString& name : {QString("C"), QString("A"), QString()}) {
+    Boxes.clear();
+    form->NameEdit->setText(name);
+    emit form->NameEdit->textEdited(name);
+    Click(*form, "C");
+    ASSERT_EQ(Boxes.size(), 1) << name.toStdString();
+    EXPECT_EQ(Boxes[0], GetLangText(name.isEmpty() ? "strMsgPrnNameEmpty" : "strMsgPrnAlreadyExists"));
+    EXPECT_EQ(form->SelectedPrinter()->PrinterName, "B") << "the shown printer stays selected";
+  }
+  Boxes.clear();
+  form->PrinterList->selectAll();
+  form->DeleteButton->click();
+  EXPECT_EQ(Boxes, QStringList{GetLangText("strMsgMinDefPrn")});
+  EXPECT_EQ(form->PrinterList->count(), 2);
+}
+
+TEST_F(PrinterOptionsForm, ANewPrinterIsNamedAfterTheChosenModel) {
+  Defined.push_back(Printer("A", pmCLP621));
+  auto form = Open();
+  form->AddButton->click();
+  ChooseModel(*form, pmZeb110Xi4);
+  Click(*form, "A");
+  const QString modelName = GetPrinterModelInfo(pmZeb110Xi4)->Name;
+  ASSERT_EQ(form->WorkingCopies().size(), 2u);
+  EXPECT_EQ(form->WorkingCopies()[1]->PrinterName, modelName);
+  EXPECT_EQ(form->WorkingCopies()[1]->Model, pmZeb110Xi4);
+  EXPECT_FALSE(form->PrinterList->findItems(modelName, Qt::MatchExactly).isEmpty());
+}
+
+TEST_F(PrinterOptionsForm, ControlsFollowTheModel) {
+  Defined.push_back(Printer("Tec", pmTecBSX4T));
+  Defined.push_back(Printer("Zebra", pmZeb105SL));
+  auto form = Open(Defined[0].get());
+  EXPECT_TRUE(form->SetInPrinterRadio->isHidden());
+  EXPECT_FALSE(form->RibbonSaverCheck->isHidden());
+  Click(*form, "Zebra");
+  EXPECT_FALSE(form->SetInPrinterRadio->isHidden());
+  EXPECT_TRUE(form->RibbonSaverCheck->isHidden());
+  EXPECT_FALSE(form->TransmissionButton->isEnabled());
+  form->PortCombo->setCurrentIndex(1);
+  emit form->PortCombo->activated(1);
+  EXPECT_TRUE(form->TransmissionButton->isEnabled()) << "a serial device";
+
+  form->ProducerCombo->setCurrentIndex(form->ProducerCombo->findText(GetLangText("strDriver")));
+  emit form->ProducerCombo->activated(form->ProducerCombo->currentIndex());
+  EXPECT_EQ(form->ModelCombo->count(), 2);
+  EXPECT_EQ(form->ModelCombo->itemText(0), "Office");
+  EXPECT_TRUE(form->ResolutionGroup->isHidden());
+  EXPECT_TRUE(form->AfterPrintCombo->isHidden());
+  EXPECT_FALSE(form->PortCombo->isEnabled());
+}
+
+// A model no model list offers stays that model: shown as an item of its own, stored as is.
+TEST_F(PrinterOptionsForm, AModelWithoutListEntryIsKept) {
+  std::optional<TPrinters> unlisted;
+  const TVloStringList& catalogue = PrinterModelList();
+  for (int m = 0; m < PrinterModelCount && !unlisted; ++m) {
+    bool listed = DriverModels.Contains(m);
+    for (int i = 0; i < catalogue.Count() && !listed; ++i) {
+      const auto* entry = static_cast<const TThPrinterInfo*>(catalogue.GetObject(i).get());
+      listed = entry->Model == m && !entry->MapToNewPrinter;
+    }
+    if (!listed) unlisted = static_cast<TPrinters>(m);
+  }
+  if (!unlisted) GTEST_SKIP() << "every model is offered";
+  Defined.push_back(Printer("Old", *unlisted));
+  auto form = Open();
+  EXPECT_NE(form->ModelCombo->currentText(), GetPrinterModelInfo(pmCLP521)->Name);
+  form->ApplyButton->setEnabled(true);
+  form->ApplyButton->click();
+  EXPECT_EQ(Defined[0]->Model, *unlisted);
+}
+
+TEST_F(PrinterOptionsForm, OffsetsAreReadInTenthsOrRefused) {
+  struct Case {
+    TPrinters Model;
+    QString Text;
+    std::optional<int> Tenths;  // none: refused
+  };
+  const Case cases[] = {{pmCLP621, "1.25", 12}, {pmCLP621, "1,5", 15},  {pmCLP621, " 2 ,0", 20},
+                        {pmCLP621, "abc", {}},  {pmCLP621, "", {}},     {pmZeb105SL, "-1.0", -10},
+                        {pmZeb105SL, "30", {}}, {pmZeb105SL, "-30", {}}};
+  for (const Case& c : cases) {
+    Defined.clear();
+    Defined.push_back(Printer("P", c.Model));
+    Defined[0]->PrintOutOffsetValue = 7;
+    auto form = Open();
+    Boxes.clear();
+    form->HeadOffsetEdit->setText(c.Text);
+    emit form->HeadOffsetEdit->textEdited(c.Text);
+    form->ApplyButton->click();
+    if (c.Tenths) {
+      EXPECT_TRUE(Boxes.isEmpty()) << c.Text.toStdString();
+      EXPECT_EQ(Defined[0]->PrintOutOffsetValue, *c.Tenths) << c.Text.toStdString();
+    } else {
+      ASSERT_EQ(Boxes.size(), 1) << c.Text.toStdString();
+      EXPECT_TRUE(Boxes[0].startsWith(GetLangText("strValueOutsideOfRange"))) << Boxes[0].toStdString();
+      EXPECT_EQ(Defined[0]->PrintOutOffsetValue, 7) << c.Text.toStdString();
+      EXPECT_FALSE(Close(*form)) << "the window stays open: " << c.Text.toStdString();
+    }
+  }
+  Defined.clear();
+  Defined.push_back(Printer("P", pmCLP621));
+  Defined[0]->PrintOutOffsetValue = 12;
+  auto form = Open();
+  EXPECT_EQ(form->HeadOffsetEdit->text(), "1.2");
+}
+
+TEST_F(PrinterOptionsForm, TheGlobalPrinterAndTheChoiceBeforePrintAreStored) {
+  Defined.push_back(Printer("A", pmCLP621));
+  Defined.push_back(Printer("B", pmCLP621));
+  auto form = Open();
+  form->GlobalGroup->setChecked(true);
+  form->GlobalCombo->setCurrentIndex(1);
+  emit form->GlobalCombo->activated(1);
+  form->ChoosePrinterCheck->setChecked(true);
+  const QListWidgetItem* b = form->PrinterList->findItems("B", Qt::MatchExactly).first();
+  EXPECT_TRUE(b->font().bold() && b->font().underline());
+  Answers = {mrYes};
+  ASSERT_TRUE(Close(*form));
+  const QJsonObject settings = Stored()["Settings"].toObject();
+  EXPECT_EQ(settings["useglobalprinter"].toString(), "1");
+  EXPECT_EQ(settings["globalprinterdefinedidx"].toString(), "1");
+  EXPECT_EQ(settings["chooseprinterbeforeprint"].toString(), "1");
+}
+
+}  // namespace
