@@ -25,6 +25,8 @@
 #include "designer/thermal_object.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_text_tt_intf.h"
+#include "model/picture/bitmap_picture_kind.h"
+#include "model/truetype/text_tt_model_kind.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
@@ -61,7 +63,16 @@ TEST(BandWizardLayout, LinesShareTheHeightBetweenMarginsOrPatterns) {
 }
 
 // Page 1 of a designer answered by scripts, shown as the wizard shows it.
+// The wizard's object kinds, as the program registers them at start.
+struct TWizardKinds {
+  TWizardKinds() {
+    RegisterTextTTModelKind();
+    RegisterBitmapPictureModelKind();
+  }
+};
+
 struct TWizardPage1 {
+  TWizardKinds Kinds;
   TDesignerUnderTest Designer;
   TWizForm1 Page{*Designer.MainForm, nullptr, Designer.MainForm.get()};
 
@@ -314,19 +325,23 @@ TEST(BandWizardPage3, PrintsTheQuantityThroughTheFilePortAndRefusesBadQuantities
   EXPECT_TRUE(printing.isVisible()) << "the page stays open after printing";
 }
 
-// Clicks the named button of each page the wizard shows next, in this order.
+// Clicks the named button of each page the wizard shows next, in this order, waiting for
+// each page to be up.
 void ClickThrough(std::shared_ptr<QStringList> clicks, std::shared_ptr<QStringList> pages) {
-  QTimer::singleShot(0, [clicks, pages] {
+  QTimer::singleShot(10, [clicks, pages] {
+    if (clicks->isEmpty()) return;
     QWidget* page = QApplication::activeModalWidget();
-    if (!page || clicks->isEmpty()) return;
+    if (!page || !page->isVisible()) return ClickThrough(clicks, pages);
     pages->append(page->objectName());
-    const QString button = clicks->takeFirst();
-    if (!clicks->isEmpty()) ClickThrough(clicks, pages);
-    page->findChild<QPushButton*>(button)->click();
+    auto* button = page->findChild<QPushButton*>(clicks->takeFirst());
+    ASSERT_NE(button, nullptr) << page->objectName().toStdString();
+    button->click();
+    ClickThrough(clicks, pages);
   });
 }
 
 TEST(BandWizard, NextBackAndCancelWalkThePagesAndLeaveOneLabelWindow) {
+  TWizardKinds kinds;
   TDesignerUnderTest designer;
   TBandWizard wizard(*designer.MainForm, nullptr);
   auto clicks = std::make_shared<QStringList>(
@@ -334,7 +349,7 @@ TEST(BandWizard, NextBackAndCancelWalkThePagesAndLeaveOneLabelWindow) {
   auto pages = std::make_shared<QStringList>();
   ClickThrough(clicks, pages);
   wizard.Run();
-  EXPECT_EQ(*pages, (QStringList{"WizForm1", "WizForm2", "WizForm1", "WizForm2", "WizForm1", "WizForm2", "WizForm4"}));
+  EXPECT_EQ(*pages, (QStringList{"WizForm1", "WizForm2", "WizForm1", "WizForm2", "WizForm4", "WizForm2", "WizForm4"}));
   EXPECT_EQ(designer.MainForm->LabelWindows().size(), 1);
   EXPECT_FALSE(wizard.Page1().isVisible());
 
