@@ -264,6 +264,14 @@ void TMainForm::LabelNewItemClick() {
   UpdateMenuItems();
 }
 
+TMDIChild* TMainForm::AddNewLabelWindow() {
+  TMDIChild* child = AddLabelWindow(std::make_unique<TMDIChild>(this));
+  ++LabelNumber;
+  child->RefreshCaption();
+  UpdateMenuItems();
+  return child;
+}
+
 void TMainForm::ExecuteLabelOpenDialog(const QString& defaultFileName, bool isTemplate) {
   TMyApplication* settings = MyApplication();
   TFileDialogRequest request;

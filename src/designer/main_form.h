@@ -108,6 +108,9 @@ class TMainForm : public QMainWindow {
   void SetPosition(int x, int y, int height, int width);
   // The commands of the Label menu.
   void LabelNewItemClick();
+  // A new label window with the next temporary name and no options dialog (the band wizard
+  // sets the label up itself).
+  TMDIChild* AddNewLabelWindow();
   void ExecuteLabelOpenDialog(const QString& defaultFileName, bool isTemplate);
   // Captions and hints of the commands and of every label window's objects from the UI texts
   // of the current language; run at creation and after the language changed.

@@ -110,8 +110,13 @@ void InstallProgramDialogs(TMainForm& mainForm, TPrintButtonRestart restartPrint
 void CarryOutStartChoice(TMainForm& mainForm, TStartChoice choice, const QString& recentFile) {
   switch (choice) {
     case TStartChoice::NewLabel:
-    case TStartChoice::BandWizard:
       mainForm.LabelNewItemClick();
+      break;
+    case TStartChoice::BandWizard:
+      if (mainForm.Dialogs().Has(TDesignerDialog::BandWizard))
+        mainForm.Dialogs().Run(TDesignerDialog::BandWizard, {&mainForm, mainForm.ActiveLabel(), nullptr});
+      else
+        mainForm.LabelNewItemClick();
       break;
     case TStartChoice::FromTemplate:
       mainForm.ExecuteLabelOpenDialog(QString(), true);

@@ -25,6 +25,7 @@
 #include "designer/mdi_child.h"
 #include "designer/object_order_list.h"
 #include "designer/parameter_map_dialog.h"
+#include "designer/band_wizard.h"
 #include "designer/program_dialogs.h"
 #include "designer/user_dialogs.h"
 #include "designer/user_print_permission.h"
@@ -277,6 +278,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   mainForm->show();
   InstallUserDialogs(*mainForm);
   InstallProgramDialogs(*mainForm);
+  InstallBandWizard(*mainForm);
   // Before the event loop, so the first paint shows the label.
   if (!StartDesigner(*mainForm, look, lineToShow)) return 0;
   if (TerminationRequested()) return 0;

@@ -38,8 +38,8 @@ class TStartForm : public TLocalizedForm {
   QPushButton* CancelBtn;
   std::array<QString, 4> LastOpenedFiles;
 
-  // The band wizard is not part of this program yet: its box stays disabled while false.
-  static constexpr bool BandWizardAvailable = false;
+  // The band wizard's box is offered with the new-label choice.
+  static constexpr bool BandWizardAvailable = true;
 
   void LocalizeFromRes() override;
   void done(int result) override;

@@ -54,7 +54,8 @@ TEST_F(StartFormTest, TheLevelAndTheLastOptionChooseTheFirstChoice) {
     EXPECT_EQ(form.NewLabelRBtn->isEnabled(), c.NewEnabled) << name;
     EXPECT_EQ(form.NewLabelFromTemplateRBtn->isEnabled(), c.NewEnabled) << name;
     EXPECT_EQ(form.LastLabelsListBox->isEnabled(), QString(c.Checked) == "recent") << name;
-    EXPECT_FALSE(form.BandWizardCheckBox->isEnabled()) << "no band wizard to start";
+    // The wizard builds a new label, so its box follows the new-label choice.
+    EXPECT_EQ(form.BandWizardCheckBox->isEnabled(), QString(c.Checked) == "new") << name;
   }
 }
 

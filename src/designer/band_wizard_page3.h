@@ -1,0 +1,44 @@
+#pragma once
+// The last page of the band wizard: quantity, head heat and print speed, and Print. The
+// heats and speeds are those the label printer's model offers at its resolution. Print runs
+// the designer's print command without windows (its checks, job name, printer guard and
+// spooler check) and leaves the page open, so only Back or Cancel end it.
+
+#include "app/ui/localized_form.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TMainForm;
+class TMyIniFile;
+class TWizForm1;
+
+class TWizForm4 : public TLocalizedForm {
+  Q_OBJECT
+
+ public:
+  TWizForm4(TMainForm& mainForm, TMyIniFile* ini, TWizForm1& page1, QWidget* parent = nullptr);
+  void LocalizeFromRes() override;
+
+  void FillHeadHeat();
+  void FillPrintSpeed();
+  // Prints; false when a value was refused or nothing printed.
+  bool PrintLabels();
+
+  QLineEdit* QuantityEdit;
+  QComboBox* HeadHeatCBox;
+  QComboBox* PrintSpeedCBox;
+  QPushButton* ZoomBtn;
+  QPushButton* BackBtn;
+  QPushButton* PrintBtn;
+  QPushButton* CancelBtn;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  TMainForm& FMainForm;
+  TMyIniFile* FIni;
+  TWizForm1& FPage1;
+};

@@ -1,0 +1,363 @@
+// The band wizard's first page driven as a user would: the label window it builds, the
+// layout of the text lines and of a border pattern, Back, and the typed sizes it refuses.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/language.h"
+#include "designer/band_wizard.h"
+#include "designer/band_wizard_layout.h"
+#include "designer/band_wizard_page1.h"
+#include "designer/band_wizard_page2.h"
+#include "designer/band_wizard_page3.h"
+#include "designer/mdi_child.h"
+#include "designer/thermal_object.h"
+#include "document/thermal_label.h"
+#include "model/ob_model_text_tt_intf.h"
+#include "model/picture/bitmap_picture_kind.h"
+#include "model/truetype/text_tt_model_kind.h"
+#include "printers/drivers/zpl/zebra_printer.h"
+#include "support/designer_test_env.h"
+#include "support/test_env.h"
+
+namespace {
+
+QRect Bounds(const TThermalObject* object) {
+  return {object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM()};
+}
+
+TEST(BandWizardLayout, TypedRibbonSizesMustBeWholeMillimetresAboveTheMargins) {
+  const struct {
+    const char* Text;
+    std::optional<int> Tenths;
+  } cases[] = {{"11", 110},          {" 50 ", 500},         {"10", std::nullopt},   {"5", std::nullopt},
+               {"0", std::nullopt},  {"-20", std::nullopt}, {"12.5", std::nullopt}, {"", std::nullopt},
+               {"abc", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(BandWizard::TypedRibbonSize(QString::fromLatin1(c.Text)), c.Tenths) << c.Text;
+}
+
+TEST(BandWizardLayout, LinesShareTheHeightBetweenMarginsOrPatterns) {
+  const std::vector<QRect> three = BandWizard::LineBands(1000, 500, 3, std::nullopt);
+  ASSERT_EQ(three.size(), 3u);
+  EXPECT_EQ(three[0], QRect(40, 40, 920, 133));
+  EXPECT_EQ(three[1], QRect(40, 183, 920, 133));
+  EXPECT_EQ(three[2], QRect(40, 326, 920, 133));
+  // A pattern 60 high: the text starts 50 below it and keeps the same room at the bottom.
+  const std::vector<QRect> patterned = BandWizard::LineBands(1000, 500, 2, 60);
+  EXPECT_EQ(patterned[0], QRect(40, 110, 920, 135));
+  EXPECT_EQ(patterned[1], QRect(40, 255, 920, 135));
+  EXPECT_EQ(BandWizard::LowerPatternBounds(1000, 500, 60), QRect(40, 400, 920, 60));
+  // Patterns taller than the ribbon leave empty bands, never negative ones.
+  EXPECT_EQ(BandWizard::LineBands(1000, 200, 3, 150)[0].height(), 0);
+}
+
+// Page 1 of a designer answered by scripts, shown as the wizard shows it.
+// The wizard's object kinds, as the program registers them at start.
+struct TWizardKinds {
+  TWizardKinds() {
+    RegisterTextTTModelKind();
+    RegisterBitmapPictureModelKind();
+  }
+};
+
+struct TWizardPage1 {
+  TWizardKinds Kinds;
+  TDesignerUnderTest Designer;
+  TWizForm1 Page{*Designer.MainForm, nullptr, Designer.MainForm.get()};
+
+  void Open(bool backed = false) {
+    Page.Backed = backed;
+    Page.show();
+  }
+  void Close() { Page.hide(); }
+  int Windows() const { return static_cast<int>(Designer.MainForm->LabelWindows().size()); }
+  TMDIChild& Label() const { return *Page.Window(); }
+  TThermalObject* Object(const QString& name) const { return Label().GetObject(name); }
+};
+
+TEST(BandWizardPage1, TheDefaultRunBuildsA50mmRibbonWithOneCentredLine) {
+  TWizardPage1 wizard;
+  wizard.Open();
+  ASSERT_NE(wizard.Page.Window(), nullptr);
+  EXPECT_EQ(wizard.Windows(), 1);
+  TMDIChild& label = wizard.Label();
+  EXPECT_EQ(label.HeightMM(), 500);
+  EXPECT_EQ(label.PaperKind(), 1);
+  EXPECT_TRUE(label.Modified());
+  EXPECT_FALSE(label.Name().startsWith(QCoreApplication::applicationDirPath() + '/'));
+  TThermalObject* line = wizard.Object("text1");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetText(), GetLangText("strLine") + " 1");
+  auto* text = dynamic_cast<IObModelTextTT*>(line->ObiektModel());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetFont().family(), "Arial");
+  EXPECT_EQ(text->GetFont().pointSize(), 36);
+  EXPECT_EQ(text->GetJust(), tjCenter);
+  const int lineWidth = wizard.Page.GetMaxLineWidth();
+  EXPECT_GT(lineWidth, 100);
+  EXPECT_EQ(label.WidthMM(), lineWidth + 80);
+  EXPECT_EQ(Bounds(line), QRect(40, 40, lineWidth, 420));
+  EXPECT_EQ(wizard.Object("text2"), nullptr);
+}
+
+TEST(BandWizardPage1, LinesComeAndGoAndBackKeepsOneWindow) {
+  TWizardPage1 wizard;
+  wizard.Open();
+  wizard.Page.LinesButtons[2]->click();
+  for (int n = 1; n <= 3; ++n) ASSERT_NE(wizard.Object(QStringLiteral("text%1").arg(n)), nullptr) << n;
+  EXPECT_EQ(Bounds(wizard.Object("text2")).top(), 183);
+  EXPECT_EQ(Bounds(wizard.Object("text3")), QRect(40, 326, wizard.Label().WidthMM() - 80, 133));
+
+  wizard.Page.LinesButtons[0]->click();
+  EXPECT_EQ(wizard.Object("text2"), nullptr);
+  EXPECT_EQ(wizard.Object("text3"), nullptr);
+  EXPECT_EQ(wizard.Label().ObjectCount(), 1);
+  wizard.Page.LinesButtons[2]->click();
+  EXPECT_EQ(wizard.Object("text3")->GetText(), GetLangText("strLine") + " 3");
+
+  // Next, then Back from the texts page: the same window is laid out again.
+  TMDIChild* first = wizard.Page.Window();
+  wizard.Object("text1")->SetText("A longer first line of text");
+  wizard.Close();
+  wizard.Open(true);
+  EXPECT_EQ(wizard.Windows(), 1);
+  EXPECT_EQ(wizard.Page.Window(), first);
+  EXPECT_EQ(wizard.Label().ObjectCount(), 3);
+  EXPECT_EQ(wizard.Label().WidthMM(), wizard.Page.GetMaxLineWidth() + 80);
+
+  // A new run builds a new window; the old one stays open.
+  wizard.Close();
+  wizard.Open(false);
+  EXPECT_EQ(wizard.Windows(), 2);
+  EXPECT_NE(wizard.Page.Window(), first);
+  EXPECT_EQ(wizard.Label().ObjectCount(), 3);
+}
+
+TEST(BandWizardPage1, TypedSizesApplyWhenValidAndNextRefusesTheOthers) {
+  TWizardPage1 wizard;
+  wizard.Open();
+  QLineEdit* width = wizard.Page.WidthEdit;
+  width->clear();
+  QTest::keyClicks(width, "5");
+  EXPECT_TRUE(wizard.Page.WidthFixed->isChecked());
+  EXPECT_EQ(wizard.Label().HeightMM(), 500);  // not yet a size
+  QTest::keyClicks(width, "5");
+  EXPECT_EQ(wizard.Label().HeightMM(), 550);
+  EXPECT_EQ(Bounds(wizard.Object("text1")).height(), 470);
+
+  wizard.Page.LengthFixed->click();
+  QLineEdit* length = wizard.Page.LengthEdit;
+  length->setText("80");
+  QTest::keyClicks(length, "0");
+  EXPECT_EQ(wizard.Label().WidthMM(), 8000);
+
+  const struct {
+    QLineEdit* Edit;
+    const char* Text;
+    const char* Message;
+  } refused[] = {{width, "12.5", "strWizBadWidth"}, {width, "8", "strWizBadWidth"}, {length, "", "strWizBadLength"}};
+  for (const auto& c : refused) {
+    width->setText("55");
+    length->setText("800");
+    c.Edit->setText(QString::fromLatin1(c.Text));
+    wizard.Designer.Dialogs->Boxes.clear();
+    wizard.Page.setResult(0);
+    wizard.Page.NextBtn->click();
+    EXPECT_EQ(wizard.Page.result(), 0) << c.Text;
+    ASSERT_EQ(wizard.Designer.Dialogs->Boxes.size(), 1) << c.Text;
+    EXPECT_EQ(wizard.Designer.Dialogs->Boxes[0].Text, GetLangText(c.Message));
+    EXPECT_EQ(wizard.Label().HeightMM(), 550) << "the label keeps its last valid size";
+  }
+  width->setText("55");
+  length->setText("800");
+  wizard.Page.NextBtn->click();
+  EXPECT_EQ(wizard.Page.result(), 1);
+}
+
+TEST(BandWizardPage1, APatternGoesAboveAndBelowAndTheTextStartsBelowIt) {
+  TWizardPage1 wizard;
+  QTemporaryDir folder;
+  const QString pattern = folder.filePath("pattern.bmp");
+  QImage image(40, 16, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  ASSERT_TRUE(image.save(pattern));
+  wizard.Open();
+  wizard.Page.LinesButtons[1]->click();
+
+  // Cancelling the file choice leaves no pattern objects.
+  wizard.Page.Pattern1Btn->click();
+  EXPECT_EQ(wizard.Object("pat_upper"), nullptr);
+  wizard.Designer.Dialogs->OpenAnswers.push_back({pattern});
+  wizard.Page.OpenPatternBtn->click();
+  TThermalObject* upper = wizard.Object("pat_upper");
+  TThermalObject* lower = wizard.Object("pat_lower");
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+  const int h = upper->GetHeightMM();
+  ASSERT_GT(h, 0);
+  const int width = wizard.Label().WidthMM();
+  EXPECT_EQ(Bounds(upper), QRect(40, 40, width - 80, h));
+  EXPECT_EQ(Bounds(lower), QRect(40, 500 - h - 40, width - 80, h));
+  const int band = (500 - 2 * (h + 50) - 10) / 2;
+  EXPECT_EQ(Bounds(wizard.Object("text1")), QRect(40, h + 50, width - 80, band));
+  EXPECT_EQ(Bounds(wizard.Object("text2")).top(), h + 50 + band + 10);
+
+  wizard.Page.WithoutPatternBtn->click();
+  EXPECT_EQ(wizard.Object("pat_upper"), nullptr);
+  EXPECT_EQ(wizard.Object("pat_lower"), nullptr);
+  EXPECT_EQ(Bounds(wizard.Object("text1")).top(), 40);
+}
+
+IObModelTextTT* TextOf(TThermalObject* object) {
+  return object ? dynamic_cast<IObModelTextTT*>(object->ObiektModel()) : nullptr;
+}
+
+TEST(BandWizardPage2, TextsAndFontGoIntoTheLinesAndTheLengthFollows) {
+  TWizardPage1 wizard;
+  TWizForm2 texts(*wizard.Designer.MainForm, nullptr, wizard.Page, wizard.Designer.MainForm.get());
+  wizard.Open();
+  wizard.Page.LinesButtons[1]->click();
+  wizard.Close();
+  texts.show();
+  EXPECT_EQ(texts.LineEdits[0]->text(), GetLangText("strLine") + " 1");
+  EXPECT_FALSE(texts.LineEdits[2]->isVisibleTo(&texts));
+  EXPECT_EQ(texts.FontSizeEdit->text(), "36");
+
+  const int before = wizard.Label().WidthMM();
+  texts.LineEdits[1]->selectAll();
+  QTest::keyClicks(texts.LineEdits[1], "A much longer second line of text");
+  EXPECT_EQ(wizard.Object("text2")->GetText(), "A much longer second line of text");
+  EXPECT_GT(wizard.Label().WidthMM(), before);
+  EXPECT_EQ(wizard.Label().WidthMM(), wizard.Page.GetMaxLineWidth() + 80);
+
+  texts.FontStyleCBox->setCurrentIndex(3);
+  texts.JustButtons[0]->click();
+  texts.FitBoxes[1]->setChecked(true);
+  for (int n = 1; n <= 2; ++n) {
+    IObModelTextTT* text = TextOf(wizard.Object(QStringLiteral("text%1").arg(n)));
+    EXPECT_TRUE(text->GetFont().bold() && text->GetFont().italic()) << n;
+    EXPECT_EQ(text->GetJust(), tjLeft) << n;
+  }
+  EXPECT_EQ(TextOf(wizard.Object("text1"))->GetTextResizing(), ttrNone);
+  EXPECT_EQ(TextOf(wizard.Object("text2"))->GetTextResizing(), ttrTextToField);
+
+  // The size spin: never below 3.
+  const struct {
+    const char* From;
+    QToolButton* TWizForm2::*Button;
+    const char* To;
+  } spins[] = {
+      {"2", &TWizForm2::SizeDownBtn, "3"}, {"4", &TWizForm2::SizeDownBtn, "3"}, {"36", &TWizForm2::SizeUpBtn, "37"}};
+  for (const auto& c : spins) {
+    texts.FontSizeEdit->setText(QString::fromLatin1(c.From));
+    (texts.*c.Button)->click();
+    EXPECT_EQ(texts.FontSizeEdit->text(), c.To) << c.From;
+  }
+  EXPECT_EQ(TextOf(wizard.Object("text1"))->GetFont().pointSize(), 37);
+
+  // A size that is no number: one message, the lines keep their size.
+  wizard.Designer.Dialogs->Boxes.clear();
+  texts.FontSizeEdit->setText("big");
+  EXPECT_EQ(wizard.Designer.Dialogs->Boxes.size(), 1);
+  EXPECT_EQ(TextOf(wizard.Object("text2"))->GetFont().pointSize(), 37);
+
+  // A line built later takes the font chosen here; the page shows it again when it opens.
+  texts.hide();
+  wizard.Page.show();
+  wizard.Page.LinesButtons[2]->click();
+  EXPECT_TRUE(TextOf(wizard.Object("text3"))->GetFont().bold());
+  EXPECT_EQ(TextOf(wizard.Object("text3"))->GetFont().pointSize(), 37);
+  wizard.Close();
+  texts.show();
+  EXPECT_EQ(texts.FontStyleCBox->currentIndex(), 3);
+}
+
+QStringList PqLines(const QString& path) {
+  QFile f(path);
+  const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  QStringList lines;
+  static const QRegularExpression pq(QStringLiteral(R"(\^PQ[0-9,]+,Y)"));
+  for (auto it = pq.globalMatch(QString::fromLatin1(job)); it.hasNext();) lines << it.next().captured(0);
+  return lines;
+}
+
+TEST(BandWizardPage3, PrintsTheQuantityThroughTheFilePortAndRefusesBadQuantities) {
+  TWizardPage1 wizard;
+  TWizForm4 printing(*wizard.Designer.MainForm, nullptr, wizard.Page, wizard.Designer.MainForm.get());
+  wizard.Open();
+  wizard.Close();
+  const QString port = TestEnv::FreshFolder("BandWizardPrint") + "/job.prn";
+  TThermalLabel& label = wizard.Label().ThermalLabel();
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+
+  printing.show();
+  EXPECT_GT(printing.HeadHeatCBox->count(), 1);
+  EXPECT_GT(printing.PrintSpeedCBox->count(), 0);
+
+  for (const char* refused : {"0", "-2", "x", "1000000"}) {
+    wizard.Designer.Dialogs->Boxes.clear();
+    printing.QuantityEdit->setText(QString::fromLatin1(refused));
+    printing.PrintBtn->click();
+    EXPECT_EQ(wizard.Designer.Dialogs->Boxes.size(), 1) << refused;
+    EXPECT_TRUE(PqLines(port).isEmpty()) << refused;
+  }
+  printing.HeadHeatCBox->setCurrentIndex(4);
+  printing.QuantityEdit->setText("3");
+  printing.PrintBtn->click();
+  EXPECT_TRUE(wizard.Designer.Dialogs->Errors.isEmpty()) << wizard.Designer.Dialogs->Errors.join("; ").toStdString();
+  EXPECT_EQ(PqLines(port), QStringList{"^PQ3,0,1,Y"});
+  EXPECT_EQ(wizard.Label().HeadHeat(), 5);
+  EXPECT_EQ(wizard.Label().PrintQuantity(), 3);
+  EXPECT_TRUE(printing.isVisible()) << "the page stays open after printing";
+}
+
+// Clicks the named button of each page the wizard shows next, in this order, waiting for
+// each page to be up.
+void ClickThrough(std::shared_ptr<QStringList> clicks, std::shared_ptr<QStringList> pages) {
+  QTimer::singleShot(10, [clicks, pages] {
+    if (clicks->isEmpty()) return;
+    QWidget* page = QApplication::activeModalWidget();
+    if (!page || !page->isVisible()) return ClickThrough(clicks, pages);
+    pages->append(page->objectName());
+    auto* button = page->findChild<QPushButton*>(clicks->takeFirst());
+    ASSERT_NE(button, nullptr) << page->objectName().toStdString();
+    button->click();
+    ClickThrough(clicks, pages);
+  });
+}
+
+TEST(BandWizard, NextBackAndCancelWalkThePagesAndLeaveOneLabelWindow) {
+  TWizardKinds kinds;
+  TDesignerUnderTest designer;
+  TBandWizard wizard(*designer.MainForm, nullptr);
+  auto clicks = std::make_shared<QStringList>(
+      QStringList{"NextBtn", "BackBtn", "NextBtn", "NextBtn", "BackBtn", "NextBtn", "CancelBtn"});
+  auto pages = std::make_shared<QStringList>();
+  ClickThrough(clicks, pages);
+  wizard.Run();
+  EXPECT_EQ(*pages, (QStringList{"WizForm1", "WizForm2", "WizForm1", "WizForm2", "WizForm4", "WizForm2", "WizForm4"}));
+  EXPECT_EQ(designer.MainForm->LabelWindows().size(), 1);
+  EXPECT_FALSE(wizard.Page1().isVisible());
+
+  // The next run starts a new label on page 1.
+  clicks->append("CancelBtn");
+  ClickThrough(clicks, pages);
+  wizard.Run();
+  EXPECT_EQ(designer.MainForm->LabelWindows().size(), 2);
+}
+
+}  // namespace
