@@ -1,5 +1,6 @@
 #include "production/ui/start_database_print.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/language.h"
@@ -37,8 +38,13 @@ TStartPrintResult TStartDatabasePrinter::Print(const TStartDatabaseRecord& recor
     FMainForm.CheckLabelAndActivate(window->ThermalLabel().FName);
   } else {
     QString folder = MyApplication() ? MyApplication()->DefaultLabelsPath() : QString();
-    const QString path = Folders::IncludeTrailingPathDelimiter(folder) + fileName;
-    if (!QFileInfo(path).isFile()) return TStartPrintResult::LabelNotFound;
+    // The name compares without case, as it does with the open windows.
+    // (compared as text: a name from the record is no pattern).
+    QString path;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files))
+      if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+        path = Folders::IncludeTrailingPathDelimiter(folder) + entry;
+    if (path.isEmpty()) return TStartPrintResult::LabelNotFound;
     CloseWindowsOpenedHere(nullptr);
     if (!FMainForm.OpenLabel(path)) return TStartPrintResult::Cancelled;
     window = WindowOfLabel(fileName);

@@ -126,19 +126,25 @@ TEST_F(DatabaseCommands, LabelWhoseDatabaseFailsAsksInTheErrorDialog) {
   const QString file = Folder + "/bound.xml";
   Label().FFullDatabaseName = Folder + "/broken.mdb";
   Label().FDatabaseTableName = "Items";
+  const QString ownName = Label().FName;
   Label().FName = file;
   QString reason;
   ASSERT_TRUE(PerformSaving(Label(), &reason)) << reason.toStdString();
+  Label().FName = ownName;  // the saved file is not open in any window
   const QByteArray saved = ReadAll(file);
   for (const char* button : {"CancelBtn", "NoBtn"}) {
     QStringList asked;
-    QTimer::singleShot(0, [&] {
+    // Looks for the dialog until it shows: the opening may run the event loop before it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* form = qobject_cast<TDatabaseErrorForm*>(QApplication::activeModalWidget());
       if (!form) return;
+      poll.stop();
       asked << form->LinkLbl()->text();
       EXPECT_TRUE(form->CancelBtn()->isVisible());
       form->findChild<QPushButton*>(button)->click();
     });
+    poll.start(5);
     TMDIChild* before = Designer.MainForm->ActiveLabel();
     const bool opened = Designer.MainForm->OpenLabel(file);
     ASSERT_EQ(asked.size(), 1) << button;
