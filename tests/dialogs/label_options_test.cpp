@@ -27,6 +27,7 @@
 #include "designer/label_options_page.h"
 #include "designer/mdi_child.h"
 #include "designer/object_factory.h"
+#include "designer/thermal_object.h"
 #include "designer/print_command.h"
 #include "designer/support/print_dialog_script.h"
 #include "dialogs/label_options_dialog.h"
