@@ -134,8 +134,9 @@ void TDesignerDialogs::RegisterLabelOptionsPage(TLabelOptionsPageFactory factory
   if (factory) FLabelOptionsPages.push_back(std::move(factory));
 }
 
-bool TDesignerDialogs::EditSaveToLogSettings(QWidget* owner, TSaveToLogSettings& settings, bool labelMode) {
-  return FSaveToLogEditor ? FSaveToLogEditor(owner, settings, labelMode) : false;
+bool TDesignerDialogs::EditSaveToLogSettings(QWidget* owner, TMDIChild* window, TSaveToLogSettings& settings,
+                                             bool labelMode) {
+  return FSaveToLogEditor ? FSaveToLogEditor(owner, window, settings, labelMode) : false;
 }
 
 void TDesignerDialogs::RegisterObjectSetup(TObjectSetupKind kind, TDesignerDialogRunner runner) {

@@ -123,8 +123,9 @@ struct TSaveToLogSettings;
 // each showing of the dialog, with that dialog's page area as the parent.
 using TLabelOptionsPageFactory = std::function<std::unique_ptr<ILabelOptionsPage>(QWidget* parent)>;
 // The print-log settings editor: edits the settings in place; labelMode for a label's own
-// settings (not the program's). True when confirmed.
-using TSaveToLogEditor = std::function<bool(QWidget* owner, TSaveToLogSettings& settings, bool labelMode)>;
+// settings (not the program's), whose loggable objects are those of window. True when confirmed.
+using TSaveToLogEditor =
+    std::function<bool(QWidget* owner, TMDIChild* window, TSaveToLogSettings& settings, bool labelMode)>;
 
 class TDesignerDialogs {
  public:
@@ -156,6 +157,14 @@ class TDesignerDialogs {
     FFieldLinkEditor = std::move(edit);
   }
 
+  // The question after a label window's database failed to open: 6 try again, 7 go on
+  // without it, 2 close the label. The database windows install their dialog at start-up;
+  // without one the binding asks in a message box.
+  using TDatabaseErrorQuestion =
+      std::function<int(QWidget* owner, const QString& message, const QString& connectionString)>;
+  void SetDatabaseErrorQuestion(TDatabaseErrorQuestion question) { FDatabaseErrorQuestion = std::move(question); }
+  const TDatabaseErrorQuestion& DatabaseErrorQuestion() const { return FDatabaseErrorQuestion; }
+
   void Register(TDesignerDialog kind, TDesignerDialogRunner runner);
   // For ObjectSetup: true when any object kind has a dialog.
   bool Has(TDesignerDialog kind) const;
@@ -172,7 +181,7 @@ class TDesignerDialogs {
   void SetSaveToLogEditor(TSaveToLogEditor editor) { FSaveToLogEditor = std::move(editor); }
   bool HasSaveToLogEditor() const { return static_cast<bool>(FSaveToLogEditor); }
   // False (nothing shown, nothing changed) without an editor.
-  virtual bool EditSaveToLogSettings(QWidget* owner, TSaveToLogSettings& settings, bool labelMode);
+  virtual bool EditSaveToLogSettings(QWidget* owner, TMDIChild* window, TSaveToLogSettings& settings, bool labelMode);
 
   // The property dialog of one object kind.
   void RegisterObjectSetup(TObjectSetupKind kind, TDesignerDialogRunner runner);
@@ -188,4 +197,5 @@ class TDesignerDialogs {
   TSaveToLogEditor FSaveToLogEditor;
   TFieldChooser FFieldChooser;
   TFieldLinkEditor FFieldLinkEditor;
+  TDatabaseErrorQuestion FDatabaseErrorQuestion;
 };

@@ -32,6 +32,7 @@
 #include "designer/thermal_object.h"
 #include "designer/print_command.h"
 #include "designer/undo_list.h"
+#include "document/label_database.h"
 #include "document/label_file_io.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_rectangle_intf.h"
@@ -196,6 +197,12 @@ void TMDIChild::SetCallbacks() {
   FLabel.SetProcMessageBox([this](const QString& header, const QString& body, int style) {
     return static_cast<int>(Dialogs().MessageBox(FMainForm, RequestOfStyle(header, body, style)));
   });
+  // A database that fails to open is asked about in the database windows' dialog when they
+  // installed one; the binding's own message box otherwise.
+  if (FMainForm && Dialogs().DatabaseErrorQuestion())
+    FLabel.Database().Services().ShowDatabaseError = [this](const QString& message, const QString& connection) {
+      return Dialogs().DatabaseErrorQuestion()(this, message, connection);
+    };
   FLabel.SetProcShowErrors([this](const QStringList& errors) {
     QString text;
     for (const QString& line : errors) text += line + QStringLiteral("\r\n");

@@ -87,8 +87,8 @@ void FillDialog(TLabelOptionsDlg& dialog, TMDIChild& window, TDesignerDialogs& d
       return name;
     };
   if (dialogs.HasSaveToLogEditor())
-    dialog.EditSaveToLog = [&dialogs, owner](TSaveToLogSettings& settings) {
-      return dialogs.EditSaveToLogSettings(owner, settings, true);
+    dialog.EditSaveToLog = [&dialogs, &window, owner](TSaveToLogSettings& settings) {
+      return dialogs.EditSaveToLogSettings(owner, &window, settings, true);
     };
   if (ini)
     dialog.EditDefinition = [&label, ini, owner](QString& definition, bool& parser) {

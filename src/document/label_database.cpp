@@ -85,6 +85,18 @@ int TLabelDatabase::AskAfterError(const QString& message) {
   return answer == daRetry || answer == daCloseLabel ? answer : daDisconnect;
 }
 
+bool TLabelDatabase::GiveUpOpening(int answer) {
+  if (answer != daCloseLabel) {
+    DisconnectDatabase();
+    return true;
+  }
+  // The label closes: it keeps the database it names, unmodified, so that closing it neither
+  // asks to save nor saves it unbound.
+  FTable.reset();
+  FADOConn.reset();
+  return false;
+}
+
 bool TLabelDatabase::LoadDatabase() {
   if (F.FullDatabaseName.size() < 3) return true;
   F.IsFoxPro = false;
@@ -161,8 +173,7 @@ bool TLabelDatabase::LoadDatabase() {
     } catch (const EMyException& e) {
       const int answer = AskAfterError(e.Message());
       if (answer == daRetry) continue;
-      DisconnectDatabase();
-      return answer != daCloseLabel;
+      return GiveUpOpening(answer);
     }
   }
 
@@ -187,8 +198,7 @@ bool TLabelDatabase::LoadDatabase() {
       } catch (const EMyException& e) {
         const int answer = AskAfterError(e.Message());
         if (answer == daRetry) continue;
-        DisconnectDatabase();
-        return answer != daCloseLabel;
+        return GiveUpOpening(answer);
       }
     }
     LogLine(QStringLiteral("Label: Database - table opened"));

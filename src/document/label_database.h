@@ -95,6 +95,9 @@ class TLabelDatabase {
  private:
   enum TDialogAnswer { daRetry = 6, daDisconnect = 7, daCloseLabel = 2 };
   int AskAfterError(const QString& message);
+  // After a failed opening answered other than "try again": disconnects and goes on (true), or
+  // for "close the label" lets go of the connection and keeps the binding as it was (false).
+  bool GiveUpOpening(int answer);
   void LogLine(const QString& line);
   QString SearchDatabasePath(const QString& storedPath);
 

@@ -26,11 +26,18 @@
 #include "app/printer_info.h"
 #include "designer/label_options_page.h"
 #include "designer/mdi_child.h"
+#include "designer/object_factory.h"
+#include "designer/thermal_object.h"
 #include "designer/print_command.h"
 #include "designer/support/print_dialog_script.h"
 #include "dialogs/label_options_dialog.h"
 #include "dialogs/label_options_opener.h"
 #include "document/thermal_label.h"
+#include "model/barcode_model.h"
+#include "model/rectangle_model.h"
+#include "model/text_model.h"
+#include "model/truetype/text_tt_model.h"
+#include "production/ui/save_to_log_setup_form.h"
 #include "printers/printer_models.h"
 #include "support/dialog_test_env.h"
 #include "support/test_env.h"
@@ -308,7 +315,7 @@ TEST(LabelOptionsWindow, PrintLogEditedThenCancelledLeavesTheLabelsSettings) {
   TWindowUnderTest t;
   t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("log_cancel") + "/job.prn"));
   int edits = 0;
-  t.Designer.Dialogs->SetSaveToLogEditor([&](QWidget*, TSaveToLogSettings& settings, bool labelMode) {
+  t.Designer.Dialogs->SetSaveToLogEditor([&](QWidget*, TMDIChild*, TSaveToLogSettings& settings, bool labelMode) {
     EXPECT_TRUE(labelMode);
     ++edits;
     settings.FSaveToLogEnabled = true;
@@ -336,6 +343,67 @@ TEST(LabelOptionsWindow, PrintLogEditedThenCancelledLeavesTheLabelsSettings) {
               });
   EXPECT_EQ(window->SaveToLogSettings().FLogFilename, "edited.log");
   EXPECT_TRUE(window->SaveToLogSettings().FSaveToLogEnabled);
+}
+
+// Places a new object of the model's kind on the label, named.
+template <class TModel>
+void AddObject(TMDIChild& window, const QString& name) {
+  auto owned = std::make_unique<TModel>(&window.ThermalLabel());
+  owned->SetBoundsMM(10, 10, 100, 50);
+  TModel* model = owned.get();
+  TThermalObject* object = TObiektFabryka::ObFactory(model, &window, window.PaintBoxPanel());
+  object->SetObjectName(name);
+  window.InsertObject(object, std::move(owned));
+  window.ThermalLabel().SetObjectID(*model);
+}
+
+// The print-log button opens the print-log dialog in label mode with the label's texts, TrueType
+// texts and barcodes to log (a rectangle is not one); the logged object, confirmed there, is the
+// label's once the options are confirmed, and not when they are cancelled.
+TEST(LabelOptionsWindow, PrintLogButtonOpensTheLogDialogForTheLabelsObjects) {
+  TWindowUnderTest t;
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("log_objects") + "/job.prn"));
+  RegisterSaveToLogSetup(*t.Designer.Dialogs);
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) { Click(d.OKBtn); });
+  ASSERT_NE(window, nullptr);
+  AddObject<TTextModel>(*window, "Name");
+  AddObject<TTextTTModel>(*window, "Title");
+  AddObject<TBarcodeModel>(*window, "Code");
+  AddObject<TRectangleModel>(*window, "Frame");
+  const int nameID = window->Objects().front()->GetID();
+  for (const bool confirm : {false, true}) {
+    QStringList offered;
+    WithOptions([&] { window->LabelOptionsClick(); },
+                [&](TLabelOptionsDlg& d) {
+                  d.PageControl->setCurrentWidget(d.AdvancedPage);
+                  QTimer::singleShot(0, [&] {
+                    auto* log = qobject_cast<TSaveToLogSetupForm*>(QApplication::activeModalWidget());
+                    if (!log) return;
+                    EXPECT_TRUE(log->GlobalFilename->isVisibleTo(log));  // label mode
+                    for (int i = 0; i < log->ComponentsListBox->count(); ++i)
+                      offered << log->ComponentsListBox->item(i)->text();
+                    log->SavingEnabled->setChecked(true);
+                    for (int i = 0; i < log->ComponentsListBox->count(); ++i)
+                      if (log->ComponentsListBox->item(i)->text() == "Name") log->ComponentsListBox->setCurrentRow(i);
+                    log->AddComponent();
+                    log->accept();
+                  });
+                  Click(d.SaveToLogBtn);
+                  Click(confirm ? d.OKBtn : d.CancelBtn);
+                });
+    EXPECT_TRUE(offered.contains("Name") && offered.contains("Title") && offered.contains("Code"))
+        << offered.join(", ").toStdString();
+    EXPECT_FALSE(offered.contains("Frame"));
+    const TSaveToLogSettings& kept = window->SaveToLogSettings();
+    if (confirm) {
+      EXPECT_TRUE(kept.FSaveToLogEnabled);
+      ASSERT_EQ(kept.FSaveToLogList.size(), 1u);
+      EXPECT_EQ(kept.FSaveToLogList[0].ID, nameID);
+    } else {
+      EXPECT_FALSE(kept.FSaveToLogEnabled);
+      EXPECT_TRUE(kept.FSaveToLogList.empty());
+    }
+  }
 }
 
 TEST(LabelOptionsWindow, APrinterDialogThatMakesEveryPrinterAnewKeepsTheChoiceByName) {

@@ -173,12 +173,15 @@ TEST(LabelDatabase, FailedOpeningGoesThroughTheThreeAnswers) {
   QFile mdb(folder + "/shop.mdb");
   ASSERT_TRUE(mdb.open(QIODevice::WriteOnly));
   mdb.close();
+  // Going on without the database disconnects the label; closing it keeps its binding as it
+  // was and unmodified, so that closing neither asks to save nor saves it unbound.
   struct Case {
     QList<int> answers;
     bool result;
     int questions;
+    bool disconnected;
   };
-  for (const Case& c : {Case{{7}, true, 1}, Case{{2}, false, 1}, Case{{6, 6, 7}, true, 3}}) {
+  for (const Case& c : {Case{{7}, true, 1, true}, Case{{2}, false, 1, false}, Case{{6, 6, 7}, true, 3, true}}) {
     FakeDocument doc;
     doc.FullDatabaseName = folder + "/shop.mdb";
     doc.DatabaseTableName = "Items";
@@ -187,8 +190,10 @@ TEST(LabelDatabase, FailedOpeningGoesThroughTheThreeAnswers) {
     EXPECT_EQ(db->LoadDatabase(), c.result);
     ASSERT_EQ(doc.Errors.size(), c.questions);
     EXPECT_TRUE(doc.Errors[0].contains("shop.mdb")) << doc.Errors[0].toStdString();
-    EXPECT_TRUE(doc.FullDatabaseName.isEmpty());  // disconnected
-    EXPECT_TRUE(doc.Modified);
+    EXPECT_EQ(doc.FullDatabaseName.isEmpty(), c.disconnected);
+    EXPECT_EQ(doc.DatabaseTableName.isEmpty(), c.disconnected);
+    EXPECT_EQ(doc.Modified, c.disconnected);
+    EXPECT_FALSE(db->TableActive());
   }
 }
 

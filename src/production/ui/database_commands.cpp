@@ -254,6 +254,9 @@ bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs, const std::fun
 }
 
 void RegisterDatabaseCommands(TDesignerDialogs& dialogs) {
+  dialogs.SetDatabaseErrorQuestion([](QWidget* owner, const QString& message, const QString& connectionString) {
+    return ShowDatabaseError(owner, message, connectionString, true);
+  });
   dialogs.Register(TDesignerDialog::BrowseDatabase, [&dialogs](const TDesignerDialogContext& context) {
     if (!context.Window) return false;
     return BrowseDatabase(*context.Window, dialogs);

@@ -20,7 +20,10 @@
 #include "app/ui/input_boxes.h"
 #include "app/ui/message_box_handler.h"
 #include "base/my_exception.h"
+#include "designer/barcode_object.h"
 #include "designer/designer_dialogs.h"
+#include "designer/mdi_child.h"
+#include "designer/thermal_object_kinds.h"
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/my_ado_connection.h"
 
@@ -369,7 +372,28 @@ void TSaveToLogSetupForm::accept() {
   TLocalizedForm::accept();
 }
 
+std::vector<TLogLabelObject> LabelLogObjects(const TMDIChild& window) {
+  std::vector<TLogLabelObject> objects;
+  for (const TThermalObject* object : window.Objects())
+    if (qobject_cast<const TText*>(object) || qobject_cast<const TTextTT*>(object) ||
+        qobject_cast<const TBarCode*>(object))
+      objects.push_back({object->GetID(), object->ObjectName()});
+  return objects;
+}
+
 void RegisterSaveToLogSetup(TDesignerDialogs& dialogs) {
+  // The label's own settings, from the label options dialog: the window's loggable objects, the
+  // label's section of the program INI file for its global file name.
+  dialogs.SetSaveToLogEditor([](QWidget* owner, TMDIChild* window, TSaveToLogSettings& settings, bool labelMode) {
+    if (IsNonInteractive()) return false;
+    TMyIniFile* ini = window ? window->IniFile() : nullptr;
+    if (!ini && MyApplication()) ini = MyApplication()->GetIniFile();
+    TSaveToLogSetupForm form(owner, settings, !labelMode, QStringLiteral("SavingToLog"),
+                             window ? LabelLogObjects(*window) : std::vector<TLogLabelObject>{}, ini);
+    if (form.exec() != QDialog::Accepted) return false;
+    settings = form.Settings();
+    return true;
+  });
   dialogs.Register(TDesignerDialog::SaveToLogSetup, [](const TDesignerDialogContext& context) {
     TMyApplication* app = MyApplication();
     if (!app || IsNonInteractive()) return false;

@@ -88,6 +88,12 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   QString FConnectionString;
 };
 
-// Registers the program's print-log settings (TDesignerDialog::SaveToLogSetup).
+// The objects of a label window that can be logged: texts (counters and dates included),
+// TrueType texts and barcodes, in the window's order.
+class TMDIChild;
+std::vector<TLogLabelObject> LabelLogObjects(const TMDIChild& window);
+
+// Registers the program's print-log settings (TDesignerDialog::SaveToLogSetup) and the label's
+// own (the label options dialog's print-log button).
 class TDesignerDialogs;
 void RegisterSaveToLogSetup(TDesignerDialogs& dialogs);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -15,8 +17,10 @@
 #include "designer/support/designer_test_env.h"
 #include "document/data_sources/label_data_set.h"
 #include "document/label_database.h"
+#include "document/label_file_io.h"
 #include "document/thermal_label.h"
 #include "production/ui/database_commands.h"
+#include "production/ui/database_error_form.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -110,6 +114,52 @@ TEST_F(DatabaseCommands, FailedOrCancelledOpeningKeepsTheOldBinding) {
     EXPECT_TRUE(Label().TableActive());
     EXPECT_EQ(Field("Name"), "Bolt");
     EXPECT_FALSE(Label().GetModified());
+  }
+}
+
+// A label opened in the designer whose database fails to open is asked about in the database
+// error dialog with its three choices. Closing the label there opens no window; going on
+// without the database opens it unbound. Neither touches the label's file.
+TEST_F(DatabaseCommands, LabelWhoseDatabaseFailsAsksInTheErrorDialog) {
+  RegisterDatabaseCommands(*Designer.Dialogs);
+  WriteAll(Folder + "/broken.mdb", QByteArray(4096, 'x'));
+  const QString file = Folder + "/bound.xml";
+  Label().FFullDatabaseName = Folder + "/broken.mdb";
+  Label().FDatabaseTableName = "Items";
+  const QString ownName = Label().FName;
+  Label().FName = file;
+  QString reason;
+  ASSERT_TRUE(PerformSaving(Label(), &reason)) << reason.toStdString();
+  Label().FName = ownName;  // the saved file is not open in any window
+  const QByteArray saved = ReadAll(file);
+  for (const char* button : {"CancelBtn", "NoBtn"}) {
+    QStringList asked;
+    // Looks for the dialog until it shows: the opening may run the event loop before it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* form = qobject_cast<TDatabaseErrorForm*>(QApplication::activeModalWidget());
+      if (!form) return;
+      poll.stop();
+      asked << form->LinkLbl()->text();
+      EXPECT_TRUE(form->CancelBtn()->isVisible());
+      form->findChild<QPushButton*>(button)->click();
+    });
+    poll.start(5);
+    TMDIChild* before = Designer.MainForm->ActiveLabel();
+    const bool opened = Designer.MainForm->OpenLabel(file);
+    ASSERT_EQ(asked.size(), 1) << button;
+    EXPECT_TRUE(asked[0].contains("broken.mdb"));
+    EXPECT_EQ(ReadAll(file), saved) << button;
+    if (QString(button) == "CancelBtn") {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(Designer.MainForm->ActiveLabel(), before);
+    } else {
+      ASSERT_TRUE(opened);
+      TMDIChild* window = Designer.MainForm->ActiveLabel();
+      ASSERT_NE(window, before);
+      EXPECT_FALSE(window->ThermalLabel().TableActive());
+      EXPECT_TRUE(window->ThermalLabel().FFullDatabaseName.isEmpty());
+    }
   }
 }
 
