@@ -151,6 +151,7 @@ class TMainForm : public QMainWindow {
   // lines: the button's modem lines (tests); empty: the serial port's.
   void StartPrintButtonWatcher(const QString& port, std::function<std::unique_ptr<IModemLines>()> lines = nullptr);
   TWeightThread* PrintButtonWatcher() const { return FPrintButtonThread.get(); }
+  void StopPrintButtonWatcher();
   // The printer status monitor's window, made and shown on first use; null before.
   TMonitorForm* ShowPrinterMonitor();
   TMonitorForm* PrinterMonitor() const { return FMonitorForm.get(); }

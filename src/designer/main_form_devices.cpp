@@ -43,6 +43,8 @@ void TMainForm::StartDevices() {
   }
 }
 
+void TMainForm::StopPrintButtonWatcher() { StopWeightThread(FPrintButtonThread); }
+
 void TMainForm::StopDevices() {
   StopWeightThread(FPrintButtonThread);
   FMonitorForm.reset();

@@ -57,6 +57,12 @@ TSupportLabelSource SupportLabelSource(TMDIChild* window) {
 
 void InstallProgramDialogs(TMainForm& mainForm, TPrintButtonRestart restartPrintButton) {
   TMainForm* form = &mainForm;
+  // By default the confirmed print-button settings restart this window's watcher.
+  if (!restartPrintButton)
+    restartPrintButton = [form](bool active, const QString& portName) {
+      form->StopPrintButtonWatcher();
+      if (active) form->StartPrintButtonWatcher(portName);
+    };
   mainForm.Dialogs().Register(
       TDesignerDialog::ProgramSettings, [form, restartPrintButton](const TDesignerDialogContext& context) {
         TMyApplication* settings = MyApplication();

@@ -10,7 +10,7 @@
 class TMainForm;
 
 // restartPrintButton restarts the print-button watcher after its settings were confirmed in
-// the options; null while the program runs no watcher.
+// the options; when empty, the main window's own watcher is stopped and started on the new port.
 void InstallProgramDialogs(TMainForm& mainForm, TPrintButtonRestart restartPrintButton = {});
 
 // What the main window does with the start window's choice: a new label (the band wizard is
