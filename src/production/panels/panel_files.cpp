@@ -47,3 +47,9 @@ QString FindPanelFile(const QString& folder, const QString& name) {
     if (file.compare(wanted, Qt::CaseInsensitive) == 0) return WithSlash(folder) + file;
   return exact;
 }
+
+QString SubPanelFile(const QString& folder, const QString& panelName, const QString& defaultPanelText) {
+  if (panelName == defaultPanelText) return FindPanelFile(folder, QString());
+  if (!IsSafePanelName(panelName)) return QString();
+  return FindPanelFile(folder, panelName);
+}

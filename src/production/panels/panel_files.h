@@ -27,3 +27,8 @@ bool IsSafePanelName(const QString& name);
 // whose name matches without regard to letter case (shortcuts made elsewhere may spell
 // "OperatorPacking"), else the exact name (a missing file reads as an empty panel).
 QString FindPanelFile(const QString& folder, const QString& name);
+
+// The file that a button's sub-panel name opens: the default panel for the shown name of the
+// default panel, else the panel's file as FindPanelFile finds it. Empty for a name that
+// IsSafePanelName refuses; the caller says so and stays on its panel.
+QString SubPanelFile(const QString& folder, const QString& panelName, const QString& defaultPanelText);
