@@ -126,7 +126,8 @@ struct TPanelButton {
 QString PanelButtonSection(int column, int line);
 
 // [Panel] with Columns and Lines corrected to their ranges. A file of version 1 is upgraded
-// (UpgradePanelIni) and saved, after which Version reads 2.
+// (UpgradePanelIni) and saved, after which Version reads 2; when that save fails EMyException
+// is raised and the file on disk stays as it was.
 TPanelSettings ReadPanelSettings(TMyIniFile& ini, std::vector<TPanelEntryProblem>* problems = nullptr);
 void WritePanelSettings(TMyIniFile& ini, const TPanelSettings& settings);
 
