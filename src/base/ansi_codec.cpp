@@ -192,3 +192,15 @@ QString FromCodePage(const QByteArray& bytes, int codePage) {
 QByteArray ToAnsi(const QString& text) { return ToCodePage(text, AnsiCodePage()); }
 
 QString FromAnsi(const QByteArray& bytes) { return FromCodePage(bytes, AnsiCodePage()); }
+
+QString ToAnsiBase64(const QString& text) { return QString::fromLatin1(ToAnsi(text).toBase64()); }
+
+QString FromAnsiBase64(const QString& stored) {
+  // Qt's default decoding already skips characters outside the alphabet; non-Latin-1
+  // characters are dropped first so toLatin1 cannot turn them into alphabet letters.
+  QByteArray ascii;
+  ascii.reserve(stored.size());
+  for (const QChar ch : stored)
+    if (ch.unicode() < 128) ascii.append(static_cast<char>(ch.unicode()));
+  return FromAnsi(QByteArray::fromBase64(ascii));
+}

@@ -25,3 +25,10 @@ QString FromCodePage(const QByteArray& bytes, int codePage);
 
 // True when the converter knows the code page.
 bool IsCodePageSupported(int codePage);
+
+// A text kept as the standard Base64 (RFC 4648, "=" padding, one line) of its ANSI bytes, as
+// label files and panel files store connection strings and queries. An empty text gives an
+// empty value. Reading passes over every character outside the alphabet; characters the
+// code page lacks do not survive a store.
+QString ToAnsiBase64(const QString& text);
+QString FromAnsiBase64(const QString& stored);

@@ -66,7 +66,7 @@ void ReadSetting(TThermalLabelSettings& s, const TLabelSetting& row, const TLabe
       if (t.Has(name)) value = t.Text(name).replace(u'\n', QStringLiteral("\r\n"));
       break;
     case svAnsiBase64:
-      if (t.Has(name)) value = FromAnsi(QByteArray::fromBase64(t.Text(name).trimmed().toLatin1()));
+      if (t.Has(name)) value = FromAnsiBase64(t.Text(name));
       break;
   }
   row.Field.Set(s, value);

@@ -46,7 +46,7 @@ void WriteSetting(pugi::xml_node node, const TThermalLabelSettings& s, const TLa
       break;
     }
     case svAnsiBase64:
-      AddXmlText(node, name, QString::fromLatin1(ToAnsi(std::get<QString>(value)).toBase64()));
+      AddXmlText(node, name, ToAnsiBase64(std::get<QString>(value)));
       break;
   }
 }
