@@ -13,7 +13,7 @@
 
 namespace {
 
-// Writes the part as the file in the process's folder, or removes the file when there is none.
+// Writes the given bytes as the file in the process's folder, or removes the file when there is none.
 void Place(const QString& name, const QByteArray* part) {
   if (part) {
     fuzz::WriteInput(name, reinterpret_cast<const std::uint8_t*>(part->constData()), std::size_t(part->size()));

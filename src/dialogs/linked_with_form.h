@@ -1,6 +1,6 @@
 #pragma once
 // The value-link editor of one GS1 identifier: up to eleven parts, each another object's
-// value, a field of the current database record, or literal text. It only edits the parts;
+// value, a field of the current database record, or literal text. It only edits these pieces;
 // the identifier editor joins them and keeps the sources' client lists in step.
 
 #include <QString>

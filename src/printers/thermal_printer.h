@@ -160,7 +160,7 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // comes turned), plus the print direction by the rule. A null image when the model draws none.
   QImage ObjectGraphic(IThObjectModel& model, TPrintDirection direction, int column, TDirectionTurnRule rule,
                        TGraphicDepth depth);
-  // The degrees ObjectGraphic turns the object by (before rounding), and the part the print
+  // The degrees ObjectGraphic turns the object by (before rounding), and the share the print
   // direction adds.
   static double ObjectTurn(const IThObjectModel& model, TPrintDirection direction, TDirectionTurnRule rule);
   static int DirectionTurn(TPrintDirection direction, TDirectionTurnRule rule);
