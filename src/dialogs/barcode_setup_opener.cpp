@@ -1,4 +1,5 @@
 #include "dialogs/barcode_setup_opener.h"
+#include "dialogs/value_source_hooks.h"
 
 #include <QApplication>
 #include <memory>
@@ -72,35 +73,10 @@ bool SetupBarcode(TDesignerDialogs& dialogs, const TDesignerDialogContext& conte
     dialog.Window = window;
     QWidget* owner = &dialog;
     if (dialog.TableActive) {
-      dialog.SelectField = [&dialogs, window, owner](const QString& field) -> std::optional<TChosenField> {
-        const std::optional<QString> chosen = dialogs.SelectDatabaseField(owner, window, field);
-        if (!chosen) return std::nullopt;
-        return TChosenField{*chosen,
-                            window->ThermalLabel().GetDatabaseValue(*chosen, QString(), false).value_or(QString())};
-      };
-      dialog.EditFieldLink = [&dialogs, window, owner](QString& field, QString& row, bool& rowEnabled,
-                                                       bool& save) -> std::optional<QString> {
-        TDatabaseFieldLink link{field, row, rowEnabled, save};
-        if (!dialogs.EditDatabaseFieldLink(owner, window, link)) return std::nullopt;
-        field = link.Field;
-        row = link.ConstantExcelRow;
-        rowEnabled = link.ConstantExcelRowEnabled;
-        save = link.SaveToDatabase;
-        return window->ThermalLabel().GetDatabaseValue(field, row, rowEnabled).value_or(QString());
-      };
+      dialog.SelectField = FieldChooserOf(dialogs, window, owner);
+      dialog.EditFieldLink = FieldLinkEditorOf(dialogs, window, owner);
     }
-    dialog.EditDefinition = [window, owner](QString& definition, bool& parser) -> std::optional<QString> {
-      TMyIniFile* ini = window->IniFile();
-      if (!ini || !EditValueDefinition(definition, parser, &window->ThermalLabel(), *ini, owner)) return std::nullopt;
-      if (!parser) return QString();
-      try {
-        TArtFormula formula(&window->ThermalLabel());
-        return formula.ComputeStr(definition);
-      } catch (const std::exception& error) {
-        ShowExceptionMessage(error);
-        return std::nullopt;
-      }
-    };
+    dialog.EditDefinition = DefinitionEditorOf(window, owner);
   }
   if (const TMyApplication* settings = MyApplication()) dialog.VelkaCounterName = settings->VelkaCounter;
   if (dialog.exec() != QDialog::Accepted) return false;

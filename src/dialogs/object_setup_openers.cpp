@@ -20,6 +20,7 @@
 #include "dialogs/text_setup_dialog.h"
 #include "dialogs/text_tt_setup_dialog.h"
 #include "dialogs/text_value_dialog.h"
+#include "dialogs/value_source_hooks.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
@@ -115,37 +116,10 @@ void ConnectValueSources(TDesignerDialogs& dialogs, TTextValueDialog& dialog, co
   TMDIChild* window = context.Window;
   QWidget* owner = &dialog;
   if (window->ThermalLabel().TableActive()) {
-    const auto valueOf = [window](const QString& field) {
-      return window->ThermalLabel().GetDatabaseValue(field, QString(), false).value_or(QString());
-    };
-    dialog.SelectField = [&dialogs, window, owner, valueOf](const QString& field) -> std::optional<TChosenField> {
-      const std::optional<QString> chosen = dialogs.SelectDatabaseField(owner, window, field);
-      if (!chosen) return std::nullopt;
-      return TChosenField{*chosen, valueOf(*chosen)};
-    };
-    dialog.EditFieldLink = [&dialogs, window, owner](QString& field, QString& row, bool& rowEnabled,
-                                                     bool& save) -> std::optional<QString> {
-      TDatabaseFieldLink link{field, row, rowEnabled, save};
-      if (!dialogs.EditDatabaseFieldLink(owner, window, link)) return std::nullopt;
-      field = link.Field;
-      row = link.ConstantExcelRow;
-      rowEnabled = link.ConstantExcelRowEnabled;
-      save = link.SaveToDatabase;
-      return window->ThermalLabel().GetDatabaseValue(field, row, rowEnabled).value_or(QString());
-    };
+    dialog.SelectField = FieldChooserOf(dialogs, window, owner);
+    dialog.EditFieldLink = FieldLinkEditorOf(dialogs, window, owner);
   }
-  dialog.EditDefinition = [window, owner](QString& definition, bool& parser) -> std::optional<QString> {
-    TMyIniFile* ini = window->IniFile();
-    if (!ini || !EditValueDefinition(definition, parser, &window->ThermalLabel(), *ini, owner)) return std::nullopt;
-    if (!parser) return QString();
-    try {
-      TArtFormula formula(&window->ThermalLabel());
-      return formula.ComputeStr(definition);
-    } catch (const std::exception& error) {
-      ShowExceptionMessage(error);
-      return std::nullopt;
-    }
-  };
+  dialog.EditDefinition = DefinitionEditorOf(window, owner);
 }
 
 // The value's exchange fields and the shared controls from the object.
