@@ -6,10 +6,43 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
+#include <utility>
 
 #include "base/my_exception.h"
+#include "document/data_sources/data_source_texts.h"
 
 namespace {
+
+// The file header from 0x18 on is masked with RC4 under a fixed key; the 4-byte encoding key
+// at 0x3e, unmasked, is zero unless the file is encrypted.
+constexpr int HeaderMaskStart = 0x18;
+constexpr int EncodingKeyOffset = 0x3e;
+
+QByteArray HeaderMask(int length) {
+  static const unsigned char key[4] = {0xc7, 0xda, 0x39, 0x6b};
+  unsigned char s[256];
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
+  for (int i = 0, j = 0; i < 256; ++i) {
+    j = (j + s[i] + key[i % 4]) & 0xff;
+    std::swap(s[i], s[j]);
+  }
+  QByteArray mask(length, '\0');
+  for (int n = 0, i = 0, j = 0; n < length; ++n) {
+    i = (i + 1) & 0xff;
+    j = (j + s[i]) & 0xff;
+    std::swap(s[i], s[j]);
+    mask[n] = static_cast<char>(s[(s[i] + s[j]) & 0xff]);
+  }
+  return mask;
+}
+
+bool HasEncodingKey(const QByteArray& head) {
+  const int from = EncodingKeyOffset - HeaderMaskStart;
+  const QByteArray mask = HeaderMask(from + 4);
+  for (int n = 0; n < 4; ++n)
+    if ((head.at(EncodingKeyOffset + n) ^ mask.at(from + n)) != 0) return true;
+  return false;
+}
 
 [[noreturn]] void Fail(const QString& fileName, const QString& what) {
   throw EMyException(QStringLiteral("The Access database %1 cannot be read: %2").arg(fileName, what));
@@ -116,15 +149,19 @@ int AccessReaderTimeoutMs() {
 void CheckAccessFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) Fail(fileName, file.errorString());
-  const QByteArray head = file.read(0x20);
+  const QByteArray head = file.read(0x80);
   const bool jet = head.mid(4, 15) == "Standard Jet DB";
   const bool ace = head.mid(4, 15) == "Standard ACE DB";
-  if (head.size() < 0x20 || !head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) || (!jet && !ace))
+  if (head.size() < 0x80 || !head.startsWith(QByteArray("\x00\x01\x00\x00", 4)) || (!jet && !ace))
     Fail(fileName, QStringLiteral("not an Access database"));
   // Jet 3 pages are 2 KiB, later versions' 4 KiB (the version byte at 0x14: 0 for Jet 3).
   const qint64 pageSize = head.at(0x14) == 0 ? 2048 : 4096;
   if (file.size() < 2 * pageSize || file.size() % pageSize != 0)
     Fail(fileName, QStringLiteral("the file is cut short (%1 bytes is no whole number of pages)").arg(file.size()));
+  // An encrypted .accdb (password encryption) cannot be read by libmdb: it would give garbage
+  // or fail without saying why. Jet files keep their older page masking, which libmdb undoes.
+  if (ace && HasEncodingKey(head))
+    throw EMyException(DataSourceText(QStringLiteral("strAccessFileEncrypted"), fileName));
 }
 
 QStringList ReadAccessTableNames(const QString& fileName) {

@@ -26,5 +26,6 @@ QStringList ReadAccessTableNames(const QString& fileName);
 std::vector<QStringList> ReadAccessTable(const QString& fileName, const QString& tableName);
 
 // Checks the file's header and size before the reader sees it: an Access file starts with its
-// signature and is a whole number of pages long. Throws EMyException naming the file.
+// signature and is a whole number of pages long; an encrypted .accdb is refused as such.
+// Throws EMyException naming the file.
 void CheckAccessFile(const QString& fileName);

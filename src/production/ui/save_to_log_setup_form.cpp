@@ -68,6 +68,8 @@ void Move(QStringList& list, int index, int by) {
 QStringList LogDatabaseTables(const QString& connectionString) {
   TMyADOConnection connection;
   connection.SetMyConnectionString(connectionString);
+  // A source read into memory would lose every logged row: say so before its tables are listed.
+  connection.CheckWritable();
   QStringList tables;
   connection.GetTableNames(tables, false);
   return tables;
@@ -76,6 +78,7 @@ QStringList LogDatabaseTables(const QString& connectionString) {
 QStringList LogTableColumns(const QString& connectionString, const QString& table) {
   TMyADOConnection connection;
   connection.SetMyConnectionString(connectionString);
+  connection.CheckWritable();
   const QString quoted = connection.PrepareTable(table);
   QStringList columns;
   {

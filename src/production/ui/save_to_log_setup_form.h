@@ -21,7 +21,8 @@ class QListWidget;
 class QPushButton;
 class TMyIniFile;
 
-// The tables of a log database and the columns of one of its tables. Throw EMyException.
+// The tables of a log database and the columns of one of its tables. Throw EMyException, also
+// for a source read into memory (text files, workbooks, dBase, Access): it is read-only here.
 QStringList LogDatabaseTables(const QString& connectionString);
 QStringList LogTableColumns(const QString& connectionString, const QString& table);
 

@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "app/language.h"
 #include "base/my_exception.h"
@@ -241,6 +243,34 @@ TEST_F(AccessSource, DamagedFilesFailInTimeWhileTimersFire) {
     }
   }
   qunsetenv("VEROLANT_MDB_READER_TIMEOUT_MS");
+}
+
+// An .accdb encrypted with a password: its header's encoding key (masked at 0x3e) is set. The
+// file is refused as such before the reader sees it; the unencrypted files above pass.
+TEST_F(AccessSource, EncryptedAccdbIsRefusedAsSuch) {
+  LoadLanguage("EN");
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("encrypted_access"));
+  QByteArray bytes = ReadAll(Fixture("ace_numeric.accdb"));
+  ASSERT_GT(bytes.size(), 0x42);
+  bytes[0x3e] = char(bytes[0x3e] ^ 0x5a);
+  const QString file = folder + QStringLiteral("/locked.accdb");
+  WriteAll(file, bytes);
+  for (const auto& read : std::vector<std::function<void()>>{
+           [&] { CheckAccessFile(file); },
+           [&] {
+             TMyADOConnection connection;
+             connection.SetMyConnectionString(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=") + file);
+             connection.PrepareTable(QStringLiteral("test"));
+           }}) {
+    try {
+      read();
+      ADD_FAILURE() << "the encrypted file was not refused";
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().contains("encrypted") && e.Message().contains("locked.accdb"))
+          << e.Message().toStdString();
+    }
+  }
+  EXPECT_NO_THROW(CheckAccessFile(Fixture("ace_numeric.accdb")));
 }
 
 // Access keeps its own catalogue in tables (MSysObjects ...) that hold no label data.

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include "app/my_ini_file.h"
+#include "app/user_messages.h"
 #include "production/ui/save_to_log_setup.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -156,6 +157,39 @@ TEST(SaveToLogSetupForm, ChosenTableColumnsLinkToTheLoggedItems) {
   const QJsonObject keys = PythonSection(folder + QStringLiteral("/Verolant.ini"), QStringLiteral("SavingToLog"));
   EXPECT_EQ(keys.value("ComponentField2").toString(), "QTY");
   EXPECT_EQ(keys.value("TableName").toString(), "printed");
+}
+
+// A log database read into memory (an Access file) would lose every row: choosing it says
+// so, instead of listing tables that then fail on the first print.
+TEST(SaveToLogSetupForm, AnAccessFileAsLogDatabaseIsReadOnly) {
+  LoadLanguage("EN");
+  QStringList shown;
+  const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageBoxRequest& request) {
+    shown << request.Text;
+    return mrOk;
+  });
+  const QString access = TestEnv::Fixture(QStringLiteral("access/jet4_numeric.mdb"));
+  TSaveToLogSettings settings;
+  TMyIniFile ini(TestEnv::FreshFolder(QStringLiteral("log_form_access")) + QStringLiteral("/Verolant.ini"));
+  TSaveToLogSetupForm form(nullptr, settings, true, QStringLiteral("SavingToLog"), {}, &ini);
+  form.ChooseDatabase = [&] {
+    return std::optional<QString>(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + access);
+  };
+  form.DatabaseGroupBox->setChecked(true);
+  form.SelectDatabaseBtn->click();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("read-only") && shown[0].contains("jet4_numeric.mdb")) << shown[0].toStdString();
+  EXPECT_EQ(form.TableCombo->count(), 0);
+
+  // Stored settings that name such a table say the same when the dialog opens.
+  shown.clear();
+  settings.FLogToDatabase = true;
+  settings.FLogDatabaseConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + access;
+  settings.FLogTableName = QStringLiteral("test");
+  TSaveToLogSetupForm stored(nullptr, settings, true, QStringLiteral("SavingToLog"), {}, &ini);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("read-only")) << shown[0].toStdString();
+  SetMessageBoxHandler(old);
 }
 
 }  // namespace
