@@ -52,6 +52,7 @@ enum class TDesignerDialog {
   OpenODBCDatabase,  // bind the label to an ODBC source
   CloseDatabase,     // disconnect the label's database
   BrowseDatabase,    // database grid window
+  StartDatabase,     // print the labels the records of the start database name
   ReportError,       // support e-mail
   About,             // about box
   ObjectSetup,       // the property dialog of the object kind (the object is given)

@@ -383,6 +383,11 @@ void TMainForm::UpdateMenuItems(QObject*) {
     FMenus.value(QString::fromLatin1(menu))->menuAction()->setVisible(withWindows);
     FMenus.value(QString::fromLatin1(menu))->setEnabled(withWindows);
   }
+  // The start database opens the labels it prints: its menu is there without a label window.
+  if (Dialogs().Has(TDesignerDialog::StartDatabase)) {
+    FMenus.value(QStringLiteral("DatabaseMenu"))->menuAction()->setVisible(true);
+    FMenus.value(QStringLiteral("DatabaseMenu"))->setEnabled(true);
+  }
   Action("EditSelectAllItem")->setEnabled(active != nullptr);
   Action("EditPropertiesItem")
       ->setEnabled(active && active->Selected().size() == 1 && Dialogs().HasObjectSetup(active->Selected().first()));
@@ -402,7 +407,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
       TDesignerDialog::UserLogout,      TDesignerDialog::Parameters,
       TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
       TDesignerDialog::SaveToLogSetup,  TDesignerDialog::Grid,
-      TDesignerDialog::ReportError,     TDesignerDialog::About};
+      TDesignerDialog::ReportError,     TDesignerDialog::About,
+      TDesignerDialog::StartDatabase};
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   for (const QString& name : EditingCommands) Action(name)->setEnabled(false);

@@ -68,6 +68,7 @@ const TCommandText CommandTexts[] = {
     {"OpenODBCDatabaseItem", "mnuOpenODBCDatabase", ""},
     {"CloseDatabaseItem", "mnuCloseDatabase", ""},
     {"BrowseDatabaseItem", "mnuBrowse", ""},
+    {"StartDatabaseItem", "mnuStartDatabase", ""},
     {"CascadeItem", "mnuCascade", ""},
     {"TileItem", "mnuTile", ""},
     {"ArrangeIconsItem", "mnuArrangeIcons", ""},
@@ -221,6 +222,7 @@ void TMainForm::CreateActions() {
   ConnectDialog("OpenODBCDatabaseItem", TDesignerDialog::OpenODBCDatabase);
   ConnectDialog("CloseDatabaseItem", TDesignerDialog::CloseDatabase);
   ConnectDialog("BrowseDatabaseItem", TDesignerDialog::BrowseDatabase);
+  ConnectDialog("StartDatabaseItem", TDesignerDialog::StartDatabase);
   ConnectDialog("ReportErrorItem", TDesignerDialog::ReportError);
   ConnectDialog("AboutItem", TDesignerDialog::About);
 
@@ -289,6 +291,8 @@ void TMainForm::CreateMenus() {
   QMenu* database = addMenu("DatabaseMenu");
   for (const char* name : {"OpenDatabaseItem", "OpenODBCDatabaseItem", "CloseDatabaseItem", "BrowseDatabaseItem"})
     database->addAction(Action(name));
+  database->addSeparator();
+  database->addAction(Action("StartDatabaseItem"));
 
   QMenu* window = addMenu("WindowMenu");
   for (const char* name : {"CascadeItem", "TileItem", "ArrangeIconsItem", "MinimizeAllItem"})

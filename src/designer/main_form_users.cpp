@@ -48,7 +48,8 @@ const TLevelRow LevelMatrix[] = {
     {"LabelPropertiesItem", WithWindows, WithWindows, Disabled, Disabled},
     {"LabelParamsItem", WithWindows, Disabled, Disabled, Disabled},
     {"LabelPrintItem", WithWindows, WithWindowsWhenMayPrint, WithWindows, Disabled},
-    {"DatabaseMenu", WithWindows, WithWindows, Disabled, Disabled},
+    // The menu also holds the start database, which needs no label window (UpdateMenuItems).
+    {"DatabaseMenu", Unchanged, Unchanged, Disabled, Disabled},
     {"LabelPrinterSetupItem", Enabled, EnabledWhenMayPrint, Disabled, Disabled},
     {"OperatorWindowSetupItem", Enabled, Unchanged, Disabled, Disabled},
     {"EditMenu", Unchanged, Unchanged, Unchanged, Disabled},

@@ -1,5 +1,6 @@
 #include "designer/record_choice_form.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +34,7 @@
 #include "document/data_sources/record_search.h"
 #include "document/label_database.h"
 #include "document/thermal_label.h"
+#include "production/start_database.h"
 
 namespace {
 
@@ -67,7 +69,31 @@ QString Caption(const char* key) { return GetLangText(key) + QStringLiteral(":")
 }  // namespace
 
 TViewDatabaseForm::TViewDatabaseForm(TMDIChild& window, TDesignerDialogs& dialogs, QWidget* parent)
-    : TLocalizedForm(parent), FWindow(window), FDialogs(dialogs), FModel(new TRecordGridModel(this)) {
+    : TLocalizedForm(parent), FWindow(&window), FDialogs(dialogs), FModel(new TRecordGridModel(this)) {
+  CreateControls();
+  // The customer functions and another database belong to the start database alone.
+  for (QPushButton* button : {OpenDatabaseBtn, PrintProductLabelsBtn, PrintBoxLabelsBtn}) button->setVisible(false);
+  FinishCreate();
+}
+
+TViewDatabaseForm::TViewDatabaseForm(TStartDatabase& database, TDesignerDialogs& dialogs, TMyIniFile* ini,
+                                     QWidget* parent)
+    : TLocalizedForm(parent), FStart(&database), FIni(ini), FDialogs(dialogs), FModel(new TRecordGridModel(this)) {
+  CreateControls();
+  AskDatabaseFile = [this] {
+    TFileDialogRequest request;
+    request.Caption = GetLangText(QStringLiteral("strOpen"));
+    request.Filters = {GetLangText(QStringLiteral("strDatabaseFiles")) +
+                           QStringLiteral(" (*.db *.dbf *.dat *.txt *.csv *.xls *.xlsx *.mdb *.accdb)"),
+                       GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)")};
+    if (MyApplication()) request.Folder = MyApplication()->GetDefaultDatabasePath(QString());
+    const QStringList chosen = FDialogs.ChooseFilesToOpen(this, request);
+    return chosen.isEmpty() ? QString() : chosen.front();
+  };
+  FinishCreate();
+}
+
+void TViewDatabaseForm::CreateControls() {
   setObjectName(QStringLiteral("ViewDatabaseForm"));
   setProperty("Tag", 1);  // laid out by its layouts
 
@@ -162,12 +188,18 @@ TViewDatabaseForm::TViewDatabaseForm(TMDIChild& window, TDesignerDialogs& dialog
   quantityLayout->setColumnStretch(1, 1);
   quantityLayout->setRowStretch(4, 1);
 
+  OpenDatabaseBtn = Named(new QPushButton(this), "OpenDatabaseBtn");
+  PrintProductLabelsBtn = Named(new QPushButton(this), "PrintProductLabelsBtn");
+  PrintBoxLabelsBtn = Named(new QPushButton(this), "PrintBoxLabelsBtn");
   OKBtn = Named(new QPushButton(this), "OKBtn");
   CancelBtn = Named(new QPushButton(this), "CancelBtn");
   auto* choices = new QHBoxLayout;
   choices->addWidget(PrintGroupBox, 1);
   choices->addWidget(NoOfLabelGBox, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(OpenDatabaseBtn);
+  buttons->addWidget(PrintProductLabelsBtn);
+  buttons->addWidget(PrintBoxLabelsBtn);
   buttons->addStretch();
   buttons->addWidget(OKBtn);
   buttons->addWidget(CancelBtn);
@@ -203,13 +235,26 @@ TViewDatabaseForm::TViewDatabaseForm(TMDIChild& window, TDesignerDialogs& dialog
     connect(control, &QAbstractButton::toggled, this, [this] { EnableControls(); });
   connect(QuantityFieldBtn, &QPushButton::clicked, this, [this] { ChooseFieldFor(LabelQuantityFieldLbl); });
   connect(LabelCopiesFieldBtn, &QPushButton::clicked, this, [this] { ChooseFieldFor(LabelCopiesFieldLbl); });
-  connect(OKBtn, &QPushButton::clicked, this, [this] { done(pwOk); });
+  connect(OKBtn, &QPushButton::clicked, this, [this] {
+    if (FStart)
+      StartPrint(srPrintRecord);
+    else
+      done(pwOk);
+  });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(pwCancel); });
+  connect(OpenDatabaseBtn, &QPushButton::clicked, this, [this] {
+    try {
+      ChooseDatabase(false);
+    } catch (const EMyException&) {
+      FDialogs.ShowCurrentError(this);
+    }
+  });
+  connect(PrintProductLabelsBtn, &QPushButton::clicked, this, [this] { StartPrint(srPrintProductLabels); });
+  connect(PrintBoxLabelsBtn, &QPushButton::clicked, this, [this] { StartPrint(srPrintBoxLabels); });
 
   ChooseField = [this](const QStringList& fields, const QString& current) {
     return AskDatabaseField(this, fields, current);
   };
-  FinishCreate();
 }
 
 TViewDatabaseForm::~TViewDatabaseForm() = default;
@@ -243,30 +288,38 @@ void TViewDatabaseForm::LocalizeFromRes() {
   CopiesFieldCaption->setText(Caption("strField"));
   QuantityFieldBtn->setText(GetLangText("strChange"));
   LabelCopiesFieldBtn->setText(GetLangText("strChange"));
-  OKBtn->setText(GetLangText("strOK"));
+  OpenDatabaseBtn->setText(GetLangText("mnuOpenDatabase"));
+  PrintProductLabelsBtn->setText(GetLangText("strPrintProductLabels"));
+  PrintBoxLabelsBtn->setText(GetLangText("strPrintBoxLabels"));
+  // The start database prints with OK and stays open.
+  OKBtn->setText(GetLangText(FStart ? "strPrint" : "strOK"));
   CancelBtn->setText(GetLangText("strCancel"));
 }
 
 // ---- The table ----
 
+TMyIniFile* TViewDatabaseForm::IniFile() const { return FWindow ? FWindow->IniFile() : FIni; }
+
 TLabelDataSet* TViewDatabaseForm::ShownTable() const {
-  TThermalLabel& label = FWindow.ThermalLabel();
+  if (FStart) return FStart->Table();
+  TThermalLabel& label = FWindow->ThermalLabel();
   return label.TableActive() ? label.Database().Table() : nullptr;
 }
 
 void TViewDatabaseForm::MoveToRecord(int recNo) {
   TLabelDataSet* table = ShownTable();
   if (!table || recNo < 1 || recNo == table->RecNo()) return;
+  if (FStart) return table->SetRecNo(recNo);
   // A value an object cannot take shows as it does on the surface; the move itself stands.
   QStringList failures;
-  FWindow.ThermalLabel().MoveToRecord(recNo, &failures);
+  FWindow->ThermalLabel().MoveToRecord(recNo, &failures);
 }
 
 void TViewDatabaseForm::ReopenLabelTable() {
-  if (BackFromNextWindow) return;
+  if (BackFromNextWindow || !FWindow) return;
   try {
     QStringList failures;
-    FWindow.ThermalLabel().ReopenTable(&failures);
+    FWindow->ThermalLabel().ReopenTable(&failures);
   } catch (const EMyException&) {
     // The rows read before stay shown: the user learns why they may be old.
     FDialogs.ShowCurrentError(this);
@@ -276,19 +329,27 @@ void TViewDatabaseForm::ReopenLabelTable() {
 // ---- Showing ----
 
 void TViewDatabaseForm::showEvent(QShowEvent* event) {
+  if (FStart && WasHidden) {
+    // Back from a print: the table, its record and the controls stay as they were.
+    WasHidden = false;
+    ShowCurrentRecordRow();
+    TLocalizedForm::showEvent(event);
+    return;
+  }
   FShowing = true;
-  const TMyIniFile* ini = FWindow.IniFile();
-  FAccurateFiltering =
-      ini ? ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DatabaseAccurateFiltering"), true) : true;
+  const TMyIniFile* ini = IniFile();
+  if (FStart) {
+    FAccurateFiltering = false;
+    CancelOnOpen = false;
+    const TStartDatabaseSettings settings = ReadStartDatabaseSettings(ini);
+    LinkField = settings.LinkColumn;
+    LabelField = settings.LabelColumn;
+  } else {
+    FAccurateFiltering =
+        ini ? ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DatabaseAccurateFiltering"), true) : true;
+  }
   ReopenLabelTable();
-  const int memoLength = ini ? ini->ReadInteger(kDatabaseSettings, QStringLiteral("MemoLength"), 30) : 30;
-  FModel->SetTable(ShownTable(), memoLength);
-  FillFieldList();
-  ValueEdit->clear();
-  DBGrid->resizeColumnsToContents();
-  for (int column = 0; column < FModel->columnCount(); ++column)
-    DBGrid->setColumnWidth(column, DBGrid->columnWidth(column) + 10);
-  ShowCurrentRecordRow();
+  ShowTable();
   LoadControls();
   const TMyApplication* settings = MyApplication();
   IncrementalSearchChBox->setChecked(settings && settings->DatabaseIncrementalSearching);
@@ -302,6 +363,21 @@ void TViewDatabaseForm::showEvent(QShowEvent* event) {
   TLocalizedForm::showEvent(event);
 }
 
+void TViewDatabaseForm::ShowTable() {
+  const TMyIniFile* ini = IniFile();
+  const int memoLength = ini ? ini->ReadInteger(kDatabaseSettings, QStringLiteral("MemoLength"), 30) : 30;
+  const bool showing = FShowing;
+  FShowing = true;
+  FModel->SetTable(ShownTable(), memoLength);
+  FillFieldList();
+  ValueEdit->clear();
+  DBGrid->resizeColumnsToContents();
+  for (int column = 0; column < FModel->columnCount(); ++column)
+    DBGrid->setColumnWidth(column, DBGrid->columnWidth(column) + 10);
+  ShowCurrentRecordRow();
+  FShowing = showing;
+}
+
 void TViewDatabaseForm::FillFieldList() {
   const TLabelDataSet* table = ShownTable();
   QStringList fields = table ? table->FieldNames() : QStringList();
@@ -309,7 +385,7 @@ void TViewDatabaseForm::FillFieldList() {
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   FieldListBox->clear();
   FieldListBox->addItems(fields);
-  const TMyIniFile* ini = FWindow.IniFile();
+  const TMyIniFile* ini = IniFile();
   const QString last =
       ini ? ini->ReadString(kDatabaseSettings, QStringLiteral("LastSearchColumn"), QString()) : QString();
   // A column the table lacks leaves none chosen.
@@ -503,16 +579,94 @@ void TViewDatabaseForm::ReadBack() {
   SelectedRows = SelectedRecords();
 }
 
+void TViewDatabaseForm::StartPrint(TStartResult what) {
+  if (!FStart || !FStart->Table() || FStart->Table()->RecordCount() == 0) return;
+  if (what == srPrintRecord && (LinkField.isEmpty() || LabelField.isEmpty())) {
+    FDialogs.MessageBox(
+        this, TMessageBoxRequest{GetLangText(QStringLiteral("strWarning")),
+                                 GetLangText(QStringLiteral("strStartColumnsNotSet")), TMsgIcon::Warning, mbOK, mrOk});
+    return;
+  }
+  WasHidden = true;
+  done(what);
+}
+
 void TViewDatabaseForm::done(int result) {
   if (result == pwOk) {
     if (!CheckEdits()) return;
     ReadBack();
-    if (TMyIniFile* ini = FWindow.IniFile())
+    TMyIniFile* ini = IniFile();
+    if (FWindow && ini)
       ini->WriteString(kDatabaseSettings, QStringLiteral("LastSearchColumn"), FieldListBox->currentText());
   }
+  if (FStart && result < srPrintRecord) WasHidden = false;
   // The label stays on the record the user left it on; the search ends with the window.
   if (FModel->Filtered()) FModel->ShowAllRecords();
+  // The start database's own table lives until the window closes for good.
+  if (FStart && !WasHidden) {
+    FModel->SetTable(nullptr, 0);
+    FStart->Close();
+  }
   if (TMyApplication* settings = MyApplication())
     settings->DatabaseIncrementalSearching = IncrementalSearchChBox->isChecked();
   TLocalizedForm::done(result);
+}
+
+// ---- Start-database mode ----
+
+bool TViewDatabaseForm::OpenDatabase() {
+  if (!FStart) return false;
+  const TStartDatabaseSettings settings = ReadStartDatabaseSettings(IniFile());
+  if (settings.Database.isEmpty() || settings.Table.isEmpty()) return ChooseDatabase(true);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    FStart->OpenSource(settings.Database, IniFile());
+    FStart->OpenTable(settings.Table);
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  if (isVisible()) ShowTable();
+  return true;
+}
+
+bool TViewDatabaseForm::ChooseDatabase(bool fromOpen) {
+  if (!FStart) return false;
+  const QString file = AskDatabaseFile ? AskDatabaseFile() : QString();
+  if (file.isEmpty()) {
+    if (fromOpen) CancelOnOpen = true;
+    return false;
+  }
+  // The grid lets go of the old table before it goes.
+  FModel->SetTable(nullptr, 0);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QStringList tables;
+  try {
+    FStart->OpenSource(file, IniFile());
+    tables = FStart->TableNames();
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    if (isVisible()) ShowTable();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  std::optional<QString> table;
+  if (AskTable)
+    table = AskTable(tables);
+  else if (!tables.isEmpty())
+    table = tables.front();
+  if (!table) {
+    if (fromOpen) CancelOnOpen = true;
+    if (isVisible()) ShowTable();
+    return false;
+  }
+  try {
+    FStart->OpenTable(*table);
+  } catch (...) {
+    if (isVisible()) ShowTable();
+    throw;
+  }
+  if (isVisible()) ShowTable();
+  return true;
 }

@@ -10,6 +10,11 @@
 // the next window's Back: then the current record and the selection stay as they were.
 //
 // The grid shows the label's own table (ShownTable); every move in the grid moves the label.
+//
+// In start-database mode the window shows a table of its own (TStartDatabase) whose records
+// each name a label file and a link value. Its OK button ("Print") and the customer buttons
+// do not close the window for good: they end the modal run with a TStartResult, WasHidden
+// set, for the opener to print and show the window again on the same table and record.
 
 #include <QList>
 #include <QString>
@@ -32,7 +37,9 @@ class QToolButton;
 class TDesignerDialogs;
 class TLabelDataSet;
 class TMDIChild;
+class TMyIniFile;
 class TRecordGridModel;
+class TStartDatabase;
 
 class TViewDatabaseForm : public TLocalizedForm {
   Q_OBJECT
@@ -41,7 +48,30 @@ class TViewDatabaseForm : public TLocalizedForm {
   // window: the label whose table is shown; dialogs show the errors of the search and of the
   // number checks.
   TViewDatabaseForm(TMDIChild& window, TDesignerDialogs& dialogs, QWidget* parent = nullptr);
+  // Start-database mode on database (not owned); ini holds the [DatabaseSettings] (may be null).
+  TViewDatabaseForm(TStartDatabase& database, TDesignerDialogs& dialogs, TMyIniFile* ini, QWidget* parent = nullptr);
   ~TViewDatabaseForm() override;
+
+  // ---- Start-database mode ----
+  enum TStartResult { srPrintRecord = 100, srPrintProductLabels, srPrintBoxLabels };
+  bool WithoutLabel() const { return FStart != nullptr; }
+  // Set while the window is away for a print; the next show keeps the table and its record.
+  bool WasHidden = false;
+  // Set when the user cancelled the choice of a database while the window opened.
+  bool CancelOnOpen = false;
+  // [DatabaseSettings] StartDatabaseLinkColumn and StartDatabaseLabelColumn, read on show.
+  QString LinkField;
+  QString LabelField;
+  // Opens [DatabaseSettings] StartDatabase and its StartTable; without both it asks as
+  // OpenDatabaseBtn does. True when a table is open. Errors of the source raise EMyException.
+  bool OpenDatabase();
+  // OpenDatabaseBtn: a database file and one of its tables, which replace the shown ones.
+  // fromOpen: called by OpenDatabase, where a cancelled choice sets CancelOnOpen.
+  bool ChooseDatabase(bool fromOpen);
+  // What ChooseDatabase asks: the file (empty: cancelled) and the table (none: cancelled).
+  // The file defaults to the designer's file dialog, the table to the first one.
+  std::function<QString()> AskDatabaseFile;
+  std::function<std::optional<QString>(const QStringList& tables)> AskTable;
 
   // Exchange values: RecordsRange, RangeFrom, RangeTo, FromCurrentQuantity and the quantity
   // and copies fields. Loaded on show, written back on OK.
@@ -88,6 +118,9 @@ class TViewDatabaseForm : public TLocalizedForm {
   QLabel* CopiesFieldCaption;
   QLabel* LabelCopiesFieldLbl;
   QPushButton* LabelCopiesFieldBtn;
+  QPushButton* OpenDatabaseBtn;
+  QPushButton* PrintProductLabelsBtn;
+  QPushButton* PrintBoxLabelsBtn;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
 
@@ -102,8 +135,15 @@ class TViewDatabaseForm : public TLocalizedForm {
   void done(int result) override;
 
  private:
+  // The controls of both modes; the constructors then set the mode.
+  void CreateControls();
+  TMyIniFile* IniFile() const;
   // The table shown and the move of its current record.
   TLabelDataSet* ShownTable() const;
+  // Shows the table afresh: the grid, the column list and the widths.
+  void ShowTable();
+  // Start-database mode: ends the run for the opener to print (see TStartResult).
+  void StartPrint(TStartResult what);
   void MoveToRecord(int recNo);
   // Reads the label's table afresh unless coming back from the next window.
   void ReopenLabelTable();
@@ -126,7 +166,9 @@ class TViewDatabaseForm : public TLocalizedForm {
   void ReadBack();
   TRecordsRange CheckedRange() const;
 
-  TMDIChild& FWindow;
+  TMDIChild* FWindow = nullptr;      // label mode
+  TStartDatabase* FStart = nullptr;  // start-database mode
+  TMyIniFile* FIni = nullptr;        // start-database mode
   TDesignerDialogs& FDialogs;
   TRecordGridModel* FModel;
   bool FAccurateFiltering = true;

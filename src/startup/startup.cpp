@@ -46,6 +46,7 @@
 #include "printers/th_printer_info.h"
 #include "printers/ui/wait_for_peel_off_form.h"
 #include "production/ui/database_commands.h"
+#include "production/ui/start_database_command.h"
 #include "production/ui/database_field_dialog.h"
 #include "production/ui/save_to_log_setup_form.h"
 
@@ -209,6 +210,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterPictureSetupDialogs(mainForm->Dialogs());
     InstallDatabaseFieldDialogs(mainForm->Dialogs());
     RegisterDatabaseCommands(mainForm->Dialogs());
+    RegisterStartDatabaseCommand(mainForm->Dialogs());
     RegisterSaveToLogSetup(mainForm->Dialogs());
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 
 #include "app/language.h"
 #include "app/my_application.h"
@@ -13,10 +14,27 @@
 #include "document/thermal_label.h"
 #include "platform/folders.h"
 
-TMDIChild* TStartDatabasePrinter::WindowOfLabel(const QString& fileName) {
-  for (TMDIChild* window : FMainForm.LabelWindows())
+TMDIChild* LabelWindowNamed(const TMainForm& mainForm, const QString& fileName) {
+  for (TMDIChild* window : mainForm.LabelWindows())
     if (QFileInfo(window->ThermalLabel().FName).fileName().compare(fileName, Qt::CaseInsensitive) == 0) return window;
   return nullptr;
+}
+
+void CloseLabelWindow(TMDIChild& window) {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()))
+    frame->close();
+  else
+    window.close();
+}
+
+QString LabelInDefaultFolder(const QString& fileName) {
+  const QString folder = MyApplication() ? MyApplication()->DefaultLabelsPath() : QString();
+  // The name compares without case, as it does with the open windows; it is compared as
+  // text: a name from a record is no pattern.
+  if (folder.isEmpty() || fileName.isEmpty()) return QString();
+  for (const QString& entry : QDir(folder).entryList(QDir::Files))
+    if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return Folders::IncludeTrailingPathDelimiter(folder) + entry;
+  return QString();
 }
 
 void TStartDatabasePrinter::CloseWindowsOpenedHere(TMDIChild* keep) {
@@ -24,7 +42,7 @@ void TStartDatabasePrinter::CloseWindowsOpenedHere(TMDIChild* keep) {
   for (auto it = FOpened.rbegin(); it != FOpened.rend(); ++it) {
     TMDIChild* window = it->data();
     if (!window || window == keep || window->Modified()) continue;
-    window->close();
+    CloseLabelWindow(*window);
   }
   FOpened.removeIf([keep](const QPointer<TMDIChild>& w) { return !w || (w != keep && !w->isVisible()); });
 }
@@ -33,21 +51,15 @@ TStartPrintResult TStartDatabasePrinter::Print(const TStartDatabaseRecord& recor
                                                const TStartDatabaseQuestions& questions) {
   const QString fileName = QFileInfo(record.LabelFile).fileName();
   if (fileName.isEmpty()) return TStartPrintResult::LabelNotFound;
-  TMDIChild* window = WindowOfLabel(fileName);
+  TMDIChild* window = LabelWindowNamed(FMainForm, fileName);
   if (window) {
     FMainForm.CheckLabelAndActivate(window->ThermalLabel().FName);
   } else {
-    QString folder = MyApplication() ? MyApplication()->DefaultLabelsPath() : QString();
-    // The name compares without case, as it does with the open windows.
-    // (compared as text: a name from the record is no pattern).
-    QString path;
-    for (const QString& entry : QDir(folder).entryList(QDir::Files))
-      if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-        path = Folders::IncludeTrailingPathDelimiter(folder) + entry;
+    const QString path = LabelInDefaultFolder(fileName);
     if (path.isEmpty()) return TStartPrintResult::LabelNotFound;
     CloseWindowsOpenedHere(nullptr);
     if (!FMainForm.OpenLabel(path)) return TStartPrintResult::Cancelled;
-    window = WindowOfLabel(fileName);
+    window = LabelWindowNamed(FMainForm, fileName);
     if (!window) return TStartPrintResult::Cancelled;
     FOpened << window;
   }

@@ -31,6 +31,14 @@ struct TStartDatabaseQuestions {
 
 enum class TStartPrintResult { Printed, Cancelled, LabelNotFound, RecordNotFound };
 
+// The open label window whose file has that name (without folder, any letter case); null when none.
+TMDIChild* LabelWindowNamed(const TMainForm& mainForm, const QString& fileName);
+// The file of that name (any letter case) in the default labels folder; empty when none.
+QString LabelInDefaultFolder(const QString& fileName);
+// Closes a label window with its frame in the main window (closing the window alone would
+// leave an empty frame behind). The label's own close question still applies.
+void CloseLabelWindow(TMDIChild& window);
+
 class TStartDatabasePrinter {
  public:
   explicit TStartDatabasePrinter(TMainForm& mainForm) : FMainForm(mainForm) {}
@@ -39,7 +47,6 @@ class TStartDatabasePrinter {
   TStartPrintResult Print(const TStartDatabaseRecord& record, const TStartDatabaseQuestions& questions);
 
  private:
-  TMDIChild* WindowOfLabel(const QString& fileName);
   void CloseWindowsOpenedHere(TMDIChild* keep);
 
   TMainForm& FMainForm;

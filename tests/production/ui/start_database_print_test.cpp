@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMdiArea>
 
 #include "app/language.h"
 #include "app/my_application.h"
@@ -102,6 +104,10 @@ TEST_F(StartDatabasePrint, PrintsTheLinkedRecordAndLeavesTheUsersWindows) {
   EXPECT_TRUE(edited->Modified());
   EXPECT_EQ(edited->ThermalLabel().ThModels().front()->GetText(), "unsaved edit");
   EXPECT_TRUE(ReadAll(Port).contains("gamma"));
+  // The window of the first print went with its frame.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(LabelWindowNamed(*Designer.MainForm, QStringLiteral("label.xml")), nullptr);
+  EXPECT_EQ(Designer.MainForm->MdiArea()->subWindowList().size(), 3);
 }
 
 TEST_F(StartDatabasePrint, MissingRecordOrLabelOrCancelledQuantityPrintsNothing) {
