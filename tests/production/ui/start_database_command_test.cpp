@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 
@@ -184,7 +186,10 @@ TEST_F(StartDatabaseCommand, NothingPrintsWithoutLinkColumnsOrAQuantityOrAChosen
       case 2:
         return Press(form, 1, form.OKBtn);  // the quantity is cancelled
       default:
-        return Press(form, 1, form.CancelBtn);
+        // A double click closes the window without printing.
+        form.show();
+        emit form.DBGrid->doubleClicked(form.DBGrid->model()->index(1, 0));
+        return form.result();
     }
   };
   EXPECT_TRUE(RunStartDatabase(*Designer.MainForm, *Designer.Dialogs, Printer, run));
@@ -193,6 +198,23 @@ TEST_F(StartDatabaseCommand, NothingPrintsWithoutLinkColumnsOrAQuantityOrAChosen
   EXPECT_TRUE(Designer.Dialogs->Boxes[0].Text.contains("missing.xml"));
   EXPECT_EQ(Designer.Dialogs->InputQuestions, 1);
   EXPECT_FALSE(QFile::exists(Port));
+}
+
+TEST_F(StartDatabaseCommand, TheDatabaseMenuOffersItWithoutALabelWindow) {
+  RegisterStartDatabaseCommand(*Designer.Dialogs);
+  Designer.MainForm->UpdateMenuItems();
+  ASSERT_TRUE(Designer.MainForm->LabelWindows().isEmpty());
+  QAction* item = Designer.MainForm->Action(QStringLiteral("StartDatabaseItem"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_EQ(item->text(), GetLangText("mnuStartDatabase"));
+  bool shown = false;
+  for (QAction* menu : Designer.MainForm->menuBar()->actions())
+    if (menu->menu() && menu->menu()->objectName() == QLatin1String("DatabaseMenu"))
+      shown = menu->isVisible() && menu->menu()->actions().contains(item);
+  EXPECT_TRUE(shown);
+  // The label's own database commands still wait for a label window.
+  EXPECT_FALSE(Designer.MainForm->Action(QStringLiteral("BrowseDatabaseItem"))->isEnabled());
 }
 
 // Box and product labels named by the customer workbook. A label the user had open comes back
