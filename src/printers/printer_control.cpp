@@ -1,7 +1,9 @@
 #include "printers/printer_control.h"
 
 #include "base/delphi_rtl.h"
+#include "app/printer_info.h"
 #include "printers/dpl_command_table.h"
+#include "printers/factory_printers.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
 
@@ -186,4 +188,14 @@ bool SendPrinterControl(TThermalPrinter& printer, const QList<QByteArray>& comma
   for (const QByteArray& command : commands) printer.SendCommand(command);
   session.Close();
   return true;
+}
+
+std::unique_ptr<TThermalPrinter> MakeControlDriver(const TPrinterInfo& info) {
+  std::unique_ptr<TThermalPrinter> driver = FactoryPrinters().CreateThermalPrinter(info.Model, info.PortName, nullptr);
+  driver->SetPortName(info.PortName);
+  driver->BaudRate = static_cast<int>(info.PortBaudRate);
+  driver->ByteSize = info.PortByteSize;
+  driver->Parity = info.PortParity;
+  driver->ChangeCommandSet(info.UseAS400);
+  return driver;
 }

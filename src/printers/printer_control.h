@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <memory>
 #include <optional>
 
 class TDPLCommandTable;
@@ -63,3 +64,9 @@ bool CanCalibrateSensor(TPrinters model);
 // there is nothing to send; false then. A port that cannot be opened raises EMyException
 // ("strCannotOpenPort") and sends nothing.
 bool SendPrinterControl(TThermalPrinter& printer, const QList<QByteArray>& commands);
+
+class TPrinterInfo;
+
+// A driver for the printer tools: the defined printer's model, port, serial settings and
+// command set, without a label. Raises EMyException for a model without a driver.
+std::unique_ptr<TThermalPrinter> MakeControlDriver(const TPrinterInfo& printer);
