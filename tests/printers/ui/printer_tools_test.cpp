@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
+#include <QSet>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -255,6 +257,20 @@ TEST_F(PrinterTools, APortTheListDoesNotOfferIsKept) {
   ASSERT_TRUE(form.ValidateAndStoreControls());
   EXPECT_EQ(form.WorkingCopies()[1]->PortName, Port);
   EXPECT_EQ(form.WorkingCopies()[0]->PortName, "TCP_10.0.0.5:9100");
+}
+
+TEST_F(PrinterTools, TheToolsPageIsPainted) {
+  auto form = Open(pmCLP621);
+  form->Tabs->setCurrentWidget(form->Tools);
+  form->show();
+  const QImage page = form->Tools->grab().toImage();
+  ASSERT_FALSE(page.isNull());
+  page.save(Folder + "/tools.png");
+  QSet<QRgb> colours;
+  for (int y = 0; y < page.height(); y += 2)
+    for (int x = 0; x < page.width(); x += 2) colours.insert(page.pixel(x, y));
+  // Buttons, frames and captions, not one plain surface.
+  EXPECT_GT(colours.size(), 8);
 }
 
 struct TSpeedCase {
