@@ -37,17 +37,13 @@
 #include "designer/mdi_child.h"
 #include "designer/object_commands.h"
 #include "designer/print_command.h"
+#include "designer/printer_buttons.h"
 #include "designer/undo_list.h"
 #include "designer/window_placement.h"
 #include "printers/printer_family.h"
 #include "printers/th_printer_info.h"
 
 namespace {
-
-// Commands the designer shows without a handler of its own (the printer-control buttons):
-// they stay disabled.
-const QStringList EditingCommands = {"PrinterResetButton", "PrinterPauseButton", "PrinterFeedButton",
-                                     "PrinterStopButton",  "PrinterTestButton",  "PrinterCutButton"};
 
 // The printer models whose clock a date and time object can print from, besides the
 // ZPL II family.
@@ -411,7 +407,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
       TDesignerDialog::StartDatabase};
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
-  for (const QString& name : EditingCommands) Action(name)->setEnabled(false);
+  UpdatePrinterButtons(*this);
   Action("EditUndoItem")->setEnabled(active && active->UndoList().Count() > 0);
   for (const char* name : {"EditDeleteItem", "EditBringToFrontItem", "EditSendToBackItem"})
     Action(name)->setEnabled(active && !active->Selected().isEmpty());

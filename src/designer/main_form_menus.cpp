@@ -17,6 +17,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/object_commands.h"
+#include "designer/printer_buttons.h"
 #include "designer/thermal_object.h"
 
 namespace {
@@ -245,6 +246,7 @@ void TMainForm::CreateActions() {
   }
   // The clipboard, duplicate and clone.
   ConnectObjectCommands(*this);
+  ConnectPrinterButtons(*this);
 }
 
 void TMainForm::CreateMenus() {

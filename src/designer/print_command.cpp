@@ -404,8 +404,10 @@ void TPrintCommand::Print(TThermalPrinter& printer) {
   }
   if (L.FPrintToFlash) {
     L.FPrintToFlash = false;
-    Ask(GetLangText("strInformation"), GetLangText("strPrintToFlashFinished") + QStringLiteral("."),
-        TMsgIcon::Information, mbOK, mrOk);
+    // A program storing labels reports the end itself.
+    if (!FUnattended)
+      Ask(GetLangText("strInformation"), GetLangText("strPrintToFlashFinished") + QStringLiteral("."),
+          TMsgIcon::Information, mbOK, mrOk);
   }
 }
 
@@ -504,11 +506,16 @@ int TGivenPrintAnswers::ShowPrintDialog(TMDIChild&, TPrintDialogValues& values) 
   values.RecordsRange = FAnswers.RecordsRange;
   values.SendBitmaps = FAnswers.SendBitmaps;
   values.SendConstantBitmaps = false;
-  values.ToFlash = false;
+  values.ToFlash = !FAnswers.MemoryName.isEmpty();
   values.PrintToFile = false;
   values.EmptyLabelAfterPrint = false;
   values.ColorIndex = AllColours;
   return pwOk;
+}
+
+std::optional<TFlashNameAnswer> TGivenPrintAnswers::AskFlashName(TMDIChild&, const QString&, bool) {
+  if (FAnswers.MemoryName.isEmpty()) return std::nullopt;
+  return TFlashNameAnswer{FAnswers.MemoryName};
 }
 
 // ---- The main window's printing ----

@@ -11,6 +11,7 @@
 // surface's refresh is unlocked, the printer's batch finished, its port closed and its print
 // to a file switched off again, so the next print starts from a clean printer.
 
+#include <QString>
 #include <memory>
 
 #include "designer/print_permission.h"
@@ -57,11 +58,14 @@ struct TUnattendedPrint {
   int Copies = 1;
   TRecordsRange RecordsRange = rrCurrent;
   bool SendBitmaps = true;  // the label's graphics go with the job
+  // Not empty: the label is stored in the printer's flash memory under this name instead of
+  // being printed (the printer tools' loading of labels into printer memory).
+  QString MemoryName;
 };
 
 // IPrintQuestions that answers from given values and shows nothing: no record choice, nothing
-// asked before printing, the print dialog's answers from TUnattendedPrint, no graphics name
-// and no printer-memory name (a print without windows never stores in printer memory).
+// asked before printing, the print dialog's answers from TUnattendedPrint, no graphics name,
+// and the printer-memory name of TUnattendedPrint (none: the label is printed).
 class TGivenPrintAnswers : public IPrintQuestions {
  public:
   explicit TGivenPrintAnswers(const TUnattendedPrint& answers) : FAnswers(answers) {}
@@ -71,7 +75,7 @@ class TGivenPrintAnswers : public IPrintQuestions {
   int AskForValues(TMDIChild& window, bool withBack, bool& askBeforeEachLabel) override;
   int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override;
   bool ChooseGraphicsOutputName(TMDIChild&, TGraphicsFilename&, QString&) override { return false; }
-  std::optional<TFlashNameAnswer> AskFlashName(TMDIChild&, const QString&, bool) override { return std::nullopt; }
+  std::optional<TFlashNameAnswer> AskFlashName(TMDIChild&, const QString&, bool) override;
 
  private:
   TUnattendedPrint FAnswers;

@@ -1,16 +1,78 @@
 #include "dialogs/printer_options_opener.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/language.h"
 #include "app/my_application.h"
+#include "app/my_ini_file.h"
 #include "app/printer_info.h"
 #include "designer/designer_dialogs.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/print_command.h"
 #include "document/thermal_label.h"
 #include "printers/thermal_printer.h"
 #include "printers/ports/cups_queue.h"
 #include "printers/ui/printer_options_form.h"
+#include "printers/ui/printer_tools_tab.h"
 
 namespace {
+
+// The label files the user picks to load into printer memory; empty when cancelled.
+QStringList ChooseLabelsForMemory(TMainForm& mainForm, QWidget* owner) {
+  TFileDialogRequest request;
+  request.Caption = GetLangText(QStringLiteral("strOpen"));
+  request.Filters = {GetLangText(QStringLiteral("strAllLabelFiles")) + QStringLiteral(" (*.vlt *.vlx)"),
+                     GetLangText(QStringLiteral("strLabelFiles")) + QStringLiteral(" (*.vlt)"),
+                     GetLangText(QStringLiteral("strNewLabelFiles")) + QStringLiteral(" (*.vlx)"),
+                     GetLangText(QStringLiteral("strXMLFiles")) + QStringLiteral(" (*.xml)")};
+  const TMyIniFile* ini = mainForm.GetIniFile();
+  const int index = ini ? ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("DefaultLabelFileFormat"), 3) : 3;
+  request.FilterIndex = std::clamp(index - 1, 0, 3);
+  return mainForm.Dialogs().ChooseFilesToOpen(owner, request);
+}
+
+// Opens the label (or brings its window forward), puts it on the printer for this job and
+// stores it in the printer's flash memory under its file name. A window opened here is closed
+// again without a question; one that was open already goes back to its own printer.
+void SendLabelToPrinterMemory(TMainForm& mainForm, const QString& file, TPrinterInfo& printer) {
+  const bool wasOpen = mainForm.CheckLabelAndActivate(file);
+  if (!wasOpen && !mainForm.OpenLabel(file)) return;
+  TMDIChild* window = mainForm.ActiveLabel();
+  if (!window) return;
+  TPrinterInfo* ownPrinter = window->PrinterInfoObj();
+  struct TGiveBack {
+    TMainForm& Main;
+    TMDIChild* Window;
+    bool WasOpen;
+    TPrinterInfo* Own;
+    ~TGiveBack() {
+      try {
+        if (!WasOpen) {
+          Window->ThermalLabel().FDontAskForSave = true;
+          Window->ThermalLabel().FModified = false;
+          if (QWidget* frame = Window->parentWidget()) delete frame;
+        } else if (Own) {
+          Window->ThermalPrinterChange(*Own, false);
+        } else {
+          // The printer given is the dialog's working copy: the label must not keep it.
+          TPrinters stored{};
+          Window->ThermalLabel().SetPrinterAndPort(QString(), stored);
+        }
+      } catch (...) {
+        // The window stays as it is; the label itself was sent or its error is being shown.
+      }
+      QApplication::processEvents();
+    }
+  } giveBack{mainForm, window, wasOpen, ownPrinter};
+  window->ThermalPrinterChange(printer, false);
+  TUnattendedPrint answers;
+  answers.RecordsRange = window->ThermalLabel().FRecordsRange;
+  answers.MemoryName = QFileInfo(file).completeBaseName().left(8);
+  mainForm.Printing().PrintWithoutWindows(*window, answers);
+}
 
 bool RunPrinterOptions(TMainForm& mainForm, const TDesignerDialogContext& context) {
   TMyApplication* settings = MyApplication();
@@ -33,6 +95,19 @@ bool RunPrinterOptions(TMainForm& mainForm, const TDesignerDialogContext& contex
       window->RefreshCaption();
     }
   };
+  dialog.Tools->ActiveLabelMedia = [&mainForm]() -> std::optional<TTestMedia> {
+    TMDIChild* window = mainForm.ActiveLabel();
+    if (!window) return std::nullopt;
+    const TThermalLabel& label = window->ThermalLabel();
+    return TTestMedia{label.PaperKind(), label.PrintDirection(), label.WidthMM(), label.HeightMM()};
+  };
+  dialog.Tools->PrinterWasReset = [&mainForm] {
+    for (TMDIChild* window : mainForm.LabelWindows()) window->SetPrinted(false);
+  };
+  dialog.Tools->SendLabelToMemory = [&mainForm](const QString& file, TPrinterInfo& printer) {
+    SendLabelToPrinterMemory(mainForm, file, printer);
+  };
+  dialog.Tools->ChooseLabelFiles = [&mainForm, &dialog] { return ChooseLabelsForMemory(mainForm, &dialog); };
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   // A label whose printer got another model or port makes its driver again, keeping its
   // own offsets, so its next print goes where the printer now points.

@@ -27,6 +27,8 @@
 #include "printers/printer_lists.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
+#include "printers/ui/printer_tools_tab.h"
+#include "printers/ui/transmission_setup_dlg.h"
 
 namespace {
 
@@ -194,8 +196,7 @@ void TThermalPrinterOptions::BuildControls() {
   AS400Check = new QCheckBox(Txt("strUseAS400CommandSet"), advancedTab);
   RTCCheck = new QCheckBox(Txt("strHasRTC"), advancedTab);
   VerifierCheck = new QCheckBox(Txt("strCodesVerifier"), advancedTab);
-  DoubleHeatCheck = new QCheckBox(QStringLiteral("Double Heat"), advancedTab);
-  for (QCheckBox* check : {FlashCheck, AS400Check, RTCCheck, VerifierCheck, DoubleHeatCheck}) {
+  for (QCheckBox* check : {FlashCheck, AS400Check, RTCCheck, VerifierCheck}) {
     advanced->addWidget(check);
     connect(check, &QCheckBox::toggled, this, &TThermalPrinterOptions::MarkChanged);
   }
@@ -213,6 +214,22 @@ void TThermalPrinterOptions::BuildControls() {
   advanced->addWidget(sendGroup);
   advanced->addStretch();
   Tabs->addTab(advancedTab, Txt("strAdvanced"));
+
+  Tools = new TPrinterToolsTab(FIni);
+  Tools->StoreSelected = [this]() -> TPrinterInfo* {
+    if (!FOldSelected || !ValidateAndStoreControls()) return nullptr;
+    return FOldSelected;
+  };
+  DoubleHeatCheck = Tools->DoubleHeatCheck;
+  Tabs->addTab(Tools, Txt("strTools"));
+  // Switching double heat is a command to the printer as well as a setting of it; filling the
+  // controls sends nothing.
+  connect(DoubleHeatCheck, &QCheckBox::toggled, this, [this](bool on) {
+    if (FUpdatingControls || !FOldSelected) return;
+    MarkChanged();
+    Tools->SendControl(on ? TPrinterControl::DoubleHeatOn : TPrinterControl::DoubleHeatOff);
+  });
+  connect(TransmissionButton, &QPushButton::clicked, this, &TThermalPrinterOptions::TransmissionClicked);
 
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
@@ -298,6 +315,7 @@ void TThermalPrinterOptions::Prepare() {
 
   if (Ports.empty()) TCommunicationPortInfo::FillPortList(Ports);
   PortCombo->clear();
+  FOwnPortItem = -1;
   for (const auto& port : Ports) PortCombo->addItem(port->GetPortCaption(), port->PortName);
 
   FWorking.clear();
@@ -426,12 +444,19 @@ void TThermalPrinterOptions::ShowPrinterInControls(TPrinterInfo& printer) {
   if (producerIndex < 0) producerIndex = ProducerCombo->findText(AllProducersText(), Qt::MatchFixedString);
   ProducerCombo->setCurrentIndex(std::max(producerIndex, 0));
   FillModelList(ProducerCombo->currentText(), printer.Model);
+  if (FOwnPortItem >= 0 && FOwnPortItem < PortCombo->count()) PortCombo->removeItem(FOwnPortItem);
+  FOwnPortItem = -1;
   if (DriverModels.Contains(printer.Model)) {
     const int index = ModelCombo->findText(printer.PrinterDriver);
     ModelCombo->setCurrentIndex(std::max(index, 0));
   } else {
-    const int port =
-        IndexOfPortContaining(Ports, printer.PortName.isEmpty() ? QStringLiteral("LPT1:") : printer.PortName);
+    int port = IndexOfPortContaining(Ports, printer.PortName.isEmpty() ? QStringLiteral("LPT1:") : printer.PortName);
+    // A port the list does not offer (a network printer, a file) is shown as an item of its
+    // own, so storing the controls keeps it.
+    if (port < 0 && !printer.PortName.isEmpty()) {
+      PortCombo->addItem(printer.PortName, printer.PortName);
+      FOwnPortItem = port = PortCombo->count() - 1;
+    }
     if (port >= 0) PortCombo->setCurrentIndex(port);
   }
   const std::pair<QLineEdit*, int> offsets[] = {{HeadOffsetEdit, printer.PrintOutOffsetValue},
@@ -506,6 +531,7 @@ void TThermalPrinterOptions::ModelChanged() {
     }
   }
   SensorGroup->setVisible(CitizenSensorTypeModels.Contains(model));
+  Tools->ShowModel(model);
   AS400Check->setEnabled(CitizenModels.Contains(model));
   PrintModeGroup->setEnabled(
       TecModels.Contains(model) ||
@@ -541,6 +567,21 @@ void TThermalPrinterOptions::PortChanged() {
   TransmissionButton->setEnabled(port.startsWith(QStringLiteral("COM")) ||
                                  port.startsWith(QStringLiteral("/dev/tty")) ||
                                  port.startsWith(QStringLiteral("/dev/serial/")));
+  MarkChanged();
+}
+
+void TThermalPrinterOptions::TransmissionClicked() {
+  if (!FOldSelected) return;
+  TTransmissionSetupDlg dialog(this);
+  dialog.ABaudRate = FOldSelected->PortBaudRate;
+  dialog.AByteSize = FOldSelected->PortByteSize;
+  dialog.AParity = FOldSelected->PortParity;
+  const TThPrinterInfo* entry = ChosenModelEntry();
+  dialog.AModel = entry ? entry->Model : FOwnModel;
+  if (RunTransmissionDialog ? !RunTransmissionDialog(dialog) : dialog.exec() != QDialog::Accepted) return;
+  FOldSelected->PortBaudRate = dialog.ABaudRate;
+  FOldSelected->PortByteSize = dialog.AByteSize;
+  FOldSelected->PortParity = dialog.AParity;
   MarkChanged();
 }
 

@@ -27,6 +27,8 @@ class QRadioButton;
 class QTabWidget;
 class QLabel;
 class TMyIniFile;
+class TPrinterToolsTab;
+class TTransmissionSetupDlg;
 struct TThPrinterInfo;
 
 class TThermalPrinterOptions : public TLocalizedForm {
@@ -76,6 +78,12 @@ class TThermalPrinterOptions : public TLocalizedForm {
   QRadioButton *SensorDefault = nullptr, *SensorFront = nullptr, *SensorRear = nullptr;
   QCheckBox *FlashCheck = nullptr, *AS400Check = nullptr, *RTCCheck = nullptr, *VerifierCheck = nullptr,
             *DoubleHeatCheck = nullptr;
+  // The tools page (printer commands, calibration, double heat, printer memory); its hooks
+  // for the open labels are the opener's to set.
+  TPrinterToolsTab* Tools = nullptr;
+  // Shows the transmission dialog filled from the printer; true when it closed with OK. The
+  // default runs it modally (tests answer it themselves).
+  std::function<bool(TTransmissionSetupDlg&)> RunTransmissionDialog;
   QLineEdit *BeforePrintEdit = nullptr, *BeforeLabelEdit = nullptr, *AfterLabelEdit = nullptr,
             *AfterPrintEdit = nullptr;
 
@@ -100,6 +108,7 @@ class TThermalPrinterOptions : public TLocalizedForm {
   void ModelChanged();
   void PortChanged();
   void MarkChanged();
+  void TransmissionClicked();
   void ListClicked();
   void AddClicked();
   void DeleteClicked();
@@ -121,6 +130,8 @@ class TThermalPrinterOptions : public TLocalizedForm {
   bool FUpdatingControls = false;
   // A model no list offers is shown as an extra model item holding this model.
   TPrinters FOwnModel = static_cast<TPrinters>(0);
+  // The port item added for a printer whose port the list does not offer; -1 when none.
+  int FOwnPortItem = -1;
 };
 
 // An offset edit's text in tenths of a millimetre: blanks removed, "," or "." as the decimal

@@ -17,7 +17,10 @@
 #include "printers/monitor/monitor_reply.h"
 #include "printers/ports/port_test_helpers.h"
 #include "printers/ports/printer_port.h"
+#include "printers/printer_control.h"
 #include "printers/printer_session.h"
+#include "printers/thermal_printer.h"
+#include "base/my_exception.h"
 #include "support/test_env.h"
 
 using namespace std::chrono_literals;
@@ -218,6 +221,48 @@ TEST_F(PrinterMonitor, PrintsToTheSameDeviceSucceedAndNoPollFallsIntoAJob) {
   EXPECT_TRUE(
       received.contains("\x01"
                         "A"));  // the monitor did poll between the jobs
+}
+
+TEST_F(PrinterMonitor, ControlCommandsReachThePrinterWholeAndPollingGoesOnAlsoAfterAFailedOpen) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TPtyPrinter printer(pty.B);
+  printer.SetReply("NNNNNNNN\r");
+  TPrinterMonitor monitor(pty.A, Ini, Receiver());
+  ASSERT_TRUE(ServeUntil([&] { return !Statuses().isEmpty(); }));
+  TThermalPrinter driver(pty.A, nullptr);
+  driver.SetModel(pmCLP621);
+  driver.RebuildDPLCommands(false);
+  QByteArray expected;
+  QList<QByteArray> sent;
+  for (const TPrinterControl control : {TPrinterControl::Reset, TPrinterControl::Feed, TPrinterControl::Cut,
+                                        TPrinterControl::Pause, TPrinterControl::Stop}) {
+    const QList<QByteArray> commands = PrinterControlCommands(driver, control);
+    ASSERT_TRUE(SendPrinterControl(driver, commands));
+    for (const QByteArray& command : commands) expected += command;
+    sent += commands;
+    QCoreApplication::processEvents();
+  }
+  // Another program holds the port: the command fails, and the monitor is not left paused.
+  auto holder = std::make_unique<TCommDevice>();
+  ASSERT_TRUE(holder->Open(pty.A, TCommDevice::OpenExisting));
+  EXPECT_THROW(SendPrinterControl(driver, PrinterControlCommands(driver, TPrinterControl::Feed)), EMyException);
+  holder.reset();
+  Clear();
+  EXPECT_TRUE(ServeUntil([&] { return Statuses().size() >= 2 && Statuses().last() == "Printer ready (on line)"; }));
+  monitor.Stop();
+  // Every command arrived whole, in order, with no status query inside it.
+  QByteArray received = printer.Received();
+  qsizetype from = 0;
+  for (const QByteArray& command : sent) {
+    const qsizetype at = received.indexOf(command, from);
+    ASSERT_GE(at, from) << command.toStdString();
+    from = at + command.size();
+  }
+  received.replace(QByteArray("\x01"
+                              "A"),
+                   QByteArray());
+  EXPECT_EQ(received, expected);
 }
 
 }  // namespace
