@@ -32,6 +32,7 @@
 #include "app/ui/localized_form.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/true_type_screen_setting.h"
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "designer/mdi_child.h"
@@ -152,7 +153,7 @@ void TMainForm::ReadSettings() {
   BreakLineChar = ini->ReadString("Parameters", "BreakLineChar", ",");
   IndividualParNames = ini->ReadBool("Parameters", "IndividualNames", true);
   ParNamePrefix = ini->ReadString("Parameters", "ParNamePrefix", "Par");
-  TrueAutoLineBreaksImage = ini->ReadBool("Settings", "TrueAutoLineBreaksImage", true);
+  TrueAutoLineBreaksImage = ReadTrueAutoLineBreaksImage(*ini);
 }
 
 void TMainForm::WriteSettings() {

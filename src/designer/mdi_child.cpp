@@ -474,9 +474,20 @@ void TMDIChild::ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffset
 
 void TMDIChild::LabelOptionsClick() {
   if (!Dialogs().Has(TDesignerDialog::LabelOptions)) return;
+  // The scale rests while its settings are open (the dialog's test read may want the port);
+  // afterwards it runs again as the settings now say, whatever the dialog's answer.
+  FLabel.ChangeWeightThread(true);
+  struct TRestartScale {
+    TMDIChild& Window;
+    bool Closing = false;
+    ~TRestartScale() {
+      if (!Closing) Window.FMainForm->Guarded([this] { Window.FLabel.ChangeWeightThread(false); });
+    }
+  } restartScale{*this};
   const bool confirmed = Dialogs().Run(TDesignerDialog::LabelOptions, {this, this, nullptr});
   if (!confirmed && NewLabel && !FromTemplate) {
     // A label that never got its settings is not kept.
+    restartScale.Closing = true;
     FLabel.SetModified(false);
     if (QWidget* frame = parentWidget()) frame->close();
     return;

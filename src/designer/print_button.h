@@ -7,7 +7,10 @@
 //
 // Nothing happens without an active label window that has a printer, and for a TPCL printer
 // before the print command has sent a label in this run (that printer needs the label's format
-// sent once). Errors raise to the caller, which shows them.
+// sent once). A TPCL printer then gets only the values of the label's variable fields and the
+// issue of the labels, through the same port session and permission as any print; the dates
+// are brought up to date and the label's checks run first. Errors raise to the caller, which
+// shows them.
 
 #include "designer/print_command.h"
 

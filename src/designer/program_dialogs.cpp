@@ -5,6 +5,7 @@
 #include "app/file_routines.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/true_type_screen_setting.h"
 #include "app/ui/about_box.h"
 #include "app/ui/program_options_form.h"
 #include "app/ui/start_form.h"
@@ -63,26 +64,26 @@ void InstallProgramDialogs(TMainForm& mainForm, TPrintButtonRestart restartPrint
       form->StopPrintButtonWatcher();
       if (active) form->StartPrintButtonWatcher(portName);
     };
-  mainForm.Dialogs().Register(
-      TDesignerDialog::ProgramSettings, [form, restartPrintButton](const TDesignerDialogContext& context) {
-        TMyApplication* settings = MyApplication();
-        if (!settings) return false;
-        TProgramOptionsContext options;
-        options.Model = settings->LastPrinter;
-        options.RestartPrintButton = restartPrintButton;
-        if (TMDIChild* window = context.Window) {
-          options.LabelWindowOpen = true;
-          options.LabelFileName = window->Name();
-          options.LabelDatabaseName = window->FullDatabaseName();
-          if (window->ThPrinter()) options.Model = window->ThPrinter()->Model();
-        }
-        if (!ShowProgramOptions(*settings, options, context.Owner)) return false;
-        // The on-screen look of TrueType texts may have changed.
-        if (const TMyIniFile* ini = form->GetIniFile())
-          form->TrueAutoLineBreaksImage = ini->ReadBool("Settings", "TrueAutoLineBreaksImage", true);
-        for (TMDIChild* window : form->LabelWindows()) window->RefreshComponents();
-        return true;
-      });
+  mainForm.Dialogs().Register(TDesignerDialog::ProgramSettings,
+                              [form, restartPrintButton](const TDesignerDialogContext& context) {
+                                TMyApplication* settings = MyApplication();
+                                if (!settings) return false;
+                                TProgramOptionsContext options;
+                                options.Model = settings->LastPrinter;
+                                options.RestartPrintButton = restartPrintButton;
+                                if (TMDIChild* window = context.Window) {
+                                  options.LabelWindowOpen = true;
+                                  options.LabelFileName = window->Name();
+                                  options.LabelDatabaseName = window->FullDatabaseName();
+                                  if (window->ThPrinter()) options.Model = window->ThPrinter()->Model();
+                                }
+                                if (!ShowProgramOptions(*settings, options, context.Owner)) return false;
+                                // The on-screen look of TrueType texts may have changed.
+                                if (const TMyIniFile* ini = form->GetIniFile())
+                                  form->TrueAutoLineBreaksImage = ReadTrueAutoLineBreaksImage(*ini);
+                                for (TMDIChild* window : form->LabelWindows()) window->RefreshComponents();
+                                return true;
+                              });
   mainForm.Dialogs().Register(TDesignerDialog::StartWindow, [form](const TDesignerDialogContext& context) {
     TMyApplication* settings = MyApplication();
     TMyIniFile* ini = form->GetIniFile();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 
 #include "app/language.h"
 #include "app/user_messages.h"
+#include "base/delphi_rtl.h"
 #include "model/truetype/rtf_reader.h"
 #include "model/truetype/rtf_writer.h"
 
@@ -293,7 +295,10 @@ void TRTFEditorFrame::LoadRtf(const QString& rtf) {
     cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
   }
-  Editor->document()->setModified(false);
+  // What was loaded is where editing starts: nothing before it to undo.
+  document->clearUndoRedoStacks();
+  document->setModified(false);
+  ApplyZoom();
   RefreshFormatBar();
 }
 
@@ -320,6 +325,8 @@ bool TRTFEditorFrame::OpenFile(const QString& file) {
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = QString::fromLatin1(bytes);
     Editor->setPlainText(text);
+    Editor->document()->clearUndoRedoStacks();
+    ApplyZoom();
   }
   FFileName = file;
   FTitle = QStringLiteral("%1 - %2").arg(QFileInfo(file).fileName(), QApplication::applicationName());
@@ -344,13 +351,27 @@ bool TRTFEditorFrame::FindNext(const QString& text) {
 
 void TRTFEditorFrame::SetZoom(int percent) {
   if (percent <= 0) return;
-  // Zoom is a view of the text: the font sizes of the document stay as they are.
-  const double factor = double(percent) / FZoom;
   FZoom = percent;
-  QFont font = Editor->font();
-  const double base = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
-  font.setPointSizeF(base * factor);
-  Editor->setFont(font);
+  ApplyZoom();
+}
+
+void TRTFEditorFrame::ApplyZoom() {
+  // Zoom is a view of the text, never a change of it: the document keeps its font sizes and
+  // its undo steps, and is laid out for a device whose resolution is the screen's times the
+  // zoom, so every size (set in the text or not) grows alike.
+  QTextDocument* document = Editor->document();
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  if (FZoom == 100) {
+    layout->setPaintDevice(nullptr);
+  } else {
+    const double dotsPerMetre = Editor->logicalDpiY() / 0.0254 * FZoom / 100.0;
+    FZoomDevice = QImage(1, 1, QImage::Format_RGB32);
+    FZoomDevice.setDotsPerMeterX(static_cast<int>(Delphi::Round(dotsPerMetre)));
+    FZoomDevice.setDotsPerMeterY(static_cast<int>(Delphi::Round(dotsPerMetre)));
+    layout->setPaintDevice(&FZoomDevice);
+  }
+  document->markContentsDirty(0, document->characterCount());
+  Editor->viewport()->update();
 }
 
 void TRTFEditorFrame::resizeEvent(QResizeEvent* event) {

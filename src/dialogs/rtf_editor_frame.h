@@ -9,6 +9,7 @@
 // nothing), and a drop opens one .rtf or .txt file as the document and refuses anything else
 // with a message (no file is inserted as an object, nothing is run).
 
+#include <QImage>
 #include <QString>
 #include <QTextEdit>
 #include <QWidget>
@@ -98,7 +99,7 @@ class TRTFEditorFrame : public QWidget {
   bool OpenFile(const QString& file);
   // Selects the next occurrence of text after the caret; a warning when there is none.
   bool FindNext(const QString& text);
-  // The zoom in percent (25-300).
+  // The zoom in percent (25-300): how large the text shows, not how large it is.
   void SetZoom(int percent);
   int Zoom() const { return FZoom; }
 
@@ -106,6 +107,7 @@ class TRTFEditorFrame : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ApplyZoom();
   void RefreshFormatBar();
   void UpdateMenuStates();
   void MergeFormat(const std::function<void(QTextCharFormat&)>& change);
@@ -114,6 +116,7 @@ class TRTFEditorFrame : public QWidget {
 
   bool FUpdating = false;
   int FZoom = 100;
+  QImage FZoomDevice;  // the resolution the text is laid out for while zoomed
   QString FTitle;
   QString FFileName;
 };

@@ -154,7 +154,7 @@ TSpecialSymbolsForm::TSpecialSymbolsForm(QWidget* parent) : TLocalizedForm(paren
   connect(seRangeFrom, &QLineEdit::editingFinished, this, &TSpecialSymbolsForm::RangeFromLeft);
   connect(seRangeTo, &QLineEdit::editingFinished, this, &TSpecialSymbolsForm::RangeToLeft);
   connect(cmSymbols, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (CharMap->CodePointAt(index)) accept();
+    if (ChoosesOnDoubleClick(index)) accept();
   });
   SaveToErrorLog(objectName() + QStringLiteral("SpecCharLoadFontSubsetRes"));
   FSubsets = LoadFontSubsets();
@@ -182,6 +182,11 @@ void TSpecialSymbolsForm::SetFontName(const QString& family) {
   font.setPointSize(16);
   cmSymbols->setFont(font);
   SetFontSubRange();
+}
+
+bool TSpecialSymbolsForm::ChoosesOnDoubleClick(const QModelIndex& index) const {
+  // The first row and the first column only take the caret; OK chooses from them.
+  return index.row() > 0 && index.column() > 0 && CharMap->CodePointAt(index).has_value();
 }
 
 QString TSpecialSymbolsForm::FontName() const { return cbFontName->currentText(); }

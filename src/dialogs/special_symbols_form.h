@@ -64,6 +64,9 @@ class TSpecialSymbolsForm : public TLocalizedForm {
   QString FontName() const;
   // The character of the map's current cell; empty when none.
   QString SelCharacter() const;
+  // Whether a double-click on the cell chooses its character and closes as OK: a cell with a
+  // character, in any row but the first and any column but the first.
+  bool ChoosesOnDoubleClick(const QModelIndex& index) const;
   // The subsets loaded from the resource.
   const QList<TSubsetBitField>& Subsets() const { return FSubsets; }
 

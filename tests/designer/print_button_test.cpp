@@ -1,6 +1,7 @@
 // A press of the hardware print button, from its watcher thread to the job on the printer's
 // port: the configured quantity of the current record with one copy, nothing while CTS only
-// goes off, nothing for a user who may not print; the label keeps its own print settings.
+// goes off, nothing for a user who may not print; the label keeps its own print settings. A
+// TPCL printer gets the field values for the format it holds.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include "document/scales/modem_lines.h"
 #include "document/scales/weight_thread.h"
 #include "document/thermal_label.h"
+#include "printers/drivers/tpcl/tec_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/printer_models.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
 
@@ -131,6 +134,66 @@ TEST(PrintButton, EachPressPrintsTheConfiguredQuantityOfTheCurrentRecord) {
   ini->WriteInteger("KestalonPrzycisk", "LiczbaEtykiet", 5);
   EXPECT_EQ(PrintButtonQuantity(ini), 5);
   ini->EraseSection("KestalonPrzycisk");
+}
+
+// A TPCL printer keeps the label's format the print command sent: a press sends the values of
+// the variable fields into it and issues the configured quantity, and nothing before that
+// format was sent or for a user who may not print.
+TEST(PrintButton, ATpclPrinterGetsTheFieldValuesAndTheIssueOfTheQuantity) {
+  TDesignerUnderTest designer;
+  const QString folder = TestEnv::FreshFolder("PrintButtonTpcl");
+  const QString port = folder + "/job.prn";
+  const QString file = folder + "/label.xml";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+        "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Columns>1</Columns>"
+        "<Components><Count>1</Count><Component><Type>3</Type><ID>0</ID>"
+        "<LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM><HeightMM>40</HeightMM>"
+        "<ObjectName>Shelf^FN1</ObjectName><Text>A-17</Text><Font>2</Font></Component></Components></Verolant>");
+  }
+  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_TRUE(window);
+  TThermalLabel& label = window->ThermalLabel();
+  label.FPrinter = pmTecBSX4T;
+  auto driver = std::make_unique<TTecPrinter>(port, &label);
+  driver->SetModel(pmTecBSX4T);
+  label.SetThPrinter(std::move(driver));
+  TMyIniFile* ini = designer.MainForm->GetIniFile();
+  ASSERT_TRUE(ini);
+  ini->EraseSection("KestalonPrzycisk");
+  ini->WriteInteger("PrintButton", "LabelsQuantity", 2);
+
+  designer.MainForm->LabelSentToPrinter = false;
+  EXPECT_EQ(ButtonPrint(*designer.MainForm), TPrintOutcome::Cancelled);
+  EXPECT_FALSE(QFile::exists(port)) << "the printer has no format of the label yet";
+
+  designer.MainForm->LabelSentToPrinter = true;
+  EXPECT_EQ(ButtonPrint(*designer.MainForm), TPrintOutcome::Printed);
+  const QByteArray job = ReadBytes(port);
+  ASSERT_TRUE(
+      job.startsWith("\x1b"
+                     "RB;A-17\n"))
+      << job.toStdString();
+  const QByteArray issue = job.mid(job.indexOf("\n", 0) + 2);
+  EXPECT_TRUE(
+      issue.startsWith("\x1b"
+                       "XS;I,0002,"))
+      << issue.toStdString();
+  EXPECT_TRUE(issue.endsWith(QByteArray("\n\0", 2))) << issue.toStdString();
+  EXPECT_EQ(issue.count('\x1b'), 1) << "the values and the issue, nothing else";
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join("; ").toStdString();
+
+  QFile::remove(port);
+  TSwitchablePermission permission;
+  permission.Allowed = false;
+  designer.MainForm->SetPrintPermission(&permission);
+  EXPECT_EQ(ButtonPrint(*designer.MainForm), TPrintOutcome::NotPermitted);
+  EXPECT_FALSE(QFile::exists(port));
+  designer.MainForm->SetPrintPermission(nullptr);
 }
 
 }  // namespace

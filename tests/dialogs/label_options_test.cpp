@@ -32,6 +32,7 @@
 #include "designer/support/print_dialog_script.h"
 #include "dialogs/label_options_dialog.h"
 #include "dialogs/label_options_opener.h"
+#include "document/scales/weight_thread.h"
 #include "document/thermal_label.h"
 #include "model/barcode_model.h"
 #include "model/rectangle_model.h"
@@ -462,6 +463,30 @@ TEST(LabelOptionsWindow, WithoutDefinedPrintersAndPrinterDialogTheLabelKeepsItsP
   ASSERT_NE(cancelled.data(), window);
   EXPECT_FALSE(t.Designer.MainForm->LabelWindows().contains(cancelled.data()));
   EXPECT_TRUE(t.Designer.MainForm->LabelWindows().contains(window));
+}
+
+TEST(LabelOptionsWindow, TheLabelsScaleRestsWhileTheDialogIsOpenAndRunsAgainWhenTheLabelWeighs) {
+  TWindowUnderTest t;
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("options_scale") + "/job.prn"));
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) { Click(d.OKBtn); });
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  // A scale on a port this computer does not have: the thread runs and keeps trying it.
+  label.FScalesPort = 99;
+  for (const bool weighs : {true, false}) {
+    SCOPED_TRACE(weighs ? "weighing" : "not weighing");
+    label.FWeighingConfig.FWeighing = weighs;
+    label.ChangeWeightThread(false);
+    ASSERT_EQ(label.WeightThread() != nullptr, weighs);
+    bool restedWhileOpen = false;
+    WithOptions([&] { window->LabelOptionsClick(); },
+                [&](TLabelOptionsDlg& d) {
+                  restedWhileOpen = label.WeightThread() == nullptr;
+                  Click(d.OKBtn);
+                });
+    EXPECT_TRUE(restedWhileOpen);
+    EXPECT_EQ(label.WeightThread() != nullptr, weighs);
+  }
 }
 
 TEST(LabelOptionsWindow, SizeMediaAndPrinterSetHereReachTheZplJobOfTheReopenedLabel) {

@@ -1,6 +1,7 @@
 // Pictures edited through their property dialog from a label window: the dithering chosen
 // there reaches the printed page of the saved and reopened label, a database field's picture
-// keeps its scales, Cancel changes nothing, and a pictogram's dialog answers false.
+// keeps its scales and ignores a file chosen meanwhile, Cancel changes nothing, and a
+// pictogram's dialog answers false.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,6 +242,36 @@ TEST(PictureRoundTrip, DialogAnswersReachThePictureAndCancelChangesNothing) {
   EXPECT_TRUE(object->ObiektModel()->GetMirror());
   EXPECT_TRUE(picture->GetFitGraphicsToField());
   EXPECT_TRUE(window->Modified());
+}
+
+TEST(PictureRoundTrip, APictureFromADatabaseFieldIgnoresAFileChosenInTheDialog) {
+  const QString folder = TestEnv::FreshFolder("picture_field_file");
+  QImage wide(200, 100, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  ASSERT_TRUE(wide.save(folder + "/wide.png"));
+  QImage chosen(30, 30, QImage::Format_Mono);  // one bit: no dithering chooser comes up
+  chosen.fill(0);
+  ASSERT_TRUE(chosen.save(folder + "/chosen.bmp"));
+  TPictureDesigner t;
+  TMDIChild* window = t.NewLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalObject* object = t.AddPicture(*window, folder + "/wide.png");
+  ASSERT_NE(object, nullptr);
+  auto* picture = dynamic_cast<IObModelBitmapPicture*>(object->ObiektModel());
+  ASSERT_NE(picture, nullptr);
+  object->ObiektModel()->SetField("Photo");
+  const QString fileBefore = picture->GetBitmapFilename();
+  t.Designer.Dialogs->OpenAnswers.push_back({folder + "/chosen.bmp"});
+  WithModal<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
+                             [](TBitmapSetupDlg& d) {
+                               Click(d.NewBtn);
+                               EXPECT_TRUE(d.ENewBitmapLoaded);
+                               Click(d.OKBtn);
+                             });
+  EXPECT_TRUE(t.Designer.Dialogs->OpenAnswers.empty()) << "the file was not chosen";
+  EXPECT_EQ(object->ObiektModel()->GetField(), "Photo");
+  EXPECT_EQ(picture->GetBitmapFilename(), fileBefore);
+  EXPECT_NE(object->ObiektModel()->GetFBitmap().size(), QSize(30, 30));
 }
 
 TEST(PictureRoundTrip, APictogramsDialogMovesItsFirstPartAndAnswersFalse) {

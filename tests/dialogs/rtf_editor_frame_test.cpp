@@ -1,8 +1,10 @@
 // The rich-text editor frame: what is typed and formatted survives saving as RTF (read back
 // by unrtf as well as by our reader), drops open one text file and nothing else, links are
-// never followed, and find says when a text is missing.
+// never followed, find says when a text is missing, zoom enlarges every size without changing
+// the RTF, and undo and redo are offered exactly when the text has something to take back.
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QDropEvent>
@@ -15,8 +17,10 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QAction>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/language.h"
@@ -207,6 +211,73 @@ TEST(RTFEditorFrame, FindSelectsTheNextMatchAndNamesAMissingText) {
   EXPECT_TRUE(shown.Frame.UndoAction->isEnabled());
   shown.Frame.UndoAction->trigger();
   EXPECT_EQ(shown.Frame.PlainText(), "one two one");
+}
+
+// The height the editor lays the text out in, in pixels.
+double LaidOutHeight(const TRTFEditorFrame& frame) {
+  return frame.Editor->document()->documentLayout()->documentSize().height();
+}
+
+TEST(RTFEditorFrame, ZoomEnlargesTextOfEverySizeAndLeavesTheRtfAsItWas) {
+  // One paragraph whose size the text sets (20 pt), one without a size of its own.
+  const QString sized = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs40 Large\\par}");
+  const QString plain = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 Default\\par}");
+  for (const QString& rtf : {sized, plain}) {
+    SCOPED_TRACE(rtf.toStdString());
+    TShownFrame shown;
+    shown.Frame.LoadRtf(rtf);
+    const QString saved = shown.Frame.SaveRtf();
+    const double normal = LaidOutHeight(shown.Frame);
+    ASSERT_GT(normal, 0);
+    shown.Frame.ZoomComboBox->setCurrentText("200");
+    EXPECT_EQ(shown.Frame.Zoom(), 200);
+    EXPECT_NEAR(LaidOutHeight(shown.Frame) / normal, 2.0, 0.25);
+    EXPECT_EQ(shown.Frame.SaveRtf(), saved);
+    EXPECT_FALSE(shown.Frame.UndoAction->isEnabled()) << "zooming is nothing to undo";
+    // The zoom stays when another text is loaded, and 100 gives the first size back.
+    shown.Frame.LoadRtf(rtf);
+    EXPECT_NEAR(LaidOutHeight(shown.Frame) / normal, 2.0, 0.25);
+    shown.Frame.ZoomComboBox->setCurrentText("100");
+    EXPECT_DOUBLE_EQ(LaidOutHeight(shown.Frame), normal);
+  }
+}
+
+TEST(RTFEditorFrame, UndoAndRedoAreOfferedExactlyWhenThereIsSomethingToTakeBack) {
+  TShownFrame shown;
+  TRTFEditorFrame& frame = shown.Frame;
+  const QString file = TestEnv::FreshFolder("rtf_undo") + "/note.txt";
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("from a file");
+  }
+  struct TStep {
+    const char* Name;
+    std::function<void()> Act;
+    bool Undo, Redo;
+  };
+  const TStep steps[] = {
+      {"start", [] {}, false, false},
+      {"typed", [&] { QTest::keyClicks(frame.Editor, "ab"); }, true, false},
+      {"undone", [&] { frame.UndoAction->trigger(); }, false, true},
+      {"redone", [&] { frame.RedoAction->trigger(); }, true, false},
+      {"bold",
+       [&] {
+         frame.Editor->selectAll();
+         frame.BoldBtn->click();
+       },
+       true, false},
+      {"undone again", [&] { frame.UndoAction->trigger(); }, true, true},
+      {"loaded", [&] { frame.LoadRtf(QStringLiteral("{\\rtf1\\ansi new\\par}")); }, false, false},
+      {"typed after the load", [&] { QTest::keyClicks(frame.Editor, "c"); }, true, false},
+      {"file opened", [&] { frame.OpenFile(file); }, false, false},
+  };
+  for (const TStep& step : steps) {
+    step.Act();
+    EXPECT_EQ(frame.UndoAction->isEnabled(), step.Undo) << step.Name;
+    EXPECT_EQ(frame.RedoAction->isEnabled(), step.Redo) << step.Name;
+  }
+  EXPECT_EQ(frame.PlainText(), "from a file");
 }
 
 }  // namespace

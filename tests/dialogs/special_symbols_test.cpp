@@ -1,6 +1,7 @@
 // The special symbol chooser: its subsets against fontTools' table of the OS/2 Unicode-range
 // bits, the subsets a font claims against the bits fontTools reads from the font file, a font
-// without a signature, the range edits (never a surrogate, never past 10FFFF), Cancel, and a
+// without a signature, the range edits (never a surrogate, never past 10FFFF), Cancel, the cells a
+// double-click chooses, and a
 // character above FFFF reaching the saved label as one character.
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -218,6 +220,32 @@ TEST(SpecialSymbols, CancelReturnsNoCharacterAndKeepsTheFont) {
   EXPECT_FALSE(ChooseSpecialSymbol(nullptr, font, character));
   EXPECT_EQ(font, "DejaVu Sans");
   EXPECT_TRUE(character.isEmpty());
+}
+
+TEST(SpecialSymbols, ADoubleClickChoosesOutsideTheFirstRowAndColumnOnly) {
+  TScriptedBoxes boxes;
+  struct TCase {
+    int Row, Column;
+    bool Chooses;
+  };
+  for (const TCase& c :
+       {TCase{0, 0, false}, TCase{0, 5, false}, TCase{3, 0, false}, TCase{1, 1, true}, TCase{4, 15, true}}) {
+    SCOPED_TRACE(testing::Message() << "row " << c.Row << ", column " << c.Column);
+    TShownChooser shown(QStringLiteral("DejaVu Sans"));
+    TSpecialSymbolsForm& form = shown.Form;
+    form.resize(640, 480);
+    QTableView* map = form.cmSymbols;
+    const QModelIndex cell = form.CharMap->index(c.Row, c.Column);
+    ASSERT_TRUE(form.CharMap->CodePointAt(cell));
+    map->scrollTo(cell);
+    const QPoint at = map->visualRect(cell).center();
+    QTest::mouseClick(map->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(map->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(form.isVisible(), !c.Chooses);
+    EXPECT_EQ(form.result() == QDialog::Accepted, c.Chooses);
+    // The cell is the current one either way: OK takes its character.
+    EXPECT_EQ(form.SelCharacter().toUcs4().value(0), *form.CharMap->CodePointAt(cell));
+  }
 }
 
 TEST(SpecialSymbols, ACharacterAboveFFFFIsOneCharacterInTheTextAndInTheSavedLabel) {

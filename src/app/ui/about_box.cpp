@@ -1,14 +1,18 @@
 #include "app/ui/about_box.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/file_routines.h"
 #include "app/language.h"
 #include "app/os_release.h"
+#include "app/user_messages.h"
 #include "app/ui/splash_window.h"
+#include "base/delphi_rtl.h"
 
 TAboutBox::TAboutBox(const QString& appName, const QString& osReleaseFile, QWidget* parent)
     : TLocalizedForm(parent), FAppName(appName), FOsReleaseFile(osReleaseFile) {
@@ -30,7 +34,25 @@ TAboutBox::TAboutBox(const QString& appName, const QString& osReleaseFile, QWidg
   layout->addWidget(Version);
   layout->addWidget(Button1, 0, Qt::AlignCenter);
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  // For the developer, never shown: what the screens report about their resolution.
+  Button2 = new QPushButton(QStringLiteral("DPI"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
+  Button2->setVisible(false);
+  connect(Button2, &QPushButton::clicked, this, &TAboutBox::ShowScreenResolutions);
   FinishCreate();
+}
+
+QStringList TAboutBox::ScreenResolutions() const {
+  const auto ppi = [](const QScreen* screen) {
+    return screen ? QString::number(Delphi::Round(screen->logicalDotsPerInch())) : QStringLiteral("0");
+  };
+  QStringList lines{ppi(QGuiApplication::primaryScreen()), ppi(screen())};
+  for (const QScreen* each : QGuiApplication::screens()) lines.append(ppi(each));
+  return lines;
+}
+
+void TAboutBox::ShowScreenResolutions() {
+  for (const QString& line : ScreenResolutions()) ShowMessageBox(QString(), line, TMsgIcon::Information);
 }
 
 void TAboutBox::LocalizeFromRes() {

@@ -1,7 +1,9 @@
 #pragma once
-// The about window: the splash picture, the program's name and its version on this system.
+// The about window: the splash picture, the program's name and its version on this system,
+// and a hidden button that tells a developer the screens' resolutions.
 
 #include <QString>
+#include <QStringList>
 
 #include "app/ui/localized_form.h"
 
@@ -19,8 +21,14 @@ class TAboutBox : public TLocalizedForm {
   QLabel* ProductName;
   QLabel* Version;
   QPushButton* Button1;
+  // Hidden developer button: one plain box each for the pixels per inch of the primary
+  // screen, of the screen the window is on, and of every screen in turn.
+  QPushButton* Button2;
 
   void LocalizeFromRes() override;
+  // The texts Button2 shows, in that order.
+  QStringList ScreenResolutions() const;
+  void ShowScreenResolutions();
 
  private:
   QString FAppName;

@@ -24,6 +24,7 @@
 #include "app/my_ini_file.h"
 #include "app/program_option_checks.h"
 #include "app/registry_settings.h"
+#include "app/true_type_screen_setting.h"
 #include "app/user_messages.h"
 #include "platform/folders.h"
 #include "printers/ports/cups_queue.h"
@@ -440,7 +441,7 @@ void TProgramOptionsForm::LoadSettings() {
   PrintSpeedCBox->setCurrentIndex(speedItem >= 0 ? speedItem : (PrintSpeedCBox->count() > 1 ? 1 : -1));
   GlobalWaitForPeelOffChBox->setChecked(ini->ReadBool(Settings, "GlobalWaitForPeelOff", false));
   PortWithLabelChBox->setChecked(ini->ReadBool(Settings, "PortWithLabel", false));
-  AntialiasOnScreenTTChBox->setChecked(!ini->ReadBool(Settings, "TrueAutoLineBreaksImage", false));
+  AntialiasOnScreenTTChBox->setChecked(!ReadTrueAutoLineBreaksImage(*ini));
   SelectAskListText->setChecked(ini->ReadBool(Settings, "SelectAskListText", false));
   AskBeforeEachLabelChBox->setChecked(ini->ReadBool(Settings, "AskBeforeEachLabelOn", false));
   FillDefaultDriverList();
@@ -639,7 +640,7 @@ void TProgramOptionsForm::SaveSettings() {
                     PrintSpeedCBox->currentIndex() < 0 ? -1 : SpeedTexts.indexOf(PrintSpeedCBox->currentText()));
   ini->WriteBool(Settings, "GlobalWaitForPeelOff", GlobalWaitForPeelOffChBox->isChecked());
   ini->WriteBool(Settings, "PortWithLabel", PortWithLabelChBox->isChecked());
-  ini->WriteBool(Settings, "TrueAutoLineBreaksImage", !AntialiasOnScreenTTChBox->isChecked());
+  WriteTrueAutoLineBreaksImage(*ini, !AntialiasOnScreenTTChBox->isChecked());
   ini->WriteBool(Settings, "SelectAskListText", SelectAskListText->isChecked());
   ini->WriteBool(Settings, "AskBeforeEachLabelOn", AskBeforeEachLabelChBox->isChecked());
   // Only a choice the user made: labels for the system printer name it.

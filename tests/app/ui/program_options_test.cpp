@@ -125,6 +125,8 @@ class ProgramOptionsTest : public ::testing::Test {
 TEST_F(ProgramOptionsTest, OkOnAnEmptyIniWritesTheDefaults) {
   auto form = Open();
   EXPECT_FALSE(form->OnlyOneInstanceCheckBox->isChecked());
+  // A missing TrueAutoLineBreaksImage means on, as the main window reads it: smoothing is off.
+  EXPECT_FALSE(form->AntialiasOnScreenTTChBox->isChecked());
   form->OnlyOneInstanceCheckBox->setChecked(true);  // a registry value, not in the INI
   Click(form->OKBtn);
   TRegistryItems items;
@@ -145,7 +147,7 @@ TEST_F(ProgramOptionsTest, OkOnAnEmptyIniWritesTheDefaults) {
                              {"globalspeedvalue", "3"},
                              {"globalwaitforpeeloff", "0"},
                              {"portwithlabel", "0"},
-                             {"trueautolinebreaksimage", "0"},
+                             {"trueautolinebreaksimage", "1"},
                              {"selectasklisttext", "0"},
                              {"askbeforeeachlabelon", "0"},
                              {"defaultlabelfileformat", "3"},

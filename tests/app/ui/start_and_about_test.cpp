@@ -1,9 +1,11 @@
 // The start window and the about box.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include "app/os_release.h"
 #include "app/ui/about_box.h"
 #include "app/ui/start_form.h"
+#include "app/user_messages.h"
+#include "base/delphi_rtl.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/widget_input.h"
@@ -102,6 +106,31 @@ TEST(AboutBox, ShowsTheVersionAndTheSystemsPrettyName) {
   EXPECT_EQ(box.ProductName->text(), "Verolant");
   EXPECT_EQ(box.Version->text(), " Version " + ProgramVersionString() + " for Linux Test Linux 12 (\"bookworm\")");
   EXPECT_FALSE(box.Image1->pixmap().isNull());
+}
+
+TEST(AboutBox, TheHiddenDeveloperButtonTellsEachScreensResolutionInPlainBoxes) {
+  LoadLanguage("EN");
+  TAboutBox box("Verolant", TestEnv::FreshFolder("about_box_dpi") + "/os-release");
+  box.show();
+  EXPECT_FALSE(box.Button2->isVisible());
+  QList<TMessageBoxRequest> shown;
+  const TMessageBoxHandler previous = SetMessageBoxHandler([&shown](const TMessageBoxRequest& request) {
+    shown.append(request);
+    return mrOk;
+  });
+  box.Button2->click();
+  SetMessageBoxHandler(previous);
+  // The primary screen, the window's screen, then every screen.
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(shown.size(), 2 + screens.size());
+  const auto ppi = [](const QScreen* screen) { return QString::number(Delphi::Round(screen->logicalDotsPerInch())); };
+  EXPECT_EQ(shown[0].Text, ppi(QGuiApplication::primaryScreen()));
+  EXPECT_EQ(shown[1].Text, ppi(box.screen()));
+  for (int i = 0; i < screens.size(); ++i) EXPECT_EQ(shown[2 + i].Text, ppi(screens[i]));
+  for (const TMessageBoxRequest& request : shown) {
+    EXPECT_TRUE(request.Caption.isEmpty());
+    EXPECT_GT(request.Text.toInt(), 0);
+  }
 }
 
 TEST(OsRelease, ValuesAreUnquotedAsTheShellWould) {
