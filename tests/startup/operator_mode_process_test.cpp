@@ -46,7 +46,9 @@ class OperatorMode : public ::testing::Test {
         QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-operator");
     ASSERT_TRUE(TestEnv::WriteInstallationKey(Root));
     WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
-    WriteAll(Root + "/label.xml", LabelXml());
+    // A Code 128 text is stored after its set letter.
+    WriteAll(Root + "/label.xml",
+             LabelXml().replace("<Kind>2</Kind><Text>stored</Text>", "<Kind>2</Kind><Text>CBOX-42</Text>"));
     QDir().mkpath(Root + "/panels");
     // Button2x3 prints the label without asking; Button1x1 closes all panels.
     WriteAll(Root + "/panels/operatorLine1.ini",
@@ -74,7 +76,7 @@ class OperatorMode : public ::testing::Test {
     if (StillRunningAfterPrint) QThread::msleep(300);
     StillRunningAfterPrint = StillRunningAfterPrint && program.state() == QProcess::Running;
     program.terminate();
-    run.Finished = program.waitForFinished(20000);
+    run.Finished = program.state() == QProcess::NotRunning || program.waitForFinished(20000);
     if (!run.Finished) program.kill(), program.waitForFinished(5000);
     run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     run.Errors = QString::fromLocal8Bit(program.readAllStandardError());
@@ -87,7 +89,9 @@ class OperatorMode : public ::testing::Test {
     EXPECT_EQ(formats[0].Pq, "1");
     if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
     const auto texts = RenderedBarcodes(job);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("stored")), texts.end());
+    std::string read;
+    for (const std::string& text : texts) read += text + "|";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("BOX-42")), texts.end()) << read << job.constData();
   }
 
   QString Root;
@@ -98,8 +102,8 @@ TEST_F(OperatorMode, AButtonPrintsItsLabelToAFileAndASignalEndsTheRunWithStatusZ
   const QString port = Root + "/job.prn";
   const auto run = PrintThenTerminate(port, [&] { return ReadAll(port).contains("^XZ"); });
   ASSERT_TRUE(run.Finished) << "SIGTERM did not end operator mode";
-  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
   EXPECT_TRUE(StillRunningAfterPrint) << run.Errors.toStdString();
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
   ExpectTheButtonsLabel(ReadAll(port));
 }
 
@@ -138,10 +142,15 @@ TEST_F(OperatorMode, ThePanelIsSeenOnARealDisplay) {
   program.setWorkingDirectory(Root);
   program.start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/panels/operatorLine1"});
   ASSERT_TRUE(program.waitForStarted(10000));
+  // The panel fills the 1024 x 768 screen (light, where the empty screen is black) in a grid of
+  // 2 x 3: the caption "Close" stands in the top-left button and "Box label" in the bottom-right
+  // one, dark on light.
+  const QRect closeButton(10, 42, 500, 236), boxButton(514, 524, 500, 236);
   QImage shot;
-  int dark = 0, light = 0;
+  int darkInClose = 0, darkInBox = 0, light = 0;
   QDeadlineTimer deadline(45000);
-  while (!deadline.hasExpired() && program.state() == QProcess::Running && (dark < 500 || light < 20000)) {
+  const auto seen = [&] { return darkInClose > 50 && darkInBox > 50 && light > 1024 * 768 / 2; };
+  while (!deadline.hasExpired() && program.state() == QProcess::Running && !seen()) {
     QThread::msleep(500);
     QProcess import;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -150,12 +159,14 @@ TEST_F(OperatorMode, ThePanelIsSeenOnARealDisplay) {
     import.start("import", {"-window", "root", Root + "/screen.png"});
     if (!import.waitForFinished(20000) || import.exitCode() != 0) continue;
     shot = QImage(Root + "/screen.png");
-    dark = light = 0;
-    for (int y = 0; y < shot.height(); y += 2)
-      for (int x = 0; x < shot.width(); x += 2) {
+    darkInClose = darkInBox = light = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
         const int grey = qGray(shot.pixel(x, y));
-        dark += grey < 64;
         light += grey > 192;
+        if (grey >= 64) continue;
+        darkInClose += closeButton.contains(x, y);
+        darkInBox += boxButton.contains(x, y);
       }
   }
   const bool running = program.state() == QProcess::Running;
@@ -163,9 +174,9 @@ TEST_F(OperatorMode, ThePanelIsSeenOnARealDisplay) {
   if (!program.waitForFinished(20000)) program.kill(), program.waitForFinished(5000);
   ASSERT_FALSE(shot.isNull()) << "no screenshot";
   EXPECT_TRUE(running) << program.readAllStandardError().toStdString();
-  // Not blank: the title and the button captions are dark on light buttons.
-  EXPECT_GT(dark, 500);
-  EXPECT_GT(light, 20000);
+  EXPECT_GT(darkInClose, 50);
+  EXPECT_GT(darkInBox, 50);
+  EXPECT_GT(light, 1024 * 768 / 2);
   EXPECT_EQ(program.exitCode(), 0);
 }
 

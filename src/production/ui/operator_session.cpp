@@ -40,8 +40,9 @@ QString TOperatorSession::ShowPanel(TMyIniFile& panel, const TOperatorPlace& pla
   FForm->SetPanel(&panel, autostartButton);
   FForm->SetPlace(place.Left, place.Top, place.Width, place.Height, WorkAreaOf(FMainForm));
   FForm->exec();
+  const QString pressed = FForm->SelectButton;
   FForm->SetPanel(nullptr, QString());
-  return FForm->SelectButton;
+  return pressed;
 }
 
 void TOperatorSession::ShowWarning(const QString& text) {
