@@ -26,6 +26,7 @@
 #include "production/ui/del_ask_form.h"
 #include "production/ui/operator_main_form.h"
 #include "production/ui/operator_printing.h"
+#include "production/ui/operator_waits.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -269,6 +270,26 @@ TEST_F(OperatorPrinting, ALabelThatFailsToOpenPrintsNothingAndLeavesTheUsersWind
   EXPECT_FALSE(Press("Button2x1"));
   EXPECT_FALSE(QFileInfo::exists(Port));
   EXPECT_EQ(Designer.MainForm->LabelWindows().size(), 1);
+}
+
+TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBreaksOff) {
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/label.xml"));
+  TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
+  label.FFinishWeighting = true;  // from an earlier print: cleared when the wait starts
+  // The scale thread reports the labels printed a while after the wait opened.
+  QTimer::singleShot(1200, [&label] { label.FFinishWeighting = true; });
+  WhenModalShows([](QWidget* wait) {
+    QTimer::singleShot(20000, wait, [wait] { static_cast<QDialog*>(wait)->reject(); });  // a hang guard only
+  });
+  QElapsedTimer waited;
+  waited.start();
+  ShowOperatorWeighingForm(Designer.MainForm.get(), label);
+  EXPECT_LT(waited.elapsed(), 15000) << "the wait did not notice the finished labels";
+  EXPECT_TRUE(label.FPanelOperator);
+
+  WhenModalShows([](QWidget* wait) { wait->findChild<QPushButton*>("btnBreak")->click(); });
+  ShowOperatorWeighingForm(Designer.MainForm.get(), label);
+  EXPECT_FALSE(label.FFinishWeighting);
 }
 
 }  // namespace
