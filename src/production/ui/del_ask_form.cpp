@@ -20,6 +20,7 @@
 #include "app/user_messages.h"
 #include "base/delphi_rtl.h"
 #include "base/text_numbers.h"
+#include "production/operator/button_ask_settings.h"
 #include "production/operator_grid.h"
 
 namespace {
@@ -216,13 +217,11 @@ void TDelAskForm::Step(QLineEdit* edit, int delta, int low, int high) {
 int TDelAskForm::AskQuantityAndCopies(int& quantity, int& copies, bool forced, const QString& section,
                                       const TMyIniFile& panel, std::vector<TLabelRec>& labels,
                                       const QString& quantityFromDatabase) {
-  const bool askQuantity = panel.ReadBool(section, QStringLiteral("AskAboutLabelQuantity"), true);
-  const bool askCopies = panel.ReadBool(section, QStringLiteral("AskAboutLabelCopies"), false);
+  const TButtonAskSettings asked = ReadButtonAskSettings(panel, section, forced, QString(), copies, quantity);
   FAskPrinter = panel.ReadBool(section, QStringLiteral("AskAboutPrinter"), false);
-  const bool inConfirmation = panel.ReadBool(section, QStringLiteral("BaseConfirmPrinting"), false);
   FAskAboutOffsets = panel.ReadBool(section, QStringLiteral("AskAboutOffsets"), false);
-  quantity = std::max(1, panel.ReadInteger(section, QStringLiteral("DefaultLabelQuantity"), quantity));
-  copies = std::max(0, panel.ReadInteger(section, QStringLiteral("DefaultLabelCopies"), copies));
+  quantity = asked.Quantity;
+  copies = asked.Copies;
 
   QuantityFromDatabaseBtn->setText(quantityFromDatabase);
   QuantityFromDatabaseBtn->setVisible(!quantityFromDatabase.isEmpty());
@@ -238,9 +237,8 @@ int TDelAskForm::AskQuantityAndCopies(int& quantity, int& copies, bool forced, c
   }
   QuantityEdit->setText(QString::number(quantity));
   CopiesEdit->setText(QString::number(copies));
-  const bool own = !inConfirmation || forced;
-  FQuantityRow->setVisible(own && askQuantity);
-  FCopiesRow->setVisible(own && askCopies);
+  FQuantityRow->setVisible(asked.ShowQuantity);
+  FCopiesRow->setVisible(asked.ShowCopies);
 
   if (!panel.ReadBool(section, QStringLiteral("ConfirmPrinting"), true)) return 0;
   adjustSize();

@@ -10,6 +10,7 @@
 
 #include "app/my_ini_file.h"
 #include "production/operator/after_print_program.h"
+#include "production/operator/button_ask_settings.h"
 #include "production/operator/serial_line.h"
 #include "production/operator/workbook_buttons.h"
 #include "support/test_env.h"
@@ -153,6 +154,42 @@ TEST(WorkbookButtons, TheNewestWorkbooksFillTheButtonsFromTheBottom) {
   EXPECT_EQ(panel.ReadString("Button1x1", "Visible", ""), "0");
   // Saved to disk.
   EXPECT_TRUE(ReadAll(folder + "/operator.ini").contains("0003"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonAskSettings, DefaultsAreKeptInRangeAndAConfirmingButtonAsksInItsOwnDialog) {
+  const QString folder = TestEnv::FreshFolder("button-ask");
+  struct Case {
+    QByteArray Keys;
+    bool Forced;
+    TButtonAskSettings Expected;
+  };
+  const Case cases[] = {
+      {"", false, {5, 2, "Label's", true, false, false}},
+      {"DefaultLabelQuantity=0\r\nDefaultLabelCopies=-3\r\nDefaultPrinter=Line A\r\n",
+       false,
+       {1, 0, "Line A", true, false, false}},
+      {"AskAboutLabelCopies=1\r\nAskAboutPrinter=1\r\nAskAboutLabelQuantity=0\r\n",
+       false,
+       {5, 2, "Label's", false, true, true}},
+      {"BaseConfirmPrinting=1\r\nAskAboutLabelCopies=1\r\n", false, {5, 2, "Label's", false, false, false}},
+      {"BaseConfirmPrinting=1\r\nAskAboutLabelCopies=1\r\n", true, {5, 2, "Label's", true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Keys.toStdString());
+    WriteAll(folder + "/operator.ini", "[Button1x1]\r\n" + c.Keys);
+    TMyIniFile panel(folder + "/operator.ini");
+    const TButtonAskSettings s = ReadButtonAskSettings(panel, "Button1x1", c.Forced, "Label's", 2, 5);
+    EXPECT_EQ(s.Quantity, c.Expected.Quantity);
+    EXPECT_EQ(s.Copies, c.Expected.Copies);
+    EXPECT_EQ(s.PrinterName, c.Expected.PrinterName);
+    EXPECT_EQ(s.ShowQuantity, c.Expected.ShowQuantity);
+    EXPECT_EQ(s.ShowCopies, c.Expected.ShowCopies);
+    EXPECT_EQ(s.ShowPrinter, c.Expected.ShowPrinter);
+  }
 }
 
 }  // namespace
