@@ -402,7 +402,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
       TDesignerDialog::UserLogout,      TDesignerDialog::Parameters,
       TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
       TDesignerDialog::SaveToLogSetup,  TDesignerDialog::Grid,
-      TDesignerDialog::ReportError,     TDesignerDialog::About};
+      TDesignerDialog::ReportError,     TDesignerDialog::About,
+      TDesignerDialog::OperatorPanel};
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   for (const QString& name : EditingCommands) Action(name)->setEnabled(false);

@@ -51,6 +51,7 @@ const TLevelRow LevelMatrix[] = {
     {"DatabaseMenu", WithWindows, WithWindows, Disabled, Disabled},
     {"LabelPrinterSetupItem", Enabled, EnabledWhenMayPrint, Disabled, Disabled},
     {"OperatorWindowSetupItem", Enabled, Unchanged, Disabled, Disabled},
+    {"OperatorWindowItem", Enabled, Enabled, Enabled, Disabled},
     {"EditMenu", Unchanged, Unchanged, Unchanged, Disabled},
     {"EditMenu/*", Unchanged, Unchanged, Disabled, Unchanged},
     {"EditMoveAllItem", Unchanged, Unchanged, WithWindows, Unchanged},

@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "production/ui/del_ask_form.h"
 #include "production/ui/operator_main_form.h"
 #include "production/ui/operator_printing.h"
+#include "production/ui/operator_session.h"
 #include "production/ui/operator_waits.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
@@ -290,6 +293,27 @@ TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBrea
   WhenModalShows([](QWidget* wait) { wait->findChild<QPushButton*>("btnBreak")->click(); });
   ShowOperatorWeighingForm(Designer.MainForm.get(), label);
   EXPECT_FALSE(label.FFinishWeighting);
+}
+
+// F8 in the designer opens the last operator panel (found whatever the letter case of its file);
+// closing it returns to the designer.
+TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
+  RegisterOperatorPanelCommand(*Designer.MainForm);
+  Designer.MainForm->UpdateMenuItems();
+  TMyIniFile* ini = Designer.MainForm->GetIniFile();
+  ASSERT_NE(ini, nullptr);
+  ini->WriteString("Operator", "LastOperator", "Packing");
+  const QString panelFile = QFileInfo(MyApplication()->IniPath).absolutePath() + "/operatorpacking.ini";
+  WriteAll(panelFile, "[Panel]\r\nDescription=Packing line\r\n");
+  QString shownTitle;
+  WhenModalShows([&](QWidget* panel) {
+    shownTitle = panel ? panel->findChild<QLabel*>("TitleLbl")->text() : QString();
+    if (panel) static_cast<QDialog*>(panel)->reject();
+  });
+  Designer.MainForm->Action("OperatorWindowItem")->trigger();
+  EXPECT_EQ(shownTitle, "Packing line");
+  EXPECT_EQ(Designer.MainForm->Action("OperatorWindowItem")->shortcut(), QKeySequence(Qt::Key_F8));
+  QFile::remove(panelFile);
 }
 
 }  // namespace
