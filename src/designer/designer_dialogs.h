@@ -58,6 +58,7 @@ enum class TDesignerDialog {
   ObjectSetup,       // the property dialog of the object kind (the object is given)
   StartWindow,       // the start window of the start-up sequence
   BandWizard,        // the new-label wizard for a ribbon
+  OperatorPanel,     // operator mode on the last operator panel
 };
 
 // What a dialog works on: the active label window (may be null) and, for object dialogs,

@@ -405,7 +405,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
       TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
       TDesignerDialog::SaveToLogSetup,  TDesignerDialog::Grid,
       TDesignerDialog::ReportError,     TDesignerDialog::About,
-      TDesignerDialog::StartDatabase};
+      TDesignerDialog::StartDatabase,   TDesignerDialog::OperatorPanel};
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   UpdatePrinterButtons(*this);

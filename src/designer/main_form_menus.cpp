@@ -44,6 +44,7 @@ const TCommandText CommandTexts[] = {
     {"LabelProgramSettingsItem", "mnuProgramSettings", ""},
     {"LabelPrinterSetupItem", "mnuPrinterSettings", "hintPrinterSettings"},
     {"OperatorWindowSetupItem", "mnuOperatorWindowSetup", ""},
+    {"OperatorWindowItem", "mnuOperatorWindow", "hintOperatorWindow"},
     {"LabelSaveToLogSetupItem", "mnuSaveToLogSetup", ""},
     {"LabelPrintItem", "mnuPrint", "hintPrintLabel"},
     {"LabelExitItem", "mnuExit", "hintExit"},
@@ -145,6 +146,7 @@ void TMainForm::CreateActions() {
   shortcut("LabelSaveAsItem", QKeySequence(Qt::CTRL | Qt::Key_J));
   shortcut("LabelCloseItem", QKeySequence(Qt::CTRL | Qt::Key_F4));
   shortcut("LabelPrintItem", QKeySequence(Qt::CTRL | Qt::Key_P));
+  shortcut("OperatorWindowItem", QKeySequence(Qt::Key_F8));
   shortcut("LabelExitItem", QKeySequence(Qt::ALT | Qt::Key_F4));
   shortcut("EditUndoItem", QKeySequence(Qt::CTRL | Qt::Key_Z));
   shortcut("EditSelectAllItem", QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -210,6 +212,7 @@ void TMainForm::CreateActions() {
   ConnectDialog("LabelParamsItem", TDesignerDialog::Parameters);
   ConnectDialog("LabelProgramSettingsItem", TDesignerDialog::ProgramSettings);
   ConnectDialog("OperatorWindowSetupItem", TDesignerDialog::OperatorSetup);
+  ConnectDialog("OperatorWindowItem", TDesignerDialog::OperatorPanel);
   ConnectDialog("LabelSaveToLogSetupItem", TDesignerDialog::SaveToLogSetup);
   ConnectDialog("LabelPrintItem", TDesignerDialog::Print);
   ConnectDialog("EditMoveAllItem", TDesignerDialog::MoveAll);
@@ -267,7 +270,7 @@ void TMainForm::CreateMenus() {
   label->addAction(Action("LabelParamsItem"));
   label->addSeparator();
   for (const char* name : {"LabelPropertiesItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem",
-                           "OperatorWindowSetupItem", "LabelSaveToLogSetupItem"})
+                           "OperatorWindowSetupItem", "OperatorWindowItem", "LabelSaveToLogSetupItem"})
     label->addAction(Action(name));
   label->addSeparator();
   label->addAction(Action("LabelPrintItem"));

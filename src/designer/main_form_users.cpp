@@ -52,6 +52,7 @@ const TLevelRow LevelMatrix[] = {
     {"DatabaseMenu", Unchanged, Unchanged, Disabled, Disabled},
     {"LabelPrinterSetupItem", Enabled, EnabledWhenMayPrint, Disabled, Disabled},
     {"OperatorWindowSetupItem", Enabled, Unchanged, Disabled, Disabled},
+    {"OperatorWindowItem", Enabled, Enabled, Enabled, Disabled},
     {"EditMenu", Unchanged, Unchanged, Unchanged, Disabled},
     {"EditMenu/*", Unchanged, Unchanged, Disabled, Unchanged},
     {"EditMoveAllItem", Unchanged, Unchanged, WithWindows, Unchanged},

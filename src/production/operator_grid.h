@@ -3,8 +3,19 @@
 // of 10 left, right and top and 5 at the bottom, gaps of 4 between buttons both ways, every
 // button the same size.
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 // The button of column and line (both from 1) in a grid of columns x lines filling an area of
 // width x height. Columns and lines below 1 count as 1.
 QRect OperatorButtonRect(int width, int height, int columns, int lines, int column, int line);
+
+// The operator window's rectangle from its place as fractions of the work area: a width or
+// height outside (0, 1] counts as 1 with its left or top 0, a left or top outside [0, 1] as 0.
+// Empty (the window is maximised) when both width and height are 1.
+QRect OperatorWindowRect(double left, double top, double width, double height, const QRect& workArea);
+
+// Where the quantity question of size goes in the rectangle given to it: its bottom-right
+// corner, 10 pixels in.
+QPoint QuestionPlaceInRect(const QRect& rect, const QSize& size);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kNotAvailable = 2;
 constexpr int kPrintedWithoutObjects = 3;
 
 void WriteError(std::FILE* err, const QString& text) {
@@ -126,11 +125,4 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
   result.ExitStatus = kFailed;
   result.LineToShow.reset();
   return result;
-}
-
-int RefuseOperatorMode(const QString& argument, std::FILE* err) {
-  std::fprintf(err, "verolant: the operator window is not available in this version (%s); closing.\n",
-               argument.toLocal8Bit().constData());
-  std::fflush(err);
-  return kNotAvailable;
 }

@@ -36,6 +36,3 @@ struct TCommandLinePrintResult {
 // warning of the label's load and of the prints, to err.
 TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
                                             const QString& userName, std::FILE* err);
-
-// The operator window is not part of this program yet: says so on err; returns the status.
-int RefuseOperatorMode(const QString& argument, std::FILE* err);

@@ -48,6 +48,7 @@
 #include "production/ui/database_commands.h"
 #include "production/ui/start_database_command.h"
 #include "production/ui/database_field_dialog.h"
+#include "production/ui/operator_session.h"
 #include "production/ui/save_to_log_setup_form.h"
 
 void InitializeModules() {
@@ -179,6 +180,18 @@ struct TScreen {
   bool OffscreenChosen = false;  // there was no display, so the program chose the offscreen platform
 };
 
+// Operator mode: the login when users are in use, then the panels until the operator leaves
+// them or a termination signal arrives; the run ends with status 0 unless a printing user's
+// after-print action (log out and in again) keeps the main window.
+int RunOperatorMode(TGuardedApplication& app, TMainForm& mainForm, const QString& argument) {
+  if (!mainForm.LoginAtStart()) return 0;
+  mainForm.StartDevices();
+  RunOperatorPanel(mainForm, argument, false, {});
+  if (TerminationRequested() || !mainForm.isVisible()) return 0;
+  app.exec();
+  return 0;
+}
+
 // From the single-instance test to the event loop, with the closing steps that run even when
 // creating the windows failed; returns the exit code of the event loop.
 int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen screen) {
@@ -212,6 +225,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterDatabaseCommands(mainForm->Dialogs());
     RegisterStartDatabaseCommand(mainForm->Dialogs());
     RegisterSaveToLogSetup(mainForm->Dialogs());
+    RegisterOperatorPanelCommand(*mainForm);
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();
@@ -230,8 +244,8 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     look = CommandLineFirstLook(arguments, divider);
     mode = CommandLineMode(arguments, TParameterRecordSettings::FromIni(ini));
     // Settled for the rest of the run: a print from the command line shows no box, nor does
-    // a run without a screen.
-    const bool unattended = mode != TCommandLineMode::Window;
+    // a run without a screen. Operator mode is a user's run like the designer's.
+    const bool unattended = mode == TCommandLineMode::Print;
     SetNoUserCheck([unattended, screen] { return unattended || screen.None; });
     // A print from the command line owns the process and creates no window at all; nor is a
     // designer made that nobody could see.
@@ -253,9 +267,8 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     // Without a main window an event loop would wait for nothing.
     if (!mainForm) return 1;
   }
-  if (mode == TCommandLineMode::Window && screen.OffscreenChosen) return RefuseDesignerWithoutDisplay(stderr);
+  if (mode != TCommandLineMode::Print && screen.OffscreenChosen) return RefuseDesignerWithoutDisplay(stderr);
 
-  if (mode == TCommandLineMode::Operator) return RefuseOperatorMode(arguments.first(), stderr);
   QString lineToShow;
   if (mode == TCommandLineMode::Print) {
     TMyApplication* settings = MyApplication();
@@ -281,6 +294,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   InstallUserDialogs(*mainForm);
   InstallProgramDialogs(*mainForm);
   InstallBandWizard(*mainForm);
+  if (mode == TCommandLineMode::Operator) return RunOperatorMode(app, *mainForm, arguments.first());
   // Before the event loop, so the first paint shows the label.
   if (!StartDesigner(*mainForm, look, lineToShow)) return 0;
   if (TerminationRequested()) return 0;

@@ -32,3 +32,25 @@ TEST(OperatorGrid, SubPanelNamesStayInsideThePanelFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OperatorGrid, TheWindowTakesItsPlaceFromFourFractions) {
+  const QRect area(0, 0, 1920, 1080);
+  struct Case {
+    double Left, Top, Width, Height;
+    QRect Expected;  // empty: maximised
+  };
+  for (const Case& c :
+       {Case{0.5, 0, 0.5, 1, QRect(960, 0, 960, 1080)}, Case{0, 0, 1, 1, QRect()},
+        Case{0.3, 0.2, 0, 2, QRect()},  // both sizes out of range: the whole area
+        Case{-1, 2, 0.5, 0.5, QRect(0, 0, 960, 540)}, Case{0.25, 0.5, 0.5, 0.5, QRect(480, 540, 960, 540)}})
+    EXPECT_EQ(OperatorWindowRect(c.Left, c.Top, c.Width, c.Height, area), c.Expected) << c.Left << "," << c.Width;
+  EXPECT_EQ(OperatorWindowRect(0.5, 0.5, 0.5, 0.5, QRect(100, 50, 1000, 500)), QRect(600, 300, 500, 250));
+}
+
+TEST(OperatorGrid, TheQuestionGoesToTheRectanglesCornerTenPixelsIn) {
+  EXPECT_EQ(QuestionPlaceInRect(QRect(0, 0, 1024, 768), QSize(300, 200)), QPoint(714, 558));
+}
+
+}  // namespace

@@ -113,12 +113,8 @@ TEST_F(CommandLinePrint, EveryFailureEndsSoonWithANonZeroStatusAndAReason) {
   }
 }
 
-TEST_F(CommandLinePrint, OperatorArgumentsSayTheWindowIsMissingButALabelInAnOperatorFolderPrints) {
-  const TRun op = Run({"OPERATOR;Main"}, Port);
-  ASSERT_TRUE(op.Finished);
-  EXPECT_NE(op.ExitCode, 0);
-  EXPECT_TRUE(op.Errors.contains("operator window is not available")) << op.Errors.toStdString();
-
+// A folder named "operator" in the label's path does not make the run operator mode.
+TEST_F(CommandLinePrint, ALabelInAnOperatorFolderPrints) {
   QDir().mkpath(Root + "/operator");
   WriteAll(Root + "/operator/box.xml", LabelXml());
   const TRun label = Run({Root + "/operator/box.xml;D;1"}, Port);

@@ -78,18 +78,14 @@ TEST_F(UnattendedStart, APrintFromTheCommandLineNeedsNoDisplay) {
   EXPECT_TRUE(job.contains("^PQ2")) << job.constData();
 }
 
-// A first start has a notice to give; with an operator-mode argument the run then ends, as
-// the operator window is not there. Neither waits for a user who is not there.
-TEST_F(UnattendedStart, AFreshHomeWithAnOperatorArgumentEndsByItselfWithItsMessagesOnStderr) {
-  for (const char* platform : {"", "offscreen"}) {
-    SCOPED_TRACE(*platform ? platform : "no display");
-    SetUp();
-    const TRun run = Run({"OPERATOR;Main"}, Environment(QString::fromLatin1(platform)));
-    ASSERT_TRUE(run.Finished) << "a box waited for a user";
-    EXPECT_EQ(run.ExitCode, 2) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains("Using default file")) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains("operator window is not available")) << run.Errors.toStdString();
-  }
+// A first start has a notice to give; operator mode, like the designer, then says it needs a
+// display. Neither waits for a user who is not there.
+TEST_F(UnattendedStart, AFreshHomeWithAnOperatorArgumentAndNoDisplayEndsByItselfWithItsMessagesOnStderr) {
+  const TRun run = Run({"OPERATOR;Main"}, Environment());
+  ASSERT_TRUE(run.Finished) << "a box waited for a user";
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("Using default file")) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("display")) << run.Errors.toStdString();
 }
 
 // The designer has nothing to show itself on: it says so rather than running unseen for ever.

@@ -1,0 +1,144 @@
+#include "production/operator/operator_cycle.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <memory>
+
+#include "app/language.h"
+#include "app/my_ini_file.h"
+#include "app/system_routines.h"
+#include "production/panels/panel_files.h"
+#include "production/panels/panel_model.h"
+
+namespace {
+
+const QString kPanel = QStringLiteral("Panel");
+
+// The folder part of a panel argument with its separator, or empty.
+QString FolderPartOf(const QString& argument) {
+  const qsizetype slash = argument.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? QString() : argument.left(slash + 1);
+}
+
+// The file of the folder named like fileName: the exact one, else the first (in name order) that
+// matches without regard to letter case, else the exact name (which reads as an empty panel).
+QString ExistingFileIgnoringCase(const QString& folder, const QString& fileName) {
+  const QString exact = QDir(folder).filePath(fileName);
+  if (QFileInfo::exists(exact)) return exact;
+  const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+  for (const QString& file : files)
+    if (file.compare(fileName, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(file);
+  return exact;
+}
+
+// Whether a file-based or connection-string database of a button can be read at all.
+bool DatabaseDefinitionUsable(const TPanelButton& b) {
+  bool source = false;
+  if (b.DatabaseType == 0)
+    source = !b.DatabaseName.isEmpty() && QFileInfo(b.DatabaseName).isFile() && !b.TableName.isEmpty();
+  else
+    source = !b.ODBCConnectionString.isEmpty() && (!b.ODBCTableName.isEmpty() || (b.IsQuery && !b.Query.isEmpty()));
+  const bool columns = !b.Columns[1].Name.isEmpty() || (b.LabelNameFromDatabase && !b.LabelNameField.isEmpty());
+  return source && columns;
+}
+
+// The eight buttons workbook panels fill; a panel that fills them shows all of them again after
+// each press, so the next showing lists the folder afresh.
+void ShowWorkbookButtonsAgain(TMyIniFile& panel) {
+  for (int line = 1; line <= 4; ++line)
+    for (int column = 1; column <= 2; ++column)
+      panel.WriteString(PanelButtonSection(column, line), QStringLiteral("Visible"), QStringLiteral("1"));
+  panel.UpdateFile();
+}
+
+}  // namespace
+
+TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button) {
+  if (!button.DatabaseActive || button.DatabaseType == 2)
+    return button.DatabaseActive ? TPrintButtonRoute::PrintDialog : TPrintButtonRoute::Plain;
+  if (!DatabaseDefinitionUsable(button)) return TPrintButtonRoute::BadDefinition;
+  return button.MultiSelect == 2 ? TPrintButtonRoute::OwnDatabase : TPrintButtonRoute::RecordWindow;
+}
+
+QString PanelFileOfArgument(const QString& argument, const QString& folderOfProgramIni) {
+  const QString folder = FolderPartOf(argument);
+  QString name = argument.mid(folder.size());
+  // Any extension the name has gives way to ".ini".
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot > 0) name.truncate(dot);
+  name += QStringLiteral(".ini");
+  return ExistingFileIgnoringCase(folder.isEmpty() ? folderOfProgramIni : folder, name);
+}
+
+void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgramIni, IOperatorPanelHost& host) {
+  const QString defaultText = host.DefaultPanelText();
+  QString argument = argumentText;
+  QString pendingAutostart;
+  if (CountDelimitedFields(argumentText, QLatin1Char(';'), QChar()) > 1) {
+    pendingAutostart = GetDelimitedField(argumentText, 2, QLatin1Char(';'), QChar());
+    argument = GetDelimitedField(argumentText, 1, QLatin1Char(';'), QChar());
+  }
+  const QString panelArgument = argument;
+  QStringList stack;
+  bool placeRead = false;
+  TOperatorPlace place;
+  bool stop = false;
+
+  while (!stop && !host.StopRequested()) {
+    TMyIniFile panel(PanelFileOfArgument(argument, folderOfProgramIni));
+    const QString autostart = pendingAutostart;
+    const bool autostarted = !autostart.isEmpty();
+    pendingAutostart.clear();
+    if (!placeRead) {
+      // Sub-panels keep the first panel's place.
+      place.Left = panel.ReadFloat(kPanel, QStringLiteral("PosX"), 0);
+      place.Top = panel.ReadFloat(kPanel, QStringLiteral("PosY"), 0);
+      place.Width = panel.ReadFloat(kPanel, QStringLiteral("Width"), 1);
+      place.Height = panel.ReadFloat(kPanel, QStringLiteral("Height"), 1);
+      placeRead = true;
+    }
+    const QString pressed = host.ShowPanel(panel, place, autostart);
+    if (host.StopRequested()) break;
+
+    const auto goBack = [&] {
+      if (stack.isEmpty()) {
+        stop = true;
+      } else {
+        argument = stack.takeLast();
+      }
+    };
+    if (pressed.isEmpty()) {
+      goBack();
+      continue;
+    }
+
+    const TPanelButton button = ReadPanelButton(panel, pressed);
+    if (button.ButtonType == 1) {
+      const QString folder = FolderPartOf(argument);
+      if (button.PanelName == defaultText) {
+        stack << argument;
+        argument = folder + QStringLiteral("operator");
+      } else if (!IsSafePanelName(button.PanelName)) {
+        host.ShowWarning(FillPlaceholders(GetLangText(QStringLiteral("strPanelNameRefused")), {button.PanelName}));
+      } else {
+        stack << argument;
+        argument = folder + QStringLiteral("operator") + button.PanelName;
+      }
+    } else if (button.ButtonType != 2 || button.ButtonAction == 3) {
+      const TPrintButtonRoute route = RouteOfPrintButton(button);
+      if (route == TPrintButtonRoute::BadDefinition)
+        host.ShowWarning(GetLangText(QStringLiteral("strDatabaseError")));
+      else
+        stop = host.PrintButton(panel, pressed, route, panelArgument, autostarted);
+    } else if (button.ButtonAction == 2 && !button.ExecuteFile.isEmpty()) {
+      host.RunProgram(panel, pressed);
+    } else if (button.ButtonAction == 1) {
+      stack.clear();
+      stop = true;
+    } else {
+      goBack();
+    }
+    if (panel.ReadBool(kPanel, QStringLiteral("UpdateButtonsOnShow"), false)) ShowWorkbookButtonsAgain(panel);
+  }
+}

@@ -1,0 +1,189 @@
+// The operator cycle under a scripted host: which panel file each pass opens, what a press
+// does, and when operator mode ends.
+
+#include "production/operator/operator_cycle.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+
+#include "app/my_ini_file.h"
+#include "production/panels/panel_model.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+// Presses the scripted buttons in turn (empty: the close box) and records what happens.
+class TScriptedHost : public IOperatorPanelHost {
+ public:
+  std::deque<QString> Presses;
+  QStringList Shown;    // file name of each panel shown, with its autostart button after "|"
+  QStringList Printed;  // section of each print
+  QStringList Warnings;
+  QStringList Programs;
+  std::vector<TOperatorPlace> Places;
+  bool EndAfterPrint = false;
+
+  QString ShowPanel(TMyIniFile& panel, const TOperatorPlace& place, const QString& autostart) override {
+    Shown << QFileInfo(panel.FileName()).fileName() + (autostart.isEmpty() ? QString() : "|" + autostart);
+    Places.push_back(place);
+    if (!autostart.isEmpty()) return autostart;
+    if (Presses.empty()) return QString();
+    QString next = Presses.front();
+    Presses.pop_front();
+    return next;
+  }
+  void ShowWarning(const QString& text) override { Warnings << text; }
+  void RunProgram(const TMyIniFile&, const QString& section) override { Programs << section; }
+  bool PrintButton(TMyIniFile&, const QString& section, TPrintButtonRoute, const QString&, bool) override {
+    Printed << section;
+    return EndAfterPrint;
+  }
+  QString DefaultPanelText() const override { return QStringLiteral("Default"); }
+};
+
+class OperatorCycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The main panel: a print button, a sub-panel, the default panel, a refused name, a run
+    // button without a file, close all and back.
+    WriteAll(Folder + "/operatorLine1.ini",
+             "[Panel]\r\nVersion=2\r\nPosX=0.5\r\nWidth=0.5\r\n"
+             "[Button1x1]\r\nLabelName=a.vlx\r\n"
+             "[Button2x1]\r\nButtonType=1\r\nPanelName=Sub\r\n"
+             "[Button1x2]\r\nButtonType=1\r\nPanelName=Default\r\n"
+             "[Button2x2]\r\nButtonType=1\r\nPanelName=../x\r\n"
+             "[Button1x3]\r\nButtonType=2\r\nButtonAction=2\r\n"
+             "[Button2x3]\r\nButtonType=2\r\nButtonAction=1\r\n"
+             "[Button1x4]\r\nButtonType=2\r\nButtonAction=0\r\n"
+             "[Button2x4]\r\nButtonType=2\r\nButtonAction=2\r\nExecuteFile=/bin/true\r\n");
+    WriteAll(Folder + "/operatorSub.ini",
+             "[Panel]\r\nPosX=0.1\r\n[Button1x1]\r\nButtonType=2\r\nButtonAction=0\r\n"
+             "[Button2x1]\r\nButtonType=2\r\nButtonAction=1\r\n");
+    WriteAll(Folder + "/operator.ini", "[Panel]\r\n");
+  }
+  QString Folder;
+};
+
+TEST_F(OperatorCycle, EachPressLeadsWhereItsButtonSays) {
+  struct Case {
+    const char* Name;
+    QString Argument;
+    std::deque<QString> Presses;
+    QStringList Shown;
+    QStringList Printed;
+    int Warnings;
+    QStringList Programs;
+  };
+  const QString line1 = "operatorLine1.ini";
+  const Case cases[] = {
+      // The second field is pressed by itself; the panel shows again after the print.
+      {"autostart", "operatorLine1;Button1x1", {}, {line1 + "|Button1x1", line1}, {"Button1x1"}, 0, {}},
+      {"sub-panel and back",
+       "operatorLine1",
+       {"Button2x1", "Button1x1", ""},
+       {line1, "operatorSub.ini", line1},
+       {},
+       0,
+       {}},
+      {"close box on a sub-panel",
+       "operatorLine1",
+       {"Button2x1", "", ""},
+       {line1, "operatorSub.ini", line1},
+       {},
+       0,
+       {}},
+      {"default panel", "operatorLine1", {"Button1x2", ""}, {line1, "operator.ini", line1}, {}, 0, {}},
+      {"refused name stays", "operatorLine1", {"Button2x2", ""}, {line1, line1}, {}, 1, {}},
+      {"back on the first panel", "operatorLine1", {"Button1x4"}, {line1}, {}, 0, {}},
+      {"run without a file is back",
+       "operatorLine1",
+       {"Button2x1", "Button1x1", "Button1x3"},
+       {line1, "operatorSub.ini", line1},
+       {},
+       0,
+       {}},
+      {"run with a file", "operatorLine1", {"Button2x4", ""}, {line1, line1}, {}, 0, {"Button2x4"}},
+      {"close all from a sub-panel",
+       "operatorLine1",
+       {"Button2x1", "Button2x1"},
+       {line1, "operatorSub.ini"},
+       {},
+       0,
+       {}},
+      {"close all", "operatorLine1", {"Button2x3"}, {line1}, {}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptedHost host;
+    host.Presses = c.Presses;
+    // Arguments without a folder are found beside the program INI; with one, in that folder.
+    RunOperatorCycle(c.Argument, Folder, host);
+    EXPECT_EQ(host.Shown, c.Shown);
+    EXPECT_EQ(host.Printed, c.Printed);
+    EXPECT_EQ(host.Warnings.size(), c.Warnings);
+    EXPECT_EQ(host.Programs, c.Programs);
+  }
+}
+
+TEST_F(OperatorCycle, AFolderArgumentOpensItsFileAndItsSubPanelsBesideIt) {
+  const QString other = TestEnv::FreshFolder("operator-cycle-elsewhere");
+  TScriptedHost host;
+  host.Presses = {"Button2x1", "", ""};
+  RunOperatorCycle(Folder + "/operatorLine1", other, host);
+  EXPECT_EQ(host.Shown, (QStringList{"operatorLine1.ini", "operatorSub.ini", "operatorLine1.ini"}));
+  // Sub-panels keep the first panel's place.
+  ASSERT_EQ(host.Places.size(), 3u);
+  for (const TOperatorPlace& place : host.Places) {
+    EXPECT_DOUBLE_EQ(place.Left, 0.5);
+    EXPECT_DOUBLE_EQ(place.Width, 0.5);
+  }
+}
+
+TEST_F(OperatorCycle, APanelNamedInAnotherLetterCaseIsFound) {
+  WriteAll(Folder + "/operatorPacking.ini", "[Panel]\r\nDescription=Packing\r\n");
+  EXPECT_EQ(PanelFileOfArgument("OperatorPacking", Folder), Folder + "/operatorPacking.ini");
+  EXPECT_EQ(PanelFileOfArgument(Folder + "/OPERATORPACKING.txt", "/elsewhere"), Folder + "/operatorPacking.ini");
+  // The exact file wins when both are there.
+  WriteAll(Folder + "/OperatorPacking.ini", "");
+  EXPECT_EQ(PanelFileOfArgument("OperatorPacking", Folder), Folder + "/OperatorPacking.ini");
+}
+
+TEST_F(OperatorCycle, APrintThatEndsTheModeEndsIt) {
+  TScriptedHost host;
+  host.EndAfterPrint = true;
+  RunOperatorCycle("operatorLine1;Button1x1", Folder, host);
+  EXPECT_EQ(host.Shown, QStringList{"operatorLine1.ini|Button1x1"});
+}
+
+TEST(PrintButtonRoutes, TheDatabaseSettingsChooseTheRoute) {
+  const QString workbook = TestEnv::FreshFolder("routes") + "/data.csv";
+  WriteAll(workbook, "a\r\n");
+  const auto button = [&](bool active, int type, int multiselect, bool usable) {
+    TPanelButton b;
+    b.DatabaseActive = active;
+    b.DatabaseType = type;
+    b.MultiSelect = multiselect;
+    if (usable) {
+      b.DatabaseName = workbook;
+      b.TableName = "data";
+      b.ODBCConnectionString = "Driver=x";
+      b.ODBCTableName = "items";
+      b.Columns[1].Name = "code";
+    }
+    return b;
+  };
+  EXPECT_EQ(RouteOfPrintButton(button(false, 0, 0, false)), TPrintButtonRoute::Plain);
+  EXPECT_EQ(RouteOfPrintButton(button(true, 2, 0, false)), TPrintButtonRoute::PrintDialog);
+  EXPECT_EQ(RouteOfPrintButton(button(true, 0, 2, true)), TPrintButtonRoute::OwnDatabase);
+  EXPECT_EQ(RouteOfPrintButton(button(true, 1, 0, true)), TPrintButtonRoute::RecordWindow);
+  EXPECT_EQ(RouteOfPrintButton(button(true, 0, 0, false)), TPrintButtonRoute::BadDefinition);
+  TPanelButton missingFile = button(true, 0, 0, true);
+  missingFile.DatabaseName = workbook + ".gone";
+  EXPECT_EQ(RouteOfPrintButton(missingFile), TPrintButtonRoute::BadDefinition);
+}
+
+}  // namespace

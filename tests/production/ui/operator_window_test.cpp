@@ -1,0 +1,319 @@
+// The operator window and its print buttons driven as an operator drives them: keys, the
+// quantity question, and the print button's label, permission and after-print program.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/user_messages.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "designer/print_permission.h"
+#include "designer/support/designer_test_env.h"
+#include "document/thermal_label.h"
+#include "production/ui/del_ask_form.h"
+#include "production/ui/operator_main_form.h"
+#include "production/ui/operator_printing.h"
+#include "production/ui/operator_session.h"
+#include "production/ui/operator_waits.h"
+#include "support/scoped_env.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+// A ZPL II label of 50 x 30 mm with one text.
+QByteArray ZplLabel(const char* text) {
+  return QByteArray(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+             "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
+             "<Columns>1</Columns><Components><Count>1</Count><Component><Type>3</Type><ID>0</ID>"
+             "<LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM><HeightMM>40</HeightMM>"
+             "<ObjectName>Title</ObjectName><Text>") +
+         text + "</Text><Font>2</Font></Component></Components></Verolant>";
+}
+
+class TSwitchablePermission : public IPrintPermission {
+ public:
+  bool Allowed = true;
+  bool MayPrint() const override { return Allowed; }
+};
+
+// Runs action once the modal window that opens next is up.
+void WhenModalShows(std::function<void(QWidget*)> action) {
+  QTimer::singleShot(0, [action] {
+    QElapsedTimer waited;
+    waited.start();
+    while (!QApplication::activeModalWidget() && waited.elapsed() < 10000) QApplication::processEvents();
+    action(QApplication::activeModalWidget());
+  });
+}
+
+class OperatorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadLanguage("EN");
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+  QString Folder;
+};
+
+TEST_F(OperatorWindow, ADigitPressesTheShownButtonNeverAHiddenAdminOne) {
+  WriteAll(Folder + "/operator.ini",
+           "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=1\r\n"
+           "[Button1x1]\r\nLabelName=a.vlx\r\nShortcut=49\r\nVisibleOnlyForAdmin=1\r\n"
+           "[Button2x1]\r\nLabelName=b.vlx\r\nShortcut=50\r\nCaption=%Nr% and %nr%\r\nNr=7\r\n");
+  for (TUserLevel level : {ulPrinter, ulAdmin}) {
+    SCOPED_TRACE(int(level));
+    TMyIniFile panel(Folder + "/operator.ini");
+    TOperatorMainForm form(level, Folder + "/", Folder + "/");
+    form.SetPanel(&panel, QString());
+    form.show();
+    ASSERT_EQ(form.ButtonList().size(), 2);
+    EXPECT_EQ(form.ButtonList()[1]->text(), "7 and %nr%");
+    EXPECT_EQ(form.ButtonList()[0]->isHidden(), level != ulAdmin);
+    // The key goes to the focused button first, as an operator's would.
+    form.ButtonList()[1]->setFocus();
+    QTest::keyClick(form.ButtonList()[1], Qt::Key_1);
+    if (level == ulAdmin) {
+      EXPECT_EQ(form.SelectButton, "Button1x1");
+      continue;
+    }
+    EXPECT_EQ(form.SelectButton, "");
+    EXPECT_TRUE(form.isVisible());
+    QTest::keyClick(form.ButtonList()[1], Qt::Key_2);
+    EXPECT_EQ(form.SelectButton, "Button2x1");
+    EXPECT_FALSE(form.isVisible());
+  }
+}
+
+TEST_F(OperatorWindow, TheAutostartButtonIsPressedOnceTheWindowShows) {
+  WriteAll(Folder + "/operator.ini", "[Panel]\r\nVersion=2\r\n");
+  TMyIniFile panel(Folder + "/operator.ini");
+  TOperatorMainForm form(ulAdmin, Folder + "/", Folder + "/");
+  form.SetPanel(&panel, "Button2x3");
+  QTimer::singleShot(10000, &form, &QDialog::reject);  // a hang guard only
+  form.exec();
+  EXPECT_EQ(form.SelectButton, "Button2x3");
+}
+
+// ---- The quantity and printer question ----
+
+class QuantityQuestion : public OperatorWindow {
+ protected:
+  void SetUp() override {
+    OperatorWindow::SetUp();
+    auto printer = std::make_unique<TPrinterInfo>();
+    printer->PrinterName = "Line A";
+    printer->PortName = "COM1";
+    Printers.push_back(std::move(printer));
+    Labels.resize(1);
+    Labels[0].LabelName = "box.vlx";
+  }
+  // Answers the question: the printer row's first printer with the offsets typed, then Yes.
+  int Ask(const QByteArray& keys, const QString& quantityText, int& quantity, QStringList* refusals = nullptr) {
+    WriteAll(Folder + "/operator.ini", "[Button1x1]\r\n" + keys);
+    TMyIniFile panel(Folder + "/operator.ini");
+    TDelAskForm question(Printers, nullptr);
+    QStringList boxes;
+    const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest& request) {
+      boxes << request.Text;
+      return mrOk;
+    });
+    WhenModalShows([&](QWidget*) {
+      if (!question.FrameList.empty()) {
+        TChoosePrinterFrame* row = question.FrameList[0];
+        row->PrinterCombo->setCurrentIndex(1);
+        row->PrintOutOffsetEdit->clear();
+        QTest::keyClicks(row->PrintOutOffsetEdit, "2,5");
+        row->ColumnOffsetEdit->setText("1.0");
+      }
+      question.QuantityEdit->clear();
+      QTest::keyClicks(question.QuantityEdit, quantityText);
+      question.OKBtn->click();
+      if (question.isVisible()) {  // refused: a valid quantity, then Yes again
+        question.QuantityEdit->setText("3");
+        question.OKBtn->click();
+      }
+    });
+    int copies = 1;
+    const int result = question.AskQuantityAndCopies(quantity, copies, false, "Button1x1", panel, Labels);
+    SetMessageBoxHandler(previous);
+    if (refusals) *refusals = boxes;
+    return result;
+  }
+  TPrinterInfoList Printers;
+  std::vector<TLabelRec> Labels;
+};
+
+TEST_F(QuantityQuestion, OffsetsAreWrittenOnlyWhenTheButtonAsksAboutThem) {
+  int quantity = 1;
+  ASSERT_EQ(Ask("AskAboutPrinter=1\r\n", "4", quantity), QDialog::Accepted);
+  EXPECT_EQ(quantity, 4);
+  EXPECT_EQ(Labels[0].SelectedPrinter, "Line A");
+  EXPECT_EQ(Printers[0]->OpePrintOutOffset, 0);
+  EXPECT_EQ(Printers[0]->OpeColumnOffset, 0);
+
+  ASSERT_EQ(Ask("AskAboutPrinter=1\r\nAskAboutOffsets=1\r\n", "4", quantity), QDialog::Accepted);
+  EXPECT_EQ(Printers[0]->OpePrintOutOffset, 25);
+  EXPECT_EQ(Printers[0]->OpeColumnOffset, 10);
+}
+
+TEST_F(QuantityQuestion, AQuantityThatIsNotAPositiveWholeNumberIsRefused) {
+  for (const char* typed : {"", "0", "abc"}) {
+    SCOPED_TRACE(typed);
+    int quantity = 1;
+    QStringList refusals;
+    ASSERT_EQ(Ask("", typed, quantity, &refusals), QDialog::Accepted);
+    // Letters never reach the field; empty and zero are refused with a message.
+    EXPECT_EQ(quantity, 3);
+    EXPECT_EQ(refusals.size(), 1);
+  }
+  // Without ConfirmPrinting nothing is asked.
+  int quantity = 5;
+  WriteAll(Folder + "/operator.ini", "[Button1x1]\r\nConfirmPrinting=0\r\nDefaultLabelQuantity=-2\r\n");
+  TMyIniFile panel(Folder + "/operator.ini");
+  TDelAskForm question(Printers, nullptr);
+  int copies = -3;
+  EXPECT_EQ(question.AskQuantityAndCopies(quantity, copies, false, "Button1x1", panel, Labels), 0);
+  EXPECT_EQ(quantity, 1);
+  EXPECT_EQ(copies, 0);
+}
+
+// ---- Print buttons ----
+
+class OperatorPrinting : public OperatorWindow {
+ protected:
+  void SetUp() override {
+    OperatorWindow::SetUp();
+    Port = Folder + "/job.prn";
+    Env.Set("VLOPORTNAME", Port);
+    WriteAll(Folder + "/label.xml", ZplLabel("Operator"));
+    WriteAll(Folder + "/args.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.txt\"\n");
+    QFile::setPermissions(Folder + "/args.sh",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteAll(Folder + "/operator.ini",
+             ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=0\r\nLabelName=" + Folder +
+              "/label.xml\r\nAfterPrintLabelRunApplication=1\r\nExecuteFile=" + Folder +
+              "/args.sh\r\nExecuteParameters=\"a; touch x\"\r\nExecuteDirectory=" + Folder +
+              "\r\n[Button2x1]\r\nConfirmPrinting=0\r\nLabelName=" + Folder + "/missing.xml\r\n")
+                 .toUtf8());
+    Designer.MainForm->SetPrintPermission(&Permission);
+  }
+  void TearDown() override { Designer.MainForm->SetPrintPermission(nullptr); }
+  bool Press(const QString& section) {
+    TMyIniFile panel(Folder + "/operator.ini");
+    TOperatorPrintRequest request;
+    request.Panel = &panel;
+    request.Section = section;
+    request.PanelName = "operator";
+    request.ProgramFolder = Folder + "/";
+    return PrintButtonLabel(*Designer.MainForm, request, false);
+  }
+  // The after-print program's arguments, once it has written them.
+  QByteArray ProgramArguments() {
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(Folder + "/args.sh.txt") && waited.elapsed() < 20000) QThread::msleep(20);
+    QThread::msleep(50);
+    return ReadAll(Folder + "/args.sh.txt");
+  }
+
+  ScopedEnv Env;
+  TDesignerUnderTest Designer;
+  TSwitchablePermission Permission;
+  QString Port;
+};
+
+TEST_F(OperatorPrinting, AUserWhoMayNotPrintSendsNothingAndRunsNothing) {
+  Permission.Allowed = false;
+  EXPECT_FALSE(Press("Button1x1"));
+  EXPECT_FALSE(QFileInfo::exists(Port));
+  ASSERT_EQ(Designer.Dialogs->Boxes.size(), 1);
+  EXPECT_EQ(Designer.Dialogs->Boxes[0].Text, GetLangText("strPrintNotPermitted"));
+  EXPECT_TRUE(Designer.MainForm->LabelWindows().isEmpty());  // nothing opened either
+  QThread::msleep(300);
+  EXPECT_FALSE(QFileInfo::exists(Folder + "/args.sh.txt"));
+}
+
+TEST_F(OperatorPrinting, APrintSendsTheLabelAndThenRunsTheProgramWithoutAShell) {
+  EXPECT_FALSE(Press("Button1x1"));
+  const QByteArray job = ReadAll(Port);
+  EXPECT_TRUE(job.contains("^FDOperator^FS")) << job.constData();
+  EXPECT_TRUE(job.contains("^PQ1")) << job.constData();
+  EXPECT_EQ(ProgramArguments(), "a; touch x\n");
+  EXPECT_FALSE(QFileInfo::exists(Folder + "/x"));
+  // The formulas see the button while it prints, not after.
+  ASSERT_EQ(Designer.MainForm->LabelWindows().size(), 1);
+  EXPECT_FALSE(Designer.MainForm->LabelWindows()[0]->ThermalLabel().FOperatorPanelClick);
+}
+
+TEST_F(OperatorPrinting, ALabelThatFailsToOpenPrintsNothingAndLeavesTheUsersWindow) {
+  WriteAll(Folder + "/own.xml", ZplLabel("Own"));
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/own.xml"));
+  WriteAll(Folder + "/missing.xml", "<?xml version=\"1.0\"?><Verolant><Comp");  // damaged
+  EXPECT_FALSE(Press("Button2x1"));
+  EXPECT_FALSE(QFileInfo::exists(Port));
+  EXPECT_EQ(Designer.Dialogs->Errors.size() + Designer.Dialogs->Boxes.size(), 1);
+  QFile::remove(Folder + "/missing.xml");  // now gone altogether
+  EXPECT_FALSE(Press("Button2x1"));
+  EXPECT_FALSE(QFileInfo::exists(Port));
+  EXPECT_EQ(Designer.MainForm->LabelWindows().size(), 1);
+}
+
+TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBreaksOff) {
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/label.xml"));
+  TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
+  label.FFinishWeighting = true;  // from an earlier print: cleared when the wait starts
+  // The scale thread reports the labels printed a while after the wait opened.
+  QTimer::singleShot(1200, [&label] { label.FFinishWeighting = true; });
+  WhenModalShows([](QWidget* wait) {
+    QTimer::singleShot(20000, wait, [wait] { static_cast<QDialog*>(wait)->reject(); });  // a hang guard only
+  });
+  QElapsedTimer waited;
+  waited.start();
+  ShowOperatorWeighingForm(Designer.MainForm.get(), label);
+  EXPECT_LT(waited.elapsed(), 15000) << "the wait did not notice the finished labels";
+  EXPECT_TRUE(label.FPanelOperator);
+
+  WhenModalShows([](QWidget* wait) { wait->findChild<QPushButton*>("btnBreak")->click(); });
+  ShowOperatorWeighingForm(Designer.MainForm.get(), label);
+  EXPECT_FALSE(label.FFinishWeighting);
+}
+
+// F8 in the designer opens the last operator panel (found whatever the letter case of its file);
+// closing it returns to the designer.
+TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
+  RegisterOperatorPanelCommand(*Designer.MainForm);
+  Designer.MainForm->UpdateMenuItems();
+  TMyIniFile* ini = Designer.MainForm->GetIniFile();
+  ASSERT_NE(ini, nullptr);
+  ini->WriteString("Operator", "LastOperator", "Packing");
+  const QString panelFile = QFileInfo(MyApplication()->IniPath).absolutePath() + "/operatorpacking.ini";
+  WriteAll(panelFile, "[Panel]\r\nDescription=Packing line\r\n");
+  QString shownTitle;
+  WhenModalShows([&](QWidget* panel) {
+    shownTitle = panel ? panel->findChild<QLabel*>("TitleLbl")->text() : QString();
+    if (panel) static_cast<QDialog*>(panel)->reject();
+  });
+  Designer.MainForm->Action("OperatorWindowItem")->trigger();
+  EXPECT_EQ(shownTitle, "Packing line");
+  EXPECT_EQ(Designer.MainForm->Action("OperatorWindowItem")->shortcut(), QKeySequence(Qt::Key_F8));
+  QFile::remove(panelFile);
+}
+
+}  // namespace
