@@ -15,6 +15,7 @@
 #include "tspl_test_support.h"
 
 #include <QDate>
+#include <QFontInfo>
 #include <functional>
 
 using namespace TsplTest;
@@ -506,6 +507,21 @@ TEST_F(TsplJobTest, ClockPatternsAreReadOnceForEveryLanguage) {
   EXPECT_EQ(TTSCPrinter::TsplClockExpression(ReadClockPattern(QStringLiteral("y\"x")), QStringLiteral("NOW"), QChar()),
             "RIGHT$(FORMAT$(NOW,\"yyyy\"),1)+CHR$(34)+FORMAT$(NOW,\"x\")");
   EXPECT_EQ(YearDigitOf(QDate(2026, 5, 1)), u'6');
+}
+
+TEST_F(TsplJobTest, ScreenFontsImitateThePrinterFonts) {
+  TTscRig rig(Port("fonts"));
+  TNumeratorModel& text = AddText(rig.Label, QStringLiteral("T"), QStringLiteral("Printer font"));
+  text.SetFontHeight(12);
+  text.SetPrinterFont(pf0);
+  const QFont scalable = rig.Driver.CreateFontHandleText(1.0, text, 96);
+  EXPECT_TRUE(QFontInfo(scalable).family().startsWith(QStringLiteral("DejaVu Sans")))
+      << QFontInfo(scalable).family().toStdString();
+  EXPECT_TRUE(scalable.bold());
+  text.SetPrinterFont(pf3);
+  const QFont fixed = rig.Driver.CreateFontHandleText(1.0, text, 96);
+  EXPECT_TRUE(QFontInfo(fixed).fixedPitch());
+  EXPECT_EQ(fixed.pixelSize(), 19);  // 24 dots of the printer font at 200 / 254
 }
 
 TEST_F(TsplJobTest, OneJobOverALoopbackConnection) {

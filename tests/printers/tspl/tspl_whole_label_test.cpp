@@ -208,3 +208,32 @@ TEST_F(TsplWholeLabelTest, EveryObjectGetsItsCommandAndEveryUploadIsTheObjectsOw
 TEST_F(TsplWholeLabelTest, UploadsTurnWithASidewaysLabel) { CheckWholeLabel(Folder, PictureFile, pdLeftRight); }
 
 }  // namespace
+
+namespace {
+
+// A picture one dot wide and thousands high codes to twice its height: the upload is sized by
+// its coded length, never by a guess from its area.
+TEST_F(TsplWholeLabelTest, ANarrowTallPictureUploadsWhole) {
+  if (DriverTest::NetpbmMissing()) GTEST_SKIP() << "netpbm (pcxtoppm) is missing";
+  QImage tall(1, 6000, QImage::Format_RGB32);
+  for (int y = 0; y < tall.height(); ++y) tall.setPixel(0, y, y % 50 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  const QString port = Folder + QStringLiteral("/tall.prn");
+  TTscRig rig(port);
+  rig.Driver.OpenPort();
+  rig.Driver.Bitmap(TBitmapTarget{tall}, QStringLiteral("TALL.PCX"), 1.0, 1.0, false, false, false, pmtDefault, true);
+  rig.Driver.Bitmap(TBitmap32Target{tall}, QStringLiteral("TALL32.PCX"), 1.0, 1.0, false, false, false, pmtDefault,
+                    false);
+  rig.Driver.ClosePort();
+  const QList<TTsplLine> lines = SplitJob(ReadFile(port));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].Text.startsWith("DOWNLOAD F,\"TALL.PCX\","));
+  EXPECT_TRUE(lines[1].Text.startsWith("DOWNLOAD \"TALL32.PCX\","));
+  for (const TTsplLine& line : lines) {
+    EXPECT_GT(line.File.size(), tall.height() + 5000);
+    const QImage read = DriverTest::Pcxtoppm(line.File);
+    ASSERT_EQ(read.size(), tall.size());
+    EXPECT_TRUE(Dots(read) == Dots(tall));
+  }
+}
+
+}  // namespace
