@@ -16,7 +16,7 @@ PACKAGES=(
   # dBase tables (shapelib) and Access files (libmdb, read by verolant-mdb-reader)
   libshp-dev mdbtools-dev
   # fonts
-  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fontconfig
+  fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fonts-dejavu-extra fontconfig
   # a private print spooler for the raw-queue port tests
   cups-daemon cups-client
   # tests and benchmarks

@@ -67,6 +67,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
 
   // Tenth-millimetre position of the RFID tag for the TPCL header; 0 without a tag.
   int RFIDOffset() const override;
+  // LabelBitmap32 at the driver's resolution, prepared to print (print_run/label_bitmap.cpp).
+  QImage WholeLabelBitmap(std::uint16_t printColorIndexNumber) override;
   int GetNumberOfCodes() const;
   bool HasCounterWithSaveValue() const;
   bool HasPictograms() const;
@@ -211,6 +213,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   const TPrinterOffset* LabelActiveOffset() const override { return FActivePrinterOffset; }
   const TPrinterInfo* DefinedPrinter() const override { return FPrinterInfoObj; }
   bool SendAndDontPrint() const override { return FSendAndDontPrint; }
+  TBarcodeVerifyingSettings BarcodeVerifying() const override { return FBarcodeVerifyingSettings; }
   int CutNumber() const override { return FCutNumber; }
   // The bitmap upload over all columns walks the label's own table and goes back to the
   // record it started on, whose values the field-bound objects then show again.

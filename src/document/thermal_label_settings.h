@@ -6,20 +6,11 @@
 
 #include "app/save_to_log_settings.h"
 #include "base/shared_types.h"
+#include "printers/barcode_verifying_settings.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-
-// The barcode-verification settings the label options dialog edits.
-struct TBarcodeVerifyingSettings {
-  bool Enabled = false;
-  QString VerifyTrigger;
-  QString VerifyEnd;
-  int NumberOfCodesToVerify = 0;
-  bool FullPageMode = false;
-  bool PrintPatternInCaseOfError = false;
-};
 
 // The weighing settings a label keeps and hands to its scale thread.
 struct TWeighingConfig {

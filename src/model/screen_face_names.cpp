@@ -7,6 +7,8 @@ QString ScreenFaceName(const QString& face) {
   };
   static const TFace faces[] = {
       {"Vlo-cit", "DejaVu Sans Mono"},
+      // the TSPL scalable font; drawn bold by its driver, as its face is demi-bold
+      {"Franklin Gothic Demi Cond", "DejaVu Sans Condensed"},
       // metric twins
       {"Arial", "Liberation Sans"},
       {"Helvetica", "Liberation Sans"},

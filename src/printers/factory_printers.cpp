@@ -7,6 +7,7 @@
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/drivers/tpcl/intermec_printer.h"
 #include "printers/drivers/tpcl/tec_printer.h"
+#include "printers/drivers/tspl/tsc_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 
 namespace {
@@ -92,4 +93,5 @@ void RegisterPrinterDrivers() {
   FactoryPrinters().RegisterDriverClass<TDriverPrinter>(pfDriver);
   FactoryPrinters().RegisterDriverClass<TTecPrinter>(pfTec);
   FactoryPrinters().RegisterDriverClass<TIntermecsPrinters>(pfIntermec);
+  FactoryPrinters().RegisterDriverClass<TTSCPrinter>(pfTSC);
 }

@@ -7,12 +7,15 @@
 // keep, always at the end.
 
 #include "base/shared_types.h"
+#include "printers/barcode_verifying_settings.h"
 #include "model/label_context.h"
 
 class TPrinterInfo;
 class TPrinterOffset;
 
+#include <QImage>
 #include <QString>
+#include <cstdint>
 
 class TThermalPrinter;
 
@@ -61,10 +64,21 @@ class IPrinterLabel : public IModelLabel {
   virtual const TPrinterInfo* DefinedPrinter() const { return nullptr; }
   // The label goes to the printer without being printed (its format waits for its values).
   virtual bool SendAndDontPrint() const { return false; }
+  // What the printer's barcode verifier checks on this label.
+  virtual TBarcodeVerifyingSettings BarcodeVerifying() const { return {}; }
   // Where the label's RFID tag lies, tenths of a millimetre; 0 without one.
   virtual int RFIDOffset() const { return 0; }
   // Labels between two cuts, as the label stores it (9999: cut at the end of the job).
   virtual int CutNumber() const { return 1; }
+
+  // The whole label as one white 32-bit picture at its driver's resolution, laid as it
+  // prints (sideways directions turned), every visible object of colour plane
+  // printColorIndexNumber drawn (every plane above 32766). A null image where the label
+  // cannot draw itself.
+  virtual QImage WholeLabelBitmap(std::uint16_t printColorIndexNumber) {
+    (void)printColorIndexNumber;
+    return QImage();
+  }
 
   // ---- The record walk of the bitmap upload over all columns ----
   virtual void RememberTablePosition() {}

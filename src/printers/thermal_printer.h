@@ -174,8 +174,8 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // count cannot describe.
   void Bitmap9001(const QImage& bitmap, const QString& name, double widthChange, double heightChange, bool reversed,
                   bool mirror, bool native);
-  // The DPL QR data string: manual segments (empty prefix), one byte segment ("B"),
-  // automatic ("X") or the prefix's mode with the data.
+  // The QR data string after the driver's manual or automatic mode text: manual segments (empty
+  // prefix), one byte segment ("B" and its length), automatic ("X") or the prefix's mode.
   QByteArray QRParse(const QString& s, const QString& encodingPrefix);
   const TDPLCommandTable& DPLCommands() const { return FDPLCommands; }
   // Sets SOH and STX ("^" and "~" for AS400 hosts, else the bytes 1 and 2) and rebuilds the

@@ -169,7 +169,8 @@ QByteArray TThermalPrinter::QRParse(const QString& s, const QString& encodingPre
   if (encodingPrefix.isEmpty())
     return GetQRManualModeString() +
            ToAnsi(SplitQRSegments(FromAnsi(t)).join(QChar(char16_t(GetQREncodingSeparatingChar()))));
-  if (encodingPrefix == QLatin1String("B")) return "M,B" + QByteArray::number(t.size()).rightJustified(4, '0') + t;
+  if (encodingPrefix == QLatin1String("B"))
+    return GetQRManualModeString() + "B" + QByteArray::number(t.size()).rightJustified(4, '0') + t;
   if (encodingPrefix == QLatin1String("X")) return GetQRAutoModeString() + t;
   return GetQRManualModeString() + ToAnsi(encodingPrefix) + t;
 }

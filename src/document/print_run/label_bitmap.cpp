@@ -25,6 +25,10 @@ QImage LabelBitmap32(TThermalLabel& label, double adpi, bool prepareToPrint, std
   return image;
 }
 
+QImage TThermalLabel::WholeLabelBitmap(std::uint16_t printColorIndexNumber) {
+  return LabelBitmap32(*this, 0, true, printColorIndexNumber);
+}
+
 QString LabelBitmapFileName(const TThermalLabel& label, const QString* fromField, bool debug) {
   const QString folder = Folders::IncludeTrailingPathDelimiter(QFileInfo(label.FName).absolutePath());
   if (fromField) {

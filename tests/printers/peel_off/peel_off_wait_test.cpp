@@ -10,6 +10,7 @@
 #include "printers/peel_off/peel_off_wait.h"
 #include "base/my_exception.h"
 #include "printers/peel_off/status_channel.h"
+#include "printers/support/simulated_status_printer.h"
 
 #include <poll.h>
 
@@ -154,86 +155,20 @@ TEST(PeelOffWait, UnattendedAsksNothingNobodyCanAnswer) {
 
 // ---- the wait in front of a real job ----
 
-// A DPL printer that answers SOH "A" with the next answer of its script (the last one
-// repeated) and keeps every other byte as job data.
-class TSimulatedDplPrinter {
- public:
-  explicit TSimulatedDplPrinter(QList<QByteArray> answers) : FAnswers(std::move(answers)) {}
-  // What the printer makes of bytes that arrived; the answers to send back.
-  QByteArray Take(const QByteArray& bytes) {
-    std::lock_guard<std::mutex> lock(FMutex);
-    FPending += bytes;
-    QByteArray reply;
-    for (qsizetype at; (at = FPending.indexOf("\x01"
-                                              "A")) >= 0;) {
-      FJob += FPending.left(at);
-      FPending.remove(0, at + 2);
-      ++Questions;
-      reply += (FAnswers.size() > 1 ? FAnswers.takeFirst() : FAnswers.first()) + "\r";
-    }
-    return reply;
-  }
-  QByteArray Job() {
-    std::lock_guard<std::mutex> lock(FMutex);
-    return FJob + FPending;
-  }
-  // The job once its end of label arrived (what came within 5 s otherwise).
-  QByteArray WholeJob() {
-    for (int i = 0; i < 500 && !Job().contains("\r\nE\r\n"); ++i) QThread::msleep(10);
-    return Job();
-  }
-  int Questions = 0;
-
- private:
-  std::mutex FMutex;
-  QList<QByteArray> FAnswers;
-  QByteArray FPending, FJob;
+// A DPL printer: SOH "A" answered with the next answer and CR; a job ends with its E record.
+struct TSimulatedDplPrinter : DriverTest::TSimulatedStatusPrinter {
+  explicit TSimulatedDplPrinter(QList<QByteArray> answers)
+      : TSimulatedStatusPrinter(
+            "\x01"
+            "A",
+            "\r", "\r\nE\r\n", std::move(answers)) {}
 };
-
-// Serves the simulated printer on 127.0.0.1: one connection after another.
-class TSimulatedTcpPrinter {
- public:
-  explicit TSimulatedTcpPrinter(TSimulatedDplPrinter& printer) : FPrinter(printer) {
-    FListen = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(FListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(FListen, 4);
-    socklen_t len = sizeof addr;
-    ::getsockname(FListen, reinterpret_cast<sockaddr*>(&addr), &len);
-    Port = ntohs(addr.sin_port);
-    FThread = std::thread([this] {
-      for (;;) {
-        const int conn = ::accept(FListen, nullptr, nullptr);
-        if (conn < 0) return;
-        char buffer[4096];
-        for (ssize_t n; (n = ::recv(conn, buffer, sizeof buffer, 0)) > 0;) {
-          const QByteArray reply = FPrinter.Take(QByteArray(buffer, n));
-          if (!reply.isEmpty()) ::send(conn, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
-        }
-        ::close(conn);
-      }
-    });
-  }
-  ~TSimulatedTcpPrinter() {
-    ::shutdown(FListen, SHUT_RDWR);
-    ::close(FListen);
-    if (FThread.joinable()) FThread.join();
-  }
-  QString PortName() const { return QStringLiteral("TCP_127.0.0.1:%1").arg(Port); }
-  int Port = 0;
-
- private:
-  TSimulatedDplPrinter& FPrinter;
-  int FListen = -1;
-  std::thread FThread;
-};
+using DriverTest::TSimulatedTcpPrinter;
 
 // Serves the simulated printer on the far end of a pseudo-terminal pair until stopped.
 class TSimulatedSerialPrinter {
  public:
-  TSimulatedSerialPrinter(TSimulatedDplPrinter& printer, const QString& device) : FPrinter(printer) {
+  TSimulatedSerialPrinter(DriverTest::TSimulatedStatusPrinter& printer, const QString& device) : FPrinter(printer) {
     FThread = std::thread([this, device] {
       const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
       if (fd < 0) return;
@@ -255,7 +190,7 @@ class TSimulatedSerialPrinter {
   }
 
  private:
-  TSimulatedDplPrinter& FPrinter;
+  DriverTest::TSimulatedStatusPrinter& FPrinter;
   std::atomic<bool> FStop{false};
   std::thread FThread;
 };

@@ -60,6 +60,21 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   bool SendAndDontPrint() const override { return SendOnly; }
   int RFIDOffset() const override { return RFID; }
   int CutNumber() const override { return Cut; }
+  TBarcodeVerifyingSettings BarcodeVerifying() const override { return Verifying; }
+  // The label drawn by its driver, upright, at the driver's resolution.
+  QImage WholeLabelBitmap(std::uint16_t printColorIndexNumber) override {
+    if (!ThPrinter) return QImage();
+    QImage image(std::max(1, ThPrinter->MMtoDots(Width, 0)), std::max(1, ThPrinter->MMtoDots(Height, 0)),
+                 QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    for (int i = 0; i < ObjectCount(); ++i) {
+      IThObjectModel* model = GetModelAt(i);
+      if (!model || model->GetInvisible()) continue;
+      if (printColorIndexNumber <= 32766 && model->GetColorIndex() != printColorIndexNumber) continue;
+      ThPrinter->PrintObject(image, 0, 0, *model);
+    }
+    return image;
+  }
 
   IProgramSettings* ProgramSettings = nullptr;
   TPrintDirection Direction = pdTopDown;
@@ -89,6 +104,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   bool SendOnly = false;
   int RFID = 0;
   int Cut = 1;
+  TBarcodeVerifyingSettings Verifying;
 };
 
 // Records "Operation:object[:column:moveX:moveY[:value:step]]" for each print operation it

@@ -5,6 +5,7 @@
 #include "model/ob_model_rectangle_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/drivers/clock_pattern.h"
 #include "printers/drivers/field_placement.h"
 #include "printers/drivers/zpl/zpl_field_data.h"
 #include "printers/drivers/zpl/zpl_fonts.h"
@@ -174,19 +175,59 @@ bool TZebraPrinter::PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrint
 }
 
 QString TZebraPrinter::GetPrinterDateTimeFormat(const QString& formatToConvert) {
-  QString r = formatToConvert;
-  const QChar yearDigit = QChar(u'0' + QDate::currentDate().year() % 10);
-  for (qsizetype i = 0; i < r.size(); ++i) {
-    if (r[i] != u'y') continue;
-    const bool before = i > 0 && r[i - 1] == u'y';
-    const bool after = i + 1 < r.size() && r[i + 1] == u'y';
-    if (!before && !after) r[i] = yearDigit;
+  QString r;
+  for (const TClockToken& token : ReadClockPattern(formatToConvert)) {
+    switch (token.Field) {
+      case TClockField::Literal:
+        r += token.Text;
+        break;
+      case TClockField::YearDigit:
+        r += YearDigitOf(QDate::currentDate());
+        break;
+      case TClockField::Year:
+        r += QLatin1String("%Y");
+        break;
+      case TClockField::YearShort:
+        r += QLatin1String("%y");
+        break;
+      case TClockField::MonthName:
+        r += QLatin1String("%B");
+        break;
+      case TClockField::MonthNameShort:
+        r += QLatin1String("%b");
+        break;
+      case TClockField::Month:
+        r += QLatin1String("%m");
+        break;
+      case TClockField::DayName:
+        r += QLatin1String("%A");
+        break;
+      case TClockField::DayNameShort:
+        r += QLatin1String("%a");
+        break;
+      case TClockField::Day:
+        r += QLatin1String("%d");
+        break;
+      case TClockField::DayOfYear:
+        r += QLatin1String("%j");
+        break;
+      case TClockField::WeekDay:
+        r += QLatin1String("%w");
+        break;
+      case TClockField::Week:
+        r += QLatin1String("%U");
+        break;
+      case TClockField::Hour:
+        r += QLatin1String("%H");
+        break;
+      case TClockField::Minute:
+        r += QLatin1String("%M");
+        break;
+      case TClockField::Second:
+        r += QLatin1String("%S");
+        break;
+    }
   }
-  static const char* const pairs[][2] = {{"yyyy", "%Y"}, {"rrrr", "%Y"}, {"yy", "%y"},   {"mmmm", "%B"},
-                                         {"mmm", "%b"},  {"MM", "%m"},   {"dddd", "%A"}, {"ddd", "%a"},
-                                         {"dd", "%d"},   {"ppp", "%j"},  {"w", "%w"},    {"tt", "%U"},
-                                         {"hh", "%H"},   {"nn", "%M"},   {"mm", "%M"},   {"ss", "%S"}};
-  for (const auto& p : pairs) r.replace(QLatin1String(p[0]), QLatin1String(p[1]), Qt::CaseSensitive);
   return r;
 }
 

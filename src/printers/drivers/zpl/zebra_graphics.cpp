@@ -95,16 +95,3 @@ void TZebraPrinter::SendAllBitmaps() {
     }
   }
 }
-
-QImage TZebraPrinter::RenderLabel(std::uint16_t printColorIndexNumber) {
-  if (!FThermalLabel) return QImage();
-  QImage image(std::max(1, MMtoDots(FThermalLabel->WidthMM(), 0)), std::max(1, MMtoDots(FThermalLabel->HeightMM(), 0)),
-               QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
-    IThObjectModel* model = FThermalLabel->GetModelAt(i);
-    if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
-    PrintObject(image, 0, 0, *model);
-  }
-  return image;
-}

@@ -124,7 +124,8 @@ bool TZebraPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, int 
 
 void TZebraPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) {
   if (IsEpson()) {
-    SendBitmap(RenderLabel(printColorIndexNumber), QStringLiteral("IMGCOL%1").arg(column), pmtRAM);
+    SendBitmap(FThermalLabel ? FThermalLabel->WholeLabelBitmap(printColorIndexNumber) : QImage(),
+               QStringLiteral("IMGCOL%1").arg(column), pmtRAM);
     return;
   }
   if (constantOnly)

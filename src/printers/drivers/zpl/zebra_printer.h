@@ -99,8 +99,6 @@ class TZebraPrinter : public TLanguageDriver {
   static int FieldTurns(TFontOrientation orientation, TPrintDirection direction);
   // The orientation letter of a field (N, R, I, B) by its quarter turns.
   static char OrientationLetter(TFontOrientation orientation, TPrintDirection direction);
-  // The whole label of one column, at the printer's resolution (the Epson picture).
-  QImage RenderLabel(std::uint16_t printColorIndexNumber);
   // The name a field recalls a graphic by: with the device and extension it was uploaded
   // to when this driver uploaded it (the printer's own search otherwise).
   QString GraphicRecallName(const QString& name) const;
