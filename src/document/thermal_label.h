@@ -212,6 +212,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   const TPrinterInfo* DefinedPrinter() const override { return FPrinterInfoObj; }
   bool SendAndDontPrint() const override { return FSendAndDontPrint; }
   int CutNumber() const override { return FCutNumber; }
+  int PrintCopies() const override { return FPrintCopies; }
   // The bitmap upload over all columns walks the label's own table and goes back to the
   // record it started on, whose values the field-bound objects then show again.
   void RememberTablePosition() override;

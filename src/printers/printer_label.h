@@ -65,6 +65,8 @@ class IPrinterLabel : public IModelLabel {
   virtual int RFIDOffset() const { return 0; }
   // Labels between two cuts, as the label stores it (9999: cut at the end of the job).
   virtual int CutNumber() const { return 1; }
+  // Copies of each label the job prints (a printer that repeats a label itself is told so).
+  virtual int PrintCopies() const { return 1; }
 
   // ---- The record walk of the bitmap upload over all columns ----
   virtual void RememberTablePosition() {}

@@ -60,6 +60,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   bool SendAndDontPrint() const override { return SendOnly; }
   int RFIDOffset() const override { return RFID; }
   int CutNumber() const override { return Cut; }
+  int PrintCopies() const override { return Copies; }
 
   IProgramSettings* ProgramSettings = nullptr;
   TPrintDirection Direction = pdTopDown;
@@ -89,6 +90,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   bool SendOnly = false;
   int RFID = 0;
   int Cut = 1;
+  int Copies = 1;
 };
 
 // Records "Operation:object[:column:moveX:moveY[:value:step]]" for each print operation it
