@@ -10,6 +10,7 @@
 #include "model/line_model.h"
 #include "model/numerator_model.h"
 #include "model/rectangle_model.h"
+#include "model/truetype/text_tt_model.h"
 #include "sbpl_test_support.h"
 #include "support/fake_program_settings.h"
 
@@ -311,6 +312,26 @@ TEST_F(SbplJobTest, InputTheJobMustRefuseOrStillGetRight) {
     const QList<QByteArray> texts = CommandTexts(ReadFile(Port("esc")));
     EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const QByteArray& t) { return t.startsWith("Q"); }));
     EXPECT_FALSE(rig.Label.Logged.contains(QStringLiteral("LogPrintResult=1")));
+  }
+  // A graphic wider than a PCX header can describe is refused, naming the object, before any
+  // byte of it goes out; the job gets no Q.
+  {
+    TSatoRig rig(Port("wide"), pmSatoCX200);
+    TTextTTModel& wide = rig.Label.Add<TTextTTModel>(QStringLiteral("Banner"));
+    wide.SetBoundsMM(0, 0, Tenths(70000), Tenths(40));
+    wide.SetText(QStringLiteral("wide"));
+    QString error;
+    try {
+      DriverTest::RunLabelJob(rig.Driver, rig.Label, {}, QString());
+    } catch (const EMyException& e) {
+      error = QString::fromUtf8(e.what());
+      rig.Driver.ClosePort();
+    }
+    EXPECT_TRUE(error.contains(QLatin1String("Banner"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("too large for a PCX"))) << error.toStdString();
+    const QByteArray job = ReadFile(Port("wide"));
+    EXPECT_FALSE(job.contains("\x1bGP")) << Printable(job);
+    EXPECT_FALSE(Joined(job).contains("|Q")) << Printable(job);
   }
   // Other control characters pass unchanged.
   {
