@@ -166,6 +166,7 @@ class TMyApplication : public IProgramSettings {
   const TSaveToLogSettings* ProgramLogSettings() const override { return &SaveToLogSettings; }
   const TSaveToLogSettings* ProgramArchiveSettings() const override { return &SaveToArchiveSettings; }
   bool FastDatabasePrinting() const override { return FFastDatabasePrinting; }
+  bool FlashMemory() const override { return FMemory; }
 
  private:
   QString CommonDataFolder() const;

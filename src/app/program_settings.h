@@ -57,6 +57,8 @@ class IProgramSettings {
   virtual const TSaveToLogSettings* ProgramArchiveSettings() const { return nullptr; }
   // [Settings] FastDatabasePrinting: the DPL driver keeps its graphics between database records.
   virtual bool FastDatabasePrinting() const = 0;
+  // [Settings] FlashMemory: graphics a driver uploads are kept in the printer's flash memory.
+  virtual bool FlashMemory() const { return false; }
 
   // The full path of a label's database file found by the folder rules; empty when it is nowhere.
   virtual QString SearchLabelDatabasePath(const QString& storedPath, const QString& labelFileName) = 0;

@@ -215,6 +215,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   bool SendAndDontPrint() const override { return FSendAndDontPrint; }
   TBarcodeVerifyingSettings BarcodeVerifying() const override { return FBarcodeVerifyingSettings; }
   int CutNumber() const override { return FCutNumber; }
+  int PrintCopies() const override { return FPrintCopies; }
   // The bitmap upload over all columns walks the label's own table and goes back to the
   // record it started on, whose values the field-bound objects then show again.
   void RememberTablePosition() override;

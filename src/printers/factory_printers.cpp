@@ -5,6 +5,8 @@
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/dpl/datamax_printer.h"
 #include "printers/drivers/system/driver_printer.h"
+#include "printers/drivers/astromed/astromed_printer.h"
+#include "printers/drivers/sbpl/sato_printer.h"
 #include "printers/drivers/tpcl/intermec_printer.h"
 #include "printers/drivers/tpcl/tec_printer.h"
 #include "printers/drivers/tspl/tsc_printer.h"
@@ -94,4 +96,6 @@ void RegisterPrinterDrivers() {
   FactoryPrinters().RegisterDriverClass<TTecPrinter>(pfTec);
   FactoryPrinters().RegisterDriverClass<TIntermecsPrinters>(pfIntermec);
   FactoryPrinters().RegisterDriverClass<TTSCPrinter>(pfTSC);
+  FactoryPrinters().RegisterDriverClass<TSatosPrinters>(pfSato);
+  FactoryPrinters().RegisterDriverClass<TAstromedsPrinters>(pfAstromed);
 }

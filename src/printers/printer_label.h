@@ -70,6 +70,8 @@ class IPrinterLabel : public IModelLabel {
   virtual int RFIDOffset() const { return 0; }
   // Labels between two cuts, as the label stores it (9999: cut at the end of the job).
   virtual int CutNumber() const { return 1; }
+  // Copies of each label the job prints (a printer that repeats a label itself is told so).
+  virtual int PrintCopies() const { return 1; }
 
   // The whole label as one white 32-bit picture at its driver's resolution, laid as it
   // prints (sideways directions turned), every visible object of colour plane

@@ -16,6 +16,7 @@ class TFakeProgramSettings : public IProgramSettings {
   TCustomerOptions CustomerOptions() const override { return Options; }
   bool PrintLogEnabled() const override { return PrintLog; }
   bool FastDatabasePrinting() const override { return FastDatabase; }
+  bool FlashMemory() const override { return Flash; }
   const TSaveToLogSettings* ProgramLogSettings() const override { return &LogSettings; }
   const TSaveToLogSettings* ProgramArchiveSettings() const override { return &ArchiveSettings; }
   QString SearchLabelDatabasePath(const QString& storedPath, const QString&) override { return storedPath; }
@@ -27,6 +28,7 @@ class TFakeProgramSettings : public IProgramSettings {
   TCustomerOptions Options;
   bool PrintLog = false;
   bool FastDatabase = false;
+  bool Flash = false;
   TSaveToLogSettings LogSettings;
   TSaveToLogSettings ArchiveSettings;
 

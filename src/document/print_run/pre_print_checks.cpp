@@ -148,7 +148,8 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
   for (const auto& model : label.ThModels()) {
     const QString upperName = locale.toUpper(model->GetObjectName());
     if (!globalName.isEmpty() && upperName == locale.toUpper(globalName)) model->SetText(globalValue);
-    if (!TecModels.Contains(printer) && model->ShouldBeSentAsBitmap()) decision.SendGraphicsPerLabel = true;
+    if (!TecModels.Contains(printer) && !SatoModels.Contains(printer) && model->ShouldBeSentAsBitmap())
+      decision.SendGraphicsPerLabel = true;
     if (auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
         barcode && barcode->IsEAN128Code() && barcode->GetEAN128() && barcode->GetEAN128()[0].Enabled) {
       label.FSendSingle = true;

@@ -40,7 +40,10 @@ TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int 
                                                    std::uint16_t color, int localLabelNumber) {
   L.SaveToErrorLog(QStringLiteral("SendGraphics"));
   TGraphicsChecks checks;
-  if (TecModels.Contains(L.FPrinter) || L.FPrinter == pmDriver || L.FPrinter == pmDriver2) return checks;
+  // The TPCL and SBPL drivers send every graphic inline with its field.
+  if (TecModels.Contains(L.FPrinter) || SatoModels.Contains(L.FPrinter) || L.FPrinter == pmDriver ||
+      L.FPrinter == pmDriver2)
+    return checks;
 
   // The look-ahead walks a copy of the run's walk and returns to the record it started on.
   TRecordWalk ahead = walk ? *walk : TRecordWalk{};

@@ -12,6 +12,12 @@ int FieldQuarterTurnsCounterClockwise(TFontOrientation orientation, TPrintDirect
   return (4 - FieldQuarterTurns(orientation, direction)) % 4;
 }
 
+int FieldTurnsWithLabelCounterClockwise(TFontOrientation orientation, TPrintDirection direction) {
+  const int own = orientation >= fo0 && orientation <= fo270 ? int(orientation) - int(fo0) : 0;
+  const int label = direction == pdDoNotUpdate ? 0 : int(direction);
+  return (8 - own - label) % 4;
+}
+
 TFieldPoint FieldAnchor(const TFieldBox& box, TFontOrientation orientation, bool centred) {
   const int right = box.Left + box.Width;
   const int bottom = box.Top + box.Height;
@@ -37,4 +43,30 @@ TFieldPoint TurnOntoLabel(TFieldPoint point, int labelHeight, TPrintDirection di
 TFieldBox TurnOntoLabel(const TFieldBox& box, int labelHeight, TPrintDirection direction) {
   if (!IsSideways(direction)) return box;
   return {labelHeight - box.Top - box.Height, box.Left, box.Height, box.Width};
+}
+
+TFieldPoint TurnOntoPrinter(TFieldPoint point, int labelWidth, int labelHeight, TPrintDirection direction) {
+  switch (direction) {
+    case pdLeftRight:
+      return {labelHeight - point.Y, point.X};
+    case pdDownTop:
+      return {labelWidth - point.X, labelHeight - point.Y};
+    case pdRightLeft:
+      return {point.Y, labelWidth - point.X};
+    default:
+      return point;
+  }
+}
+
+TFieldBox TurnOntoPrinter(const TFieldBox& box, int labelWidth, int labelHeight, TPrintDirection direction) {
+  switch (direction) {
+    case pdLeftRight:
+      return {labelHeight - box.Top - box.Height, box.Left, box.Height, box.Width};
+    case pdDownTop:
+      return {labelWidth - box.Left - box.Width, labelHeight - box.Top - box.Height, box.Width, box.Height};
+    case pdRightLeft:
+      return {box.Top, labelWidth - box.Left - box.Width, box.Height, box.Width};
+    default:
+      return box;
+  }
 }

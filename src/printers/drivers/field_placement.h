@@ -31,6 +31,12 @@ int FieldQuarterTurns(TFontOrientation orientation, TPrintDirection direction);
 // The same turn counted counter-clockwise (the languages that turn that way).
 int FieldQuarterTurnsCounterClockwise(TFontOrientation orientation, TPrintDirection direction);
 
+// The counter-clockwise quarter turns (0..3) of a field on a printer that turns the whole
+// label by a quarter per print direction (pdTopDown none .. pdRightLeft three): the
+// orientation's turns plus the direction's, counted the other way; foNotUsed and foOther
+// count as fo0.
+int FieldTurnsWithLabelCounterClockwise(TFontOrientation orientation, TPrintDirection direction);
+
 // The corner a field of this orientation starts at (the corner its text's top-left lands on
 // when turned): fo0 top-left, fo90 top-right, fo180 bottom-right, fo270 bottom-left. centred
 // moves it to the middle of the side the field's baseline runs along.
@@ -42,3 +48,12 @@ TFieldPoint TurnOntoLabel(TFieldPoint point, int labelHeight, TPrintDirection di
 // A box of the upright label as it lies on the printer for a sideways direction: its
 // top-left corner is (labelHeight − top − height, left) and width and height trade places.
 TFieldBox TurnOntoLabel(const TFieldBox& box, int labelHeight, TPrintDirection direction);
+
+// A point of the upright label as it lies on a printer that turns the label a quarter
+// clockwise per print direction: pdLeftRight (labelHeight − y, x), pdDownTop
+// (labelWidth − x, labelHeight − y), pdRightLeft (y, labelWidth − x); pdTopDown and
+// pdDoNotUpdate leave it.
+TFieldPoint TurnOntoPrinter(TFieldPoint point, int labelWidth, int labelHeight, TPrintDirection direction);
+// A box turned the same way: the corner that lands top-left, width and height traded for the
+// sideways directions.
+TFieldBox TurnOntoPrinter(const TFieldBox& box, int labelWidth, int labelHeight, TPrintDirection direction);

@@ -1,10 +1,13 @@
 #include "printers/drivers/language_driver.h"
 
+#include "app/language.h"
+#include "base/my_exception.h"
 #include "base/text_numbers.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/printer_fonts.h"
+#include "printers/pcx/pcx_image.h"
 #include "printers/printer_label.h"
 #include "printers/printer_mediator.h"
 
@@ -69,7 +72,10 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     const bool barcode = dynamic_cast<IObModelBarCode*>(model) != nullptr;
     if (counter || barcode) {
       const std::int64_t step = ElementStep(*model, label->Columns(), copies);
-      const QString value = ElementValueWithoutChecksum ? model->GetTextWithoutChecksum() : model->GetText();
+      QString value = ElementValueWithoutChecksum ? model->GetTextWithoutChecksum() : model->GetText();
+      if (counter && CounterValuePerColumn && model->GetIsCounter() && column > 1)
+        value = IncrementTextNumber(model->GetTextWithoutChecksum(), std::int64_t(column - 1) * model->GetStep(),
+                                    model->GetHexCounter(), model->GetFullASCIICounter());
       const int printColumn = counter && CountersInColumnZero ? 0 : column;
       mediator.Print(*model, width, height, direction, moveX, moveY, value, step, printColumn);
     } else {
@@ -77,7 +83,7 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     }
     if (BytesSent() > before) ++Job().LabelRecords;
   }
-  AdvanceCounters(copy);
+  if (AdvanceCountersInLoop) AdvanceCounters(copy);
   AfterLabelElements(column, copy, copies, printColorIndexNumber);
 }
 
@@ -97,6 +103,24 @@ QString TLanguageDriver::SafeFieldValue(const QString& value, const IThObjectMod
 }
 
 void TLanguageDriver::AfterLabelElements(int, int, int, std::uint16_t) {}
+
+QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column) {
+  const QImage graphic =
+      ObjectGraphic(model, direction, column, TDirectionTurnRule::QuarterPerOrdinal, TGraphicDepth::Mono);
+  if (graphic.isNull()) return QByteArray();
+  try {
+    return BitmapToPCXBuffer(graphic);
+  } catch (const EMyException& e) {
+    throw EMyException(GetLangText(QStringLiteral("strObjectGraphicRefused"))
+                           .replace(QLatin1String("%s"), model.GetObjectName())
+                           .append(u' ')
+                           .append(QString::fromUtf8(e.what())));
+  }
+}
+
+QByteArray TLanguageDriver::StretchedPCX(const QImage& bitmap, double widthChange, double heightChange) {
+  return Bitmap32ToPCXData(StretchBitmap(bitmap.convertToFormat(QImage::Format_RGB32), widthChange, heightChange));
+}
 
 QString TLanguageDriver::FormatDPLTextFieldRecord(int labelWidthMM, int labelHeightMM, TPrintDirection direction,
                                                   int moveX, int moveY, IThObjectModel& model) {

@@ -34,6 +34,11 @@ class TLanguageDriver : public TThermalPrinter {
   bool CountersInColumnZero = false;
   // A new mediator per object (else one per call).
   bool MediatorPerObject = false;
+  // A counter's value is handed on advanced by (column − 1) × Step, so each column prints its
+  // own number while the printer counts from there.
+  bool CounterValuePerColumn = false;
+  // The loop advances the models' counters on the first copy (else the printer alone counts).
+  bool AdvanceCountersInLoop = true;
   // What the driver does after the objects (linked values, variable values ...).
   virtual void AfterLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber);
 
@@ -51,6 +56,14 @@ class TLanguageDriver : public TThermalPrinter {
   // (field_value.h): escapes written in, a refused character raised as EMyException naming
   // the object and the character.
   static QString SafeFieldValue(const QString& value, const IThObjectModel& model, const TFieldValueTable& table);
+
+  // The object's graphic as a 1-bit PCX picture for a language that turns the whole label by
+  // its print direction (TDirectionTurnRule::QuarterPerOrdinal); empty when the object draws
+  // none. The name is stored in the model. A graphic the PCX header cannot describe raises
+  // EMyException naming the object, before any byte of it is sent.
+  QByteArray ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column);
+  // A bitmap stretched by the two factors and coded as a 1-bit PCX picture (the Bitmap uploads).
+  static QByteArray StretchedPCX(const QImage& bitmap, double widthChange, double heightChange);
 
   // The head of a DPL-style text field record of a printer-font text: rotation digit, font
   // code, multipliers "11", size field and the driver's FormatFieldLocation. Empty for a

@@ -75,6 +75,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
     }
     return image;
   }
+  int PrintCopies() const override { return Copies; }
 
   IProgramSettings* ProgramSettings = nullptr;
   TPrintDirection Direction = pdTopDown;
@@ -105,6 +106,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   int RFID = 0;
   int Cut = 1;
   TBarcodeVerifyingSettings Verifying;
+  int Copies = 1;
 };
 
 // Records "Operation:object[:column:moveX:moveY[:value:step]]" for each print operation it

@@ -1,0 +1,210 @@
+// Astro-Med fields: placement (FL, FC) with the print margin and the back-side shift, text
+// fields (AF), lines and boxes (GF), barcodes (BF) and graphics recalled by name (XF).
+
+#include "barcodes/linear/barcode_kinds.h"
+#include "base/ansi_codec.h"
+#include "base/delphi_rtl.h"
+#include "model/model_types.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_rectangle_intf.h"
+#include "model/ob_model_text_intf.h"
+#include "model/printer_fonts.h"
+#include "printers/drivers/astromed/astromed_printer.h"
+#include "printers/printer_label.h"
+
+namespace {
+
+// Astro-Med data runs to the next SOH or STX, and a line end closes a command.
+const TFieldValueTable& AstromedValueTable() {
+  static const TFieldValueTable table{{}, QStringLiteral("\x01\x02\r\n")};
+  return table;
+}
+
+bool HasAstromedSymbology(TBarcodes kind) {
+  switch (kind) {
+    case bc2of5:
+    case bc128:
+    case bcEAN13:
+    case bcEAN8:
+    case bcUPCA:
+    case bcPDF417:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The symbology command of a kind the printer draws (angle, bar height, thin bar); empty for
+// the others.
+QString Symbology(TBarcodes kind, int angle, int height, int thinBar, bool humanReadable) {
+  const char* hr = humanReadable ? "Y" : "N";
+  switch (kind) {
+    case bc2of5:
+      return QString::asprintf("BF5,%d,%d,%d,%d,%s,Y,%s,1,%s,%s,36,36", angle, height,
+                               int(Delphi::Round(1.6 * thinBar)), int(Delphi::Round(4.2 * thinBar)), hr, "Y", "N", "N");
+    case bc128:
+      return QString::asprintf("BF8,%d,%d,%d,%s,N,N,1,N,N,36,36,Y", angle, height, thinBar, hr);
+    case bcEAN13:
+      return QString::asprintf("BF2,%d,%d,%d,%s,%s,%s,%s", angle, height, thinBar, hr, "N", hr, "Y");
+    case bcEAN8:
+      return QString::asprintf("BF3,%d,%d,%d,%s,%s,%s,%s", angle, height, thinBar, hr, "N", hr, "Y");
+    case bcUPCA:
+      return QString::asprintf("BF0,%d,%d,%d,%s,%s,%s,%s", angle, height, thinBar, hr, "N", hr, "Y");
+    case bcPDF417:
+      return QStringLiteral("BF15,0,12,2,1,2,0,0,0");
+    default:
+      return QString();
+  }
+}
+
+}  // namespace
+
+int TAstromedsPrinters::Margin() const { return FModel == pmQLS2001 ? 0 : 24; }
+
+int TAstromedsPrinters::BackShift(int labelWidthMM, const IThObjectModel& model) const {
+  if (FModel == pmQLS2001 || model.GetSide() != sdBack) return 0;
+  return 1465 - MMtoDots(labelWidthMM, 0);
+}
+
+QString TAstromedsPrinters::Placement(int across, int down, const IThObjectModel& model) const {
+  const int side = model.GetSide() == sdBack ? (FModel == pmQLS2001 ? 2 : 8) : 1;
+  return QString(QChar(STX)) + QString::asprintf("FL%d,%d", across, down) + FromAnsi(EOL) + QChar(STX) +
+         QString::asprintf("FC%d", side) + FromAnsi(EOL);
+}
+
+QString TAstromedsPrinters::CornerPlacement(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                            int moveY, IThObjectModel& model) const {
+  // The column shifts move the object on the label, before it is turned onto the printer.
+  const TFieldBox box{MMtoDots(model.GetLeftMM(), 0) + MMtoDots(moveX, 0),
+                      MMtoDots(model.GetTopMM(), 0) + MMtoDots(moveY, 0), MMtoDots(model.GetWidthMM(), 0),
+                      MMtoDots(model.GetHeightMM(), 0)};
+  const TFieldBox turned = TurnOntoPrinter(box, MMtoDots(labelWidthMM, 0), MMtoDots(labelHeightMM, 0), direction);
+  const int shift = direction == pdTopDown ? BackShift(labelWidthMM, model) : 0;
+  return Placement(turned.Left + shift + Margin(), turned.Top, model);
+}
+
+QString TAstromedsPrinters::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction,
+                                                int moveX, int moveY, int, IThObjectModel& model) {
+  const TFieldBox box{MMtoDots(model.GetLeftMM(), 0) + MMtoDots(moveX, 0),
+                      MMtoDots(model.GetTopMM(), 0) + MMtoDots(moveY, 0), MMtoDots(model.GetWidthMM(), 0),
+                      MMtoDots(model.GetHeightMM(), 0)};
+  const TFieldPoint anchor = FieldAnchor(box, model.GetOrientation());
+  TFieldPoint at = TurnOntoPrinter(anchor, MMtoDots(labelWidthMM, 0), MMtoDots(labelHeightMM, 0), direction);
+  // Upside down the printer takes the field by its far corner.
+  if (direction == pdDownTop) at = {at.X - box.Width, at.Y - box.Height};
+  const int shift = direction == pdTopDown ? BackShift(labelWidthMM, model) : 0;
+  return Placement(at.X + shift + Margin(), at.Y, model);
+}
+
+QString TAstromedsPrinters::FormatPrintCommand(int, int, TPrintDirection direction, int, int, IThObjectModel& model) {
+  auto* text = dynamic_cast<IObModelText*>(&model);
+  const TPrinterFonts font = text ? text->GetPrinterFont() : pf0;
+  const int code = font == pfSansSerif ? 5 : font == pfSerif ? 2 : 0;
+  const int size = int(Delphi::Round((text ? text->GetFontHeight() : 0) * 304 / 72.0));
+  const int angle = FieldTurnsWithLabelCounterClockwise(model.GetOrientation(), direction) * 90;
+  return QString(QChar(STX)) + QString::asprintf("AF%d,%d,%d,%d,%d", code, angle, size, size, 1) + FromAnsi(EOL);
+}
+
+QString TAstromedsPrinters::FieldData(const QString& value, std::int64_t step, bool counter,
+                                      const IThObjectModel& model) const {
+  const QString safe = SafeFieldValue(value, model, AstromedValueTable());
+  const QString data =
+      counter ? QStringLiteral("FS") + safe + u',' + QString::number(step) : QStringLiteral("FB") + safe;
+  return QChar(STX) + data + QChar(STX) + QStringLiteral("FE") + FromAnsi(EOL);
+}
+
+bool TAstromedsPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                        int moveY, const QString& newValue, std::int64_t newStep, int,
+                                        IThObjectModel& model) {
+  const bool counter = model.GetIsCounter();
+  // The value is made safe first: a refused one sends nothing of the field.
+  const QString data = FieldData(counter ? newValue : model.GetText(), newStep, counter, model);
+  SendCommand(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+              FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + data);
+  return true;
+}
+
+void TAstromedsPrinters::RecallGraphic(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                       int moveY, int column, IThObjectModel& model) {
+  const QString name = GetPrinterBitmapName(column, model);
+  model.SetBitmapName(name);
+  SendCommand(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + QChar(STX) +
+              QStringLiteral("XF") + name + QStringLiteral(",1") + FromAnsi(EOL));
+}
+
+bool TAstromedsPrinters::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                     int moveY, int column, IThObjectModel& model) {
+  RecallGraphic(labelWidthMM, labelHeightMM, direction, moveX, moveY, column, model);
+  return true;
+}
+
+bool TAstromedsPrinters::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                            int moveY, int column, IThObjectModel& model) {
+  RecallGraphic(labelWidthMM, labelHeightMM, direction, moveX, moveY, column, model);
+  return true;
+}
+
+// ---- lines and boxes ----
+
+bool TAstromedsPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                        int moveY, int, IThObjectModel& model) {
+  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  const int width = MMtoDots(model.GetWidthMM(), 0);
+  const int height = MMtoDots(model.GetHeightMM(), 0);
+  const int lineWidth = MMtoDots(rectangle ? rectangle->GetLineSizeMM() : 1, 0);
+  const bool sideways = IsSideways(direction);
+  SendCommand(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + QChar(STX) +
+              QString::asprintf("GF%d,%d,%d", sideways ? height : width, sideways ? width : height, lineWidth) +
+              FromAnsi(EOL));
+  return true;
+}
+
+bool TAstromedsPrinters::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                   int, IThObjectModel& model) {
+  const int width = MMtoDots(model.GetWidthMM(), 0);
+  const int height = MMtoDots(model.GetHeightMM(), 0);
+  const bool sideways = IsSideways(direction);
+  // p runs along the print direction, q across it.
+  const int p = sideways ? height : width;
+  const int q = sideways ? width : height;
+  QString shape;
+  if (p < 300)
+    shape = QString::asprintf("GF0,%d,%d", q, p);
+  else if (height < 300)
+    shape = QString::asprintf("GF%d,0,%d", p, q);
+  else
+    shape = QStringLiteral("GF0,0,0");
+  SendCommand(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + QChar(STX) + shape +
+              FromAnsi(EOL));
+  return true;
+}
+
+// ---- barcodes ----
+
+bool TAstromedsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
+  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+    if (!HasAstromedSymbology(barcode->GetKind())) return true;
+  return TLanguageDriver::IsSentOnlyAsBitmap(model);
+}
+
+bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                      int moveY, const QString&, std::int64_t, int column, IThObjectModel& model) {
+  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  if (!barcode) return true;
+  if (IsSentOnlyAsBitmap(model)) {
+    // Uploaded by SendLabelBitmaps under this name.
+    RecallGraphic(labelWidthMM, labelHeightMM, direction, moveX, moveY, column, model);
+    return true;
+  }
+  const TFontOrientation orientation = model.GetOrientation();
+  const bool across = orientation == fo90 || orientation == fo270;
+  const bool humanReadable = barcode->GetHumanReadable();
+  const int height = MMtoDots(across ? model.GetWidthMM() : model.GetHeightMM(), 0) - (humanReadable ? 36 : 0);
+  const int angle = FieldTurnsWithLabelCounterClockwise(orientation, direction) * 90;
+  const bool counter = model.GetIsCounter();
+  const QString data = FieldData(model.GetText(), model.GetStep(), counter, model);
+  SendCommand(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) + QChar(STX) +
+              Symbology(barcode->GetKind(), angle, height, barcode->GetThinBar(), humanReadable) + FromAnsi(EOL) +
+              data);
+  return true;
+}

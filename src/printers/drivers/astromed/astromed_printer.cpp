@@ -1,0 +1,148 @@
+// The Astro-Med job frame: construction, offsets, bitmap names and uploads, the header and
+// the issue.
+
+#include "printers/drivers/astromed/astromed_printer.h"
+
+#include "app/my_ini_file.h"
+#include "app/program_settings.h"
+#include "base/ansi_codec.h"
+#include "base/delphi_rtl.h"
+#include "model/th_object_model_intf.h"
+#include "printers/print_speed_code.h"
+#include "printers/printer_label.h"
+#include "printers/printer_offset.h"
+
+TAstromedsPrinters::TAstromedsPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
+                                       IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmAstromed, comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
+  ChooseLoop();
+}
+
+TAstromedsPrinters::TAstromedsPrinters(int comPort, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmAstromed, comPort, thermalLabel) {
+  ChooseLoop();
+}
+
+TAstromedsPrinters::TAstromedsPrinters(const QString& portName, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmAstromed, portName, thermalLabel) {
+  ChooseLoop();
+}
+
+TAstromedsPrinters::TAstromedsPrinters(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(printer, thermalLabel) {
+  ChooseLoop();
+}
+
+void TAstromedsPrinters::ChooseLoop() {
+  MediatorPerObject = true;
+  CountersInColumnZero = true;
+  ElementValueWithoutChecksum = true;
+  CounterValuePerColumn = true;
+  AdvanceCountersInLoop = false;
+}
+
+QByteArray TAstromedsPrinters::SohCommand(const QString& text) const { return QByteArray(1, SOH) + ToAnsi(text) + EOL; }
+QByteArray TAstromedsPrinters::StxCommand(const QString& text) const { return QByteArray(1, STX) + ToAnsi(text) + EOL; }
+
+void TAstromedsPrinters::SendPrintOutOffset(int value) {
+  SendCommand(StxCommand(QString::asprintf("PO%d", int(Delphi::Round(DPI() * value / 254.0)))));
+}
+
+void TAstromedsPrinters::SendAfterPrintOffset(int value) {
+  SendCommand(StxCommand(QString::asprintf("PC%d", int(Delphi::Round(DPI() * value / 254.0)))));
+}
+
+void TAstromedsPrinters::SendCutNumber(int value) { SendCommand(QByteArray::number(value)); }
+void TAstromedsPrinters::CalibrateSensor() { SendCommand(QByteArray(1, SOH) + "KC"); }
+void TAstromedsPrinters::ClearMemory() { SendCommand(SohCommand(QStringLiteral("EX"))); }
+QByteArray TAstromedsPrinters::GetBaseBitmapName(const QString&) { return "$BM$"; }
+
+QString TAstromedsPrinters::GetPrinterBitmapName(int column, IThObjectModel& model) {
+  const int index = model.GetObjectIndex();
+  QString name;
+  if (!model.GetConstant()) {
+    name = FromAnsi(GetBaseBitmapName(QString())) + QString::asprintf("%.3d%.1d", index, column);
+  } else {
+    const bool automatic = FThermalLabel && FThermalLabel->AutomaticConstantBitmapNames();
+    name = !automatic || model.GetConstantBitmapNameFromComponent()
+               ? model.GetObjectName().left(8)
+               : FromAnsi(GetConstantBitmapName(model.GetObjectName(), index));
+  }
+  name += QStringLiteral(".PCX");
+  if (FThermalLabel && FThermalLabel->Settings().FlashMemory()) name.prepend(QStringLiteral("R:"));
+  return name;
+}
+
+bool TAstromedsPrinters::SendLabelHeader1(bool, int, int, int) {
+  if (!FThermalLabel) return true;
+  SendCommand(SohCommand(QStringLiteral("KW0")));
+  if (!JobOptions().DontClearPrinterMemory) ClearMemory();
+  SendCommand(StxCommand(QStringLiteral("PS") + PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel)));
+  const int heat = FThermalLabel->HeadHeat();
+  SendCommand(
+      StxCommand(FModel == pmQLS2001 ? QString::asprintf("PI%d,%d", heat, heat) : QString::asprintf("PI%d", heat)));
+  if (!FThermalLabel->DontSendAfterPrintSettings()) {
+    SendOffsetToPrinter(FThermalLabel->LabelPrintOutOffset());
+    SendOffsetToPrinter(FThermalLabel->LabelActiveOffset());
+  }
+  switch (FThermalLabel->PaperKind()) {
+    case 0:
+      SendCommand(StxCommand(QStringLiteral("PT2")));
+      break;
+    case 1: {
+      const int length =
+          IsSideways(FThermalLabel->PrintDirection()) ? FThermalLabel->WidthMM() : FThermalLabel->HeightMM();
+      SendCommand(StxCommand(QStringLiteral("PT1")) + StxCommand(QString::asprintf("LL%.4d", MMtoDots(length, 0))));
+      break;
+    }
+    case 2:
+      SendCommand(StxCommand(QStringLiteral("PT3")));
+      break;
+    default:  // labels with holes: the printer finds them itself
+      break;
+  }
+  return true;
+}
+
+void TAstromedsPrinters::SendLabelHeader2(bool, const QString&) { SendCommand(StxCommand(QStringLiteral("LB"))); }
+
+void TAstromedsPrinters::SendLabelBitmaps(int column, bool, bool, std::uint16_t printColorIndexNumber) {
+  SendLabelAllBitmaps(column, false, printColorIndexNumber, false);
+}
+
+void TAstromedsPrinters::SendObjectBitmap(TPrintDirection direction, int column, bool, IThObjectModel& model) {
+  // Coded whole before anything is sent: a graphic the PCX header cannot hold is refused
+  // while the printer has seen nothing of it.
+  const QByteArray pcx = ObjectPCX(model, direction, column);
+  if (pcx.isEmpty()) return;
+  SendCommand(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(model.GetBitmapName())) + pcx + EOL);
+}
+
+void TAstromedsPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
+                                bool, bool, bool, TPrinterMemoryType, bool) {
+  const QByteArray pcx = StretchedPCX(bitmap.Image, widthChange, heightChange);
+  SendCommand(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(name)) + pcx + EOL);
+}
+
+void TAstromedsPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
+                                bool reversed, bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash) {
+  Bitmap(TBitmap32Target{bitmap.Image}, name, widthChange, heightChange, reversed, mirror, native, memoryType, toFlash);
+}
+
+void TAstromedsPrinters::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName,
+                                     bool withoutPrint) {
+  TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  if (!FThermalLabel) return;
+  const bool afterPrint = !FThermalLabel->DontSendAfterPrintSettings();
+  const TMyIniFile* ini = IniFile();
+  const bool noCutter =
+      ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DontSendAstromedCutter"), false);
+  if (afterPrint && !noCutter) {
+    const bool cutter = dynamic_cast<const TCutterOffset*>(FThermalLabel->LabelActiveOffset()) != nullptr;
+    SendCommand(SohCommand(cutter ? QStringLiteral("KB1") : QStringLiteral("KB0")));
+  }
+  SendCommand(QByteArray(1, STX) + QString::asprintf("PB%d,%d,", quantity, copies).toLatin1());
+  if (afterPrint) SendCutNumber(quantity * copies);
+  SendCommand(",N" + EOL);
+  SendCommand(StxCommand(QStringLiteral("LE")));
+}

@@ -1,0 +1,95 @@
+// The SBPL job frame: construction, the header, the issue and the uploads that send nothing.
+
+#include "printers/drivers/sbpl/sato_printer.h"
+
+#include "app/my_ini_file.h"
+#include "base/delphi_rtl.h"
+#include "printers/pcx/pcx_image.h"
+#include "printers/print_speed_code.h"
+#include "printers/printer_label.h"
+#include "printers/printer_offset.h"
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray Esc("\x1b");
+
+// The print mode of the fitted add-on: tear-off 1, peeler 8, cutter 3, anything else 0.
+QByteArray PrintModeCommand(const TPrinterOffset* active) {
+  if (dynamic_cast<const TTearOffOffset*>(active)) return Esc + "PM1";
+  if (dynamic_cast<const TPeelerOffset*>(active)) return Esc + "PM8";
+  if (dynamic_cast<const TCutterOffset*>(active)) return Esc + "PM3";
+  return Esc + "PM0";
+}
+
+}  // namespace
+
+TSatosPrinters::TSatosPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
+                               IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmSatoCX200, comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
+  MediatorPerObject = true;
+  CountersInColumnZero = true;
+}
+
+TSatosPrinters::TSatosPrinters(int comPort, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmSatoCX200, comPort, thermalLabel) {
+  MediatorPerObject = true;
+  CountersInColumnZero = true;
+}
+
+TSatosPrinters::TSatosPrinters(const QString& portName, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmSatoCX200, portName, thermalLabel) {
+  MediatorPerObject = true;
+  CountersInColumnZero = true;
+}
+
+TSatosPrinters::TSatosPrinters(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(printer, thermalLabel) {
+  MediatorPerObject = true;
+  CountersInColumnZero = true;
+}
+
+int TSatosPrinters::StartPosition() const {
+  if (!FThermalLabel) return 0;
+  // A label of 0 columns prints one; the label itself is left as it is.
+  const int columns = std::max(1, FThermalLabel->Columns());
+  const int paper = FModel == pmSatoM5900RV ? 1150 : 1070;
+  int start = int(Delphi::Round(DotsPerMM() * (paper - ColumnPitch() * columns - FThermalLabel->ColumnGap()) / 10.0));
+  if (FModel == pmSatoCT400 || FModel == pmSatoCT410) start /= 2;
+  return std::clamp(start, 0, 9999);
+}
+
+bool TSatosPrinters::SendLabelHeader1(bool, int, int, int) {
+  if (!FThermalLabel) return true;
+  SendCommand(Esc + "A" + Esc + "*X" + Esc + "Z");
+  const TMyIniFile* ini = IniFile();
+  if (!ini || !ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DontSendSatoPrintMode"), false))
+    SendCommand(Esc + "A" + PrintModeCommand(FThermalLabel->LabelActiveOffset()) + Esc + "Z");
+  SendCommand(Esc + "A" + Esc + QString::asprintf("A3H%.4dV0001", StartPosition()).toLatin1() + Esc + "CS" +
+              PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel).toLatin1() + Esc +
+              QString::asprintf("#E%d", FThermalLabel->HeadHeat()).toLatin1());
+  return true;
+}
+
+void TSatosPrinters::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
+  TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  SendCommand(Esc + QString::asprintf("Q%d", quantity * copies).toLatin1() + Esc + "Z");
+}
+
+void TSatosPrinters::Bitmap(TBitmap32Target bitmap, const QString&, double widthChange, double heightChange, bool, bool,
+                            bool, TPrinterMemoryType, bool) {
+  const QByteArray pcx = StretchedPCX(bitmap.Image, widthChange, heightChange);
+  SendCommand(Esc + QString::asprintf("GP%.5d,", int(pcx.size())).toLatin1() + pcx);
+}
+
+void TSatosPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
+                            bool reversed, bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash) {
+  Bitmap(TBitmap32Target{bitmap.Image}, name, widthChange, heightChange, reversed, mirror, native, memoryType, toFlash);
+}
+
+void TSatosPrinters::SendLabelBitmaps(int, bool, bool, std::uint16_t) {}
+void TSatosPrinters::SendObjectBitmap(TPrintDirection, int, bool, IThObjectModel&) {}
+void TSatosPrinters::SendBitmapTextTT(TPrintDirection, int, bool, IThObjectModel&) {}
+void TSatosPrinters::SendBitmapPicture(TPrintDirection, int, bool, IThObjectModel&) {}
+void TSatosPrinters::SendBitmapBarCode(TPrintDirection, int, bool, IThObjectModel&) {}
