@@ -25,7 +25,6 @@
 #include "app/my_ini_file.h"
 #include "app/ui/edit_checks.h"
 #include "base/my_exception.h"
-#include "designer/database_field_choice.h"
 #include "designer/designer_dialogs.h"
 #include "designer/mdi_child.h"
 #include "designer/record_grid_model.h"
@@ -206,8 +205,9 @@ TViewDatabaseForm::TViewDatabaseForm(TMDIChild& window, TDesignerDialogs& dialog
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(pwOk); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(pwCancel); });
 
-  ChooseField = [this](const QStringList& fields, const QString& current) {
-    return AskDatabaseField(this, fields, current);
+  // The quantity and copies fields are chosen in the field dialog of the label's table.
+  ChooseField = [this](const QStringList&, const QString& current) {
+    return FDialogs.SelectDatabaseField(this, &FWindow, current);
   };
   FinishCreate();
 }

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/language.h"
 #include "designer/mdi_child.h"
@@ -215,6 +219,53 @@ TEST_F(DatabaseCommands, BrowsingFillsTheLabelOnlyOnOk) {
     EXPECT_EQ(Label().FRecordsRange, ok ? rrAll : rrCurrent);
     EXPECT_EQ(Label().GetModified(), ok);
   }
+}
+
+// A database file dropped on the label window binds the label as the open-database command
+// does; a file of any other kind leaves it alone.
+TEST_F(DatabaseCommands, DroppedDatabaseFileBindsTheLabel) {
+  RegisterDatabaseCommands(*Designer.Dialogs);
+  WriteAll(Folder + "/notes.pdf", "%PDF-1.4");
+  auto drop = [&](const QString& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &event);
+  };
+  drop(Folder + "/notes.pdf");
+  EXPECT_FALSE(Label().TableActive());
+  drop(Folder + "/first.csv");
+  QStringList shown = Designer.Dialogs->Errors;
+  for (const TMessageBoxRequest& box : Designer.Dialogs->Boxes) shown << box.Text;
+  ASSERT_TRUE(Label().TableActive()) << shown.join('\n').toStdString();
+  EXPECT_EQ(Label().FFullDatabaseName, Folder + "/first.csv");
+  EXPECT_EQ(Field("Code"), "B1");
+}
+
+// The record window's quantity and copies buttons choose in the label's field dialog.
+TEST_F(DatabaseCommands, RecordWindowFieldButtonsUseTheFieldDialog) {
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/first.csv", answers.Questions()));
+  QStringList asked;
+  Designer.Dialogs->InstallFieldChoosers(
+      [&](QWidget*, TMDIChild* window, const QString& current) -> std::optional<QString> {
+        asked << current;
+        EXPECT_EQ(window, Window);
+        return QStringLiteral("Code");
+      },
+      [](QWidget*, TMDIChild*, TDatabaseFieldLink&) { return false; });
+  BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
+    QTimer::singleShot(0, &form, [&] {
+      form.QuantityFromDatabaseChBox->setChecked(true);
+      form.QuantityFieldBtn->click();
+      form.OKBtn->click();
+    });
+    return form.exec();
+  });
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(Label().FQuantityField, "Code");
 }
 
 }  // namespace
