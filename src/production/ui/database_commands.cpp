@@ -244,6 +244,7 @@ bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs, const std::fun
   label.FLabelCopiesFromDatabase = form.Values.LabelCopiesFromDatabase;
   label.FLabelCopiesField = form.Values.LabelCopiesField;
   label.UpdateDatabaseComps();
+  label.UpdateMultipliers();
   label.UpdateValues(false);
   window.RefreshComponents();
   window.SetModified(true);

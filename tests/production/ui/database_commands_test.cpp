@@ -23,6 +23,8 @@
 #include "document/label_database.h"
 #include "document/label_file_io.h"
 #include "document/thermal_label.h"
+#include "app/string_list.h"
+#include "model/th_object_model_intf.h"
 #include "production/ui/database_commands.h"
 #include "production/ui/database_error_form.h"
 #include "support/test_env.h"
@@ -266,6 +268,27 @@ TEST_F(DatabaseCommands, RecordWindowFieldButtonsUseTheFieldDialog) {
   });
   EXPECT_EQ(asked.size(), 1);
   EXPECT_EQ(Label().FQuantityField, "Code");
+}
+
+// After browsing, an object that multiplies another's value has taken its operand from the
+// current record's field.
+TEST_F(DatabaseCommands, BrowsingRecomputesMultipliedValuesFromTheRecord) {
+  WriteAll(Folder + "/qty.csv", "Name;Qty\r\nBolt;4\r\nNut;5\r\n");
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/qty.csv", answers.Questions()));
+  IThObjectModel* heading = Label().GetModel(QStringLiteral("Heading"));
+  ASSERT_NE(heading, nullptr);
+  heading->SetLink(true);
+  heading->Sources().Add(QStringLiteral("Number"));  // 000123
+  heading->SetKindOfOperation(1);
+  heading->SetMultiplierField(QStringLiteral("Qty"));
+  heading->SetDecimalDigits(0);
+  ASSERT_TRUE(Label().MoveToRecord(2));
+  ASSERT_TRUE(BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
+    QTimer::singleShot(0, &form, [&] { form.OKBtn->click(); });
+    return form.exec();
+  }));
+  EXPECT_EQ(heading->GetMultiplier(), "5");
 }
 
 }  // namespace
