@@ -70,6 +70,8 @@ struct TDesignerDialogContext {
   // PrinterOptions: the name of the printer to show first on the way in, the name of the
   // printer current when the dialog closed on the way out (empty: none). May be null.
   QString* PrinterName = nullptr;
+  // OpenDatabase: the file to bind (a file dropped on the window); empty: the file is asked for.
+  QString FileName{};
 };
 
 // A registered dialog; true when the user confirmed it.

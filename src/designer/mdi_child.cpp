@@ -511,10 +511,27 @@ void TMDIChild::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMDIChild::dropEvent(QDropEvent* event) {
-  // Label files open in windows of their own; each one's error is shown and the next follows.
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile() && HasExtensionIn(url.toLocalFile(), LabelExtensions))
-      FMainForm->OpenLabelShowingErrors(url.toLocalFile());
+  // Database files bind the label (the open-database command with the file's name); label
+  // files open in windows of their own. Each one's error is shown and the next file follows.
+  static const QStringList DroppedDatabaseExtensions =
+      DatabaseExtensions + QStringList{QStringLiteral(".csv"), QStringLiteral(".accdb")};
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    const QString file = url.toLocalFile();
+    if (HasExtensionIn(file, DroppedDatabaseExtensions)) {
+      if (Dialogs().Has(TDesignerDialog::OpenDatabase)) {
+        TDesignerDialogContext context{this, this, nullptr};
+        context.FileName = file;
+        try {
+          Dialogs().Run(TDesignerDialog::OpenDatabase, context);
+        } catch (const std::exception&) {
+          Dialogs().ShowCurrentError(this);
+        }
+      }
+    } else if (HasExtensionIn(file, LabelExtensions)) {
+      FMainForm->OpenLabelShowingErrors(file);
+    }
+  }
   event->acceptProposedAction();
 }
 

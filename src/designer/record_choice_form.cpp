@@ -26,7 +26,6 @@
 #include "app/my_ini_file.h"
 #include "app/ui/edit_checks.h"
 #include "base/my_exception.h"
-#include "designer/database_field_choice.h"
 #include "designer/designer_dialogs.h"
 #include "designer/mdi_child.h"
 #include "designer/record_grid_model.h"
@@ -252,8 +251,9 @@ void TViewDatabaseForm::CreateControls() {
   connect(PrintProductLabelsBtn, &QPushButton::clicked, this, [this] { StartPrint(srPrintProductLabels); });
   connect(PrintBoxLabelsBtn, &QPushButton::clicked, this, [this] { StartPrint(srPrintBoxLabels); });
 
-  ChooseField = [this](const QStringList& fields, const QString& current) {
-    return AskDatabaseField(this, fields, current);
+  // The quantity and copies fields are chosen in the field dialog of the label's table.
+  ChooseField = [this](const QStringList&, const QString& current) {
+    return FDialogs.SelectDatabaseField(this, &FWindow, current);
   };
 }
 

@@ -164,6 +164,7 @@ bool TLabelDatabase::LoadDatabase() {
 
   if (!FADOConn) FADOConn = std::make_unique<TMyADOConnection>();
   FADOConn->SetPathResolver([this](const QString& stored) { return SearchDatabasePath(stored); });
+  FADOConn->SetIdentifierQuotesOverride(ReadIdentifierQuotesOverride(FServices.Ini));
   for (;;) {
     try {
       LogLine(QStringLiteral("Label: Database - set connection string"));

@@ -85,6 +85,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // objects are still updated, as opening a label wants.
   void UpdateDates(bool askBeforePrintToo, QStringList* failures = nullptr);
   void UpdateValues(bool noParse, QStringList* failures = nullptr);
+  // Every object that multiplies or subtracts (KindOfOperation 1 or 3) reads its operand
+  // from its database field and computes its value again. Failures as in UpdateValues.
+  void UpdateMultipliers(QStringList* failures = nullptr);
 
   // ---- Values kept outside the label (thermal_label_stored_values.cpp) ----
   // With [EAN128] IncrementSSCC on, every GS1-128 barcode using its SSCC (identifier 00)

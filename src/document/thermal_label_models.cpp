@@ -231,6 +231,17 @@ void TThermalLabel::UpdateDates(bool askBeforePrintToo, QStringList* failures) {
       UpdateObjectOrNoteFailure(*model, failures, reasons, [&] { model->SetText(model->GetText()); });
 }
 
+void TThermalLabel::UpdateMultipliers(QStringList* failures) {
+  QSet<QString> reasons;
+  for (const auto& model : FThModels) {
+    if (model->GetKindOfOperation() != 1 && model->GetKindOfOperation() != 3) continue;
+    UpdateObjectOrNoteFailure(*model, failures, reasons, [&] {
+      model->UpdateDatabaseMultiplier();
+      model->UpdateValue(true);
+    });
+  }
+}
+
 void TThermalLabel::UpdateValues(bool noParse, QStringList* failures) {
   QSet<QString> reasons;
   for (const auto& model : FThModels) {

@@ -29,7 +29,32 @@ QList<TConnectionItem> ParseConnectionString(const QString& text) {
     ++i;  // "="
     while (i < n && text[i].isSpace()) ++i;
     QString value;
-    if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
+    if (i < n && text[i] == u'{') {
+      // The ODBC quoting: braces, a doubled "}" standing for one.
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        if (text[i] == u'}') {
+          if (i + 1 < n && text[i + 1] == u'}') {
+            value += u'}';
+            i += 2;
+            continue;
+          }
+          ++i;
+          closed = true;
+          break;
+        }
+        value += text[i++];
+      }
+      if (!closed)
+        throw EMyException(QStringLiteral("Connection string value of \"%1\" has no closing brace").arg(name));
+      while (i < n && text[i] != u';') {
+        if (!text[i].isSpace())
+          throw EMyException(
+              QStringLiteral("Connection string value of \"%1\" goes on after its closing brace").arg(name));
+        ++i;
+      }
+    } else if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
       const QChar quote = text[i++];
       bool closed = false;
       while (i < n) {
@@ -94,8 +119,8 @@ QString ReplaceConnectionCredentials(const QString& text, const QString& user, c
 namespace {
 
 // The items of a connection string with their text as written, split at every ";" outside a
-// quoted value. A quote opens a value only as its first character after "="; a doubled quote
-// inside stands for one. A quote left open makes the whole text split at every ";", so no
+// quoted value. A quote (or an ODBC "{") opens a value only as its first character after "=";
+// a doubled quote (or "}") inside stands for one. A quote left open makes the whole text split at every ";", so no
 // credential can hide inside a value that never ends.
 QStringList SplitConnectionItemsKeepingText(const QString& text) {
   QStringList items;
@@ -128,6 +153,7 @@ QStringList SplitConnectionItemsKeepingText(const QString& text) {
       seenEquals = atValueStart = true;
     } else if (atValueStart && !c.isSpace()) {
       if (c == u'"' || c == u'\'') quote = c;
+      if (c == u'{') quote = u'}';  // ODBC braces close with "}", "}}" stands for one
       atValueStart = false;
     }
   }
@@ -228,7 +254,12 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
       QStringLiteral("MAXSCANROWS=16;Mode=Read;ReadOnly=True;Persist Security Info=False") + DoubleQuote;
   const QString p8 = QStringLiteral("Provider=") + GetOleDbProviderName(QStringLiteral("8.0"));
   const QString p12 = QStringLiteral("Provider=") + GetOleDbProviderName(QStringLiteral("12.0"));
-  const QString fullName = r.Folder + r.FileName;
+  // The folder with its closing delimiter, in the style it is written in (a stored Windows
+  // path keeps its backslashes).
+  QString folderWithDelimiter = r.Folder;
+  if (!folderWithDelimiter.isEmpty() && !folderWithDelimiter.endsWith(u'/') && !folderWithDelimiter.endsWith(u'\\'))
+    folderWithDelimiter += folderWithDelimiter.contains(u'\\') && !folderWithDelimiter.contains(u'/') ? u'\\' : u'/';
+  const QString fullName = folderWithDelimiter + r.FileName;
   const QString& e = r.Extension;
 
   if (e == QLatin1String(".MDB"))
@@ -246,10 +277,10 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
     return FormatConnectionTemplate(
         read("TextConnectionString", p8 + QStringLiteral(";Data Source=%s;Extended Properties=") + DoubleQuote +
                                          QStringLiteral("text;HDR=%s;FMT=Delimited") + DoubleQuote),
-        {r.Folder, QStringLiteral("Yes")});
+        {folderWithDelimiter, QStringLiteral("Yes")});
   if (e == QLatin1String(".DBF")) {
     // dBase and FoxPro name the folder without its closing delimiter.
-    QString folder = r.Folder;
+    QString folder = folderWithDelimiter;
     while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\'))) folder.chop(1);
     if (r.IsFoxPro)
       return FormatConnectionTemplate(
@@ -266,7 +297,7 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
 
 QString MaskConnectionPasswords(const QString& connectionString) {
   static const QRegularExpression secret(
-      QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|[^;]*))"),
+      QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|\{(?:[^}]|\}\})*\}|[^;]*))"),
       QRegularExpression::CaseInsensitiveOption);
   QString masked = connectionString;
   masked.replace(secret, QStringLiteral("\\1***"));

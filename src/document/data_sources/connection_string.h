@@ -14,7 +14,8 @@ struct TConnectionItem {
 };
 
 // Splits a connection string into its items. A value may be enclosed in double or single
-// quotes, in which ";" is plain text and a doubled quote stands for one. Empty items are
+// quotes, in which ";" is plain text and a doubled quote stands for one, or in ODBC braces,
+// where a doubled "}" stands for one. Empty items are
 // skipped. Throws EMyException when a quote is not closed or an item has no "=".
 QList<TConnectionItem> ParseConnectionString(const QString& text);
 

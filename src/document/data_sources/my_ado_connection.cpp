@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "base/my_exception.h"
+#include "app/my_ini_file.h"
 #include "app/workbook_sheet.h"
 #include "document/data_sources/access_file.h"
 #include "document/data_sources/data_source_texts.h"
@@ -47,6 +48,27 @@ bool IsSafeIdentifier(const QString& name) {
       return false;
   return true;
 }
+
+TIdentifierQuotes IdentifierQuotesFromSetting(const QString& value) {
+  if (value == QLatin1String("[")) return {QStringLiteral("["), QStringLiteral("]")};
+  return {value, value};
+}
+
+std::optional<TIdentifierQuotes> ReadIdentifierQuotesOverride(const TMyIniFile* ini) {
+  const QString section = QStringLiteral("DatabaseSettings"), key = QStringLiteral("ODBCDelimitingChar");
+  if (!ini || !ini->ValueExists(section, key)) return std::nullopt;
+  return IdentifierQuotesFromSetting(ini->ReadString(section, key, QString()));
+}
+
+namespace {
+
+bool IsPlainIdentifier(const QString& name) {
+  for (const QChar c : name)
+    if (!(c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' || c == u'.')) return false;
+  return !name.isEmpty();
+}
+
+}  // namespace
 
 TMyADOConnection::TMyADOConnection() : FConnectionName(NewConnectionName()) {}
 
@@ -144,10 +166,33 @@ QSqlDatabase TMyADOConnection::Database() const {
   return QSqlDatabase::contains(FConnectionName) ? QSqlDatabase::database(FConnectionName, false) : QSqlDatabase();
 }
 
+TIdentifierQuotes TMyADOConnection::GetQuotedChars() const {
+  if (FQuotesOverride && !IsMemorySource(FTarget.Kind)) return *FQuotesOverride;
+  const QSqlDatabase db = Database();
+  if (IsMemorySource(FTarget.Kind) || !db.isValid() || !db.driver())
+    return {QStringLiteral("\""), QStringLiteral("\"")};
+  // The driver's rule shown on a name that needs no escaping.
+  const QString sample = db.driver()->escapeIdentifier(QStringLiteral("x"), QSqlDriver::TableName);
+  const qsizetype at = sample.indexOf(u'x');
+  if (at < 0) return {QStringLiteral("\""), QStringLiteral("\"")};
+  return {sample.left(at), sample.mid(at + 1)};
+}
+
 QString TMyADOConnection::QuoteIdentifier(const QString& name) const {
   const QString bare = StripIdentifierQuotes(name.trimmed());
   if (!IsSafeIdentifier(bare)) throw EMyException(DataSourceText(QStringLiteral("strUnsafeDatabaseName"), name));
   if (IsMemorySource(FTarget.Kind)) return SQLiteQuoted(bare);
+  if (FQuotesOverride) {
+    const TIdentifierQuotes& q = *FQuotesOverride;
+    // A name holding the quotes themselves, or any name a missing quote leaves open to SQL.
+    if ((q.Prefix.isEmpty() && !IsPlainIdentifier(bare)) || (!q.Prefix.isEmpty() && bare.contains(q.Prefix)) ||
+        (!q.Suffix.isEmpty() && bare.contains(q.Suffix)))
+      throw EMyException(DataSourceText(QStringLiteral("strUnsafeDatabaseName"), name));
+    // A server's "schema.table" quotes each part, as the drivers do.
+    if (FTarget.Kind == TDataSourceKind::Server)
+      return q.Prefix + QString(bare).replace(u'.', q.Suffix + u'.' + q.Prefix) + q.Suffix;
+    return q.Prefix + bare + q.Suffix;
+  }
   const QSqlDatabase db = Database();
   if (!db.isValid() || !db.driver()) return SQLiteQuoted(bare);
   return db.driver()->escapeIdentifier(bare, QSqlDriver::TableName);

@@ -9,8 +9,22 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "document/data_sources/data_source_target.h"
+
+class TMyIniFile;
+
+// The characters that enclose an identifier in a source's SQL.
+struct TIdentifierQuotes {
+  QString Prefix;
+  QString Suffix;
+};
+
+// The quotes [DatabaseSettings] ODBCDelimitingChar asks for: none when the key is absent;
+// "[" pairs with "]", any other text serves as both, an empty value means no quotes at all.
+std::optional<TIdentifierQuotes> ReadIdentifierQuotesOverride(const TMyIniFile* ini);
+TIdentifierQuotes IdentifierQuotesFromSetting(const QString& value);
 
 class TMyADOConnection {
  public:
@@ -32,6 +46,14 @@ class TMyADOConnection {
 
   void SetPathResolver(TPathResolver resolver) { FResolver = std::move(resolver); }
 
+  // Quotes that replace the driver's for a source reached through a driver (a SQLite file, a
+  // server, an ODBC data source): some ODBC drivers report quotes their SQL does not take.
+  // Sources read into memory keep SQLite's quotes: the override is meant for the driver.
+  void SetIdentifierQuotesOverride(std::optional<TIdentifierQuotes> quotes) { FQuotesOverride = std::move(quotes); }
+  // The quotes identifiers get on this connection: the override when one is set and applies,
+  // else the driver's ("\"" before the connection is open).
+  TIdentifierQuotes GetQuotedChars() const;
+
   // Connects. Throws EMyException: a missing file, a file that is not a database, a driver
   // that is not installed, the server's refusal.
   void Open();
@@ -48,9 +70,11 @@ class TMyADOConnection {
   // quoted safely, a missing file or sheet, a file that cannot be read.
   QString PrepareTable(const QString& tableName);
 
-  // Quotes an identifier by the driver's rule after refusing names that hold quote
-  // characters, brackets or control characters (one enclosing pair of [], "", `` or '' is
-  // taken off first: names stored by other programs come that way).
+  // Quotes an identifier by the driver's rule (or the override's) after refusing names that
+  // hold quote characters, brackets or control characters (one enclosing pair of [], "", ``
+  // or '' is taken off first: names stored by other programs come that way). With the quotes
+  // switched off only plain names (letters, digits, "_", "$", "#", ".") pass: anything else
+  // would change what the SQL does.
   QString QuoteIdentifier(const QString& name) const;
 
   // Refuses a write into a source read into memory (text files, workbooks, dBase, Access):
@@ -72,6 +96,7 @@ class TMyADOConnection {
   QString FConnectionName;
   QString FResolvedPath;    // the file or folder found by Open
   QSet<QString> FImported;  // tables of a file source already read
+  std::optional<TIdentifierQuotes> FQuotesOverride;
 };
 
 // One enclosing pair of [], "", `` or '' taken off; the name unchanged otherwise.

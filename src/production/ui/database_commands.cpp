@@ -17,6 +17,7 @@
 #include "document/thermal_label.h"
 #include "platform/folders.h"
 #include "production/ui/choose_table_form.h"
+#include "production/ui/connection_dialog.h"
 #include "production/ui/database_error_form.h"
 #include "production/ui/database_properties_form.h"
 
@@ -235,9 +236,6 @@ bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs, const std::fun
   form.Values.QuantityField = label.FQuantityField;
   form.Values.LabelCopiesFromDatabase = label.FLabelCopiesFromDatabase;
   form.Values.LabelCopiesField = label.FLabelCopiesField;
-  form.ChooseField = [&window, &dialogs](const QStringList&, const QString& current) {
-    return dialogs.SelectDatabaseField(&window, &window, current);
-  };
   if ((exec ? exec(form) : form.exec()) != pwOk) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   label.FRecordsRange = form.Values.RecordsRange;
@@ -246,6 +244,7 @@ bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs, const std::fun
   label.FLabelCopiesFromDatabase = form.Values.LabelCopiesFromDatabase;
   label.FLabelCopiesField = form.Values.LabelCopiesField;
   label.UpdateDatabaseComps();
+  label.UpdateMultipliers();
   label.UpdateValues(false);
   window.RefreshComponents();
   window.SetModified(true);
@@ -263,13 +262,13 @@ void RegisterDatabaseCommands(TDesignerDialogs& dialogs) {
   });
   dialogs.Register(TDesignerDialog::OpenDatabase, [&dialogs](const TDesignerDialogContext& context) {
     if (!context.Window) return false;
-    return OpenDatabaseFile(*context.Window, QString(), DefaultDatabaseCommandQuestions(dialogs));
+    return OpenDatabaseFile(*context.Window, context.FileName, DefaultDatabaseCommandQuestions(dialogs));
   });
   dialogs.Register(TDesignerDialog::OpenODBCDatabase, [&dialogs](const TDesignerDialogContext& context) {
     if (!context.Window) return false;
-    const std::optional<QString> cs = dialogs.InputQuery(
-        context.Owner, GetLangText(QStringLiteral("strConnectionString")),
-        GetLangText(QStringLiteral("strConnectionString")) + u':', context.Window->ThermalLabel().FADOConnectionString);
+    const std::optional<QString> cs =
+        ChooseConnection(context.Owner, context.Window->ThermalLabel().FADOConnectionString,
+                         MyApplication() ? MyApplication()->GetIniFile() : nullptr);
     if (!cs) return false;
     return OpenConnectionString(*context.Window, *cs, DefaultDatabaseCommandQuestions(dialogs));
   });

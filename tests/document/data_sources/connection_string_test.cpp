@@ -18,10 +18,14 @@ TEST(ConnectionString, ParsesQuotedValuesHoldingSeparators) {
   EXPECT_EQ(ConnectionValue(items, "extended properties"), "Excel 12.0 Xml;HDR=Yes;");
   EXPECT_EQ(ConnectionValue(items, "PASSWORD"), "it's");
   EXPECT_EQ(ConnectionValue(items, "Note"), "say \"hi\"");
+  const auto odbc = ParseConnectionString("Driver={PostgreSQL Unicode};PWD={a;b}}c} ;UID=u");
+  EXPECT_EQ(ConnectionValue(odbc, "Driver"), "PostgreSQL Unicode");
+  EXPECT_EQ(ConnectionValue(odbc, "PWD"), "a;b}c");
+  EXPECT_EQ(ConnectionValue(odbc, "UID"), "u");
 }
 
 TEST(ConnectionString, MalformedTextIsRefused) {
-  for (const char* bad : {"Data Source=\"C:\\x", "Provider=X;lonely", "=value", "A=\"x\"y"})
+  for (const char* bad : {"Data Source=\"C:\\x", "Provider=X;lonely", "=value", "A=\"x\"y", "PWD={a;b", "A={x}y"})
     EXPECT_THROW(ParseConnectionString(bad), EMyException) << bad;
 }
 
@@ -53,12 +57,15 @@ TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
       {"Provider=P;Data Source=\"x;Password=leak;Mode=Read", "Provider=P;Data Source=\"x;Mode=Read"},
       // Names that only contain a credential word stay; empty items go.
       {"Password Expiry=30;Userdata=1;;PasswordHint=h", "Password Expiry=30;Userdata=1;PasswordHint=h"},
+      // ODBC braces hold ";" and a doubled "}" like quotes do.
+      {"DSN=shop;PWD={p;w}}x};UID=u;Port=1", "DSN=shop;Port=1"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ConnectionStringWithoutCredentials(c.Text), c.Shown) << c.Text;
 
   EXPECT_EQ(DatabaseCaptionName("/data/shop/stock.csv"), "stock.csv");
   EXPECT_EQ(DatabaseCaptionName("DSN=shop;UID=bob;PWD=x"), "DSN=shop");
+  EXPECT_EQ(MaskConnectionPasswords("DSN=shop;PWD={p;w}}x};UID=u"), "DSN=shop;PWD=***;UID=u");
 }
 
 TEST(ConnectionString, CredentialsInsideAQuotedOdbcStringGoToo) {
@@ -188,6 +195,71 @@ TEST(DataSourceTarget, KindsWithoutReaderSayNotSupportedYet) {
     } catch (const EMyException& e) {
       EXPECT_TRUE(e.Message().contains("not supported yet", Qt::CaseInsensitive)) << e.Message().toStdString();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every template with and without its INI override; folders given with and without their
+// closing delimiter come out as each kind names them.
+TEST(ConnectionString, TemplatesAndTheirIniOverridesAsATable) {
+  const struct {
+    const char* Extension;
+    const char* Folder;
+    bool FoxPro;
+    bool Header;
+    const char* IniKey;  // null: the built-in template
+    const char* IniTemplate;
+    const char* Expected;
+  } cases[] = {
+      {".MDB", "/d/", false, false, nullptr, nullptr,
+       "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/d/shop.mdb;Persist Security Info=False"},
+      {".MDB", "/d", false, false, "AccessConnectionString", "Driver={Access};DBQ=%s",
+       "Driver={Access};DBQ=/d/shop.mdb"},
+      {".MDB", "C:\\db", false, false, "AccessConnectionString", "DBQ=%s", "DBQ=C:\\db\\shop.mdb"},
+      {".XLS", "/d/", false, true, "ExcelConnectionString", "%s|%s|%s", "/d/shop.xls|8.0|Yes"},
+      {".XLSX", "/d/", false, false, "ExcelXConnectionString", "%s|%s|%s", "/d/shop.xlsx|12.0 Xml|No"},
+      {".XLSM", "/d/", false, true, "ExcelXConnectionString", "%s|%s|%s", "/d/shop.xlsm|12.0 Macro|Yes"},
+      // An INI template may use fewer places than it is given.
+      {".XLSX", "/d/", false, true, "ExcelXConnectionString", "Data Source=%s", "Data Source=/d/shop.xlsx"},
+      // Text names its folder with the closing delimiter, also when it was given without one.
+      {".CSV", "/d", false, false, "TextConnectionString", "Dir=%s;HDR=%s", "Dir=/d/;HDR=Yes"},
+      {".TXT", "/d/", false, false, "TextConnectionString", "Dir=%s;HDR=%s", "Dir=/d/;HDR=Yes"},
+      {".CSV", "C:\\data", false, false, nullptr, nullptr,
+       "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=C:\\data\\;Extended Properties=\"text;HDR=Yes;FMT=Delimited\""},
+      // dBase and FoxPro name the folder without it, whichever way it came.
+      {".DBF", "/d/", false, false, nullptr, nullptr,
+       "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/d;Extended Properties=dBASE IV;User ID=Admin"},
+      {".DBF", "/d", false, false, "DBaseConnectionString", "Driver={dBase};DefaultDir=%s",
+       "Driver={dBase};DefaultDir=/d"},
+      {".DBF", "C:\\data\\", false, false, "DBaseConnectionString", "DefaultDir=%s", "DefaultDir=C:\\data"},
+      {".DBF", "/d/", true, false, "FoxProConnectionString", "Driver={FoxPro};SourceDB=%s",
+       "Driver={FoxPro};SourceDB=/d"},
+      // The FoxPro key does not replace the dBase template, nor the other way round.
+      {".DBF", "/d/", false, false, "FoxProConnectionString", "Driver={FoxPro};SourceDB=%s",
+       "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/d;Extended Properties=dBASE IV;User ID=Admin"},
+      {".DBF", "/d/", true, false, "DBaseConnectionString", "Driver={dBase};DefaultDir=%s",
+       "Provider=VFPOLEDB.1;Data Source=/d;Password=\"\";Collating Sequence=MACHINE;"},
+  };
+  for (const auto& c : cases) {
+    TMyIniFile ini{QString()};
+    if (c.IniKey) ini.WriteString("DatabaseSettings", c.IniKey, c.IniTemplate);
+    TFileConnectionRequest r;
+    r.Extension = c.Extension;
+    r.Folder = c.Folder;
+    r.FileName = QStringLiteral("shop") + QString(c.Extension).toLower();
+    r.IsFoxPro = c.FoxPro;
+    r.ColumnNamesInFirstRow = c.Header;
+    QString built;
+    try {
+      built = BuildFileConnectionString(r, &ini);
+    } catch (const EMyException& e) {
+      ADD_FAILURE() << c.Extension << " " << e.Message().toStdString();
+      continue;
+    }
+    EXPECT_EQ(built, QString(c.Expected)) << c.Extension << " " << (c.IniKey ? c.IniKey : "built-in");
   }
 }
 

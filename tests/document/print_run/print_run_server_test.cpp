@@ -7,62 +7,23 @@
 #include <QDir>
 #include <QProcess>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+
+#include "support/private_postgres.h"
 
 namespace PrintRunTest {
 namespace {
 
-class PrivatePostgres {
- public:
-  PrivatePostgres() {
-    QProcess start;
-    start.start(QStringLiteral("bash"), {Script(), QStringLiteral("start")});
-    if (!start.waitForFinished(120000) || start.exitCode() != 0) {
-      Error = QString::fromLocal8Bit(start.readAllStandardError()).trimmed();
-      if (Error.isEmpty()) Error = QStringLiteral("the cluster did not start");
-      return;
-    }
-    Folder = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed();
-  }
-  ~PrivatePostgres() {
-    if (Folder.isEmpty()) return;
-    QProcess stop;
-    stop.start(QStringLiteral("bash"), {Script(), QStringLiteral("stop"), Folder});
-    stop.waitForFinished(60000);
-  }
-  QString ConnectionString() const {
-    return QStringLiteral("Provider=QPSQL;Data Source=%1;Initial Catalog=postgres;User ID=verolant").arg(Folder);
-  }
-  QString Folder, Error;
-
- private:
-  static QString Script() {
-    return QStringLiteral(VEROLANT_SOURCE_DIR) + QStringLiteral("/scripts/private_postgres.sh");
-  }
-};
-
-QStringList Column(const QString& folder, const QString& sql) {
-  QStringList values;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("check-pg"));
-    db.setHostName(folder);
-    db.setDatabaseName(QStringLiteral("postgres"));
-    db.setUserName(QStringLiteral("verolant"));
-    EXPECT_TRUE(db.open());
-    QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-    while (q.next()) values << q.value(0).toString();
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("check-pg"));
+QStringList Column(const TPrivatePostgres& server, const QString& sql) {
+  QString failure;
+  const QStringList values = server.Run({sql}, &failure);
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
   return values;
 }
 
 TEST_F(PrintRunFixture, FourProcessesPrintUniqueValuesAndAGlobalCounterWithoutRepeats) {
-  PrivatePostgres server;
+  TPrivatePostgres server;
   if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
-  Column(server.Folder, QStringLiteral("create table printlog (serial varchar(20))"));
+  Column(server, QStringLiteral("create table printlog (serial varchar(20))"));
 
   const QString shared = Folder + QStringLiteral("/shared");
   QDir().mkpath(shared);
@@ -94,10 +55,10 @@ TEST_F(PrintRunFixture, FourProcessesPrintUniqueValuesAndAGlobalCounterWithoutRe
   QStringList sorted = printed;
   sorted.sort();
   EXPECT_EQ(sorted, expected);  // every number once, none lost
-  QStringList stored = Column(server.Folder, QStringLiteral("select \"Value\" from \"pallet_Serial\""));
+  QStringList stored = Column(server, QStringLiteral("select \"Value\" from \"pallet_Serial\""));
   stored.sort();
   EXPECT_EQ(stored, expected);
-  QStringList logged = Column(server.Folder, QStringLiteral("select serial from printlog"));
+  QStringList logged = Column(server, QStringLiteral("select serial from printlog"));
   logged.sort();
   EXPECT_EQ(logged, expected);
   EXPECT_EQ(ReadBytes(shared + QStringLiteral("/GlobalCounters.val")), "PALETA=0041\r\n");

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/language.h"
 #include "designer/mdi_child.h"
@@ -19,6 +23,8 @@
 #include "document/label_database.h"
 #include "document/label_file_io.h"
 #include "document/thermal_label.h"
+#include "app/string_list.h"
+#include "model/th_object_model_intf.h"
 #include "production/ui/database_commands.h"
 #include "production/ui/database_error_form.h"
 #include "support/test_env.h"
@@ -215,6 +221,74 @@ TEST_F(DatabaseCommands, BrowsingFillsTheLabelOnlyOnOk) {
     EXPECT_EQ(Label().FRecordsRange, ok ? rrAll : rrCurrent);
     EXPECT_EQ(Label().GetModified(), ok);
   }
+}
+
+// A database file dropped on the label window binds the label as the open-database command
+// does; a file of any other kind leaves it alone.
+TEST_F(DatabaseCommands, DroppedDatabaseFileBindsTheLabel) {
+  RegisterDatabaseCommands(*Designer.Dialogs);
+  WriteAll(Folder + "/notes.pdf", "%PDF-1.4");
+  auto drop = [&](const QString& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window, &event);
+  };
+  drop(Folder + "/notes.pdf");
+  EXPECT_FALSE(Label().TableActive());
+  drop(Folder + "/first.csv");
+  QStringList shown = Designer.Dialogs->Errors;
+  for (const TMessageBoxRequest& box : Designer.Dialogs->Boxes) shown << box.Text;
+  ASSERT_TRUE(Label().TableActive()) << shown.join('\n').toStdString();
+  EXPECT_EQ(Label().FFullDatabaseName, Folder + "/first.csv");
+  EXPECT_EQ(Field("Code"), "B1");
+}
+
+// The record window's quantity and copies buttons choose in the label's field dialog.
+TEST_F(DatabaseCommands, RecordWindowFieldButtonsUseTheFieldDialog) {
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/first.csv", answers.Questions()));
+  QStringList asked;
+  Designer.Dialogs->InstallFieldChoosers(
+      [&](QWidget*, TMDIChild* window, const QString& current) -> std::optional<QString> {
+        asked << current;
+        EXPECT_EQ(window, Window);
+        return QStringLiteral("Code");
+      },
+      [](QWidget*, TMDIChild*, TDatabaseFieldLink&) { return false; });
+  BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
+    QTimer::singleShot(0, &form, [&] {
+      form.QuantityFromDatabaseChBox->setChecked(true);
+      form.QuantityFieldBtn->click();
+      form.OKBtn->click();
+    });
+    return form.exec();
+  });
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(Label().FQuantityField, "Code");
+}
+
+// After browsing, an object that multiplies another's value has taken its operand from the
+// current record's field.
+TEST_F(DatabaseCommands, BrowsingRecomputesMultipliedValuesFromTheRecord) {
+  WriteAll(Folder + "/qty.csv", "Name;Qty\r\nBolt;4\r\nNut;5\r\n");
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/qty.csv", answers.Questions()));
+  IThObjectModel* heading = Label().GetModel(QStringLiteral("Heading"));
+  ASSERT_NE(heading, nullptr);
+  heading->SetLink(true);
+  heading->Sources().Add(QStringLiteral("Number"));  // 000123
+  heading->SetKindOfOperation(1);
+  heading->SetMultiplierField(QStringLiteral("Qty"));
+  heading->SetDecimalDigits(0);
+  ASSERT_TRUE(Label().MoveToRecord(2));
+  ASSERT_TRUE(BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
+    QTimer::singleShot(0, &form, [&] { form.OKBtn->click(); });
+    return form.exec();
+  }));
+  EXPECT_EQ(heading->GetMultiplier(), "5");
 }
 
 }  // namespace
