@@ -65,8 +65,8 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     TPrinterMediator& mediator = own ? *own : *shared;
 
     const std::int64_t before = BytesSent();
-    const bool counter = dynamic_cast<IObModelNumerator*>(model) != nullptr;
-    const bool barcode = dynamic_cast<IObModelBarCode*>(model) != nullptr;
+    const bool counter = ModelAs<IObModelNumerator>(model) != nullptr;
+    const bool barcode = ModelAs<IObModelBarCode>(model) != nullptr;
     if (counter || barcode) {
       const std::int64_t step = ElementStep(*model, label->Columns(), copies);
       const QString value = ElementValueWithoutChecksum ? model->GetTextWithoutChecksum() : model->GetText();
@@ -100,7 +100,7 @@ void TLanguageDriver::AfterLabelElements(int, int, int, std::uint16_t) {}
 
 QString TLanguageDriver::FormatDPLTextFieldRecord(int labelWidthMM, int labelHeightMM, TPrintDirection direction,
                                                   int moveX, int moveY, IThObjectModel& model) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QString();
   const TPrinterFonts font = text->GetPrinterFont();
   QString fontCode;
