@@ -116,4 +116,57 @@ void BM_PrintRunFromCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintRunFromCsv)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The cost of each object of a label: 1,000 printer-font texts (every tenth bound to a column,
+// every hundredth a counter) printed for 20 records, per label.
+void BM_ThousandObjectLabel(benchmark::State& state) {
+  constexpr int kRows = 20;
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("items.csv"));
+  {
+    QFile f(csv);
+    f.open(QIODevice::WriteOnly);
+    f.write("Name\r\n");
+    for (int i = 1; i <= kRows; ++i) f.write(QStringLiteral("Zażółć %1\r\n").arg(i).toUtf8());
+  }
+  TBoundLabel label;
+  label.FWidthMM = 1000;
+  label.FHeightMM = 1000;
+  if (!label.Bind(csv, QStringLiteral("items.csv"))) {
+    state.SkipWithError("the CSV file did not open");
+    return;
+  }
+  auto driver = std::make_unique<TZebraPrinter>(dir.filePath(QStringLiteral("job.prn")), &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+  for (int n = 0; n < 1000; ++n) {
+    auto text = std::make_unique<TNumeratorModel>(&label);
+    text->SetObjectName(QStringLiteral("Text%1").arg(n));
+    text->SetBoundsMM(10 + (n % 25) * 38, 10 + (n / 25) * 24, 300, 20);
+    text->SetPrinterFont(pf0);
+    text->SetFontHeight(20);
+    if (n % 100 == 0) {
+      text->SetText(QStringLiteral("000001"));
+      text->SetIsCounter(true);
+      text->SetStep(1);
+    } else if (n % 10 == 0) {
+      text->SetField(QStringLiteral("Name"));
+    } else {
+      text->SetText(QStringLiteral("Łódź text %1").arg(n));
+    }
+    label.AddModel(std::move(text));
+  }
+  TPrintRun run(label);
+  run.CheckSomeThings();
+  for (auto _ : state) {
+    TPrintRequest request;
+    request.RecordsRange = rrAll;
+    label.ThPrinter()->OpenPort();
+    run.Print(request);
+    label.ThPrinter()->ClosePort();
+  }
+  state.counters["labels/s"] =
+      benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ThousandObjectLabel)->Unit(benchmark::kMillisecond);
+
 }  // namespace

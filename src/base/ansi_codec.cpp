@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -36,7 +37,90 @@ QByteArray IconvName(int codePage) {
 struct TConverters {
   iconv_t To = iconv_t(-1);
   iconv_t From = iconv_t(-1);
+  // The code page writes U+0000..U+007F as the bytes 00..7F (not so in EBCDIC or UTF-16),
+  // so a text of those characters alone needs no conversion: most printer texts are such.
+  bool AsciiAsIs = false;
+  // For a single-byte code page: what each UTF-16 code unit becomes, found once through iconv
+  // itself, so a text converts by lookups (a print sends every object's command through here).
+  std::vector<std::int16_t> ByteOf;
+  bool ByteOfTried = false;
 };
+
+constexpr std::int16_t kNoByte = -1;    // the code page has no such character: '?'
+constexpr std::int16_t kDropped = -2;  // iconv writes nothing for it
+
+bool WritesAsciiAsIs(iconv_t to) {
+  char in[128 * 4] = {};
+  for (int u = 0; u < 128; ++u) in[u * 4] = char(u);
+  char out[128 * 4];
+  char* inPtr = in;
+  char* outPtr = out;
+  size_t inLeft = sizeof in;
+  size_t outLeft = sizeof out;
+  iconv(to, nullptr, nullptr, nullptr, nullptr);
+  const size_t rc = iconv(to, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv(to, nullptr, nullptr, nullptr, nullptr);
+  if (rc == size_t(-1) || inLeft != 0 || sizeof out - outLeft != 128) return false;
+  for (int u = 0; u < 128; ++u)
+    if (out[u] != char(u)) return false;
+  return true;
+}
+
+bool IsUndefinedByte(iconv_t from, char byte);
+
+// The byte of every UTF-16 code unit (a surrogate stands for U+FFFD), or an empty table when
+// some character takes more than one byte.
+std::vector<std::int16_t> SingleByteTable(iconv_t to, iconv_t from) {
+  std::vector<std::int16_t> table(0x10000, kNoByte);
+  for (char32_t u = 0; u < 0x10000; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    char in[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), 0, 0};
+    char out[16];
+    char* inPtr = in;
+    char* outPtr = out;
+    size_t inLeft = sizeof in;
+    size_t outLeft = sizeof out;
+    const size_t rc = iconv(to, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv(to, nullptr, nullptr, nullptr, nullptr);
+    const size_t written = sizeof out - outLeft;
+    if (rc == size_t(-1)) {
+      // As the whole-text conversion does: U+0080..U+009F stand for bytes the code page
+      // leaves undefined.
+      if (u >= 0x80 && u <= 0x9F && IsUndefinedByte(from, char(u))) table[u] = std::int16_t(u);
+      continue;
+    }
+    if (written > 1) return {};
+    table[u] = written == 0 ? kDropped : std::int16_t(uchar(out[0]));
+  }
+  for (char16_t u = 0xD800; u <= 0xDFFF; ++u) table[u] = table[0xFFFD];
+  return table;
+}
+
+QByteArray ThroughTable(const QString& text, const std::vector<std::int16_t>& table) {
+  QByteArray out;
+  out.reserve(text.size());
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t u = text.at(i).unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+      out.append('?');  // no single-byte code page has a character beyond U+FFFF
+      ++i;
+      continue;
+    }
+    const std::int16_t byte = table[u];
+    if (byte >= 0)
+      out.append(char(byte));
+    else if (byte == kNoByte)
+      out.append('?');
+  }
+  return out;
+}
+
+bool IsAscii(const QString& text) {
+  for (const QChar ch : text)
+    if (ch.unicode() >= 0x80) return false;
+  return true;
+}
 
 class TConverterCache {
  public:
@@ -53,6 +137,7 @@ class TConverterCache {
     const QByteArray name = IconvName(codePage);
     c.To = iconv_open(name.constData(), "UTF-32LE");
     c.From = iconv_open("UTF-32LE", name.constData());
+    if (c.To != iconv_t(-1)) c.AsciiAsIs = WritesAsciiAsIs(c.To);
     return Items.emplace(codePage, c).first->second;
   }
 
@@ -166,6 +251,12 @@ QByteArray ToCodePage(const QString& text, int codePage) {
   if (text.isEmpty()) return QByteArray();
   TConverters& c = ConvertersFor(codePage);
   if (c.To == iconv_t(-1)) return text.toLatin1();  // not even the fallback opened
+  if (c.AsciiAsIs && IsAscii(text)) return text.toLatin1();
+  if (!c.ByteOfTried) {
+    c.ByteOfTried = true;
+    if (c.From != iconv_t(-1)) c.ByteOf = SingleByteTable(c.To, c.From);
+  }
+  if (!c.ByteOf.empty()) return ThroughTable(text, c.ByteOf);
   iconv_t from = c.From;
   return Run(c.To, Utf32(text), [from](char* at, size_t left, QByteArray& out) {
     // U+0080..U+009F stand for bytes the code page leaves undefined (that is how they are

@@ -360,7 +360,7 @@ void TWizForm1::CreateComponents() {
     if (Pattern1Btn->isChecked() && !PatternFile.isEmpty()) {
       for (const QString& name : {UpperPattern, LowerPattern}) {
         std::unique_ptr<IThObjectModel> model = NewToolModel(dtBitmap, &label, PatternFile);
-        auto* picture = dynamic_cast<IObModelBitmapPicture*>(model.get());
+        auto* picture = ModelAs<IObModelBitmapPicture>(model.get());
         if (!picture || picture->GetOrgBitmap().isNull()) break;
         picture->SetKeepSize(false);
         picture->SetKeepScale(false);
@@ -381,7 +381,7 @@ void TWizForm1::CreateComponents() {
     for (int n = 1; n <= lines; ++n) {
       if (window.GetObject(LineName(n))) continue;
       std::unique_ptr<IThObjectModel> model = NewToolModel(dtTextTT, &label);
-      auto* text = dynamic_cast<IObModelTextTT*>(model.get());
+      auto* text = ModelAs<IObModelTextTT>(model.get());
       if (!text) return;
       text->SetFont(WizardQFont(Font, text->GetFont()));
       text->SetJust(Font.Just);
@@ -439,7 +439,7 @@ void TWizForm1::CalcPositions() {
 int TWizForm1::GetMaxLineWidth() const {
   if (!FWindow) return 0;
   TThermalObject* first = FWindow->GetObject(LineName(1));
-  auto* firstText = first ? dynamic_cast<IObModelTextTT*>(first->ObiektModel()) : nullptr;
+  auto* firstText = first ? ModelAs<IObModelTextTT>(first->ObiektModel()) : nullptr;
   if (!firstText) return 0;
   // The measure of the surface: points at this zoom, on a screen of 96 pixels an inch.
   QFont font = firstText->GetFont();

@@ -25,7 +25,7 @@
 namespace {
 
 IObModelTextTT* TextOf(TThermalObject* object) {
-  return object ? dynamic_cast<IObModelTextTT*>(object->ObiektModel()) : nullptr;
+  return object ? ModelAs<IObModelTextTT>(object->ObiektModel()) : nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "model/barcode_fit.h"
 #include "model/ob_model_barcode_intf.h"
 
-IObModelBarCode* TBarCode::BarcodeModel() const { return dynamic_cast<IObModelBarCode*>(ObiektModel()); }
+IObModelBarCode* TBarCode::BarcodeModel() const { return ModelAs<IObModelBarCode>(ObiektModel()); }
 
 void TBarCode::PaintObject(QPainter& painter) {
   IObModelBarCode* barcode = BarcodeModel();

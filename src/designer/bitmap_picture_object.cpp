@@ -16,7 +16,7 @@ TBitmapPicture::TBitmapPicture(IThObjectModel* model, TMDIChild* window, QWidget
     : TThermalObject(model, window, parent) {}
 
 IObModelBitmapPicture* TBitmapPicture::PictureModel() const {
-  return dynamic_cast<IObModelBitmapPicture*>(ObiektModel());
+  return ModelAs<IObModelBitmapPicture>(ObiektModel());
 }
 
 bool TBitmapPicture::IsPictogramPart() const {

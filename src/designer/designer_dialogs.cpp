@@ -119,14 +119,14 @@ TObjectSetupKind ObjectSetupKindOf(const IThObjectModel* model) {
   // texts), so the narrower kind is asked first.
   auto* m = const_cast<IThObjectModel*>(model);
   if (!m) return TObjectSetupKind::None;
-  if (dynamic_cast<IObModelLine*>(m)) return TObjectSetupKind::Line;
-  if (dynamic_cast<IObModelRectangle*>(m)) return TObjectSetupKind::Rectangle;
-  if (dynamic_cast<IObModelTextTT*>(m)) return TObjectSetupKind::TextTT;
-  if (dynamic_cast<IObModelBarCode*>(m)) return TObjectSetupKind::Barcode;
-  if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(m))
+  if (ModelAs<IObModelLine>(m)) return TObjectSetupKind::Line;
+  if (ModelAs<IObModelRectangle>(m)) return TObjectSetupKind::Rectangle;
+  if (ModelAs<IObModelTextTT>(m)) return TObjectSetupKind::TextTT;
+  if (ModelAs<IObModelBarCode>(m)) return TObjectSetupKind::Barcode;
+  if (auto* picture = ModelAs<IObModelBitmapPicture>(m))
     return picture->GetIsPictogram() ? TObjectSetupKind::Pictogram : TObjectSetupKind::Picture;
-  if (dynamic_cast<IObModelDateTimeTxt*>(m)) return TObjectSetupKind::DateTime;
-  if (dynamic_cast<IObModelText*>(m)) return TObjectSetupKind::Text;
+  if (ModelAs<IObModelDateTimeTxt>(m)) return TObjectSetupKind::DateTime;
+  if (ModelAs<IObModelText>(m)) return TObjectSetupKind::Text;
   return TObjectSetupKind::None;
 }
 

@@ -220,7 +220,7 @@ void TMDIChild::SetCallbacks() {
 }
 
 bool TMDIChild::AskNewSSCC(IThObjectModel* barcode) {
-  auto* model = dynamic_cast<IObModelBarCode*>(barcode);
+  auto* model = ModelAs<IObModelBarCode>(barcode);
   QString value;
   for (;;) {
     const std::optional<QString> typed =
@@ -467,7 +467,7 @@ void TMDIChild::ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffset
   FMainForm->UpdateMenuItems(this);
   // Printer-font texts take their size from the new printer's fonts.
   for (TThermalObject* object : FObjects)
-    if (dynamic_cast<IObModelText*>(object->ObiektModel()))
+    if (ModelAs<IObModelText>(object->ObiektModel()))
       object->ObiektModel()->SetText(object->ObiektModel()->GetText());
   RefreshComponents();
 }
@@ -555,7 +555,7 @@ TThermalObject* TMDIChild::GetObject(const QString& name) const {
   // the dot, letter case ignored; every other object by its whole name, exactly.
   const qsizetype dot = name.indexOf(QLatin1Char('.'));
   for (TThermalObject* object : FObjects) {
-    auto* barcode = dynamic_cast<IObModelBarCode*>(object->ObiektModel());
+    auto* barcode = ModelAs<IObModelBarCode>(object->ObiektModel());
     if (dot >= 0 && barcode && barcode->IsEAN128Code()) {
       if (dot + 1 < name.size() && object->ObjectName().toUpper() == name.left(dot).toUpper()) return object;
     } else if (object->ObjectName() == name) {
@@ -579,7 +579,7 @@ void TMDIChild::CreateObjectsFromModels() {
     FObjects.push_back(object);
     object->setGeometry(object->PixelBounds());
     object->UpdateSide();
-    if (dynamic_cast<IObModelRectangle*>(model.get())) object->lower();
+    if (ModelAs<IObModelRectangle>(model.get())) object->lower();
   }
 }
 

@@ -93,7 +93,7 @@ void TMDIChild::EditDeleteItemClick() {
   for (TThermalObject* object : doomed) {
     const QString name = object->ObjectName();
     IThObjectModel* model = object->ObiektModel();
-    auto* barcode = dynamic_cast<IObModelBarCode*>(model);
+    auto* barcode = ModelAs<IObModelBarCode>(model);
     const bool gs1 = barcode && barcode->IsEAN128Code();
     removed.push_back(RemoveObject(object));
     TStringList& sources = model->Sources();

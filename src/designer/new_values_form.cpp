@@ -291,7 +291,7 @@ void TAskForm::AddRow(IThObjectModel* model) {
   }
   row->ValueControl->setObjectName(QStringLiteral("Value%1").arg(n + 1));
   // A picture has no value to type: only its don't-print box is used.
-  if (dynamic_cast<IObModelBitmapPicture*>(model)) row->ValueControl->setVisible(false);
+  if (ModelAs<IObModelBitmapPicture>(model)) row->ValueControl->setVisible(false);
   WatchForKeyboard(row->ValueControl);
 
   row->EndValueEdit = model->IsQVCounter() ? new TQVCounterEdit(FRowsPanel) : new QLineEdit(FRowsPanel);

@@ -93,7 +93,7 @@ TThermalObject* DuplicateObject(TMDIChild& window, TThermalObject& old, TCopyAct
   std::unique_ptr<IThObjectModel> owned = CopyComponentModel(oldModel, action, label);
   if (!owned) return nullptr;
   IThObjectModel* model = owned.get();
-  if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(model)) picture->SetInternalStore(true);
+  if (auto* picture = ModelAs<IObModelBitmapPicture>(model)) picture->SetInternalStore(true);
   model->SetBoundsMM(oldModel.GetLeftMM() + 5, oldModel.GetTopMM() + 5, oldModel.GetWidthMM(), oldModel.GetHeightMM());
   TThermalObject* object = PlaceObject(window, model, std::move(owned), window.CreateObjectName());
   if (!object) return nullptr;
@@ -126,7 +126,7 @@ void Copy(TMDIChild& window) {
     if (object->IsPictogramPart()) continue;
     std::unique_ptr<IThObjectModel> model = CopyComponentModel(*object->ObiektModel(), caCopy, label);
     if (!model) continue;
-    if (auto* copied = dynamic_cast<IObModelBitmapPicture*>(model.get())) {
+    if (auto* copied = ModelAs<IObModelBitmapPicture>(model.get())) {
       copied->SetInternalStore(true);
       picture = copied->GetOrgBitmap();
     }
@@ -160,7 +160,7 @@ TThermalObject* PasteImage(TMDIChild& window) {
   TThermalLabel& label = window.ThermalLabel();
   std::unique_ptr<IThObjectModel> owned = TObiektModelFabryka::ObModelFactory(
       otBitmapPicture, TModelCreateArgs{&label, QStringLiteral("Clipboard"), false});
-  auto* picture = dynamic_cast<IObModelBitmapPicture*>(owned.get());
+  auto* picture = ModelAs<IObModelBitmapPicture>(owned.get());
   if (!picture) return nullptr;
   picture->SetInternalStore(true);
   IThObjectModel* model = owned.get();

@@ -79,7 +79,7 @@ void DescribeKind(TObiektOpis& d, const TDescriptionContext& context) {
   IThObjectModel* model = d.Object->ObiektModel();
   QString& info = d.Information;
   info.clear();
-  if (auto* tt = dynamic_cast<IObModelTextTT*>(model)) {
+  if (auto* tt = ModelAs<IObModelTextTT>(model)) {
     const QFont font = tt->GetFont();
     const int size = font.pointSize() > 0 ? font.pointSize() : font.pixelSize();
     d.TypeText = GetLangText("strOrderTextTT") + ",(" + font.family() + ':' + QString::number(size) + ')';
@@ -89,7 +89,7 @@ void DescribeKind(TObiektOpis& d, const TDescriptionContext& context) {
     AddLink(info, *model);
     AddCounter(info, *model);
     AddDate(info, *model);
-  } else if (auto* text = dynamic_cast<IObModelText*>(model)) {
+  } else if (auto* text = ModelAs<IObModelText>(model)) {
     d.TypeText = GetLangText("strOrderTextABC") + '(' +
                  PrinterFontName(context.Family, static_cast<int>(text->GetPrinterFont())) + ')';
     AddDatabase(info, *model, context);
@@ -97,16 +97,16 @@ void DescribeKind(TObiektOpis& d, const TDescriptionContext& context) {
     AddLink(info, *model);
     AddCounter(info, *model);
     AddDate(info, *model);
-  } else if (dynamic_cast<IObModelBitmapPicture*>(model)) {
+  } else if (ModelAs<IObModelBitmapPicture>(model)) {
     d.TypeText = GetLangText("strOrderBitmap");
     if (HasField(*model, context))
       AddPart(info, GetLangText("strOrderDatabase") + '(' + model->GetField() + ')', QStringLiteral(", "));
     AddLink(info, *model);
-  } else if (dynamic_cast<IObModelLine*>(model)) {
+  } else if (ModelAs<IObModelLine>(model)) {
     d.TypeText = GetLangText("strOrderLine");
-  } else if (dynamic_cast<IObModelRectangle*>(model)) {
+  } else if (ModelAs<IObModelRectangle>(model)) {
     d.TypeText = GetLangText("strOrderRectangle");
-  } else if (auto* barcode = dynamic_cast<IObModelBarCode*>(model)) {
+  } else if (auto* barcode = ModelAs<IObModelBarCode>(model)) {
     d.TypeText = GetLangText("strOrderBarCode") + '(' + BarcodeKindName(static_cast<int>(barcode->GetKind())) + ':' +
                  QString::number(barcode->GetThinBar()) + ')';
     AddCounter(info, *model);
@@ -125,7 +125,7 @@ TObiektOpis DescribeObject(TThermalObject* object, int number, const TDescriptio
   d.Number = number;
   d.Name = object->ObjectName();
   IThObjectModel* model = object->ObiektModel();
-  if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(model))
+  if (auto* picture = ModelAs<IObModelBitmapPicture>(model))
     d.Value = picture->GetBitmapFilename();
   else
     d.Value = object->GetText();

@@ -11,13 +11,13 @@
 
 TThermalObject* TObiektFabryka::ObFactory(IThObjectModel* model, TMDIChild* window, QWidget* parent) {
   if (!model) return nullptr;
-  if (dynamic_cast<IObModelTextTT*>(model)) return new TTextTT(model, window, parent);
-  if (dynamic_cast<IObModelBarCode*>(model)) return new TBarCode(model, window, parent);
-  if (dynamic_cast<IObModelNumerator*>(model)) return new TNumerator(model, window, parent);
-  if (dynamic_cast<IObModelDateTimeTxt*>(model)) return new TDateTimeTxt(model, window, parent);
-  if (dynamic_cast<IObModelBitmapPicture*>(model)) return new TBitmapPicture(model, window, parent);
-  if (dynamic_cast<IObModelLine*>(model)) return new TLine(model, window, parent);
-  if (dynamic_cast<IObModelRectangle*>(model)) return new TRectangle(model, window, parent);
-  if (dynamic_cast<IObModelText*>(model)) return new TText(model, window, parent);
+  if (ModelAs<IObModelTextTT>(model)) return new TTextTT(model, window, parent);
+  if (ModelAs<IObModelBarCode>(model)) return new TBarCode(model, window, parent);
+  if (ModelAs<IObModelNumerator>(model)) return new TNumerator(model, window, parent);
+  if (ModelAs<IObModelDateTimeTxt>(model)) return new TDateTimeTxt(model, window, parent);
+  if (ModelAs<IObModelBitmapPicture>(model)) return new TBitmapPicture(model, window, parent);
+  if (ModelAs<IObModelLine>(model)) return new TLine(model, window, parent);
+  if (ModelAs<IObModelRectangle>(model)) return new TRectangle(model, window, parent);
+  if (ModelAs<IObModelText>(model)) return new TText(model, window, parent);
   return nullptr;
 }

@@ -83,7 +83,7 @@ std::unique_ptr<IThObjectModel> TMDIChild::NewDrawnModel(TDrawingTool tool, cons
     model = NewToolModel(tool, &FLabel, fileName);
   }
   if (!model) return nullptr;
-  if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(model.get())) {
+  if (auto* picture = ModelAs<IObModelBitmapPicture>(model.get())) {
     // A picture without pixels makes no object, and says nothing.
     const QImage image = picture->GetOrgBitmap();
     if (image.width() <= 0 || image.height() <= 0) return nullptr;

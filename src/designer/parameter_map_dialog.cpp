@@ -36,7 +36,7 @@ QStringList CallParameterObjectNames(const TThermalLabel& label) {
   QStringList names;
   for (const auto& model : label.ThModels()) {
     const QString name = model->GetObjectName();
-    auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
+    auto* barcode = ModelAs<IObModelBarCode>(model.get());
     const TIZRecord* table = barcode && barcode->IsEAN128Code() ? barcode->GetEAN128() : nullptr;
     if (!table) {
       names << name;

@@ -24,6 +24,7 @@
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
 #include "document/print_run/job_name.h"
+#include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
 #include "document/print_run/pre_print_checks.h"
 #include "document/print_run/print_counters.h"
@@ -195,16 +196,16 @@ void TPrintCommand::ApplyParameterFile() {
   if (!IniBool(FIni, QStringLiteral("Parameters"), QStringLiteral("BeforePrint"), false)) return;
   const QString file = TParameterPrint::ParameterFileOf(L.FName);
   if (!QFileInfo(file).isFile()) return;
-  const QStringList lines = TParameterPrint::ReadParameterFile(file);
-  if (lines.isEmpty()) return;
+  const std::optional<QString> first = TParameterFileLines(file).Next();
+  if (!first || first->isEmpty()) return;
   const TParameterRecordSettings settings = TParameterRecordSettings::FromIni(FIni);
-  if (const auto record = DecodeParameterRecord(lines.first(), parWithLabel, settings))
+  if (const auto record = DecodeParameterRecord(*first, parWithLabel, settings))
     FillLabelFromRecord(L, *record, settings);
 }
 
 bool TPrintCommand::GS1FieldsFilledOrConfirmed() {
   const bool filled = std::all_of(L.ThModels().begin(), L.ThModels().end(), [](const auto& model) {
-    auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
+    auto* barcode = ModelAs<IObModelBarCode>(model.get());
     return !barcode || !barcode->IsEAN128Code() || barcode->CheckEAN128EmptyFields();
   });
   return filled || Ask(QStringLiteral("Uwaga"),

@@ -46,7 +46,7 @@ TSupportLabelSource SupportLabelSource(TMDIChild* window) {
     request.DatabaseName = databaseName;
     if (!graphics) return;
     for (int i = 0; i < label.ObjectCount(); ++i) {
-      const auto* picture = dynamic_cast<const IObModelBitmapPicture*>(label.GetModelAt(i));
+      const auto* picture = ModelAs<IObModelBitmapPicture>(label.GetModelAt(i));
       if (picture && !picture->GetInternalStore() && !picture->GetBitmapFilename().isEmpty())
         request.Pictures.append({picture->GetObjectName(), picture->GetBitmapFilename()});
     }

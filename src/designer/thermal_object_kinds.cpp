@@ -25,7 +25,7 @@ QImage WhiteBitmap(const QSize& size) {
 // The model's scale is the target's resolution over 203: the surface at this zoom.
 double TText::TextScale(double zoom) { return SurfaceDPIAtZoom1 * zoom / 203.0; }
 
-IObModelText* TText::TextModel() const { return dynamic_cast<IObModelText*>(ObiektModel()); }
+IObModelText* TText::TextModel() const { return ModelAs<IObModelText>(ObiektModel()); }
 
 void TText::PaintObject(QPainter& painter) {
   IObModelText* text = TextModel();

@@ -48,14 +48,14 @@ class TRefreshLock {
 bool SetupBarcode(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
   IThObjectModel* model = object ? object->ObiektModel() : nullptr;
-  if (!dynamic_cast<IObModelBarCode*>(model)) return false;
+  if (!ModelAs<IObModelBarCode>(model)) return false;
   const TOverrideCursor arrow(Qt::ArrowCursor);
   // The working copy: a barcode model of the same label, the object's data copied exactly
   // (no source learns of it).
   TModelCreateArgs args;
   args.ThLabel = model->GetThLabel();
   std::unique_ptr<IThObjectModel> owned = TObiektModelFabryka::ObModelFactory(*model, args);
-  auto* copy = dynamic_cast<IObModelBarCode*>(owned.get());
+  auto* copy = ModelAs<IObModelBarCode>(owned.get());
   if (!copy) return false;
   copy->SetExactCopy(true);
   copy->Duplicate(*model);

@@ -48,7 +48,7 @@ template <typename Dialog>
 bool SetupShape(const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
   if (!object) return false;
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(object->ObiektModel());
+  auto* rectangle = ModelAs<IObModelRectangle>(object->ObiektModel());
   const TDefaultCursor cursor;
   Dialog dialog(context.Owner);
   dialog.LabelFacts = SetupLabelFactsOf(context.Window);
@@ -72,7 +72,7 @@ bool SetupShape(const TDesignerDialogContext& context) {
 // A date/time text: the printer's format string, font, size, turn, position and size.
 bool SetupDateTime(const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
-  auto* text = object ? dynamic_cast<IObModelText*>(object->ObiektModel()) : nullptr;
+  auto* text = object ? ModelAs<IObModelText>(object->ObiektModel()) : nullptr;
   if (!text) return false;
   const TDefaultCursor cursor;
   TDateTimeSetupDlg dialog(context.Owner);
@@ -208,7 +208,7 @@ void TakeValueFields(const TTextValueDialog& dialog, TThermalObject& object) {
 bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
   IThObjectModel* model = object ? object->ObiektModel() : nullptr;
-  auto* text = dynamic_cast<IObModelText*>(model);
+  auto* text = ModelAs<IObModelText>(model);
   if (!text) return false;
   const TDefaultCursor cursor;
   TTextSetupDlg dialog(context.Owner);
@@ -302,7 +302,7 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
 bool SetupTextTT(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
   IThObjectModel* model = object ? object->ObiektModel() : nullptr;
-  auto* text = dynamic_cast<IObModelTextTT*>(model);
+  auto* text = ModelAs<IObModelTextTT>(model);
   if (!text) return false;
   auto* ttModel = dynamic_cast<TTextTTModel*>(model);
   const TDefaultCursor cursor;

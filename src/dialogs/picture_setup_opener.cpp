@@ -20,7 +20,7 @@ namespace {
 bool SetupPicture(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
   IThObjectModel* model = object ? object->ObiektModel() : nullptr;
-  auto* picture = dynamic_cast<IObModelBitmapPicture*>(model);
+  auto* picture = ModelAs<IObModelBitmapPicture>(model);
   if (!picture) return false;
   TMDIChild* window = context.Window;
   TBitmapSetupDlg dialog(context.Owner);

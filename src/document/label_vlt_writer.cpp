@@ -97,13 +97,13 @@ void WriteOffsets(TThermalLabel& l, TRecordWriter& w) {
 
 int VltObjectType(IThObjectModel& m) {
   const bool link = m.GetLink();
-  if (dynamic_cast<IObModelLine*>(&m)) return otLine;
-  if (dynamic_cast<IObModelRectangle*>(&m)) return otRectangle;
-  if (dynamic_cast<IObModelTextTT*>(&m)) return link ? otAdvancedTextTT : otTextTT;
-  if (dynamic_cast<IObModelDateTimeTxt*>(&m)) return otDateTime;
-  if (dynamic_cast<IObModelNumerator*>(&m)) return link ? otAdvancedNumerator : otNumerator;
-  if (dynamic_cast<IObModelBitmapPicture*>(&m)) return otBitmapPicture;
-  if (dynamic_cast<IObModelBarCode*>(&m)) return link ? otAdvancedBarCode : otBarCode;
+  if (ModelAs<IObModelLine>(&m)) return otLine;
+  if (ModelAs<IObModelRectangle>(&m)) return otRectangle;
+  if (ModelAs<IObModelTextTT>(&m)) return link ? otAdvancedTextTT : otTextTT;
+  if (ModelAs<IObModelDateTimeTxt>(&m)) return otDateTime;
+  if (ModelAs<IObModelNumerator>(&m)) return link ? otAdvancedNumerator : otNumerator;
+  if (ModelAs<IObModelBitmapPicture>(&m)) return otBitmapPicture;
+  if (ModelAs<IObModelBarCode>(&m)) return link ? otAdvancedBarCode : otBarCode;
   // A kind outside the list keeps the type it stores in label XML.
   const TObjectType type = m.GetObjType();
   if (link && type == otNumerator) return otAdvancedNumerator;

@@ -40,7 +40,7 @@ int CheckDigitLength(const QString& code) {
 }
 
 bool IsGS1Barcode(IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   return barcode && barcode->IsEAN128Code() && barcode->GetEAN128();
 }
 
@@ -71,7 +71,7 @@ void FillObject(IThObjectModel& model, const TParameterRecord& record, const TPa
   if (type == otLine || type == otRectangle) return;
   for (int k = 1; k <= record.Values.size(); ++k) {
     if (settings.ParameterName(k).compare(model.GetObjectName(), Qt::CaseInsensitive) != 0) continue;
-    if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(&model)) {
+    if (auto* picture = ModelAs<IObModelBitmapPicture>(&model)) {
       const QString file = record.PlainValues.at(k - 1);
       if (HidesObject(file))
         model.SetInvisible(true);
@@ -84,7 +84,7 @@ void FillObject(IThObjectModel& model, const TParameterRecord& record, const TPa
       model.SetInvisible(true);
     } else {
       model.SetText(value);
-      if (auto* trueType = dynamic_cast<IObModelTextTT*>(&model)) trueType->CheckReplacementText();
+      if (auto* trueType = ModelAs<IObModelTextTT>(&model)) trueType->CheckReplacementText();
     }
     model.UpdateClientsValues();
     return;

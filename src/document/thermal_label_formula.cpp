@@ -13,13 +13,13 @@ QString TThermalLabel::FormulaObjectName(int index) const {
 }
 
 bool TThermalLabel::FormulaObjectIsPicture(int index) const {
-  return dynamic_cast<IObModelBitmapPicture*>(ModelAt(index)) != nullptr;
+  return ModelAs<IObModelBitmapPicture>(ModelAt(index)) != nullptr;
 }
 
 QString TThermalLabel::FormulaObjectValue(int index) const {
   IThObjectModel* model = ModelAt(index);
   if (!model) return QString();
-  if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(model)) return picture->GetBitmapFilename();
+  if (auto* picture = ModelAs<IObModelBitmapPicture>(model)) return picture->GetBitmapFilename();
   return model->GetText();
 }
 
@@ -29,14 +29,14 @@ bool TThermalLabel::FormulaObjectHasFormula(int index) const {
 }
 
 bool TThermalLabel::FormulaObjectUsesAITable(int index) const {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(ModelAt(index));
+  auto* barcode = ModelAs<IObModelBarCode>(ModelAt(index));
   return barcode && barcode->IsEAN128Code();
 }
 
 bool TThermalLabel::FormulaObjectAIValue(int index, const QString& ai, QString& value) const {
   const int position = AIList().indexOf(ai);
   if (position < 0) return false;
-  auto* barcode = dynamic_cast<IObModelBarCode*>(ModelAt(index));
+  auto* barcode = ModelAs<IObModelBarCode>(ModelAt(index));
   const TIZRecord* table = barcode ? barcode->GetEAN128() : nullptr;
   value = table ? table[position].Value : QString();
   return true;
@@ -47,7 +47,7 @@ void TThermalLabel::FormulaObjectSetText(int index, const QString& text) {
 }
 
 void TThermalLabel::FormulaObjectLoadPicture(int index, const QString& fileName) {
-  if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(ModelAt(index))) picture->ChangeGraphics(fileName);
+  if (auto* picture = ModelAs<IObModelBitmapPicture>(ModelAt(index))) picture->ChangeGraphics(fileName);
 }
 
 bool TThermalLabel::FormulaObjectMarker(int index, TFormulaMarker marker) const {

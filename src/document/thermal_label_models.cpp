@@ -18,7 +18,7 @@
 
 namespace {
 IObModelBarCode* AsGS1Barcode(IThObjectModel* model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(model);
+  auto* barcode = ModelAs<IObModelBarCode>(model);
   return barcode && barcode->IsEAN128Code() ? barcode : nullptr;
 }
 
@@ -113,7 +113,7 @@ void TThermalLabel::RepairDuplicateIDs() {
 int TThermalLabel::RFIDOffset() const {
   int result = 0;
   for (const auto& model : FThModels) {
-    auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
+    auto* barcode = ModelAs<IObModelBarCode>(model.get());
     if (barcode && barcode->GetKind() == bcRFID) result = model->GetTopMM() + model->GetHeightMM() - FHeightMM + 300;
   }
   return result;
@@ -121,7 +121,7 @@ int TThermalLabel::RFIDOffset() const {
 
 int TThermalLabel::GetNumberOfCodes() const {
   int count = 0;
-  for (const auto& model : FThModels) count += dynamic_cast<IObModelBarCode*>(model.get()) ? 1 : 0;
+  for (const auto& model : FThModels) count += ModelAs<IObModelBarCode>(model.get()) ? 1 : 0;
   return count;
 }
 
@@ -133,7 +133,7 @@ bool TThermalLabel::HasCounterWithSaveValue() const {
 
 bool TThermalLabel::HasPictograms() const {
   for (const auto& model : FThModels) {
-    auto* picture = dynamic_cast<IObModelBitmapPicture*>(model.get());
+    auto* picture = ModelAs<IObModelBitmapPicture>(model.get());
     if (picture && picture->GetIsPictogram()) return true;
   }
   return false;
@@ -167,7 +167,7 @@ void TThermalLabel::VerifySourcesAndClients() {
       model->Separators().Add(QString());
       FModified = true;
     }
-    const bool isBarcode = dynamic_cast<IObModelBarCode*>(model.get()) != nullptr;
+    const bool isBarcode = ModelAs<IObModelBarCode>(model.get()) != nullptr;
     for (int j = 0; j < sources.Count(); ++j) {
       IThObjectModel* source = GetModel(sources[j]);
       if (!source) {

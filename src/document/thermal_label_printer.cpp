@@ -320,7 +320,7 @@ void TThermalLabel::ChangeDPI(TDPI newDPI, bool stretchBitmaps) {
     IThObjectModel* model = FThModels[i].get();
     if (auto* barcode = dynamic_cast<TBarcodeModel*>(model)) {
       barcode->ChangeDPI(FDPI, newDPI);
-    } else if (auto* picture = dynamic_cast<IObModelBitmapPicture*>(model)) {
+    } else if (auto* picture = ModelAs<IObModelBitmapPicture>(model)) {
       // Stretched, a picture keeps its printed size; otherwise (a new label taking its
       // printer) its size follows its pixels at the new resolution.
       if (stretchBitmaps)

@@ -16,7 +16,7 @@
 
 namespace {
 IObModelBarCode* AsGS1Source(IThObjectModel* model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(model);
+  auto* barcode = ModelAs<IObModelBarCode>(model);
   return barcode && barcode->IsEAN128Code() && barcode->GetEAN128() ? barcode : nullptr;
 }
 
@@ -53,8 +53,8 @@ void TThermalLabel::FillSources(QStringList& items, const IThObjectModel* sender
   items << NoneText();
   for (const auto& model : FThModels) {
     // Rectangles (lines among them) and pictures have no value to give.
-    if (model.get() == sender || dynamic_cast<IObModelRectangle*>(model.get()) ||
-        dynamic_cast<IObModelBitmapPicture*>(model.get()))
+    if (model.get() == sender || ModelAs<IObModelRectangle>(model.get()) ||
+        ModelAs<IObModelBitmapPicture>(model.get()))
       continue;
     const QString name = model->GetObjectName();
     if (name.isEmpty()) continue;  // nothing could name it back

@@ -11,7 +11,7 @@
 void TThermalLabel::LoadSSCC() {
   if (!FIniFile || !FIniFile->ReadBool("EAN128", "IncrementSSCC", false)) return;
   for (const auto& model : FThModels) {
-    auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
+    auto* barcode = ModelAs<IObModelBarCode>(model.get());
     if (!barcode || !barcode->IsEAN128Code()) continue;
     TIZRecord* table = barcode->GetEAN128();
     if (!table || !table[iz00].Enabled) continue;

@@ -30,7 +30,7 @@ QSize FitBarcodeSize(IObModelBarCode& barcode, double width, double height, bool
 }
 
 void FitBarcodeToBounds(IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return;
   const QSize fitted = FitBarcodeSize(*barcode, model.GetWidthMM(), model.GetHeightMM(), false);
   model.SetBoundsMM(model.GetLeftMM(), model.GetTopMM(), fitted.width(), fitted.height());

@@ -110,7 +110,7 @@ bool TBarcodeModel::OnTecPrinter() const {
 // ---- copying ----
 
 void TBarcodeModel::Duplicate(IThObjectModel& source) {
-  if (auto* b = dynamic_cast<IObModelBarCode*>(&source)) {
+  if (auto* b = ModelAs<IObModelBarCode>(&source)) {
     FKind = b->GetKind();
     FThinBar = b->GetThinBar();
     FThickBar = b->GetThickBar();

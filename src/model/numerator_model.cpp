@@ -19,7 +19,7 @@ TNumeratorModel::TNumeratorModel(IModelLabel* thLabel) : TTextModel(thLabel) {
 
 void TNumeratorModel::Duplicate(IThObjectModel& source) {
   TTextModel::Duplicate(source);
-  if (auto* numerator = dynamic_cast<IObModelNumerator*>(&source)) FBase36 = numerator->GetBase36();
+  if (auto* numerator = ModelAs<IObModelNumerator>(&source)) FBase36 = numerator->GetBase36();
   IModelLabel* label = GetThLabel();
   const TStringList& sources = source.Sources();
   if (!label || sources.IsEmpty() || IsNoneText(sources[0])) return;

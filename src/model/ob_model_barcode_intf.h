@@ -84,6 +84,9 @@ struct TIZRecord;
 class IObModelBarCode : public virtual IThObjectModel {
  public:
   static constexpr const char* IID = "{D31FF58C-6555-46BA-B61D-EE58930BE4AC}";
+  IObModelBarCode() { FKinds.BarCode = this; }
+  IObModelBarCode(const IObModelBarCode&) { FKinds.BarCode = this; }
+  IObModelBarCode& operator=(const IObModelBarCode&) { return *this; }
 
 #define VL_DECLARE_BARCODE_PROPERTY(T, Name) \
   virtual T Get##Name() const = 0;           \

@@ -14,6 +14,9 @@ enum TDitherMode : int;
 class IObModelBitmapPicture : public virtual IThObjectModel {
  public:
   static constexpr const char* IID = "{CBF94FE5-8212-4815-A6FB-96616089A8B7}";
+  IObModelBitmapPicture() { FKinds.BitmapPicture = this; }
+  IObModelBitmapPicture(const IObModelBitmapPicture&) { FKinds.BitmapPicture = this; }
+  IObModelBitmapPicture& operator=(const IObModelBitmapPicture&) { return *this; }
 
   virtual QString GetBitmapFilename() const = 0;
   virtual void SetBitmapFilename(const QString& value) = 0;

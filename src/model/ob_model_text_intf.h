@@ -9,6 +9,9 @@
 class IObModelText : public virtual IThObjectModel {
  public:
   static constexpr const char* IID = "{8B2EA839-8F5E-4BE7-97FD-50E73831A445}";
+  IObModelText() { FKinds.Text = this; }
+  IObModelText(const IObModelText&) { FKinds.Text = this; }
+  IObModelText& operator=(const IObModelText&) { return *this; }
 
   // A screen font imitating the printer font at a scale.
   virtual QFont CreateFontHandle(double scale) = 0;
@@ -43,6 +46,9 @@ class IObModelText : public virtual IThObjectModel {
 class IObModelNumerator : public virtual IThObjectModel {
  public:
   static constexpr const char* IID = "{1B36783E-0E44-43E2-9E82-BFCB6F30A80E}";
+  IObModelNumerator() { FKinds.Numerator = this; }
+  IObModelNumerator(const IObModelNumerator&) { FKinds.Numerator = this; }
+  IObModelNumerator& operator=(const IObModelNumerator&) { return *this; }
 
   virtual bool GetBase36() const = 0;
   virtual void SetBase36(bool value) = 0;
@@ -56,4 +62,7 @@ class IObModelNumerator : public virtual IThObjectModel {
 class IObModelDateTimeTxt : public virtual IThObjectModel {
  public:
   static constexpr const char* IID = "{57BA0313-91F8-4F61-B63D-0BB49D8C1B5D}";
+  IObModelDateTimeTxt() { FKinds.DateTimeTxt = this; }
+  IObModelDateTimeTxt(const IObModelDateTimeTxt&) { FKinds.DateTimeTxt = this; }
+  IObModelDateTimeTxt& operator=(const IObModelDateTimeTxt&) { return *this; }
 };

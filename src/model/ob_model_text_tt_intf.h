@@ -8,6 +8,9 @@
 class IObModelTextTT : public virtual IThObjectModel {
  public:
   static constexpr const char* IID = "{D8915554-14D4-442C-9F33-CE83A63D2572}";
+  IObModelTextTT() { FKinds.TextTT = this; }
+  IObModelTextTT(const IObModelTextTT&) { FKinds.TextTT = this; }
+  IObModelTextTT& operator=(const IObModelTextTT&) { return *this; }
 
   virtual void DeleteBitmap(int column) = 0;
   virtual void CheckReplacementText() = 0;

@@ -19,7 +19,7 @@ TRectangleModel::TRectangleModel(IModelLabel* thLabel) : TThObjectModel(thLabel)
 
 void TRectangleModel::Duplicate(IThObjectModel& source) {
   TThObjectModel::Duplicate(source);
-  if (auto* rectangle = dynamic_cast<IObModelRectangle*>(&source)) FLineSizeMM = rectangle->GetLineSizeMM();
+  if (auto* rectangle = ModelAs<IObModelRectangle>(&source)) FLineSizeMM = rectangle->GetLineSizeMM();
 }
 
 // ---- records ----

@@ -133,7 +133,7 @@ int TTextModel::GetStoredPrinterFont() const {
 
 void TTextModel::Duplicate(IThObjectModel& source) {
   TThObjectModel::Duplicate(source);
-  auto* text = dynamic_cast<IObModelText*>(&source);
+  auto* text = ModelAs<IObModelText>(&source);
   if (!text) return;
   FPrinterFont = text->GetPrinterFont();
   FGap = text->GetGap();
@@ -527,7 +527,7 @@ void TTextModel::Save(TRecordWriter& writer) {
   // Files store a plain text with the counter's type and read it back as a counter, so
   // its record carries the counter's fields too; without them the reader would take the
   // next record's bytes for them.
-  if (GetObjType() == otNumerator && !dynamic_cast<const IObModelNumerator*>(this)) {
+  if (GetObjType() == otNumerator && !ModelAs<IObModelNumerator>(this)) {
     writer.WriteInt32(GetStep());
     writer.WriteBool(false);
     writer.WriteAnsiString(GetFillingZero());
@@ -557,7 +557,7 @@ bool TTextModel::Load(TRecordReader& reader, TLoadContext& load) {
   }
   if (v > 132) FCitizenFontNumber = reader.ReadInt32("CitizenFontNumber");
   LimitTextRecordClaims(*this, load.Warnings);
-  if (GetObjType() == otNumerator && !dynamic_cast<const IObModelNumerator*>(this)) {
+  if (GetObjType() == otNumerator && !ModelAs<IObModelNumerator>(this)) {
     SetStep(reader.ReadInt32("Step"));
     reader.ReadBool("Base36");
     SetFillingZero(reader.ReadAnsiString("FillingZero"));

@@ -311,9 +311,9 @@ void TThObjectModel::RestoreAskedText() {
   if (FAsk) FText = FAfterAskText;
 }
 
-bool TThObjectModel::IsLineOrRectangle() const { return dynamic_cast<const IObModelRectangle*>(this) != nullptr; }
-bool TThObjectModel::IsPicture() const { return dynamic_cast<const IObModelBitmapPicture*>(this) != nullptr; }
-bool TThObjectModel::IsPrinterFontText() const { return dynamic_cast<const IObModelText*>(this) != nullptr; }
+bool TThObjectModel::IsLineOrRectangle() const { return ModelAs<IObModelRectangle>(this) != nullptr; }
+bool TThObjectModel::IsPicture() const { return ModelAs<IObModelBitmapPicture>(this) != nullptr; }
+bool TThObjectModel::IsPrinterFontText() const { return ModelAs<IObModelText>(this) != nullptr; }
 
 void TThObjectModel::AddDefaultWarning(QStringList& log, const char* name) { AddDefaultValueWarning(log, name); }
 
@@ -339,7 +339,7 @@ void TThObjectModel::DeleteNoneBindings() {
 
 void TThObjectModel::VerifyClients() {
   if (!FThLabel) return;
-  auto* selfBarcode = dynamic_cast<IObModelBarCode*>(this);
+  auto* selfBarcode = ModelAs<IObModelBarCode>(this);
   const bool selfIsGS1 = selfBarcode && selfBarcode->IsEAN128Code();
   for (int i = FClients.Count() - 1; i >= 0; --i) {
     const QString entry = FClients[i];
@@ -349,7 +349,7 @@ void TThObjectModel::VerifyClients() {
       FClients.Delete(i);
       continue;
     }
-    if (auto* barcode = dynamic_cast<IObModelBarCode*>(client); barcode && barcode->IsEAN128Code()) {
+    if (auto* barcode = ModelAs<IObModelBarCode>(client); barcode && barcode->IsEAN128Code()) {
       barcode->VerifyIZSources();
       continue;
     }

@@ -4,9 +4,9 @@
 //
 // Other code reaches a model only through this interface and, for a kind's own data,
 // through the kind's interface (model/ob_model_*_intf.h), which extends this one. Kinds
-// are told apart by dynamic_cast to those interfaces; since a line is also a rectangle and
-// counters and date/time texts are also texts, code that branches tests the more special
-// kind first. Interface pointers never own: the label document's list owns its models.
+// are told apart by ModelAs<Kind> (below); since a line is also a rectangle and counters and
+// date/time texts are also texts, code that branches tests the more special kind first.
+// Interface pointers never own: the label document's list owns its models.
 
 #include "base/shared_types.h"
 #include "model/model_types.h"
@@ -20,6 +20,14 @@
 #include <type_traits>
 
 class IModelLabel;
+class IObModelBarCode;
+class IObModelBitmapPicture;
+class IObModelDateTimeTxt;
+class IObModelLine;
+class IObModelNumerator;
+class IObModelRectangle;
+class IObModelText;
+class IObModelTextTT;
 class IModelPrinter;
 class IPrinterMediator;
 class QPainter;
@@ -114,8 +122,39 @@ using TParam = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
   X(std::uint16_t, ColorIndex)             \
   X(QString, BitmapName)
 
+// The kind interfaces an object answers, each entered by the interface's own constructor.
+// Telling kinds apart then costs a load where a dynamic_cast through the virtual base cost
+// a third of a print's time on a label of many objects. A copied object never takes the
+// source's entries: each object points at itself.
+class TModelKinds {
+ public:
+  TModelKinds() = default;
+  TModelKinds(const TModelKinds&) {}
+  TModelKinds& operator=(const TModelKinds&) { return *this; }
+
+  IObModelText* Text = nullptr;
+  IObModelNumerator* Numerator = nullptr;
+  IObModelDateTimeTxt* DateTimeTxt = nullptr;
+  IObModelTextTT* TextTT = nullptr;
+  IObModelBarCode* BarCode = nullptr;
+  IObModelBitmapPicture* BitmapPicture = nullptr;
+  IObModelRectangle* Rectangle = nullptr;
+  IObModelLine* Line = nullptr;
+
+  IObModelText* Get(IObModelText*) const { return Text; }
+  IObModelNumerator* Get(IObModelNumerator*) const { return Numerator; }
+  IObModelDateTimeTxt* Get(IObModelDateTimeTxt*) const { return DateTimeTxt; }
+  IObModelTextTT* Get(IObModelTextTT*) const { return TextTT; }
+  IObModelBarCode* Get(IObModelBarCode*) const { return BarCode; }
+  IObModelBitmapPicture* Get(IObModelBitmapPicture*) const { return BitmapPicture; }
+  IObModelRectangle* Get(IObModelRectangle*) const { return Rectangle; }
+  IObModelLine* Get(IObModelLine*) const { return Line; }
+};
+
 class IThObjectModel {
  public:
+  const TModelKinds& Kinds() const { return FKinds; }
+
   static constexpr const char* IID = "{EA00FBEB-CC9C-427C-8D8C-ED7CCF166EAA}";
 
   virtual ~IThObjectModel() = default;
@@ -265,4 +304,17 @@ class IThObjectModel {
   virtual IPrinterMediator* GetPrinterMediator() const = 0;
   virtual double GetZoom() const = 0;
   virtual IModelPrinter* GetThPrinter() const = 0;
+
+ protected:
+  TModelKinds FKinds;
 };
+
+// The object as one of its kind interfaces, or null when it is not of that kind (or is null).
+template <class Kind>
+Kind* ModelAs(IThObjectModel* model) {
+  return model ? model->Kinds().Get(static_cast<Kind*>(nullptr)) : nullptr;
+}
+template <class Kind>
+const Kind* ModelAs(const IThObjectModel* model) {
+  return model ? model->Kinds().Get(static_cast<Kind*>(nullptr)) : nullptr;
+}

@@ -26,7 +26,7 @@ namespace {
 constexpr TBarcodes GS1128BarcodeKind = static_cast<TBarcodes>(8);
 
 IObModelBarCode* AsGS1Barcode(IThObjectModel* model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(model);
+  auto* barcode = ModelAs<IObModelBarCode>(model);
   return barcode && barcode->IsEAN128Code() ? barcode : nullptr;
 }
 
@@ -87,7 +87,7 @@ void TThObjectModel::UpdateValue(bool noParse) {
 void TThObjectModel::TakeSourceKind(IThObjectModel&) {}
 
 bool TThObjectModel::IsGS1BarcodeSource(IThObjectModel& source) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&source);
+  auto* barcode = ModelAs<IObModelBarCode>(&source);
   return barcode &&
          (barcode->GetKind() == GS1128BarcodeKind || barcode->GetDatabar_GS1_128() || barcode->GetDatamatrix_GS1_128());
 }

@@ -14,7 +14,7 @@ namespace {
 
 template <typename T>
 bool Is(IThObjectModel& model) {
-  return dynamic_cast<T*>(&model) != nullptr;
+  return ModelAs<T>(&model) != nullptr;
 }
 
 bool Is32Bit(const QImage& image) {

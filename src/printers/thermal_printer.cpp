@@ -198,8 +198,8 @@ void TThermalPrinter::SendOffsetToPrinter(const TPrinterOffset* offset) {
 // ---- IModelPrinter / IModelPrinterFonts ----
 
 bool TThermalPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (dynamic_cast<IObModelTextTT*>(&model) || dynamic_cast<IObModelBitmapPicture*>(&model)) return true;
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model)) return barcode->GetSendAsBitmap();
+  if (ModelAs<IObModelTextTT>(&model) || ModelAs<IObModelBitmapPicture>(&model)) return true;
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model)) return barcode->GetSendAsBitmap();
   return false;
 }
 
@@ -287,7 +287,7 @@ void TThermalPrinter::SendOffsets() {}
 void TThermalPrinter::RepeatLastLabelActionExecute() {}
 
 int TThermalPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return 24;
   switch (barcode->GetKind()) {
     case bc3of9:
@@ -314,7 +314,7 @@ int TThermalPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
 int TThermalPrinter::GetMaxBarModuleHeight(IThObjectModel& model) { return GetMaxBarModuleWidth(model); }
 
 QFont TThermalPrinter::CreateFontHandleText(double scale, IThObjectModel& model, int) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QFont();
   return DefaultPrinterScreenFont(text->GetPrinterFont(), FDPIType, text->GetFontHeight(), model.GetZoom(), scale);
 }

@@ -77,7 +77,7 @@ void TThermalPrinter::Bitmap9001(const QImage& bitmap, const QString& name, doub
 
 void TThermalPrinter::PrintEAN128(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                   const QString&, int, int, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return;
   const int orientation = int(model.GetOrientation());
   const int rotation = ((orientation + int(direction) - 1) % 4 + 4) % 4 + 1;

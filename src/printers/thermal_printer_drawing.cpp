@@ -88,8 +88,8 @@ struct TPlacedPicture {
 
 TPlacedPicture PlacedPicture(const TThermalPrinter& printer, int moveX, int moveY, IThObjectModel& model,
                              bool useTBitmap) {
-  const bool picture = dynamic_cast<IObModelBitmapPicture*>(&model) != nullptr;
-  const bool shape = dynamic_cast<IObModelRectangle*>(&model) != nullptr;  // lines are rectangles too
+  const bool picture = ModelAs<IObModelBitmapPicture>(&model) != nullptr;
+  const bool shape = ModelAs<IObModelRectangle>(&model) != nullptr;  // lines are rectangles too
   const QImage image =
       (useTBitmap && !picture && !shape) ? model.GetBitmap(printer.DPI()) : model.GetBitmap32(printer.DPI(), false);
   int angle = 0;

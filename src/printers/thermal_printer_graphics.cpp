@@ -20,7 +20,7 @@ int TThermalPrinter::DirectionTurn(TPrintDirection direction, TDirectionTurnRule
 double TThermalPrinter::ObjectTurn(const IThObjectModel& model, TPrintDirection direction, TDirectionTurnRule rule) {
   double angle = 0;
   // A picture's bitmap comes already turned into its field.
-  if (!dynamic_cast<const IObModelBitmapPicture*>(&model))
+  if (!ModelAs<IObModelBitmapPicture>(&model))
     angle = model.GetRotateAngle() != 0 ? model.GetRotateAngle() / 100.0 : (int(model.GetOrientation()) - 1) * 90.0;
   return angle + DirectionTurn(direction, rule);
 }

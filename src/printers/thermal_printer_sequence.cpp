@@ -77,10 +77,10 @@ void TThermalPrinter::SendAllBitmaps() {
     for (int i = 0; i < label->ObjectCount(); ++i) {
       IThObjectModel* model = label->GetModelAt(i);
       if (!model) continue;
-      if (dynamic_cast<IObModelTextTT*>(model)) {
+      if (ModelAs<IObModelTextTT>(model)) {
         if (col > 1 && table && !label->TableAtEnd()) model->UpdateDatabaseValue();
         if (!model->GetInvisible()) mediator.SendBitmap(*model, label->PrintDirection(), col, false);
-      } else if (dynamic_cast<IObModelBitmapPicture*>(model)) {
+      } else if (ModelAs<IObModelBitmapPicture>(model)) {
         if (col == 1 && !model->GetInvisible()) mediator.SendBitmap(*model, label->PrintDirection(), col, false);
       }
     }

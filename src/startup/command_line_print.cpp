@@ -2,6 +2,7 @@
 
 #include "base/my_exception.h"
 #include "document/parameter_record.h"
+#include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
 
 #include <QFileInfo>
@@ -42,6 +43,37 @@ bool PrintsOwnRecord(const QStringList& fields) {
   return fields.size() >= 2 && fields.at(1).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
 }
 
+struct TParameterFileVerdict {
+  qsizetype LineCount = 0;        // lines up to the last that is not empty
+  qsizetype LastRecordLine = -1;  // the last line that holds a record, -1 for none
+  bool LastRecordPrints = false;
+  QString LastLine;  // the text of the last line that is not empty
+};
+
+// Decodes every line of a parameter file and keeps only what the print needs to know; the
+// first bad line is thrown through lineError.
+template <class LineError>
+TParameterFileVerdict CheckParameterFile(const QString& fileName, const TParameterRecordSettings& settings,
+                                         const LineError& lineError) {
+  TParameterFileVerdict verdict;
+  TParameterFileLines lines(fileName);
+  qsizetype line = 0;
+  for (std::optional<QString> text = lines.Next(); text; text = lines.Next(), ++line) {
+    if (text->isEmpty()) continue;  // empty lines count only when a line follows them
+    verdict.LineCount = line + 1;
+    verdict.LastLine = *text;
+    try {
+      if (const auto record = DecodeParameterRecord(*text, parWithLabel, settings)) {
+        verdict.LastRecordLine = line;
+        verdict.LastRecordPrints = record->Print;
+      }
+    } catch (const EMyException& e) {
+      throw lineError(line, e);
+    }
+  }
+  return verdict;
+}
+
 }  // namespace
 
 TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterRecordSettings& settings) {
@@ -79,34 +111,34 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
       return result;
     }
     const QString parameterFile = TParameterPrint::ParameterFileOf(labelFile);
-    const QStringList lines = TParameterPrint::ReadParameterFile(parameterFile);
-    // Every line is decoded before the first prints, so a bad line prints nothing.
-    std::vector<std::pair<qsizetype, TParameterRecord>> records;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-      try {
-        if (auto record = DecodeParameterRecord(lines.at(n), parWithLabel, recordSettings))
-          records.emplace_back(n, std::move(*record));
-      } catch (const EMyException& e) {
-        throw EMyException(QStringLiteral("line %1 of %2: %3").arg(n + 1).arg(parameterFile, e.Message()));
-      }
-    }
+    const auto lineError = [&](qsizetype line, const EMyException& e) {
+      return EMyException(QStringLiteral("line %1 of %2: %3").arg(line + 1).arg(parameterFile, e.Message()));
+    };
+    // A first pass decodes every line and keeps only its verdict, so a bad line prints
+    // nothing; the second reads the file again and prints, in memory that stays flat.
+    const TParameterFileVerdict verdict = CheckParameterFile(parameterFile, recordSettings, lineError);
     // A last line that does not print is shown in the designer, filled into the label, once
     // the lines before it printed.
-    const bool lastPrints =
-        !lines.isEmpty() && !records.empty() && records.back().first + 1 == lines.size() && records.back().second.Print;
-    if (!lastPrints) {
-      result.LineToShow = lines.isEmpty() ? QString() : lines.last();
-      if (!records.empty() && records.back().first + 1 == lines.size()) records.pop_back();
-    }
-    if (!records.empty()) print->KeepPortOpen();
-    for (size_t i = 0; i < records.size(); ++i) {
-      const auto& [line, record] = records[i];
-      // Only the last line of the file gets the printer's add-on offset.
-      const bool last = line + 1 == lines.size();
+    const qsizetype lineCount = verdict.LineCount;
+    const bool lastIsRecord = verdict.LastRecordLine >= 0 && verdict.LastRecordLine + 1 == lineCount;
+    const bool lastPrints = lastIsRecord && verdict.LastRecordPrints;
+    if (!lastPrints) result.LineToShow = lineCount == 0 ? QString() : verdict.LastLine;
+    const qsizetype printedLines = lastIsRecord && !lastPrints ? lineCount - 1 : lineCount;
+    bool portOpen = false;
+    TParameterFileLines lines(parameterFile);
+    for (qsizetype line = 0; line < printedLines; ++line) {
+      const std::optional<QString> text = lines.Next();
+      if (!text) break;
+      if (text->isEmpty()) continue;
       try {
-        print->PrintRecord(record, last);
+        const auto record = DecodeParameterRecord(*text, parWithLabel, recordSettings);
+        if (!record) continue;
+        if (!portOpen) print->KeepPortOpen();
+        portOpen = true;
+        // Only the last line of the file gets the printer's add-on offset.
+        print->PrintRecord(*record, line + 1 == lineCount);
       } catch (const EMyException& e) {
-        throw EMyException(QStringLiteral("line %1 of %2: %3").arg(line + 1).arg(parameterFile, e.Message()));
+        throw lineError(line, e);
       }
     }
     WriteWarnings(err, print.get());

@@ -1,6 +1,9 @@
 #include "base/ansi_codec.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
 
 namespace {
 class AnsiCodec : public ::testing::Test {
@@ -49,6 +52,8 @@ TEST_F(AnsiCodec, PrinterCodePages) {
       {28592, "ł", "\xB3"},
       {20127, "aé", "a?"},
       {932, "日本", "\x93\xFA\x96\x7B"},
+      {932, "AB", "AB"},
+      {1026, "AB", "\xC1\xC2"},  // EBCDIC: plain letters are other bytes too
   };
   for (const auto& c : cases) {
     const QString text = QString::fromUtf8(c.text);
@@ -80,4 +85,45 @@ TEST_F(AnsiCodec, EveryByteSurvivesAReadAndAWrite) {
   EXPECT_EQ(FromCodePage("\x81", 1250), QString(QChar(0x81)));
   // A truncated multibyte sequence keeps its byte.
   EXPECT_EQ(FromCodePage("a\x93", 932), QString("a") + QChar(0x93));
+}
+
+// Every character of the Basic Multilingual Plane converts to what glibc's iconv makes of it
+// alone ('?' where the code page has none, and undefined bytes back for U+0080..U+009F), so
+// the lookup a single-byte code page converts through agrees with iconv itself.
+TEST_F(AnsiCodec, EveryCharacterConvertsAsIconvConvertsIt) {
+  for (const int page : {1250, 1251, 437, 874, 28592}) {
+    const QByteArray name = page > 28590 ? "ISO-8859-" + QByteArray::number(page - 28590) : "CP" + QByteArray::number(page);
+    iconv_t to = iconv_open(name.constData(), "UTF-32LE");
+    iconv_t from = iconv_open("UTF-32LE", name.constData());
+    ASSERT_NE(to, iconv_t(-1)) << page;
+    QString text;
+    QByteArray expected;
+    for (char32_t u = 1; u < 0x10000; ++u) {
+      if (u >= 0xD800 && u <= 0xDFFF) continue;
+      text += QChar(char16_t(u));
+      char in[4] = {char(u & 0xFF), char(u >> 8), 0, 0};
+      char out[8];
+      char* inPtr = in;
+      char* outPtr = out;
+      size_t inLeft = 4, outLeft = 8;
+      if (iconv(to, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1)) {
+        expected.append(out, qsizetype(8 - outLeft));
+      } else if (u >= 0x80 && u <= 0x9F) {
+        char byte = char(u);
+        char* bytePtr = &byte;
+        char back[8];
+        char* backPtr = back;
+        size_t byteLeft = 1, backLeft = 8;
+        const bool undefined = iconv(from, &bytePtr, &byteLeft, &backPtr, &backLeft) == size_t(-1) && errno == EILSEQ;
+        expected.append(undefined ? char(u) : '?');
+      } else {
+        expected.append('?');
+      }
+      iconv(to, nullptr, nullptr, nullptr, nullptr);
+      iconv(from, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(to);
+    iconv_close(from);
+    EXPECT_EQ(ToCodePage(text, page), expected) << page;
+  }
 }

@@ -99,7 +99,7 @@ TEST(BandWizardPage1, TheDefaultRunBuildsA50mmRibbonWithOneCentredLine) {
   TThermalObject* line = wizard.Object("text1");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->GetText(), GetLangText("strLine") + " 1");
-  auto* text = dynamic_cast<IObModelTextTT*>(line->ObiektModel());
+  auto* text = ModelAs<IObModelTextTT>(line->ObiektModel());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetFont().family(), "Arial");
   EXPECT_EQ(text->GetFont().pointSize(), 36);
@@ -220,7 +220,7 @@ TEST(BandWizardPage1, APatternGoesAboveAndBelowAndTheTextStartsBelowIt) {
 }
 
 IObModelTextTT* TextOf(TThermalObject* object) {
-  return object ? dynamic_cast<IObModelTextTT*>(object->ObiektModel()) : nullptr;
+  return object ? ModelAs<IObModelTextTT>(object->ObiektModel()) : nullptr;
 }
 
 TEST(BandWizardPage2, TextsAndFontGoIntoTheLinesAndTheLengthFollows) {

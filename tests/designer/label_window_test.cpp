@@ -50,12 +50,12 @@ QRect ExpectedBounds(double zoom, IThObjectModel& model) {
 
 // The design object kind a model must get.
 bool KindMatches(TThermalObject* object, IThObjectModel* model) {
-  if (dynamic_cast<IObModelBarCode*>(model)) return qobject_cast<TBarCode*>(object) != nullptr;
-  if (dynamic_cast<IObModelNumerator*>(model)) return qobject_cast<TNumerator*>(object) != nullptr;
-  if (dynamic_cast<IObModelDateTimeTxt*>(model)) return qobject_cast<TDateTimeTxt*>(object) != nullptr;
-  if (dynamic_cast<IObModelLine*>(model)) return qobject_cast<TLine*>(object) != nullptr;
-  if (dynamic_cast<IObModelRectangle*>(model)) return qobject_cast<TRectangle*>(object) != nullptr;
-  if (dynamic_cast<IObModelText*>(model)) return qobject_cast<TText*>(object) != nullptr;
+  if (ModelAs<IObModelBarCode>(model)) return qobject_cast<TBarCode*>(object) != nullptr;
+  if (ModelAs<IObModelNumerator>(model)) return qobject_cast<TNumerator*>(object) != nullptr;
+  if (ModelAs<IObModelDateTimeTxt>(model)) return qobject_cast<TDateTimeTxt*>(object) != nullptr;
+  if (ModelAs<IObModelLine>(model)) return qobject_cast<TLine*>(object) != nullptr;
+  if (ModelAs<IObModelRectangle>(model)) return qobject_cast<TRectangle*>(object) != nullptr;
+  if (ModelAs<IObModelText>(model)) return qobject_cast<TText*>(object) != nullptr;
   return false;
 }
 
@@ -239,7 +239,7 @@ TEST_P(SSCCQuestion, TakesOneToSeventeenDigits) {
   TDesignerUnderTest designer;
   ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
   TMDIChild* window = designer.MainForm->ActiveLabel();
-  auto* barcode = dynamic_cast<IObModelBarCode*>(window->GetObject("Code128")->ObiektModel());
+  auto* barcode = ModelAs<IObModelBarCode>(window->GetObject("Code128")->ObiektModel());
   ASSERT_NE(barcode, nullptr);
   barcode->GetEAN128()[0].Value = "unchanged";
   designer.Dialogs->Boxes.clear();  // the warnings of the load

@@ -199,7 +199,7 @@ TEST(ObjectCommands, PastingAPictureAddsItAndPlainTextIsRefused) {
   label.Command("EditPasteItem")->trigger();
   ASSERT_EQ(label.Window->ObjectCount(), before + 1);
   TThermalObject* picture = label.Window->ObjectAt(before);
-  auto* model = dynamic_cast<IObModelBitmapPicture*>(picture->ObiektModel());
+  auto* model = ModelAs<IObModelBitmapPicture>(picture->ObiektModel());
   ASSERT_NE(model, nullptr);
   EXPECT_TRUE(model->GetInternalStore());
   EXPECT_GT(picture->GetWidthMM(), 0);
@@ -212,7 +212,7 @@ TEST(ObjectCommands, ObjectsAreFoundByExactNameAndGs1FieldsByTheirBarcode) {
   TCommandedLabel label;
   TThermalObject* barcode = label.Object("Code128");
   TThermalObject* title = label.Object("Title");
-  dynamic_cast<IObModelBarCode*>(barcode->ObiektModel())->SetKind(bcEAN128);
+  ModelAs<IObModelBarCode>(barcode->ObiektModel())->SetKind(bcEAN128);
   EXPECT_EQ(label.Window->GetObject("code128.IZ01"), barcode);
   EXPECT_EQ(label.Window->GetObject("Code128."), nullptr);
   EXPECT_EQ(label.Window->GetObject("title"), nullptr);

@@ -279,7 +279,7 @@ TEST(ObjectInspector, SelectingARowSelectsItsObjectAndThePropertiesButtonRefresh
 TEST(ObjectInspector, DescriptionsNameTheKindFontAndWhatFeedsTheValue) {
   TOrderedLabel label;
   const TDescriptionContext context;  // no printer family, no open table
-  dynamic_cast<IObModelText*>(label.Window->ObjectAt(1)->ObiektModel())->SetPrinterFont(pf2);
+  ModelAs<IObModelText>(label.Window->ObjectAt(1)->ObiektModel())->SetPrinterFont(pf2);
   const TObiektOpis serial = DescribeObject(label.Window->ObjectAt(1), 2, context);
   EXPECT_EQ(serial.TypeText, GetLangText("strOrderTextABC") + "(System 2)");
   EXPECT_EQ(serial.Information, ' ' + GetLangText("strOrderCounter") + "(1)");

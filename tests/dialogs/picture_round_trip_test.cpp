@@ -180,7 +180,7 @@ TEST(PictureRoundTrip, TheChosenDitheringKeepsThePicturesGreyOnThePrintedPage) {
     ASSERT_TRUE(t.Designer.MainForm->OpenLabel(file));
     TMDIChild* reopened = t.Designer.MainForm->ActiveLabel();
     ASSERT_NE(reopened, nullptr);
-    auto* model = dynamic_cast<IObModelBitmapPicture*>(reopened->ObjectAt(0)->ObiektModel());
+    auto* model = ModelAs<IObModelBitmapPicture>(reopened->ObjectAt(0)->ObiektModel());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->GetDithering(), mode);
     const QRect bounds(model->GetLeftMM(), model->GetTopMM(), model->GetWidthMM(), model->GetHeightMM());
@@ -210,7 +210,7 @@ TEST(PictureRoundTrip, DialogAnswersReachThePictureAndCancelChangesNothing) {
   ASSERT_NE(window, nullptr);
   TThermalObject* object = t.AddPicture(*window, folder + "/wide.png");
   ASSERT_NE(object, nullptr);
-  auto* picture = dynamic_cast<IObModelBitmapPicture*>(object->ObiektModel());
+  auto* picture = ModelAs<IObModelBitmapPicture>(object->ObiektModel());
   const QRect before(object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM());
   WithModal<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
                              [](TBitmapSetupDlg& d) {
@@ -257,7 +257,7 @@ TEST(PictureRoundTrip, APictureFromADatabaseFieldIgnoresAFileChosenInTheDialog) 
   ASSERT_NE(window, nullptr);
   TThermalObject* object = t.AddPicture(*window, folder + "/wide.png");
   ASSERT_NE(object, nullptr);
-  auto* picture = dynamic_cast<IObModelBitmapPicture*>(object->ObiektModel());
+  auto* picture = ModelAs<IObModelBitmapPicture>(object->ObiektModel());
   ASSERT_NE(picture, nullptr);
   object->ObiektModel()->SetField("Photo");
   const QString fileBefore = picture->GetBitmapFilename();

@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const TShapeValues& v) {
 }
 
 TShapeValues ValuesOf(const TThermalObject* object) {
-  const auto* rectangle = dynamic_cast<const IObModelRectangle*>(object->ObiektModel());
+  const auto* rectangle = ModelAs<IObModelRectangle>(object->ObiektModel());
   return {object->GetLeftMM(),   object->GetTopMM(),         object->GetWidthMM(),
           object->GetHeightMM(), rectangle->GetLineSizeMM(), object->GetInvisible()};
 }

@@ -38,7 +38,7 @@ std::ostream& operator<<(std::ostream& out, const TTextValues& v) {
 }
 
 TTextValues ValuesOf(const TThermalObject* object) {
-  const auto* text = dynamic_cast<const IObModelText*>(object->ObiektModel());
+  const auto* text = ModelAs<IObModelText>(object->ObiektModel());
   return {object->GetText(),        text->GetPrinterFont(), text->GetFontHeight(), text->GetGap(),
           object->GetOrientation(), object->GetStep(),      object->GetLeftMM(),   object->GetIsCounter()};
 }
@@ -132,7 +132,7 @@ TEST(TextSetupRoundTrip, ACounterEditedForAZplIIPrinterPrintsItsFontLetterTextAn
                               Type(dialog.CounterFrame->StepEdit, "3");
                               Click(dialog.OKBtn);
                             });
-  EXPECT_EQ(dynamic_cast<IObModelText*>(serial->ObiektModel())->GetPrinterFont(), pf3);
+  EXPECT_EQ(ModelAs<IObModelText>(serial->ObiektModel())->GetPrinterFont(), pf3);
 
   driver->OpenPort();
   ASSERT_TRUE(driver->SendLabelHeader1(false, 1, 1, 1));

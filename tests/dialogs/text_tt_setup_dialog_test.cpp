@@ -304,7 +304,7 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
   TThermalObject* name = window->GetObject("Name");
   TThermalObject* offer = window->GetObject("Offer");
   ASSERT_TRUE(designer.Dialogs->HasObjectSetup(name));
-  auto* text = dynamic_cast<IObModelTextTT*>(name->ObiektModel());
+  auto* text = ModelAs<IObModelTextTT>(name->ObiektModel());
 
   WithDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(name); },
                               [](TTextTTSetupDlg& dialog) {
@@ -336,7 +336,7 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
   EXPECT_TRUE(window->Modified());
 
   // The rich text keeps its formatting through an untouched dialog.
-  auto* rich = dynamic_cast<IObModelTextTT*>(offer->ObiektModel());
+  auto* rich = ModelAs<IObModelTextTT>(offer->ObiektModel());
   WithDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(offer); },
                               [](TTextTTSetupDlg& dialog) {
                                 ASSERT_NE(dialog.RTFEditor, nullptr);

@@ -130,8 +130,8 @@ TEST_F(ClipboardTest, ForeignTextsPasteNothingAndBadComponentsAreLeftOut) {
   IThObjectModel& frame = *container.Models()[0];
   EXPECT_EQ(frame.GetObjectName(), "Frame");
   EXPECT_EQ(frame.GetLeftMM(), 40);
-  EXPECT_TRUE(dynamic_cast<IObModelRectangle*>(&frame));
-  EXPECT_FALSE(dynamic_cast<IObModelLine*>(&frame));
+  EXPECT_TRUE(ModelAs<IObModelRectangle>(&frame));
+  EXPECT_FALSE(ModelAs<IObModelLine>(&frame));
   EXPECT_EQ(label->ObjectCount(), 0);  // made for the label, not yet in it
 }
 }  // namespace

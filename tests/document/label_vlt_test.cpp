@@ -146,10 +146,10 @@ TEST_F(VltTest, Version127OpensWithEveryValueWhereTheRecordPutsIt) {
   EXPECT_EQ(frame->GetTopMM(), 200);
   EXPECT_EQ(frame->GetWidthMM(), 300);
   EXPECT_EQ(frame->GetHeightMM(), 150);
-  EXPECT_FALSE(dynamic_cast<IObModelLine*>(frame));
+  EXPECT_FALSE(ModelAs<IObModelLine>(frame));
   IThObjectModel* line = l->GetModelAt(1);
   EXPECT_EQ(line->GetObjectName(), "Kreska");
-  EXPECT_TRUE(dynamic_cast<IObModelLine*>(line));
+  EXPECT_TRUE(ModelAs<IObModelLine>(line));
 }
 
 TEST_F(VltTest, Version105TakesSizesPrinterPortAndPixelSizesFromTheOldRules) {
@@ -238,7 +238,7 @@ TEST_F(VltTest, SaveReopenSaveGivesTheSameBytesAndTheSameLabel) {
   EXPECT_EQ(second->FSaveToLogSettings.FSaveToLogList.size(), 2u);
   ASSERT_EQ(second->ObjectCount(), 2);
   EXPECT_EQ(second->GetModelAt(1)->GetObjectName(), "Kreska");
-  EXPECT_TRUE(dynamic_cast<IObModelLine*>(second->GetModelAt(1)));
+  EXPECT_TRUE(ModelAs<IObModelLine>(second->GetModelAt(1)));
 }
 
 TEST_F(VltTest, NewerLayoutKeepsOffsetsAddOnAndLinkedKinds) {

@@ -23,13 +23,13 @@ using ObjectRecordFields = ModelTest;
 using TMake = std::function<IThObjectModel&()>;
 
 bool HoldsCommonPart(IThObjectModel& m, int part) {
-  const bool shape = dynamic_cast<IObModelRectangle*>(&m) != nullptr;
+  const bool shape = ModelAs<IObModelRectangle>(&m) != nullptr;
   switch (part) {
     case cpNotShape:
     case cpValue:  // no picture kind among these
       return !shape;
     case cpNotShapeNorPrinterText:
-      return !shape && dynamic_cast<IObModelText*>(&m) == nullptr;
+      return !shape && ModelAs<IObModelText>(&m) == nullptr;
     default:
       return true;
   }

@@ -19,7 +19,7 @@ QImage LabelBitmap32(TThermalLabel& label, double adpi, bool prepareToPrint, std
   for (const auto& model : label.ThModels()) {
     if (model->GetInvisible()) continue;
     if (prepareToPrint && printColorIndexNumber <= 32766 && model->GetColorIndex() != printColorIndexNumber) continue;
-    if (auto* barcode = dynamic_cast<IObModelBarCode*>(model.get()); barcode && barcode->GetKind() == bcRFID) continue;
+    if (auto* barcode = ModelAs<IObModelBarCode>(model.get()); barcode && barcode->GetKind() == bcRFID) continue;
     model->Print(image, 0, 0);
   }
   return image;

@@ -187,23 +187,3 @@ QString TParameterPrint::ParameterFileOf(const QString& labelFile) {
   const QFileInfo info(labelFile);
   return info.dir().filePath(info.completeBaseName() + QStringLiteral(".par"));
 }
-
-QStringList TParameterPrint::ReadParameterFile(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EMyException(QStringLiteral("the parameter file %1 cannot be read").arg(fileName));
-  const QByteArray bytes = file.readAll();
-  QString text;
-  if (const auto encoding = QStringConverter::encodingForData(bytes)) {
-    QStringDecoder decoder(*encoding);
-    text = decoder(bytes);
-    if (!text.isEmpty() && text.at(0) == QChar(0xFEFF)) text.remove(0, 1);
-  } else {
-    text = FromAnsi(bytes);
-  }
-  QStringList lines = text.split(u'\n');
-  for (QString& line : lines)
-    if (line.endsWith(u'\r')) line.chop(1);
-  while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
-}

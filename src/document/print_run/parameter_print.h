@@ -47,9 +47,6 @@ class TParameterPrint {
 
   // The parameter file of a label: its name with the extension ".par", in its folder.
   static QString ParameterFileOf(const QString& labelFile);
-  // The lines of a parameter file (a byte-order mark selects Unicode, else the ANSI code
-  // page); empty lines at the end are dropped.
-  static QStringList ReadParameterFile(const QString& fileName);
 
  private:
   void PrintFilled(int quantity);

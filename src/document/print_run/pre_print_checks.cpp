@@ -16,10 +16,10 @@
 
 namespace {
 bool InGroup(IThObjectModel& model, bool graphicObjects) {
-  return (dynamic_cast<IObModelTextTT*>(&model) != nullptr) == graphicObjects;
+  return (ModelAs<IObModelTextTT>(&model) != nullptr) == graphicObjects;
 }
 bool IsNumeratorOrBarcode(IThObjectModel& model) {
-  return dynamic_cast<IObModelNumerator*>(&model) || dynamic_cast<IObModelBarCode*>(&model);
+  return ModelAs<IObModelNumerator>(&model) || ModelAs<IObModelBarCode>(&model);
 }
 }  // namespace
 
@@ -150,7 +150,7 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
     if (!globalName.isEmpty() && upperName == locale.toUpper(globalName)) model->SetText(globalValue);
     if (!TecModels.Contains(printer) && !SatoModels.Contains(printer) && model->ShouldBeSentAsBitmap())
       decision.SendGraphicsPerLabel = true;
-    if (auto* barcode = dynamic_cast<IObModelBarCode*>(model.get());
+    if (auto* barcode = ModelAs<IObModelBarCode>(model.get());
         barcode && barcode->IsEAN128Code() && barcode->GetEAN128() && barcode->GetEAN128()[0].Enabled) {
       label.FSendSingle = true;
       label.FIncrementSSCC = sscc;
@@ -166,11 +166,11 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
       const TStringList& sources = model->Sources();
       for (int i = 0; i < sources.Count() && !single; ++i) {
         IThObjectModel* source = label.GetModel(sources[i]);
-        single = source && source->GetIsCounter() && dynamic_cast<IObModelTextTT*>(source);
+        single = source && source->GetIsCounter() && ModelAs<IObModelTextTT>(source);
       }
     }
     if (single) label.FSendSingle = true;
-    if (auto* text = dynamic_cast<IObModelText*>(model.get()); text && text->GetPrinterFont() == pfTrueType)
+    if (auto* text = ModelAs<IObModelText>(model.get()); text && text->GetPrinterFont() == pfTrueType)
       label.FShouldSendCitizenCodePage = true;
   }
   const int copies = label.FPrintCopies, columns = label.FColumns;

@@ -17,13 +17,13 @@ namespace {
 const QString SectionEAN128 = QStringLiteral("EAN128");
 
 bool IsNumeratorOrBarcode(IThObjectModel& model) {
-  return dynamic_cast<IObModelNumerator*>(&model) || dynamic_cast<IObModelBarCode*>(&model);
+  return ModelAs<IObModelNumerator>(&model) || ModelAs<IObModelBarCode>(&model);
 }
 bool IsDriverModel(const TThermalLabel& label) { return label.FPrinter == pmDriver || label.FPrinter == pmDriver2; }
 
 // The SSCC entry of a GS1-128 barcode that uses one; null otherwise.
 TIZRecord* SSCCEntry(IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode || !barcode->IsEAN128Code()) return nullptr;
   TIZRecord* table = barcode->GetEAN128();
   return table && table[0].Enabled ? &table[0] : nullptr;
@@ -60,7 +60,7 @@ void SaveLabelWithRetry(TThermalLabel& label, int& answer) {
 
 void StoreStartValues(TThermalLabel& label) {
   for (const auto& model : label.ThModels()) {
-    const bool kind = IsNumeratorOrBarcode(*model) || dynamic_cast<IObModelTextTT*>(model.get());
+    const bool kind = IsNumeratorOrBarcode(*model) || ModelAs<IObModelTextTT>(model.get());
     if (!model->GetIsCounter() || !kind || model->GetLink()) continue;
     model->SetStartValue(model->GetText());
     model->SetOldSaveValue(model->GetSaveValue());
@@ -70,7 +70,7 @@ void StoreStartValues(TThermalLabel& label) {
 
 void RestoreStartValues(TThermalLabel& label) {
   for (const auto& model : label.ThModels()) {
-    const bool kind = IsNumeratorOrBarcode(*model) || dynamic_cast<IObModelTextTT*>(model.get());
+    const bool kind = IsNumeratorOrBarcode(*model) || ModelAs<IObModelTextTT>(model.get());
     if (!model->GetIsCounter() || !kind || model->GetLink()) continue;
     model->SetSaveValue(model->GetOldSaveValue());
     if (!model->GetSaveValue()) model->SetText(model->GetStartValue());

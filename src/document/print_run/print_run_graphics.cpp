@@ -15,7 +15,7 @@
 namespace {
 void StoreLocalStartValues(TThermalLabel& label) {
   for (const auto& model : label.ThModels()) {
-    auto* tt = dynamic_cast<IObModelTextTT*>(model.get());
+    auto* tt = ModelAs<IObModelTextTT>(model.get());
     const bool keepsNothing = model->GetIsDate() || (tt && tt->GetIsRTF());
     model->SetLocalStartValue(keepsNothing ? QString() : model->GetFText());
   }
@@ -81,7 +81,7 @@ TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int 
     }
     if (copies == 0) {
       for (const auto& model : L.ThModels())
-        if (model->GetIsCounter() && !dynamic_cast<IObModelTextTT*>(model.get()))
+        if (model->GetIsCounter() && !ModelAs<IObModelTextTT>(model.get()))
           model->SetFText(IncrementTextNumber(model->GetTextWithoutChecksum(), model->GetStep(), model->GetHexCounter(),
                                               model->GetFullASCIICounter()));
       --records;

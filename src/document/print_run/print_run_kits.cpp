@@ -21,7 +21,7 @@ void TPrintRun::SaveItemsValueToComaFile(int& numLines) {
   for (const auto& model : L.ThModels()) {
     IThObjectModel* m = model.get();
     const bool kind =
-        dynamic_cast<IObModelText*>(m) || dynamic_cast<IObModelBarCode*>(m) || dynamic_cast<IObModelTextTT*>(m);
+        ModelAs<IObModelText>(m) || ModelAs<IObModelBarCode>(m) || ModelAs<IObModelTextTT>(m);
     if (!kind || !m->GetSaveToComaFile()) continue;
     // Quotes inside a value are doubled, as the CSV reader expects.
     items << u'"' + QString(m->GetText()).replace(u'"', QStringLiteral("\"\"")) + u'"';

@@ -84,7 +84,7 @@ TBitmapPictureModel::TBitmapPictureModel(IModelLabel* thLabel, const QString& fi
 
 void TBitmapPictureModel::Duplicate(IThObjectModel& source) {
   TThObjectModel::Duplicate(source);
-  auto* picture = dynamic_cast<IObModelBitmapPicture*>(&source);
+  auto* picture = ModelAs<IObModelBitmapPicture>(&source);
   if (!picture) return;
   FOrgBitmap = picture->GetOrgBitmap();
   SetFBitmap(source.GetFBitmap());

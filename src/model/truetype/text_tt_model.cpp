@@ -31,7 +31,7 @@ QString TTextTTModel::InstalledFace(const QString& storedFace) { return ScreenFa
 
 void TTextTTModel::Duplicate(IThObjectModel& source) {
   TThObjectModel::Duplicate(source);
-  auto* text = dynamic_cast<IObModelTextTT*>(&source);
+  auto* text = ModelAs<IObModelTextTT>(&source);
   if (!text) return;
   FFont = text->GetFont();
   FJust = text->GetJust();
@@ -193,7 +193,7 @@ void TTextTTModel::UpdateValue(bool noParse) {
   if (!GetLink() || Sources().IsEmpty() || !label) return;
   IThObjectModel* source = label->GetModel(Sources()[0]);
   if (!source) return;
-  auto* rich = dynamic_cast<IObModelTextTT*>(source);
+  auto* rich = ModelAs<IObModelTextTT>(source);
   if (rich && rich->GetIsRTF()) {
     SetRTF(rich->GetRTF());
     SetFWLinesText(RtfPlainText(FRTF));

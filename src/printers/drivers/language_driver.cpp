@@ -68,8 +68,8 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     TPrinterMediator& mediator = own ? *own : *shared;
 
     const std::int64_t before = BytesSent();
-    const bool counter = dynamic_cast<IObModelNumerator*>(model) != nullptr;
-    const bool barcode = dynamic_cast<IObModelBarCode*>(model) != nullptr;
+    const bool counter = ModelAs<IObModelNumerator>(model) != nullptr;
+    const bool barcode = ModelAs<IObModelBarCode>(model) != nullptr;
     if (counter || barcode) {
       const std::int64_t step = ElementStep(*model, label->Columns(), copies);
       QString value = ElementValueWithoutChecksum ? model->GetTextWithoutChecksum() : model->GetText();
@@ -124,7 +124,7 @@ QByteArray TLanguageDriver::StretchedPCX(const QImage& bitmap, double widthChang
 
 QString TLanguageDriver::FormatDPLTextFieldRecord(int labelWidthMM, int labelHeightMM, TPrintDirection direction,
                                                   int moveX, int moveY, IThObjectModel& model) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QString();
   const TPrinterFonts font = text->GetPrinterFont();
   QString fontCode;

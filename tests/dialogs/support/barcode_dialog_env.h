@@ -61,7 +61,7 @@ struct TBarcodeDialogEnv {
 
   TThermalObject* Object(const QString& name) const { return Window->GetObject(name); }
   IObModelBarCode* Barcode(const QString& name) const {
-    return dynamic_cast<IObModelBarCode*>(Object(name)->ObiektModel());
+    return ModelAs<IObModelBarCode>(Object(name)->ObiektModel());
   }
 
   // The barcode's dialog from the label window; act drives it (and closes it).

@@ -83,7 +83,7 @@ TEST_F(BarcodeModelData, FactoryMakesBarcodesOnceRegistered) {
   RegisterBarcodeModelKind();
   auto model = TObiektModelFabryka::ObModelFactory(otBarCode, TModelCreateArgs{});
   ASSERT_TRUE(model);
-  EXPECT_NE(dynamic_cast<IObModelBarCode*>(model.get()), nullptr);
+  EXPECT_NE(ModelAs<IObModelBarCode>(model.get()), nullptr);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class TFakeDataLabel : public TFakeLabel {
     const int dot = name.indexOf(u'.');
     if (dot < 0) return nullptr;
     IThObjectModel* model = TFakeLabel::GetModel(name.left(dot));
-    auto* barcode = dynamic_cast<IObModelBarCode*>(model);
+    auto* barcode = ModelAs<IObModelBarCode>(model);
     return barcode && barcode->IsEAN128Code() ? model : nullptr;
   }
   QString SourceValue(const QString& name, const QString& dateTimeFormat) const override {

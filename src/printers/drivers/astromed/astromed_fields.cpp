@@ -97,7 +97,7 @@ QString TAstromedsPrinters::FormatFieldLocation(int labelWidthMM, int labelHeigh
 }
 
 QString TAstromedsPrinters::FormatPrintCommand(int, int, TPrintDirection direction, int, int, IThObjectModel& model) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   const TPrinterFonts font = text ? text->GetPrinterFont() : pf0;
   const int code = font == pfSansSerif ? 5 : font == pfSerif ? 2 : 0;
   const int size = int(Delphi::Round((text ? text->GetFontHeight() : 0) * 304 / 72.0));
@@ -148,7 +148,7 @@ bool TAstromedsPrinters::PrintBitmapPicture(int labelWidthMM, int labelHeightMM,
 
 bool TAstromedsPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                         int moveY, int, IThObjectModel& model) {
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const int width = MMtoDots(model.GetWidthMM(), 0);
   const int height = MMtoDots(model.GetHeightMM(), 0);
   const int lineWidth = MMtoDots(rectangle ? rectangle->GetLineSizeMM() : 1, 0);
@@ -182,14 +182,14 @@ bool TAstromedsPrinters::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDi
 // ---- barcodes ----
 
 bool TAstromedsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
     if (!HasAstromedSymbology(barcode->GetKind())) return true;
   return TLanguageDriver::IsSentOnlyAsBitmap(model);
 }
 
 bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                       int moveY, const QString&, std::int64_t, int column, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {
     // Uploaded by SendLabelBitmaps under this name.

@@ -224,7 +224,7 @@ class TGeometryRestore {
 }  // namespace
 
 int TCitizenPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model)) {
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model)) {
     switch (barcode->GetKind()) {
       case bc3of9:
       case bcHIBC:
@@ -242,7 +242,7 @@ int TCitizenPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
 }
 
 bool TCitizenPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model)) {
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model)) {
     // A record with an empty identifier is one the printer cannot read.
     if (BarcodeIdentifier(barcode->GetKind(), true).isEmpty()) return true;
     if (barcode->GetKind() == bcDatamatrix && (barcode->IsEAN128Code() || model.GetText().startsWith(u"~1")))
@@ -253,7 +253,7 @@ bool TCitizenPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
 
 bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                    const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode || model.GetText().isEmpty()) return false;
   const auto location = [&] {
     return FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);

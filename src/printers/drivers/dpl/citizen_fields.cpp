@@ -23,8 +23,8 @@ QByteArray Line(const QString& text) { return ToAnsi(text) + EOL; }
 
 // Objects placed as images: pictures, TrueType texts, boxes, lines and barcodes drawn as graphics.
 bool PlacedAsImage(IThObjectModel& model) {
-  if (dynamic_cast<IObModelText*>(&model)) return false;
-  if (dynamic_cast<IObModelBarCode*>(&model)) return model.ShouldBeSentAsBitmap();
+  if (ModelAs<IObModelText>(&model)) return false;
+  if (ModelAs<IObModelBarCode>(&model)) return model.ShouldBeSentAsBitmap();
   return true;
 }
 
@@ -138,7 +138,7 @@ bool TCitizenPrinter::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrint
   const bool upright = direction == pdTopDown || direction == pdDownTop;
   const int horizontal = Hundredths((upright ? model.GetWidthMM() : model.GetHeightMM()) + 1);
   const int vertical = Hundredths((upright ? model.GetHeightMM() : model.GetWidthMM()) + 1);
-  auto* box = dynamic_cast<IObModelRectangle*>(&model);
+  auto* box = ModelAs<IObModelRectangle>(&model);
   const int thickness = std::max(Hundredths(box ? box->GetLineSizeMM() : 0), 1);
   SendCommand(Line(QStringLiteral("1X11000") +
                    FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
@@ -174,7 +174,7 @@ bool TCitizenPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrint
                                      int moveY, const QString& newValue, std::int64_t newStep, int,
                                      IThObjectModel& model) {
   const bool fast = FastDatabasePrinting();
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   const int gap = text ? text->GetGap() : 0;
   const bool spacing = gap > 0 && !fast;
   QString value = model.GetIsCounter() ? newValue : model.GetText();
@@ -210,7 +210,7 @@ bool TCitizenPrinter::PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPri
 }
 
 QFont TCitizenPrinter::CreateFontHandleText(double scale, IThObjectModel& model, int) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QFont();
   const TPrinterFonts font = text->GetPrinterFont();
   TScreenFontSpec spec = DefaultPrinterFontSpec(font, FDPIType, text->GetFontHeight(), model.GetZoom(), scale);

@@ -279,7 +279,7 @@ void TCitizenPrinter::AfterLabelElements(int, int, int, std::uint16_t) {
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
     IThObjectModel* model = FThermalLabel->GetModelAt(i);
     if (!model || !model->GetLink()) continue;
-    if (dynamic_cast<IObModelNumerator*>(model) || dynamic_cast<IObModelBarCode*>(model)) model->UpdateValue(false);
+    if (ModelAs<IObModelNumerator>(model) || ModelAs<IObModelBarCode>(model)) model->UpdateValue(false);
   }
 }
 
@@ -311,7 +311,7 @@ void TCitizenPrinter::FinishLabel(int quantity, int copies, bool toFlash, const 
   bool plainZero = false;
   if (label)
     for (int i = 0; i < label->ObjectCount() && !plainZero; ++i)
-      if (auto* text = dynamic_cast<IObModelText*>(label->GetModelAt(i))) plainZero = !text->GetSlashZero();
+      if (auto* text = ModelAs<IObModelText>(label->GetModelAt(i))) plainZero = !text->GetSlashZero();
   if (plainZero) SendCommand(Line("z"));
   SendCommand(Line(ToAnsi(DecodeControlMnemonics(SendAfterLabel))));
   if (toFlash)

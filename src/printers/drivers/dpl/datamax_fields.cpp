@@ -20,8 +20,8 @@ namespace {
 QByteArray Line(const QString& text) { return ToAnsi(text) + EOL; }
 
 bool PlacedAsImage(IThObjectModel& model) {
-  if (dynamic_cast<IObModelText*>(&model)) return false;
-  if (dynamic_cast<IObModelBarCode*>(&model)) return model.ShouldBeSentAsBitmap();
+  if (ModelAs<IObModelText>(&model)) return false;
+  if (ModelAs<IObModelBarCode>(&model)) return model.ShouldBeSentAsBitmap();
   return true;
 }
 
@@ -53,7 +53,7 @@ bool TDatamaxesPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPr
   const bool upright = direction == pdTopDown || direction == pdDownTop;
   const int horizontal = Hundredths((upright ? model.GetWidthMM() : model.GetHeightMM()) + 1);
   const int vertical = Hundredths((upright ? model.GetHeightMM() : model.GetWidthMM()) + 1);
-  auto* box = dynamic_cast<IObModelRectangle*>(&model);
+  auto* box = ModelAs<IObModelRectangle>(&model);
   const int thickness = Hundredths(box ? box->GetLineSizeMM() : 0);
   SendCommand(Line(QStringLiteral("1X11000") +
                    FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +

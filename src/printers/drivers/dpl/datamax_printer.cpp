@@ -135,11 +135,11 @@ void TDatamaxesPrinters::UploadObjectImage(TPrintDirection direction, int column
 }
 
 void TDatamaxesPrinters::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
-  if (dynamic_cast<IObModelTextTT*>(&model))
+  if (ModelAs<IObModelTextTT>(&model))
     SendBitmapTextTT(direction, column, toFlash, model);
-  else if (dynamic_cast<IObModelBitmapPicture*>(&model))
+  else if (ModelAs<IObModelBitmapPicture>(&model))
     SendBitmapPicture(direction, column, toFlash, model);
-  else if (dynamic_cast<IObModelBarCode*>(&model))
+  else if (ModelAs<IObModelBarCode>(&model))
     SendBitmapBarCode(direction, column, toFlash, model);
   else
     UploadObjectImage(direction, column, model);

@@ -29,8 +29,8 @@ const TFieldValueTable& SbplValueTable() {
 // The objects placed by their box corner, without a turn: what goes as a graphic, and lines
 // and boxes.
 bool PlacedByCorner(IThObjectModel& model) {
-  return dynamic_cast<IObModelTextTT*>(&model) || dynamic_cast<IObModelBitmapPicture*>(&model) ||
-         dynamic_cast<IObModelRectangle*>(&model) || dynamic_cast<IObModelLine*>(&model);
+  return ModelAs<IObModelTextTT>(&model) || ModelAs<IObModelBitmapPicture>(&model) ||
+         ModelAs<IObModelRectangle>(&model) || ModelAs<IObModelLine>(&model);
 }
 
 QString Position(int v, int h) { return Esc + QString::asprintf("V%.4d", v) + Esc + QString::asprintf("H%.4d", h); }
@@ -86,7 +86,7 @@ QString TSatosPrinters::FormatFieldLocation(int labelWidthMM, int labelHeightMM,
 }
 
 QString TSatosPrinters::FormatPrintCommand(int, int, TPrintDirection, int, int, IThObjectModel& model) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   const TPrinterFonts font = text ? text->GetPrinterFont() : pfTrueType;
   const auto fixed = [](const char* pitch, const char* size, const char* letters) {
     return Esc + QLatin1String(pitch) + Esc + QLatin1String(size) + Esc + QLatin1String(letters);
@@ -138,7 +138,7 @@ bool TSatosPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintD
 bool TSatosPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                     int moveY, int, IThObjectModel& model) {
   if (model.GetColor() != 0) return true;  // only black boxes print
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const int lineWidth = int(Delphi::Round((rectangle ? rectangle->GetLineSizeMM() : 1) * DotsPerMM() / 10.0));
   const int width = MMtoDots(model.GetWidthMM(), 0);
   const int height = MMtoDots(model.GetHeightMM(), 0);
@@ -199,14 +199,14 @@ bool TSatosPrinters::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPr
 // ---- barcodes ----
 
 bool TSatosPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
     if (!HasSbplSymbology(barcode->GetKind())) return true;
   return TLanguageDriver::IsSentOnlyAsBitmap(model);
 }
 
 bool TSatosPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                   const QString&, std::int64_t newStep, int column, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return false;
   if (IsSentOnlyAsBitmap(model)) {
     // Drawn here, right after its own placement: an image goes where the last placement put it.

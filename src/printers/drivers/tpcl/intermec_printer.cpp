@@ -124,7 +124,7 @@ bool TIntermecsPrinters::PrintBitmapPicture(int, int labelHeightMM, TPrintDirect
 bool TIntermecsPrinters::PrintRectangle(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
                                         IThObjectModel& model) {
   if (model.GetColor() != 0) return true;
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const TFieldBox box = TurnOntoLabel({model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()},
                                       labelHeightMM, direction);
   SendCommand(TpclCommand(QStringLiteral("LC;") + Origin(labelHeightMM, direction, moveX, moveY, model) +
@@ -147,14 +147,14 @@ bool TIntermecsPrinters::PrintLine(int, int labelHeightMM, TPrintDirection direc
 }
 
 bool TIntermecsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
     if (!HasIntermecField(barcode->GetKind())) return true;
   return TLanguageDriver::IsSentOnlyAsBitmap(model);
 }
 
 bool TIntermecsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                       const QString&, std::int64_t newStep, int column, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
   const QString origin = Origin(labelHeightMM, direction, moveX, moveY, model);
   if (IsSentOnlyAsBitmap(model)) {

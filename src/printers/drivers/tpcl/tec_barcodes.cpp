@@ -36,7 +36,7 @@ bool HasTpclCommand(TBarcodes kind) {
 }  // namespace
 
 bool TTecPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model)) {
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model)) {
     if (!HasTpclCommand(barcode->GetKind())) return true;
     // The printer's Data Matrix field carries no FNC1, which GS1 Data Matrix needs.
     if (barcode->GetKind() == bcDatamatrix && barcode->IsEAN128Code()) return true;
@@ -116,7 +116,7 @@ QString TTecPrinter::BarcodeParameters(IObModelBarCode& barcode, TBarcodes kind,
 
 bool TTecPrinter::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, const QString&,
                                std::int64_t newStep, int column, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {
     SendInlineGraphic(CornerPlacement(labelHeightMM, direction, moveX, moveY, model), direction, column, model);

@@ -70,7 +70,7 @@ QString TTecPrinter::Placement(const TFieldBox& box, TFontOrientation orientatio
 
 QString TTecPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                          int fontHeight, IThObjectModel& model) {
-  const int adjustment = dynamic_cast<IObModelNumerator*>(&model) ? fontHeight : 0;
+  const int adjustment = ModelAs<IObModelNumerator>(&model) ? fontHeight : 0;
   return Placement(BoxOf(model), model.GetOrientation(), labelHeightMM, direction, moveX, moveY, adjustment, false);
 }
 
@@ -111,7 +111,7 @@ void TTecPrinter::RefuseFieldNumberZero() {
 }
 
 QString TTecPrinter::VariableFieldValue(IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return model.GetText();
   const TBarcodes kind = barcode->GetKind();
   if (kind == bcEAN128) return GS1Data(*barcode);
@@ -147,7 +147,7 @@ void TTecPrinter::SendVarValues() {
   if (!FThermalLabel) return;
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
     IThObjectModel* model = FThermalLabel->GetModelAt(i);
-    if (!model || model->GetInvisible() || !dynamic_cast<IObModelNumerator*>(model)) continue;
+    if (!model || model->GetInvisible() || !ModelAs<IObModelNumerator>(model)) continue;
     if (model->GetObjectName().toUpper().contains(QLatin1String("TECVAR")))
       SendCommand(TpclCommand(QStringLiteral("RC190;") + Safe(model->GetText(), *model)));
   }
@@ -161,7 +161,7 @@ void TTecPrinter::AfterLabelElements(int, int, int, std::uint16_t) {
 
 QString TTecPrinter::FormatPrintCommand(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                         IThObjectModel& model) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QString();
   const TPrinterFonts font = text->GetPrinterFont();
   QString code;
@@ -202,7 +202,7 @@ bool TTecPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDire
 bool TTecPrinter::PrintRectangle(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
                                  IThObjectModel& model) {
   if (model.GetColor() != 0) return true;  // only black boxes print
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const TFieldBox box = TurnOntoLabel(BoxOf(model), labelHeightMM, direction);
   SendCommand(TpclCommand(QStringLiteral("LC;") + Point(box.Left + moveX, box.Top + moveY) +
                           QString::asprintf("%.4d,%.5d,1,%.1d", box.Left + box.Width + moveX,

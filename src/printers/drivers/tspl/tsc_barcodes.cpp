@@ -100,7 +100,7 @@ QString DataBarType(TDataBarType type) {
 }  // namespace
 
 bool TTSCPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
     if (barcode->GetKind() != bcRFID && !HasTsplCommand(barcode->GetKind())) return true;
   return TLanguageDriver::IsSentOnlyAsBitmap(model);
 }
@@ -108,14 +108,14 @@ bool TTSCPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
 void TTSCPrinter::RefuseRfidTags() {
   if (!FThermalLabel) return;
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
-    auto* barcode = dynamic_cast<IObModelBarCode*>(FThermalLabel->GetModelAt(i));
+    auto* barcode = ModelAs<IObModelBarCode>(FThermalLabel->GetModelAt(i));
     if (barcode && !barcode->GetInvisible() && barcode->GetKind() == bcRFID) RefuseRfid(*barcode);
   }
 }
 
 bool TTSCPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
   const TBarcodes kind = barcode->GetKind();
   if (kind == bcRFID) RefuseRfid(model);

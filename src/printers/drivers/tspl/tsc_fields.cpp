@@ -139,7 +139,7 @@ QString TTSCPrinter::BoxLocation(TPrintDirection direction, int moveX, int moveY
 QString TTSCPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
                                          IThObjectModel& model) {
   if (direction == pdDoNotUpdate) return QString();
-  if (IsSentOnlyAsBitmap(model) || dynamic_cast<IObModelRectangle*>(&model) || dynamic_cast<IObModelLine*>(&model))
+  if (IsSentOnlyAsBitmap(model) || ModelAs<IObModelRectangle>(&model) || ModelAs<IObModelLine>(&model))
     return BoxLocation(direction, moveX, moveY, model);
   const TFieldBox box{model.GetLeftDots(), model.GetTopDots(), model.GetWidthDots(), model.GetHeightDots()};
   const TFieldPoint at = TurnOntoLabel(FieldAnchor(box, model.GetOrientation()), MMtoDots(labelHeightMM, 0), direction);
@@ -150,7 +150,7 @@ QString TTSCPrinter::FormatPrintCommand(int labelWidthMM, int labelHeightMM, TPr
                                         int moveY, IThObjectModel& model) {
   QString font;
   QString multipliers = QStringLiteral("1,1,");
-  if (auto* text = dynamic_cast<IObModelText*>(&model)) {
+  if (auto* text = ModelAs<IObModelText>(&model)) {
     const TPrinterFonts printerFont = text->GetPrinterFont();
     if (printerFont >= pf0 && printerFont <= pf6)
       font = u'"' + QString::number(int(printerFont) - int(pf0)) + u'"';
@@ -241,7 +241,7 @@ bool TTSCPrinter::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrint
 bool TTSCPrinter::PrintRectangle(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
                                  IThObjectModel& model) {
   if (model.GetColor() != 0) return true;  // the printer draws black only
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const int thickness = rectangle ? MMtoDots(rectangle->GetLineSizeMM(), 0) : 1;
   const int x = MMtoDots(moveX, 0);
   const int y = MMtoDots(moveY, 0);
@@ -264,7 +264,7 @@ bool TTSCPrinter::PrintLine(int, int, TPrintDirection direction, int moveX, int 
 }
 
 QFont TTSCPrinter::CreateFontHandleText(double, IThObjectModel& model, int) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QFont();
   const TPrinterFonts font = text->GetPrinterFont();
   const int scalableHeight = -int(Delphi::Round(text->GetFontHeight() * model.GetZoom() * 200.0 / 72.0));

@@ -110,7 +110,7 @@ int TTSCPrinter::GetNumberOfCodesToVerify() const {
   if (asked != 0) return asked;
   int barcodes = 0;
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i)
-    if (dynamic_cast<IObModelBarCode*>(FThermalLabel->GetModelAt(i))) ++barcodes;
+    if (ModelAs<IObModelBarCode>(FThermalLabel->GetModelAt(i))) ++barcodes;
   return barcodes;
 }
 

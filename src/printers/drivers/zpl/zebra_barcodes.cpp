@@ -70,20 +70,20 @@ int TZebraPrinter::GetPrinterBarcodeTextHeight(TBarcodes kind, int thinBar) {
 }
 
 int TZebraPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
     if (barcode->GetKind() == bcDatamatrix || barcode->GetKind() == bcQRCode) return 61;
   return TThermalPrinter::GetMaxBarModuleWidth(model);
 }
 
 bool TZebraPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model))
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
     if (HasNoZPLCommand(barcode->GetKind())) return true;
   return TLanguageDriver::IsSentOnlyAsBitmap(model);
 }
 
 bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                  const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {
     const QString location = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);

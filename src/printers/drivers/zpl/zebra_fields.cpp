@@ -58,7 +58,7 @@ QString TZebraPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirecti
 }
 
 QString TZebraPrinter::FormatPrintCommand(int, int, TPrintDirection direction, int, int, IThObjectModel& model) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QString();
   const TPrinterFonts font = text->GetPrinterFont();
   QString prefix;
@@ -97,7 +97,7 @@ bool TZebraPrinter::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPri
 
 bool TZebraPrinter::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                    int, IThObjectModel& model) {
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const int thickness = rectangle ? MMtoDots(rectangle->GetLineSizeMM(), 0) : 1;
   QString box;
   if (Upright(direction))
@@ -242,7 +242,7 @@ bool TZebraPrinter::GetFieldNumberFromName(IThObjectModel& model, QString& field
 }
 
 QFont TZebraPrinter::CreateFontHandleText(double, IThObjectModel& model, int) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QFont();
   const TPrinterFonts font = text->GetPrinterFont();
   const int height = ZPLScreenFontHeight(font, text->GetFontHeight(), model.GetZoom());

@@ -82,10 +82,10 @@ void TZebraPrinter::SendAllBitmaps() {
       IThObjectModel* model = label->GetModelAt(i);
       if (!model) continue;
       TPrinterMediator mediator(label);
-      if (dynamic_cast<IObModelTextTT*>(model)) {
+      if (ModelAs<IObModelTextTT>(model)) {
         if ((table && !label->TableAtEnd()) || label->IsExcel()) model->UpdateDatabaseValue();
         if (!model->GetInvisible()) mediator.SendBitmap(*model, label->PrintDirection(), col, false);
-      } else if (dynamic_cast<IObModelBitmapPicture*>(model)) {
+      } else if (ModelAs<IObModelBitmapPicture>(model)) {
         if (col == 1 && !model->GetInvisible()) mediator.SendBitmap(*model, label->PrintDirection(), col, false);
       }
     }

@@ -61,7 +61,7 @@ bool TZebraPrinter::IsEpson() const { return EpsonModels.Contains(FModel); }
 bool TZebraPrinter::HasRFIDObject() const {
   if (!FThermalLabel) return false;
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
-    auto* barcode = dynamic_cast<IObModelBarCode*>(FThermalLabel->GetModelAt(i));
+    auto* barcode = ModelAs<IObModelBarCode>(FThermalLabel->GetModelAt(i));
     if (barcode && barcode->GetKind() == bcRFID) return true;
   }
   return false;
