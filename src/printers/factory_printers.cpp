@@ -4,6 +4,8 @@
 #include "base/my_exception.h"
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/dpl/datamax_printer.h"
+#include "printers/drivers/easyplug/easyplug_printer.h"
+#include "printers/drivers/epl2/epl2_printer.h"
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/drivers/tpcl/intermec_printer.h"
 #include "printers/drivers/tpcl/tec_printer.h"
@@ -92,4 +94,6 @@ void RegisterPrinterDrivers() {
   FactoryPrinters().RegisterDriverClass<TDriverPrinter>(pfDriver);
   FactoryPrinters().RegisterDriverClass<TTecPrinter>(pfTec);
   FactoryPrinters().RegisterDriverClass<TIntermecsPrinters>(pfIntermec);
+  FactoryPrinters().RegisterDriverClass<TAveryEltronsPrinters>(pfAveryEltron);
+  FactoryPrinters().RegisterDriverClass<TAverysPrinters>(pfAvery);
 }
