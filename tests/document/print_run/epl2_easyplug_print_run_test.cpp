@@ -63,12 +63,23 @@ QStringList EasyPlugTextValues(const QByteArray& job) {
   return values;
 }
 
-TEST_F(Epl2EasyPlugPrintRun, Epl2CounterPrintsEachValueAndCopiesReachTheCommand) {
+// The printer does not count: every label of a counter goes on its own, each copy with it.
+TEST_F(Epl2EasyPlugPrintRun, Epl2CounterPrintsEachValue) {
   auto label = OpenFor<TAveryEltronsPrinters>(pmAveryAP24, LabelXml({Counter(0, "Serial", "001", false)}));
+  label->FPrintCopies = 2;  // as the print dialog leaves it
   EXPECT_EQ(PrintCatching(*label, Request(3, 2)), QString());
   const QByteArray job = ReadBytes(Port);
-  EXPECT_EQ(Epl2TextValues(job), (QStringList{"\"001\"", "\"002\"", "\"003\""})) << job.toStdString();
-  EXPECT_EQ(Epl2PrintLines(job), (QList<QByteArray>{"P1,2", "P1,2", "P1,2"})) << job.toStdString();
+  EXPECT_EQ(Epl2TextValues(job), (QStringList{"\"001\"", "\"001\"", "\"002\"", "\"002\"", "\"003\"", "\"003\""}))
+      << job.toStdString();
+  EXPECT_EQ(Epl2PrintLines(job).size(), 6) << job.toStdString();
+}
+
+TEST_F(Epl2EasyPlugPrintRun, Epl2CopiesReachThePrintCommand) {
+  auto label = OpenFor<TAveryEltronsPrinters>(pmAveryAP24, LabelXml({Text(0, "Name", "plain")}));
+  label->FPrintCopies = 2;
+  EXPECT_EQ(PrintCatching(*label, Request(3, 2)), QString());
+  const QByteArray job = ReadBytes(Port);
+  EXPECT_EQ(Epl2PrintLines(job), QList<QByteArray>{"P3,2"}) << job.toStdString();
 }
 
 TEST_F(Epl2EasyPlugPrintRun, EasyPlugCopiesMultiplyTheQuantity) {
@@ -80,11 +91,12 @@ TEST_F(Epl2EasyPlugPrintRun, EasyPlugCopiesMultiplyTheQuantity) {
 
 TEST_F(Epl2EasyPlugPrintRun, EasyPlugCounterCopiesGoOneByOne) {
   auto label = OpenFor<TAverysPrinters>(pmAveryAP7t200, LabelXml({Counter(0, "Serial", "001", false)}));
+  label->FPrintCopies = 2;  // as the print dialog leaves it
   EXPECT_EQ(PrintCatching(*label, Request(2, 2)), QString());
   const QByteArray job = ReadBytes(Port);
   // Both copies of a label show its value: the printer is never asked to count through copies.
-  EXPECT_EQ(job.count("#Q2#G"), 2) << job.toStdString();
-  EXPECT_EQ(EasyPlugTextValues(job), (QStringList{"001", "002"})) << job.toStdString();
+  EXPECT_EQ(job.count("#Q1#G"), 4) << job.toStdString();
+  EXPECT_EQ(EasyPlugTextValues(job), (QStringList{"001", "001", "002", "002"})) << job.toStdString();
 }
 
 TEST_F(Epl2EasyPlugPrintRun, EasyPlugColumnsCountOnFromColumnToColumn) {

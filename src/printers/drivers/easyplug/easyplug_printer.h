@@ -30,6 +30,8 @@ class TAverysPrinters : public TLanguageDriver {
   bool SendLabelHeader1(bool toFlash, int copies, int columns, int rows) override;
   void SendLabelHeader2(bool saveLabel, const QString& labelName) override;
   void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) override;
+  // Nothing: graphic numbers start again with every label, so a label's graphics go with it.
+  void SendAllBitmaps() override {}
   // The print log, then #Q with quantity × copies.
   void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) override;
   void SendCutNumber(int value) override;
