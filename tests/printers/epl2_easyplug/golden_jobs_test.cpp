@@ -5,6 +5,7 @@
 
 #include "base/my_exception.h"
 #include "job_parsers.h"
+#include "printers/support/pcx_reading.h"
 #include "model/barcode_model.h"
 #include "model/line_model.h"
 #include "model/numerator_model.h"
@@ -343,6 +344,28 @@ TEST(EasyPlugGraphics, NarrowPictureWidenedToWholeBytes) {
   picture.fill(Qt::white);
   picture.setPixel(19, 0, qRgb(0, 0, 0));  // the last dot of the top row
   EXPECT_EQ(TAverysPrinters::GraphicUpload(picture, 4), "#DK4/A/000000/000000/000010#G");
+}
+
+// A narrow, tall picture: its PCX is larger than width × height, and it goes whole under GM
+// with its own length; netpbm reads it back dot for dot.
+TEST(Epl2Graphics, NarrowTallPictureGoesWhole) {
+  if (DriverTest::NetpbmMissing()) GTEST_SKIP() << "netpbm is missing";
+  const QString port = TestEnv::FreshFolder(QStringLiteral("epl2_narrow")) + QStringLiteral("/job.prn");
+  // A white row codes as two bytes (0xFF is above 0xBF, so it goes counted), twice its width.
+  QImage picture(1, 6000, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (int y = 0; y < picture.height(); y += 10) picture.setPixel(0, y, qRgb(0, 0, 0));
+  {
+    TEpl2Rig rig(port, pmAveryAP24);
+    rig.Driver.OpenPort();
+    rig.Driver.Bitmap(TBitmapTarget{picture}, QStringLiteral("TALL"), 1.0, 1.0, false, false, false, pmtDefault, false);
+    rig.Driver.ClosePort();
+  }
+  const QList<TEpl2Command> commands = SplitEpl2Job(ReadFile(port));
+  ASSERT_EQ(commands.size(), 2);
+  EXPECT_EQ(commands[0].Line, "GK\"TALL\"");
+  EXPECT_GT(commands[1].Pcx.size(), 1 * 6000 + 5000);
+  EXPECT_EQ(DriverTest::Pcxtoppm(commands[1].Pcx), picture);
 }
 
 // Graphic numbers are bytes: the 257th graphic of a label is refused before anything of it
