@@ -15,10 +15,10 @@ TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHei
   const QString arial = QStringLiteral("Arial");
   const QString fixed = QStringLiteral("Vlo-cit");
   const QString times = QStringLiteral("Times New Roman");
-  TScreenFontSpec spec;
+  TScreenFontSpec screen;
   bool zoomed = true;
   const auto set = [&](const QString& face, int height, int width, int weight = 400, bool fixedPitch = true) {
-    spec = {face, height, width, weight, fixedPitch};
+    screen = {face, height, width, weight, fixedPitch};
   };
   switch (font) {
     case pf0:
@@ -114,16 +114,16 @@ TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHei
       break;
   }
   if (zoomed) {
-    spec.Height = RoundInt(spec.Height * zoom);
-    spec.Width = RoundInt(spec.Width * zoom);
+    screen.Height = RoundInt(screen.Height * zoom);
+    screen.Width = RoundInt(screen.Width * zoom);
   }
-  return spec;
+  return screen;
 }
 
 QFont Epl2ScreenFont(double scale, IThObjectModel& model, TDPI dpiType) {
   auto* text = dynamic_cast<IObModelText*>(&model);
   if (!text) return QFont();
-  const TScreenFontSpec spec =
+  const TScreenFontSpec screen =
       Epl2ScreenFontSpec(text->GetPrinterFont(), dpiType, text->GetFontHeight(), model.GetZoom(), scale);
-  return MakeScreenFont(spec.Face, spec.Height, spec.Width, spec.Weight, spec.FixedPitch);
+  return MakeScreenFont(screen.Face, screen.Height, screen.Width, screen.Weight, screen.FixedPitch);
 }
