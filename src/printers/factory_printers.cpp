@@ -4,6 +4,8 @@
 #include "base/my_exception.h"
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/dpl/datamax_printer.h"
+#include "printers/drivers/easyplug/easyplug_printer.h"
+#include "printers/drivers/epl2/epl2_printer.h"
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/drivers/astromed/astromed_printer.h"
 #include "printers/drivers/sbpl/sato_printer.h"
@@ -98,4 +100,6 @@ void RegisterPrinterDrivers() {
   FactoryPrinters().RegisterDriverClass<TTSCPrinter>(pfTSC);
   FactoryPrinters().RegisterDriverClass<TSatosPrinters>(pfSato);
   FactoryPrinters().RegisterDriverClass<TAstromedsPrinters>(pfAstromed);
+  FactoryPrinters().RegisterDriverClass<TAveryEltronsPrinters>(pfAveryEltron);
+  FactoryPrinters().RegisterDriverClass<TAverysPrinters>(pfAvery);
 }

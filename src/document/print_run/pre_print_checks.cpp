@@ -161,6 +161,8 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
         upperName.contains(QLatin1String("SUMAKONTROLNA")) || upperName.contains(QLatin1String("NUMERNADANIA"));
     single = single || (counter && model->ShouldBeUpdatedAsBitmap());
     single = single || (numOrBarcode && counter && (model->GetHexCounter() || AveryEltronModels.Contains(printer)));
+    // Easy Plug printers count on through the copies of a label, which must all show one value.
+    single = single || (numOrBarcode && counter && AveryModels.Contains(printer) && label.FPrintCopies > 1);
     single = single || (!CitizenModels.Contains(printer) && numOrBarcode && counter && model->GetFullASCIICounter());
     if (model->GetLink()) {
       const TStringList& sources = model->Sources();

@@ -18,7 +18,7 @@ QString EscapeFieldValue(const QString& value, const QString& objectName, const 
   out.reserve(value.size());
   for (const QChar c : value) {
     if (table.Refused.contains(c)) {
-      QString message = GetLangText(QStringLiteral("strFieldValueRefused"));
+      QString message = GetLangText(table.RefusedTextKey);
       message.replace(message.indexOf(QLatin1String("%s")), 2, objectName);
       message.replace(message.indexOf(QLatin1String("%s")), 2, CharacterName(c));
       throw EMyException(message);

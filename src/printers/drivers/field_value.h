@@ -13,9 +13,11 @@ struct TFieldValueTable {
   QList<std::pair<QChar, QString>> Escapes;
   // Characters no value of this language may hold.
   QString Refused;
+  // The text that refuses them (the object's name and the character fill its two %s).
+  QString RefusedTextKey = QStringLiteral("strFieldValueRefused");
 };
 
-// The value with the table's escapes written in; raises EMyException
-// ("strFieldValueRefused" with objectName and the character's mnemonic) for the first
+// The value with the table's escapes written in; raises EMyException (the table's text
+// with objectName and the character, a control character by its mnemonic) for the first
 // refused character. Every other character passes unchanged.
 QString EscapeFieldValue(const QString& value, const QString& objectName, const TFieldValueTable& table);

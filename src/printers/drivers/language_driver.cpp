@@ -84,6 +84,7 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     if (BytesSent() > before) ++Job().LabelRecords;
   }
   if (AdvanceCountersInLoop) AdvanceCounters(copy);
+  if (UpdateLinkedValues) BringLinkedValuesUpToDate();
   AfterLabelElements(column, copy, copies, printColorIndexNumber);
 }
 
@@ -94,6 +95,15 @@ void TLanguageDriver::AdvanceCounters(int copy) {
     if (!model || !model->GetIsCounter() || model->ShouldBeUpdatedAsBitmap()) continue;
     model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), model->GetStep(), model->GetHexCounter(),
                                        model->GetFullASCIICounter()));
+  }
+}
+
+void TLanguageDriver::BringLinkedValuesUpToDate() {
+  if (!FThermalLabel) return;
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    IThObjectModel* model = FThermalLabel->GetModelAt(i);
+    if (!model || !model->GetLink()) continue;
+    if (dynamic_cast<IObModelNumerator*>(model) || dynamic_cast<IObModelBarCode*>(model)) model->UpdateValue(false);
   }
 }
 

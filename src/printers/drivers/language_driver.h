@@ -39,6 +39,9 @@ class TLanguageDriver : public TThermalPrinter {
   bool CounterValuePerColumn = false;
   // The loop advances the models' counters on the first copy (else the printer alone counts).
   bool AdvanceCountersInLoop = true;
+  // After the counter advance, counters and barcodes linked to other objects take their
+  // values anew, so a value built from a counter follows it to the next label.
+  bool UpdateLinkedValues = false;
   // What the driver does after the objects (linked values, variable values ...).
   virtual void AfterLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber);
 
@@ -51,6 +54,8 @@ class TLanguageDriver : public TThermalPrinter {
   // Advances every counting model that the printer does not draw as a bitmap by its step,
   // keeping its width, radix and full-alphabet choice. Only the first copy counts.
   void AdvanceCounters(int copy);
+  // Every linked counter and barcode brings its value up to date (UpdateLinkedValues).
+  void BringLinkedValuesUpToDate();
 
   // A value of the object made safe for the inside of a command of this language
   // (field_value.h): escapes written in, a refused character raised as EMyException naming

@@ -1,12 +1,13 @@
 // The routines every language driver shares: field turns and anchors, points and boxes turned
-// onto a sideways label, the turn of an object's graphic, stretched bitmaps and the value
-// tables of the languages.
+// onto a sideways label, the turn of an object's graphic, stretched bitmaps, the value
+// tables of the languages and the strip a barcode keeps for its human-readable line.
 
 #include <gtest/gtest.h>
 
 #include "base/my_exception.h"
 #include "model/line_model.h"
 #include "model/picture/bitmap_picture_model.h"
+#include "printers/drivers/barcode_text_strip.h"
 #include "printers/drivers/field_placement.h"
 #include "printers/drivers/field_value.h"
 #include "printers/support/fake_printer_label.h"
@@ -130,6 +131,48 @@ TEST_F(DriverBaseRoutinesTest, AValueTableWritesItsEscapesAndRefusesWhatTheLangu
       EXPECT_TRUE(message.contains(QStringLiteral("Weight"))) << e.what();
       EXPECT_TRUE(message.contains(QLatin1String(c.Named))) << e.what();
     }
+  }
+}
+
+TEST_F(DriverBaseRoutinesTest, AReservedCharacterIsRefusedWithTheTablesOwnText) {
+  TFieldValueTable table{{}, QStringLiteral("#"), QStringLiteral("strFieldValueCharacterRefused")};
+  try {
+    EscapeFieldValue(QStringLiteral("a#b"), QStringLiteral("Price"), table);
+    ADD_FAILURE() << "not refused";
+  } catch (const EMyException& e) {
+    const QString message = e.Message();
+    EXPECT_TRUE(message.contains(QStringLiteral("Price"))) << e.what();
+    EXPECT_TRUE(message.contains(QStringLiteral("character #"))) << e.what();
+    EXPECT_FALSE(message.contains(QStringLiteral("control character"))) << e.what();
+  }
+}
+
+TEST_F(DriverBaseRoutinesTest, ABarcodesTextStripIsTakenFromTheSideItsTextLiesOn) {
+  struct TAllowance {
+    TBarcodes Kind;
+    int Thin;
+    int Allowance;
+  };
+  const TAllowance allowances[] = {{bc3of9, 2, 20},  {bcEAN13, 3, 21},  {bcEAN128, 1, 22}, {bcEAN128, 2, 32},
+                                   {bcITF14, 2, 50}, {bcITF14, 8, 108}, {bcITF14, 5, 0},   {bcQRCode, 2, 0}};
+  for (const TAllowance& a : allowances)
+    EXPECT_EQ(HumanReadableAllowance(a.Kind, a.Thin), a.Allowance) << int(a.Kind) << "/" << a.Thin;
+
+  // Bars and strip share the box without overlap, the strip on the text's side.
+  const TFieldBox box{100, 200, 400, 150};
+  struct TCase {
+    TFontOrientation Orientation;
+    TFieldBox Bars;
+    TFieldBox Strip;
+  };
+  const TCase cases[] = {{fo0, {100, 200, 400, 120}, {100, 320, 400, 30}},
+                         {fo90, {130, 200, 370, 150}, {100, 200, 30, 150}},
+                         {fo180, {100, 230, 400, 120}, {100, 200, 400, 30}},
+                         {fo270, {100, 200, 370, 150}, {470, 200, 30, 150}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.Orientation));
+    EXPECT_EQ(BarsBox(box, c.Orientation, 30), c.Bars);
+    EXPECT_EQ(TextStripBox(box, c.Orientation, 30), c.Strip);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "base/control_mnemonics.h"
 #include "base/delphi_rtl.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/drivers/code128_runs.h"
 #include "printers/drivers/dpl/citizen_printer.h"
 
 #include <algorithm>
@@ -178,14 +179,6 @@ int TextAllowance(TPrinters model, TBarcodes kind, int thin) {
     }
   }
   return 0;
-}
-
-QString Code128RoundTrip(const QString& marked) {
-  TCode128State state;
-  Code128Init(state);
-  const QString text = Code128ToText(state, Code128Encode(state, marked));
-  Code128Done(state);
-  return text;
 }
 
 QString DataBarLetter(TDataBarType type) {
@@ -396,12 +389,9 @@ int TCitizenPrinter::BarcodeTextAllowance(TBarcodes kind, int thinBar) const {
 QString TCitizenPrinter::LinearBarcodeData(IObModelBarCode& barcode, TBarcodes kind, const QString& value) const {
   QString data = value;
   switch (kind) {
-    case bcEAN128: {
-      QString marked;
-      BuildCode128Subsets(BuildEAN128Data(barcode.GetEAN128(), 1, 5), true, marked, false);
-      data = Code128RoundTrip(marked);
+    case bcEAN128:
+      data = GS1Code128Runs(barcode.GetEAN128());
       break;
-    }
     case bcEAN13:
     case bcEAN13Var:
       data = data.left(12);

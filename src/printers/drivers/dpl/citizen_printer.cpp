@@ -62,6 +62,7 @@ TCitizenPrinter::TCitizenPrinter(const TThermalPrinter& printer, IPrinterLabel* 
 void TCitizenPrinter::Init() {
   ElementValueWithoutChecksum = true;
   CountersInColumnZero = true;
+  UpdateLinkedValues = true;
 }
 
 QByteArray TCitizenPrinter::Printf(const char* format, ...) {
@@ -272,15 +273,6 @@ void TCitizenPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFla
   SendCommand(Line(Stx("X") + module(DefGraphicsModule)));
   SendLabelAllBitmaps(column, toFlash, printColorIndexNumber, true);
   SendCommand(Line(Stx("X") + module(DefTmpLabelModule)));
-}
-
-void TCitizenPrinter::AfterLabelElements(int, int, int, std::uint16_t) {
-  if (!FThermalLabel) return;
-  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
-    IThObjectModel* model = FThermalLabel->GetModelAt(i);
-    if (!model || !model->GetLink()) continue;
-    if (ModelAs<IObModelNumerator>(model) || ModelAs<IObModelBarCode>(model)) model->UpdateValue(false);
-  }
 }
 
 void TCitizenPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {

@@ -93,9 +93,6 @@ class TCitizenPrinter : public TLanguageDriver {
   std::int64_t GraphicsBytesSent() const { return FGraphicsBytesSent; }
 
  protected:
-  // Linked counter and barcode values follow the advanced counters.
-  void AfterLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) override;
-
   // printf into bytes (the commands are ASCII).
   static QByteArray Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
   // A length in tenths of a millimetre in hundredths of an inch (halves to even).

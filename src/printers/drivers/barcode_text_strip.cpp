@@ -1,0 +1,85 @@
+#include "printers/drivers/barcode_text_strip.h"
+
+int HumanReadableAllowance(TBarcodes kind, int thinBar) {
+  switch (kind) {
+    case bc3of9:
+    case bc2of5:
+    case bc128:
+    case bc93:
+    case bc2of5Sum:
+    case bcQuenvale:
+    case bcEAN128Dalkor:
+    case bcCodabar:
+    case bc2of5Morsk:
+      return 20;
+    case bcEAN13:
+    case bcEAN8:
+    case bcUPCA:
+    case bcEAN2:
+    case bcEAN13Var:
+    case bcEAN5:
+      return 21;
+    case bcEAN128:
+      return thinBar == 1 ? 22 : 32;
+    case bcITF14:
+      switch (thinBar) {
+        case 1:
+          return 10;
+        case 2:
+          return 50;
+        case 3:
+          return 56;
+        case 4:
+          return 60;
+        case 6:
+        case 8:
+          return 108;
+        default:
+          return 0;
+      }
+    default:
+      return 0;
+  }
+}
+
+TFieldBox BarsBox(const TFieldBox& box, TFontOrientation orientation, int allowance) {
+  TFieldBox bars = box;
+  switch (orientation) {
+    case fo90:
+      bars.Width -= allowance;
+      bars.Left += allowance;
+      break;
+    case fo180:
+      bars.Height -= allowance;
+      bars.Top += allowance;
+      break;
+    case fo270:
+      bars.Width -= allowance;
+      break;
+    default:
+      bars.Height -= allowance;
+      break;
+  }
+  return bars;
+}
+
+TFieldBox TextStripBox(const TFieldBox& box, TFontOrientation orientation, int allowance) {
+  TFieldBox strip = box;
+  switch (orientation) {
+    case fo90:
+      strip.Width = allowance;
+      break;
+    case fo180:
+      strip.Height = allowance;
+      break;
+    case fo270:
+      strip.Left += box.Width - allowance;
+      strip.Width = allowance;
+      break;
+    default:
+      strip.Top += box.Height - allowance;
+      strip.Height = allowance;
+      break;
+  }
+  return strip;
+}

@@ -1,0 +1,179 @@
+// The Easy Plug job frame: construction, the headers, the end of a label and the numbered
+// graphics.
+
+#include "printers/drivers/easyplug/easyplug_printer.h"
+
+#include "app/language.h"
+#include "base/ansi_codec.h"
+#include "base/my_exception.h"
+#include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_bitmap_picture_intf.h"
+#include "model/ob_model_text_tt_intf.h"
+#include "model/th_object_model_intf.h"
+#include "printers/print_speed_code.h"
+#include "printers/printer_label.h"
+#include "printers/printer_offset.h"
+
+#include <cstdlib>
+
+TAverysPrinters::TAverysPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
+                                 IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmAveryAP7t200, comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
+  Init();
+}
+
+TAverysPrinters::TAverysPrinters(int comPort, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmAveryAP7t200, comPort, thermalLabel) {
+  Init();
+}
+
+TAverysPrinters::TAverysPrinters(const QString& portName, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(pmAveryAP7t200, portName, thermalLabel) {
+  Init();
+}
+
+TAverysPrinters::TAverysPrinters(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
+    : TLanguageDriver(printer, thermalLabel) {
+  Init();
+}
+
+void TAverysPrinters::Init() {
+  CountersInColumnZero = true;
+  MediatorPerObject = true;
+}
+
+QString TAverysPrinters::Millimetres(int tenths) { return QString::asprintf("%.2f", tenths / 10.0); }
+
+// Signed lengths go as a sign and the magnitude.
+static QString SignedMillimetres(int tenths, bool negativeSign) {
+  return (negativeSign ? u'-' : u'+') + TAverysPrinters::Millimetres(std::abs(tenths));
+}
+
+bool TAverysPrinters::SendLabelHeader1(bool, int, int, int) {
+  FGraphicsUploaded = 0;
+  SendCommand(QByteArray("#!A1#DCA"));
+  return true;
+}
+
+void TAverysPrinters::SendLabelHeader2(bool, const QString&) {
+  FGraphicsPlaced = 0;
+  IPrinterLabel* label = FThermalLabel;
+  if (!label) return;
+  const TPrintDirection direction = label->PrintDirection();
+  QString header = QStringLiteral("#IM") + (label->PaperKind() == 1 ? u'N' : u'S') + u'B';
+  if (direction != pdDoNotUpdate) {
+    const bool sideways = IsSideways(direction);
+    header += Millimetres(sideways ? label->HeightMM() : label->WidthMM()) + u'/' +
+              Millimetres(sideways ? label->WidthMM() : label->HeightMM());
+  }
+  const TPrinterOffset* printOut = label->LabelPrintOutOffset();
+  const int printOutValue = printOut ? printOut->Value : 0;
+  header += QStringLiteral("#PO") + SignedMillimetres(printOutValue, printOutValue < 0);
+  const QString speed = PrintSpeedCode(label->PrintSpeed(), FModel);
+  header += QStringLiteral("#PR") + speed + u'/' + speed + u'/';
+  header += QStringLiteral("#HV%1").arg(label->HeadHeat());
+  header += QStringLiteral("#ER");
+  SendCommand(header);
+  if (auto* cutter = dynamic_cast<const TCutterOffset*>(label->LabelActiveOffset()))
+    SendCutNumber(cutter->CutNumberToSend(label->PrintQuantity()));
+  // The printer takes the column offset negated.
+  const TPrinterOffset* columnOffset = label->LabelColumnOffset();
+  const int column = columnOffset && !columnOffset->DontSend ? columnOffset->Value : 0;
+  SendCommand(ToAnsi(QStringLiteral("/#R") + SignedMillimetres(column, column > 0) + QStringLiteral("/0")));
+}
+
+void TAverysPrinters::SendLabelBitmaps(int column, bool, bool toFlash, std::uint16_t printColorIndexNumber) {
+  SendLabelAllBitmaps(column, toFlash, printColorIndexNumber, false);
+}
+
+void TAverysPrinters::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
+  TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  if (withoutPrint) return;
+  SendCommand(ToAnsi(QStringLiteral("#Q%1#G").arg(qint64(quantity) * std::max(1, copies))));
+}
+
+void TAverysPrinters::SendCutNumber(int value) { SendCommand(QByteArray::number(value)); }
+
+QByteArray TAverysPrinters::GetBaseBitmapName(const QString& s) { return ToAnsi(s.left(4)); }
+
+// ---- numbered graphics ----
+
+QByteArray TAverysPrinters::GraphicUpload(const QImage& bitmap, int number) {
+  const QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
+  const int width = image.width();
+  const int bytes = (width + 7) / 8;
+  QByteArray out = "#DK" + QByteArray::number(number) + "/A";
+  out.reserve(out.size() + image.height() * (bytes * 2 + 1) + 2);
+  static const char hex[] = "0123456789ABCDEF";
+  for (int y = image.height() - 1; y >= 0; --y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    out += '/';
+    for (int b = 0; b < bytes; ++b) {
+      int value = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        const int x = b * 8 + bit;
+        // The PCX writer's threshold: a dot is black unless it is brighter than half.
+        const bool black = x < width && 299 * qRed(row[x]) + 587 * qGreen(row[x]) + 114 * qBlue(row[x]) <= 127500;
+        if (black) value |= 0x80 >> bit;
+      }
+      out += hex[value >> 4];
+      out += hex[value & 15];
+    }
+  }
+  out += "#G";
+  return out;
+}
+
+void TAverysPrinters::UploadNumberedGraphic(const QImage& bitmap) {
+  const int number = FGraphicsUploaded;
+  if (number >= MaxLabelGraphics)
+    throw EMyException(GetLangText(QStringLiteral("strTooManyLabelGraphics"))
+                           .replace(QLatin1String("%d"), QString::number(MaxLabelGraphics)));
+  // A graphic the object could not draw still takes its number, so the placements that
+  // follow keep theirs.
+  QImage image = bitmap;
+  if (image.isNull()) {
+    image = QImage(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+  }
+  SendCommand(GraphicUpload(image, number));
+  ++FGraphicsUploaded;
+}
+
+void TAverysPrinters::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
+  // The element loop places no empty field that is not printed when empty: it gets no number.
+  if (model.GetDontPrintIfEmpty() && model.GetText().isEmpty()) return;
+  if (dynamic_cast<IObModelTextTT*>(&model))
+    SendBitmapTextTT(direction, column, toFlash, model);
+  else if (dynamic_cast<IObModelBitmapPicture*>(&model))
+    SendBitmapPicture(direction, column, toFlash, model);
+  else if (dynamic_cast<IObModelBarCode*>(&model))
+    SendBitmapBarCode(direction, column, toFlash, model);
+}
+
+// The printer does not turn the label: graphics turn with their orientation and the print
+// direction.
+void TAverysPrinters::SendBitmapTextTT(TPrintDirection direction, int column, bool, IThObjectModel& model) {
+  UploadNumberedGraphic(
+      ObjectGraphic(model, direction, column, TDirectionTurnRule::QuarterPerOrdinal, TGraphicDepth::Mono));
+}
+
+void TAverysPrinters::SendBitmapPicture(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
+  SendBitmapTextTT(direction, column, toFlash, model);
+}
+
+void TAverysPrinters::SendBitmapBarCode(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
+  SendBitmapTextTT(direction, column, toFlash, model);
+}
+
+void TAverysPrinters::BitmapAvery(QImage& bitmap) { UploadNumberedGraphic(bitmap); }
+
+void TAverysPrinters::Bitmap(TBitmapTarget bitmap, const QString&, double widthChange, double heightChange, bool, bool,
+                             bool, TPrinterMemoryType, bool) {
+  UploadNumberedGraphic(StretchBitmap(bitmap.Image, widthChange, heightChange));
+}
+
+void TAverysPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
+                             bool reversed, bool mirror, bool native, TPrinterMemoryType memoryType, bool toFlash) {
+  Bitmap(TBitmapTarget{bitmap.Image}, name, widthChange, heightChange, reversed, mirror, native, memoryType, toFlash);
+}

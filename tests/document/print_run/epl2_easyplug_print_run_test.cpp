@@ -1,0 +1,145 @@
+// EPL2 and Easy Plug labels through the print run: counters printed by the program one label
+// at a time, copies reaching the print command, counters over columns, and values that would
+// break a command printed as text or refused before anything of the label is printed.
+#include "print_run_support.h"
+
+#include "base/my_exception.h"
+#include "printers/drivers/easyplug/easyplug_printer.h"
+#include "printers/drivers/epl2/epl2_printer.h"
+
+namespace PrintRunTest {
+namespace {
+
+class Epl2EasyPlugPrintRun : public PrintRunFixture {
+ protected:
+  // The label of xml bound to a driver of the given class and model on the file port.
+  template <class TDriver>
+  std::unique_ptr<TTableLabel> OpenFor(TPrinters model, const QByteArray& xml) {
+    auto label = Open(xml);
+    label->FPrinter = model;
+    auto driver = std::make_unique<TDriver>(Port, label.get());
+    driver->SetModel(model);
+    label->SetThPrinter(std::move(driver));
+    return label;
+  }
+  // Prints; an error of the run comes back as its message, the port closed either way.
+  QString PrintCatching(TThermalLabel& label, TPrintRequest request) {
+    QFile::remove(Port);
+    TPrintRun run(label);
+    run.SetQuestionHandler([](const TMessageFormRequest&) { return 1; });
+    run.CheckSomeThings();
+    label.ThPrinter()->OpenPort();
+    QString error;
+    try {
+      EXPECT_EQ(run.Print(request), prDone);
+    } catch (const EMyException& e) {
+      error = e.Message();
+    }
+    label.ThPrinter()->ClosePort();
+    return error;
+  }
+};
+
+// The quoted values of the job's A lines.
+QStringList Epl2TextValues(const QByteArray& job) {
+  QStringList values;
+  for (const QByteArray& line : job.split('\n'))
+    if (line.startsWith('A')) values << QString::fromLatin1(line.mid(line.indexOf('"')));
+  return values;
+}
+
+QList<QByteArray> Epl2PrintLines(const QByteArray& job) {
+  QList<QByteArray> lines;
+  for (const QByteArray& line : job.split('\n'))
+    if (line.startsWith('P')) lines << line;
+  return lines;
+}
+
+// The values of the job's #YT commands (after the last "/").
+QStringList EasyPlugTextValues(const QByteArray& job) {
+  QStringList values;
+  for (const QByteArray& command : job.split('#'))
+    if (command.startsWith("YT")) values << QString::fromLatin1(command.mid(command.lastIndexOf('/') + 1));
+  return values;
+}
+
+// The printer does not count: every label of a counter goes on its own, each copy with it.
+TEST_F(Epl2EasyPlugPrintRun, Epl2CounterPrintsEachValue) {
+  auto label = OpenFor<TAveryEltronsPrinters>(pmAveryAP24, LabelXml({Counter(0, "Serial", "001", false)}));
+  label->FPrintCopies = 2;  // as the print dialog leaves it
+  EXPECT_EQ(PrintCatching(*label, Request(3, 2)), QString());
+  const QByteArray job = ReadBytes(Port);
+  EXPECT_EQ(Epl2TextValues(job), (QStringList{"\"001\"", "\"001\"", "\"002\"", "\"002\"", "\"003\"", "\"003\""}))
+      << job.toStdString();
+  EXPECT_EQ(Epl2PrintLines(job).size(), 6) << job.toStdString();
+}
+
+TEST_F(Epl2EasyPlugPrintRun, Epl2CopiesReachThePrintCommand) {
+  auto label = OpenFor<TAveryEltronsPrinters>(pmAveryAP24, LabelXml({Text(0, "Name", "plain")}));
+  label->FPrintCopies = 2;
+  EXPECT_EQ(PrintCatching(*label, Request(3, 2)), QString());
+  const QByteArray job = ReadBytes(Port);
+  EXPECT_EQ(Epl2PrintLines(job), QList<QByteArray>{"P3,2"}) << job.toStdString();
+}
+
+TEST_F(Epl2EasyPlugPrintRun, EasyPlugCopiesMultiplyTheQuantity) {
+  auto label = OpenFor<TAverysPrinters>(pmAveryAP7t200, LabelXml({Text(0, "Name", "plain")}));
+  EXPECT_EQ(PrintCatching(*label, Request(3, 2)), QString());
+  const QByteArray job = ReadBytes(Port);
+  EXPECT_TRUE(job.endsWith("#Q6#G")) << job.toStdString();
+}
+
+TEST_F(Epl2EasyPlugPrintRun, EasyPlugCounterCopiesGoOneByOne) {
+  auto label = OpenFor<TAverysPrinters>(pmAveryAP7t200, LabelXml({Counter(0, "Serial", "001", false)}));
+  label->FPrintCopies = 2;  // as the print dialog leaves it
+  EXPECT_EQ(PrintCatching(*label, Request(2, 2)), QString());
+  const QByteArray job = ReadBytes(Port);
+  // Both copies of a label show its value: the printer is never asked to count through copies.
+  EXPECT_EQ(job.count("#Q1#G"), 4) << job.toStdString();
+  EXPECT_EQ(EasyPlugTextValues(job), (QStringList{"001", "001", "002", "002"})) << job.toStdString();
+}
+
+TEST_F(Epl2EasyPlugPrintRun, EasyPlugColumnsCountOnFromColumnToColumn) {
+  auto label = OpenFor<TAverysPrinters>(pmAveryAP7t200, LabelXml({Counter(0, "Serial", "001", false)}, 3));
+  EXPECT_EQ(PrintCatching(*label, Request(3)), QString());
+  const QByteArray job = ReadBytes(Port);
+  EXPECT_EQ(EasyPlugTextValues(job), (QStringList{"001", "002", "003"})) << job.toStdString();
+}
+
+TEST_F(Epl2EasyPlugPrintRun, ValuesThatWouldBreakACommandAreTextOrRefused) {
+  struct TCase {
+    const char* Name;
+    bool Epl2;
+    QString Value;
+    QByteArray Sent;  // the value as the command carries it; empty: refused
+  };
+  const TCase cases[] = {
+      {"Epl2Quote", true, QStringLiteral("a\"P9"), "\"a\\\"P9\""},
+      {"Epl2Backslash", true, QStringLiteral("a\\"), "\"a\\\\\""},
+      {"Epl2LineFeed", true, QStringLiteral("a\nP9"), {}},
+      {"Epl2Hash", true, QStringLiteral("a#Q9"), "\"a#Q9\""},
+      {"EasyPlugQuote", false, QStringLiteral("a\"b"), "/1/a\"b#G"},
+      {"EasyPlugHash", false, QStringLiteral("a#Q9#G"), {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray xml = LabelXml({Text(0, "Name", "x")});
+    auto label =
+        c.Epl2 ? OpenFor<TAveryEltronsPrinters>(pmAveryAP24, xml) : OpenFor<TAverysPrinters>(pmAveryAP7t200, xml);
+    label->GetModel(QStringLiteral("Name"))->SetText(c.Value);
+    const QString error = PrintCatching(*label, Request(1));
+    const QByteArray job = ReadBytes(Port);
+    if (c.Sent.isEmpty()) {
+      EXPECT_TRUE(error.contains(QStringLiteral("Name"))) << error.toStdString();
+      // Nothing of the label prints and nothing counts it as printed.
+      EXPECT_FALSE(job.contains(c.Epl2 ? "\nP" : "#Q")) << job.toStdString();
+    } else {
+      EXPECT_EQ(error, QString());
+      EXPECT_TRUE(job.contains(c.Sent)) << job.toStdString();
+      EXPECT_TRUE(c.Epl2 ? job.endsWith("\nP1\n") : job.endsWith("#Q1#G")) << job.toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace PrintRunTest

@@ -1,0 +1,266 @@
+// A whole label printed through the EPL2 and Easy Plug drivers: every object gets its
+// command, ITF-14 goes once, the GS1-128 text goes in the language's own text command, every
+// graphic uploaded is placed, pictures read back by netpbm equal the objects' bitmaps and
+// barcodes drawn as graphics scan with zxing-cpp.
+
+#include <gtest/gtest.h>
+
+#include "barcodes/support/zxing_decode.h"
+#include "job_parsers.h"
+#include "model/barcode_model.h"
+#include "model/line_model.h"
+#include "model/numerator_model.h"
+#include "model/picture/bitmap_picture_model.h"
+#include "model/rectangle_model.h"
+#include "model/truetype/text_tt_model.h"
+#include "printers/support/pcx_reading.h"
+
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <algorithm>
+
+using namespace Epl2EasyPlugTest;
+using DriverTest::NetpbmMissing;
+using DriverTest::Pcxtoppm;
+
+namespace {
+
+// The object's bitmap as the printer gets it: a dot is black unless 299 R + 587 G + 114 B
+// exceeds 127500, rows widened to width with white.
+QImage Thresholded(const QImage& bitmap, int width = -1) {
+  const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
+  QImage out(width < 0 ? rgb.width() : width, rgb.height(), QImage::Format_RGB32);
+  out.fill(Qt::white);
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QRgb p = rgb.pixel(x, y);
+      const bool white = 299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) > 127500;
+      out.setPixel(x, y, white ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+  return out;
+}
+
+// netpbm's reading of a PBM text, as an RGB32 image.
+QImage PbmThroughNetpbm(const QByteArray& pbm) {
+  QProcess process;
+  process.start(QStringLiteral("pnmtopng"), {});
+  process.write(pbm);
+  process.closeWriteChannel();
+  process.waitForFinished(30000);
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return QImage::fromData(process.readAllStandardOutput(), "png").convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<TZxDecoded> Scan(const QImage& image) {
+  const int margin = 20;
+  QImage framed(image.width() + 2 * margin, image.height() + 2 * margin, QImage::Format_Grayscale8);
+  framed.fill(Qt::white);
+  QPainter(&framed).drawImage(margin, margin, image);
+  std::vector<uint8_t> lum;
+  for (int y = 0; y < framed.height(); ++y)
+    lum.insert(lum.end(), framed.constScanLine(y), framed.constScanLine(y) + framed.width());
+  return ZxDecodeImage(lum, framed.width(), framed.height());
+}
+
+// What each barcode drawn as a graphic reads back as.
+const std::map<QString, std::pair<std::string, std::string>> GraphicBarcodes{
+    {QStringLiteral("QR"), {"QRCode", "https://example.com/q?id=42"}},
+    {QStringLiteral("DataMatrix"), {"DataMatrix", "DM-0042"}},
+    {QStringLiteral("PDF417"), {"PDF417", "PDF417 TEXT"}},
+    {QStringLiteral("Code39Graphic"), {"Code39", "GRAPHIC39"}},
+};
+
+template <class TRig>
+struct TWholeLabel {
+  TWholeLabel(const QString& port, TPrinters model, const QString& pictureFile) : Rig(port, model) {
+    TFakePrinterLabel& label = Rig.Label;
+    Rig.Driver.SetNewDPI(203.2);
+    label.Width = 1000;
+    label.Height = 1000;
+    TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
+    text.SetBoundsMM(50, 30, 400, 40);
+    text.SetPrinterFont(pf2);
+    text.SetText(QStringLiteral("Hello"));
+    TNumeratorModel& counter = label.Add<TNumeratorModel>(QStringLiteral("Counter"));
+    counter.SetBoundsMM(500, 30, 200, 40);
+    counter.SetPrinterFont(pf2);
+    counter.SetText(QStringLiteral("001"));
+    counter.SetIsCounter(true);
+    counter.SetStep(1);
+    counter.SetFillingZero(QStringLiteral("0"));
+    TTextTTModel& trueType = label.Add<TTextTTModel>(QStringLiteral("TrueType"));
+    trueType.SetBoundsMM(50, 80, 300, 60);
+    trueType.SetText(QStringLiteral("TrueType"));
+    trueType.SetID(1);
+    TRectangleModel& box = label.Add<TRectangleModel>(QStringLiteral("Box"));
+    box.SetBoundsMM(20, 20, 960, 960);
+    box.SetLineSizeMM(5);
+    label.Add<TLineModel>(QStringLiteral("Line")).SetBoundsMM(50, 150, 900, 5);
+    const auto barcode = [&](const char* name, TBarcodes kind, const QString& value, int left, int top) -> auto& {
+      TBarcodeModel& m = label.Add<TBarcodeModel>(QString::fromLatin1(name));
+      m.SetKind(kind);
+      m.SetBoundsMM(left, top, 400, 120);
+      m.SetThinBar(2);
+      m.SetThickBar(5);
+      m.SetHumanReadable(true);
+      m.SetText(value);
+      return m;
+    };
+    barcode("Code128", bc128, QStringLiteral("ABC-123"), 50, 170);
+    barcode("EAN13", bcEAN13, QStringLiteral("5901234123457"), 500, 170);
+    TBarcodeModel& gs1 = barcode("GS1", bcEAN128, QString(), 50, 310);
+    TIZRecord* table = gs1.GetEAN128();
+    table[iz01] = {true, false, QStringLiteral("09501101530003"), {}, 1};
+    table[iz10] = {true, false, QStringLiteral("ABC"), {}, 2};
+    barcode("ITF14", bcITF14, QStringLiteral("1540014128876"), 500, 310);
+    barcode("QR", bcQRCode, QStringLiteral("https://example.com/q?id=42"), 50, 450).SetThinBar(4);
+    barcode("DataMatrix", bcDatamatrix, QStringLiteral("DM-0042"), 300, 450).SetThinBar(4);
+    barcode("PDF417", bcPDF417, QStringLiteral("PDF417 TEXT"), 500, 450).SetThinBar(2);
+    TBarcodeModel& code39 = barcode("Code39Graphic", bc3of9, QStringLiteral("GRAPHIC39"), 50, 700);
+    code39.SetHumanReadable(false);
+    code39.SetSendAsBitmap(true);
+    auto picture = std::make_unique<TBitmapPictureModel>(&label, pictureFile);
+    picture->SetObjectName(QStringLiteral("Picture"));
+    picture->SetID(2);
+    picture->SetBoundsMM(600, 700, 200, 150);
+    Picture = picture.get();
+    label.Models.push_back(std::move(picture));
+  }
+  TRig Rig;
+  TBitmapPictureModel* Picture = nullptr;
+};
+
+class Epl2EasyPlugWholeLabelTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadEnglishTexts(); }
+  void SetUp() override {
+    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    QImage drawing(160, 120, QImage::Format_RGB32);
+    drawing.fill(Qt::white);
+    QPainter painter(&drawing);
+    painter.fillRect(0, 0, 160, 10, Qt::black);
+    painter.fillRect(20, 30, 50, 70, QColor(0, 0, 150));
+    painter.fillRect(90, 40, 50, 20, QColor(210, 0, 0));
+    painter.end();
+    PictureFile = Folder + QStringLiteral("/picture.png");
+    ASSERT_TRUE(QImageWriter(PictureFile, "png").write(drawing));
+  }
+  QString Folder, PictureFile;
+};
+
+int CountStarting(const QList<QByteArray>& lines, const char* start) {
+  return int(std::count_if(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.startsWith(start); }));
+}
+
+TEST_F(Epl2EasyPlugWholeLabelTest, Epl2JobHoldsEveryObjectAndItsGraphicsReadBack) {
+  if (NetpbmMissing()) GTEST_SKIP() << "netpbm is missing";
+  const QString file = Folder + "/epl2.prn";
+  QMap<QString, QImage> expected;
+  QMap<QString, QString> names;  // object -> graphic name
+  {
+    TWholeLabel<TEpl2Rig> whole(file, pmAveryAP24, PictureFile);
+    whole.Rig.Driver.JobOptions().PrintName = QStringLiteral("WHOL");
+    DriverTest::RunLabelJob(whole.Rig.Driver, whole.Rig.Label, {3, 1, false, true}, QStringLiteral("WHOLE"));
+    const double dpi = whole.Rig.Driver.DPI();
+    expected[QStringLiteral("Picture")] = Thresholded(whole.Picture->GetBitmap32(dpi, false));
+    for (const QString& name :
+         {QStringLiteral("Picture"), QStringLiteral("TrueType"), QStringLiteral("QR"), QStringLiteral("DataMatrix"),
+          QStringLiteral("PDF417"), QStringLiteral("Code39Graphic")})
+      names[name] = whole.Rig.Label.GetModel(name)->GetBitmapName();
+  }
+  const QList<TEpl2Command> commands = SplitEpl2Job(ReadFile(file));
+  QList<QByteArray> lines;
+  QMap<QString, QByteArray> uploads;
+  for (const TEpl2Command& c : commands) {
+    lines << c.Line;
+    if (c.Line.startsWith("GM")) uploads[QString::fromLatin1(c.Line.mid(3, c.Line.indexOf('"', 3) - 3))] = c.Pcx;
+  }
+  // Text and counter, and the GS1 text in the printer's own text command.
+  EXPECT_EQ(CountStarting(lines, "A"), 3);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) {
+    return l.startsWith("A") && l.contains("\"(01)09501101530003(10)ABC\"");
+  }));
+  // Code 128, EAN-13, GS1-128 and ITF-14 once each; the GS1-128 bars without the printer's line.
+  EXPECT_EQ(CountStarting(lines, "B"), 4);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.contains(",2U,"); }), 1);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) {
+    return l.startsWith("B") && l.contains(",1,2,5,") && l.contains(",N,");
+  }));
+  EXPECT_EQ(CountStarting(lines, "X"), 1);
+  EXPECT_EQ(CountStarting(lines, "LO"), 1);
+  // Six graphics, each uploaded and placed under one name.
+  EXPECT_EQ(CountStarting(lines, "GG"), 6);
+  EXPECT_EQ(uploads.size(), 6) << lines.join('\n').toStdString();
+  for (auto it = names.begin(); it != names.end(); ++it) {
+    SCOPED_TRACE(it.key().toStdString());
+    ASSERT_TRUE(uploads.contains(it.value())) << it.value().toStdString();
+    const QImage read = Pcxtoppm(uploads[it.value()]);
+    ASSERT_FALSE(read.isNull());
+    if (expected.contains(it.key())) {
+      EXPECT_EQ(read, expected[it.key()]);
+    }
+    if (const auto code = GraphicBarcodes.find(it.key()); code != GraphicBarcodes.end()) {
+      const std::vector<TZxDecoded> scanned = Scan(read);
+      ASSERT_EQ(scanned.size(), 1u);
+      EXPECT_EQ(scanned[0].Format, code->second.first);
+      EXPECT_EQ(scanned[0].Text, code->second.second);
+    }
+  }
+  EXPECT_EQ(lines.last(), "P3");
+}
+
+TEST_F(Epl2EasyPlugWholeLabelTest, EasyPlugJobPlacesEveryGraphicItUploads) {
+  if (NetpbmMissing()) GTEST_SKIP() << "netpbm is missing";
+  const QString file = Folder + "/easyplug.prn";
+  QImage picture;
+  {
+    TWholeLabel<TEasyPlugRig> whole(file, pmAveryAP7t200, PictureFile);
+    DriverTest::RunLabelJob(whole.Rig.Driver, whole.Rig.Label, {3, 1, false, true}, QStringLiteral("WHOLE"));
+    picture = whole.Picture->GetBitmap32(whole.Rig.Driver.DPI(), false);
+  }
+  const QList<QByteArray> commands = SplitEasyPlugJob(ReadFile(file));
+  QList<QByteArray> graphics;
+  QList<int> placed;
+  for (const QByteArray& c : commands) {
+    if (c.startsWith("DK")) graphics << c;
+    if (c.startsWith("YK")) placed << c.mid(2, c.indexOf('/') - 2).toInt();
+  }
+  // TrueType text, QR, Data Matrix, PDF417, ITF-14, the Code 39 graphic and the picture.
+  ASSERT_EQ(graphics.size(), 7);
+  EXPECT_EQ(placed, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(CountStarting(commands, "YT"), 3);  // text, counter, GS1 text
+  EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const QByteArray& c) {
+    return c.startsWith("YT") && c.endsWith("/(01)09501101530003(10)ABC");
+  }));
+  EXPECT_EQ(CountStarting(commands, "YB"), 3);  // Code 128, EAN-13, GS1-128
+  EXPECT_EQ(CountStarting(commands, "YR"), 1);
+  EXPECT_EQ(CountStarting(commands, "YL"), 1);
+  EXPECT_TRUE(HoldsCommands(ReadFile(file), "#Q3#G"));
+
+  // Each graphic read by netpbm: the picture dot for dot, the barcodes scan.
+  int scannedCodes = 0;
+  bool pictureFound = false;
+  const QImage expected = Thresholded(picture, (picture.width() + 7) / 8 * 8);
+  for (const QByteArray& graphic : graphics) {
+    const QImage read = PbmThroughNetpbm(DKToPbm(graphic));
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.width() % 8, 0);
+    if (read == expected) pictureFound = true;
+    const std::vector<TZxDecoded> scanned = Scan(read);
+    if (scanned.size() == 1) {
+      ++scannedCodes;
+      const bool known =
+          std::any_of(GraphicBarcodes.begin(), GraphicBarcodes.end(),
+                      [&](const auto& code) {
+                        return code.second.first == scanned[0].Format && code.second.second == scanned[0].Text;
+                      }) ||
+          (scanned[0].Format == "ITF" && scanned[0].Text == "15400141288763");
+      EXPECT_TRUE(known) << scanned[0].Format << " " << scanned[0].Text;
+    }
+  }
+  EXPECT_TRUE(pictureFound);
+  EXPECT_EQ(scannedCodes, 5);
+}
+
+}  // namespace
