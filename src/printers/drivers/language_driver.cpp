@@ -103,7 +103,7 @@ void TLanguageDriver::BringLinkedValuesUpToDate() {
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
     IThObjectModel* model = FThermalLabel->GetModelAt(i);
     if (!model || !model->GetLink()) continue;
-    if (dynamic_cast<IObModelNumerator*>(model) || dynamic_cast<IObModelBarCode*>(model)) model->UpdateValue(false);
+    if (ModelAs<IObModelNumerator>(model) || ModelAs<IObModelBarCode>(model)) model->UpdateValue(false);
   }
 }
 

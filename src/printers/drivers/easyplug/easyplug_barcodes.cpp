@@ -75,14 +75,14 @@ QString TAverysPrinters::BarcodeTypeCode(TBarcodes kind) {
 }
 
 bool TAverysPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model); barcode && BarcodeTypeCode(barcode->GetKind()).isEmpty())
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model); barcode && BarcodeTypeCode(barcode->GetKind()).isEmpty())
     return true;
   return TLanguageDriver::IsSentOnlyAsBitmap(model);
 }
 
 bool TAverysPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                    const QString& newValue, std::int64_t newStep, int, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {
     PlaceNumberedGraphic(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);

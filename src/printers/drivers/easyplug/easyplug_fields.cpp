@@ -91,15 +91,15 @@ QString TAverysPrinters::BoxPosition(const TFieldBox& box, int labelWidthMM, int
 
 QString TAverysPrinters::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                              int moveY, int, IThObjectModel& model) {
-  const bool asBox = dynamic_cast<IObModelTextTT*>(&model) || dynamic_cast<IObModelBitmapPicture*>(&model) ||
-                     dynamic_cast<IObModelRectangle*>(&model) || dynamic_cast<IObModelLine*>(&model);
+  const bool asBox = ModelAs<IObModelTextTT>(&model) || ModelAs<IObModelBitmapPicture>(&model) ||
+                     ModelAs<IObModelRectangle>(&model) || ModelAs<IObModelLine>(&model);
   if (asBox) return BoxPosition(BoxOf(model), labelWidthMM, labelHeightMM, direction, moveX, moveY);
   return DrawnPosition(BoxOf(model), model.GetOrientation(), labelWidthMM, labelHeightMM, direction, moveX, moveY);
 }
 
 bool TAverysPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                      int moveY, const QString&, std::int64_t newStep, int, IThObjectModel& model) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return true;
   // The value is checked before anything of the field goes out.
   const QString value = Safe(model.GetText(), model);
@@ -143,7 +143,7 @@ bool TAverysPrinters::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TP
 
 bool TAverysPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                      int moveY, int, IThObjectModel& model) {
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  auto* rectangle = ModelAs<IObModelRectangle>(&model);
   if (!rectangle) return true;
   QString command =
       FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) + QStringLiteral("#YR0/0/");

@@ -143,11 +143,11 @@ void TAverysPrinters::UploadNumberedGraphic(const QImage& bitmap) {
 void TAverysPrinters::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
   // The element loop places no empty field that is not printed when empty: it gets no number.
   if (model.GetDontPrintIfEmpty() && model.GetText().isEmpty()) return;
-  if (dynamic_cast<IObModelTextTT*>(&model))
+  if (ModelAs<IObModelTextTT>(&model))
     SendBitmapTextTT(direction, column, toFlash, model);
-  else if (dynamic_cast<IObModelBitmapPicture*>(&model))
+  else if (ModelAs<IObModelBitmapPicture>(&model))
     SendBitmapPicture(direction, column, toFlash, model);
-  else if (dynamic_cast<IObModelBarCode*>(&model))
+  else if (ModelAs<IObModelBarCode>(&model))
     SendBitmapBarCode(direction, column, toFlash, model);
 }
 

@@ -78,7 +78,7 @@ QString TAveryEltronsPrinters::BarcodeTypeCode(TBarcodes kind, TSubset128 subset
 }
 
 bool TAveryEltronsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model);
       barcode && BarcodeTypeCode(barcode->GetKind(), ssAuto).isEmpty())
     return true;
   return TLanguageDriver::IsSentOnlyAsBitmap(model);
@@ -86,7 +86,7 @@ bool TAveryEltronsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
 
 bool TAveryEltronsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                          const QString& newValue, std::int64_t, int column, IThObjectModel& model) {
-  auto* barcode = dynamic_cast<IObModelBarCode*>(&model);
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {
     PlaceGraphic(labelHeightMM, direction, moveX, moveY, column, model);

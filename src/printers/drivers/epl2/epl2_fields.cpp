@@ -46,8 +46,8 @@ TFieldPoint TAveryEltronsPrinters::BoxCorner(const TFieldBox& box, int labelHeig
 
 QString TAveryEltronsPrinters::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX,
                                                    int moveY, int, IThObjectModel& model) {
-  const bool asBox = dynamic_cast<IObModelTextTT*>(&model) || dynamic_cast<IObModelBitmapPicture*>(&model) ||
-                     dynamic_cast<IObModelRectangle*>(&model) || dynamic_cast<IObModelLine*>(&model);
+  const bool asBox = ModelAs<IObModelTextTT>(&model) || ModelAs<IObModelBitmapPicture>(&model) ||
+                     ModelAs<IObModelRectangle>(&model) || ModelAs<IObModelLine>(&model);
   if (asBox) {
     if (direction == pdDoNotUpdate) return QString();
     return Point(BoxCorner(DotBox(model), labelHeightMM, direction, moveX, moveY));
@@ -57,7 +57,7 @@ QString TAveryEltronsPrinters::FormatFieldLocation(int, int labelHeightMM, TPrin
 
 bool TAveryEltronsPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                            int moveY, const QString&, std::int64_t, int, IThObjectModel& model) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return true;
   // The value is checked before anything of the field goes out.
   const QString value = Quoted(model.GetText(), model);
@@ -100,7 +100,7 @@ bool TAveryEltronsPrinters::PrintLine(int labelWidthMM, int labelHeightMM, TPrin
 
 bool TAveryEltronsPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                            int moveY, int, IThObjectModel& model) {
-  auto* rectangle = dynamic_cast<IObModelRectangle*>(&model);
+  auto* rectangle = ModelAs<IObModelRectangle>(&model);
   if (!rectangle) return true;
   const int thickness = MMtoDots(rectangle->GetLineSizeMM(), 0);
   QString command = u'X' + FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +

@@ -109,7 +109,7 @@ QFont TAveryEltronsPrinters::CreateFontHandleText(double scale, IThObjectModel& 
 // ---- graphics ----
 
 QString TAveryEltronsPrinters::GetPrinterBitmapName(int column, IThObjectModel& model) {
-  if (dynamic_cast<IObModelBarCode*>(&model))
+  if (ModelAs<IObModelBarCode>(&model))
     return QStringLiteral("$KOD$%1-%2").arg(model.GetObjectIndex()).arg(column);
   QString base = JobOptions().PrintName;
   if (base.isEmpty() && FThermalLabel) base = FThermalLabel->PrinterLabelName().left(4);
@@ -118,11 +118,11 @@ QString TAveryEltronsPrinters::GetPrinterBitmapName(int column, IThObjectModel& 
 
 void TAveryEltronsPrinters::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash,
                                              IThObjectModel& model) {
-  if (dynamic_cast<IObModelTextTT*>(&model))
+  if (ModelAs<IObModelTextTT>(&model))
     SendBitmapTextTT(direction, column, toFlash, model);
-  else if (dynamic_cast<IObModelBitmapPicture*>(&model))
+  else if (ModelAs<IObModelBitmapPicture>(&model))
     SendBitmapPicture(direction, column, toFlash, model);
-  else if (dynamic_cast<IObModelBarCode*>(&model))
+  else if (ModelAs<IObModelBarCode>(&model))
     SendBitmapBarCode(direction, column, toFlash, model);
 }
 

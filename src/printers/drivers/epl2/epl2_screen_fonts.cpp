@@ -121,7 +121,7 @@ TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHei
 }
 
 QFont Epl2ScreenFont(double scale, IThObjectModel& model, TDPI dpiType) {
-  auto* text = dynamic_cast<IObModelText*>(&model);
+  auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QFont();
   const TScreenFontSpec screen =
       Epl2ScreenFontSpec(text->GetPrinterFont(), dpiType, text->GetFontHeight(), model.GetZoom(), scale);
