@@ -253,7 +253,7 @@ void TViewDatabaseForm::CreateControls() {
 
   // The quantity and copies fields are chosen in the field dialog of the label's table.
   ChooseField = [this](const QStringList&, const QString& current) {
-    return FDialogs.SelectDatabaseField(this, &FWindow, current);
+    return FDialogs.SelectDatabaseField(this, FWindow, current);
   };
 }
 
