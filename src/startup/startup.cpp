@@ -26,6 +26,7 @@
 #include "designer/object_order_list.h"
 #include "designer/parameter_map_dialog.h"
 #include "designer/band_wizard.h"
+#include "designer/scale_shortcuts.h"
 #include "designer/program_dialogs.h"
 #include "designer/user_dialogs.h"
 #include "designer/user_print_permission.h"
@@ -279,6 +280,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   InstallUserDialogs(*mainForm);
   InstallProgramDialogs(*mainForm);
   InstallBandWizard(*mainForm);
+  InstallScaleShortcuts(*mainForm);
   // Before the event loop, so the first paint shows the label.
   if (!StartDesigner(*mainForm, look, lineToShow)) return 0;
   if (TerminationRequested()) return 0;
