@@ -31,6 +31,7 @@
 #include "designer/user_dialogs.h"
 #include "designer/user_print_permission.h"
 #include "dialogs/label_options_opener.h"
+#include "dialogs/scales_page.h"
 #include "dialogs/object_setup_openers.h"
 #include "dialogs/picture_setup_opener.h"
 #include "dialogs/printer_options_opener.h"
@@ -206,6 +207,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     RegisterObjectSetupDialogs(mainForm->Dialogs());
     RegisterLabelOptionsDialog(mainForm->Dialogs());
+    InstallScalesPage(mainForm->Dialogs());
     RegisterPrinterOptionsDialog(mainForm->Dialogs(), *mainForm);
     RegisterPictureSetupDialogs(mainForm->Dialogs());
     InstallDatabaseFieldDialogs(mainForm->Dialogs());
