@@ -18,6 +18,9 @@ class ILabelOptionsPage {
   virtual QWidget* Widget() = 0;
   // Before the dialog shows: the window's settings into the controls.
   virtual void Load(TMDIChild& window) = 0;
+  // On OK, before anything is stored: raises EMyException (with the focus on the edit at
+  // fault) to keep the dialog open on this page.
+  virtual void Check() {}
   // On OK, after every check of the dialog passed: the controls into the window.
   virtual void Store(TMDIChild& window) = 0;
   // On every hide of the dialog.

@@ -1,5 +1,7 @@
 #include "designer/print_button.h"
 
+#include <algorithm>
+
 #include "app/my_ini_file.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
@@ -41,8 +43,11 @@ TPrintOutcome FillStoredTecFormat(TMainForm& mainForm, TMDIChild& window, TTecPr
 int PrintButtonQuantity(const TMyIniFile* ini) {
   if (!ini) return 1;
   const QString legacy = QStringLiteral("KestalonPrzycisk");
-  if (ini->SectionExists(legacy)) return ini->ReadInteger(legacy, QStringLiteral("LiczbaEtykiet"), 1);
-  return ini->ReadInteger(QStringLiteral("PrintButton"), QStringLiteral("LabelsQuantity"), 1);
+  const int quantity = ini->SectionExists(legacy)
+                           ? ini->ReadInteger(legacy, QStringLiteral("LiczbaEtykiet"), 1)
+                           : ini->ReadInteger(QStringLiteral("PrintButton"), QStringLiteral("LabelsQuantity"), 1);
+  // A press always prints: 0 or a negative count in the INI means one label.
+  return std::max(1, quantity);
 }
 
 TPrintOutcome ButtonPrint(TMainForm& mainForm) {

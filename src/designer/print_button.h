@@ -1,7 +1,7 @@
 #pragma once
 // What a press of the hardware print button prints: the current record of the active label
 // window, [KestalonPrzycisk] LiczbaEtykiet labels when that section exists, else
-// [PrintButton] LabelsQuantity (default 1), one copy, with the label's graphics in every job.
+// [PrintButton] LabelsQuantity (default 1; a count below 1 is 1), one copy, with the label's graphics in every job.
 // It prints through the print command without windows (TDesignerPrinting::PrintWithoutWindows),
 // so a user who may not print prints nothing and the port session holds the serial device.
 //

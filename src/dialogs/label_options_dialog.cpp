@@ -635,6 +635,14 @@ void TLabelOptionsDlg::CheckFields() {
   };
   FCheckedWidth = side(WidthEdit);
   FCheckedHeight = side(HeightEdit);
+  for (const auto& page : FPages) {
+    try {
+      page->Check();
+    } catch (...) {
+      PageControl->setCurrentWidget(page->Widget());
+      throw;
+    }
+  }
 }
 
 void TLabelOptionsDlg::WriteFields() {

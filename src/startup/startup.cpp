@@ -26,10 +26,12 @@
 #include "designer/object_order_list.h"
 #include "designer/parameter_map_dialog.h"
 #include "designer/band_wizard.h"
+#include "designer/scale_shortcuts.h"
 #include "designer/program_dialogs.h"
 #include "designer/user_dialogs.h"
 #include "designer/user_print_permission.h"
 #include "dialogs/label_options_opener.h"
+#include "dialogs/scales_page.h"
 #include "dialogs/object_setup_openers.h"
 #include "dialogs/picture_setup_opener.h"
 #include "dialogs/printer_options_opener.h"
@@ -219,6 +221,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterCallParameterMapDialog(mainForm->Dialogs(), *mainForm);
     RegisterObjectSetupDialogs(mainForm->Dialogs());
     RegisterLabelOptionsDialog(mainForm->Dialogs());
+    InstallScalesPage(mainForm->Dialogs());
     RegisterPrinterOptionsDialog(mainForm->Dialogs(), *mainForm);
     RegisterPictureSetupDialogs(mainForm->Dialogs());
     InstallDatabaseFieldDialogs(mainForm->Dialogs());
@@ -294,6 +297,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   InstallUserDialogs(*mainForm);
   InstallProgramDialogs(*mainForm);
   InstallBandWizard(*mainForm);
+  InstallScaleShortcuts(*mainForm);
   if (mode == TCommandLineMode::Operator) return RunOperatorMode(app, *mainForm, arguments.first());
   // Before the event loop, so the first paint shows the label.
   if (!StartDesigner(*mainForm, look, lineToShow)) return 0;

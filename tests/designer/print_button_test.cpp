@@ -133,7 +133,12 @@ TEST(PrintButton, EachPressPrintsTheConfiguredQuantityOfTheCurrentRecord) {
   // The legacy section's count wins when it exists.
   ini->WriteInteger("KestalonPrzycisk", "LiczbaEtykiet", 5);
   EXPECT_EQ(PrintButtonQuantity(ini), 5);
+  // A count below 1 in either section still prints one label.
+  ini->WriteInteger("KestalonPrzycisk", "LiczbaEtykiet", 0);
+  EXPECT_EQ(PrintButtonQuantity(ini), 1);
   ini->EraseSection("KestalonPrzycisk");
+  ini->WriteInteger("PrintButton", "LabelsQuantity", -2);
+  EXPECT_EQ(PrintButtonQuantity(ini), 1);
 }
 
 // A TPCL printer keeps the label's format the print command sent: a press sends the values of

@@ -4,6 +4,7 @@
 #include "platform/parallel_port.h"
 #include "platform/registry.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -109,4 +110,33 @@ TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExis
 
 bool IsFilePortName(const QString& name, const TQueueExists& queueExists) {
   return ClassifyPortName(name, queueExists).Kind == TPortKind::File;
+}
+
+QStringList KnownComPortNames(const QString& devRoot) {
+  QStringList names;
+  static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]{0,5})$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  try {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (reg.OpenKeyReadOnly(kSerialComm)) {
+      QStringList devices;
+      reg.GetValueNames(devices);
+      for (const QString& device : devices) {
+        if (reg.GetDataType(device) != rdString) continue;
+        const QRegularExpressionMatch m = com.match(reg.ReadString(device).trimmed());
+        if (m.hasMatch()) names << QStringLiteral("COM") + m.captured(1);
+      }
+    }
+  } catch (const ERegistryException&) {
+    // An unreadable mapping adds nothing.
+  }
+  static const QRegularExpression ttyS(QStringLiteral("^ttyS([0-9]{1,5})$"));
+  for (const QString& entry : QDir(devRoot).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+    const QRegularExpressionMatch m = ttyS.match(entry);
+    if (m.hasMatch()) names << QStringLiteral("COM%1").arg(m.captured(1).toInt() + 1);
+  }
+  names.removeDuplicates();
+  names.sort();
+  return names;
 }

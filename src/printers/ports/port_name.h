@@ -17,6 +17,7 @@
 // (/srv/Company:1/out.prn) is a file path, not a serial port.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 enum class TPortKind { None, Serial, Parallel, Tcp, Spooler, File };
@@ -46,3 +47,7 @@ QString SerialDeviceForComPort(int portNumber, const QString& devRoot = QStringL
 
 // True when the name is a file path by the rules above (the kind that creates files).
 bool IsFilePortName(const QString& name, const TQueueExists& queueExists = {});
+
+// The COM names the mapping above knows: each COMn the registry's SERIALCOMM values name,
+// and COM(n+1) for each devRoot/ttySn; sorted as text (COM10 before COM2), each once.
+QStringList KnownComPortNames(const QString& devRoot = QStringLiteral("/dev"));

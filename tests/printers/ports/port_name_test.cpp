@@ -97,6 +97,15 @@ TEST_F(PortName, RegistryMapsComPortsToDevices) {
   EXPECT_EQ(ClassifyPortName("COM3:", Queues, Dev).Path, "/dev/ttyUSB0");
   EXPECT_EQ(SerialDeviceForComPort(4, Dev), Dev + "/ttyACM1");
   EXPECT_EQ(SerialDeviceForComPort(5, Dev), Dev + "/ttyS4");  // unmapped
+
+  // The names a port list offers: the mapped ones and one per ttySn, each once, sorted as text;
+  // a value that names no COM port is left out.
+  reg.WriteString("ttyUSB7", "printer");
+  for (const char* device : {"ttyS0", "ttyS11", "ttyS3", "ttyUSB0"}) {
+    QFile f(Dev + "/" + device);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(KnownComPortNames(Dev), (QStringList{"COM1", "COM12", "COM3", "COM4"}));
 }
 
 }  // namespace
