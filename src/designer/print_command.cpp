@@ -105,6 +105,8 @@ class TPrintCommand {
         FUnattended(unattended) {}
 
   TPrintOutcome Run();
+  // The records of rrChosen when no record choice is shown.
+  void SetSelectedRows(const QList<int>& rows) { FSelectedRows = rows; }
 
  private:
   void FillDialogValues();
@@ -543,7 +545,9 @@ TPrintOutcome TDesignerPrinting::PrintWithoutWindows(TMDIChild& window, const TU
   TGivenPrintAnswers questions(answers);
   // The user's print-dialog values stay as the user left them.
   TPrintDialogValues values = FValues;
-  return TPrintCommand(FMainForm, window, questions, values, true).Run();
+  TPrintCommand command(FMainForm, window, questions, values, true);
+  command.SetSelectedRows(answers.SelectedRows);
+  return command.Run();
 }
 
 TPrintOutcome TDesignerPrinting::RepeatLastLabel(TMDIChild& window) {

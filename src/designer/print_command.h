@@ -11,6 +11,7 @@
 // surface's refresh is unlocked, the printer's batch finished, its port closed and its print
 // to a file switched off again, so the next print starts from a clean printer.
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -57,6 +58,7 @@ struct TUnattendedPrint {
   int Quantity = 1;
   int Copies = 1;
   TRecordsRange RecordsRange = rrCurrent;
+  QList<int> SelectedRows;  // rrChosen: the record numbers (from 1) to print, in table order
   bool SendBitmaps = true;  // the label's graphics go with the job
   // Not empty: the label is stored in the printer's flash memory under this name instead of
   // being printed (the printer tools' loading of labels into printer memory).

@@ -58,6 +58,24 @@ QString ApplyLabelWhereClause(const QString& sql, const QString& where) {
   return ApplyWhereClause(sql, where, where.isEmpty());
 }
 
+TBoundQuery ApplyLabelWhereClause(const QString& sql, const QString& where, const TBoundQuery& bound) {
+  if (bound.Sql.trimmed().isEmpty()) return {ApplyLabelWhereClause(sql, where), {}};
+  const QString combined = where.trimmed().isEmpty()
+                               ? bound.Sql
+                               : QStringLiteral("(") + where + QStringLiteral(") AND (") + bound.Sql + u')';
+  static const QRegularExpression placeholder(QStringLiteral("\\{where\\}"), QRegularExpression::CaseInsensitiveOption);
+  TBoundQuery out;
+  qsizetype from = 0;
+  QRegularExpressionMatch match;
+  while ((match = placeholder.match(sql, from)).hasMatch()) {
+    out.Sql += sql.mid(from, match.capturedStart() - from) + combined;
+    out.Values += bound.Values;
+    from = match.capturedEnd();
+  }
+  out.Sql += sql.mid(from);
+  return out;
+}
+
 TLabelDatabase::TLabelDatabase(TLabelDatabaseFields fields, TLabelDatabaseServices services)
     : F(fields), FServices(std::move(services)) {}
 
@@ -211,6 +229,7 @@ void TLabelDatabase::OpenQuery() {
   FTable.reset();
   if (!FADOConn) throw EMyException(QStringLiteral("The label has no database connection"));
   QString sql;
+  QVariantList values;
   if (FServices.Ini && FServices.Ini->ValueExists(DatabaseSection, QStringLiteral("SQL"))) {
     // The table name reaches the SQL quoted, never as raw text.
     const QString table = FADOConn->PrepareTable(F.DatabaseTableName);
@@ -221,9 +240,12 @@ void TLabelDatabase::OpenQuery() {
     if (!F.DatabaseTableName.isEmpty() && FADOConn->Target().Kind != TDataSourceKind::Server &&
         FADOConn->Target().Kind != TDataSourceKind::SQLiteFile)
       FADOConn->PrepareTable(F.DatabaseTableName);
-    sql = ApplyLabelWhereClause(F.Query, F.QWhere);
+    const TBoundQuery bound = ApplyLabelWhereClause(F.Query, F.QWhere, FBoundCondition);
+    sql = bound.Sql;
+    values = bound.Values;
   }
-  auto query = std::make_unique<TLabelDataSet>(TLabelDataSet::Query(*FADOConn, sql));
+  auto query = std::make_unique<TLabelDataSet>(values.isEmpty() ? TLabelDataSet::Query(*FADOConn, sql)
+                                                                : TLabelDataSet::Query(*FADOConn, sql, values));
   query->Open();
   FTable = std::move(query);
 }

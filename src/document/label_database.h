@@ -11,6 +11,7 @@
 
 #include "document/data_sources/label_data_set.h"
 #include "document/data_sources/my_ado_connection.h"
+#include "document/data_sources/sql_condition.h"
 
 class TMyIniFile;
 
@@ -79,6 +80,11 @@ class TLabelDatabase {
   // string and marks the label modified.
   void DisconnectDatabase();
   void SetDatabaseName(const QString& name) { F.FullDatabaseName = name; }
+  // A condition from outside the label (the record window of an operator button) that narrows
+  // the label's query beside its own condition; its values stay bound, never SQL text. It
+  // takes effect at the next OpenQuery; an empty one leaves the label's own condition alone.
+  void SetBoundCondition(TBoundQuery condition) { FBoundCondition = std::move(condition); }
+  const TBoundQuery& BoundCondition() const { return FBoundCondition; }
   // Makes sure the unique-values connection exists and is open; gives its Qt SQL connection
   // name. Throws EMyException.
   QString OpenUniqueValuesConnection();
@@ -107,7 +113,13 @@ class TLabelDatabase {
   std::unique_ptr<TLabelDataSet> FTable;
   std::unique_ptr<TMyADOConnection> FUniqueValuesADOConnection;
   QString FConnectionString;
+  TBoundQuery FBoundCondition;
 };
+
+// The label's query with its own condition and a bound one from outside: every "{where}" (any
+// case) takes "(own) AND (bound)" (either alone when the other is empty, " 1=1 " when both
+// are), and the bound values once per "{where}".
+TBoundQuery ApplyLabelWhereClause(const QString& sql, const QString& where, const TBoundQuery& bound);
 
 // Every "{where}" (any case) replaced by where, or by " 1=1 " when where is empty.
 QString ApplyLabelWhereClause(const QString& sql, const QString& where);
