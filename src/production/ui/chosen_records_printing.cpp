@@ -92,6 +92,9 @@ class TChosenRecordsPrint {
   // Prints one record group; false when the operator stopped the print.
   bool PrintOne(size_t j, const QList<int>& rows, int quantity);
   void AfterPrint();
+  // The button's label names, or with LabelNameFromDatabase the chosen record's value of
+  // LabelNameField when the window's list holds that field.
+  QString LabelNames() const;
 
   TMainForm& M;
   const TChosenRecords& C;
@@ -328,13 +331,22 @@ bool EndsOperatorMode() {
   return settings && ini && settings->UserLevel == ulPrinter && GetAfterPrintingUserAction(*ini) > 0;
 }
 
+QString TChosenRecordsPrint::LabelNames() const {
+  if (!B.LabelNameFromDatabase || B.LabelNameField.isEmpty() || !C.Rows || C.ChosenRows.isEmpty()) return C.LabelNames;
+  return C.Rows->FieldTextAt(C.ChosenRows.first(), B.LabelNameField).value_or(C.LabelNames);
+}
+
 TChosenRecordsResult TChosenRecordsPrint::Run() {
   TChosenRecordsResult result;
   if (!M.Printing().MayPrint()) {
     Warn(GetLangText(QStringLiteral("strPrintNotPermitted")));
     return result;
   }
-  const QStringList names = SplitLabelNames(C.LabelNames, B.LabelsNameDelimiter);
+  const QStringList names = SplitLabelNames(LabelNames(), B.LabelsNameDelimiter);
+  if (names.isEmpty()) {
+    Warn(FillPlaceholders(GetLangText(QStringLiteral("strFileNotFound")), {LabelNames()}));
+    return result;
+  }
   const bool asNew = C.ChangeDatabase || C.QueryMode;
   for (const QString& name : names) PrepareLabel(name, asNew);
   if (FLabels.empty()) return result;
@@ -442,6 +454,15 @@ TChosenRecordsResult TChosenRecordsPrint::Run() {
 }  // namespace
 
 TChosenRecordsResult PrintChosenRecords(TMainForm& mainForm, const TChosenRecords& chosen) {
+  if (chosen.Quantity < 1) {
+    // Said while the window is still there to be corrected.
+    mainForm.Dialogs().MessageBox(
+        chosen.Window ? chosen.Window : static_cast<QWidget*>(&mainForm),
+        {GetLangText(QStringLiteral("strWarning")),
+         FillPlaceholders(GetLangText(QStringLiteral("strBadQuantity")), {QString::number(chosen.Quantity)}),
+         TMsgIcon::Warning});
+    return {};
+  }
   QWidget* shown = chosen.Window && chosen.Window->isVisible() ? chosen.Window : nullptr;
   if (shown) shown->hide();
   TChosenRecordsResult result;

@@ -73,6 +73,7 @@ class ChosenRecordsPrinting : public ::testing::Test {
     chosen.Panel = &panel;
     chosen.Section = "Button1x1";
     chosen.PanelName = "operator";
+    chosen.Window = Window;
     QStringList names;
     for (const QString& name : labelNames.split('|')) names << (name.isEmpty() ? name : Folder + "/" + name);
     chosen.LabelNames = names.join('|');
@@ -98,6 +99,7 @@ class ChosenRecordsPrinting : public ::testing::Test {
   }
 
   QString Folder;
+  QWidget* Window = nullptr;  // the record window, when a test has one
   TLoopbackPrinter Printer;
   ScopedEnv Env;
   TDesignerUnderTest Designer;
@@ -179,6 +181,30 @@ TEST_F(ChosenRecordsPrinting, NothingSentMeansNoProgram) {
   EXPECT_TRUE(Designer.Dialogs->Boxes[1].Text.contains("B.xml"));
   EXPECT_FALSE(ProgramRan());
   EXPECT_TRUE(Printer.Take().isEmpty());
+}
+
+// The record window comes back after the print, unless the button goes back to the panel; a quantity below 1 is said
+// while the window still shows.
+TEST_F(ChosenRecordsPrinting, TheWindowComesBackAfterThePrintUnlessThePanelFollows) {
+  QWidget window;
+  window.show();
+  Window = &window;
+  Designer.Dialogs->BoxAnswers = {mrYes};
+  Printer.Receive(2);
+  EXPECT_FALSE(Print("A.xml", "ConfirmPrinting=1\r\n", {"RB-0001"}).CloseWindow);
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(Designer.Dialogs->Boxes.size(), 1);
+  EXPECT_TRUE(Designer.Dialogs->Boxes[0].Text.contains(GetLangText("strCorrectLabelsInPrinter")));
+
+  EXPECT_TRUE(Print("A.xml", "ConfirmPrinting=0\r\nAfterPrintBackToPanel=1\r\n", {"RB-0002"}).CloseWindow);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(Printed(2), QStringList({"alphax1", "betax1"}));
+
+  window.show();
+  EXPECT_FALSE(Print("A.xml", "ConfirmPrinting=0\r\n", {"RB-0002"}, 0).Printed);
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(Designer.Dialogs->Boxes.size(), 2);
+  EXPECT_EQ(Designer.Dialogs->Boxes[1].Text, FillPlaceholders(GetLangText("strBadQuantity"), {"0"}));
 }
 
 // The system printer's document is finished after a single label, so its PDF holds the page.
