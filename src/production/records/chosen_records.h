@@ -57,10 +57,10 @@ struct TChosenRecords {
   // the fixed filter first (when in force), then the chosen value of every shown column. Values
   // keep their type (numbers stay numbers); they are compared, never put into SQL text.
   QList<QList<TFieldValue>> ChosenKeys;
-  // The window's conditions (the fixed filter and every non-empty search text) as SQL with "?"
-  // placeholders and bound values, names quoted by the window's connection: in query mode the
-  // label's binding adds them beside its own condition.
-  TBoundQuery Conditions;
+  // The window's conditions: the fixed filter (equal) and the pattern of every search field
+  // that is not empty (Like), names unquoted. In query mode the label's binding adds them
+  // beside its own condition through ApplyWhereClause's bound form (values bound, never text).
+  QList<TFieldValue> Conditions;
 };
 
 // What printing tells the window afterwards.
