@@ -24,7 +24,8 @@ TBoundQuery ApplyWhereClause(const QString& sql, const QString& condition, bool 
   if (values.isEmpty()) return {ApplyWhereClause(sql, condition, noCondition), {}};
   QString narrowed = QStringLiteral(" (") + own + u')';
   for (const TFieldValue& v : values)
-    narrowed += QStringLiteral(" AND ") + quoteIdentifier(v.Field) + (v.Like ? QStringLiteral(" LIKE ?") : QStringLiteral(" = ?"));
+    narrowed += QStringLiteral(" AND ") + quoteIdentifier(v.Field) +
+                (v.Like ? QStringLiteral(" LIKE ?") : QStringLiteral(" = ?"));
   narrowed += u' ';
   TBoundQuery bound;
   qsizetype from = 0;
