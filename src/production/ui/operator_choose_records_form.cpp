@@ -105,7 +105,7 @@ TOperatorChooseRecordsForm::TOperatorChooseRecordsForm(TMyIniFile& panel, const 
   });
   connect(&ClosingTimer, &QTimer::timeout, this, [this] {
     ClosingTimer.stop();
-    reject();
+    done(QDialog::Rejected);
   });
   connect(&PrintTimer, &QTimer::timeout, this, [this] { PrintTimerTimer(); });
   connect(&ShowTimer, &QTimer::timeout, this, [this] {
@@ -268,6 +268,12 @@ void TOperatorChooseRecordsForm::LocalizeFromRes() {
   cbPrinter->addItem(GetLangText(QStringLiteral("strDefaultPrinterFromLabel")));
   cbPrinter->addItems(FOptions.PrinterNames);
   cbPrinter->setCurrentIndex(qMax(0, chosen));
+}
+
+void TOperatorChooseRecordsForm::reject() {
+  // Escape and the window's close button leave as Exit does: with the OK result. Only a
+  // cancelled initial filtering or serial wait closes with Cancel (ClosingTimer).
+  done(QDialog::Accepted);
 }
 
 void TOperatorChooseRecordsForm::SetPosition(int x, int y, int width, int height) {

@@ -74,6 +74,7 @@ class TOperatorChooseRecordsForm : public TLocalizedForm {
   std::function<bool(QString& line)> WaitForSerialData;
 
   void SetPosition(int x, int y, int width, int height);
+  void reject() override;
 
   // Controls, column i at index i - 1.
   std::array<QWidget*, RecordListColumnCount> GridPanel{};

@@ -270,6 +270,25 @@ TEST_F(RecordWindow, PrintHandsOverTheChoiceAndRefusesABadSearchText) {
   EXPECT_EQ(c.Conditions[1].Value.toString(), "n%");
 }
 
+TEST_F(RecordWindow, ModbusValueSearchesThenPrintsAndEscapeLeavesWithOk) {
+  auto panel = Panel({"Column1=line"});
+  auto form = Form(*panel);
+  std::optional<TChosenRecords> handed;
+  form->PrintChosen = [&](const TChosenRecords& chosen) {
+    handed = chosen;
+    return TChosenRecordsResult{true, false, false};
+  };
+  Show(*form);
+  form->ModbusValueReceived("L2");
+  ASSERT_TRUE(handed.has_value());
+  EXPECT_TRUE(handed->ModbusTriggered);
+  EXPECT_EQ(handed->ChosenKeys.value(0).value(0).Value.toString(), "L2");
+  QSignalSpy finished(form.get(), &QDialog::finished);
+  QTest::keyClick(form.get(), Qt::Key_Escape);
+  ASSERT_EQ(finished.size(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+}
+
 TEST_F(RecordWindow, InitialFilteringStartsFromTheSecondDatabaseOrClosesWithCancel) {
   const QString second = Folder + "/customers.sqlite";
   MakeSqlite(second, {"create table customers (name text, line text)",
