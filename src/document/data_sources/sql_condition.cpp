@@ -24,7 +24,8 @@ TBoundQuery ApplyWhereClause(const QString& sql, const QString& condition, bool 
   if (values.isEmpty()) return {ApplyWhereClause(sql, condition, noCondition), {}};
   QString narrowed = QStringLiteral(" (") + own + u')';
   for (const TFieldValue& v : values)
-    narrowed += QStringLiteral(" AND ") + quoteIdentifier(v.Field) + QStringLiteral(" = ?");
+    narrowed += QStringLiteral(" AND ") + quoteIdentifier(v.Field) +
+                (v.Like ? QStringLiteral(" LIKE ?") : QStringLiteral(" = ?"));
   narrowed += u' ';
   TBoundQuery bound;
   qsizetype from = 0;
@@ -32,6 +33,20 @@ TBoundQuery ApplyWhereClause(const QString& sql, const QString& condition, bool 
   while ((match = WherePlaceholder().match(sql, from)).hasMatch()) {
     bound.Sql += sql.mid(from, match.capturedStart() - from) + narrowed;
     for (const TFieldValue& v : values) bound.Values << v.Value;
+    from = match.capturedEnd();
+  }
+  bound.Sql += sql.mid(from);
+  return bound;
+}
+
+TBoundQuery ApplyWhereClause(const QString& sql, const TBoundQuery& condition) {
+  const QString text = condition.Sql.trimmed().isEmpty() ? QStringLiteral(" 1=1 ") : condition.Sql;
+  TBoundQuery bound;
+  qsizetype from = 0;
+  QRegularExpressionMatch match;
+  while ((match = WherePlaceholder().match(sql, from)).hasMatch()) {
+    bound.Sql += sql.mid(from, match.capturedStart() - from) + text;
+    bound.Values += condition.Values;
     from = match.capturedEnd();
   }
   bound.Sql += sql.mid(from);

@@ -13,6 +13,7 @@
 #include "base/delphi_rtl.h"
 #include "designer/main_form.h"
 #include "production/operator/after_print_program.h"
+#include "production/ui/operator_choose_records_form.h"
 #include "production/ui/operator_main_form.h"
 #include "production/ui/operator_printing.h"
 
@@ -98,7 +99,7 @@ void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview
                                                                      : QCoreApplication::applicationDirPath();
   {
     TOperatorSession session(mainForm, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    session.SetRecordWindow(recordWindow);
+    session.SetRecordWindow(recordWindow ? recordWindow : TOperatorRecordWindow(ShowOperatorChooseRecords));
     const QString first = argument.section(QLatin1Char(';'), 0, 0);
     session.Window().setWindowTitle(first);
     RunOperatorCycle(argument, iniFolder, session);

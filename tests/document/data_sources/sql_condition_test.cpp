@@ -38,6 +38,12 @@ TEST(SqlCondition, OutsideValuesArePlaceholdersBoundPerOccurrence) {
             "WHERE  (a > 1) AND \"name\" = ? AND \"city\" = ? )");
   EXPECT_EQ(bound.Values, QVariantList({"O'Brien", 7, "O'Brien", 7}));
   EXPECT_FALSE(bound.Sql.contains("Brien"));
+  // A condition that is itself bound: its values once per "{where}", " 1=1 " when it is empty.
+  const TBoundQuery own = ApplyWhereClause("SELECT * FROM t WHERE {where} UNION SELECT * FROM u WHERE {WHERE}",
+                                           TBoundQuery{"(a like ?)", {"x%"}});
+  EXPECT_EQ(own.Sql, "SELECT * FROM t WHERE (a like ?) UNION SELECT * FROM u WHERE (a like ?)");
+  EXPECT_EQ(own.Values, QVariantList({"x%", "x%"}));
+  EXPECT_EQ(ApplyWhereClause("SELECT * FROM t WHERE {where}", TBoundQuery{}).Sql, "SELECT * FROM t WHERE  1=1 ");
   const TBoundQuery plain = ApplyWhereClause("SELECT * FROM t", "a > 1", false, {{"name", "v"}}, quote);
   EXPECT_EQ(plain.Sql, "SELECT * FROM t");
   EXPECT_TRUE(plain.Values.isEmpty());
@@ -79,6 +85,14 @@ TEST(SqlCondition, AHostileSearchValueIsOnlyCompared) {
     return cities;
   };
   EXPECT_EQ(search(hostile), QStringList({"Nowhere"}));
+  // A pattern from outside matches as a LIKE pattern beside the label's own condition.
+  const TBoundQuery like =
+      ApplyWhereClause(QStringLiteral("SELECT name, city FROM people WHERE {where}"), QStringLiteral("city <> 'Oslo'"),
+                       false, {{QStringLiteral("name"), QStringLiteral("O%"), true}}, quote);
+  TLabelDataSet matching = TLabelDataSet::Query(connection, like.Sql, like.Values);
+  matching.Open();
+  ASSERT_EQ(matching.RecordCount(), 1);
+  EXPECT_EQ(*matching.FieldText(QStringLiteral("city")), QStringLiteral("Cork"));
   EXPECT_EQ(search(QStringLiteral("O'Brien")), QStringList({"Cork"}));
   EXPECT_EQ(search(QStringLiteral("'; DROP TABLE people; --")), QStringList());
 
