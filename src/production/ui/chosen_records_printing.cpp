@@ -172,7 +172,7 @@ bool TChosenRecordsPrint::PrepareLabel(const QString& name, bool asNew) {
     if (C.QueryMode) {
       // The label's own query holds the chosen records: its condition and the window's.
       label.CloseDatabase();
-      label.Database().SetBoundCondition(C.Conditions);
+      label.Database().SetBoundConditions(C.Conditions);
       label.LoadDatabase();
     } else if (B.DatabaseUpdate && !openedHere) {
       label.ReopenTable();
@@ -311,7 +311,7 @@ void TChosenRecordsPrint::AfterPrint() {
     if (!M.LabelWindows().contains(entry.Window)) continue;  // closed meanwhile
     TThermalLabel& label = entry.Window->ThermalLabel();
     label.FOperatorPanelClick = false;
-    label.Database().SetBoundCondition({});
+    label.Database().SetBoundConditions({});
     const bool weighs = label.FWeighingConfig.FWeighing;
     if (!weighs && !B.AfterPrintCloseLabel) continue;
     if (!weighs && FRecs[j].SelectedPrinter != entry.PrinterFromLabel)

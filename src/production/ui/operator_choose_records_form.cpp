@@ -1,5 +1,7 @@
 #include "production/ui/operator_choose_records_form.h"
 
+#include "production/ui/chosen_records_printing.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -1014,6 +1016,7 @@ bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QSt
   form.DBase = button.DatabaseName;
   form.ChangeDatabase = panel.ReadBool(QStringLiteral("Panel"), QStringLiteral("UpdateButtonsOnShow"), false);
   form.InitialFilteringFromSecondDatabase = button.ButtonAction == 3 || button.MultiSelect == 3;
+  form.PrintChosen = [&mainForm](const TChosenRecords& chosen) { return PrintChosenRecords(mainForm, chosen); };
   form.exec();
   return form.LogoutUser;
 }
