@@ -229,8 +229,8 @@ void BM_ParameterFilePeak(benchmark::State& state) {
     wall.push_back(run.WallSeconds);
     peak = std::max(peak, run.PeakMiB);
     QFile::remove(port);
+    state.SetIterationTime(run.WallSeconds);
   }
-  state.SetIterationTime(Median(wall));
   state.counters["load_avg"] = LoadAverage();
   state.counters["peakRSS_MiB"] = peak;
   state.counters["lines/s"] = lines / std::max(Median(wall), 1e-9);
