@@ -228,6 +228,9 @@ void FillLangTextList() {
   std::lock_guard lock(index.Lock);
   texts->Clear();
   index.Texts.clear();
+  // Appended as they come and sorted once: inserting each line at its sorted place moved the
+  // lines after it every time. No two lines share a key, so the order is the same.
+  texts->SetSorted(false);
   for (pugi::xml_node entry : root.children()) {
     if (entry.type() != pugi::node_element) continue;
     const QString key = QString::fromUtf8(entry.name());
@@ -237,6 +240,7 @@ void FillLangTextList() {
     index.Texts.insert(folded, text);
     texts->Add(key + u'=' + text);
   }
+  texts->SetSorted(true);
 }
 
 void BuildLanguageList() {
