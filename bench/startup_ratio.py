@@ -85,6 +85,7 @@ def main():
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing: build the targets verolant and bare_qt_window first")
 
+    load_before = os.getloadavg()[0]
     with tempfile.TemporaryDirectory(prefix="verolant-startup-") as root:
         env = environment(root)
         label = ()
@@ -111,6 +112,7 @@ def main():
         b = [f[index] for f in floor]
         ratio = statistics.median(x / y for x, y in zip(v, b))
         print(f"{kind:9} verolant {ms(v)}, bare {ms(b)}; verolant / bare: median of {args.runs} pairs {ratio:.2f}")
+    print(f"load average (1 min) {load_before:.1f} before, {os.getloadavg()[0]:.1f} after")
 
 if __name__ == "__main__":
     main()

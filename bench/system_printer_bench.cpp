@@ -29,6 +29,7 @@
 #include "model/barcode_model_types.h"
 #include "model/truetype/text_tt_model.h"
 #include "printers/drivers/system/driver_printer.h"
+#include "csv_label_layout.h"
 
 namespace {
 
@@ -53,50 +54,6 @@ double PeakRssMiB(int who) {
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
-}
-
-void WriteCsv(const QString& path, int rows) {
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write("Name,Place,Code\n");
-  for (int i = 1; i <= rows; ++i)
-    f.write(QStringLiteral("Batch %1 line,Shelf %2 row %3,SN-%4\n")
-                .arg(i)
-                .arg(i % 97)
-                .arg(i % 13)
-                .arg(i, 8, 10, QLatin1Char('0'))
-                .toUtf8());
-}
-
-// The same layout for glabels: texts 14 pt and 12 pt bold, the Code 128 below them.
-void WriteGlabelsDocument(const QString& path, const QString& csv) {
-  const QString identity = QStringLiteral(R"( a0="1" a1="0" a2="0" a3="1" a4="0" a5="0")");
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write(QStringLiteral(
-              R"(<?xml version="1.0"?>
-<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
-  <Template brand="Bench" part="100x50" size="Other" width="100mm" height="50mm" description="bench">
-    <Meta category="label"/>
-    <Label-rectangle id="0" width="100mm" height="50mm" round="0mm" x_waste="0mm" y_waste="0mm">
-      <Markup-margin size="0mm"/>
-      <Layout nx="1" ny="1" x0="0mm" y0="0mm" dx="100mm" dy="50mm"/>
-    </Label-rectangle>
-  </Template>
-  <Objects id="0" rotate="False">
-    <Object-text x="5mm" y="3mm" w="90mm" h="8mm" justify="Left" valign="Top" auto_shrink="False"%1>
-      <Span font_family="Liberation Sans" font_size="14" font_weight="Normal" font_italic="False" color="0x000000ff" line_spacing="1"><Field name="Name"/></Span>
-    </Object-text>
-    <Object-text x="5mm" y="12mm" w="90mm" h="8mm" justify="Left" valign="Top" auto_shrink="False"%1>
-      <Span font_family="Liberation Sans" font_size="12" font_weight="Bold" font_italic="False" color="0x000000ff" line_spacing="1"><Field name="Place"/></Span>
-    </Object-text>
-    <Object-barcode x="5mm" y="22mm" w="90mm" h="25mm" backend="gnu-barcode" style="Code128" text="True" checksum="True" color="0x000000ff" field="Code"%1/>
-  </Objects>
-  <Merge type="Text/Comma/Line1Keys" src="%2"/>
-</Glabels-document>
-)")
-              .arg(identity, csv)
-              .toUtf8());
 }
 
 // Our side: the label built as the designer would, bound to the CSV, printed in one batch.
@@ -179,9 +136,9 @@ void BM_CsvToPdfBesideGlabels(benchmark::State& state) {
                        qEnvironmentVariableIsEmpty("VEROLANT_BENCH_OURS_ONLY");
   QTemporaryDir dir;
   const QString csv = dir.filePath(QStringLiteral("items.csv"));
-  WriteCsv(csv, rows);
+  CsvLabelLayout::WriteCsv(csv, rows);
   const QString document = dir.filePath(QStringLiteral("bench.glabels"));
-  WriteGlabelsDocument(document, csv);
+  CsvLabelLayout::WriteGlabelsDocument(document, csv);
   std::vector<double> ours, theirs, ratios;
   int failures = 0, timeouts = 0;
   for (auto _ : state) {

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -42,6 +42,19 @@ struct TNoneText {
   std::mutex Lock;
   QString Text;
 };
+// The texts by their key in lower case, filled with LangTexts: a key is found by its hash
+// instead of a walk over every "key=text" line, which every caption, menu item and message
+// of the start-up paid once per text.
+struct TTextIndex {
+  std::mutex Lock;
+  QHash<QString, QString> Texts;
+};
+
+TTextIndex& TextIndex() {
+  static TTextIndex index;
+  return index;
+}
+
 TNoneText& NoneTextValue() {
   static TNoneText none;
   return none;
@@ -147,6 +160,11 @@ QString NoneText() {
 void InitLanguageLists() {
   TThreadStringList::TLocked texts(LangTexts());
   texts->Clear();
+  {
+    TTextIndex& index = TextIndex();
+    std::lock_guard lock(index.Lock);
+    index.Texts.clear();
+  }
   texts->SetNameValueSeparator(u'=');
   texts->SetCaseSensitive(false);
   texts->SetDuplicates(dupIgnore);
@@ -206,15 +224,23 @@ void LoadLanguage(const QString& requested) {
 void FillLangTextList() {
   const pugi::xml_node root = CurrentDocument()->document_element();
   TThreadStringList::TLocked texts(LangTexts());
+  TTextIndex& index = TextIndex();
+  std::lock_guard lock(index.Lock);
   texts->Clear();
-  QSet<QString> seen;
+  index.Texts.clear();
+  // Appended as they come and sorted once: inserting each line at its sorted place moved the
+  // lines after it every time. No two lines share a key, so the order is the same.
+  texts->SetSorted(false);
   for (pugi::xml_node entry : root.children()) {
     if (entry.type() != pugi::node_element) continue;
     const QString key = QString::fromUtf8(entry.name());
-    if (seen.contains(key.toLower())) continue;  // the first text of a key stays
-    seen.insert(key.toLower());
-    texts->Add(key + u'=' + QString::fromUtf8(entry.child("Value").text().get()));
+    const QString folded = key.toLower();
+    if (index.Texts.contains(folded)) continue;  // the first text of a key stays
+    const QString text = QString::fromUtf8(entry.child("Value").text().get());
+    index.Texts.insert(folded, text);
+    texts->Add(key + u'=' + text);
   }
+  texts->SetSorted(true);
 }
 
 void BuildLanguageList() {
@@ -249,7 +275,9 @@ QString FillPlaceholders(const QString& pattern, const QStringList& args) {
 
 QString GetLangText(const QString& key) {
   if (key.isEmpty()) return {};
-  return LangTexts().Values(key);
+  TTextIndex& index = TextIndex();
+  std::lock_guard lock(index.Lock);
+  return index.Texts.value(key.toLower());
 }
 
 bool IsNoneText(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 #include "base/delphi_rtl.h"
 
@@ -38,6 +39,19 @@ QImage WhiteImage(int width, int height) {
 void DrawStretched(QPainter& painter, const QRect& target, const QImage& work) {
   if (target.width() <= 0 || target.height() <= 0 || work.isNull()) return;
   const QImage source = work.convertToFormat(QImage::Format_ARGB32);
+  // Nothing to stretch: the opaque dots are copied row by row, as the painter would put them,
+  // without its scaling path.
+  if (target.size() == source.size() && painter.device() && painter.device()->devType() == QInternal::Image &&
+      painter.transform().isIdentity() && !painter.hasClipping()) {
+    auto* image = static_cast<QImage*>(painter.device());
+    if (image->format() == QImage::Format_ARGB32 && image->rect().contains(target)) {
+      const qsizetype bytes = qsizetype(target.width()) * 4;
+      for (int y = 0; y < target.height(); ++y)
+        std::memcpy(image->scanLine(target.top() + y) + qsizetype(target.left()) * 4, source.constScanLine(y),
+                    size_t(bytes));
+      return;
+    }
+  }
   // Qt's painter hands a picture of more than about a hundred rows to its worker threads, and
   // waking them costs more than stretching a barcode. Clipped to bands of fewer rows it draws
   // the same dots (a dot's place in the picture follows from its place on the device alone) on

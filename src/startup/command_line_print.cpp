@@ -141,6 +141,7 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
         throw lineError(line, e);
       }
     }
+    print->EndKeptPort();
     WriteWarnings(err, print.get());
     result.ExitStatus = SuccessStatus(*print);
     return result;

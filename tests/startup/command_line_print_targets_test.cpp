@@ -94,6 +94,28 @@ TEST_F(CommandLinePrintTargets, TheSystemPrinterWritesAPdfBesideTheLabel) {
   }
 }
 
+// Lines print faster than the millisecond that names a PDF file: one document holds every
+// line's label, none is lost to a file of the same name.
+TEST_F(CommandLinePrintTargets, AParameterFileToThePdfPrinterMakesOneDocumentOfAllItsLines) {
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+    GTEST_SKIP() << "poppler-utils (pdfinfo) is missing: scripts/deps.sh installs it";
+  WriteIni("[PrinterOptions_001]\r\nName=Office\r\nModel=23\r\nPortName=SYSTEM\r\nDriverName=PDF\r\n");
+  WriteAll(Root + "/label.xml", LabelXml(kSystemPrinter));
+  QByteArray lines;
+  for (int i = 0; i < 40; ++i) lines += "D;1;name" + QByteArray::number(i) + ";C-" + QByteArray::number(i) + "\r\n";
+  WriteAll(Root + "/label.par", lines);
+  const TRun run = Run({Root + "/label.xml"}, QStringLiteral("SYSTEM"));
+  ASSERT_TRUE(run.Finished);
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  const QStringList pdfs = QDir(Root).entryList({"*_label.pdf"}, QDir::Files);
+  ASSERT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
+  QProcess info;
+  info.start("pdfinfo", {Root + "/" + pdfs.first()});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  const QString facts = QString::fromLatin1(info.readAllStandardOutput());
+  EXPECT_TRUE(facts.contains(QRegularExpression("Pages:\\s+40\\b"))) << facts.toStdString();
+}
+
 TEST_F(CommandLinePrintTargets, AParameterFileToATcpPrinterGivesTheAddOnOffsetOnlyToItsLastJob) {
   TLoopbackPrinter printer;
   ASSERT_FALSE(printer.Port.isEmpty());

@@ -20,7 +20,7 @@ TAboutBox::TAboutBox(const QString& appName, const QString& osReleaseFile, QWidg
   setProperty("Tag", 1);  // laid out by its layout
   Image1 = new QLabel(this);
   Image1->setAlignment(Qt::AlignCenter);
-  Image1->setPixmap(QPixmap::fromImage(PaintSplashPicture()));
+  Image1->setPixmap(QPixmap::fromImage(SplashPicture()));
   ProductName = new QLabel(this);
   ProductName->setAlignment(Qt::AlignCenter);
   Version = new QLabel(this);

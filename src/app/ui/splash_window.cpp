@@ -1,7 +1,6 @@
 #include "app/ui/splash_window.h"
 
 #include <QElapsedTimer>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -28,7 +27,7 @@ TWinietaForm::TWinietaForm() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
   FStartTicks = clock.msecsSinceReference();
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("WinietaForm"));
-  Image1 = PaintSplashPicture();
+  Image1 = SplashPicture();
   setFixedSize(Image1.size());
 }
 
@@ -49,20 +48,7 @@ void TWinietaForm::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, Image1);
 }
 
-QImage PaintSplashPicture() {
-  QImage picture(480, 270, QImage::Format_RGB32);
-  picture.fill(QColor(244, 244, 246));
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(40, 70, 120), 2));
-  painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(64);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Verolant"));
-  return picture;
-}
+QImage SplashPicture() { return QImage(QStringLiteral(":/splash/splash.png")); }
 
 QPoint SplashPosition(const QList<QRect>& monitors, int monitorIndex, QSize windowSize) {
   if (monitors.isEmpty()) return {0, 0};

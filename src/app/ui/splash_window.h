@@ -1,6 +1,8 @@
 #pragma once
-// The splash window shown while the program starts: frameless, on top, its picture painted
-// at run time. It deletes itself when closed and then clears SplashWindow().
+// The splash window shown while the program starts: frameless, on top, showing a prepared
+// picture. It deletes itself when closed and then clears SplashWindow(). The picture holds the
+// program's name already drawn, so the window brings up no font: the font system starts when
+// the main window first needs it, not earlier for the splash's one word.
 
 #include <QImage>
 #include <QList>
@@ -32,8 +34,8 @@ TWinietaForm* SplashWindow();
 // Creates the splash window (it owns itself) and makes it SplashWindow().
 TWinietaForm* CreateSplashWindow();
 
-// The picture: the program's name on a plain background.
-QImage PaintSplashPicture();
+// The picture: the program's name on a plain background (resources/splash/splash.png, 480 x 270).
+QImage SplashPicture();
 
 // Top-left corner that centres a window on the monitor of the index (an index that is not
 // present means monitor 0); halves round toward zero.

@@ -18,19 +18,37 @@
 #include <QStringDecoder>
 #include <optional>
 
-// The port closes on every way out of a print, an exception included.
+// The port closes on every way out of a print, an exception included. A port kept open for
+// several records also holds one batch over them, which ends first: a system printer's
+// document keeps the pages that printed.
 struct TParameterPrint::TOpenPort {
-  explicit TOpenPort(TThermalPrinter& printer) : Printer(printer) { Printer.OpenPort(); }
+  TOpenPort(TThermalPrinter& printer, bool batch) : Printer(printer), Batch(batch) {
+    Printer.OpenPort();
+    if (Batch) Printer.StartBatch();
+  }
   ~TOpenPort() {
     try {
-      Printer.ClosePort();
+      if (Batch) Printer.FinishBatch();
     } catch (...) {
       // The print's own error is the one the caller learns about.
     }
+    try {
+      Printer.ClosePort();
+    } catch (...) {
+    }
+  }
+  // Ends the batch and closes the port, raising what fails.
+  void End() {
+    if (Batch) {
+      Batch = false;
+      Printer.FinishBatch();
+    }
+    Printer.ClosePort();
   }
   TOpenPort(const TOpenPort&) = delete;
   TOpenPort& operator=(const TOpenPort&) = delete;
   TThermalPrinter& Printer;
+  bool Batch;
 };
 
 namespace {
@@ -107,7 +125,13 @@ TParameterPrint::~TParameterPrint() = default;
 bool TParameterPrint::ObjectsLeftOut() const { return FLabel->FObjectsLeftOut > 0; }
 
 void TParameterPrint::KeepPortOpen() {
-  if (!FKeptPort) FKeptPort = std::make_unique<TOpenPort>(*FLabel->ThPrinter());
+  if (!FKeptPort) FKeptPort = std::make_unique<TOpenPort>(*FLabel->ThPrinter(), true);
+}
+
+void TParameterPrint::EndKeptPort() {
+  if (!FKeptPort) return;
+  const std::unique_ptr<TOpenPort> port = std::move(FKeptPort);
+  port->End();
 }
 
 bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn) {
@@ -152,12 +176,17 @@ void TParameterPrint::PrintFilled(int quantity) {
   int result = prDone;
   {
     std::optional<TOpenPort> port;
-    if (!FKeptPort) port.emplace(*label.ThPrinter());
+    if (!FKeptPort) port.emplace(*label.ThPrinter(), false);
     SkipPeelOffWaitNobodyCanEnd(*label.ThPrinter());
-    // A system printer sends its last, partly filled sheet only when the batch ends.
-    label.ThPrinter()->StartBatch();
-    result = run.Print(request);
-    label.ThPrinter()->FinishBatch();
+    if (FKeptPort) {
+      // The batch of the kept port spans the records.
+      result = run.Print(request);
+    } else {
+      // A system printer sends its last, partly filled sheet only when the batch ends.
+      label.ThPrinter()->StartBatch();
+      result = run.Print(request);
+      label.ThPrinter()->FinishBatch();
+    }
   }
   if (result != prDone)
     throw EMyException(question.isEmpty() ? QStringLiteral("the print was stopped")

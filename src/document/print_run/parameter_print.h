@@ -40,10 +40,16 @@ class TParameterPrint {
   // objects' visibility is back as before once a record printed. True when it printed.
   bool PrintRecord(const TParameterRecord& record, bool withAddOn = true);
 
-  // Keeps the printer's port open from now until this object ends, so the records of one
-  // parameter file reach the printer as one stream (a file port would otherwise keep only
-  // the last record's job).
+  // Keeps the printer's port open, in one batch, from now until EndKeptPort or until this
+  // object ends, so the records of one parameter file reach the printer as one stream (a file
+  // port would otherwise keep only the last record's job) and the system printer makes one
+  // document of them (PDF files named by the millisecond would otherwise overwrite each other
+  // when records print faster than that). A print that fails half-way still ends the batch:
+  // the document keeps the pages that printed.
   void KeepPortOpen();
+  // Ends the batch (a system printer's document is finished) and closes the port kept open;
+  // raises what fails there. Nothing when no port is kept open.
+  void EndKeptPort();
 
   // The parameter file of a label: its name with the extension ".par", in its folder.
   static QString ParameterFileOf(const QString& labelFile);

@@ -1,6 +1,6 @@
 #include "printers/ports/cups_queue.h"
 
-#include <cups/cups.h>
+#include "printers/ports/cups_library.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -8,7 +8,8 @@
 namespace {
 
 http_t* Connect() {
-  return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+  return VL_CUPS(httpConnect2)(VL_CUPS(cupsServer)(), VL_CUPS(ippPort)(), nullptr, AF_UNSPEC, VL_CUPS(cupsEncryption)(),
+                               1, 30000, nullptr);
 }
 
 bool IsNetworkUri(const QString& uri) {
@@ -29,20 +30,20 @@ QList<TCupsQueueInfo> ListCupsQueues() {
   http_t* http = Connect();
   if (!http) return result;
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(http, &dests);
+  const int count = VL_CUPS(cupsGetDests2)(http, &dests);
   for (int i = 0; i < count; ++i) {
     const cups_dest_t& d = dests[i];
     TCupsQueueInfo info;
     info.Name = QString::fromUtf8(d.name);
     if (d.instance) info.Name += "/" + QString::fromUtf8(d.instance);
-    info.DeviceUri = QString::fromUtf8(cupsGetOption("device-uri", d.num_options, d.options));
-    const char* type = cupsGetOption("printer-type", d.num_options, d.options);
+    info.DeviceUri = QString::fromUtf8(VL_CUPS(cupsGetOption)("device-uri", d.num_options, d.options));
+    const char* type = VL_CUPS(cupsGetOption)("printer-type", d.num_options, d.options);
     const bool remote = type && (QByteArray(type).toLongLong() & CUPS_PRINTER_REMOTE);
     info.Network = remote || IsNetworkUri(info.DeviceUri);
     result.append(info);
   }
-  cupsFreeDests(count, dests);
-  httpClose(http);
+  VL_CUPS(cupsFreeDests)(count, dests);
+  VL_CUPS(httpClose)(http);
   return result;
 }
 
@@ -52,10 +53,11 @@ bool CupsQueueExists(const QString& name) {
   if (!http) return false;
   const QByteArray n = name.section('/', 0, 0).toUtf8();
   const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
-  cups_dest_t* dest = cupsGetNamedDest(http, n.constData(), instance.isEmpty() ? nullptr : instance.constData());
+  cups_dest_t* dest =
+      VL_CUPS(cupsGetNamedDest)(http, n.constData(), instance.isEmpty() ? nullptr : instance.constData());
   const bool found = dest != nullptr;
-  if (dest) cupsFreeDests(1, dest);
-  httpClose(http);
+  if (dest) VL_CUPS(cupsFreeDests)(1, dest);
+  VL_CUPS(httpClose)(http);
   return found;
 }
 
@@ -73,12 +75,12 @@ QString CupsQueueForDevice(const QString& deviceUri) {
 TCupsRawJob::~TCupsRawJob() { Cancel(); }
 
 void TCupsRawJob::NoteError() {
-  FLastError = cupsLastError();
-  FLastErrorText = QString::fromUtf8(cupsLastErrorString());
+  FLastError = VL_CUPS(cupsLastError)();
+  FLastErrorText = QString::fromUtf8(VL_CUPS(cupsLastErrorString)());
 }
 
 void TCupsRawJob::Disconnect() {
-  if (FHttp) httpClose(static_cast<http_t*>(FHttp));
+  if (FHttp) VL_CUPS(httpClose)(static_cast<http_t*>(FHttp));
   FHttp = nullptr;
 }
 
@@ -95,14 +97,14 @@ bool TCupsRawJob::Start(const QString& queue, const QString& title, const char* 
   FQueue = queue.section('/', 0, 0);
   const QByteArray q = FQueue.toUtf8();
   const QByteArray t = title.toUtf8();
-  FJobId = cupsCreateJob(http, q.constData(), t.constData(), 0, nullptr);
+  FJobId = VL_CUPS(cupsCreateJob)(http, q.constData(), t.constData(), 0, nullptr);
   if (FJobId <= 0) {
     NoteError();
     FJobId = 0;
     Disconnect();
     return false;
   }
-  if (cupsStartDocument(http, q.constData(), FJobId, t.constData(), format ? format : CUPS_FORMAT_RAW, 1) !=
+  if (VL_CUPS(cupsStartDocument)(http, q.constData(), FJobId, t.constData(), format ? format : CUPS_FORMAT_RAW, 1) !=
       HTTP_STATUS_CONTINUE) {
     NoteError();
     Cancel();
@@ -118,7 +120,7 @@ std::int64_t TCupsRawJob::Write(const char* data, std::int64_t len) {
   const std::int64_t piece = 1 << 20;
   while (written < len) {
     const std::int64_t n = std::min(piece, len - written);
-    if (cupsWriteRequestData(static_cast<http_t*>(FHttp), data + written, static_cast<size_t>(n)) !=
+    if (VL_CUPS(cupsWriteRequestData)(static_cast<http_t*>(FHttp), data + written, static_cast<size_t>(n)) !=
         HTTP_STATUS_CONTINUE) {
       NoteError();
       return written;
@@ -131,7 +133,7 @@ std::int64_t TCupsRawJob::Write(const char* data, std::int64_t len) {
 bool TCupsRawJob::Finish() {
   if (!FHttp) return false;
   const QByteArray q = FQueue.toUtf8();
-  const ipp_status_t status = cupsFinishDocument(static_cast<http_t*>(FHttp), q.constData());
+  const ipp_status_t status = VL_CUPS(cupsFinishDocument)(static_cast<http_t*>(FHttp), q.constData());
   const bool ok = status <= IPP_STATUS_OK_EVENTS_COMPLETE;
   if (!ok) {
     NoteError();
@@ -148,8 +150,8 @@ void TCupsRawJob::Cancel() {
     const QByteArray q = FQueue.toUtf8();
     // A fresh connection: the job's own may be in the middle of a request.
     if (http_t* http = Connect()) {
-      cupsCancelJob2(http, q.constData(), FJobId, 0);
-      httpClose(http);
+      VL_CUPS(cupsCancelJob2)(http, q.constData(), FJobId, 0);
+      VL_CUPS(httpClose)(http);
     }
   }
   FJobId = 0;

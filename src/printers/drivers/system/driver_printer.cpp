@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstring>
 
 namespace {
 
@@ -113,10 +114,10 @@ bool TDriverPrinter::SendLabelHeader1(bool, int, int columns, int rows) {
                          u'!');
     FSheet.fill(Qt::white);
   } else {
-    for (int y = FInked.top(); y <= FInked.bottom(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(FSheet.scanLine(y));
-      std::fill(row + FInked.left(), row + FInked.right() + 1, QRgb(0xffffffffu));
-    }
+    // White is 0xffffffff: every byte of a white run is 0xff, which memset writes fastest.
+    const size_t bytes = size_t(FInked.width()) * sizeof(QRgb);
+    for (int y = FInked.top(); y <= FInked.bottom(); ++y)
+      std::memset(reinterpret_cast<QRgb*>(FSheet.scanLine(y)) + FInked.left(), 0xff, bytes);
   }
   FInked = QRect();
   FSheet.setDotsPerMeterX(RoundInt(DPIX() / 0.0254));
