@@ -46,4 +46,6 @@ void InstallBandWizard(TMainForm& mainForm) {
     wizard->Run();
     return true;
   });
+  // Its command is available from now on.
+  mainForm.UpdateMenuItems();
 }

@@ -31,4 +31,15 @@ std::vector<QRect> LineBands(int labelWidth, int labelHeight, int lines, std::op
   return bands;
 }
 
+std::optional<int> RibbonOffsetY(TPrinters model) {
+  static constexpr TPrinterSet LongOffset = {
+      pmCLP1001,  pmCLP2001,  pmCLP6001,  pmCLP6401, pmCLP7001, pmCLP7002, pmCLP7401, pmCLP9001, pmCLP7201e,
+      pmCLP7202e, pmCLP521,   pmCLP621,   pmCLS700,  pmCLS700R, pmCLS703,  pmCLS703R, pmCLS621,  pmCLS631,
+      pmCLS521,   pmCLS400DT, pmCLS700DT, pmCLS6621, pmCLE720,  pmCLE730,  pmCLE300,  pmCLE303};
+  if (model == pmCitizen200 || model == pmCitizen290) return 263;
+  if (model == pmAstromed) return 0;
+  if (LongOffset.Contains(model)) return 559;
+  return std::nullopt;
+}
+
 }  // namespace BandWizard

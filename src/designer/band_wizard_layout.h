@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "printers/printer_models.h"
+
 namespace BandWizard {
 
 inline constexpr int Margin = 40;  // 4 mm on every side
@@ -33,5 +35,10 @@ QRect LowerPatternBounds(int labelWidth, int labelHeight, int patternHeight);
 // + 50) or at the margin, and share what the label's height leaves between the top and the
 // same space at the bottom, less the gaps. A band never gets a negative height.
 std::vector<QRect> LineBands(int labelWidth, int labelHeight, int lines, std::optional<int> upperPatternHeight);
+
+// The label's vertical offset (tenths) a ribbon label gets on a printer of this model: these
+// models start printing a fixed distance away from the head's first dot line. None keeps the
+// offset the printer change gave.
+std::optional<int> RibbonOffsetY(TPrinters model);
 
 }  // namespace BandWizard

@@ -167,6 +167,7 @@ TWizForm1::TWizForm1(TMainForm& mainForm, TMyIniFile* ini, QWidget* parent)
   CancelBtn = new QPushButton(this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   buttons->addWidget(ZoomBtn);
+  Setup = AddBandWizardSetupButtons(*this, *buttons, FMainForm, *this, {});
   buttons->addStretch();
   buttons->addWidget(NextBtn);
   buttons->addWidget(CancelBtn);
@@ -241,6 +242,7 @@ void TWizForm1::LocalizeFromRes() {
   Pattern1Btn->setText(GetLangText("strPatternNames"));
   OpenPatternBtn->setText(GetLangText("strOpen"));
   ZoomBtn->setText(GetLangText(Zoomed ? "strWizUnzoom" : "strWizZoom"));
+  LocalizeBandWizardSetupButtons(Setup);
   NextBtn->setText(GetLangText("strNext"));
   CancelBtn->setText(GetLangText("strCancel"));
 }
@@ -330,7 +332,13 @@ void TWizForm1::CreateLabel() {
   }
   window->SetSize(RibbonLength(), RibbonWidth());
   window->SetNative(true);
-  if (printer) window->ThermalPrinterChange(*printer, true);
+  if (printer) {
+    window->ThermalPrinterChange(*printer, true);
+    if (TMyApplication* settings = MyApplication()) settings->LastPrinter = printer->Model;
+  }
+  // The window is the wizard's label from now on: cancelling its label setup keeps it.
+  window->NewLabel = false;
+  if (const auto offset = BandWizard::RibbonOffsetY(window->Printer())) window->SetOffsetY(*offset);
   // The temporary name lies in the folder a new label is saved to.
   const QString caption = GetLangText("strTempLabel") + QString::number(FMainForm.LabelNumber) + QStringLiteral(".vlt");
   const QString folder = MyApplication() ? MyApplication()->GetDefaultLabelsPath() : QString();

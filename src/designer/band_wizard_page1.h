@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "app/ui/localized_form.h"
+#include "designer/band_wizard_setup_buttons.h"
 #include "base/shared_types.h"
 
 class QButtonGroup;
@@ -80,6 +81,7 @@ class TWizForm1 : public TLocalizedForm {
   QPushButton* OpenPatternBtn;
   QLabel* PatternImage;
   QPushButton* ZoomBtn;
+  TBandWizardSetupButtons Setup;
   QPushButton* NextBtn;
   QPushButton* CancelBtn;
 

@@ -107,6 +107,7 @@ TWizForm2::TWizForm2(TMainForm& mainForm, TMyIniFile* ini, TWizForm1& page1, QWi
   CancelBtn = new QPushButton(this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   buttons->addWidget(ZoomBtn);
+  Setup = AddBandWizardSetupButtons(*this, *buttons, FMainForm, FPage1, {});
   buttons->addStretch();
   buttons->addWidget(BackBtn);
   buttons->addWidget(NextBtn);
@@ -144,6 +145,7 @@ void TWizForm2::LocalizeFromRes() {
   const char* styles[] = {"strNormal", "strItalic", "strBold", "strBoldItalic"};
   for (int i = 0; i < 4; ++i) FontStyleCBox->setItemText(i, GetLangText(styles[i]));
   ZoomBtn->setText(GetLangText(FPage1.Zoomed ? "strWizUnzoom" : "strWizZoom"));
+  LocalizeBandWizardSetupButtons(Setup);
   BackBtn->setText(GetLangText("strBack"));
   NextBtn->setText(GetLangText("strNext"));
   CancelBtn->setText(GetLangText("strCancel"));

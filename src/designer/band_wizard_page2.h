@@ -5,6 +5,7 @@
 // lines built later (TWizForm1::Font).
 
 #include "app/ui/localized_form.h"
+#include "designer/band_wizard_setup_buttons.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,7 @@ class TWizForm2 : public TLocalizedForm {
   QToolButton* SizeDownBtn;
   QToolButton* SizeUpBtn;
   QPushButton* ZoomBtn;
+  TBandWizardSetupButtons Setup;
   QPushButton* BackBtn;
   QPushButton* NextBtn;
   QPushButton* CancelBtn;

@@ -50,6 +50,7 @@ TWizForm4::TWizForm4(TMainForm& mainForm, TMyIniFile* ini, TWizForm1& page1, QWi
   CancelBtn = new QPushButton(this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   buttons->addWidget(ZoomBtn);
+  Setup = AddBandWizardSetupButtons(*this, *buttons, FMainForm, FPage1, [this] { RefillPrintSpeed(); });
   buttons->addStretch();
   buttons->addWidget(BackBtn);
   buttons->addWidget(PrintBtn);
@@ -77,6 +78,7 @@ void TWizForm4::LocalizeFromRes() {
     if (auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget()))
       label->setText(GetLangText(captions[row]));
   ZoomBtn->setText(GetLangText(FPage1.Zoomed ? "strWizUnzoom" : "strWizZoom"));
+  LocalizeBandWizardSetupButtons(Setup);
   BackBtn->setText(GetLangText("strBack"));
   PrintBtn->setText(GetLangText("strPrint"));
   CancelBtn->setText(GetLangText("strCancel"));
@@ -98,6 +100,13 @@ void TWizForm4::FillPrintSpeed() {
   const TPrnDPIandSpeedList& entry = info->DPIandSpeedsList[static_cast<size_t>(std::max(0, found))];
   for (TPrintSpeed speed : entry.PrintSpeeds)
     if (speed >= 0 && speed < SpeedTexts.size()) PrintSpeedCBox->addItem(SpeedTexts.at(speed));
+}
+
+void TWizForm4::RefillPrintSpeed() {
+  const QString chosen = PrintSpeedCBox->currentText();
+  FillPrintSpeed();
+  const int kept = PrintSpeedCBox->findText(chosen);
+  PrintSpeedCBox->setCurrentIndex(kept >= 0 ? kept : PrintSpeedCBox->count() / 2);
 }
 
 void TWizForm4::showEvent(QShowEvent* event) {
@@ -123,6 +132,14 @@ void TWizForm4::hideEvent(QHideEvent* event) {
 bool TWizForm4::PrintLabels() {
   TMDIChild* window = FPage1.Window();
   if (!window) return false;
+  // A printer reached through the spooler without a queue for it: said before anything of the
+  // label changes.
+  if (const TThermalPrinter* printer = window->ThPrinter();
+      printer && printer->USBPrinting() && printer->FindUSBPrinter().isEmpty()) {
+    FMainForm.Dialogs().MessageBox(
+        this, {GetLangText("strWarning"), GetLangText("strUSBPrinterNotFound") + "!", TMsgIcon::Warning, mbOK, mrOk});
+    return false;
+  }
   // A heat or speed the lists do not offer leaves the label's own.
   if (HeadHeatCBox->currentIndex() >= 0) window->SetHeadHeat(HeadHeatCBox->currentIndex() + 1);
   if (const int speed = SpeedTexts.indexOf(PrintSpeedCBox->currentText());

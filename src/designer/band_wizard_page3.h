@@ -5,6 +5,7 @@
 // spooler check) and leaves the page open, so only Back or Cancel end it.
 
 #include "app/ui/localized_form.h"
+#include "designer/band_wizard_setup_buttons.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,6 +23,9 @@ class TWizForm4 : public TLocalizedForm {
 
   void FillHeadHeat();
   void FillPrintSpeed();
+  // After a label or printer setup: the speeds the printer now offers, the chosen one kept
+  // when it is still offered, else the middle one.
+  void RefillPrintSpeed();
   // Prints; false when a value was refused or nothing printed.
   bool PrintLabels();
 
@@ -29,6 +33,7 @@ class TWizForm4 : public TLocalizedForm {
   QComboBox* HeadHeatCBox;
   QComboBox* PrintSpeedCBox;
   QPushButton* ZoomBtn;
+  TBandWizardSetupButtons Setup;
   QPushButton* BackBtn;
   QPushButton* PrintBtn;
   QPushButton* CancelBtn;

@@ -405,10 +405,13 @@ void TMainForm::UpdateMenuItems(QObject*) {
       TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
       TDesignerDialog::SaveToLogSetup,  TDesignerDialog::Grid,
       TDesignerDialog::ReportError,     TDesignerDialog::About,
-      TDesignerDialog::StartDatabase,   TDesignerDialog::OperatorPanel};
+      TDesignerDialog::StartDatabase,   TDesignerDialog::OperatorPanel,
+      TDesignerDialog::BandWizard};
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   UpdatePrinterButtons(*this);
+  // Weighing and the summary label work on the active label window.
+  for (const char* name : {"WeighingAction", "PrintSummaryLabelAction"}) Action(name)->setEnabled(active != nullptr);
   Action("EditUndoItem")->setEnabled(active && active->UndoList().Count() > 0);
   for (const char* name : {"EditDeleteItem", "EditBringToFrontItem", "EditSendToBackItem"})
     Action(name)->setEnabled(active && !active->Selected().isEmpty());

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <utility>
 #include <QToolButton>
 
 #include "app/file_routines.h"
@@ -158,6 +159,16 @@ void TMainForm::CreateActions() {
   shortcut("EditPasteItem", QKeySequence(Qt::CTRL | Qt::Key_V));
   shortcut("EditDeleteItem", QKeySequence(Qt::Key_Delete));
   shortcut("EditPropertiesItem", QKeySequence(Qt::Key_Return));
+  // The production commands: weighing (F10) and the summary label (F12) are connected by the
+  // scale module, the band wizard is a dialog. No menu holds them, so the window carries them
+  // for their keys; the user's level rules them like the menu items.
+  for (const auto& [name, key] : {std::pair{"WeighingAction", QKeySequence(Qt::Key_F10)},
+                                  std::pair{"PrintSummaryLabelAction", QKeySequence(Qt::Key_F12)},
+                                  std::pair{"BandWizardAction", QKeySequence()}}) {
+    QAction* action = AddAction(QString::fromLatin1(name), {}, {}, key);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(action);
+  }
   shortcut("BrowseDatabaseItem", QKeySequence(Qt::CTRL | Qt::Key_B));
   for (int n = 1; n <= 4; ++n) {
     QAction* item = AddAction(QStringLiteral("OpenedFile%1Item").arg(n), {}, {});
@@ -229,6 +240,7 @@ void TMainForm::CreateActions() {
   ConnectDialog("StartDatabaseItem", TDesignerDialog::StartDatabase);
   ConnectDialog("ReportErrorItem", TDesignerDialog::ReportError);
   ConnectDialog("AboutItem", TDesignerDialog::About);
+  ConnectDialog("BandWizardAction", TDesignerDialog::BandWizard);
 
   FToolGroup = new QActionGroup(this);
   for (int tool = dtNone; tool <= dtDateTime; ++tool) {

@@ -57,6 +57,10 @@ const TLevelRow LevelMatrix[] = {
     {"EditMenu/*", Unchanged, Unchanged, Disabled, Unchanged},
     {"EditMoveAllItem", Unchanged, Unchanged, WithWindows, Unchanged},
     {"LabelSaveToLogSetupItem", Enabled, WithWindows, Disabled, Disabled},
+    {"BandWizardAction", Enabled, Unchanged, Disabled, Disabled},
+    // Weighing and the summary label print: they follow the print tool button.
+    {"WeighingAction", WithWindows, WithWindowsWhenMayPrint, WithWindows, Disabled},
+    {"PrintSummaryLabelAction", WithWindows, WithWindowsWhenMayPrint, WithWindows, Disabled},
 };
 
 TLevelRule RuleFor(const TLevelRow& row, TUserLevel level) {

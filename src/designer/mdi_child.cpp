@@ -467,13 +467,12 @@ void TMDIChild::ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffset
   FMainForm->UpdateMenuItems(this);
   // Printer-font texts take their size from the new printer's fonts.
   for (TThermalObject* object : FObjects)
-    if (ModelAs<IObModelText>(object->ObiektModel()))
-      object->ObiektModel()->SetText(object->ObiektModel()->GetText());
+    if (ModelAs<IObModelText>(object->ObiektModel())) object->ObiektModel()->SetText(object->ObiektModel()->GetText());
   RefreshComponents();
 }
 
-void TMDIChild::LabelOptionsClick() {
-  if (!Dialogs().Has(TDesignerDialog::LabelOptions)) return;
+bool TMDIChild::LabelOptionsClick() {
+  if (!Dialogs().Has(TDesignerDialog::LabelOptions)) return false;
   // The scale rests while its settings are open (the dialog's test read may want the port);
   // afterwards it runs again as the settings now say, whatever the dialog's answer.
   FLabel.ChangeWeightThread(true);
@@ -490,14 +489,15 @@ void TMDIChild::LabelOptionsClick() {
     restartScale.Closing = true;
     FLabel.SetModified(false);
     if (QWidget* frame = parentWidget()) frame->close();
-    return;
+    return false;
   }
   FSurface->update();
+  return confirmed;
 }
 
-void TMDIChild::EtykietaUstDrukClick() {
-  if (Dialogs().Has(TDesignerDialog::PrinterOptions))
-    Dialogs().Run(TDesignerDialog::PrinterOptions, {this, this, nullptr});
+bool TMDIChild::EtykietaUstDrukClick() {
+  return Dialogs().Has(TDesignerDialog::PrinterOptions) &&
+         Dialogs().Run(TDesignerDialog::PrinterOptions, {this, this, nullptr});
 }
 
 void TMDIChild::SetFastFrames(bool value) {

@@ -62,9 +62,11 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // temporary name then.
   void ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffsets);
   // The label options dialog; a new label whose options are cancelled closes its window.
-  void LabelOptionsClick();
-  // The defined printers, then the label goes to the printer chosen there.
-  void EtykietaUstDrukClick();
+  // True when the user confirmed the dialog.
+  bool LabelOptionsClick();
+  // The defined printers, then the label goes to the printer chosen there. True when the
+  // user confirmed the dialog.
+  bool EtykietaUstDrukClick();
   // The document's fast-frame editing; switching it clears the selection.
   bool FastFrames() const { return FLabel.FFastFrames; }
   void SetFastFrames(bool value);

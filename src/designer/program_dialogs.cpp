@@ -1,5 +1,6 @@
 #include "designer/program_dialogs.h"
 
+#include <QAction>
 #include <QFileInfo>
 
 #include "app/file_routines.h"
@@ -120,10 +121,11 @@ void CarryOutStartChoice(TMainForm& mainForm, TStartChoice choice, const QString
       mainForm.LabelNewItemClick();
       break;
     case TStartChoice::BandWizard:
-      if (mainForm.Dialogs().Has(TDesignerDialog::BandWizard))
-        mainForm.Dialogs().Run(TDesignerDialog::BandWizard, {&mainForm, mainForm.ActiveLabel(), nullptr});
-      else
+      // Through its command, so the user's level rules it as it rules the menu items.
+      if (!mainForm.Dialogs().Has(TDesignerDialog::BandWizard))
         mainForm.LabelNewItemClick();
+      else if (QAction* wizard = mainForm.Action(QStringLiteral("BandWizardAction")); wizard->isEnabled())
+        wizard->trigger();
       break;
     case TStartChoice::FromTemplate:
       mainForm.ExecuteLabelOpenDialog(QString(), true);

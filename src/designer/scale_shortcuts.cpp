@@ -15,16 +15,10 @@
 #include "document/thermal_label.h"
 
 void InstallScaleShortcuts(TMainForm& mainForm) {
-  const auto add = [&mainForm](const char* name, Qt::Key key, void (*run)(TMainForm&)) {
-    auto* action = new QAction(&mainForm);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(QKeySequence(key));
-    action->setShortcutContext(Qt::ApplicationShortcut);
-    mainForm.addAction(action);
-    QObject::connect(action, &QAction::triggered, &mainForm, [&mainForm, run] { run(mainForm); });
-  };
-  add("WeighingAction", Qt::Key_F10, &WeighingActionExecute);
-  add("PrintSummaryLabelAction", Qt::Key_F12, [](TMainForm& form) { PrintSummaryLabelActionExecute(form); });
+  QObject::connect(mainForm.Action(QStringLiteral("WeighingAction")), &QAction::triggered, &mainForm,
+                   [&mainForm] { WeighingActionExecute(mainForm); });
+  QObject::connect(mainForm.Action(QStringLiteral("PrintSummaryLabelAction")), &QAction::triggered, &mainForm,
+                   [&mainForm] { PrintSummaryLabelActionExecute(mainForm); });
 }
 
 void WeighingActionExecute(TMainForm& mainForm) {

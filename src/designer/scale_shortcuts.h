@@ -9,8 +9,8 @@
 class TMainForm;
 class TMyIniFile;
 
-// Adds the commands "WeighingAction" (F10) and "PrintSummaryLabelAction" (F12) to the main
-// window.
+// Connects the main window's commands "WeighingAction" (F10) and "PrintSummaryLabelAction"
+// (F12).
 void InstallScaleShortcuts(TMainForm& mainForm);
 
 // F10 on the active label window.

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -16,18 +17,25 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/printer_info.h"
+#include "base/delphi_rtl.h"
 #include "designer/band_wizard.h"
 #include "designer/band_wizard_layout.h"
 #include "designer/band_wizard_page1.h"
 #include "designer/band_wizard_page2.h"
 #include "designer/band_wizard_page3.h"
 #include "designer/mdi_child.h"
+#include "designer/program_dialogs.h"
 #include "designer/thermal_object.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/picture/bitmap_picture_kind.h"
 #include "model/truetype/text_tt_model_kind.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/drivers/zpl/zpl_graphic_hex.h"
+#include "printers/zpl/zpl_renderer.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
 
@@ -60,6 +68,16 @@ TEST(BandWizardLayout, LinesShareTheHeightBetweenMarginsOrPatterns) {
   EXPECT_EQ(BandWizard::LowerPatternBounds(1000, 500, 60), QRect(40, 400, 920, 60));
   // Patterns taller than the ribbon leave empty bands, never negative ones.
   EXPECT_EQ(BandWizard::LineBands(1000, 200, 3, 150)[0].height(), 0);
+}
+
+TEST(BandWizardLayout, RibbonOffsetsByPrinterModel) {
+  const struct {
+    TPrinters Model;
+    std::optional<int> Offset;
+  } cases[] = {{pmCitizen200, 263},         {pmCitizen290, 263},       {pmAstromed, 0}, {pmCLP1001, 559},
+               {pmCLP7201e, 559},           {pmCLS700DT, 559},         {pmCLE303, 559}, {pmCLE303Z, std::nullopt},
+               {pmCLS700DTZ, std::nullopt}, {pmZebZT410, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(BandWizard::RibbonOffsetY(c.Model), c.Offset) << c.Model;
 }
 
 // Page 1 of a designer answered by scripts, shown as the wizard shows it.
@@ -219,6 +237,77 @@ TEST(BandWizardPage1, APatternGoesAboveAndBelowAndTheTextStartsBelowIt) {
   EXPECT_EQ(Bounds(wizard.Object("text1")).top(), 40);
 }
 
+// The program's defined printers for one test, each printing into a file of its own folder.
+struct TDefinedPrinters {
+  // The settings object exists once the designer's modules are up.
+  TPrinterInfoList& List = (EnsureDesignerModules(), MyApplication()->DefinedPrintersList);
+  QString Folder =
+      TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  TPrinters LastPrinter = MyApplication()->LastPrinter;  // the wizard sets it
+  TDefinedPrinters() { List.clear(); }
+  ~TDefinedPrinters() {
+    List.clear();
+    MyApplication()->LastPrinter = LastPrinter;
+  }
+  TPrinterInfo& Add(TPrinters model) {
+    auto printer = std::make_unique<TPrinterInfo>();
+    printer->PrinterName = QStringLiteral("printer%1").arg(List.size());
+    printer->Model = model;
+    printer->PortName = Folder + QStringLiteral("/%1.prn").arg(printer->PrinterName);
+    List.push_back(std::move(printer));
+    return *List.back();
+  }
+};
+
+TEST(BandWizardPage1, TheLabelGoesOnTheChosenDefinedPrinterWithItsModelsOffset) {
+  TDefinedPrinters printers;
+  printers.Add(pmZebZT410);
+  printers.Add(pmCLP621);
+  TWizardKinds kinds;
+  TDesignerUnderTest designer;
+  TMyIniFile* ini = designer.MainForm->GetIniFile();
+  ASSERT_TRUE(ini);
+  TWizForm1 page(*designer.MainForm, ini, designer.MainForm.get());
+  const struct {
+    int Index;
+    TPrinters Model;
+  } cases[] = {{1, pmCLP621}, {7, pmZebZT410}, {-1, pmZebZT410}};
+  for (const auto& c : cases) {
+    ini->WriteInteger("Settings", "PrinterDefinedIdx", c.Index);
+    page.show();
+    ASSERT_NE(page.Window(), nullptr);
+    EXPECT_EQ(page.Window()->Printer(), c.Model) << c.Index;
+    EXPECT_EQ(MyApplication()->LastPrinter, c.Model) << c.Index;
+    if (c.Model == pmCLP621) {
+      EXPECT_EQ(page.Window()->OffsetY(), 559);
+    }
+    EXPECT_TRUE(page.Window()->Name().endsWith(".vlt"));
+    page.hide();
+  }
+  ini->DeleteKey("Settings", "PrinterDefinedIdx");
+}
+
+// Without any defined printer the label keeps the printer a new label gets, and it is the
+// wizard's label all the same: cancelling its label setup does not close it.
+TEST(BandWizardPage1, WithoutDefinedPrintersTheLabelSurvivesACancelledLabelSetup) {
+  TDefinedPrinters none;
+  TWizardPage1 wizard;
+  int asked = 0;
+  wizard.Designer.Dialogs->Register(TDesignerDialog::LabelOptions, [&](const TDesignerDialogContext&) {
+    ++asked;
+    return false;
+  });
+  wizard.Designer.MainForm->UpdateMenuItems();
+  wizard.Open();
+  ASSERT_NE(wizard.Page.Window(), nullptr);
+  ASSERT_TRUE(wizard.Page.Setup.LabelSetupBtn->isEnabled());
+  wizard.Page.Setup.LabelSetupBtn->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(wizard.Page.Window(), nullptr);
+  EXPECT_EQ(wizard.Windows(), 1);
+}
+
 IObModelTextTT* TextOf(TThermalObject* object) {
   return object ? ModelAs<IObModelTextTT>(object->ObiektModel()) : nullptr;
 }
@@ -325,6 +414,147 @@ TEST(BandWizardPage3, PrintsTheQuantityThroughTheFilePortAndRefusesBadQuantities
   EXPECT_TRUE(printing.isVisible()) << "the page stays open after printing";
 }
 
+// The setup buttons run the main window's commands on the wizard's label and are enabled as
+// those commands are; after a printer change page 3 offers the new printer's speeds.
+TEST(BandWizardPage3, SetupButtonsRunTheMainWindowsCommandsAndTheSpeedsFollowThePrinter) {
+  TDefinedPrinters printers;
+  printers.Add(pmZebZT410);                        // 13 speeds
+  TPrinterInfo& citizen = printers.Add(pmCLP621);  // 5 speeds
+  TWizardPage1 wizard;
+  TWizForm4 printing(*wizard.Designer.MainForm, nullptr, wizard.Page, wizard.Designer.MainForm.get());
+  QList<TMDIChild*> seen;
+  wizard.Designer.Dialogs->Register(TDesignerDialog::LabelOptions, [&](const TDesignerDialogContext& context) {
+    seen << context.Window;
+    return true;
+  });
+  wizard.Designer.Dialogs->Register(TDesignerDialog::PrinterOptions, [&](const TDesignerDialogContext& context) {
+    seen << context.Window;
+    context.Window->ThermalPrinterChange(citizen, true);
+    return true;
+  });
+  wizard.Designer.MainForm->UpdateMenuItems();
+  wizard.Open();
+  wizard.Close();
+  printing.show();
+  ASSERT_EQ(printing.PrintSpeedCBox->count(), 13);
+  printing.PrintSpeedCBox->setCurrentIndex(8);
+
+  printing.Setup.PrinterSetupBtn->click();
+  EXPECT_EQ(wizard.Label().Printer(), pmCLP621);
+  EXPECT_EQ(printing.PrintSpeedCBox->count(), 5);
+  EXPECT_EQ(printing.PrintSpeedCBox->currentIndex(), 2) << "the chosen speed is gone: the middle one";
+  printing.PrintSpeedCBox->setCurrentIndex(4);
+  printing.Setup.LabelSetupBtn->click();
+  EXPECT_EQ(printing.PrintSpeedCBox->currentIndex(), 4) << "a speed still offered stays chosen";
+  EXPECT_EQ(seen, (QList<TMDIChild*>{wizard.Page.Window(), wizard.Page.Window()}));
+
+  // A printing user may use neither command, so neither button.
+  MyApplication()->UserLevel = ulPrinter;
+  wizard.Designer.MainForm->UpdateMenuItems();
+  EXPECT_FALSE(printing.Setup.LabelSetupBtn->isEnabled());
+  EXPECT_FALSE(printing.Setup.PrinterSetupBtn->isEnabled());
+  EXPECT_FALSE(wizard.Page.Setup.PrinterSetupBtn->isEnabled());
+  MyApplication()->UserLevel = ulAdmin;
+  wizard.Designer.MainForm->UpdateMenuItems();
+  EXPECT_TRUE(printing.Setup.PrinterSetupBtn->isEnabled());
+}
+
+// A printer reached through the spooler that has no queue for it: the message comes before
+// anything of the label changes.
+TEST(BandWizardPage3, AMissingSpoolerQueueIsToldBeforeTheLabelChanges) {
+  TWizardPage1 wizard;
+  TWizForm4 printing(*wizard.Designer.MainForm, nullptr, wizard.Page, wizard.Designer.MainForm.get());
+  wizard.Open();
+  wizard.Close();
+  TThermalLabel& label = wizard.Label().ThermalLabel();
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(QStringLiteral("usb://Nobody/Nothing?serial=0"), &label);
+  driver->SetModel(pmZeb105SL200);
+  driver->Port().QueueForDevice = [](const QString&) { return QString(); };
+  label.SetThPrinter(std::move(driver));
+  printing.show();
+  const int heat = wizard.Label().HeadHeat();
+  printing.HeadHeatCBox->setCurrentIndex(heat == 3 ? 4 : 2);
+  printing.QuantityEdit->setText("2");
+  wizard.Designer.Dialogs->Boxes.clear();
+  printing.PrintBtn->click();
+  ASSERT_EQ(wizard.Designer.Dialogs->Boxes.size(), 1);
+  EXPECT_EQ(wizard.Designer.Dialogs->Boxes[0].Text, GetLangText("strUSBPrinterNotFound") + "!");
+  EXPECT_EQ(wizard.Label().HeadHeat(), heat);
+  EXPECT_NE(wizard.Label().PrintQuantity(), 2);
+  EXPECT_TRUE(wizard.Designer.Dialogs->Errors.isEmpty());
+}
+
+// The printed job drawn by a renderer we did not write: the ribbon goes sideways through the
+// printer (the label turned a quarter clockwise), and every dot of the label's own drawing of
+// its lines is there within one dot, with nothing else.
+TEST(BandWizardPage3, TheRenderedJobShowsTheLabelsOwnDrawing) {
+  if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
+  TWizardPage1 wizard;
+  TWizForm4 printing(*wizard.Designer.MainForm, nullptr, wizard.Page, wizard.Designer.MainForm.get());
+  wizard.Open();
+  wizard.Page.LinesButtons[2]->click();
+  wizard.Close();
+  const QString port = TestEnv::FreshFolder("BandWizardRender") + "/job.prn";
+  TThermalLabel& label = wizard.Label().ThermalLabel();
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+  printing.show();
+  printing.QuantityEdit->setText("3");
+  printing.PrintBtn->click();
+  QFile file(port);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray job = file.readAll();
+  EXPECT_TRUE(job.contains("^PQ3,0,1,Y")) << job.toStdString();
+
+  // The label as its objects draw themselves for the printer's resolution.
+  const double dpi = wizard.Label().ThPrinter()->DPI();
+  const auto dots = [dpi](int tenths) { return static_cast<int>(Delphi::Round(tenths * dpi / 254.0)); };
+  QImage own(dots(wizard.Label().WidthMM()), dots(wizard.Label().HeightMM()), QImage::Format_RGB32);
+  own.fill(Qt::white);
+  {
+    QPainter painter(&own);
+    for (TThermalObject* object : wizard.Label().Objects()) {
+      IThObjectModel* model = object->ObiektModel();
+      painter.drawImage(model->GetLeftDots(), model->GetTopDots(), model->GetBitmap32(dpi, false));
+    }
+  }
+  const QImage expected = own.transformed(QTransform().rotate(90));
+
+  QString error;
+  // The ribbon's width is the print width: the renderer centres a narrower print on its paper.
+  const std::vector<QImage> pictures =
+      ZplTest::RenderZpl(job, wizard.Label().HeightMM() / 10.0, wizard.Label().WidthMM() / 10.0, 8, &error);
+  ASSERT_FALSE(pictures.empty()) << error.toStdString();
+  const QImage& printed = pictures.back();
+  const auto darkExpected = [&](int x, int y) {
+    return expected.rect().contains(x, y) && ZPLPixelIsDark(expected.pixel(x, y));
+  };
+  const auto darkPrinted = [&](int x, int y) {
+    return printed.rect().contains(x, y) && qGray(printed.pixel(x, y)) < 128;
+  };
+  const auto near = [](const auto& dark, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dark(x + dx, y + dy)) return true;
+    return false;
+  };
+  int checked = 0, missing = 0, extra = 0;
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x)
+      if (darkExpected(x, y)) {
+        ++checked;
+        missing += !near(darkPrinted, x, y);
+      }
+  for (int y = 0; y < printed.height(); ++y)
+    for (int x = 0; x < printed.width(); ++x) extra += darkPrinted(x, y) && !near(darkExpected, x, y);
+  EXPECT_GT(checked, 3000);
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(extra, 0);
+}
+
 // Clicks the named button of each page the wizard shows next, in this order, waiting for
 // each page to be up.
 void ClickThrough(std::shared_ptr<QStringList> clicks, std::shared_ptr<QStringList> pages) {
@@ -358,6 +588,29 @@ TEST(BandWizard, NextBackAndCancelWalkThePagesAndLeaveOneLabelWindow) {
   ClickThrough(clicks, pages);
   wizard.Run();
   EXPECT_EQ(designer.MainForm->LabelWindows().size(), 2);
+}
+
+// The start window's wizard choice goes through the main window's command, so the user's level
+// rules it: a printing user gets no wizard and no label.
+TEST(BandWizard, TheStartChoiceRunsTheWizardOnlyForALevelThatMayUseIt) {
+  TWizardKinds kinds;
+  TDesignerUnderTest designer;
+  InstallBandWizard(*designer.MainForm);
+  // A wizard that shows anyway is cancelled, so the test ends either way.
+  auto clicks = std::make_shared<QStringList>(QStringList{"CancelBtn"});
+  auto pages = std::make_shared<QStringList>();
+  ClickThrough(clicks, pages);
+  MyApplication()->UserLevel = ulPrinter;
+  designer.MainForm->UpdateMenuItems();
+  CarryOutStartChoice(*designer.MainForm, TStartChoice::BandWizard, QString());
+  EXPECT_TRUE(pages->isEmpty());
+  EXPECT_TRUE(designer.MainForm->LabelWindows().empty());
+
+  MyApplication()->UserLevel = ulAdmin;
+  designer.MainForm->UpdateMenuItems();
+  CarryOutStartChoice(*designer.MainForm, TStartChoice::BandWizard, QString());
+  EXPECT_EQ(*pages, QStringList{"WizForm1"});
+  EXPECT_EQ(designer.MainForm->LabelWindows().size(), 1);
 }
 
 }  // namespace

@@ -8,9 +8,14 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 #include "app/my_ini_file.h"
+#include "base/my_exception.h"
 #include "designer/mdi_child.h"
 #include "designer/print_button.h"
 #include "designer/print_command.h"
@@ -19,6 +24,8 @@
 #include "document/thermal_label.h"
 #include "printers/drivers/tpcl/tec_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/ports/port_test_helpers.h"
+#include "printers/ports/serial_port_lock.h"
 #include "printers/printer_models.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
@@ -199,6 +206,83 @@ TEST(PrintButton, ATpclPrinterGetsTheFieldValuesAndTheIssueOfTheQuantity) {
   EXPECT_EQ(ButtonPrint(*designer.MainForm), TPrintOutcome::NotPermitted);
   EXPECT_FALSE(QFile::exists(port));
   designer.MainForm->SetPrintPermission(nullptr);
+}
+
+// A printer status monitor poll on a thread of its own that keeps the device until released.
+class TMonitorPoll {
+ public:
+  explicit TMonitorPoll(const QString& device) {
+    std::promise<bool> acquired;
+    auto started = acquired.get_future();
+    FThread = std::thread([this, device, &acquired] {
+      TMonitorPollLock poll(device, std::chrono::milliseconds(1000));
+      acquired.set_value(poll.Acquired());
+      std::unique_lock<std::mutex> hold(FMutex);
+      FRelease.wait(hold, [this] { return FReleased; });
+    });
+    Acquired = started.get();
+  }
+  ~TMonitorPoll() { Release(); }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> hold(FMutex);
+      FReleased = true;
+    }
+    FRelease.notify_all();
+    if (FThread.joinable()) FThread.join();
+  }
+  bool Acquired = false;
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FRelease;
+  bool FReleased = false;
+  std::thread FThread;
+};
+
+// A press prints on the printer's serial device only with the printer status monitor paused:
+// while a poll keeps the device the press sends nothing and says the port is busy.
+TEST(PrintButton, APressOnASerialPrinterPausesThePrinterMonitor) {
+  const QString folder = TestEnv::FreshFolder("PrintButtonMonitor");
+  PortTest::PtyPair pty(folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TDesignerUnderTest designer;
+  const QString file = folder + "/label.xml";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+        "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Columns>1</Columns>"
+        "<Components><Count>1</Count><Component><Type>3</Type><ID>0</ID>"
+        "<LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM><HeightMM>40</HeightMM>"
+        "<ObjectName>Title</ObjectName><Text>shelf</Text><Font>2</Font></Component></Components></Verolant>");
+  }
+  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+  TThermalLabel& label = designer.MainForm->ActiveLabel()->ThermalLabel();
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(pty.A, &label);
+  driver->SetModel(pmZeb105SL200);
+  driver->Port().QueueExists = [](const QString&) { return false; };
+  label.SetThPrinter(std::move(driver));
+  TMyIniFile* ini = designer.MainForm->GetIniFile();
+  ASSERT_TRUE(ini);
+  ini->EraseSection("KestalonPrzycisk");
+  ini->WriteInteger("PrintButton", "LabelsQuantity", 2);
+
+  {
+    TMonitorPoll poll(pty.A);
+    ASSERT_TRUE(poll.Acquired);
+    PortTest::DeviceReader reader(pty.B, 1, 500);
+    EXPECT_THROW(ButtonPrint(*designer.MainForm), EMyException);
+    EXPECT_TRUE(reader.Join().isEmpty()) << "nothing went out while the monitor kept the port";
+  }
+
+  // Once the poll ended the press prints, and leaves the device to the monitor again.
+  PortTest::DeviceReader reader(pty.B, 1 << 20, 1500);
+  EXPECT_EQ(ButtonPrint(*designer.MainForm), TPrintOutcome::Printed);
+  EXPECT_EQ(PqLines(reader.Join()), QStringList{"^PQ2,0,1,Y"});
+  EXPECT_TRUE(TMonitorPollLock(pty.A, std::chrono::milliseconds(100)).Acquired());
 }
 
 }  // namespace

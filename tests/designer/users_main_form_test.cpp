@@ -40,7 +40,7 @@ void SetLevel(TUserLevel level, bool designerMayPrint) {
 
 // Every dialog kind answered, so only the level and the windows decide.
 void RegisterEveryDialog(TScriptedDialogs& dialogs) {
-  for (int kind = 0; kind <= static_cast<int>(TDesignerDialog::StartWindow); ++kind)
+  for (int kind = 0; kind <= static_cast<int>(TDesignerDialog::OperatorPanel); ++kind)
     dialogs.Register(static_cast<TDesignerDialog>(kind), [](const TDesignerDialogContext&) { return true; });
 }
 
@@ -72,6 +72,10 @@ const TMatrixRow Matrix[] = {
     {"EditMoveAllItem", 1, 1, 1, 1, 1, 1},
     {"EditMenu", 1, 1, 1, 1, 0, 1},
     {"DatabaseMenu", 1, 1, 1, 0, 0, 1},
+    {"BandWizardAction", 1, 1, 1, 0, 0, 1},
+    // Weighing (F10) and the summary label (F12) print: they follow the print tool button.
+    {"WeighingAction", 1, 0, 1, 1, 0, 1},
+    {"PrintSummaryLabelAction", 1, 0, 1, 1, 0, 1},
 };
 
 TEST(UserLevels, TheLevelMatrixOverTheMainWindowsCommands) {
