@@ -16,6 +16,8 @@
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "document/data_sources/label_data_set.h"
+#include "document/data_sources/my_ado_connection.h"
+#include "document/data_sources/sql_condition.h"
 #include "document/label_database.h"
 #include "document/print_run/print_counters.h"
 #include "document/thermal_label.h"
@@ -171,8 +173,14 @@ bool TChosenRecordsPrint::PrepareLabel(const QString& name, bool asNew) {
     PutPanelTexts(label);
     if (C.QueryMode) {
       // The label's own query holds the chosen records: its condition and the window's.
+      // Names quoted by the label's own connection (a fresh one quotes as SQLite does).
+      const TMyADOConnection* open = label.Database().Connection();
+      const TMyADOConnection fresh;
+      const TMyADOConnection& quoting = open ? *open : fresh;
+      const TBoundQuery bound =
+          FieldValuesCondition(C.Conditions, [&quoting](const QString& name) { return quoting.QuoteIdentifier(name); });
       label.CloseDatabase();
-      label.Database().SetBoundCondition(C.Conditions);
+      label.Database().SetBoundCondition(bound);
       label.LoadDatabase();
     } else if (B.DatabaseUpdate && !openedHere) {
       label.ReopenTable();

@@ -32,6 +32,7 @@
 #include "production/records/initial_filtering.h"
 #include "production/records/printed_numbers.h"
 #include "production/records/record_window_layout.h"
+#include "production/ui/chosen_records_printing.h"
 #include "production/ui/operator_waits.h"
 
 namespace {
@@ -1014,6 +1015,7 @@ bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QSt
   form.DBase = button.DatabaseName;
   form.ChangeDatabase = panel.ReadBool(QStringLiteral("Panel"), QStringLiteral("UpdateButtonsOnShow"), false);
   form.InitialFilteringFromSecondDatabase = button.ButtonAction == 3 || button.MultiSelect == 3;
+  form.PrintChosen = [&mainForm](const TChosenRecords& chosen) { return PrintChosenRecords(mainForm, chosen); };
   form.exec();
   return form.LogoutUser;
 }
