@@ -29,6 +29,7 @@
 #include "document/data_sources/my_ado_connection.h"
 #include "document/scales/weight_thread.h"
 #include "production/operator/button_ask_settings.h"
+#include "platform/folders.h"
 #include "production/records/initial_filtering.h"
 #include "production/records/printed_numbers.h"
 #include "production/records/record_window_layout.h"
@@ -1001,7 +1002,7 @@ bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QSt
   options.Debug = settings && settings->Debug;
   if (settings)
     for (const auto& printer : settings->DefinedPrintersList) options.PrinterNames << printer->PrinterName;
-  options.ProgramFolder = QCoreApplication::applicationDirPath();
+  options.ProgramFolder = Folders::ProgramFolder();
   options.PortSettingsFile = QDir(options.ProgramFolder).filePath(QStringLiteral("Verolant.ini"));
   if (settings)
     options.ResolveDatabase = [settings](const QString& stored) {
