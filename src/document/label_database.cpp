@@ -58,24 +58,6 @@ QString ApplyLabelWhereClause(const QString& sql, const QString& where) {
   return ApplyWhereClause(sql, where, where.isEmpty());
 }
 
-TBoundQuery ApplyLabelWhereClause(const QString& sql, const QString& where, const TBoundQuery& bound) {
-  if (bound.Sql.trimmed().isEmpty()) return {ApplyLabelWhereClause(sql, where), {}};
-  const QString combined = where.trimmed().isEmpty()
-                               ? bound.Sql
-                               : QStringLiteral("(") + where + QStringLiteral(") AND (") + bound.Sql + u')';
-  static const QRegularExpression placeholder(QStringLiteral("\\{where\\}"), QRegularExpression::CaseInsensitiveOption);
-  TBoundQuery out;
-  qsizetype from = 0;
-  QRegularExpressionMatch match;
-  while ((match = placeholder.match(sql, from)).hasMatch()) {
-    out.Sql += sql.mid(from, match.capturedStart() - from) + combined;
-    out.Values += bound.Values;
-    from = match.capturedEnd();
-  }
-  out.Sql += sql.mid(from);
-  return out;
-}
-
 TLabelDatabase::TLabelDatabase(TLabelDatabaseFields fields, TLabelDatabaseServices services)
     : F(fields), FServices(std::move(services)) {}
 
@@ -240,7 +222,10 @@ void TLabelDatabase::OpenQuery() {
     if (!F.DatabaseTableName.isEmpty() && FADOConn->Target().Kind != TDataSourceKind::Server &&
         FADOConn->Target().Kind != TDataSourceKind::SQLiteFile)
       FADOConn->PrepareTable(F.DatabaseTableName);
-    const TBoundQuery bound = ApplyLabelWhereClause(F.Query, F.QWhere, FBoundCondition);
+    TMyADOConnection& connection = *FADOConn;
+    const TBoundQuery bound =
+        ApplyWhereClause(F.Query, F.QWhere, F.QWhere.isEmpty(), FBoundConditions,
+                         [&connection](const QString& name) { return connection.QuoteIdentifier(name); });
     sql = bound.Sql;
     values = bound.Values;
   }

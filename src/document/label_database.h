@@ -80,11 +80,12 @@ class TLabelDatabase {
   // string and marks the label modified.
   void DisconnectDatabase();
   void SetDatabaseName(const QString& name) { F.FullDatabaseName = name; }
-  // A condition from outside the label (the record window of an operator button) that narrows
-  // the label's query beside its own condition; its values stay bound, never SQL text. It
-  // takes effect at the next OpenQuery; an empty one leaves the label's own condition alone.
-  void SetBoundCondition(TBoundQuery condition) { FBoundCondition = std::move(condition); }
-  const TBoundQuery& BoundCondition() const { return FBoundCondition; }
+  // Conditions from outside the label (the record window of an operator button) that narrow
+  // the label's query beside its own condition: each field equal to (or LIKE) its value, the
+  // names quoted by the connection and the values bound, never SQL text. They take effect at
+  // the next OpenQuery; none leaves the label's own condition alone.
+  void SetBoundConditions(QList<TFieldValue> conditions) { FBoundConditions = std::move(conditions); }
+  const QList<TFieldValue>& BoundConditions() const { return FBoundConditions; }
   // Makes sure the unique-values connection exists and is open; gives its Qt SQL connection
   // name. Throws EMyException.
   QString OpenUniqueValuesConnection();
@@ -113,13 +114,8 @@ class TLabelDatabase {
   std::unique_ptr<TLabelDataSet> FTable;
   std::unique_ptr<TMyADOConnection> FUniqueValuesADOConnection;
   QString FConnectionString;
-  TBoundQuery FBoundCondition;
+  QList<TFieldValue> FBoundConditions;
 };
-
-// The label's query with its own condition and a bound one from outside: every "{where}" (any
-// case) takes "(own) AND (bound)" (either alone when the other is empty, " 1=1 " when both
-// are), and the bound values once per "{where}".
-TBoundQuery ApplyLabelWhereClause(const QString& sql, const QString& where, const TBoundQuery& bound);
 
 // Every "{where}" (any case) replaced by where, or by " 1=1 " when where is empty.
 QString ApplyLabelWhereClause(const QString& sql, const QString& where);

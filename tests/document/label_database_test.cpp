@@ -110,7 +110,7 @@ TEST(LabelDatabase, SqliteFileTableAndQuery) {
   EXPECT_EQ(db->Table(), nullptr);
 }
 
-// A condition from outside narrows the label's query beside its own condition; its values are
+// Conditions from outside narrow the label's query beside its own condition; their values are
 // bound, so a quote in one is compared, never run, and every "{where}" gets them.
 TEST(LabelDatabase, ABoundConditionNarrowsTheQueryBesideItsOwn) {
   FakeDocument doc;
@@ -120,8 +120,8 @@ TEST(LabelDatabase, ABoundConditionNarrowsTheQueryBesideItsOwn) {
   doc.Query = "select code from products where {where} union select code from products where {WHERE}";
   doc.QWhere = "price > 5";
   auto db = doc.Make();
-  const auto codes = [&](const QVariant& value) {
-    db->SetBoundCondition({QStringLiteral("code = ?"), {value}});
+  const auto codes = [&](const QVariant& value, bool like = false) {
+    db->SetBoundConditions({{QStringLiteral("code"), value, like}});
     EXPECT_TRUE(db->LoadDatabase());
     QStringList found;
     for (TLabelDataSet& t = *db->Table(); !t.Eof(); t.Next()) found << *t.FieldText("code");
@@ -130,12 +130,10 @@ TEST(LabelDatabase, ABoundConditionNarrowsTheQueryBesideItsOwn) {
   EXPECT_EQ(codes("C-3"), QStringList({"C-3"}));
   EXPECT_EQ(codes("A-1"), QStringList());  // the label's own condition still holds
   EXPECT_EQ(codes("x' OR 1=1 --"), QStringList());
-  db->SetBoundCondition({});
+  EXPECT_EQ(codes("%-%", true), QStringList({"B-2", "C-3"}));
+  db->SetBoundConditions({});
   EXPECT_TRUE(db->LoadDatabase());
   EXPECT_EQ(db->Table()->RecordCount(), 2);
-
-  // Without a condition of its own the label takes the bound one alone.
-  EXPECT_EQ(ApplyLabelWhereClause("a {where} b", "", {QStringLiteral("x = ?"), {1}}).Sql, "a x = ? b");
 }
 
 TEST(LabelDatabase, IniSqlReplacesTableMarkWithQuotedName) {

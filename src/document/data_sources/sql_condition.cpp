@@ -52,14 +52,3 @@ TBoundQuery ApplyWhereClause(const QString& sql, const TBoundQuery& condition) {
   bound.Sql += sql.mid(from);
   return bound;
 }
-
-TBoundQuery FieldValuesCondition(const QList<TFieldValue>& values,
-                                 const std::function<QString(const QString&)>& quoteIdentifier) {
-  TBoundQuery bound;
-  for (const TFieldValue& v : values) {
-    if (!bound.Sql.isEmpty()) bound.Sql += QStringLiteral(" AND ");
-    bound.Sql += quoteIdentifier(v.Field) + (v.Like ? QStringLiteral(" LIKE ?") : QStringLiteral(" = ?"));
-    bound.Values << v.Value;
-  }
-  return bound;
-}

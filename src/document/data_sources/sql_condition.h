@@ -40,8 +40,3 @@ TBoundQuery ApplyWhereClause(const QString& sql, const QString& condition, bool 
 // Every "{where}" (any case) becomes the bound condition, or " 1=1 " when its text is empty;
 // its values are bound once per "{where}", in order.
 TBoundQuery ApplyWhereClause(const QString& sql, const TBoundQuery& condition);
-
-// The field/value pairs as one bound condition: "field = ?" or "field LIKE ?" joined by " AND ",
-// names quoted by quoteIdentifier; empty for no pairs.
-TBoundQuery FieldValuesCondition(const QList<TFieldValue>& values,
-                                 const std::function<QString(const QString&)>& quoteIdentifier);

@@ -16,8 +16,6 @@
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "document/data_sources/label_data_set.h"
-#include "document/data_sources/my_ado_connection.h"
-#include "document/data_sources/sql_condition.h"
 #include "document/label_database.h"
 #include "document/print_run/print_counters.h"
 #include "document/thermal_label.h"
@@ -173,14 +171,8 @@ bool TChosenRecordsPrint::PrepareLabel(const QString& name, bool asNew) {
     PutPanelTexts(label);
     if (C.QueryMode) {
       // The label's own query holds the chosen records: its condition and the window's.
-      // Names quoted by the label's own connection (a fresh one quotes as SQLite does).
-      const TMyADOConnection* open = label.Database().Connection();
-      const TMyADOConnection fresh;
-      const TMyADOConnection& quoting = open ? *open : fresh;
-      const TBoundQuery bound =
-          FieldValuesCondition(C.Conditions, [&quoting](const QString& name) { return quoting.QuoteIdentifier(name); });
       label.CloseDatabase();
-      label.Database().SetBoundCondition(bound);
+      label.Database().SetBoundConditions(C.Conditions);
       label.LoadDatabase();
     } else if (B.DatabaseUpdate && !openedHere) {
       label.ReopenTable();
@@ -319,7 +311,7 @@ void TChosenRecordsPrint::AfterPrint() {
     if (!M.LabelWindows().contains(entry.Window)) continue;  // closed meanwhile
     TThermalLabel& label = entry.Window->ThermalLabel();
     label.FOperatorPanelClick = false;
-    label.Database().SetBoundCondition({});
+    label.Database().SetBoundConditions({});
     const bool weighs = label.FWeighingConfig.FWeighing;
     if (!weighs && !B.AfterPrintCloseLabel) continue;
     if (!weighs && FRecs[j].SelectedPrinter != entry.PrinterFromLabel)

@@ -44,9 +44,6 @@ TEST(SqlCondition, OutsideValuesArePlaceholdersBoundPerOccurrence) {
   EXPECT_EQ(own.Sql, "SELECT * FROM t WHERE (a like ?) UNION SELECT * FROM u WHERE (a like ?)");
   EXPECT_EQ(own.Values, QVariantList({"x%", "x%"}));
   EXPECT_EQ(ApplyWhereClause("SELECT * FROM t WHERE {where}", TBoundQuery{}).Sql, "SELECT * FROM t WHERE  1=1 ");
-  const TBoundQuery pairs = FieldValuesCondition({{"line", "L1"}, {"code", "B%", true}}, quote);
-  EXPECT_EQ(pairs.Sql, "\"line\" = ? AND \"code\" LIKE ?");
-  EXPECT_EQ(pairs.Values, QVariantList({"L1", "B%"}));
   const TBoundQuery plain = ApplyWhereClause("SELECT * FROM t", "a > 1", false, {{"name", "v"}}, quote);
   EXPECT_EQ(plain.Sql, "SELECT * FROM t");
   EXPECT_TRUE(plain.Values.isEmpty());

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "designer/mdi_child.h"
 #include "designer/support/designer_test_env.h"
 #include "production/ui/chosen_records_printing.h"
+#include "production/ui/operator_choose_records_form.h"
 #include "production/ui/del_ask_form.h"
 #include "startup/support/command_line_job.h"
 #include "startup/support/loopback_printer.h"
@@ -226,6 +229,33 @@ TEST_F(ChosenRecordsPrinting, TheSystemPrintersPdfHoldsThePageOfASingleLabel) {
   ASSERT_TRUE(info.waitForFinished(20000));
   const QString output = QString::fromLatin1(info.readAllStandardOutput());
   EXPECT_TRUE(output.contains(QRegularExpression("Pages:\\s+1\\b"))) << output.toStdString();
+}
+
+// The whole way from the record window: the row the operator picks is the record that prints.
+TEST_F(ChosenRecordsPrinting, TheRowPickedInTheRecordWindowPrints) {
+  WriteAll(Folder + "/operator.ini", ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nDatabaseActive=1\r\n"
+                                      "TableName=items.csv\r\nColumnNamesInFirstRow=1\r\nColumn1=Code\r\n"
+                                      "ConfirmPrinting=0\r\nLabelName=" +
+                                      Folder + "/A.xml\r\n")
+                                         .toUtf8());
+  TMyIniFile panel(Folder + "/operator.ini");
+  TOperatorChooseRecordsForm form(panel, "Button1x1", {});
+  form.DBase = Folder + "/items.csv";
+  form.LabelName = Folder + "/A.xml";
+  QStringList messages;
+  form.ShowMessage = [&messages](const QString& text) { messages << text; };
+  form.PrintChosen = [this](const TChosenRecords& chosen) { return PrintChosenRecords(*Designer.MainForm, chosen); };
+  form.show();
+  (void)QTest::qWaitForWindowActive(&form, 2000);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form.Grid[0]->rowCount(), 3) << messages.join('\n').toStdString();
+  form.Grid[0]->setCurrentCell(2, 0);
+  form.ColumnSelectionChanged(1);
+  Printer.Receive(1);
+  form.PrintBtn->click();
+  EXPECT_EQ(Printed(1), QStringList({"gammax1"}));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 }  // namespace
