@@ -1,7 +1,5 @@
 #include "production/ui/operator_choose_records_form.h"
 
-#include "production/ui/chosen_records_printing.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -31,9 +29,11 @@
 #include "document/data_sources/my_ado_connection.h"
 #include "document/scales/weight_thread.h"
 #include "production/operator/button_ask_settings.h"
+#include "platform/folders.h"
 #include "production/records/initial_filtering.h"
 #include "production/records/printed_numbers.h"
 #include "production/records/record_window_layout.h"
+#include "production/ui/chosen_records_printing.h"
 #include "production/ui/operator_waits.h"
 
 namespace {
@@ -1002,7 +1002,7 @@ bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QSt
   options.Debug = settings && settings->Debug;
   if (settings)
     for (const auto& printer : settings->DefinedPrintersList) options.PrinterNames << printer->PrinterName;
-  options.ProgramFolder = QCoreApplication::applicationDirPath();
+  options.ProgramFolder = Folders::ProgramFolder();
   options.PortSettingsFile = QDir(options.ProgramFolder).filePath(QStringLiteral("Verolant.ini"));
   if (settings)
     options.ResolveDatabase = [settings](const QString& stored) {

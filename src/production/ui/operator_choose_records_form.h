@@ -64,7 +64,8 @@ class TOperatorChooseRecordsForm : public TLocalizedForm {
   // Read by the operator window afterwards: operator mode ends.
   bool LogoutUser = false;
 
-  // Printing the chosen records; until set, Print says printing is not available.
+  // Printing the chosen records (PrintChosenRecords for the operator window); until set, Print
+  // says printing is not available.
   std::function<TChosenRecordsResult(const TChosenRecords&)> PrintChosen;
   // Messages to the operator (a warning box by default; tests replace it).
   std::function<void(const QString& text)> ShowMessage;

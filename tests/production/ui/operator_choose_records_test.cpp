@@ -321,7 +321,7 @@ TEST_F(RecordWindow, InitialFilteringStartsFromTheSecondDatabaseOrClosesWithCanc
       EXPECT_EQ(TMyIniFile(Folder + "/panel.ini").ReadInteger("Button1x1", "InitialFilteringInputBoxXPos", 0), 30);
     } else {
       EXPECT_EQ(Messages.size(), 1);
-      ASSERT_TRUE(finished.wait(5000));
+      ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
       EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
     }
   }
@@ -344,7 +344,7 @@ TEST_F(RecordWindow, SerialValueWithOneRecordLeftPrintsByItself) {
   };
   QSignalSpy finished(form.get(), &QDialog::finished);
   Show(*form);
-  ASSERT_TRUE(finished.wait(5000)) << Messages.join('\n').toStdString();
+  ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000)) << Messages.join('\n').toStdString();
   ASSERT_TRUE(handed.has_value());
   ASSERT_EQ(handed->ChosenKeys.size(), 1) << Messages.join('\n').toStdString();
   EXPECT_EQ(handed->ChosenKeys[0][0].Value.toString(), "RB-0003");
