@@ -31,6 +31,7 @@ QStringList ChooseLabelsForMemory(TMainForm& mainForm, QWidget* owner) {
   const TMyIniFile* ini = mainForm.GetIniFile();
   const int index = ini ? ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("DefaultLabelFileFormat"), 3) : 3;
   request.FilterIndex = std::clamp(index - 1, 0, 3);
+  if (TMyApplication* settings = MyApplication()) request.Folder = settings->GetDefaultLabelsPath();
   return mainForm.Dialogs().ChooseFilesToOpen(owner, request);
 }
 
@@ -38,6 +39,9 @@ QStringList ChooseLabelsForMemory(TMainForm& mainForm, QWidget* owner) {
 // stores it in the printer's flash memory under its file name. A window opened here is closed
 // again without a question; one that was open already goes back to its own printer.
 void SendLabelToPrinterMemory(TMainForm& mainForm, const QString& file, TPrinterInfo& printer) {
+  // The folder the labels came from is the one the next label choice of the main window
+  // starts in, whether this label goes in or not.
+  mainForm.MyIniDir = QFileInfo(file).path();
   const bool wasOpen = mainForm.CheckLabelAndActivate(file);
   if (!wasOpen && !mainForm.OpenLabel(file)) return;
   TMDIChild* window = mainForm.ActiveLabel();

@@ -40,6 +40,12 @@ QRect OperatorWindowRect(double left, double top, double width, double height, c
                height == 1 ? areaHeight : int(Delphi::Trunc(areaHeight * height)));
 }
 
+QRect OperatorMainWindowRect(double left, double top, double width, double height, const QSize& monitor) {
+  if (left == 0 || top == 0 || width == 1 || height == 1 || height == 0) return {};
+  return QRect(int(Delphi::Trunc(monitor.width() * left)), int(Delphi::Trunc(monitor.height() * top)),
+               int(Delphi::Trunc(monitor.width() * width)), int(Delphi::Trunc(monitor.height() * height)));
+}
+
 QPoint QuestionPlaceInRect(const QRect& rect, const QSize& size) {
   return QPoint(rect.left() + rect.width() - size.width() - 10, rect.top() + rect.height() - size.height() - 10);
 }

@@ -16,6 +16,13 @@ QRect OperatorButtonRect(int width, int height, int columns, int lines, int colu
 // Empty (the window is maximised) when both width and height are 1.
 QRect OperatorWindowRect(double left, double top, double width, double height, const QRect& workArea);
 
+// Where the main window goes when operator mode starts on a panel of that place, the four
+// fractions taken of the size of the monitor that shows it (its origin left out): left
+// Trunc(width × left), top Trunc(height × top) and the size likewise. Only a panel whose four
+// values all differ from the defaults (0, 0, 1, 1) and whose height is not 0 moves it; any
+// other gives an empty rectangle and the main window stays where it is.
+QRect OperatorMainWindowRect(double left, double top, double width, double height, const QSize& monitor);
+
 // Where the quantity question of size goes in the rectangle given to it: its bottom-right
 // corner, 10 pixels in.
 QPoint QuestionPlaceInRect(const QRect& rect, const QSize& size);

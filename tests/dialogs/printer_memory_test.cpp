@@ -141,6 +141,12 @@ TEST(PrinterMemory, LabelsGoInAsStoredFormatsADamagedOneIsShownAndTheCommandFile
   // The damaged file was reported; the windows opened for the job are gone again.
   ASSERT_FALSE(boxes.Asked.isEmpty());
   EXPECT_TRUE(designer.MainForm->LabelWindows().isEmpty());
+  // The choice started in the default labels folder; the main window remembers the folder
+  // the labels came from.
+  ASSERT_EQ(designer.Dialogs->OpenRequests.size(), 1);
+  EXPECT_EQ(designer.Dialogs->OpenRequests.first().Folder, MyApplication()->GetDefaultLabelsPath());
+  EXPECT_FALSE(designer.Dialogs->OpenRequests.first().Folder.isEmpty());
+  EXPECT_EQ(designer.MainForm->MyIniDir, folder);
 }
 
 }  // namespace

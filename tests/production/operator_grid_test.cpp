@@ -49,6 +49,20 @@ TEST(OperatorGrid, TheWindowTakesItsPlaceFromFourFractions) {
   EXPECT_EQ(OperatorWindowRect(0.5, 0.5, 0.5, 0.5, QRect(100, 50, 1000, 500)), QRect(600, 300, 500, 250));
 }
 
+TEST(OperatorGrid, TheMainWindowMovesOnlyForAPanelThatSetsAllFourFractions) {
+  const QSize monitor(1920, 1080);
+  struct Case {
+    double Left, Top, Width, Height;
+    QRect Expected;  // empty: the main window stays
+  };
+  for (const Case& c : {Case{0.25, 0.5, 0.5, 0.25, QRect(480, 540, 960, 270)},
+                        Case{0.1, 0.1, 0.333, 0.9, QRect(192, 108, 639, 972)},  // sizes cut, not rounded
+                        Case{0, 0, 1, 1, QRect()}, Case{0, 0.5, 0.5, 0.5, QRect()}, Case{0.5, 0.5, 1, 0.5, QRect()},
+                        Case{0.5, 0.5, 0.5, 1, QRect()}, Case{0.5, 0.5, 0.5, 0, QRect()}})
+    EXPECT_EQ(OperatorMainWindowRect(c.Left, c.Top, c.Width, c.Height, monitor), c.Expected)
+        << c.Left << "," << c.Top << "," << c.Width << "," << c.Height;
+}
+
 TEST(OperatorGrid, TheQuestionGoesToTheRectanglesCornerTenPixelsIn) {
   EXPECT_EQ(QuestionPlaceInRect(QRect(0, 0, 1024, 768), QSize(300, 200)), QPoint(714, 558));
 }

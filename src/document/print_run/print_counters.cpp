@@ -12,6 +12,7 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
+#include "printers/printer_models.h"
 
 namespace {
 const QString SectionEAN128 = QStringLiteral("EAN128");
@@ -20,6 +21,9 @@ bool IsNumeratorOrBarcode(IThObjectModel& model) {
   return ModelAs<IObModelNumerator>(&model) || ModelAs<IObModelBarCode>(&model);
 }
 bool IsDriverModel(const TThermalLabel& label) { return label.FPrinter == pmDriver || label.FPrinter == pmDriver2; }
+// The SBPL driver draws every graphic anew with its label and counts the counters that go as
+// graphics in its element loop, as it counts the others: the run must not count them again.
+bool DriverCountsGraphicCounters(const TThermalLabel& label) { return SatoModels.Contains(label.FPrinter); }
 
 // The SSCC entry of a GS1-128 barcode that uses one; null otherwise.
 TIZRecord* SSCCEntry(IThObjectModel& model) {
@@ -100,6 +104,7 @@ void RestoreAskedValues(TThermalLabel& label) {
 
 bool IncrementCounters(TThermalLabel& label, TCountersIncrement increment, int factor) {
   const bool driver = IsDriverModel(label);
+  const bool graphicsCounted = DriverCountsGraphicCounters(label);
   for (const auto& model : label.ThModels()) {
     if (IsNumeratorOrBarcode(*model) && model->GetLink()) continue;
     if (model->GetIsCounter()) {
@@ -111,7 +116,7 @@ bool IncrementCounters(TThermalLabel& label, TCountersIncrement increment, int f
         if (model->IsNumerNadania()) {
           const QString number = IncrementTextNumber(model->GetText().left(5), add);
           model->SetText(number + CalcLuhnCheckDigit5(number));
-        } else if (asBitmap || model->IsQVCounter() || driver) {
+        } else if ((asBitmap && !graphicsCounted) || model->IsQVCounter() || driver) {
           QString text = IncrementTextNumber(model->GetTextWithoutChecksum(), add, model->GetHexCounter(),
                                              model->GetFullASCIICounter());
           if (model->IsQVCounter()) text = GetShortCodeNumber(text);

@@ -32,8 +32,10 @@ void EndCountdownCounters(TThermalLabel& label, int quantity);
 void SaveAskedValues(TThermalLabel& label);
 void RestoreAskedValues(TThermalLabel& label);
 
-// After a label of a one-by-one run. False when a running SSCC passed its largest value and
-// the operator gave no new one: the label's counters then stop advancing.
+// After a label of a one-by-one run. Advances the counters the printer does not count itself
+// (those that go as graphics, except on SBPL printers, whose driver counts them with the
+// others). False when a running SSCC passed its largest value and the operator gave no new
+// one: the label's counters then stop advancing.
 bool IncrementCounters(TThermalLabel& label, TCountersIncrement increment, int factor);
 // After a fast job: the counters that keep their value advance by addValue steps.
 void UpdateCounters(TThermalLabel& label, int addValue);

@@ -1,5 +1,9 @@
 #include "printers/drivers/barcode_text_strip.h"
 
+#include "model/ob_model_barcode_intf.h"
+
+#include <algorithm>
+
 int HumanReadableAllowance(TBarcodes kind, int thinBar) {
   switch (kind) {
     case bc3of9:
@@ -82,4 +86,18 @@ TFieldBox TextStripBox(const TFieldBox& box, TFontOrientation orientation, int a
       break;
   }
   return strip;
+}
+
+TBarcodeFieldFrame ReadBarcodeFieldFrame(IObModelBarCode& barcode, const IThObjectModel& model, const TFieldBox& box) {
+  barcode.OverrideBarWidth();
+  TBarcodeFieldFrame frame;
+  frame.Kind = barcode.GetKind();
+  frame.Orientation = model.GetOrientation();
+  frame.ThinBar = barcode.GetThinBar();
+  frame.WideBar = std::min(barcode.GetThickBar(), 24);
+  frame.HumanReadable = barcode.GetHumanReadable();
+  frame.Allowance = frame.HumanReadable ? HumanReadableAllowance(frame.Kind, frame.ThinBar) : 0;
+  frame.Box = box;
+  frame.Across = frame.Orientation == fo90 || frame.Orientation == fo270;
+  return frame;
 }

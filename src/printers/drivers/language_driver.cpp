@@ -60,16 +60,18 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
   if (!MediatorPerObject) shared = std::make_unique<TPrinterMediator>(label);
   for (int i = 0; i < label->ObjectCount(); ++i) {
     IThObjectModel* model = label->GetModelAt(i);
-    if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
-    if (model->GetDontPrintIfEmpty() && model->GetText().isEmpty()) continue;
+    if (!model || model->GetInvisible()) continue;
+    const bool counter = ModelAs<IObModelNumerator>(model) != nullptr;
+    const bool barcode = ModelAs<IObModelBarCode>(model) != nullptr;
+    const bool tested = !FilterOnlyValueObjects || counter || barcode || ModelAs<IObModelTextTT>(model) != nullptr;
+    if (tested && !ColorMatches(printColorIndexNumber, *model)) continue;
+    if (tested && model->GetDontPrintIfEmpty() && model->GetText().isEmpty()) continue;
 
     std::unique_ptr<TPrinterMediator> own;
     if (MediatorPerObject) own = std::make_unique<TPrinterMediator>(label);
     TPrinterMediator& mediator = own ? *own : *shared;
 
     const std::int64_t before = BytesSent();
-    const bool counter = ModelAs<IObModelNumerator>(model) != nullptr;
-    const bool barcode = ModelAs<IObModelBarCode>(model) != nullptr;
     if (counter || barcode) {
       const std::int64_t step = ElementStep(*model, label->Columns(), copies);
       QString value = ElementValueWithoutChecksum ? model->GetTextWithoutChecksum() : model->GetText();
@@ -92,7 +94,8 @@ void TLanguageDriver::AdvanceCounters(int copy) {
   if (copy != 1 || !FThermalLabel) return;
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
     IThObjectModel* model = FThermalLabel->GetModelAt(i);
-    if (!model || !model->GetIsCounter() || model->ShouldBeUpdatedAsBitmap()) continue;
+    if (!model || !model->GetIsCounter()) continue;
+    if (!AdvanceGraphicCounters && model->ShouldBeUpdatedAsBitmap()) continue;
     model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), model->GetStep(), model->GetHexCounter(),
                                        model->GetFullASCIICounter()));
   }

@@ -39,6 +39,13 @@ class TLanguageDriver : public TThermalPrinter {
   bool CounterValuePerColumn = false;
   // The loop advances the models' counters on the first copy (else the printer alone counts).
   bool AdvanceCountersInLoop = true;
+  // The colour and "don't print if empty" tests pass over only counters, barcodes and
+  // TrueType texts; every other visible object is sent whatever its colour and text (else
+  // every object is tested).
+  bool FilterOnlyValueObjects = false;
+  // The advance also counts on the counters the printer gets as graphics (else only those it
+  // draws itself): for a language that draws every graphic anew with each label.
+  bool AdvanceGraphicCounters = false;
   // After the counter advance, counters and barcodes linked to other objects take their
   // values anew, so a value built from a counter follows it to the next label.
   bool UpdateLinkedValues = false;
@@ -51,8 +58,9 @@ class TLanguageDriver : public TThermalPrinter {
   // The step a counter takes per printed label of this job: 0 for a model that does not
   // count, else Step × (columns div copies), that factor at least 1.
   static std::int64_t ElementStep(const IThObjectModel& model, int columns, int copies);
-  // Advances every counting model that the printer does not draw as a bitmap by its step,
-  // keeping its width, radix and full-alphabet choice. Only the first copy counts.
+  // Advances every counting model that the printer does not draw as a bitmap (every counting
+  // model with AdvanceGraphicCounters) by its step, keeping its width, radix and full-alphabet
+  // choice. Only the first copy counts.
   void AdvanceCounters(int copy);
   // Every linked counter and barcode brings its value up to date (UpdateLinkedValues).
   void BringLinkedValuesUpToDate();

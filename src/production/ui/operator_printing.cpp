@@ -12,6 +12,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
+#include "document/label_database.h"
 #include "document/print_run/print_counters.h"
 #include "document/thermal_label.h"
 #include "production/operator/after_print_program.h"
@@ -102,6 +103,26 @@ struct TPanelClick {
   ~TPanelClick() { Label.FOperatorPanelClick = false; }
 };
 
+enum class TReload { Ready, NotBound, CloseLabel };
+
+// A workbook panel's button names the workbook its label reads this time: the label's source
+// is closed and bound again under that name. A workbook that cannot be opened leaves the label
+// unprinted (the database layer has said why); the user may also choose to close the label.
+TReload ReloadButtonDatabase(TMainForm& mainForm, TMDIChild& window, const QString& databaseName) {
+  TThermalLabel& label = window.ThermalLabel();
+  try {
+    label.CloseDatabase();
+    label.Database().SetDatabaseName(databaseName);
+    QStringList failures;
+    if (!label.LoadDatabase(&failures)) return TReload::CloseLabel;
+    if (!failures.isEmpty()) Warn(mainForm, failures.join(QLatin1Char('\n')));
+  } catch (...) {
+    mainForm.Dialogs().ShowCurrentError(&mainForm);
+    return TReload::NotBound;
+  }
+  return databaseName.isEmpty() || label.TableActive() ? TReload::Ready : TReload::NotBound;
+}
+
 bool EndsOperatorMode() {
   const TMyApplication* settings = MyApplication();
   TMyIniFile* ini = settings ? const_cast<TMyApplication*>(settings)->GetIniFile() : nullptr;
@@ -131,6 +152,15 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
     labels[0].SelectedPrinter = button.DefaultPrinter;
     labels[0].SelectPrinterModel = label.FPrinter;
     labels[0].SelectPrinterPort = label.FPortName;
+  }
+
+  if (workbookPanel) {
+    const TReload reload = ReloadButtonDatabase(mainForm, *window, CleanPanelFileName(button.DatabaseName));
+    if (reload == TReload::CloseLabel) {
+      label.FDontAskForSave = true;
+      CloseLabelWindow(*window);
+    }
+    if (reload != TReload::Ready) return false;
   }
 
   const bool weighs = label.FWeighingConfig.FWeighing;

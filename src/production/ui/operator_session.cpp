@@ -13,6 +13,7 @@
 #include "base/delphi_rtl.h"
 #include "designer/main_form.h"
 #include "production/operator/after_print_program.h"
+#include "production/operator_grid.h"
 #include "production/ui/operator_choose_records_form.h"
 #include "production/ui/operator_main_form.h"
 #include "production/ui/operator_printing.h"
@@ -38,6 +39,16 @@ TOperatorSession::TOperatorSession(TMainForm& mainForm, const QString& programFo
 TOperatorSession::~TOperatorSession() = default;
 
 QString TOperatorSession::ShowPanel(TMyIniFile& panel, const TOperatorPlace& place, const QString& autostartButton) {
+  if (FPlaceMainWindow) {
+    FPlaceMainWindow = false;
+    const QScreen* screen = FMainForm.screen() ? FMainForm.screen() : QGuiApplication::primaryScreen();
+    const QRect rect = OperatorMainWindowRect(place.Left, place.Top, place.Width, place.Height,
+                                              screen ? screen->size() : QSize(1024, 768));
+    if (!rect.isEmpty()) {
+      if (FMainForm.isMaximized() || FMainForm.isFullScreen()) FMainForm.showNormal();
+      FMainForm.SetPosition(rect.x(), rect.y(), rect.height(), rect.width());
+    }
+  }
   FForm->SetPanel(&panel, autostartButton);
   FForm->SetPlace(place.Left, place.Top, place.Width, place.Height, WorkAreaOf(FMainForm));
   FForm->exec();
@@ -100,6 +111,7 @@ void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview
   {
     TOperatorSession session(mainForm, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     session.SetRecordWindow(recordWindow ? recordWindow : TOperatorRecordWindow(ShowOperatorChooseRecords));
+    session.SetPlaceMainWindow(!preview);
     const QString first = argument.section(QLatin1Char(';'), 0, 0);
     session.Window().setWindowTitle(first);
     RunOperatorCycle(argument, iniFolder, session);

@@ -25,6 +25,9 @@ class TOperatorSession : public IOperatorPanelHost {
   ~TOperatorSession() override;
 
   void SetRecordWindow(TOperatorRecordWindow window) { FRecordWindow = std::move(window); }
+  // The first panel shown moves the main window to the panel's place (see
+  // OperatorMainWindowRect); off for the panel designer's preview.
+  void SetPlaceMainWindow(bool on) { FPlaceMainWindow = on; }
   TOperatorMainForm& Window() const { return *FForm; }
 
   QString ShowPanel(TMyIniFile& panel, const TOperatorPlace& place, const QString& autostartButton) override;
@@ -40,6 +43,7 @@ class TOperatorSession : public IOperatorPanelHost {
   QString FProgramFolder;
   std::unique_ptr<TOperatorMainForm> FForm;
   TOperatorRecordWindow FRecordWindow;
+  bool FPlaceMainWindow = false;
 };
 
 // Runs operator mode from the argument ("operatorLine1;Button2x3"); preview (the panel

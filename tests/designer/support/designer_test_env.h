@@ -47,6 +47,7 @@ class TScriptedDialogs : public TDesignerDialogs {
   std::optional<std::string> OpenThrows;
 
   QList<TMessageBoxRequest> Boxes;
+  QList<TFileDialogRequest> OpenRequests;
   QStringList Errors;
   int SaveQuestions = 0;
   int InputQuestions = 0;
@@ -67,7 +68,8 @@ class TScriptedDialogs : public TDesignerDialogs {
       Errors.append(QStringLiteral("unknown error"));
     }
   }
-  QStringList ChooseFilesToOpen(QWidget*, const TFileDialogRequest&) override {
+  QStringList ChooseFilesToOpen(QWidget*, const TFileDialogRequest& request) override {
+    OpenRequests.append(request);
     if (OpenThrows) throw std::runtime_error(*OpenThrows);
     if (OpenAnswers.empty()) return {};
     QStringList files = OpenAnswers.front();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/date_codes.h"
 #include "app/my_ini_file.h"
 #include "base/my_exception.h"
 #include "model/barcode_model.h"
@@ -249,6 +250,21 @@ TEST_F(AstromedJobTest, GoldenJobs) {
         EXPECT_FALSE(text.startsWith(absent)) << absent.toStdString() << " in " << Printable(job);
     EXPECT_TRUE(joined.endsWith("|LE|")) << Printable(job);
   }
+}
+
+// A barcode fed by a date field prints the date of the moment it is sent, whatever date its
+// text held before.
+TEST_F(AstromedJobTest, DateBarcodeTakesTheCurrentDate) {
+  const TDateClock before = SetDateClock([] { return QDateTime(QDate(2031, 5, 17), QTime(9, 30)); });
+  TAstromedRig rig(Port("date"), pmAstromed);
+  TBarcodeModel& date = AddBarcode(rig.Label, bc128, "19990101");
+  date.SetDateFormat(QStringLiteral("yyyymmdd"));
+  date.SetIsDate(true);
+  ASSERT_EQ(date.GetText(), QStringLiteral("19990101"));
+  DriverTest::RunLabelJob(rig.Driver, rig.Label, {}, QString());
+  SetDateClock(before);
+  const QByteArray job = ReadFile(Port("date"));
+  EXPECT_TRUE(Joined(job).contains("|BF8,0,120,3,N,N,N,1,N,N,36,36,Y|FB20310517|FE|")) << Printable(job);
 }
 
 TEST_F(AstromedJobTest, BitmapNames) {

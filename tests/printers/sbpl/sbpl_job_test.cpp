@@ -11,6 +11,7 @@
 #include "model/numerator_model.h"
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
+#include "printers/support/whole_label_fixture.h"
 #include "sbpl_test_support.h"
 #include "support/fake_program_settings.h"
 
@@ -358,6 +359,67 @@ TEST_F(SbplJobTest, InputTheJobMustRefuseOrStillGetRight) {
     const int start = int(203.0 / 25.4 * (1070 - 2 * Tenths(240) - Tenths(16)) / 10 + 0.5);
     EXPECT_TRUE(joined.contains(QString::asprintf("|A3H%.4dV0001|", start).toLatin1())) << joined.toStdString();
   }
+}
+
+// A colour pass and "don't print if empty" choose among the objects that carry a value
+// (printer-font texts, counters, barcodes, TrueType texts); lines and boxes go in every pass,
+// empty or not.
+TEST_F(SbplJobTest, ColourAndEmptyTestsChooseOnlyAmongObjectsWithAValue) {
+  TSatoRig rig(Port("colour"), pmSatoCX200);
+  TLineModel& line = AddLine(rig.Label, 400, 4);
+  line.SetColorIndex(3);
+  line.SetDontPrintIfEmpty(true);
+  TRectangleModel& box = rig.Label.Add<TRectangleModel>(QStringLiteral("Box"));
+  box.SetBoundsMM(Tenths(100), Tenths(50), Tenths(300), Tenths(200));
+  box.SetLineSizeMM(5);
+  box.SetColorIndex(3);
+  AddText(rig.Label, "Own", "own").SetColorIndex(1);
+  AddText(rig.Label, "Other", "other").SetColorIndex(3);
+  TNumeratorModel& empty = AddText(rig.Label, "Empty", QString());
+  empty.SetColorIndex(1);
+  empty.SetDontPrintIfEmpty(true);
+  AddBarcode(rig.Label, bc128, "OTHER").SetColorIndex(3);
+  TTextTTModel& tt = rig.Label.Add<TTextTTModel>(QStringLiteral("TrueType"));
+  tt.SetBoundsMM(Tenths(100), Tenths(300), Tenths(200), Tenths(40));
+  tt.SetColorIndex(1);
+  tt.SetDontPrintIfEmpty(true);
+  rig.Driver.OpenPort();
+  rig.Driver.SendLabelElements(1, 1, 1, 1);  // the pass of colour 1
+  rig.Driver.ClosePort();
+  const QByteArray job = ReadFile(Port("colour"));
+  const QByteArray joined = Joined(job);
+  EXPECT_TRUE(joined.contains("|%0|V0200|H0100|FW04H400|")) << Printable(job);
+  EXPECT_TRUE(joined.contains("|%0|V0050|H0100|FW0404V0200H0300|")) << Printable(job);
+  EXPECT_TRUE(joined.contains("|RDB00,P10,P10,own|")) << Printable(job);
+  EXPECT_FALSE(job.contains("other")) << Printable(job);
+  EXPECT_FALSE(job.contains("OTHER")) << Printable(job);
+  EXPECT_FALSE(job.contains("\x1bGP")) << "an empty TrueType text draws nothing";
+}
+
+// A counter the printer gets as a graphic is drawn anew with every label, so the element
+// loop counts it as it counts the printer-font counters: each job's symbol holds the next
+// number (read back by zxing-cpp).
+TEST_F(SbplJobTest, CountersSentAsGraphicsCountWithEachLabel) {
+  if (DriverTest::NetpbmMissing()) GTEST_SKIP() << "netpbm (pcxtoppm) is missing";
+  TSatoRig rig(Port("graphic1"), pmSatoCX200);
+  TBarcodeModel& qr = AddBarcode(rig.Label, bcQRCode, "0041");
+  qr.SetThinBar(4);
+  qr.SetIsCounter(true);
+  qr.SetStep(1);
+  TNumeratorModel& counter = AddText(rig.Label, "N", "007", 100, 300);
+  counter.SetIsCounter(true);
+  counter.SetStep(1);
+  ASSERT_TRUE(qr.ShouldBeUpdatedAsBitmap());
+  QStringList scanned;
+  for (const char* port : {"graphic1", "graphic2"}) {
+    rig.Driver.SetPortName(Port(port));
+    DriverTest::RunLabelJob(rig.Driver, rig.Label, {}, QString());
+    for (const TSbplCommand& command : SplitJob(ReadFile(Port(port))))
+      if (command.Text.startsWith("GP")) scanned << DriverTest::ScanGraphic(DriverTest::Pcxtoppm(command.Pcx));
+  }
+  EXPECT_EQ(scanned, (QStringList{QStringLiteral("0041"), QStringLiteral("0042")}));
+  EXPECT_EQ(qr.GetText(), QStringLiteral("0043"));
+  EXPECT_EQ(counter.GetText(), QStringLiteral("009"));
 }
 
 TEST_F(SbplJobTest, PrintLogFollowsWhetherTheLabelCarriedARecord) {

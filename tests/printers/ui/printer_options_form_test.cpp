@@ -22,6 +22,8 @@
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
 #include "printers/ui/printer_options_form.h"
+#include "printers/ui/printer_tools_tab.h"
+#include "printers/ui/transmission_setup_dlg.h"
 #include "support/test_env.h"
 
 namespace {
@@ -315,6 +317,56 @@ TEST_F(PrinterOptionsForm, TheGlobalPrinterAndTheChoiceBeforePrintAreStored) {
   EXPECT_EQ(settings["useglobalprinter"].toString(), "1");
   EXPECT_EQ(settings["globalprinterdefinedidx"].toString(), "1");
   EXPECT_EQ(settings["chooseprinterbeforeprint"].toString(), "1");
+}
+
+// What each page sets reaches the printer's INI section: the transmission dialog's speed,
+// data bits and parity, the sensor, an offset and its don't-send choice, the print mode and a
+// command text (with "%", which the file keeps as it is), and the double heat of the tools page.
+TEST_F(PrinterOptionsForm, EveryPageIsStoredInThePrintersSection) {
+  Defined.push_back(Printer("Line", pmCLP7201e, "/dev/ttyS0"));
+  Defined.push_back(Printer("Heat", pmCLP621Z));
+  auto form = Open(Defined[0].get());
+  form->RunTransmissionDialog = [](TTransmissionSetupDlg& dialog) {
+    dialog.Prepare();
+    dialog.SpeedCombo->setCurrentText("19200");
+    dialog.Bits7->setChecked(true);
+    dialog.ParityEven->setChecked(true);
+    dialog.accept();
+    return true;
+  };
+  ASSERT_TRUE(form->TransmissionButton->isEnabled());
+  form->TransmissionButton->click();
+  ASSERT_FALSE(form->SensorGroup->isHidden());
+  form->SensorRear->setChecked(true);
+  form->DirectThermalRadio->setChecked(true);
+  form->PeelerEdit->setText("1.5");
+  emit form->PeelerEdit->textEdited("1.5");
+  form->PeelerDontSend->setChecked(true);
+  form->BeforePrintEdit->setText("~%Z^");
+  emit form->BeforePrintEdit->textEdited("~%Z^");
+  Click(*form, "Heat");
+  ASSERT_TRUE(form->Tools->DoubleHeatCheck->isEnabled());
+  form->Tools->DoubleHeatCheck->setChecked(true);  // also sends the switch to the printer's port
+  Answers = {mrYes};
+  ASSERT_TRUE(Close(*form));
+
+  const QJsonObject ini = Stored();
+  const QJsonObject line = ini["PrinterOptions_001"].toObject();
+  EXPECT_EQ(line["name"].toString(), "Line");
+  EXPECT_EQ(line["portname"].toString(), "/dev/ttyS0");
+  EXPECT_EQ(line["portspeed"].toString(), "19200");
+  EXPECT_EQ(line["portsize"].toString(), "7");
+  EXPECT_EQ(line["portparity"].toString(), "2");
+  EXPECT_EQ(line["sensortype"].toString(), QString::number(stRear));
+  EXPECT_EQ(line["printmode"].toString(), QString::number(pmDirectThermal));
+  EXPECT_EQ(line["peeloffval"].toString(), "15");
+  EXPECT_EQ(line["peeloffnosend"].toString(), "1");
+  EXPECT_EQ(line["sendbeforeprint"].toString(), "~%Z^");
+  EXPECT_EQ(line["doubleheat"].toString(), "0");
+  const QJsonObject heat = ini["PrinterOptions_002"].toObject();
+  EXPECT_EQ(heat["name"].toString(), "Heat");
+  EXPECT_EQ(heat["model"].toString(), QString::number(pmCLP621Z));
+  EXPECT_EQ(heat["doubleheat"].toString(), "1");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QDir>
 #include <QTest>
 #include <QThread>
@@ -295,8 +296,42 @@ TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBrea
   EXPECT_FALSE(label.FFinishWeighting);
 }
 
-// F8 in the designer opens the last operator panel (found whatever the letter case of its file);
-// closing it returns to the designer.
+// On a workbook panel each button names the workbook its label reads: the label is bound to
+// it before it prints, and a workbook that cannot be opened prints nothing.
+TEST_F(OperatorPrinting, AWorkbookButtonPrintsFromItsOwnWorkbook) {
+  QDir(Folder).mkpath("week2");
+  WriteAll(Folder + "/items.csv", "Name\r\nalpha\r\n");
+  WriteAll(Folder + "/week2/items.csv", "Name\r\ndelta\r\n");
+  WriteAll(Folder + "/bound.xml",
+           ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+            "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
+            "<Columns>1</Columns><FullDatabaseName>" +
+            Folder +
+            "/items.csv</FullDatabaseName><AccessTableName>items.csv</AccessTableName>"
+            "<Components><Count>1</Count><Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM>"
+            "<WidthMM>300</WidthMM><HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text>"
+            "<Font>2</Font><Field>Name</Field></Component></Components></Verolant>")
+               .toUtf8());
+  WriteAll(Folder + "/operator.ini", ("[Panel]\r\nVersion=2\r\nUpdateButtonsOnShow=1\r\n"
+                                      "[Button1x1]\r\nConfirmPrinting=0\r\nLabelName=" +
+                                      Folder + "/bound.xml\r\nDatabaseName=" + Folder +
+                                      "/week2/items.csv\r\n"
+                                      "[Button2x1]\r\nConfirmPrinting=0\r\nLabelName=" +
+                                      Folder + "/bound.xml\r\nDatabaseName=" + Folder + "/week3/items.csv\r\n")
+                                         .toUtf8());
+  EXPECT_FALSE(Press("Button1x1"));
+  const QByteArray job = ReadAll(Port);
+  EXPECT_TRUE(job.contains("^FDdelta^FS")) << job.constData();
+  EXPECT_FALSE(job.contains("alpha")) << job.constData();
+
+  QFile::remove(Port);
+  Designer.Dialogs->Boxes.clear();
+  EXPECT_FALSE(Press("Button2x1"));
+  EXPECT_FALSE(QFileInfo::exists(Port)) << "a missing workbook prints nothing";
+}
+
+// F8 in the designer opens the last operator panel (found whatever the letter case of its file)
+// and moves the main window to the panel's place; closing it returns to the designer.
 TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
   RegisterOperatorPanelCommand(*Designer.MainForm);
   Designer.MainForm->UpdateMenuItems();
@@ -304,7 +339,7 @@ TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
   ASSERT_NE(ini, nullptr);
   ini->WriteString("Operator", "LastOperator", "Packing");
   const QString panelFile = QFileInfo(MyApplication()->IniPath).absolutePath() + "/operatorpacking.ini";
-  WriteAll(panelFile, "[Panel]\r\nDescription=Packing line\r\n");
+  WriteAll(panelFile, "[Panel]\r\nDescription=Packing line\r\nPosX=0.25\r\nPosY=0.5\r\nWidth=0.5\r\nHeight=0.25\r\n");
   QString shownTitle;
   WhenModalShows([&](QWidget* panel) {
     shownTitle = panel ? panel->findChild<QLabel*>("TitleLbl")->text() : QString();
@@ -312,6 +347,9 @@ TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
   });
   Designer.MainForm->Action("OperatorWindowItem")->trigger();
   EXPECT_EQ(shownTitle, "Packing line");
+  const QSize monitor = Designer.MainForm->screen()->size();
+  EXPECT_EQ(Designer.MainForm->geometry(),
+            QRect(monitor.width() / 4, monitor.height() / 2, monitor.width() / 2, monitor.height() / 4));
   EXPECT_EQ(Designer.MainForm->Action("OperatorWindowItem")->shortcut(), QKeySequence(Qt::Key_F8));
   QFile::remove(panelFile);
 }

@@ -201,6 +201,8 @@ bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrin
   const bool humanReadable = barcode->GetHumanReadable();
   const int height = MMtoDots(across ? model.GetWidthMM() : model.GetHeightMM(), 0) - (humanReadable ? 36 : 0);
   const int angle = FieldTurnsWithLabelCounterClockwise(orientation, direction) * 90;
+  // A barcode fed by a date field takes the date of this moment, not the one it showed last.
+  if (model.GetIsDate()) model.SetText(model.GetText());
   const bool counter = model.GetIsCounter();
   const QString data = FieldData(model.GetText(), model.GetStep(), counter, model);
   SendCommand(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) + QChar(STX) +

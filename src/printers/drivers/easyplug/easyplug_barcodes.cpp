@@ -88,16 +88,19 @@ bool TAverysPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
     PlaceNumberedGraphic(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
     return true;
   }
-  barcode->OverrideBarWidth();
-  const TBarcodes kind = barcode->GetKind();
-  const TFontOrientation orientation = model.GetOrientation();
-  const int thin = barcode->GetThinBar();
-  const int wide = std::min(barcode->GetThickBar(), 24);
-  const bool human = barcode->GetHumanReadable();
-  const int allowance = human ? HumanReadableAllowance(kind, thin) : 0;
-  const TFieldBox box{model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()};
-  const bool across = orientation == fo90 || orientation == fo270;
-  const int barHeight = int(Delphi::Round(((across ? box.Width : box.Height) - allowance - 10) / 10.0));
+  // Easy Plug measures in tenths of a millimetre and gives the bar height in millimetres,
+  // less a millimetre of margin.
+  const TBarcodeFieldFrame frame = ReadBarcodeFieldFrame(
+      *barcode, model, TFieldBox{model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()});
+  const TBarcodes kind = frame.Kind;
+  const TFontOrientation orientation = frame.Orientation;
+  const int thin = frame.ThinBar;
+  const int wide = frame.WideBar;
+  const bool human = frame.HumanReadable;
+  const int allowance = frame.Allowance;
+  const TFieldBox& box = frame.Box;
+  const bool across = frame.Across;
+  const int barHeight = int(Delphi::Round((frame.BarExtent() - 10) / 10.0));
 
   QString data = newValue;
   switch (kind) {

@@ -92,16 +92,12 @@ bool TAveryEltronsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection
     PlaceGraphic(labelHeightMM, direction, moveX, moveY, column, model);
     return true;
   }
-  barcode->OverrideBarWidth();
-  const TBarcodes kind = barcode->GetKind();
-  const TFontOrientation orientation = model.GetOrientation();
-  const int thin = barcode->GetThinBar();
-  const int wide = std::min(barcode->GetThickBar(), 24);
-  const bool human = barcode->GetHumanReadable();
-  const int allowance = human ? HumanReadableAllowance(kind, thin) : 0;
-  const TFieldBox box = DotBox(model);
-  const bool across = orientation == fo90 || orientation == fo270;
-  const int height = (across ? box.Width : box.Height) - allowance;
+  const TBarcodeFieldFrame frame = ReadBarcodeFieldFrame(*barcode, model, DotBox(model));
+  const TBarcodes kind = frame.Kind;
+  const TFontOrientation orientation = frame.Orientation;
+  const bool human = frame.HumanReadable;
+  const int allowance = frame.Allowance;
+  const TFieldBox& box = frame.Box;
 
   QString data;
   switch (kind) {
@@ -130,9 +126,9 @@ bool TAveryEltronsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection
            QStringLiteral("%1,%2,%3,%4,%5,%6,")
                .arg(FieldQuarterTurns(orientation, direction))
                .arg(BarcodeTypeCode(kind, barcode->GetSubset128()))
-               .arg(thin)
-               .arg(wide)
-               .arg(height)
+               .arg(frame.ThinBar)
+               .arg(frame.WideBar)
+               .arg(frame.BarExtent())
                .arg(human && !ownText ? QStringLiteral("B") : QStringLiteral("N")) +
            value);
   if (ownText && human)

@@ -28,26 +28,32 @@ QByteArray PrintModeCommand(const TPrinterOffset* active) {
 TSatosPrinters::TSatosPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
                                IPrinterLabel* thermalLabel)
     : TLanguageDriver(pmSatoCX200, comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
-  MediatorPerObject = true;
-  CountersInColumnZero = true;
+  ChooseLoop();
 }
 
 TSatosPrinters::TSatosPrinters(int comPort, IPrinterLabel* thermalLabel)
     : TLanguageDriver(pmSatoCX200, comPort, thermalLabel) {
-  MediatorPerObject = true;
-  CountersInColumnZero = true;
+  ChooseLoop();
 }
 
 TSatosPrinters::TSatosPrinters(const QString& portName, IPrinterLabel* thermalLabel)
     : TLanguageDriver(pmSatoCX200, portName, thermalLabel) {
-  MediatorPerObject = true;
-  CountersInColumnZero = true;
+  ChooseLoop();
 }
 
 TSatosPrinters::TSatosPrinters(const TThermalPrinter& printer, IPrinterLabel* thermalLabel)
     : TLanguageDriver(printer, thermalLabel) {
+  ChooseLoop();
+}
+
+void TSatosPrinters::ChooseLoop() {
   MediatorPerObject = true;
   CountersInColumnZero = true;
+  // Only objects that carry a value are tested for colour and emptiness; lines and boxes
+  // choose by their own colour when they print (only black ones do), pictures always go.
+  FilterOnlyValueObjects = true;
+  // Graphics are drawn anew with each label, so their counters count here like the others.
+  AdvanceGraphicCounters = true;
 }
 
 int TSatosPrinters::StartPosition() const {

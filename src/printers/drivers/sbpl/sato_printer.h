@@ -69,6 +69,8 @@ class TSatosPrinters : public TLanguageDriver {
   bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
 
  private:
+  // The element loop of this language.
+  void ChooseLoop();
   // The box placement (ESC %0) of a graphic, box or line.
   QString CornerPlacement(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                           IThObjectModel& model) const;
