@@ -52,6 +52,8 @@ enum class TDesignerDialog {
   OpenODBCDatabase,  // bind the label to an ODBC source
   CloseDatabase,     // disconnect the label's database
   BrowseDatabase,    // database grid window
+  DatabaseTable,     // another table of the label's source
+  DatabaseQuery,     // the label's SQL query in the SQL editor
   StartDatabase,     // print the labels the records of the start database name
   ReportError,       // support e-mail
   About,             // about box

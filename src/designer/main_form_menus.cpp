@@ -71,6 +71,8 @@ const TCommandText CommandTexts[] = {
     {"OpenODBCDatabaseItem", "mnuOpenODBCDatabase", ""},
     {"CloseDatabaseItem", "mnuCloseDatabase", ""},
     {"BrowseDatabaseItem", "mnuBrowse", ""},
+    {"ChooseTableItem", "mnuChooseTable", ""},
+    {"SQLQueryItem", "mnuSQLQuery", ""},
     {"StartDatabaseItem", "mnuStartDatabase", ""},
     {"CascadeItem", "mnuCascade", ""},
     {"TileItem", "mnuTile", ""},
@@ -237,6 +239,8 @@ void TMainForm::CreateActions() {
   ConnectDialog("OpenODBCDatabaseItem", TDesignerDialog::OpenODBCDatabase);
   ConnectDialog("CloseDatabaseItem", TDesignerDialog::CloseDatabase);
   ConnectDialog("BrowseDatabaseItem", TDesignerDialog::BrowseDatabase);
+  ConnectDialog("ChooseTableItem", TDesignerDialog::DatabaseTable);
+  ConnectDialog("SQLQueryItem", TDesignerDialog::DatabaseQuery);
   ConnectDialog("StartDatabaseItem", TDesignerDialog::StartDatabase);
   ConnectDialog("ReportErrorItem", TDesignerDialog::ReportError);
   ConnectDialog("AboutItem", TDesignerDialog::About);
@@ -306,7 +310,8 @@ void TMainForm::CreateMenus() {
   view->addAction(Action("GridItem"));
 
   QMenu* database = addMenu("DatabaseMenu");
-  for (const char* name : {"OpenDatabaseItem", "OpenODBCDatabaseItem", "CloseDatabaseItem", "BrowseDatabaseItem"})
+  for (const char* name : {"OpenDatabaseItem", "OpenODBCDatabaseItem", "CloseDatabaseItem", "BrowseDatabaseItem",
+                           "ChooseTableItem", "SQLQueryItem"})
     database->addAction(Action(name));
   database->addSeparator();
   database->addAction(Action("StartDatabaseItem"));

@@ -102,7 +102,11 @@ bool TLabelDatabase::LoadDatabase() {
   F.IsFoxPro = false;
   QString ext = Folders::ExtractFileExt(F.FullDatabaseName).toUpper();
   if (ext == QLatin1String(".DFP")) {
-    F.FullDatabaseName = Folders::ChangeFileExt(F.FullDatabaseName, QStringLiteral(".DBF"));
+    // The mark hides the table's own extension: on a file system that tells letter cases
+    // apart the table is found under ".dbf" as often as under ".DBF".
+    const QString upper = Folders::ChangeFileExt(F.FullDatabaseName, QStringLiteral(".DBF"));
+    const QString lower = Folders::ChangeFileExt(F.FullDatabaseName, QStringLiteral(".dbf"));
+    F.FullDatabaseName = SearchDatabasePath(upper).isEmpty() && !SearchDatabasePath(lower).isEmpty() ? lower : upper;
     ext = QStringLiteral(".DBF");
     F.IsFoxPro = true;
   }

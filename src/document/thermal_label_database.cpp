@@ -81,6 +81,17 @@ void TThermalLabel::UpdateDatabaseComps(QStringList* failures) {
   QSet<QString> reasons;
   for (const auto& model : FThModels)
     UpdateObjectOrNoteFailure(*model, failures, reasons, [&] { model->UpdateDatabaseValue(); });
+  // An object that multiplies or subtracts by a field of the record follows the record too,
+  // also when the value it works on is no field (a constant, a counter): otherwise another
+  // record shows, and prints, the operand of the record before.
+  for (const auto& model : FThModels) {
+    const int operation = model->GetKindOfOperation();
+    if ((operation != 1 && operation != 3) || model->GetMultiplierField().isEmpty()) continue;
+    UpdateObjectOrNoteFailure(*model, failures, reasons, [&] {
+      model->UpdateValue(true);
+      model->UpdateClientsValues();
+    });
+  }
 }
 
 void TThermalLabel::ShowCurrentRecord(QStringList* failures) {

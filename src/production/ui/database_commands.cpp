@@ -63,19 +63,30 @@ std::optional<QString> ChooseTableOf(QWidget* owner, TMyADOConnection& connectio
   return questions.ChooseTable(owner, tables);
 }
 
+// The binding reads a FoxPro table under the name ".DFP" and takes every other ".DBF" for
+// dBase: a FoxPro answer must reach it that way, or it is lost on the way in.
+void MarkFoxPro(TThermalLabel& label) {
+  if (label.FIsFoxPro && Folders::ExtractFileExt(label.FFullDatabaseName).toUpper() == QLatin1String(".DBF"))
+    label.FFullDatabaseName = Folders::ChangeFileExt(label.FFullDatabaseName, QStringLiteral(".DFP"));
+}
+
 // Binds the label to what its fields now name, through the label's own opening; the old
-// values come back when that fails.
-bool Rebind(TMDIChild& window, const std::function<void(TThermalLabel&)>& setFields) {
+// values come back when that fails. An error the opening raises rather than asks about (a
+// query that does not run) is shown.
+bool Rebind(TMDIChild& window, const TDatabaseCommandQuestions& questions,
+            const std::function<void(TThermalLabel&)>& setFields) {
   TThermalLabel& label = window.ThermalLabel();
   const QString oldName = label.FFullDatabaseName, oldString = label.FADOConnectionString,
-                oldTable = label.FDatabaseTableName;
-  const bool oldFoxPro = label.FIsFoxPro, oldHeader = label.FColumnNamesInFirstRow;
+                oldTable = label.FDatabaseTableName, oldQuery = label.FQuery;
+  const bool oldFoxPro = label.FIsFoxPro, oldHeader = label.FColumnNamesInFirstRow, oldIsQuery = label.FIsQuery;
   setFields(label);
+  MarkFoxPro(label);
   QStringList failures;
   bool bound = false;
   try {
     bound = label.LoadDatabase(&failures) && label.TableActive();
-  } catch (const EMyException&) {
+  } catch (const EMyException& e) {
+    questions.Warning(&window, e.Message());
     bound = false;
   }
   if (!bound) {
@@ -84,6 +95,9 @@ bool Rebind(TMDIChild& window, const std::function<void(TThermalLabel&)>& setFie
     label.FDatabaseTableName = oldTable;
     label.FIsFoxPro = oldFoxPro;
     label.FColumnNamesInFirstRow = oldHeader;
+    label.FIsQuery = oldIsQuery;
+    label.FQuery = oldQuery;
+    MarkFoxPro(label);
     try {
       if (!oldName.isEmpty()) label.LoadDatabase(&failures);
     } catch (const EMyException&) {
@@ -94,6 +108,18 @@ bool Rebind(TMDIChild& window, const std::function<void(TThermalLabel&)>& setFie
   window.RefreshComponents();
   if (window.MainForm()) window.MainForm()->UpdateMenuItems();
   return true;
+}
+
+bool BoundByConnectionString(const TThermalLabel& label) {
+  return label.FFullDatabaseName.toUpper().contains(QLatin1String("DATA SOURCE"));
+}
+
+// The connection string of the source the label reads: the one it was bound by, or the one
+// its binding built for its file. Empty when the label reads no source.
+QString LabelSourceString(TThermalLabel& label) {
+  if (BoundByConnectionString(label)) return label.FADOConnectionString;
+  const TMyADOConnection* connection = label.Database().Connection();
+  return label.TableActive() && connection ? connection->GetMyConnectionString() : QString();
 }
 
 }  // namespace
@@ -112,6 +138,7 @@ TDatabaseCommandQuestions DefaultDatabaseCommandQuestions(TDesignerDialogs& dial
     return ShowDatabaseError(owner, message, cs, false);
   };
   q.ChooseTable = [](QWidget* owner, const QStringList& tables) { return ::ChooseTable(owner, tables); };
+  q.EditQuery = [](QWidget* owner, QString& query) { return EditSQLQuery(owner, query); };
   q.Warning = [&dialogs](QWidget* owner, const QString& text) {
     dialogs.MessageBox(
         owner, TMessageBoxRequest{GetLangText(QStringLiteral("strWarning")), text, TMsgIcon::Error, mbOK, mrOk});
@@ -188,7 +215,7 @@ bool OpenDatabaseFile(TMDIChild& window, const QString& fileName, const TDatabas
     if (!chosen) return false;
     table = *chosen;
   }
-  return Rebind(window, [&](TThermalLabel& l) {
+  return Rebind(window, questions, [&](TThermalLabel& l) {
     l.FFullDatabaseName = info.absoluteFilePath();
     l.FADOConnectionString.clear();
     l.FDatabaseTableName = table;
@@ -213,10 +240,66 @@ bool OpenConnectionString(TMDIChild& window, const QString& connectionString,
     if (!chosen) return false;
     table = *chosen;
   }
-  return Rebind(window, [&](TThermalLabel& l) {
+  return Rebind(window, questions, [&](TThermalLabel& l) {
     l.FFullDatabaseName = connectionString;
     l.FADOConnectionString = connectionString;
     l.FDatabaseTableName = table;
+    l.FIsFoxPro = false;
+  });
+}
+
+bool ChooseLabelTable(TMDIChild& window, const TDatabaseCommandQuestions& questions) {
+  TThermalLabel& label = window.ThermalLabel();
+  const QString source = LabelSourceString(label);
+  if (source.isEmpty()) {
+    questions.Warning(&window, GetLangText(QStringLiteral("strLabelHasNoDatabase")));
+    return false;
+  }
+  std::unique_ptr<TMyADOConnection> connection = OpenNewSource(&window, source, questions);
+  if (!connection) return false;
+  const std::optional<QString> chosen = ChooseTableOf(&window, *connection, questions);
+  if (!chosen) return false;
+  // A dBase table or a text file is the file the label names: another table is another file
+  // of the same folder.
+  QString fileName = label.FFullDatabaseName;
+  const QString ext = Folders::ExtractFileExt(fileName).toUpper();
+  if (!BoundByConnectionString(label) &&
+      (ext == QLatin1String(".DBF") || ext == QLatin1String(".TXT") || ext == QLatin1String(".CSV"))) {
+    QString file = *chosen;
+    if (ext == QLatin1String(".DBF") && Folders::ExtractFileExt(file).isEmpty()) file += QStringLiteral(".dbf");
+    fileName = Folders::ExtractFilePath(fileName) + file;
+  }
+  return Rebind(window, questions, [&](TThermalLabel& l) {
+    l.FFullDatabaseName = fileName;
+    l.FDatabaseTableName = *chosen;
+    l.FIsQuery = false;
+  });
+}
+
+bool EditLabelQuery(TMDIChild& window, const TDatabaseCommandQuestions& questions) {
+  TThermalLabel& label = window.ThermalLabel();
+  const QString source = LabelSourceString(label);
+  if (source.isEmpty()) {
+    questions.Warning(&window, GetLangText(QStringLiteral("strLabelHasNoDatabase")));
+    return false;
+  }
+  QString query = label.FIsQuery ? label.FQuery : QString();
+  if (query.trimmed().isEmpty() && !label.FDatabaseTableName.isEmpty()) {
+    // The label's table by its own name, quoted for the source it is read from.
+    try {
+      const TMyADOConnection* connection = label.Database().Connection();
+      query = QStringLiteral("SELECT * FROM ") +
+              (connection ? connection->QuoteIdentifier(label.FDatabaseTableName) : label.FDatabaseTableName);
+    } catch (const EMyException&) {
+      query.clear();  // a name that cannot be quoted safely: the user writes the query
+    }
+  }
+  if (!questions.EditQuery || !questions.EditQuery(&window, query)) return false;
+  const bool isQuery = !query.trimmed().isEmpty();
+  if (!isQuery && !label.FIsQuery) return false;  // nothing to change
+  return Rebind(window, questions, [&](TThermalLabel& l) {
+    l.FIsQuery = isQuery;
+    if (isQuery) l.FQuery = query;
   });
 }
 
@@ -271,6 +354,14 @@ void RegisterDatabaseCommands(TDesignerDialogs& dialogs) {
                          MyApplication() ? MyApplication()->GetIniFile() : nullptr);
     if (!cs) return false;
     return OpenConnectionString(*context.Window, *cs, DefaultDatabaseCommandQuestions(dialogs));
+  });
+  dialogs.Register(TDesignerDialog::DatabaseTable, [&dialogs](const TDesignerDialogContext& context) {
+    if (!context.Window) return false;
+    return ChooseLabelTable(*context.Window, DefaultDatabaseCommandQuestions(dialogs));
+  });
+  dialogs.Register(TDesignerDialog::DatabaseQuery, [&dialogs](const TDesignerDialogContext& context) {
+    if (!context.Window) return false;
+    return EditLabelQuery(*context.Window, DefaultDatabaseCommandQuestions(dialogs));
   });
   dialogs.Register(TDesignerDialog::CloseDatabase, [](const TDesignerDialogContext& context) {
     if (!context.Window) return false;

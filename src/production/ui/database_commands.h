@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+#include "production/ui/sql_editor_form.h"
+
 class QWidget;
 class TDesignerDialogs;
 class TMDIChild;
@@ -22,6 +24,7 @@ struct TDatabaseCommandQuestions {
   std::function<int(QWidget*, const QString& message, const QString& connectionString)> DatabaseError;  // 6 retry
   std::function<std::optional<QString>(QWidget*, const QStringList& tables)> ChooseTable;
   std::function<void(QWidget*, const QString& text)> Warning;
+  TSqlQueryEditor EditQuery;  // the SQL editor; false when cancelled
 };
 TDatabaseCommandQuestions DefaultDatabaseCommandQuestions(TDesignerDialogs& dialogs);
 
@@ -37,6 +40,17 @@ bool OpenDatabaseFile(TMDIChild& window, const QString& fileName, const TDatabas
 bool OpenConnectionString(TMDIChild& window, const QString& connectionString,
                           const TDatabaseCommandQuestions& questions);
 
+// Chooses another table of the source the label reads (the string it was bound by, or the file
+// it reads), reopened on a connection of its own; a label that read a query reads the chosen
+// table instead. A dBase or text file that is its own table gives way to the chosen file of
+// its folder. True when bound afresh; a label without a source is told so.
+bool ChooseLabelTable(TMDIChild& window, const TDatabaseCommandQuestions& questions);
+
+// The label's query in the SQL editor, started from the query it reads, else from one that
+// reads its whole table. OK with a text binds the label to that query; OK with nothing but
+// blanks returns it to its table. A query that fails to open leaves the label as it was.
+bool EditLabelQuery(TMDIChild& window, const TDatabaseCommandQuestions& questions);
+
 class TViewDatabaseForm;
 
 // The record choice on the label's table as a viewer: OK ("Fill") keeps the chosen record
@@ -45,5 +59,6 @@ class TViewDatabaseForm;
 bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs,
                     const std::function<int(TViewDatabaseForm&)>& exec = {});
 
-// Registers OpenDatabase, OpenODBCDatabase, CloseDatabase and BrowseDatabase with the designer.
+// Registers OpenDatabase, OpenODBCDatabase, CloseDatabase, BrowseDatabase, DatabaseTable
+// and DatabaseQuery with the designer.
 void RegisterDatabaseCommands(TDesignerDialogs& dialogs);

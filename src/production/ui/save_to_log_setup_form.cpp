@@ -26,6 +26,7 @@
 #include "designer/thermal_object_kinds.h"
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/my_ado_connection.h"
+#include "production/ui/connection_dialog.h"
 
 namespace {
 
@@ -231,6 +232,10 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
       return std::nullopt;
     return name;
   };
+  // The connection dialog, started from the chosen database: a data source, a server or a
+  // file. A dBase file takes the dBase template here without a FoxPro question: both read
+  // alike, and a file read into memory cannot take the log's rows anyway.
+  ChooseDatabase = [this] { return ChooseConnection(this, FConnectionString, FIni); };
   FinishCreate();
   ShowLists();
 }

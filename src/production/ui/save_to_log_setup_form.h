@@ -39,7 +39,8 @@ class TSaveToLogSetupForm : public TLocalizedForm {
 
   // The name of an object added by name; none when cancelled (tests answer it).
   std::function<std::optional<QString>()> AskObjectName;
-  // Uses another database: its connection string, or none when cancelled.
+  // Uses another database: its connection string, or none when cancelled (the connection
+  // dialog unless a test answers).
   std::function<std::optional<QString>()> ChooseDatabase;
 
   QCheckBox* SavingEnabled;

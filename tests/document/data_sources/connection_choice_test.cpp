@@ -50,6 +50,11 @@ TEST(ConnectionChoice, FilesTakeTheirTemplatesAndMissingPartsGiveNothing) {
   const QString text = BuildChoiceConnectionString(file, nullptr);
   EXPECT_EQ(TranslateConnectionString(text).Kind, TDataSourceKind::TextFolder);
   EXPECT_EQ(ReadConnectionChoice(text).FileName, "/data/");
+  // A dBase file names its folder by the dBase template: the connection choice asks no
+  // FoxPro question, as both read alike.
+  file.FileName = "/data/items.dbf";
+  EXPECT_EQ(BuildChoiceConnectionString(file, nullptr),
+            "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data;Extended Properties=dBASE IV;User ID=Admin");
   file.FileName = "/data/notes.pdf";
   EXPECT_EQ(BuildChoiceConnectionString(file, nullptr), "");
 

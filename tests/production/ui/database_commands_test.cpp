@@ -12,6 +12,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QUrl>
 
@@ -20,6 +23,7 @@
 #include "designer/record_choice_form.h"
 #include "designer/support/designer_test_env.h"
 #include "document/data_sources/label_data_set.h"
+#include "document/data_sources/my_ado_connection.h"
 #include "document/label_database.h"
 #include "document/label_file_io.h"
 #include "document/thermal_label.h"
@@ -63,6 +67,31 @@ struct TAnswers {
     return q;
   }
 };
+
+// A dBase III table of one character field CODE holding one record.
+QByteArray TinyDbf(const QByteArray& code) {
+  QByteArray dbf(32 + 32 + 1, '\0');
+  dbf[0] = 0x03;
+  dbf[4] = 1;         // one record
+  dbf[8] = char(65);  // header length
+  dbf[10] = 6;        // record length: flag + 5
+  memcpy(dbf.data() + 32, "CODE", 4);
+  dbf[32 + 11] = 'C';
+  dbf[32 + 16] = 5;
+  dbf[64] = 0x0D;
+  return dbf + ' ' + code.leftJustified(5, ' ') + QByteArray("\x1A");
+}
+
+void MakeSQLite(const QString& file, const QStringList& statements) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make-sqlite"));
+    db.setDatabaseName(file);
+    ASSERT_TRUE(db.open());
+    for (const QString& sql : statements) ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("make-sqlite"));
+}
 
 class DatabaseCommands : public ::testing::Test {
  protected:
@@ -279,7 +308,7 @@ TEST_F(DatabaseCommands, BrowsingRecomputesMultipliedValuesFromTheRecord) {
   IThObjectModel* heading = Label().GetModel(QStringLiteral("Heading"));
   ASSERT_NE(heading, nullptr);
   heading->SetLink(true);
-  heading->Sources().Add(QStringLiteral("Number"));  // 000123
+  heading->Sources().Put(0, QStringLiteral("Number"));  // 000123, its first source
   heading->SetKindOfOperation(1);
   heading->SetMultiplierField(QStringLiteral("Qty"));
   heading->SetDecimalDigits(0);
@@ -289,6 +318,142 @@ TEST_F(DatabaseCommands, BrowsingRecomputesMultipliedValuesFromTheRecord) {
     return form.exec();
   }));
   EXPECT_EQ(heading->GetMultiplier(), "5");
+}
+
+// Moving to another record in the record window recomputes an object that multiplies by a
+// field of the record: the label shows it while the window is open, and keeps it after "Fill".
+TEST_F(DatabaseCommands, MovingInTheRecordWindowRecomputesMultipliedValues) {
+  WriteAll(Folder + "/qty.csv", "Name;Qty\r\nBolt;4\r\nNut;5\r\n");
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/qty.csv", answers.Questions()));
+  IThObjectModel* heading = Label().GetModel(QStringLiteral("Heading"));
+  ASSERT_NE(heading, nullptr);
+  heading->SetLink(true);
+  heading->Sources().Put(0, QStringLiteral("Number"));  // 000123, its first source
+  heading->SetKindOfOperation(1);
+  heading->SetMultiplierField(QStringLiteral("Qty"));
+  heading->SetDecimalDigits(0);
+  Label().UpdateMultipliers();
+  ASSERT_EQ(heading->GetText(), "492");
+  QString whileOpen;
+  ASSERT_TRUE(BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
+    QTimer::singleShot(0, &form, [&] {
+      form.NextBtn->click();
+      whileOpen = heading->GetText();
+      form.OKBtn->click();
+    });
+    return form.exec();
+  }));
+  EXPECT_EQ(whileOpen, "615");
+  EXPECT_EQ(heading->GetText(), "615");
+}
+
+// The FoxPro answer reaches the binding: the label reads the table through the FoxPro string
+// and keeps the answer; a later dBase answer binds it as dBase again.
+TEST_F(DatabaseCommands, TheFoxProAnswerIsKeptByTheBinding) {
+  WriteAll(Folder + "/items.dbf", TinyDbf("X-15"));
+  for (const bool foxPro : {true, false}) {
+    TAnswers answers;
+    answers.FoxPro = foxPro;
+    ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/items.dbf", answers.Questions()))
+        << answers.Asked.join("\n").toStdString();
+    EXPECT_EQ(Label().FIsFoxPro, foxPro);
+    ASSERT_NE(Label().Database().Connection(), nullptr);
+    EXPECT_EQ(Label().Database().Connection()->GetMyConnectionString().startsWith("Provider=VFPOLEDB"), foxPro);
+    EXPECT_EQ(Label().FFullDatabaseName, Folder + "/items.dbf");
+    EXPECT_EQ(Field("CODE"), "X-15");
+  }
+}
+
+// Another table of the source the label reads: the label reads it, and leaves its query for
+// it; a dBase table gives way to another file of its folder. Cancelling changes nothing, and a
+// label without a source is told so.
+TEST_F(DatabaseCommands, AnotherTableOfTheSameSource) {
+  TAnswers none;
+  EXPECT_FALSE(ChooseLabelTable(*Window, none.Questions()));
+  EXPECT_EQ(none.Asked, QStringList{"warning: " + GetLangText("strLabelHasNoDatabase")});
+
+  const QString db = Folder + "/stock.db";
+  MakeSQLite(db, {"create table parts (Code text)", "insert into parts values ('P1')", "create table tools (Code text)",
+                  "insert into tools values ('T1')"});
+  TAnswers first;
+  first.Table = QStringLiteral("parts");
+  ASSERT_TRUE(OpenConnectionString(*Window, "Provider=QSQLITE;Data Source=" + db, first.Questions()));
+  Label().FIsQuery = true;
+  Label().FQuery = QStringLiteral("SELECT 'Q1' AS Code");
+  Label().SetModified(false);
+
+  TAnswers cancelled;
+  cancelled.Table = std::nullopt;
+  EXPECT_FALSE(ChooseLabelTable(*Window, cancelled.Questions()));
+  EXPECT_EQ(cancelled.OfferedTables, (QStringList{"parts", "tools"}));
+  EXPECT_EQ(Label().FDatabaseTableName, "parts");
+  EXPECT_FALSE(Label().GetModified());
+
+  TAnswers other;
+  other.Table = QStringLiteral("tools");
+  ASSERT_TRUE(ChooseLabelTable(*Window, other.Questions())) << other.Asked.join("\n").toStdString();
+  EXPECT_EQ(Label().FDatabaseTableName, "tools");
+  EXPECT_FALSE(Label().FIsQuery);
+  EXPECT_EQ(Field("Code"), "T1");
+  EXPECT_TRUE(Label().GetModified());
+
+  WriteAll(Folder + "/items.dbf", TinyDbf("X-15"));
+  WriteAll(Folder + "/spare.dbf", TinyDbf("S-20"));
+  TAnswers dbase;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/items.dbf", dbase.Questions()));
+  TAnswers spare;
+  spare.Table = QStringLiteral("spare");
+  ASSERT_TRUE(ChooseLabelTable(*Window, spare.Questions())) << spare.Asked.join("\n").toStdString();
+  EXPECT_EQ(spare.OfferedTables.filter("spare").size(), 1) << spare.OfferedTables.join(",").toStdString();
+  EXPECT_EQ(Label().FFullDatabaseName, Folder + "/spare.dbf");
+  EXPECT_EQ(Field("CODE"), "S-20");
+}
+
+// The label's query in the SQL editor: it starts from a query of the whole table, OK with a
+// query binds the label to it, a query that does not run leaves the label as it was, and OK
+// with an empty text returns the label to its table.
+TEST_F(DatabaseCommands, TheSqlEditorSetsTheLabelsQuery) {
+  const QString db = Folder + "/stock.db";
+  MakeSQLite(db, {"create table parts (Code text, Qty integer)", "insert into parts values ('P1', 3)",
+                  "insert into parts values ('P2', 7)"});
+  TAnswers first;
+  first.Table = QStringLiteral("parts");
+  ASSERT_TRUE(OpenConnectionString(*Window, "Provider=QSQLITE;Data Source=" + db, first.Questions()));
+  RegisterDatabaseCommands(*Designer.Dialogs);
+  Designer.Dialogs->SetDatabaseErrorQuestion([](QWidget*, const QString&, const QString&) { return 7; });
+
+  struct TCase {
+    std::optional<QString> Answer;  // none: cancelled
+    bool Bound;
+    bool IsQuery;
+    const char* Code;
+  };
+  QStringList started;
+  const TCase cases[] = {
+      {std::nullopt, false, false, "P1"},
+      {QStringLiteral("SELECT * FROM parts WHERE Qty > 5"), true, true, "P2"},
+      {QStringLiteral("SELECT * FROM missing"), false, true, "P2"},
+      {QStringLiteral("  \n"), true, false, "P1"},
+  };
+  for (const TCase& c : cases) {
+    TAnswers answers;
+    TDatabaseCommandQuestions q = answers.Questions();
+    q.EditQuery = [&](QWidget*, QString& query) {
+      started << query;
+      if (!c.Answer) return false;
+      query = *c.Answer;
+      return true;
+    };
+    EXPECT_EQ(EditLabelQuery(*Window, q), c.Bound) << c.Answer.value_or("(cancel)").toStdString();
+    // The query that does not run is shown; the label reads what it read before.
+    EXPECT_EQ(answers.Asked.filter("warning: ").size(), c.Answer && !c.Bound ? 1 : 0)
+        << answers.Asked.join("\n").toStdString();
+    EXPECT_EQ(Label().FIsQuery, c.IsQuery);
+    EXPECT_EQ(Field("Code"), c.Code);
+  }
+  EXPECT_EQ(started, (QStringList{"SELECT * FROM \"parts\"", "SELECT * FROM \"parts\"",
+                                  "SELECT * FROM parts WHERE Qty > 5", "SELECT * FROM parts WHERE Qty > 5"}));
 }
 
 }  // namespace

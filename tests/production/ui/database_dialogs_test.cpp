@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "app/language.h"
@@ -17,6 +19,7 @@
 #include "production/ui/database_error_form.h"
 #include "production/ui/database_field_dialog.h"
 #include "production/ui/filtered_list_box_frame.h"
+#include "production/ui/sql_editor_form.h"
 
 namespace {
 
@@ -190,6 +193,37 @@ TEST_F(DatabaseDialogs, TableChooserHighlightsTheKnownTableOrTheFirst) {
   EXPECT_EQ(form.SelectedTable(), "a");
   form.SetTables({});
   EXPECT_EQ(form.SelectedTable(), QString());
+}
+
+// The SQL editor gives the edited text, line breaks and all, only on OK; Cancel and Escape
+// leave the caller's text as it was.
+TEST_F(DatabaseDialogs, SqlEditorGivesTheEditedTextOnlyOnOk) {
+  const QString start = QStringLiteral("SELECT * FROM \"parts\"");
+  const QString typed = QStringLiteral("SELECT Code\nFROM parts\nWHERE {where}");
+  struct TCase {
+    const char* Action;
+    bool Confirmed;
+  };
+  for (const TCase& c : {TCase{"ok", true}, TCase{"cancel", false}, TCase{"escape", false}}) {
+    QString query = start, shown, caption;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TSqlEditorForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      caption = form->windowTitle();
+      shown = form->meEdit->toPlainText();
+      form->meEdit->setPlainText(typed);
+      if (QLatin1String(c.Action) == QLatin1String("ok"))
+        form->OKBtn->click();
+      else if (QLatin1String(c.Action) == QLatin1String("cancel"))
+        form->CancelBtn->click();
+      else
+        QTest::keyClick(form->meEdit, Qt::Key_Escape);
+    });
+    EXPECT_EQ(EditSQLQuery(nullptr, query), c.Confirmed) << c.Action;
+    EXPECT_EQ(caption, GetLangText("strSQLEditor"));
+    EXPECT_EQ(shown, start);
+    EXPECT_EQ(query, c.Confirmed ? typed : start) << c.Action;
+  }
 }
 
 }  // namespace

@@ -104,7 +104,11 @@ TEST(SaveToLogSetup, LabelItemsFollowTheObjectsOfTheLabel) {
 #include <QPushButton>
 #include <QSqlDatabase>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "app/language.h"
+#include "production/ui/connection_dialog.h"
 #include "production/ui/save_to_log_setup_form.h"
 
 namespace {
@@ -189,6 +193,57 @@ TEST(SaveToLogSetupForm, AnAccessFileAsLogDatabaseIsReadOnly) {
   TSaveToLogSetupForm stored(nullptr, settings, true, QStringLiteral("SavingToLog"), {}, &ini);
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains("read-only")) << shown[0].toStdString();
+  SetMessageBoxHandler(old);
+}
+
+// The dialog's own database button asks in the connection dialog. A SQLite file lists its
+// tables. A dBase file takes the dBase template, asked no FoxPro question, and is refused as
+// read-only; the database chosen before stays.
+TEST(SaveToLogSetupForm, TheDatabaseButtonAsksInTheConnectionDialog) {
+  LoadLanguage("EN");
+  QStringList shown;
+  const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageBoxRequest& request) {
+    shown << request.Caption + ": " + request.Text;
+    return mrOk;
+  });
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("log_form_button"));
+  const QString db = folder + QStringLiteral("/log.db");
+  {
+    QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make-log-button"));
+    sqlite.setDatabaseName(db);
+    ASSERT_TRUE(sqlite.open());
+    QSqlQuery(sqlite).exec(QStringLiteral("create table printed (LABEL text)"));
+    sqlite.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("make-log-button"));
+  WriteAll(folder + QStringLiteral("/items.dbf"), "refused before it is read");
+  TMyIniFile ini(folder + QStringLiteral("/Verolant.ini"));
+  // Were the FoxPro template used, the source would be one not read here.
+  ini.WriteString("DatabaseSettings", "FoxProConnectionString", "Provider=NoSuchProvider;Data Source=%s");
+  ini.WriteString("DatabaseSettings", "DBaseConnectionString",
+                  "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Extended Properties=dBASE III");
+  TSaveToLogSetupForm form(nullptr, TSaveToLogSettings{}, true, QStringLiteral("SavingToLog"), {}, &ini);
+  form.DatabaseGroupBox->setChecked(true);
+  auto choose = [&](const QString& file) {
+    QTimer::singleShot(0, [&, file] {
+      auto* dialog = qobject_cast<TConnectionDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      TConnectionChoice choice;
+      choice.Kind = TConnectionKind::File;
+      choice.FileName = file;
+      dialog->SetChoice(choice);
+      dialog->OKBtn->click();
+    });
+    form.SelectDatabaseBtn->click();
+  };
+  choose(db);
+  ASSERT_EQ(form.TableCombo->count(), 1);
+  EXPECT_EQ(form.TableCombo->itemText(0), "printed");
+  EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+  choose(folder + QStringLiteral("/items.dbf"));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("read-only")) << shown[0].toStdString();
+  EXPECT_EQ(form.TableCombo->count(), 1);
   SetMessageBoxHandler(old);
 }
 
