@@ -9,7 +9,7 @@
 #include "barcodes/databar/rss_util.h"
 
 namespace {
-std::array<int, 8> encodeCharacter(int value) {
+std::array<int, 8> ComputeCharacterWidths(int value) {
   int g = 0;
   while (g < 4 && value >= DataBarExpandedGroups[g + 1].Base) ++g;
   const TDataBarGroup& grp = DataBarExpandedGroups[g];
@@ -21,6 +21,31 @@ std::array<int, 8> encodeCharacter(int value) {
     w[size_t(2 * i)] = odd[size_t(i)];
     w[size_t(2 * i + 1)] = even[size_t(i)];
   }
+  return w;
+}
+
+// The widths of every character value (0..4191), computed once: the width algorithm costs
+// more than all the rest of an encoding. Never changed after.
+constexpr int kCharacters = 4192;
+using TCharacterWidths = std::array<std::array<uint8_t, 8>, kCharacters>;
+
+const TCharacterWidths& AllCharacterWidths() {
+  static const TCharacterWidths table = [] {
+    TCharacterWidths t{};
+    for (int v = 0; v < kCharacters; ++v) {
+      const std::array<int, 8> w = ComputeCharacterWidths(v);
+      for (size_t i = 0; i < 8; ++i) t[size_t(v)][i] = uint8_t(w[i]);
+    }
+    return t;
+  }();
+  return table;
+}
+
+std::array<int, 8> encodeCharacter(int value) {
+  if (value < 0 || value >= kCharacters) return ComputeCharacterWidths(value);
+  const auto& cells = AllCharacterWidths()[size_t(value)];
+  std::array<int, 8> w{};
+  for (size_t i = 0; i < 8; ++i) w[i] = cells[i];
   return w;
 }
 
@@ -171,7 +196,9 @@ void TJ4LRSSExpanded::paintBarcode() {
     row.Put(1, int8_t(1 - colour), false);
     const int width = int(row.Cells.size());
     std::vector<int8_t> sep = SeparatorFrom(row, width, 4, width - 4);
-    paintRows(TBarMatrix{row.Cells}, sep, 3, 4, -1);
+    TBarMatrix m(1);
+    m[0] = std::move(row.Cells);
+    paintRows(std::move(m), sep, 3, 4, -1);
     return;
   }
 
@@ -222,5 +249,5 @@ void TJ4LRSSExpanded::paintBarcode() {
       if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
   }
   std::vector<int8_t> sep = SeparatorFrom(rows[0], rowCells, 4, int(rows[0].Cells.size()) - 4);
-  paintRows(m, sep, 3, 4, 4 * (symbolRows - 1) + 1);
+  paintRows(std::move(m), sep, 3, 4, 4 * (symbolRows - 1) + 1);
 }
