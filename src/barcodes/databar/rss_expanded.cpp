@@ -60,21 +60,21 @@ constexpr std::array<int, 256> kPowers3Mod211 = [] {
 int Power3Mod211(int e) { return kPowers3Mod211[size_t(e)]; }
 
 // A symbol row being built: its cells and, per cell, whether it belongs to a finder's wide
-// elements (-1 no, else the finder's colour there).
+// elements (-1 no, else the finder's colour there). A row holds at most 11 pairs of 49
+// modules, its guards and one module of offset.
 struct TRowBuild {
-  std::vector<int8_t> Cells;
-  std::vector<int8_t> Marks;
-  explicit TRowBuild(size_t pairs = 11) {
-    Cells.reserve(49 * pairs + 4);
-    Marks.reserve(49 * pairs + 4);
-  }
+  static constexpr int kMaxCells = 49 * 11 + 5;
+  std::array<int8_t, kMaxCells> Cells;
+  std::array<int8_t, kMaxCells> Marks;
+  int Size = 0;
   void Put(int width, int8_t colour, bool mark) {
     const int8_t m = mark ? colour : -1;
-    for (int i = 0; i < width; ++i) {
-      Cells.push_back(colour);
-      Marks.push_back(m);
+    for (int i = 0; i < width && Size < kMaxCells; ++i, ++Size) {
+      Cells[size_t(Size)] = colour;
+      Marks[size_t(Size)] = m;
     }
   }
+  std::vector<int8_t> CellVector() const { return std::vector<int8_t>(Cells.begin(), Cells.begin() + Size); }
 };
 
 // Appends a pair's elements (alternating colours from `colour`); returns the colour after them.
@@ -105,6 +105,7 @@ std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int
 int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<int, 21>>& pairs) {
   pairs.clear();
   QByteArray bytes;
+  bytes.reserve(data.size());
   for (QChar ch : data) {
     if (ch.unicode() > 255) return 0;
     bytes.append(char(ch.unicode()));
@@ -137,9 +138,11 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
   }
   std::vector<int> values(static_cast<size_t>(d));
   for (int k = 0; k < d; ++k) {
-    int v = 0;
-    for (int b = 0; b < 12; ++b) v = (v << 1) | TJ4LRSSUtil::Bit(bits, 12 * k + b);
-    values[size_t(k)] = v;
+    // The 12 bits from bit 12k: within the three bytes from its byte on.
+    const size_t at = size_t(12 * k / 8);
+    const auto byteAt = [&](size_t i) { return i < bits.size() ? uint32_t(bits[i]) : 0u; };
+    const uint32_t window = byteAt(at) << 16 | byteAt(at + 1) << 8 | byteAt(at + 2);
+    values[size_t(k)] = int((window >> (12 - (12 * k) % 8)) & 0xFFFu);
   }
   const int* sequence = DataBarExpandedSequences[(d - 2) / 2];
   const int pairCount = (d + 2) / 2;
@@ -187,17 +190,17 @@ void TJ4LRSSExpanded::paintBarcode() {
     for (int j = 13; j < 21; ++j) pairs.back()[size_t(j)] = 0;
 
   if (fformat == FORMAT_EXPANDED) {
-    TRowBuild row(pairs.size());
+    TRowBuild row;
     row.Put(1, 0, false);
     row.Put(1, 1, false);
     int8_t colour = 0;
     for (const auto& p : pairs) colour = PutPair(row, p, colour);
     row.Put(1, colour, false);
     row.Put(1, int8_t(1 - colour), false);
-    const int width = int(row.Cells.size());
+    const int width = row.Size;
     std::vector<int8_t> sep = SeparatorFrom(row, width, 4, width - 4);
     TBarMatrix m(1);
-    m[0] = std::move(row.Cells);
+    m[0] = row.CellVector();
     paintRows(std::move(m), sep, 3, 4, -1);
     return;
   }
@@ -234,20 +237,20 @@ void TJ4LRSSExpanded::paintBarcode() {
   FillBarMatrix(m, 4 * (symbolRows - 1) + 1, rowCells, -1);
   for (int r = 0; r < symbolRows; ++r) {
     const TRowBuild& row = rows[size_t(r)];
-    std::copy(row.Cells.begin(), row.Cells.end(), m[size_t(4 * r)].begin());
+    std::copy(row.Cells.begin(), row.Cells.begin() + row.Size, m[size_t(4 * r)].begin());
     if (r == 0) continue;
     const TRowBuild& above = rows[size_t(r - 1)];
-    m[size_t(4 * r - 3)] = SeparatorFrom(above, rowCells, 4, int(above.Cells.size()) - 4);
-    m[size_t(4 * r - 1)] = SeparatorFrom(row, rowCells, 4, int(row.Cells.size()) - 4);
+    m[size_t(4 * r - 3)] = SeparatorFrom(above, rowCells, 4, above.Size - 4);
+    m[size_t(4 * r - 1)] = SeparatorFrom(row, rowCells, 4, row.Size - 4);
     for (int c = 4; c < rowCells - 4; ++c) m[size_t(4 * r - 2)][size_t(c)] = int8_t((c - 4) % 2);
   }
   // Mirror the marked rows within their span, with the separator rows built from them.
   for (int r = 0; r < symbolRows; ++r) {
     if (!reversed[size_t(r)]) continue;
-    const int span = int(rows[size_t(r)].Cells.size());
+    const int span = rows[size_t(r)].Size;
     for (int mr : {4 * r - 1, 4 * r, 4 * r + 1})
       if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
   }
-  std::vector<int8_t> sep = SeparatorFrom(rows[0], rowCells, 4, int(rows[0].Cells.size()) - 4);
+  std::vector<int8_t> sep = SeparatorFrom(rows[0], rowCells, 4, rows[0].Size - 4);
   paintRows(std::move(m), sep, 3, 4, 4 * (symbolRows - 1) + 1);
 }
