@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include "base/my_exception.h"
 
 #include "barcodes/databar/databar_tables.h"
@@ -64,15 +66,26 @@ int Power3Mod211(int e) { return kPowers3Mod211[size_t(e)]; }
 // modules, its guards and one module of offset.
 struct TRowBuild {
   static constexpr int kMaxCells = 49 * 11 + 5;
-  std::array<int8_t, kMaxCells> Cells;
-  std::array<int8_t, kMaxCells> Marks;
+  static constexpr int kSlack = 16;  // room for whole 16-cell writes at the end
+  std::array<int8_t, kMaxCells + kSlack> Cells;
+  std::array<int8_t, kMaxCells + kSlack> Marks;
   int Size = 0;
   void Put(int width, int8_t colour, bool mark) {
+    width = std::clamp(width, 0, kMaxCells - Size);
     const int8_t m = mark ? colour : -1;
-    for (int i = 0; i < width && Size < kMaxCells; ++i, ++Size) {
-      Cells[size_t(Size)] = colour;
-      Marks[size_t(Size)] = m;
+    if (width <= kSlack) {
+      // Elements are at most 9 modules wide: 16 cells written at once, the rest overwritten
+      // by the elements that follow.
+      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour), marks8 = 0x0101010101010101ull * uint8_t(m);
+      std::memcpy(Cells.data() + Size, &cells8, 8);
+      std::memcpy(Cells.data() + Size + 8, &cells8, 8);
+      std::memcpy(Marks.data() + Size, &marks8, 8);
+      std::memcpy(Marks.data() + Size + 8, &marks8, 8);
+    } else {
+      std::fill_n(Cells.data() + Size, width, colour);
+      std::fill_n(Marks.data() + Size, width, m);
     }
+    Size += width;
   }
   std::vector<int8_t> CellVector() const { return std::vector<int8_t>(Cells.begin(), Cells.begin() + Size); }
 };
@@ -90,13 +103,16 @@ int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
 // space, above a finder space the opposite of the module to its left.
 std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
   std::vector<int8_t> sep(size_t(width), -1);
+  int8_t* out = sep.data();
+  const int8_t* cells = row.Cells.data();
+  const int8_t* marks = row.Marks.data();
   for (int c = from; c < to; ++c) {
-    if (row.Marks[size_t(c)] < 0)
-      sep[size_t(c)] = row.Cells[size_t(c)] == 1 ? 0 : 1;
-    else if (row.Marks[size_t(c)] == 1)
-      sep[size_t(c)] = 0;
+    if (marks[c] < 0)
+      out[c] = cells[c] == 1 ? 0 : 1;
+    else if (marks[c] == 1)
+      out[c] = 0;
     else
-      sep[size_t(c)] = sep[size_t(c - 1)] == 1 ? 0 : 1;
+      out[c] = out[c - 1] == 1 ? 0 : 1;
   }
   return sep;
 }
