@@ -106,25 +106,22 @@ std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int
   int8_t* out = sep.data();
   const int8_t* cells = row.Cells.data();
   const int8_t* marks = row.Marks.data();
-  for (int c = from; c < to; ++c) {
-    if (marks[c] < 0)
-      out[c] = cells[c] == 1 ? 0 : 1;
-    else if (marks[c] == 1)
-      out[c] = 0;
-    else
-      out[c] = out[c - 1] == 1 ? 0 : 1;
-  }
+  // First every cell outside the finders' spaces (no branch on the cells, which alternate),
+  // then the spaces of the finders, each from the separator module to its left.
+  for (int c = from; c < to; ++c) out[c] = marks[c] < 0 ? int8_t(1 - cells[c]) : int8_t(0);
+  for (int c = from; c < to; ++c)
+    if (marks[c] == 0) out[c] = out[c - 1] == 1 ? 0 : 1;
   return sep;
 }
 }  // namespace
 
 int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<int, 21>>& pairs) {
   pairs.clear();
-  QByteArray bytes;
-  bytes.reserve(data.size());
+  QByteArray bytes(data.size(), Qt::Uninitialized);
+  char* out = bytes.data();
   for (QChar ch : data) {
     if (ch.unicode() > 255) return 0;
-    bytes.append(char(ch.unicode()));
+    *out++ = char(ch.unicode());
   }
   if (bytes.isEmpty() || TJ4LRSSUtil::Check2DData(bytes) != 0 || bytes.contains('^')) return 0;
   TJ4LRSSUtil util;
