@@ -106,11 +106,12 @@ std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int
   int8_t* out = sep.data();
   const int8_t* cells = row.Cells.data();
   const int8_t* marks = row.Marks.data();
-  // First every cell outside the finders' spaces (no branch on the cells, which alternate),
-  // then the spaces of the finders, each from the separator module to its left.
-  for (int c = from; c < to; ++c) out[c] = marks[c] < 0 ? int8_t(1 - cells[c]) : int8_t(0);
-  for (int c = from; c < to; ++c)
-    if (marks[c] == 0) out[c] = out[c - 1] == 1 ? 0 : 1;
+  int8_t left = from > 0 ? out[from - 1] : int8_t(-1);  // the separator module to the left
+  for (int c = from; c < to; ++c) {
+    const int8_t mark = marks[c];
+    left = mark < 0 ? int8_t(1 - cells[c]) : int8_t(mark == 1 || left == 1 ? 0 : 1);
+    out[c] = left;
+  }
   return sep;
 }
 }  // namespace
