@@ -23,6 +23,10 @@ class TBitMatrix {
       for (int x = left; x < left + width; ++x) Set(x, y, dark);
   }
 
+  // The cells of row y, one byte per module (0 light, 1 dark), for encoders that fill whole rows.
+  uint8_t* Row(int y) { return FBits.data() + Index(0, y); }
+  const uint8_t* Row(int y) const { return FBits.data() + Index(0, y); }
+
   bool operator==(const TBitMatrix& other) const = default;
 
  private:

@@ -84,12 +84,28 @@ void Code128Init(TCode128State& state) {
 
 void Code128Done(TCode128State& state) { state = TCode128State{}; }
 
+const TCode128State& Code128Tables() {
+  static const TCode128State tables = [] {
+    TCode128State s;
+    Code128Init(s);
+    return s;
+  }();
+  return tables;
+}
+
 TCode128Symbols Code128Encode(const TCode128State& s, const QString& text) {
   TCode128Symbols out;
   TCode128Set current = csNone;
   const qsizetype n = text.size();
+  out.reserve(size_t(n) + 8);
   qsizetype i = 0;
   auto at = [&](qsizetype k) { return text.at(k).unicode(); };
+  // Set A needs at least four control characters ahead; without them in the whole text the
+  // look-ahead is skipped.
+  int controls = 0;
+  for (qsizetype k = 0; k < n && controls < 4; ++k) controls += at(k) < 32 ? 1 : 0;
+  const bool mayPreferA = controls >= 4;
+  auto prefersSetA = [&](qsizetype k) { return mayPreferA && PrefersSetA(text, k); };
 
   while (i < n) {
     if (StartsWithFourDigits(text, i)) {
@@ -133,7 +149,7 @@ TCode128Symbols Code128Encode(const TCode128State& s, const QString& text) {
       continue;
     }
 
-    TCode128Set set = PrefersSetA(text, i) ? csA : csB;
+    TCode128Set set = prefersSetA(i) ? csA : csB;
     if (!CanStartRun(s, set, at(i))) {
       if (CanStartRun(s, Other(set), at(i))) {
         set = Other(set);
@@ -171,7 +187,7 @@ TCode128Symbols Code128Encode(const TCode128State& s, const QString& text) {
       }
       ++i;
       if (StartsWithFourDigits(text, i)) break;
-      if (PrefersSetA(text, i) != (set == csA)) break;
+      if (prefersSetA(i) != (set == csA)) break;
       if (i < n && !InSet(s, set, at(i)) && InSet(s, other, at(i))) shiftNext = true;
     }
   }
@@ -221,9 +237,6 @@ qsizetype Code128InvalidChar(const QString& text) {
 }
 
 QString Code128AutoText(const QString& text) {
-  TCode128State state;
-  Code128Init(state);
-  QString result = Code128ToText(state, Code128Encode(state, text));
-  Code128Done(state);
-  return result;
+  const TCode128State& tables = Code128Tables();
+  return Code128ToText(tables, Code128Encode(tables, text));
 }

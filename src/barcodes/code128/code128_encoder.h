@@ -40,6 +40,9 @@ struct TCode128State {
 void Code128Init(TCode128State& state);
 void Code128Done(TCode128State& state);
 
+// The tables as Code128Init fills them, built once and never changed.
+const TCode128State& Code128Tables();
+
 // The symbol character string of text, beginning with a start code; empty for an empty text.
 // Data characters are 0..255 (128..255 go as FNC4 and the character less 128); the codes
 // FNC1, FNC2 and FNC3 (256..258) may stand in the text as function characters. Any other

@@ -1,7 +1,8 @@
 #include "barcodes/code128/code128_symbols.h"
 
+#include <cstdint>
+
 #include "base/char_classes.h"
-#include "base/check_digits.h"
 
 namespace {
 
@@ -18,30 +19,29 @@ const char* const kPatterns[107] = {
     "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
 
-const TCode128State& State() {
-  static const TCode128State state = [] {
-    TCode128State s;
-    Code128Init(s);
-    return s;
-  }();
-  return state;
-}
+const TCode128State& State() { return Code128Tables(); }
 
 std::vector<int> Finish(std::vector<int> values) {
-  QString asText;
-  for (int v : values) asText += QChar(char16_t(v));
-  values.push_back(Code128CheckValue(asText));
-  values.push_back(Code128StopValue);
+  Code128AppendCheckAndStop(values);
   return values;
 }
 
 }  // namespace
+
+void Code128AppendCheckAndStop(std::vector<int>& values) {
+  // The weighted sum of Code128CheckValue, taken from the values themselves.
+  int64_t sum = values.empty() ? 0 : values[0];
+  for (size_t i = 1; i < values.size(); ++i) sum += int64_t(i) * values[i];
+  values.push_back(int(sum % 103));
+  values.push_back(Code128StopValue);
+}
 
 const char* Code128Pattern(int value) { return value >= 0 && value <= 106 ? kPatterns[value] : nullptr; }
 
 std::vector<int> Code128SymbolValues(const TCode128Symbols& symbols, bool fnc1Marker) {
   const TCode128State& s = State();
   std::vector<int> values;
+  values.reserve(symbols.size() + 3);
   TCode128Set set = csNone;
   bool shifted = false;
   const size_t n = symbols.size();

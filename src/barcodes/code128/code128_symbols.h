@@ -24,5 +24,8 @@ std::vector<int> Code128SymbolValues(const TCode128Symbols& symbols, bool fnc1Ma
 // of the set). Set C takes digit pairs only. Empty when the text cannot be read so.
 std::vector<int> Code128TextFormValues(const QString& textForm);
 
+// Appends the check value (Code128CheckValue over the values so far) and the stop value.
+void Code128AppendCheckAndStop(std::vector<int>& values);
+
 // Dark (true) and light modules of a value sequence, 11 per value and 13 for the stop.
 std::vector<bool> Code128Modules(const std::vector<int>& values);

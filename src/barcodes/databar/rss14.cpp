@@ -9,7 +9,7 @@
 
 namespace {
 // The 8 widths of one character in natural order (odd, even, odd, ...).
-std::array<int, 8> CharacterWidths(int value, bool outside) {
+std::array<int, 8> ComputeCharacterWidths(int value, bool outside) {
   const int first = outside ? 0 : 5, last = outside ? 4 : 8;
   int g = first;
   while (g < last && value >= DataBar14Groups[g + 1].Base) ++g;
@@ -27,13 +27,42 @@ std::array<int, 8> CharacterWidths(int value, bool outside) {
   return w;
 }
 
+// The widths of every outside (0..2840) and inside (0..1596) character, computed once: the
+// width algorithm costs more than all the rest of an encoding. Never changed after.
+constexpr int kOutsideCharacters = 2841, kInsideCharacters = 1597;
+using TCharacterWidths = std::array<std::array<uint8_t, 8>, kOutsideCharacters + kInsideCharacters>;
+
+const TCharacterWidths& AllCharacterWidths() {
+  static const TCharacterWidths table = [] {
+    TCharacterWidths t{};
+    for (int v = 0; v < kOutsideCharacters + kInsideCharacters; ++v) {
+      const bool outside = v < kOutsideCharacters;
+      const std::array<int, 8> w = ComputeCharacterWidths(outside ? v : v - kOutsideCharacters, outside);
+      for (size_t i = 0; i < 8; ++i) t[size_t(v)][i] = uint8_t(w[i]);
+    }
+    return t;
+  }();
+  return table;
+}
+
+std::array<int, 8> CharacterWidths(int value, bool outside) {
+  if (value < 0 || value >= (outside ? kOutsideCharacters : kInsideCharacters))
+    return ComputeCharacterWidths(value, outside);
+  const auto& cells = AllCharacterWidths()[size_t(outside ? value : kOutsideCharacters + value)];
+  std::array<int, 8> w{};
+  for (size_t i = 0; i < 8; ++i) w[i] = cells[i];
+  return w;
+}
+
 // Appends the modules of `count` elements to `row`.
 void AppendWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar) {
   size_t modules = 0;
   for (int i = 0; i < count; ++i) modules += size_t(widths[i]);
-  row.reserve(row.size() + modules + 2);
+  size_t at = row.size();
+  row.resize(at + modules);
   bool bar = firstIsBar;
-  for (int i = 0; i < count; ++i, bar = !bar) row.insert(row.end(), size_t(widths[i]), int8_t(bar ? 1 : 0));
+  for (int i = 0; i < count; ++i, bar = !bar)
+    for (int k = 0; k < widths[i]; ++k) row[at++] = int8_t(bar ? 1 : 0);
 }
 }  // namespace
 
@@ -98,13 +127,16 @@ void TJ4LRSS::paintBarcode() {
 }
 
 void TJ4LRSS::paintLinearBarcode(const std::array<int, 42>& widths) {
-  std::vector<int8_t> row{0, 1};
+  std::vector<int8_t> row;
+  row.reserve(100);  // 96 modules: the guards and 42 elements
+  row.insert(row.end(), {0, 1});
   AppendWidths(row, widths.data(), 42, false);
   row.insert(row.end(), {0, 1});
   if (fformat == FORMAT_TRUNCATED) BarHeight = 13 * x;
 
-  std::vector<int8_t> sep(row.size(), 0);
+  std::vector<int8_t> sep;  // only a linked symbol has a separator
   if (flinkFlag) {
+    sep.assign(row.size(), 0);
     const int n = int(row.size());
     for (int c = 4; c < n - 4; ++c)
       if (c < 18 || (c > 30 && c < 65) || c > 77) sep[size_t(c)] = row[size_t(c)] ? 0 : 1;
@@ -117,7 +149,9 @@ void TJ4LRSS::paintLinearBarcode(const std::array<int, 42>& widths) {
       sep[28] = 1;
     }
   }
-  paintRows(TBarMatrix{std::move(row)}, sep, 0, 4, 1);
+  TBarMatrix m(1);
+  m[0] = std::move(row);
+  paintRows(std::move(m), sep, 0, 4, 1);
 }
 
 void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
@@ -175,7 +209,7 @@ void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
       sep[28] = 1;
     }
   }
-  paintRows(m, sep, omni ? 2 : 1, omni ? 3 : 2, rows);
+  paintRows(std::move(m), sep, omni ? 2 : 1, omni ? 3 : 2, rows);
 }
 
 std::pair<int, int> TJ4LRSS::PaintComponent(int left, int top, int columns) {
@@ -185,7 +219,7 @@ std::pair<int, int> TJ4LRSS::PaintComponent(int left, int top, int columns) {
   return {cc.empty() ? 0 : int(cc[0].size()), int(cc.size())};
 }
 
-void TJ4LRSS::paintRows(const TBarMatrix& m, const std::vector<int8_t>& separator, int kind, int compositeColumns,
+void TJ4LRSS::paintRows(TBarMatrix m, const std::vector<int8_t>& separator, int kind, int compositeColumns,
                         int countedRows) {
   int top = TopMargin;
   int symbolLeft = 0;
@@ -199,21 +233,22 @@ void TJ4LRSS::paintRows(const TBarMatrix& m, const std::vector<int8_t>& separato
     Layout.Add(symbolLeft, top + ccRows * BarHeight2D, x, separator);
     top += ccRows * BarHeight2D + x;
   }
+  Layout.Rows.reserve(Layout.Rows.size() + m.size());
   if (kind == 0) {
-    Layout.Add(symbolLeft, top, BarHeight, m[0]);
+    Layout.Add(symbolLeft, top, BarHeight, std::move(m[0]));
     top += BarHeight;
   } else if (kind == 1 || kind == 2) {
     const std::vector<int> heights =
         kind == 1 ? std::vector<int>{5 * x, x, 7 * x} : std::vector<int>{BarHeight, x, x, x, BarHeight};
     for (size_t r = 0; r < m.size(); ++r) {
-      Layout.Add(symbolLeft, top, heights[r], m[r]);
+      Layout.Add(symbolLeft, top, heights[r], std::move(m[r]));
       top += heights[r];
     }
   } else {
     int t = top;
     for (int r = 0; r < int(m.size()); ++r) {
       const int hgt = r % 4 == 0 ? BarHeight : x;
-      Layout.Add(symbolLeft, t, hgt, m[size_t(r)]);
+      Layout.Add(symbolLeft, t, hgt, std::move(m[size_t(r)]));
       t += hgt;
       if (r < countedRows) top += hgt;
     }

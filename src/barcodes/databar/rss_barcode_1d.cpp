@@ -52,6 +52,14 @@ QString ProcessTildeText(const QString& text) {
 }
 
 QString GTINHumanText(const QString& code) {
-  const QString digits = code.rightJustified(13, u'0');
-  return QStringLiteral("(01)") + digits + QString::number(UPCEANCheckDigit(digits));
+  // Leading zeros add nothing to the check digit's sum, so it is the code's own; the digit is
+  // always one of 0..9.
+  const qsizetype zeros = code.size() < 13 ? 13 - code.size() : 0;
+  QString text;
+  text.reserve(4 + zeros + code.size() + 1);
+  text += QLatin1String("(01)");
+  text.append(QString(zeros, u'0'));
+  text += code;
+  text += QChar(char16_t(u'0' + UPCEANCheckDigit(code)));
+  return text;
 }

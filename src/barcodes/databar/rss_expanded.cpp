@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include "base/my_exception.h"
 
 #include "barcodes/databar/databar_tables.h"
@@ -9,7 +11,7 @@
 #include "barcodes/databar/rss_util.h"
 
 namespace {
-std::array<int, 8> encodeCharacter(int value) {
+std::array<int, 8> ComputeCharacterWidths(int value) {
   int g = 0;
   while (g < 4 && value >= DataBarExpandedGroups[g + 1].Base) ++g;
   const TDataBarGroup& grp = DataBarExpandedGroups[g];
@@ -24,6 +26,31 @@ std::array<int, 8> encodeCharacter(int value) {
   return w;
 }
 
+// The widths of every character value (0..4191), computed once: the width algorithm costs
+// more than all the rest of an encoding. Never changed after.
+constexpr int kCharacters = 4192;
+using TCharacterWidths = std::array<std::array<uint8_t, 8>, kCharacters>;
+
+const TCharacterWidths& AllCharacterWidths() {
+  static const TCharacterWidths table = [] {
+    TCharacterWidths t{};
+    for (int v = 0; v < kCharacters; ++v) {
+      const std::array<int, 8> w = ComputeCharacterWidths(v);
+      for (size_t i = 0; i < 8; ++i) t[size_t(v)][i] = uint8_t(w[i]);
+    }
+    return t;
+  }();
+  return table;
+}
+
+std::array<int, 8> encodeCharacter(int value) {
+  if (value < 0 || value >= kCharacters) return ComputeCharacterWidths(value);
+  const auto& cells = AllCharacterWidths()[size_t(value)];
+  std::array<int, 8> w{};
+  for (size_t i = 0; i < 8; ++i) w[i] = cells[i];
+  return w;
+}
+
 // Checksum weights 3^e mod 211, by exponent: looked up, as the checksum asks for 8 per character.
 constexpr std::array<int, 256> kPowers3Mod211 = [] {
   std::array<int, 256> p{};
@@ -35,21 +62,32 @@ constexpr std::array<int, 256> kPowers3Mod211 = [] {
 int Power3Mod211(int e) { return kPowers3Mod211[size_t(e)]; }
 
 // A symbol row being built: its cells and, per cell, whether it belongs to a finder's wide
-// elements (-1 no, else the finder's colour there).
+// elements (-1 no, else the finder's colour there). A row holds at most 11 pairs of 49
+// modules, its guards and one module of offset.
 struct TRowBuild {
-  std::vector<int8_t> Cells;
-  std::vector<int8_t> Marks;
-  explicit TRowBuild(size_t pairs = 11) {
-    Cells.reserve(49 * pairs + 4);
-    Marks.reserve(49 * pairs + 4);
-  }
+  static constexpr int kMaxCells = 49 * 11 + 5;
+  static constexpr int kSlack = 16;  // room for whole 16-cell writes at the end
+  std::array<int8_t, kMaxCells + kSlack> Cells;
+  std::array<int8_t, kMaxCells + kSlack> Marks;
+  int Size = 0;
   void Put(int width, int8_t colour, bool mark) {
+    width = std::clamp(width, 0, kMaxCells - Size);
     const int8_t m = mark ? colour : -1;
-    for (int i = 0; i < width; ++i) {
-      Cells.push_back(colour);
-      Marks.push_back(m);
+    if (width <= kSlack) {
+      // Elements are at most 9 modules wide: 16 cells written at once, the rest overwritten
+      // by the elements that follow.
+      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour), marks8 = 0x0101010101010101ull * uint8_t(m);
+      std::memcpy(Cells.data() + Size, &cells8, 8);
+      std::memcpy(Cells.data() + Size + 8, &cells8, 8);
+      std::memcpy(Marks.data() + Size, &marks8, 8);
+      std::memcpy(Marks.data() + Size + 8, &marks8, 8);
+    } else {
+      std::fill_n(Cells.data() + Size, width, colour);
+      std::fill_n(Marks.data() + Size, width, m);
     }
+    Size += width;
   }
+  std::vector<int8_t> CellVector() const { return std::vector<int8_t>(Cells.begin(), Cells.begin() + Size); }
 };
 
 // Appends a pair's elements (alternating colours from `colour`); returns the colour after them.
@@ -65,13 +103,14 @@ int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
 // space, above a finder space the opposite of the module to its left.
 std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
   std::vector<int8_t> sep(size_t(width), -1);
+  int8_t* out = sep.data();
+  const int8_t* cells = row.Cells.data();
+  const int8_t* marks = row.Marks.data();
+  int8_t left = from > 0 ? out[from - 1] : int8_t(-1);  // the separator module to the left
   for (int c = from; c < to; ++c) {
-    if (row.Marks[size_t(c)] < 0)
-      sep[size_t(c)] = row.Cells[size_t(c)] == 1 ? 0 : 1;
-    else if (row.Marks[size_t(c)] == 1)
-      sep[size_t(c)] = 0;
-    else
-      sep[size_t(c)] = sep[size_t(c - 1)] == 1 ? 0 : 1;
+    const int8_t mark = marks[c];
+    left = mark < 0 ? int8_t(1 - cells[c]) : int8_t(mark == 1 || left == 1 ? 0 : 1);
+    out[c] = left;
   }
   return sep;
 }
@@ -79,10 +118,11 @@ std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int
 
 int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<int, 21>>& pairs) {
   pairs.clear();
-  QByteArray bytes;
+  QByteArray bytes(data.size(), Qt::Uninitialized);
+  char* out = bytes.data();
   for (QChar ch : data) {
     if (ch.unicode() > 255) return 0;
-    bytes.append(char(ch.unicode()));
+    *out++ = char(ch.unicode());
   }
   if (bytes.isEmpty() || TJ4LRSSUtil::Check2DData(bytes) != 0 || bytes.contains('^')) return 0;
   TJ4LRSSUtil util;
@@ -112,9 +152,11 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
   }
   std::vector<int> values(static_cast<size_t>(d));
   for (int k = 0; k < d; ++k) {
-    int v = 0;
-    for (int b = 0; b < 12; ++b) v = (v << 1) | TJ4LRSSUtil::Bit(bits, 12 * k + b);
-    values[size_t(k)] = v;
+    // The 12 bits from bit 12k: within the three bytes from its byte on.
+    const size_t at = size_t(12 * k / 8);
+    const auto byteAt = [&](size_t i) { return i < bits.size() ? uint32_t(bits[i]) : 0u; };
+    const uint32_t window = byteAt(at) << 16 | byteAt(at + 1) << 8 | byteAt(at + 2);
+    values[size_t(k)] = int((window >> (12 - (12 * k) % 8)) & 0xFFFu);
   }
   const int* sequence = DataBarExpandedSequences[(d - 2) / 2];
   const int pairCount = (d + 2) / 2;
@@ -162,16 +204,18 @@ void TJ4LRSSExpanded::paintBarcode() {
     for (int j = 13; j < 21; ++j) pairs.back()[size_t(j)] = 0;
 
   if (fformat == FORMAT_EXPANDED) {
-    TRowBuild row(pairs.size());
+    TRowBuild row;
     row.Put(1, 0, false);
     row.Put(1, 1, false);
     int8_t colour = 0;
     for (const auto& p : pairs) colour = PutPair(row, p, colour);
     row.Put(1, colour, false);
     row.Put(1, int8_t(1 - colour), false);
-    const int width = int(row.Cells.size());
+    const int width = row.Size;
     std::vector<int8_t> sep = SeparatorFrom(row, width, 4, width - 4);
-    paintRows(TBarMatrix{row.Cells}, sep, 3, 4, -1);
+    TBarMatrix m(1);
+    m[0] = row.CellVector();
+    paintRows(std::move(m), sep, 3, 4, -1);
     return;
   }
 
@@ -207,20 +251,20 @@ void TJ4LRSSExpanded::paintBarcode() {
   FillBarMatrix(m, 4 * (symbolRows - 1) + 1, rowCells, -1);
   for (int r = 0; r < symbolRows; ++r) {
     const TRowBuild& row = rows[size_t(r)];
-    std::copy(row.Cells.begin(), row.Cells.end(), m[size_t(4 * r)].begin());
+    std::copy(row.Cells.begin(), row.Cells.begin() + row.Size, m[size_t(4 * r)].begin());
     if (r == 0) continue;
     const TRowBuild& above = rows[size_t(r - 1)];
-    m[size_t(4 * r - 3)] = SeparatorFrom(above, rowCells, 4, int(above.Cells.size()) - 4);
-    m[size_t(4 * r - 1)] = SeparatorFrom(row, rowCells, 4, int(row.Cells.size()) - 4);
+    m[size_t(4 * r - 3)] = SeparatorFrom(above, rowCells, 4, above.Size - 4);
+    m[size_t(4 * r - 1)] = SeparatorFrom(row, rowCells, 4, row.Size - 4);
     for (int c = 4; c < rowCells - 4; ++c) m[size_t(4 * r - 2)][size_t(c)] = int8_t((c - 4) % 2);
   }
   // Mirror the marked rows within their span, with the separator rows built from them.
   for (int r = 0; r < symbolRows; ++r) {
     if (!reversed[size_t(r)]) continue;
-    const int span = int(rows[size_t(r)].Cells.size());
+    const int span = rows[size_t(r)].Size;
     for (int mr : {4 * r - 1, 4 * r, 4 * r + 1})
       if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
   }
-  std::vector<int8_t> sep = SeparatorFrom(rows[0], rowCells, 4, int(rows[0].Cells.size()) - 4);
-  paintRows(m, sep, 3, 4, 4 * (symbolRows - 1) + 1);
+  std::vector<int8_t> sep = SeparatorFrom(rows[0], rowCells, 4, rows[0].Size - 4);
+  paintRows(std::move(m), sep, 3, 4, 4 * (symbolRows - 1) + 1);
 }

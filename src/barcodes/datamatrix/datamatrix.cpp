@@ -52,20 +52,24 @@ TBitMatrix TDatamatrix::Encode() {
 
   // Codeword k goes to block k mod blocks; each block is its data followed by its error
   // correction, and the blocks are read back position by position. In 144 x 144 the blocks
-  // differ in length, so its error correction starts with the two short blocks.
+  // differ in length, so its error correction starts with the two short blocks. The blocks
+  // lie side by side in one buffer, `stride` cells apart.
   const int blocks = size->Blocks, eccPerBlock = size->TotalErr / blocks;
-  std::vector<std::vector<uint8_t>> parts(static_cast<size_t>(blocks));
-  for (int k = 0; k < size->TotalData; ++k) parts[size_t(k % blocks)].push_back(data[size_t(k)]);
-  for (auto& part : parts) {
-    const size_t n = part.size();
-    part.resize(n + size_t(eccPerBlock));
-    TReedSolomonGF256::DataMatrix().Encode(part.data(), int(n), part.data() + n, eccPerBlock);
+  const int stride = (size->TotalData + blocks - 1) / blocks + eccPerBlock;
+  std::vector<uint8_t> parts(size_t(blocks) * size_t(stride));
+  std::vector<int> partSizes(static_cast<size_t>(blocks));
+  for (int b = 0; b < blocks; ++b) {
+    uint8_t* part = parts.data() + size_t(b) * size_t(stride);
+    int n = 0;
+    for (int k = b; k < size->TotalData; k += blocks) part[n++] = data[size_t(k)];
+    TReedSolomonGF256::DataMatrix().Encode(part, n, part + n, eccPerBlock);
+    partSizes[size_t(b)] = n + eccPerBlock;
   }
   std::vector<uint8_t> all;
   all.reserve(size_t(size->TotalData + size->TotalErr));
-  for (size_t i = 0; i < parts[0].size(); ++i)
-    for (const auto& part : parts)
-      if (i < part.size()) all.push_back(part[i]);
+  for (int i = 0; i < partSizes[0]; ++i)
+    for (int b = 0; b < blocks; ++b)
+      if (i < partSizes[size_t(b)]) all.push_back(parts[size_t(b) * size_t(stride) + size_t(i)]);
 
   FDataCodewords = std::move(data);
   FFinalCodewords = std::move(all);

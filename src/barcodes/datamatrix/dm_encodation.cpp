@@ -54,7 +54,7 @@ bool C40Single(int c, bool text) {
 
 class TEncoder {
  public:
-  explicit TEncoder(const TDmText& text) : T(text) {}
+  explicit TEncoder(const TDmText& text) : T(text) { Out.Codewords.reserve(size_t(text.Size()) + 8); }
 
   TDmCodewords Run(TEncoding encoding) {
     switch (encoding) {
@@ -106,8 +106,10 @@ class TEncoder {
   // up to `end`. A function character ends the run. Returns false when the run ended the
   // segment (data end or function character) and the unlatch was written.
   bool C40Run(bool text, int end, bool step) {
-    std::vector<int> values;
-    std::vector<int> counts;  // values per character taken
+    std::vector<int>& values = FValues;
+    std::vector<int>& counts = FCounts;  // values per character taken
+    values.clear();
+    counts.clear();
     int v[4];
     while (Pos < end && !T.Marked[size_t(Pos)]) {
       const int n = C40Values(T.Chars[size_t(Pos)], text, v);
@@ -245,6 +247,8 @@ class TEncoder {
   const TDmText& T;
   int Pos = 0;
   TDmCodewords Out;
+  // C40Run's buffers, kept from run to run of one encoding.
+  std::vector<int> FValues, FCounts;
 };
 
 // Counts in hundredths, so that 0.66 and 1.33 add up exactly.

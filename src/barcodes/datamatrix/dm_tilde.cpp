@@ -36,6 +36,9 @@ std::string EciParams(int n) {
 
 TDmText TDmText::Plain(const QByteArray& bytes) {
   TDmText t;
+  t.Chars.reserve(size_t(bytes.size()));
+  t.Marked.reserve(size_t(bytes.size()));
+  t.Params.reserve(size_t(bytes.size()));
   for (char c : bytes) t.Add(static_cast<unsigned char>(c));
   return t;
 }

@@ -41,17 +41,38 @@ TBarElements TBarElements::FromModules(const TBarPattern& pattern) {
 
 namespace {
 
-// One scan line of a Format_Mono image: bit 7 of byte 0 is the leftmost pixel.
-std::vector<uchar> ScanLine(const TBarPattern& pattern, int moduleWidth, int bytesPerLine, bool guardsOnly) {
-  std::vector<uchar> line(size_t(bytesPerLine), 0);
-  int x = 0;
-  for (uint8_t m : pattern.Modules) {
-    const bool dark = guardsOnly ? m == bmGuard : m != bmLight;
-    if (dark)
-      for (int k = 0; k < moduleWidth; ++k) line[size_t((x + k) >> 3)] |= uchar(0x80u >> ((x + k) & 7));
-    x += moduleWidth;
+// Sets the bits [from, to) of a Format_Mono scan line (bit 7 of byte 0 is the leftmost pixel).
+void SetBits(uchar* line, int from, int to) {
+  while (from < to && (from & 7)) {
+    line[from >> 3] |= uchar(0x80u >> (from & 7));
+    ++from;
   }
-  return line;
+  if (to - from >= 8) {
+    std::memset(line + (from >> 3), 0xFF, size_t((to - from) >> 3));
+    from += (to - from) & ~7;
+  }
+  for (; from < to; ++from) line[from >> 3] |= uchar(0x80u >> (from & 7));
+}
+
+// One scan line, painted over a cleared line: each run of dark modules as one span of bits.
+void PaintScanLine(uchar* line, const TBarPattern& pattern, int moduleWidth, bool guardsOnly) {
+  const size_t n = pattern.Modules.size();
+  for (size_t i = 0; i < n;) {
+    auto dark = [&](size_t k) { return guardsOnly ? pattern.Modules[k] == bmGuard : pattern.Modules[k] != bmLight; };
+    if (!dark(i)) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < n && dark(end)) ++end;
+    SetBits(line, int(i) * moduleWidth, int(end) * moduleWidth);
+    i = end;
+  }
+}
+
+const QList<QRgb>& MonoColours() {
+  static const QList<QRgb> colours{qRgb(255, 255, 255), qRgb(0, 0, 0)};
+  return colours;
 }
 
 }  // namespace
@@ -61,12 +82,19 @@ void PaintBarPattern(QImage& bitmap, const TBarPattern& pattern, int moduleWidth
   const int width = std::max(pattern.Width() * moduleWidth, 1);
   const int height = std::max(bitmap.height(), 1);
   bitmap = QImage(width, height, QImage::Format_Mono);
-  bitmap.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-  const int bpl = int(bitmap.bytesPerLine());
-  const std::vector<uchar> full = ScanLine(pattern, moduleWidth, bpl, false);
+  bitmap.setColorTable(MonoColours());
+  const size_t bpl = size_t(bitmap.bytesPerLine());
+  uchar* bits = bitmap.bits();  // one detach for all rows
   const int band = std::clamp(textBand, 0, height);
-  std::vector<uchar> bottom;
-  if (band > 0) bottom = ScanLine(pattern, moduleWidth, bpl, true);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(bitmap.scanLine(y), y < height - band ? full.data() : bottom.data(), size_t(bpl));
+  // The first row above the text band and the first row of the band, each copied down.
+  uchar* full = bits;
+  uchar* bottom = bits + size_t(height - band) * bpl;
+  std::memset(full, 0, bpl);
+  if (height > band) PaintScanLine(full, pattern, moduleWidth, false);
+  if (band > 0) {
+    std::memset(bottom, 0, bpl);
+    PaintScanLine(bottom, pattern, moduleWidth, true);
+  }
+  for (int y = 1; y < height - band; ++y) std::memcpy(bits + size_t(y) * bpl, full, bpl);
+  for (int y = height - band + 1; y < height; ++y) std::memcpy(bits + size_t(y) * bpl, bottom, bpl);
 }

@@ -1,7 +1,6 @@
 #include "barcodes/linear/code128_painter.h"
 
 #include "base/char_classes.h"
-#include "base/check_digits.h"
 #include "base/my_exception.h"
 #include "barcodes/code128/code128_encoder.h"
 #include "barcodes/code128/code128_subsets.h"
@@ -25,10 +24,7 @@ int DataValue(int set, char16_t c) {
 }
 
 std::vector<int> Finish(std::vector<int> values) {
-  QString asText;
-  for (int v : values) asText += QChar(char16_t(v));
-  values.push_back(Code128CheckValue(asText));
-  values.push_back(Code128StopValue);
+  Code128AppendCheckAndStop(values);
   return values;
 }
 
@@ -86,13 +82,10 @@ std::vector<int> Code128PaintValues(const QString& text, TSubset128 subset, QStr
   if (subset == ssA || subset == ssB || subset == ssC) return MarkedValues(text, subset, humanReadable);
   const qsizetype bad = Code128InvalidChar(text);
   if (bad >= 0) Unencodable(text, bad, "A/B/C");
-  TCode128State state;
-  Code128Init(state);
-  const TCode128Symbols symbols = Code128Encode(state, text);
-  Code128Done(state);
-  std::vector<int> values = Code128SymbolValues(symbols, true);
+  std::vector<int> values = Code128SymbolValues(Code128Encode(Code128Tables(), text), true);
   if (values.empty()) throw EMyException(QStringLiteral("Code 128: no data to encode in \"%1\"").arg(text));
-  if (humanReadable) *humanReadable = QString(text).remove(QStringLiteral("&G"));
+  if (humanReadable)
+    *humanReadable = text.contains(QLatin1String("&G")) ? QString(text).remove(QStringLiteral("&G")) : text;
   return values;
 }
 

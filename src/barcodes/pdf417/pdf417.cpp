@@ -1,6 +1,10 @@
 #include "barcodes/pdf417/pdf417.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include "base/my_exception.h"
 
 #include "barcodes/pdf417/pdf417_patterns.h"
@@ -15,18 +19,27 @@ constexpr int kStopWidths[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-// Writes the 17-module pattern of a codeword; returns the next column.
-int PutCodeword(TBitMatrix& m, int x, int y, uint32_t pattern) {
-  for (int bit = 16; bit >= 0; --bit, ++x)
-    if (pattern & (1u << bit)) m.Set(x, y);
-  return x;
+// The cells of 8 modules, one byte each, for every byte of a pattern (most significant bit
+// first in memory), so a codeword is written 8 modules at a time.
+constexpr std::array<uint64_t, 256> kByteCells = [] {
+  std::array<uint64_t, 256> t{};
+  for (unsigned v = 0; v < 256; ++v)
+    for (unsigned i = 0; i < 8; ++i) t[v] |= uint64_t((v >> (7 - i)) & 1u) << (8 * i);
+  return t;
+}();
+
+// Writes the 17-module pattern of a codeword into a row; returns the next column.
+int PutCodeword(uint8_t* row, int x, uint32_t pattern) {
+  static_assert(std::endian::native == std::endian::little, "kByteCells is laid out for little-endian words");
+  row[x] = uint8_t((pattern >> 16) & 1u);
+  std::memcpy(row + x + 1, &kByteCells[(pattern >> 8) & 0xFFu], 8);
+  std::memcpy(row + x + 9, &kByteCells[pattern & 0xFFu], 8);
+  return x + 17;
 }
 
-int PutWidths(TBitMatrix& m, int x, int y, const int* widths, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (i % 2 == 0) m.SetRegion(x, y, widths[i], 1);
-    x += widths[i];
-  }
+int PutWidths(uint8_t* row, int x, const int* widths, int count) {
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < widths[i]; ++k, ++x) row[x] = uint8_t(i % 2 == 0);
   return x;
 }
 }  // namespace
@@ -278,14 +291,17 @@ TBitMatrix TPDF417::Matrix() const {
       left = base + c - 1;
       right = base + 3 * l + (r - 1) % 3;
     }
-    int x = PutWidths(m, 0, row, kStartWidths, 8);
-    x = PutCodeword(m, x, row, PDF417Patterns[k][left]);
-    for (int col = 0; col < c; ++col) x = PutCodeword(m, x, row, PDF417Patterns[k][FCodewords[size_t(row * c + col)]]);
+    uint8_t* cells = m.Row(row);
+    const uint32_t* patterns = PDF417Patterns[k];
+    int x = PutWidths(cells, 0, kStartWidths, 8);
+    x = PutCodeword(cells, x, patterns[left]);
+    const int* codewords = FCodewords.data() + size_t(row * c);
+    for (int col = 0; col < c; ++col) x = PutCodeword(cells, x, patterns[codewords[col]]);
     if (PDFTruncated) {
-      m.Set(x, row);
+      cells[x] = 1;
     } else {
-      x = PutCodeword(m, x, row, PDF417Patterns[k][right]);
-      PutWidths(m, x, row, kStopWidths, 9);
+      x = PutCodeword(cells, x, patterns[right]);
+      PutWidths(cells, x, kStopWidths, 9);
     }
   }
   return m;

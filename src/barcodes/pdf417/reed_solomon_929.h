@@ -5,7 +5,7 @@
 
 // Coefficients a0..a(k-1) of the generator polynomial with the roots 3^1 .. 3^k (mod 929),
 // lowest power first; the same numbers the symbology standards tabulate.
-const std::vector<int>& RS929Coefficients(int k);
+std::vector<int> RS929Coefficients(int k);
 
 // The k correction codewords of the data codewords, in the order they follow the data.
 std::vector<int> RS929Check(const std::vector<int>& data, int k);
