@@ -37,17 +37,46 @@ QByteArray IconvName(int codePage) {
 struct TConverters {
   iconv_t To = iconv_t(-1);
   iconv_t From = iconv_t(-1);
+  int CodePage = 0;
   // The code page writes U+0000..U+007F as the bytes 00..7F (not so in EBCDIC or UTF-16),
   // so a text of those characters alone needs no conversion: most printer texts are such.
   bool AsciiAsIs = false;
-  // For a single-byte code page: what each UTF-16 code unit becomes, found once through iconv
-  // itself, so a text converts by lookups (a print sends every object's command through here).
+  // For a single-byte code page: what each UTF-16 code unit becomes, asked of iconv itself, so
+  // a text converts by lookups (a print sends every object's command through here). A page
+  // known to write one byte for every character fills it as characters are first met (asking
+  // for all 65,536 costs more than printing a label of a thousand texts); any other page asks
+  // for all of them at once and keeps the table only when each took one byte.
   std::vector<std::int16_t> ByteOf;
   bool ByteOfTried = false;
 };
 
-constexpr std::int16_t kNoByte = -1;    // the code page has no such character: '?'
-constexpr std::int16_t kDropped = -2;  // iconv writes nothing for it
+constexpr std::int16_t kNoByte = -1;     // the code page has no such character: '?'
+constexpr std::int16_t kDropped = -2;    // iconv writes nothing for it
+constexpr std::int16_t kNotAsked = -3;   // not met yet (a table filled on demand)
+constexpr std::int16_t kMultiByte = -4;  // the character takes more than one byte
+
+// Code pages whose converter turns each character into one byte on its own. CP1255 and
+// CP1258 are not among them: their converters compose and decompose characters.
+bool IsPlainSingleBytePage(int codePage) {
+  switch (codePage) {
+    case 437:
+    case 850:
+    case 852:
+    case 866:
+    case 874:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1256:
+    case 1257:
+    case 20127:
+      return true;
+    default:
+      return codePage >= 28591 && codePage <= 28605;
+  }
+}
 
 bool WritesAsciiAsIs(iconv_t to) {
   char in[128 * 4] = {};
@@ -68,52 +97,71 @@ bool WritesAsciiAsIs(iconv_t to) {
 
 bool IsUndefinedByte(iconv_t from, char byte);
 
+// What one code unit (no surrogate) becomes: its byte, kNoByte, kDropped or kMultiByte.
+std::int16_t ByteOfUnit(iconv_t to, iconv_t from, char16_t u) {
+  char in[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), 0, 0};
+  char out[16];
+  char* inPtr = in;
+  char* outPtr = out;
+  size_t inLeft = sizeof in;
+  size_t outLeft = sizeof out;
+  const size_t rc = iconv(to, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv(to, nullptr, nullptr, nullptr, nullptr);
+  const size_t written = sizeof out - outLeft;
+  if (rc == size_t(-1)) {
+    // As the whole-text conversion does: U+0080..U+009F stand for bytes the code page
+    // leaves undefined.
+    if (u >= 0x80 && u <= 0x9F && IsUndefinedByte(from, char(u))) return std::int16_t(u);
+    return kNoByte;
+  }
+  if (written > 1) return kMultiByte;
+  return written == 0 ? kDropped : std::int16_t(uchar(out[0]));
+}
+
 // The byte of every UTF-16 code unit (a surrogate stands for U+FFFD), or an empty table when
 // some character takes more than one byte.
 std::vector<std::int16_t> SingleByteTable(iconv_t to, iconv_t from) {
   std::vector<std::int16_t> table(0x10000, kNoByte);
   for (char32_t u = 0; u < 0x10000; ++u) {
     if (u >= 0xD800 && u <= 0xDFFF) continue;
-    char in[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), 0, 0};
-    char out[16];
-    char* inPtr = in;
-    char* outPtr = out;
-    size_t inLeft = sizeof in;
-    size_t outLeft = sizeof out;
-    const size_t rc = iconv(to, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv(to, nullptr, nullptr, nullptr, nullptr);
-    const size_t written = sizeof out - outLeft;
-    if (rc == size_t(-1)) {
-      // As the whole-text conversion does: U+0080..U+009F stand for bytes the code page
-      // leaves undefined.
-      if (u >= 0x80 && u <= 0x9F && IsUndefinedByte(from, char(u))) table[u] = std::int16_t(u);
-      continue;
-    }
-    if (written > 1) return {};
-    table[u] = written == 0 ? kDropped : std::int16_t(uchar(out[0]));
+    table[u] = ByteOfUnit(to, from, char16_t(u));
+    if (table[u] == kMultiByte) return {};
   }
   for (char16_t u = 0xD800; u <= 0xDFFF; ++u) table[u] = table[0xFFFD];
   return table;
 }
 
-QByteArray ThroughTable(const QString& text, const std::vector<std::int16_t>& table) {
-  QByteArray out;
-  out.reserve(text.size());
+// The text through the code page's table; false when a character met for the first time
+// takes more than one byte (the table is then dropped and the text must go through iconv).
+bool ThroughTable(const QString& text, TConverters& c, QByteArray& out) {
   const qsizetype size = text.size();
+  out.resize(size);  // never more bytes than code units; written through a pointer
+  char* const first = out.data();
+  char* next = first;
+  const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
   for (qsizetype i = 0; i < size; ++i) {
-    const char16_t u = text.at(i).unicode();
-    if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-      out.append('?');  // no single-byte code page has a character beyond U+FFFF
+    char16_t u = units[i];
+    if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+      *next++ = '?';  // no single-byte code page has a character beyond U+FFFF
       ++i;
       continue;
     }
-    const std::int16_t byte = table[u];
+    if (QChar::isSurrogate(u)) u = 0xFFFD;  // as the whole-text conversion reads it
+    std::int16_t byte = c.ByteOf[u];
+    if (byte == kNotAsked) {
+      byte = c.ByteOf[u] = ByteOfUnit(c.To, c.From, u);
+      if (byte == kMultiByte) {
+        c.ByteOf.clear();
+        return false;
+      }
+    }
     if (byte >= 0)
-      out.append(char(byte));
+      *next++ = char(byte);
     else if (byte == kNoByte)
-      out.append('?');
+      *next++ = '?';
   }
-  return out;
+  out.truncate(next - first);
+  return true;
 }
 
 bool IsAscii(const QString& text) {
@@ -134,6 +182,7 @@ class TConverterCache {
     auto it = Items.find(codePage);
     if (it != Items.end()) return it->second;
     TConverters c;
+    c.CodePage = codePage;
     const QByteArray name = IconvName(codePage);
     c.To = iconv_open(name.constData(), "UTF-32LE");
     c.From = iconv_open("UTF-32LE", name.constData());
@@ -232,6 +281,8 @@ bool IsCodePageSupported(int codePage) {
 }
 
 int AnsiCodePage() {
+  // Asked for every printer command: the usual unset variable costs no text made of it.
+  if (qEnvironmentVariableIsEmpty("VEROLANT_ANSI_CODEPAGE")) return kDefaultCodePage;
   const QString setting = qEnvironmentVariable("VEROLANT_ANSI_CODEPAGE").trimmed();
   if (setting.isEmpty()) return kDefaultCodePage;
   static const QRegularExpression shape(QStringLiteral("^(?:cp|windows-?)?([0-9]{3,5})$"),
@@ -254,9 +305,17 @@ QByteArray ToCodePage(const QString& text, int codePage) {
   if (c.AsciiAsIs && IsAscii(text)) return text.toLatin1();
   if (!c.ByteOfTried) {
     c.ByteOfTried = true;
-    if (c.From != iconv_t(-1)) c.ByteOf = SingleByteTable(c.To, c.From);
+    if (c.From != iconv_t(-1)) {
+      if (IsPlainSingleBytePage(c.CodePage))
+        c.ByteOf.assign(0x10000, kNotAsked);
+      else
+        c.ByteOf = SingleByteTable(c.To, c.From);
+    }
   }
-  if (!c.ByteOf.empty()) return ThroughTable(text, c.ByteOf);
+  if (!c.ByteOf.empty()) {
+    QByteArray out;
+    if (ThroughTable(text, c, out)) return out;
+  }
   iconv_t from = c.From;
   return Run(c.To, Utf32(text), [from](char* at, size_t left, QByteArray& out) {
     // U+0080..U+009F stand for bytes the code page leaves undefined (that is how they are

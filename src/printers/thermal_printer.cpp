@@ -235,8 +235,10 @@ QByteArray TThermalPrinter::GetQRManualModeString() { return QByteArrayLiteral("
 
 bool TThermalPrinter::GetFieldNumberFromName(IThObjectModel& model, QString& fieldNumber) {
   fieldNumber.clear();
-  const QString name = model.GetObjectName().toUpper();
-  const qsizetype at = name.indexOf(QLatin1String("^FN"));
+  // Searched without an upper-case copy: every object of every label comes through here.
+  const QString name = model.GetObjectName();
+  const qsizetype caret = name.indexOf(u'^');
+  const qsizetype at = caret < 0 ? -1 : name.indexOf(QLatin1String("^FN"), caret, Qt::CaseInsensitive);
   if (at < 0) return false;
   fieldNumber = QStringLiteral("^FN");
   int digits = 0;

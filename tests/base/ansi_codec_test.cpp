@@ -91,8 +91,9 @@ TEST_F(AnsiCodec, EveryByteSurvivesAReadAndAWrite) {
 // alone ('?' where the code page has none, and undefined bytes back for U+0080..U+009F), so
 // the lookup a single-byte code page converts through agrees with iconv itself.
 TEST_F(AnsiCodec, EveryCharacterConvertsAsIconvConvertsIt) {
-  for (const int page : {1250, 1251, 437, 874, 28592}) {
-    const QByteArray name = page > 28590 ? "ISO-8859-" + QByteArray::number(page - 28590) : "CP" + QByteArray::number(page);
+  for (const int page : {1250, 1251, 1252, 1257, 437, 852, 874, 28592}) {
+    const QByteArray name =
+        page > 28590 ? "ISO-8859-" + QByteArray::number(page - 28590) : "CP" + QByteArray::number(page);
     iconv_t to = iconv_open(name.constData(), "UTF-32LE");
     iconv_t from = iconv_open("UTF-32LE", name.constData());
     ASSERT_NE(to, iconv_t(-1)) << page;

@@ -23,11 +23,22 @@ bool IsNumeratorOrBarcode(IThObjectModel& model) {
 }
 }  // namespace
 
-void CheckValuesLength(TThermalLabel& label, int& result, QString& objName, bool graphicObjects) {
+TCheckedObjects CheckedObjects(const TThermalLabel& label, bool graphicObjects) {
+  TCheckedObjects objects;
+  for (const auto& model : label.ThModels()) {
+    if (!InGroup(*model, graphicObjects)) continue;
+    if (model->GetLengthControl()) objects.Length.push_back(model.get());
+    if (model->GetCannotBeEmpty()) objects.Filled.push_back(model.get());
+    if (model->GetMustHaveUniqueValue())
+      if (auto* object = dynamic_cast<TThObjectModel*>(model.get())) objects.Unique.push_back(object);
+  }
+  return objects;
+}
+
+void CheckValuesLength(const TCheckedObjects& objects, int& result, QString& objName) {
   result = 0;
   objName.clear();
-  for (const auto& model : label.ThModels()) {
-    if (!InGroup(*model, graphicObjects) || !model->GetLengthControl()) continue;
+  for (IThObjectModel* model : objects.Length) {
     const int length = int(model->GetText().size());
     if (length > model->GetMaxTextLength())
       result = 1;
@@ -40,11 +51,14 @@ void CheckValuesLength(TThermalLabel& label, int& result, QString& objName, bool
   }
 }
 
-void CheckFilledValues(TThermalLabel& label, bool& result, QString& objName, bool graphicObjects) {
+void CheckValuesLength(TThermalLabel& label, int& result, QString& objName, bool graphicObjects) {
+  CheckValuesLength(CheckedObjects(label, graphicObjects), result, objName);
+}
+
+void CheckFilledValues(const TCheckedObjects& objects, bool& result, QString& objName) {
   result = true;
   objName.clear();
-  for (const auto& model : label.ThModels()) {
-    if (!InGroup(*model, graphicObjects) || !model->GetCannotBeEmpty()) continue;
+  for (IThObjectModel* model : objects.Filled) {
     const QString text = model->GetText();
     if (!text.isEmpty() && text != QLatin1String(" ")) continue;
     result = false;
@@ -53,26 +67,27 @@ void CheckFilledValues(TThermalLabel& label, bool& result, QString& objName, boo
   }
 }
 
-void CheckUniqueValues(TThermalLabel& label, TUniqueValueReservations& reservations, bool& result, QString& objName,
-                       QString& objValue, bool graphicObjects) {
+void CheckFilledValues(TThermalLabel& label, bool& result, QString& objName, bool graphicObjects) {
+  CheckFilledValues(CheckedObjects(label, graphicObjects), result, objName);
+}
+
+void CheckUniqueValues(TThermalLabel& label, const TCheckedObjects& objects, TUniqueValueReservations& reservations,
+                       bool& result, QString& objName, QString& objValue) {
   result = true;
   objName.clear();
   objValue.clear();
-  for (const auto& model : label.ThModels()) {
-    if (!InGroup(*model, graphicObjects) || !model->GetMustHaveUniqueValue()) continue;
-    auto* object = dynamic_cast<TThObjectModel*>(model.get());
-    if (!object) continue;
-    const QString value = model->GetText();
+  for (TThObjectModel* object : objects.Unique) {
+    const QString value = object->GetText();
     if (!object->CheckUniqueValue()) {
       result = false;
-      objName = model->GetObjectName();
+      objName = object->GetObjectName();
       objValue = value;
       return;
     }
     TUniqueValueReservations::TReserved reserved{object, value, label.UseDatabaseToCheckUniqueValues(), {}, {}, {}};
     if (reserved.InDatabase) {
       reserved.Connection = label.OpenUniqueValuesConnection();
-      reserved.Table = UniqueValuesTableName(label.FileName(), model->GetObjectName(), model->GetCheckLastValue());
+      reserved.Table = UniqueValuesTableName(label.FileName(), object->GetObjectName(), object->GetCheckLastValue());
     } else {
       reserved.FileName = object->GetUniqueValuesFileName();
       object->SaveUniqueValue();  // recorded now, under the lock the check took

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+class IThObjectModel;
 class TThermalLabel;
 class TThObjectModel;
 
@@ -21,11 +22,23 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label);
 bool ShouldCheckLastValues(const TThermalLabel& label);
 bool HasToCheckUniqueValuesInDatabase(const TThermalLabel& label);
 
+// The objects each per-label check looks at, in label order. Which objects take a check (their
+// group and their flags) cannot change between records, so a run picks them once per job and
+// only their values are checked per label.
 // graphicObjects: only TrueType texts (checked while their graphics are made), else every
 // other object.
+struct TCheckedObjects {
+  std::vector<IThObjectModel*> Length;  // length control on
+  std::vector<IThObjectModel*> Filled;  // may not be empty
+  std::vector<TThObjectModel*> Unique;  // must have a unique value
+};
+TCheckedObjects CheckedObjects(const TThermalLabel& label, bool graphicObjects);
+
 // result 0 when every length is within its limits, 1 above a maximum, -1 below a minimum.
+void CheckValuesLength(const TCheckedObjects& objects, int& result, QString& objName);
 void CheckValuesLength(TThermalLabel& label, int& result, QString& objName, bool graphicObjects);
 // result false when an object that may not be empty is empty (or a single blank).
+void CheckFilledValues(const TCheckedObjects& objects, bool& result, QString& objName);
 void CheckFilledValues(TThermalLabel& label, bool& result, QString& objName, bool graphicObjects);
 
 // Values recorded as printed by the unique check. A value is recorded when it is checked,
@@ -44,7 +57,8 @@ class TUniqueValueReservations {
   void GiveBackAll();
 
  private:
-  friend void CheckUniqueValues(TThermalLabel&, TUniqueValueReservations&, bool&, QString&, QString&, bool);
+  friend void CheckUniqueValues(TThermalLabel&, const TCheckedObjects&, TUniqueValueReservations&, bool&, QString&,
+                                QString&);
   struct TReserved {
     TThObjectModel* Model;
     QString Value;
@@ -58,5 +72,5 @@ class TUniqueValueReservations {
 
 // result false with the object's name and value when a value that must be unique was
 // printed before. Every value found new is recorded in reservations.
-void CheckUniqueValues(TThermalLabel& label, TUniqueValueReservations& reservations, bool& result, QString& objName,
-                       QString& objValue, bool graphicObjects);
+void CheckUniqueValues(TThermalLabel& label, const TCheckedObjects& objects, TUniqueValueReservations& reservations,
+                       bool& result, QString& objName, QString& objValue);

@@ -152,6 +152,11 @@ void TPrintRun::RestoreSentCounters() {
   FSentCounters.clear();
 }
 
+void TPrintRun::PickCheckedObjects() {
+  FCheckedTexts = CheckedObjects(L, false);
+  FCheckedGraphics = CheckedObjects(L, true);
+}
+
 void TPrintRun::WriteLog() { FLogErrors << SaveToLogWriteToFile(L); }
 
 // ---- offsets ----
@@ -325,6 +330,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   L.SaveToErrorLog(QStringLiteral("FastPrint"));
   int result = prDone;
   Driver().StartJob();
+  PickCheckedObjects();
   ResetCounters(L);
   // Nothing was sent when the operator gave up after a failed save.
   if (SaveCounters(L, true, desiredQuantity) == scAborted) return prAborted;
@@ -348,14 +354,14 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   auto checksPass = [&]() {
     bool filled = true;
     QString name;
-    CheckFilledValues(L, filled, name, false);
+    CheckFilledValues(FCheckedTexts, filled, name);
     if (!filled) {
       result = AskEmpty(name);
       FinishLabel(0, 0, toFlash, labelName, true);
       return false;
     }
     int length = 0;
-    CheckValuesLength(L, length, name, false);
+    CheckValuesLength(FCheckedTexts, length, name);
     if (length != 0) {
       result = AskLength(length, name);
       FinishLabel(0, 0, toFlash, labelName, true);
@@ -458,6 +464,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
   L.SaveToErrorLog(QStringLiteral("SlowPrint"));
   L.FPrintingLabelNumber = 1;
   Driver().StartJob();
+  PickCheckedObjects();
   int modQuantity = 0;
   int result = prDeclined;
   int desiredQuantity = r.DesiredQuantity;
@@ -639,7 +646,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       QString name, value;
       if (!skip) {
         bool unique = true;
-        CheckUniqueValues(L, FUnique, unique, name, value, false);
+        CheckUniqueValues(L, FCheckedTexts, FUnique, unique, name, value);
         if (!unique && failed(AskUnique(name, value))) {
           aborted = true;
           break;
@@ -647,7 +654,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       }
       if (!skip) {
         bool filled = true;
-        CheckFilledValues(L, filled, name, false);
+        CheckFilledValues(FCheckedTexts, filled, name);
         if (!filled && failed(AskEmpty(name))) {
           aborted = true;
           break;
@@ -655,7 +662,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       }
       if (!skip) {
         int length = 0;
-        CheckValuesLength(L, length, name, false);
+        CheckValuesLength(FCheckedTexts, length, name);
         if (length != 0 && failed(AskLength(length, name))) {
           aborted = true;
           break;

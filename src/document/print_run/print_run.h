@@ -120,6 +120,10 @@ class TPrintRun {
   bool FCountersLockHeld = false;
   std::optional<TAddOns> FPrevAddOn;  // the frozen add-on while the no-add-on offset stands in
   TUniqueValueReservations FUnique;
+  // The objects the per-label checks look at, picked when a job starts (FastPrint, SlowPrint).
+  TCheckedObjects FCheckedTexts;     // every object but the TrueType texts
+  TCheckedObjects FCheckedGraphics;  // the TrueType texts, checked while their graphics are made
+  void PickCheckedObjects();
   QStringList FLogErrors;
   std::vector<std::pair<IThObjectModel*, QString>> FSentCounters;
 };

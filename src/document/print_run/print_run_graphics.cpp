@@ -59,12 +59,12 @@ TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int 
   // every record and leave the later columns of a row without their graphics.
   int quantity = desiredQuantity, recordCopies = desiredCopies;
   for (int col = 1;;) {
-    CheckUniqueValues(L, FUnique, checks.ValuesAreUnique, checks.ObjName, checks.Value, true);
+    CheckUniqueValues(L, FCheckedGraphics, FUnique, checks.ValuesAreUnique, checks.ObjName, checks.Value);
     if (!checks.ValuesAreUnique) break;
     FUnique.LabelSent();  // the look-ahead's values belong to the row's job
-    CheckFilledValues(L, checks.AllValuesAreFilled, checks.ObjName, true);
+    CheckFilledValues(FCheckedGraphics, checks.AllValuesAreFilled, checks.ObjName);
     if (!checks.AllValuesAreFilled) break;
-    CheckValuesLength(L, checks.AllValuesLengthInRange, checks.ObjName, true);
+    CheckValuesLength(FCheckedGraphics, checks.AllValuesLengthInRange, checks.ObjName);
     if (checks.AllValuesLengthInRange != 0) break;
 
     SendLabelBitmaps(col, false, toFlash, color);

@@ -17,6 +17,8 @@
 namespace {
 
 const QString FieldEnd = QStringLiteral("^FS\r\n");
+// "a,b" in decimal, as QStringLiteral("%1,%2").arg(a).arg(b) writes it, without parsing a pattern.
+QString DotPair(int a, int b) { return QString::number(a) + u',' + QString::number(b); }
 
 bool Sideways(TPrintDirection d) { return d == pdLeftRight || d == pdRightLeft; }
 bool Upright(TPrintDirection d) { return d == pdTopDown || d == pdDownTop; }
@@ -49,10 +51,11 @@ QString TZebraPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirecti
                                            IThObjectModel& model) {
   const int dx = MMtoDots(moveX, 0);
   const int dy = MMtoDots(moveY, 0);
-  if (Upright(direction)) return QStringLiteral("%1,%2").arg(model.GetLeftDots() + dx).arg(model.GetTopDots() + dy);
+  // Every object of every label comes through here.
+  if (Upright(direction)) return DotPair(model.GetLeftDots() + dx, model.GetTopDots() + dy);
   if (Sideways(direction)) {
     const int x = dx + MMtoDots(labelHeightMM, 0) - model.GetTopDots() - model.GetRotatedHeightDots();
-    return QStringLiteral("%1,%2").arg(x).arg(model.GetLeftDots() + dy);
+    return DotPair(x, model.GetLeftDots() + dy);
   }
   return QString();
 }
@@ -70,9 +73,9 @@ QString TZebraPrinter::FormatPrintCommand(int, int, TPrintDirection direction, i
     if (text->GetFontWidth() > 0) sizes += QStringLiteral(",%1").arg(text->GetFontWidthDots());
   } else if (font == pf0) {
     const int n = static_cast<int>(Delphi::Round(text->GetFontHeight() / 15.0));
-    sizes = QStringLiteral(",%1,%2").arg(15 * n).arg(12 * n);
+    sizes = u',' + DotPair(15 * n, 12 * n);
   } else {
-    sizes = QStringLiteral(",%1,%2").arg(GetPrinterFontDefaultHeight(font)).arg(GetPrinterFontDefaultWidth(font));
+    sizes = u',' + DotPair(GetPrinterFontDefaultHeight(font), GetPrinterFontDefaultWidth(font));
   }
   return prefix + QStringLiteral("^A") + ZPLFontLetter(font) +
          QChar(OrientationLetter(model.GetOrientation(), direction)) + sizes;
