@@ -22,7 +22,9 @@ QRegularExpression TextPattern(const QString& value) {
                                             QRegularExpression::UseUnicodePropertiesOption);
 }
 
-bool IsNumber(const QVariant& value) {
+}  // namespace
+
+bool HoldsNumber(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -35,8 +37,6 @@ bool IsNumber(const QVariant& value) {
       return false;
   }
 }
-
-}  // namespace
 
 bool SearchFilters(const TRecordSearch& search) {
   return !search.Column.isEmpty() && !search.Value.isEmpty() && search.Value != QStringLiteral("*");
@@ -63,7 +63,7 @@ QList<int> FindRecords(const TLabelDataSet& table, const TRecordSearch& search) 
 
   // A number column takes only a number; the column's type shows in its values.
   bool numeric = false;
-  for (int recNo = 1; recNo <= count && !numeric; ++recNo) numeric = IsNumber(table.ValueAt(recNo, column));
+  for (int recNo = 1; recNo <= count && !numeric; ++recNo) numeric = HoldsNumber(table.ValueAt(recNo, column));
   bool isNumber = false;
   const double number = search.Value.trimmed().toDouble(&isNumber);
   if (numeric && !isNumber)
@@ -71,7 +71,7 @@ QList<int> FindRecords(const TLabelDataSet& table, const TRecordSearch& search) 
   for (int recNo = 1; recNo <= count; ++recNo) {
     const QVariant cell = table.ValueAt(recNo, column);
     if (cell.isNull()) continue;
-    if (numeric ? IsNumber(cell) && cell.toDouble() == number : cell.toString() == search.Value) found << recNo;
+    if (numeric ? HoldsNumber(cell) && cell.toDouble() == number : cell.toString() == search.Value) found << recNo;
   }
   return found;
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class TLabelDataSet;
 
@@ -15,6 +16,9 @@ struct TRecordSearch {
   QString Value;
   bool Accurate = true;
 };
+
+// Whether a cell holds a number of the database (not a text that reads as one).
+bool HoldsNumber(const QVariant& value);
 
 // False when the search shows every record: no column, no value, or the value "*".
 bool SearchFilters(const TRecordSearch& search);

@@ -5,6 +5,7 @@
 
 #include "base/my_exception.h"
 #include "document/data_sources/label_data_set.h"
+#include "document/data_sources/record_search.h"
 #include "platform/folders.h"
 #include "printers/peel_off/peel_off_wait.h"
 #include "printers/peel_off/status_channel.h"
@@ -32,24 +33,10 @@ std::optional<double> AsNumber(const QVariant& value) {
   return ok ? std::optional<double>(number) : std::nullopt;
 }
 
-bool IsNumberType(const QVariant& value) {
-  switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool SameValue(const QVariant& cell, const QVariant& wanted) {
   // A number on either side compares by number when the other side reads as one; "1.50" in a
   // text file is the 1.5 a server's list gave.
-  if (IsNumberType(cell) || IsNumberType(wanted)) {
+  if (HoldsNumber(cell) || HoldsNumber(wanted)) {
     const auto a = AsNumber(cell);
     const auto b = AsNumber(wanted);
     if (a && b) return *a == *b;
