@@ -1,5 +1,5 @@
 #pragma once
-// The parts of printing chosen records that need no window: which label files a button names,
+// Printing chosen records, the work that needs no window: which label files a button names,
 // which records of a label's table the operator chose, and whether a printer still holds a label.
 //
 // Values chosen in the window are compared with the label's rows in memory or travel as bound
