@@ -1,5 +1,5 @@
-# Cold-build speed: a faster linker, precompiled Qt and GoogleTest headers, lighter debug
-# information for the test programs, and ccache settings that keep precompiled headers cached.
+# Cold-build speed: a faster linker, lighter debug information for the test programs, and on
+# request precompiled Qt and GoogleTest headers with the ccache settings that keep them cached.
 # Everything is decided per target at configure time, so a new source file, library or test
 # program needs no edit here. docs/architecture.md ("Build speed") gives the measurements.
 #
@@ -9,7 +9,7 @@
 include_guard(GLOBAL)
 include(CheckLinkerFlag)
 
-option(VEROLANT_FAST_LINKER "Link with mold, or lld, when one is installed" ON)
+option(VEROLANT_FAST_LINKER "Link with lld, or mold, when one is installed" ON)
 # Off by default: measured on the project's build machine a GCC header image (150-180 MB even for
 # QtCore alone) costs about as much to load as it saves in parsing, and it holds the build
 # folder's paths, so ccache no longer shares compiles between checkouts. Where memory faults are
@@ -21,10 +21,11 @@ option(VEROLANT_LIGHT_TEST_DEBUG_INFO
 
 # --- Linker ---------------------------------------------------------------------------------------
 # The test programs and the executable each link 100-200 MB of static libraries with debug
-# information; mold and lld do that several times faster than the default linker. Without either
-# the default one is used.
+# information. Linking the executable took the default linker 18-19 CPU seconds (52-75 s of wall
+# time on the loaded build machine), mold 10 (11 s), lld 6.4 (10 s). Without either the default
+# linker is used.
 if(VEROLANT_FAST_LINKER)
-  foreach(linker mold lld)
+  foreach(linker lld mold)
     check_linker_flag(CXX "-fuse-ld=${linker}" VEROLANT_LINKER_${linker}_WORKS)
     if(VEROLANT_LINKER_${linker}_WORKS)
       add_link_options("-fuse-ld=${linker}")
