@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   g++ cmake ninja-build pkg-config ccache
+  # faster linkers (cmake/VerolantBuildSpeed.cmake takes lld, else mold, else the default)
+  mold lld
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-image-formats-plugins
   qt6-l10n-tools libgl-dev libvulkan-dev
