@@ -9,7 +9,6 @@
 include_guard(GLOBAL)
 include(CheckLinkerFlag)
 
-option(VEROLANT_FAST_LINKER "Link with lld, or mold, when one is installed" ON)
 # Off by default: measured on the project's build machine a GCC header image (150-180 MB even for
 # QtCore alone) costs about as much to load as it saves in parsing, and it holds the build
 # folder's paths, so ccache no longer shares compiles between checkouts. Where memory faults are
@@ -20,20 +19,8 @@ option(VEROLANT_LIGHT_TEST_DEBUG_INFO
        ON)
 
 # --- Linker ---------------------------------------------------------------------------------------
-# The test programs and the executable each link 100-200 MB of static libraries with debug
-# information. Linking the executable took the default linker 18-19 CPU seconds (52-75 s of wall
-# time on the loaded build machine), mold 10 (11 s), lld 6.4 (10 s). Without either the default
-# linker is used.
-if(VEROLANT_FAST_LINKER)
-  foreach(linker lld mold)
-    check_linker_flag(CXX "-fuse-ld=${linker}" VEROLANT_LINKER_${linker}_WORKS)
-    if(VEROLANT_LINKER_${linker}_WORKS)
-      add_link_options("-fuse-ld=${linker}")
-      message(STATUS "Linking with ${linker}")
-      break()
-    endif()
-  endforeach()
-endif()
+# The faster linker (option VEROLANT_FAST_LINKER) is chosen in cmake/VerolantLinkFlags.cmake, beside
+# the link options that depend on which linker it is.
 
 # --- ccache and precompiled headers ------------------------------------------------------------
 # ccache caches compiles that use a precompiled header only when it may ignore the macros the

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   g++ cmake ninja-build pkg-config ccache
-  # faster linkers (cmake/VerolantBuildSpeed.cmake takes lld, else mold, else the default)
+  # faster linkers (cmake/VerolantLinkFlags.cmake links test programs with lld, else mold)
   mold lld
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-image-formats-plugins
