@@ -36,6 +36,7 @@
 #include "production/ui/choose_table_form.h"
 #include "production/ui/connection_dialog.h"
 #include "production/ui/database_properties_form.h"
+#include "production/ui/operator_default_value_chooser.h"
 
 namespace {
 QString Tx(const char* key) { return GetLangText(QString::fromLatin1(key)); }
@@ -100,6 +101,22 @@ TfmOperatorKeyConfigForm::TfmOperatorKeyConfigForm(QWidget* parent, TButtonConfi
   EditQueryHook = [](QWidget* p, QString& query) { return EditSQLQuery(p, query); };
   ChooseConnectionHook = [this](QWidget* p, const QString& current) {
     return ChooseConnection(p, current, FContext.ProgramIni);
+  };
+  ChooseValueHook = [this](QWidget* p, const TButtonValueRequest& request) -> std::optional<QString> {
+    TDefaultValueSource source;
+    source.FileDatabase = request.DatabaseKind == 0;
+    source.DatabaseFile = request.DatabaseFileName;
+    source.TableName = request.TableName;
+    source.ConnectionString = request.ConnectionString;
+    source.ConnectionTableName = request.ConnectionTable;
+    source.IsQuery = request.IsQuery;
+    source.Query = request.Query;
+    source.ColumnNamesInFirstRow = request.ColumnNamesInFirstRow;
+    source.ProgramIniFile = request.ProgramIniFile;
+    source.ResolveDatabase = FContext.ResolveDatabase;
+    QList<TColumnDefault> columns;
+    for (const auto& condition : request.Conditions) columns.append({condition[0], condition[2]});
+    return ChooseButtonTableValue(p, source, columns, int(columns.size()), request.Filter);
   };
   ChooseFileHook = [](QWidget* p, const QString& title, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(p, title, folder, filter);
@@ -1102,6 +1119,7 @@ void TfmOperatorKeyConfigForm::ChooseFilterValue() {
   if (!ChooseValueHook || FilterColumnCombo->currentIndex() <= 0) return;
   TButtonValueRequest request = ValueRequest();
   request.Conditions.push_back({FilterColumnCombo->currentText(), QStringLiteral("="), FilterValueEdit->text()});
+  request.Filter = true;
   if (const std::optional<QString> value = ChooseValueHook(this, request)) FilterValueEdit->setText(*value);
 }
 

@@ -388,6 +388,37 @@ TEST_F(OperatorButtonConfig, ColumnsOfAFileAndOfAQuery) {
   EXPECT_EQ(keys.value("DatabaseActive").toString(), "1");
 }
 
+// The value buttons ask the chooser with the columns up to the edited one, their values first.
+TEST_F(OperatorButtonConfig, DefaultValueButtonsAskWithTheColumnsBefore) {
+  WriteAll(File,
+           "[Button1x1]\r\nVisible=1\r\nLabelName=a.vlx\r\nDatabaseActive=1\r\nDatabaseName=/no/items.csv\r\n"
+           "Column0=Code\r\nColumn1=A\r\nColumn1DefaultValue=\"x\"\r\nColumn2=B\r\nColumn4=D\r\n");
+  auto form = Open(QStringLiteral("Button1x1"));
+  std::vector<TButtonValueRequest> asked;
+  form->ChooseValueHook = [&](QWidget*, const TButtonValueRequest& request) {
+    asked.push_back(request);
+    return std::optional<QString>(QStringLiteral("v"));
+  };
+  form->ColumnNumberCombo->setCurrentIndex(1);
+  form->ColumnDefaultBtn->click();
+  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_EQ(asked[0].Conditions.size(), 2u);
+  EXPECT_EQ(asked[0].Conditions[0][0], "A");
+  EXPECT_EQ(asked[0].Conditions[0][2], "x");
+  EXPECT_EQ(asked[0].Conditions[1][0], "B");
+  EXPECT_FALSE(asked[0].Filter);
+  EXPECT_EQ(asked[0].DatabaseFileName, "/no/items.csv");
+  EXPECT_EQ(form->ColumnDefaultEdit->text(), "v");
+  form->ColumnNumberCombo->setCurrentIndex(3);  // column 3 has no name: nothing is asked
+  form->ColumnDefaultBtn->click();
+  EXPECT_EQ(asked.size(), 1u);
+  form->FilterValueBtn->click();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[1].Filter);
+  EXPECT_EQ(asked[1].Conditions[0][0], "Code");
+  EXPECT_EQ(form->FilterValueEdit->text(), "v");
+}
+
 TEST_F(OperatorButtonConfig, ControlsCarryTheirCaptionsAsAccessibleNames) {
   WriteAll(File, "[Button1x1]\r\nVisible=1\r\n");
   auto form = Open(QStringLiteral("Button1x1"));
