@@ -136,6 +136,8 @@ TfmOperatorKeyConfigForm::TfmOperatorKeyConfigForm(QWidget* parent, TButtonConfi
   BuildLabelPage();
   BuildDatabasePage();
 
+  for (QPushButton* more : findChildren<QPushButton*>())
+    if (more->text() == QStringLiteral("...")) more->setMaximumWidth(32);
   OKBtn = Named(new QPushButton(this), "OKBtn");
   OKBtn->setDefault(true);
   CancelBtn = Named(new QPushButton(this), "CancelBtn");
