@@ -29,6 +29,7 @@
 #include "document/data_sources/my_ado_connection.h"
 #include "document/scales/weight_thread.h"
 #include "production/operator/button_ask_settings.h"
+#include "production/panels/panel_values.h"
 #include "platform/folders.h"
 #include "production/records/initial_filtering.h"
 #include "production/records/printed_numbers.h"
@@ -890,6 +891,8 @@ void TOperatorChooseRecordsForm::PrintTimerTimer() {
 }
 
 void TOperatorChooseRecordsForm::ModbusValueReceived(const QString& value) {
+  // A trigger that comes while a print (or its question) is under way is not a second print.
+  if (FPrinting) return;
   LocateEdit[0]->setText(value);
   ApplyColumnSearch(1);
   FModbusTriggered = true;
@@ -954,6 +957,14 @@ TChosenRecords TOperatorChooseRecordsForm::ChosenRecords(const QString& caption)
 }
 
 void TOperatorChooseRecordsForm::PrintBtnClick() {
+  // Messages and questions of a print let events in: a trigger, timer or key then starts no
+  // second print inside the first.
+  if (FPrinting) return;
+  struct TPrintingFlag {
+    bool& Flag;
+    explicit TPrintingFlag(bool& flag) : Flag(flag) { Flag = true; }
+    ~TPrintingFlag() { Flag = false; }
+  } printing(FPrinting);
   if (FPendingSearch > 0) ApplyColumnSearch(FPendingSearch);
   bool quantityOk = false, copiesOk = false;
   QuantityEdit->text().toInt(&quantityOk);
@@ -993,8 +1004,7 @@ void TOperatorChooseRecordsForm::PrintBtnClick() {
 // ---------------------------------------------------------------------------------------------
 
 bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QString& section, const QString& panelName,
-                               bool autostarted) {
-  (void)autostarted;
+                               bool autostarted, const QRect& place) {
   TMyApplication* settings = MyApplication();
   TRecordWindowOptions options;
   options.ProgramIni = mainForm.GetIniFile();
@@ -1011,12 +1021,18 @@ bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QSt
   const TPanelButton button = ReadPanelButton(panel, section);
   TOperatorChooseRecordsForm form(panel, section, options, &mainForm);
   form.PanelName = panelName;
-  form.setWindowTitle(button.Caption);
+  QString caption = ExpandCaptionKeys(button.Caption, panel, section);
+  caption.remove(QLatin1Char('&'));
+  caption.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+  form.setWindowTitle(caption);
   form.LabelName = button.LabelName;
   form.DBase = button.DatabaseName;
   form.ChangeDatabase = panel.ReadBool(QStringLiteral("Panel"), QStringLiteral("UpdateButtonsOnShow"), false);
   form.InitialFilteringFromSecondDatabase = button.ButtonAction == 3 || button.MultiSelect == 3;
   form.PrintChosen = [&mainForm](const TChosenRecords& chosen) { return PrintChosenRecords(mainForm, chosen); };
+  if (!place.isEmpty()) form.SetPosition(place.x(), place.y(), place.width(), place.height());
+  // A button pressed by itself in a program started minimised keeps out of the way.
+  if (autostarted && settings && settings->Minimized) form.setWindowState(form.windowState() | Qt::WindowMinimized);
   form.exec();
   return form.LogoutUser;
 }
