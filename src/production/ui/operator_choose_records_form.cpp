@@ -886,8 +886,9 @@ void TOperatorChooseRecordsForm::PrintTimerTimer() {
       last = column;
       break;
     }
-  // One candidate left prints; none (the value matched nothing) or several wait for the operator.
-  if (last == 0 || (FLists[size_t(last - 1)] && FLists[size_t(last - 1)]->RecordCount() == 1)) PrintBtnClick();
+  // One candidate left prints; none (the value matched nothing) is said by the print; several
+  // wait for the operator.
+  if (last == 0 || !FLists[size_t(last - 1)] || FLists[size_t(last - 1)]->RecordCount() < 2) PrintBtnClick();
 }
 
 void TOperatorChooseRecordsForm::ModbusValueReceived(const QString& value) {
@@ -971,6 +972,16 @@ void TOperatorChooseRecordsForm::PrintBtnClick() {
   CopiesEdit->text().toInt(&copiesOk);
   if ((!QuantityEdit->isHidden() && !quantityOk) || (!CopiesEdit->isHidden() && !copiesOk)) {
     ShowMessage(GetLangText(QStringLiteral("strQuantityCopiesNotWhole")));
+    FocusFirstControl();
+    return;
+  }
+  // A value awaited from the serial device that finds no record prints nothing; the button
+  // says so in its own words.
+  const TLabelDataSet* first = List(1);
+  if (FButton.Columns[0].WaitForFilterData && LocateEdit[0]->text().isEmpty() &&
+      (!first || first->RecordCount() == 0)) {
+    const QString notFound = FPanel.ReadString(FSection, QStringLiteral("ReceivedValueNotFound"), QString());
+    ShowMessage(notFound.isEmpty() ? GetLangText(QStringLiteral("strSearchValueNotFound")) + u'!' : notFound);
     FocusFirstControl();
     return;
   }

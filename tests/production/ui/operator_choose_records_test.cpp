@@ -356,6 +356,26 @@ TEST_F(RecordWindow, SerialValueWithOneRecordLeftPrintsByItself) {
   ASSERT_EQ(handed->ChosenKeys.size(), 1) << Messages.join('\n').toStdString();
   EXPECT_EQ(handed->ChosenKeys[0][0].Value.toString(), "RB-0003");
   EXPECT_EQ(handed->ChosenKeys[0][1].Value.toString(), "third");
+
+  // A value that finds no record prints nothing: the button's own text says so, the window stays.
+  panel = Panel({"TableName=items.csv", "ColumnNamesInFirstRow=1", "Column0=code", "Column0WaitForFilterData=1",
+                 "Column1=name", "ReceivedValueNotFound=No such box"});
+  form = Form(*panel);
+  form->DBase = Folder + "/items.csv";
+  form->WaitForSerialData = [](QString& line) {
+    line = "RB-0009";
+    return true;
+  };
+  handed.reset();
+  form->PrintChosen = [&](const TChosenRecords& chosen) {
+    handed = chosen;
+    return TChosenRecordsResult{true, true, false};
+  };
+  Show(*form);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 60000));
+  EXPECT_EQ(Messages, QStringList({"No such box"}));
+  EXPECT_FALSE(handed.has_value());
+  EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace

@@ -365,28 +365,37 @@ TEST_F(OperatorPrinting, TheRecordWindowTakesThePanelsPlace) {
             "ColumnNamesInFirstRow=1\r\nColumn1=Code\r\nDatabaseName=" +
             Folder + "/items.csv\r\nLabelName=" + Folder + "/label.xml\r\n")
                .toUtf8());
-  QRect shownAt;
-  QString title;
-  QTimer answer;
-  QElapsedTimer waited;
-  waited.start();
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* records = qobject_cast<TOperatorChooseRecordsForm*>(modal); records && records->isVisible()) {
-      shownAt = records->geometry();
-      title = records->windowTitle();
-      records->ExitBtn->click();
-    } else if (auto* dialog = qobject_cast<QDialog*>(modal);
-               dialog && (!shownAt.isNull() || waited.elapsed() > 60000)) {  // the panel again, or a hang
-      dialog->reject();
-    }
-  });
-  answer.start(20);
-  RunOperatorPanel(*Designer.MainForm, Folder + "/operatorrec;Button1x1", true);
-  const QSize monitor = Designer.MainForm->screen()->size();
-  EXPECT_EQ(shownAt,
-            QRect(monitor.width() / 8, monitor.height() / 8, monitor.width() * 7 / 8, monitor.height() * 7 / 8));
-  EXPECT_EQ(title, "Pick 7 / Box");
+  // The button is pressed by itself (autostart): in a program started minimised its window is too.
+  for (const bool minimised : {false, true}) {
+    SCOPED_TRACE(minimised);
+    MyApplication()->Minimized = minimised;
+    QRect shownAt;
+    bool shownMinimised = false;
+    QString title;
+    QTimer answer;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* records = qobject_cast<TOperatorChooseRecordsForm*>(modal); records && records->isVisible()) {
+        shownAt = records->normalGeometry().isValid() ? records->normalGeometry() : records->geometry();
+        shownMinimised = records->isMinimized();
+        title = records->windowTitle();
+        records->ExitBtn->click();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal);
+                 dialog && (!title.isEmpty() || waited.elapsed() > 60000)) {  // the panel again, or a hang
+        dialog->reject();
+      }
+    });
+    answer.start(20);
+    RunOperatorPanel(*Designer.MainForm, Folder + "/operatorrec;Button1x1", true);
+    MyApplication()->Minimized = false;
+    const QSize monitor = Designer.MainForm->screen()->size();
+    EXPECT_EQ(shownAt,
+              QRect(monitor.width() / 8, monitor.height() / 8, monitor.width() * 7 / 8, monitor.height() * 7 / 8));
+    EXPECT_EQ(shownMinimised, minimised);
+    EXPECT_EQ(title, "Pick 7 / Box");
+  }
 }
 
 }  // namespace
