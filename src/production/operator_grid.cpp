@@ -46,6 +46,12 @@ QRect OperatorMainWindowRect(double left, double top, double width, double heigh
                int(Delphi::Trunc(monitor.width() * width)), int(Delphi::Trunc(monitor.height() * height)));
 }
 
+QRect RecordWindowRect(double left, double top, double width, double height, const QSize& monitor) {
+  const QRect rect(int(Delphi::Trunc(monitor.width() * left)), int(Delphi::Trunc(monitor.height() * top)),
+                   int(Delphi::Trunc(monitor.width() * width)), int(Delphi::Trunc(monitor.height() * height)));
+  return rect.width() < 1 || rect.height() < 1 ? QRect() : rect;
+}
+
 QPoint QuestionPlaceInRect(const QRect& rect, const QSize& size) {
   return QPoint(rect.left() + rect.width() - size.width() - 10, rect.top() + rect.height() - size.height() - 10);
 }

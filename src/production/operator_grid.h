@@ -23,6 +23,13 @@ QRect OperatorWindowRect(double left, double top, double width, double height, c
 // other gives an empty rectangle and the main window stays where it is.
 QRect OperatorMainWindowRect(double left, double top, double width, double height, const QSize& monitor);
 
+// The rectangle of a database button's record window: the operator window's place taken of the
+// size of the monitor that shows the main window, each value Trunc(monitor size × fraction), the
+// default place (0, 0, 1, 1) included, so the record window covers the operator window's place.
+// A width or height that comes to less than 1 pixel gives an empty rectangle: the window is
+// then placed by the system.
+QRect RecordWindowRect(double left, double top, double width, double height, const QSize& monitor);
+
 // Where the quantity question of size goes in the rectangle given to it: its bottom-right
 // corner, 10 pixels in.
 QPoint QuestionPlaceInRect(const QRect& rect, const QSize& size);

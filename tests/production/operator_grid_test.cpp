@@ -63,6 +63,21 @@ TEST(OperatorGrid, TheMainWindowMovesOnlyForAPanelThatSetsAllFourFractions) {
         << c.Left << "," << c.Top << "," << c.Width << "," << c.Height;
 }
 
+TEST(OperatorGrid, TheRecordWindowTakesTheOperatorWindowsPlaceOfTheMonitor) {
+  const QSize monitor(1920, 1080);
+  struct Case {
+    double Left, Top, Width, Height;
+    QRect Expected;  // empty: the system places the window
+  };
+  for (const Case& c : {Case{0.25, 0.5, 0.5, 0.25, QRect(480, 540, 960, 270)},
+                        Case{0.1, 0.1, 0.333, 0.9, QRect(192, 108, 639, 972)},  // cut, not rounded
+                        Case{0, 0, 1, 1, QRect(0, 0, 1920, 1080)},              // the default place too
+                        Case{0, 0.5, 0.5, 0.5, QRect(0, 540, 960, 540)}, Case{0.5, 0.5, 0.5, 0, QRect()},
+                        Case{0.5, 0.5, 0.0001, 0.5, QRect()}})
+    EXPECT_EQ(RecordWindowRect(c.Left, c.Top, c.Width, c.Height, monitor), c.Expected)
+        << c.Left << "," << c.Top << "," << c.Width << "," << c.Height;
+}
+
 TEST(OperatorGrid, TheQuestionGoesToTheRectanglesCornerTenPixelsIn) {
   EXPECT_EQ(QuestionPlaceInRect(QRect(0, 0, 1024, 768), QSize(300, 200)), QPoint(714, 558));
 }

@@ -1,6 +1,7 @@
 #include "production/records/chosen_records_print.h"
 
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 #include "base/my_exception.h"
@@ -94,6 +95,13 @@ QList<int> ChosenRecordNumbers(const TLabelDataSet& table, const QList<QList<TFi
     }
   }
   return out;
+}
+
+int GlobalHeadHeat(int globalHeatValue) { return std::max(0, globalHeatValue - 1); }
+
+TPrintSpeed GlobalPrintSpeed(int globalSpeedValue) {
+  const int speed = globalSpeedValue & 0xFF;
+  return static_cast<TPrintSpeed>(speed > 34 ? 3 : speed);
 }
 
 bool StatusReportsWaitingLabel(IStatusChannel& channel, TPrinters model) {

@@ -37,6 +37,13 @@ QList<int> MatchingRecords(const TLabelDataSet& table, const QList<TFieldValue>&
 QList<int> ChosenRecordNumbers(const TLabelDataSet& table, const QList<QList<TFieldValue>>& chosenKeys,
                                bool allMatching);
 
+// The program-wide head heat and print speed ([Settings] GlobalHeat / GlobalSpeed) as a print
+// of chosen records gives them to its labels. The stored heat value counts from 1 where the
+// label's heat is one less; a value that would fall below 0 gives 0. The stored speed is taken
+// as a byte (its lowest eight bits), and a byte above 34 prints at speed 3.
+int GlobalHeadHeat(int globalHeatValue);
+TPrintSpeed GlobalPrintSpeed(int globalSpeedValue);
+
 // Asks the printer, in its own status language, whether a printed label still waits to be
 // taken. The answer is the device's and untrusted: a label waiting, a paused printer or an
 // answer that cannot be read say yes; no answer, or a model without a status language, say no.

@@ -64,6 +64,33 @@ void CloseLabelWindow(TMDIChild& window) {
     }
 }
 
+// The program-wide head heat and print speed ([Settings] GlobalHeat, GlobalSpeed) in force for
+// one print; the label gets its own back afterwards, so a label saved after the print or open
+// in the designer keeps what its file says.
+class TGlobalHeatAndSpeed {
+ public:
+  TGlobalHeatAndSpeed(TThermalLabel& label, const TMyIniFile* ini)
+      : FLabel(label), FHeat(label.FHeadHeat), FSpeed(label.FPrintSpeed) {
+    const QString settings = QStringLiteral("Settings");
+    if (!ini) return;
+    if (ini->ReadBool(settings, QStringLiteral("GlobalHeat"), false))
+      label.FHeadHeat = GlobalHeadHeat(ini->ReadInteger(settings, QStringLiteral("GlobalHeatValue"), 13));
+    if (ini->ReadBool(settings, QStringLiteral("GlobalSpeed"), false))
+      label.FPrintSpeed = GlobalPrintSpeed(ini->ReadInteger(settings, QStringLiteral("GlobalSpeedValue"), 3));
+  }
+  ~TGlobalHeatAndSpeed() {
+    FLabel.FHeadHeat = FHeat;
+    FLabel.FPrintSpeed = FSpeed;
+  }
+  TGlobalHeatAndSpeed(const TGlobalHeatAndSpeed&) = delete;
+  TGlobalHeatAndSpeed& operator=(const TGlobalHeatAndSpeed&) = delete;
+
+ private:
+  TThermalLabel& FLabel;
+  int FHeat;
+  TPrintSpeed FSpeed;
+};
+
 class TChosenRecordsPrint {
  public:
   TChosenRecordsPrint(TMainForm& mainForm, const TChosenRecords& chosen)
@@ -189,8 +216,17 @@ bool TChosenRecordsPrint::PrepareLabel(const QString& name, bool asNew) {
     rec.SelectedPrinter = entry.PrinterFromLabel;
     rec.SelectPrinterModel = label.FPrinter;
     rec.SelectPrinterPort = label.FPortName;
-    if (B.SavePrinter)
+    if (B.SavePrinter) {
       rec.SelectedPrinter = P.ReadString(kLabels, SanitizeLabelKey(rec.LabelName), rec.SelectedPrinter);
+      // The printer kept for the label is the one the quantity question proposes (it goes by
+      // model and port).
+      TPrinterInfoList* printers = DefinedPrinters();
+      if (const TPrinterInfo* kept =
+              printers ? TPrinterInfo::SearchForPrinter(*printers, rec.SelectedPrinter) : nullptr) {
+        rec.SelectPrinterModel = kept->Model;
+        rec.SelectPrinterPort = kept->PortName;
+      }
+    }
     FLabels.push_back(entry);
     FRecs.push_back(rec);
     return true;
@@ -271,6 +307,7 @@ bool TChosenRecordsPrint::PrintOne(size_t j, const QList<int>& rows, int quantit
     copies = C.Copies;
   }
   if (copies == 0) copies = label.FPrintCopies;
+  const TGlobalHeatAndSpeed heatAndSpeed(label, M.GetIniFile());
   try {
     if (label.FWeighingConfig.FWeighing) {
       label.FWeighingConfig.FLabelsNumber = quantity;
@@ -366,6 +403,7 @@ TChosenRecordsResult TChosenRecordsPrint::Run() {
           entry.Window->ThermalLabel().FDontAskForSave = true;
           CloseLabelWindow(*entry.Window);
         }
+      Warn(GetLangText(QStringLiteral("strLabelWaitsInPrinter")));
       return result;
     }
   }
@@ -396,6 +434,9 @@ TChosenRecordsResult TChosenRecordsPrint::Run() {
         continue;
       }
       for (qsizetype i = 0; i < groups->size() && !stop; ++i) {
+        // The label shows the chosen record: its asked values see it, and a weighing label's
+        // scale prints the current record.
+        if (!groups->at(i).isEmpty()) label.MoveToRecord(groups->at(i).first());
         label.UpdateGlobalCounters();
         window.UpdateDates(true);
         window.RefreshAll();

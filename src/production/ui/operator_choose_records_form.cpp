@@ -29,6 +29,7 @@
 #include "document/data_sources/my_ado_connection.h"
 #include "document/scales/weight_thread.h"
 #include "production/operator/button_ask_settings.h"
+#include "production/panels/panel_values.h"
 #include "platform/folders.h"
 #include "production/records/initial_filtering.h"
 #include "production/records/printed_numbers.h"
@@ -885,11 +886,14 @@ void TOperatorChooseRecordsForm::PrintTimerTimer() {
       last = column;
       break;
     }
-  // One candidate left prints; none (the value matched nothing) or several wait for the operator.
-  if (last == 0 || (FLists[size_t(last - 1)] && FLists[size_t(last - 1)]->RecordCount() == 1)) PrintBtnClick();
+  // One candidate left prints; none (the value matched nothing) is said by the print; several
+  // wait for the operator.
+  if (last == 0 || !FLists[size_t(last - 1)] || FLists[size_t(last - 1)]->RecordCount() < 2) PrintBtnClick();
 }
 
 void TOperatorChooseRecordsForm::ModbusValueReceived(const QString& value) {
+  // A trigger that comes while a print (or its question) is under way is not a second print.
+  if (FPrinting) return;
   LocateEdit[0]->setText(value);
   ApplyColumnSearch(1);
   FModbusTriggered = true;
@@ -954,12 +958,30 @@ TChosenRecords TOperatorChooseRecordsForm::ChosenRecords(const QString& caption)
 }
 
 void TOperatorChooseRecordsForm::PrintBtnClick() {
+  // Messages and questions of a print let events in: a trigger, timer or key then starts no
+  // second print inside the first.
+  if (FPrinting) return;
+  struct TPrintingFlag {
+    bool& Flag;
+    explicit TPrintingFlag(bool& flag) : Flag(flag) { Flag = true; }
+    ~TPrintingFlag() { Flag = false; }
+  } printing(FPrinting);
   if (FPendingSearch > 0) ApplyColumnSearch(FPendingSearch);
   bool quantityOk = false, copiesOk = false;
   QuantityEdit->text().toInt(&quantityOk);
   CopiesEdit->text().toInt(&copiesOk);
   if ((!QuantityEdit->isHidden() && !quantityOk) || (!CopiesEdit->isHidden() && !copiesOk)) {
     ShowMessage(GetLangText(QStringLiteral("strQuantityCopiesNotWhole")));
+    FocusFirstControl();
+    return;
+  }
+  // A value awaited from the serial device that finds no record prints nothing; the button
+  // says so in its own words.
+  const TLabelDataSet* first = List(1);
+  if (FButton.Columns[0].WaitForFilterData && LocateEdit[0]->text().isEmpty() &&
+      (!first || first->RecordCount() == 0)) {
+    const QString notFound = FPanel.ReadString(FSection, QStringLiteral("ReceivedValueNotFound"), QString());
+    ShowMessage(notFound.isEmpty() ? GetLangText(QStringLiteral("strSearchValueNotFound")) + u'!' : notFound);
     FocusFirstControl();
     return;
   }
@@ -993,8 +1015,7 @@ void TOperatorChooseRecordsForm::PrintBtnClick() {
 // ---------------------------------------------------------------------------------------------
 
 bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QString& section, const QString& panelName,
-                               bool autostarted) {
-  (void)autostarted;
+                               bool autostarted, const QRect& place) {
   TMyApplication* settings = MyApplication();
   TRecordWindowOptions options;
   options.ProgramIni = mainForm.GetIniFile();
@@ -1011,12 +1032,18 @@ bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QSt
   const TPanelButton button = ReadPanelButton(panel, section);
   TOperatorChooseRecordsForm form(panel, section, options, &mainForm);
   form.PanelName = panelName;
-  form.setWindowTitle(button.Caption);
+  QString caption = ExpandCaptionKeys(button.Caption, panel, section);
+  caption.remove(QLatin1Char('&'));
+  caption.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+  form.setWindowTitle(caption);
   form.LabelName = button.LabelName;
   form.DBase = button.DatabaseName;
   form.ChangeDatabase = panel.ReadBool(QStringLiteral("Panel"), QStringLiteral("UpdateButtonsOnShow"), false);
   form.InitialFilteringFromSecondDatabase = button.ButtonAction == 3 || button.MultiSelect == 3;
   form.PrintChosen = [&mainForm](const TChosenRecords& chosen) { return PrintChosenRecords(mainForm, chosen); };
+  if (!place.isEmpty()) form.SetPosition(place.x(), place.y(), place.width(), place.height());
+  // A button pressed by itself in a program started minimised keeps out of the way.
+  if (autostarted && settings && settings->Minimized) form.setWindowState(form.windowState() | Qt::WindowMinimized);
   form.exec();
   return form.LogoutUser;
 }

@@ -189,6 +189,7 @@ class TOperatorChooseRecordsForm : public TLocalizedForm {
   bool FChangeLocate1 = false;
   bool FErrorShown = false;
   bool FModbusTriggered = false;
+  bool FPrinting = false;  // PrintBtnClick is under way
   int FMaxVisibleColumn = 1;
   int pLeft = -1, pTop = -1, pWidth = -1, pHeight = -1;
   QString FModbusIP;
@@ -197,7 +198,9 @@ class TOperatorChooseRecordsForm : public TLocalizedForm {
 };
 
 class TMainForm;
-// The record window for a button (the operator session's record window): shows it modally
-// and returns whether operator mode must end.
+// The record window for a button (the operator session's record window): captioned with the
+// button's expanded caption ("&" removed, line breaks as " / "), placed at place (unless empty),
+// minimised when it was autostarted in a program started minimised; shows it modally and
+// returns whether operator mode must end.
 bool ShowOperatorChooseRecords(TMainForm& mainForm, TMyIniFile& panel, const QString& section, const QString& panelName,
-                               bool autostarted);
+                               bool autostarted, const QRect& place);

@@ -49,6 +49,7 @@ QString TOperatorSession::ShowPanel(TMyIniFile& panel, const TOperatorPlace& pla
       FMainForm.SetPosition(rect.x(), rect.y(), rect.height(), rect.width());
     }
   }
+  FPlace = place;
   FForm->SetPanel(&panel, autostartButton);
   FForm->SetPlace(place.Left, place.Top, place.Width, place.Height, WorkAreaOf(FMainForm));
   FForm->exec();
@@ -76,7 +77,12 @@ bool TOperatorSession::PrintButton(TMyIniFile& panel, const QString& section, TP
     case TPrintButtonRoute::OwnDatabase:
       return PrintDatabaseButtonLabel(FMainForm, request);
     case TPrintButtonRoute::RecordWindow:
-      if (FRecordWindow) return FRecordWindow(FMainForm, panel, section, panelArgument, autostarted);
+      if (FRecordWindow) {
+        const QScreen* screen = FMainForm.screen() ? FMainForm.screen() : QGuiApplication::primaryScreen();
+        const QRect place = RecordWindowRect(FPlace.Left, FPlace.Top, FPlace.Width, FPlace.Height,
+                                             screen ? screen->size() : QSize(1024, 768));
+        return FRecordWindow(FMainForm, panel, section, panelArgument, autostarted, place);
+      }
       ShowWarning(GetLangText(QStringLiteral("strRecordWindowNotAvailable")));
       return false;
     case TPrintButtonRoute::BadDefinition:

@@ -4,6 +4,7 @@
 // the main window's message boxes for its warnings. A termination signal ends it from any panel
 // or question.
 
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,10 +15,11 @@ class TMainForm;
 class TOperatorMainForm;
 
 // The record window of a button that chooses records from its database (methods 0, 1 and 3);
-// true when operator mode must end after it. Until one is given such a button says the record
-// window is not available.
+// true when operator mode must end after it. place is where the window goes (RecordWindowRect
+// of the operator window's place; empty: the system places it). Until one is given such a
+// button says the record window is not available.
 using TOperatorRecordWindow = std::function<bool(TMainForm& mainForm, TMyIniFile& panel, const QString& section,
-                                                 const QString& panelName, bool autostarted)>;
+                                                 const QString& panelName, bool autostarted, const QRect& place)>;
 
 class TOperatorSession : public IOperatorPanelHost {
  public:
@@ -43,6 +45,7 @@ class TOperatorSession : public IOperatorPanelHost {
   QString FProgramFolder;
   std::unique_ptr<TOperatorMainForm> FForm;
   TOperatorRecordWindow FRecordWindow;
+  TOperatorPlace FPlace;  // the operator window's place, as the last panel shown had it
   bool FPlaceMainWindow = false;
 };
 

@@ -33,6 +33,17 @@ TEST(ChosenRecordsPrint, LabelNamesSplitOnlyAtTheFirstDelimiterCharacter) {
   }
 }
 
+TEST(ChosenRecordsPrint, ProgramWideHeatIsOneLessAndASpeedByteAbove34PrintsAt3) {
+  struct TCase {
+    int Stored, Heat;
+  } heats[] = {{13, 12}, {1, 0}, {0, 0}, {-5, 0}, {30, 29}};
+  for (const TCase& c : heats) EXPECT_EQ(GlobalHeadHeat(c.Stored), c.Heat) << c.Stored;
+  struct TSpeedCase {
+    int Stored, Speed;
+  } speeds[] = {{0, 0}, {5, 5}, {34, 34}, {35, 3}, {40, 3}, {255, 3}, {256 + 6, 6}, {-1, 3}};
+  for (const TSpeedCase& c : speeds) EXPECT_EQ(int(GlobalPrintSpeed(c.Stored)), c.Speed) << c.Stored;
+}
+
 TEST(ChosenRecordsPrint, AKnownExtensionInAnyCaseIsKeptOthersGetBothFormatsInTurn) {
   struct TCase {
     QString Name;

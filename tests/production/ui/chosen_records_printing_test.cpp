@@ -3,6 +3,7 @@
 // windows stay open and when the after-print program runs.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
@@ -17,11 +20,21 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <utility>
+
 #include "app/language.h"
+#include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/printer_info.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/support/designer_test_env.h"
+#include "document/data_sources/label_data_set.h"
+#include "document/label_database.h"
+#include "document/thermal_label.h"
+#include "production/panels/panel_values.h"
 #include "production/ui/chosen_records_printing.h"
 #include "production/ui/operator_choose_records_form.h"
 #include "production/ui/del_ask_form.h"
@@ -42,6 +55,102 @@ void WhenModalShows(std::function<void(QWidget*)> action) {
     action(QApplication::activeModalWidget());
   });
 }
+
+// A ZPL II printer on the loopback interface that answers the host status question ("~HS"):
+// a printed label waits to be taken while Waiting is set. It keeps what every connection sends.
+class TAnsweringPrinter {
+ public:
+  TAnsweringPrinter() {
+    FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListener, 8) != 0)
+      return;
+    socklen_t length = sizeof address;
+    ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
+    Port = QStringLiteral("TCP_127.0.0.1:%1").arg(ntohs(address.sin_port));
+    FThread = std::thread([this] { Serve(); });
+  }
+  ~TAnsweringPrinter() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+    ::close(FListener);
+  }
+  // What was sent since the last call, once every connection made so far has been read to its
+  // end (the wait is a hang guard only).
+  QByteArray Take() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
+      bool idle = false;
+      {
+        std::lock_guard<std::mutex> lock(FMutex);
+        idle = !FOpen;
+      }
+      if (idle && !Readable(FListener, 0)) {
+        QThread::msleep(200);  // a connection accepted just now shows as open by then
+        std::lock_guard<std::mutex> lock(FMutex);
+        if (!FOpen) return std::exchange(FReceived, {});
+      }
+      QThread::msleep(20);
+    }
+    return {};
+  }
+  QString Port;
+  std::atomic<bool> Waiting{true};
+
+ private:
+  static bool Readable(int fd, int microseconds = 100000) {
+    timeval wait{0, microseconds};
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    return ::select(fd + 1, &set, nullptr, nullptr, &wait) > 0;
+  }
+  void Serve() {
+    while (!FStop) {
+      if (!Readable(FListener)) continue;
+      const int connection = ::accept(FListener, nullptr, nullptr);
+      if (connection < 0) continue;
+      {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FOpen = true;
+      }
+      QByteArray pending;
+      char buffer[4096];
+      while (!FStop) {
+        if (!Readable(connection)) continue;
+        const ssize_t n = ::read(connection, buffer, sizeof buffer);
+        if (n <= 0) break;
+        pending.append(buffer, qsizetype(n));
+        {
+          std::lock_guard<std::mutex> lock(FMutex);
+          FReceived.append(buffer, qsizetype(n));
+        }
+        for (qsizetype at; (at = pending.indexOf("~HS")) >= 0;) {
+          pending.remove(0, at + 3);
+          const QByteArray reply = QByteArray(30, '0') + "\n" +
+                                   (Waiting ? QByteArray("000000000000000001000000001") : QByteArray(27, '0')) +
+                                   "\n0000\n";
+          (void)::write(connection, reply.constData(), size_t(reply.size()));
+        }
+      }
+      ::close(connection);
+      std::lock_guard<std::mutex> lock(FMutex);
+      FOpen = false;
+      ++FClosed;
+    }
+  }
+
+  int FListener = -1;
+  std::thread FThread;
+  std::atomic<bool> FStop{false};
+  std::mutex FMutex;
+  QByteArray FReceived;
+  bool FOpen = false;
+  int FClosed = 0;
+};
 
 class ChosenRecordsPrinting : public ::testing::Test {
  protected:
@@ -84,6 +193,7 @@ class ChosenRecordsPrinting : public ::testing::Test {
     chosen.Quantity = quantity;
     chosen.Copies = 0;
     for (const QString& code : codes) chosen.ChosenKeys << QList<TFieldValue>{{"Code", code}};
+    if (Adjust) Adjust(chosen);
     return PrintChosenRecords(*Designer.MainForm, chosen);
   }
 
@@ -102,7 +212,8 @@ class ChosenRecordsPrinting : public ::testing::Test {
   }
 
   QString Folder;
-  QWidget* Window = nullptr;  // the record window, when a test has one
+  QWidget* Window = nullptr;                    // the record window, when a test has one
+  std::function<void(TChosenRecords&)> Adjust;  // what a test changes in the window's choice
   TLoopbackPrinter Printer;
   ScopedEnv Env;
   TDesignerUnderTest Designer;
@@ -143,6 +254,143 @@ TEST_F(ChosenRecordsPrinting, SelectedRowsPrintTheirOwnRecordsAfterOneConfirmati
   EXPECT_EQ(Printed(3), QStringList({"gammax1", "alphax1", "betax1"}));
   ASSERT_EQ(Designer.Dialogs->Boxes.size(), 1);
   EXPECT_TRUE(Designer.Dialogs->Boxes[0].Text.contains(GetLangText("strStartPrinting")));
+}
+
+// The program-wide heat and speed reach the printer as a print of chosen records gives them:
+// the heat one below the stored value, a speed above 34 at 3. The label keeps its own.
+TEST_F(ChosenRecordsPrinting, ProgramWideHeatAndSpeedReachThePrinter) {
+  TMyIniFile* ini = Designer.MainForm->GetIniFile();
+  ASSERT_NE(ini, nullptr);
+  ini->WriteBool("Settings", "GlobalHeat", true);
+  ini->WriteInteger("Settings", "GlobalHeatValue", 20);
+  ini->WriteBool("Settings", "GlobalSpeed", true);
+  ini->WriteInteger("Settings", "GlobalSpeedValue", 40);
+  Printer.Receive(1);
+  Print("A.xml", "ConfirmPrinting=0\r\n", {"RB-0001"});
+  ini->WriteBool("Settings", "GlobalHeat", false);
+  ini->WriteBool("Settings", "GlobalSpeed", false);
+  const QByteArray job = Printer.Take();
+  EXPECT_TRUE(job.contains("~SD19")) << job.constData();
+  EXPECT_TRUE(job.contains("^PR3,3,3")) << job.constData();
+  ASSERT_EQ(Designer.MainForm->LabelWindows().size(), 1);
+  EXPECT_EQ(Designer.MainForm->LabelWindows()[0]->ThermalLabel().FHeadHeat, 15);
+}
+
+// With the panel's UpdateButtonsOnShow the label reads the button's database, not its own.
+TEST_F(ChosenRecordsPrinting, TheButtonsDatabaseTakesThePlaceOfTheLabelsOwn) {
+  QDir().mkpath(Folder + "/other");
+  WriteAll(Folder + "/other/items.csv", "Code,Name\r\nRB-0001,one\r\nRB-0002,delta\r\n");
+  Adjust = [this](TChosenRecords& chosen) {
+    chosen.ChangeDatabase = true;
+    chosen.DatabaseName = Folder + "/other/items.csv";
+  };
+  Printer.Receive(1);
+  Print("A.xml", "ConfirmPrinting=0\r\n", {"RB-0002"});
+  EXPECT_EQ(Printed(1), QStringList({"deltax1"}));
+  EXPECT_TRUE(Designer.Dialogs->Boxes.isEmpty());
+}
+
+// A weighing label waits for the scale on the chosen record, with the quantity and copies
+// asked; the scale thread prints the current record.
+TEST_F(ChosenRecordsPrinting, AWeighingLabelWaitsForTheScaleOnTheChosenRecord) {
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/A.xml"));
+  TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
+  label.FWeighingConfig.FWeighing = true;
+  label.FScalesPort = 250;  // no such port: the scale never answers
+  int recNo = 0, labelsNumber = 0;
+  bool waited = false;
+  WhenModalShows([&](QWidget* wait) {
+    waited = wait && wait->findChild<QPushButton*>("btnBreak");
+    recNo = label.Database().Table() ? label.Database().Table()->RecNo() : 0;
+    labelsNumber = label.FWeighingConfig.FLabelsNumber;
+    if (wait) {
+      if (auto* stop = wait->findChild<QPushButton*>("btnBreak"))
+        stop->click();
+      else
+        static_cast<QDialog*>(wait)->reject();
+    }
+  });
+  const TChosenRecordsResult result = Print("A.xml", "ConfirmPrinting=0\r\n", {"RB-0003"}, 4);
+  label.FWeighingConfig.FWeighing = false;
+  label.ChangeWeightThread(true);
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(recNo, 3);
+  EXPECT_EQ(labelsNumber, 4);
+  EXPECT_TRUE(result.Printed);
+  EXPECT_TRUE(ProgramRan());
+  EXPECT_TRUE(Designer.Dialogs->Boxes.isEmpty());
+}
+
+// With SavePrinter the printer chosen in the quantity question is kept in the panel file for the
+// label, and the next question proposes it again.
+TEST_F(ChosenRecordsPrinting, TheChosenPrinterIsKeptForTheLabel) {
+  TPrinterInfoList& printers = MyApplication()->DefinedPrintersList;
+  for (const char* name : {"Line A", "Line B"}) {
+    auto printer = std::make_unique<TPrinterInfo>();
+    printer->PrinterName = name;
+    printer->Model = static_cast<TPrinters>(kZebra);
+    printer->PortName = QStringLiteral("TCP_127.0.0.1:%1").arg(name[5] == 'A' ? 1 : 2);
+    printers.push_back(std::move(printer));
+  }
+  QStringList proposed;
+  const auto answer = [&proposed](const QString& pick) {
+    WhenModalShows([&proposed, pick](QWidget* shown) {
+      auto* question = qobject_cast<TDelAskForm*>(shown);
+      ASSERT_NE(question, nullptr);
+      if (!question->FrameList.empty()) {
+        QComboBox* combo = question->FrameList[0]->PrinterCombo;
+        proposed << combo->currentText();
+        if (!pick.isEmpty()) combo->setCurrentIndex(combo->findText(pick));
+      }
+      question->OKBtn->click();
+    });
+  };
+  const QByteArray keys = "BaseConfirmPrinting=1\r\nAskAboutPrinter=1\r\nSavePrinter=1\r\nAfterPrintCloseLabel=1\r\n";
+  Printer.Receive(2);
+  answer("Line B");
+  Print("A.xml", keys, {"RB-0001"});
+  const QString key = SanitizeLabelKey(Folder + "/A.xml");
+  EXPECT_EQ(TMyIniFile(Folder + "/operator.ini").ReadString("Labels", key, QString()), "Line B");
+  EXPECT_TRUE(Designer.MainForm->LabelWindows().isEmpty());
+  // The helper writes the button's section afresh: the kept choice goes back into the panel.
+  Adjust = [key](TChosenRecords& chosen) { chosen.Panel->WriteString("Labels", key, "Line B"); };
+  answer(QString());
+  Print("A.xml", keys, {"RB-0001"});
+  EXPECT_EQ(Printed(2).size(), 2);
+  printers.clear();
+  EXPECT_EQ(proposed, QStringList({proposed.value(0), "Line B"}));
+  EXPECT_NE(proposed.value(0), "Line B");
+}
+
+// A Modbus trigger prints nothing while the printer still holds a label to be taken: the
+// printer is asked in its own language, the windows the print opened close, the operator is told.
+TEST_F(ChosenRecordsPrinting, AModbusTriggerPrintsNothingWhileALabelWaitsToBeTaken) {
+  TAnsweringPrinter busy;
+  ASSERT_FALSE(busy.Port.isEmpty());
+  Env.Set("VLOPORTNAME", busy.Port);
+  WriteAll(Folder + "/peel.xml",
+           LabelXml(kZebra,
+                    QStringLiteral("<WaitForPeelOff>1</WaitForPeelOff><FullDatabaseName>%1</FullDatabaseName>"
+                                   "<AccessTableName>items.csv</AccessTableName>"
+                                   "<ColumnNamesInFirstRow>1</ColumnNamesInFirstRow>")
+                        .arg(Folder + "/items.csv"),
+                    "Name"));
+  Adjust = [](TChosenRecords& chosen) { chosen.ModbusTriggered = true; };
+  const TChosenRecordsResult result = Print("peel.xml", "ConfirmPrinting=0\r\n", {"RB-0001"});
+  const QByteArray received = busy.Take();
+  EXPECT_FALSE(result.Printed);
+  EXPECT_TRUE(received.contains("~HS")) << received.constData();
+  EXPECT_FALSE(received.contains("^PQ")) << received.constData();
+  EXPECT_TRUE(Designer.MainForm->LabelWindows().isEmpty());
+  ASSERT_EQ(Designer.Dialogs->Boxes.size(), 1);
+  EXPECT_EQ(Designer.Dialogs->Boxes[0].Text, GetLangText("strLabelWaitsInPrinter"));
+  EXPECT_FALSE(ProgramRan());
+
+  // Once the label is taken the same trigger prints.
+  busy.Waiting = false;
+  Designer.Dialogs->Boxes.clear();
+  EXPECT_TRUE(Print("peel.xml", "ConfirmPrinting=0\r\n", {"RB-0001"}).Printed);
+  EXPECT_TRUE(busy.Take().contains("^PQ1"));
 }
 
 // Closing after the print closes the windows the print opened, never one the user had open.
@@ -256,6 +504,61 @@ TEST_F(ChosenRecordsPrinting, TheRowPickedInTheRecordWindowPrints) {
   EXPECT_EQ(Printed(1), QStringList({"gammax1"}));
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// In query mode the label's own query takes the window's conditions as bound values beside its
+// own condition, so its table holds the chosen records and the chosen row prints.
+TEST_F(ChosenRecordsPrinting, AQueryButtonBindsTheWindowsConditionsBesideTheLabelsOwn) {
+  const QString database = Folder + "/parts.sqlite";
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "query-mode-fixture");
+    db.setDatabaseName(database);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("create table parts (Code text, Name text, Line text)"));
+    ASSERT_TRUE(
+        q.exec("insert into parts values ('RB-0001', 'alpha', 'L1'), ('RB-0002', 'beta', 'L2'),"
+               " ('RB-0003', 'gamma', 'L2'), ('RB-0004', 'delta', 'L2')"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("query-mode-fixture");
+  const QByteArray query = QByteArray("select * from parts where {where}").toBase64();
+  WriteAll(Folder + "/Q.xml", LabelXml(kZebra,
+                                       QStringLiteral("<FullDatabaseName>%1</FullDatabaseName><IsQuery>1</IsQuery>"
+                                                      "<Query>%2</Query>")
+                                           .arg(database, QString::fromLatin1(query)),
+                                       "Name"));
+  // The label's own condition leaves RB-0002 out.
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/Q.xml"));
+  TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
+  label.FQWhere = "Code <> 'RB-0002'";
+  WriteAll(Folder + "/operator.ini", ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nDatabaseActive=1\r\nIsQuery=1\r\n"
+                                      "Query=" +
+                                      query +
+                                      "\r\nColumn1=Line\r\n"
+                                      "ConfirmPrinting=0\r\nLabelName=" +
+                                      Folder.toUtf8() + "/Q.xml\r\n"));
+  TMyIniFile panel(Folder + "/operator.ini");
+  TOperatorChooseRecordsForm form(panel, "Button1x1", {});
+  form.DBase = database;
+  form.LabelName = Folder + "/Q.xml";
+  QStringList messages;
+  form.ShowMessage = [&messages](const QString& text) { messages << text; };
+  form.PrintChosen = [this](const TChosenRecords& chosen) { return PrintChosenRecords(*Designer.MainForm, chosen); };
+  form.show();
+  (void)QTest::qWaitForWindowActive(&form, 2000);
+  QCoreApplication::processEvents();
+  form.LocateEdit[0]->setText("L2");
+  form.ApplyColumnSearch(1);
+  ASSERT_EQ(form.Grid[0]->rowCount(), 3) << messages.join('\n').toStdString();  // the query's L2 rows
+  Printer.Receive(1);
+  form.PrintBtn->click();
+  EXPECT_EQ(Printed(1), QStringList({"gammax1"}));
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_TRUE(Designer.Dialogs->Boxes.isEmpty()) << Designer.Dialogs->Boxes.value(0).Text.toStdString();
+  // Its table holds what both conditions let through: L2 without RB-0002 (gamma, delta).
+  ASSERT_NE(label.Database().Table(), nullptr);
+  EXPECT_EQ(label.Database().Table()->RecordCount(), 2);
 }
 
 }  // namespace

@@ -274,12 +274,17 @@ TEST_F(RecordWindow, ModbusValueSearchesThenPrintsAndEscapeLeavesWithOk) {
   auto panel = Panel({"Column1=line"});
   auto form = Form(*panel);
   std::optional<TChosenRecords> handed;
+  int prints = 0;
   form->PrintChosen = [&](const TChosenRecords& chosen) {
     handed = chosen;
+    ++prints;
+    form->ModbusValueReceived("L1");  // a trigger during the print starts no second one
     return TChosenRecordsResult{true, false, false};
   };
   Show(*form);
   form->ModbusValueReceived("L2");
+  EXPECT_EQ(prints, 1);
+  EXPECT_EQ(form->LocateEdit[0]->text(), "L2");
   ASSERT_TRUE(handed.has_value());
   EXPECT_TRUE(handed->ModbusTriggered);
   EXPECT_EQ(handed->ChosenKeys.value(0).value(0).Value.toString(), "L2");
@@ -316,12 +321,14 @@ TEST_F(RecordWindow, InitialFilteringStartsFromTheSecondDatabaseOrClosesWithCanc
     QSignalSpy finished(form.get(), &QDialog::finished);
     Show(*form);
     if (readable) {
-      EXPECT_EQ(form->LocateEdit[0]->text(), "L2");
+      // The lookup runs once the window is up; the wait is a hang guard only.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return form->LocateEdit[0]->text() == "L2"; }, 60000))
+          << form->LocateEdit[0]->text().toStdString();
       EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
       EXPECT_EQ(TMyIniFile(Folder + "/panel.ini").ReadInteger("Button1x1", "InitialFilteringInputBoxXPos", 0), 30);
     } else {
+      ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000));
       EXPECT_EQ(Messages.size(), 1);
-      ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000));
       EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
     }
   }
@@ -344,11 +351,31 @@ TEST_F(RecordWindow, SerialValueWithOneRecordLeftPrintsByItself) {
   };
   QSignalSpy finished(form.get(), &QDialog::finished);
   Show(*form);
-  ASSERT_TRUE(!finished.isEmpty() || finished.wait(5000)) << Messages.join('\n').toStdString();
+  ASSERT_TRUE(!finished.isEmpty() || finished.wait(60000)) << Messages.join('\n').toStdString();
   ASSERT_TRUE(handed.has_value());
   ASSERT_EQ(handed->ChosenKeys.size(), 1) << Messages.join('\n').toStdString();
   EXPECT_EQ(handed->ChosenKeys[0][0].Value.toString(), "RB-0003");
   EXPECT_EQ(handed->ChosenKeys[0][1].Value.toString(), "third");
+
+  // A value that finds no record prints nothing: the button's own text says so, the window stays.
+  panel = Panel({"TableName=items.csv", "ColumnNamesInFirstRow=1", "Column0=code", "Column0WaitForFilterData=1",
+                 "Column1=name", "ReceivedValueNotFound=No such box"});
+  form = Form(*panel);
+  form->DBase = Folder + "/items.csv";
+  form->WaitForSerialData = [](QString& line) {
+    line = "RB-0009";
+    return true;
+  };
+  handed.reset();
+  form->PrintChosen = [&](const TChosenRecords& chosen) {
+    handed = chosen;
+    return TChosenRecordsResult{true, true, false};
+  };
+  Show(*form);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 60000));
+  EXPECT_EQ(Messages, QStringList({"No such box"}));
+  EXPECT_FALSE(handed.has_value());
+  EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace

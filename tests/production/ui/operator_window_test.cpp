@@ -27,6 +27,7 @@
 #include "designer/support/designer_test_env.h"
 #include "document/thermal_label.h"
 #include "production/ui/del_ask_form.h"
+#include "production/ui/operator_choose_records_form.h"
 #include "production/ui/operator_main_form.h"
 #include "production/ui/operator_printing.h"
 #include "production/ui/operator_session.h"
@@ -352,6 +353,49 @@ TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
             QRect(monitor.width() / 4, monitor.height() / 2, monitor.width() / 2, monitor.height() / 4));
   EXPECT_EQ(Designer.MainForm->Action("OperatorWindowItem")->shortcut(), QKeySequence(Qt::Key_F8));
   QFile::remove(panelFile);
+}
+
+// A database button's record window opens over the operator window's place of the monitor,
+// with the button's caption expanded.
+TEST_F(OperatorPrinting, TheRecordWindowTakesThePanelsPlace) {
+  WriteAll(Folder + "/items.csv", "Code,Name\r\nRB-0001,alpha\r\n");
+  WriteAll(Folder + "/operatorrec.ini",
+           ("[Panel]\r\nVersion=2\r\nPosX=0.125\r\nPosY=0.125\r\nWidth=0.875\r\nHeight=0.875\r\n"
+            "[Button1x1]\r\nCaption=Pick %Nr%#13&Box\r\nNr=7\r\nDatabaseActive=1\r\nTableName=items.csv\r\n"
+            "ColumnNamesInFirstRow=1\r\nColumn1=Code\r\nDatabaseName=" +
+            Folder + "/items.csv\r\nLabelName=" + Folder + "/label.xml\r\n")
+               .toUtf8());
+  // The button is pressed by itself (autostart): in a program started minimised its window is too.
+  for (const bool minimised : {false, true}) {
+    SCOPED_TRACE(minimised);
+    MyApplication()->Minimized = minimised;
+    QRect shownAt;
+    bool shownMinimised = false;
+    QString title;
+    QTimer answer;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* records = qobject_cast<TOperatorChooseRecordsForm*>(modal); records && records->isVisible()) {
+        shownAt = records->normalGeometry().isValid() ? records->normalGeometry() : records->geometry();
+        shownMinimised = records->isMinimized();
+        title = records->windowTitle();
+        records->ExitBtn->click();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal);
+                 dialog && (!title.isEmpty() || waited.elapsed() > 60000)) {  // the panel again, or a hang
+        dialog->reject();
+      }
+    });
+    answer.start(20);
+    RunOperatorPanel(*Designer.MainForm, Folder + "/operatorrec;Button1x1", true);
+    MyApplication()->Minimized = false;
+    const QSize monitor = Designer.MainForm->screen()->size();
+    EXPECT_EQ(shownAt,
+              QRect(monitor.width() / 8, monitor.height() / 8, monitor.width() * 7 / 8, monitor.height() * 7 / 8));
+    EXPECT_EQ(shownMinimised, minimised);
+    EXPECT_EQ(title, "Pick 7 / Box");
+  }
 }
 
 }  // namespace
