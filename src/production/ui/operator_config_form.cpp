@@ -36,6 +36,8 @@
 #include "production/panels/panel_model.h"
 #include "production/panels/panel_upgrade.h"
 #include "production/ui/operator_session.h"
+#include "production/ui/operator_window_size_form.h"
+#include "production/ui/panel_add_form.h"
 
 namespace {
 
@@ -448,11 +450,16 @@ void TOperatorConfigForm::ChoosePanel() {
 void TOperatorConfigForm::RunPanelDialog(bool edit) {
   if (!PanelDialog) return;
   if (!edit) OfferSizeSave();
-  // The dialog works on the panel files: what this object holds reaches the file first.
+  // What the object holds reaches the file before the dialog copies or renames it.
   SavePanel();
+  const QString shown = PanelCombo->currentText();
+  const std::optional<QString> next = PanelDialog(this, edit, shown, FIni.get());
+  if (next) {
+    // Another panel: the old object's file may have been renamed away, and must not come back.
+    if (*next != shown) FIni->SetAutoSave(false);
+    FActPanelName = *next == DefaultText() ? QString() : *next;
+  }
   FIni.reset();
-  const std::optional<QString> name = PanelDialog(this, edit, FActPanelName);
-  if (name) FActPanelName = *name == DefaultText() ? QString() : *name;
   Refresh();
 }
 
@@ -483,8 +490,8 @@ void TOperatorConfigForm::DeletePanel() {
 
 void TOperatorConfigForm::EditWindowPosition() {
   if (!WindowPositionDialog) return;
-  TOperatorWindowPlace place = FPlace;
-  if (!WindowPositionDialog(this, place, ColumnsSpin->value(), LinesSpin->value())) return;
+  TWindowFractions place = FPlace;
+  if (!WindowPositionDialog(this, place, LinesSpin->value(), ColumnsSpin->value())) return;
   FPlace = place;
   FIni->WriteFloat(kPanel, QStringLiteral("PosX"), place.PosX);
   FIni->WriteFloat(kPanel, QStringLiteral("PosY"), place.PosY);
@@ -539,6 +546,11 @@ void ShowOperatorConfigForm(TMainForm& mainForm) {
                                                                   : QCoreApplication::applicationDirPath();
   TOperatorConfigForm form(&mainForm, folder, mainForm.GetIniFile());
   form.RunPreview = [&mainForm](const QString& argument) { RunOperatorPanel(mainForm, argument, true); };
+  form.PanelDialog = [folder](QWidget* parent, bool edit, const QString& panelText, TMyIniFile* panel) {
+    return ShowPanelAddForm(parent, edit ? TPanelAddMode::Edit : TPanelAddMode::Add, panelText, panel, folder,
+                            GetLangText(QStringLiteral("strDefault")));
+  };
+  form.WindowPositionDialog = ShowOperatorSizeForm;
   // Not exec(): hiding a dialog ends its exec, and the designer hides during a preview.
   form.setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;

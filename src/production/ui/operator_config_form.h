@@ -6,8 +6,8 @@
 // place, writes a desktop shortcut and previews the panel in the real operator window.
 //
 // The designer holds one INI object, that of the panel shown; it saves itself when it is freed
-// (another panel chosen, the window closed). The dialogs it opens work on the files: before one
-// opens the object is saved and freed, and afterwards opened again from the panel's name.
+// (another panel chosen, the window closed). After the panel dialog, which may copy or rename
+// the panel's file, the object is opened again from the panel's name.
 
 #include <QPushButton>
 #include <QString>
@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/ui/localized_form.h"
+#include "production/panels/window_fractions.h"
 
 class QComboBox;
 class QLabel;
@@ -24,14 +25,6 @@ class QMenu;
 class QSpinBox;
 class TMainForm;
 class TMyIniFile;
-
-// The four fractions of the operator window's place ([Panel] PosX, PosY, Width, Height).
-struct TOperatorWindowPlace {
-  double PosX = 0;
-  double PosY = 0;
-  double Width = 1;
-  double Height = 1;
-};
 
 // The drag data of a grid button: its object name.
 inline constexpr char PanelGridButtonMimeType[] = "application/x-verolant-panel-button";
@@ -48,11 +41,14 @@ class TOperatorConfigForm : public TLocalizedForm {
   // The dialogs the designer opens; each is set by the start-up and answered by tests.
   // A button's configuration: true when the section changed.
   std::function<bool(QWidget* parent, TMyIniFile& panel, const QString& section)> ConfigureButton;
-  // The panel dialog, adding (edit false) or editing the panel shown: the name of the panel it
-  // created or renamed, none when cancelled.
-  std::function<std::optional<QString>(QWidget* parent, bool edit, const QString& panelName)> PanelDialog;
-  // The window position dialog with the grid's columns and lines: true on OK.
-  std::function<bool(QWidget* parent, TOperatorWindowPlace& place, int columns, int lines)> WindowPositionDialog;
+  // The panel dialog, adding (edit false) or editing the panel shown, on the panel choice's text
+  // and the INI object of the panel shown (which it saves before it copies or renames a file):
+  // the panel to show next, none when cancelled. When that is another panel the object's file
+  // may be gone, and the designer drops the object without saving it.
+  std::function<std::optional<QString>(QWidget* parent, bool edit, const QString& panelText, TMyIniFile* panel)>
+      PanelDialog;
+  // The window position dialog on the four fractions and the grid's lines and columns: true on OK.
+  std::function<bool(QWidget* parent, TWindowFractions& place, int lines, int columns)> WindowPositionDialog;
   // The operator window in preview mode on its argument ("operator" + name); returns when it closes.
   std::function<void(const QString& argument)> RunPreview;
   // Where the desktop shortcut goes and the program it starts; empty: the user's desktop and
@@ -130,7 +126,7 @@ class TOperatorConfigForm : public TLocalizedForm {
   QList<QPushButton*> FButtons;
   int FColumnsCount = 2;
   int FRowsCount = 6;
-  TOperatorWindowPlace FPlace;
+  TWindowFractions FPlace;
   bool FFilling = false;
   bool FClosed = false;
   QPushButton* FMenuButton = nullptr;

@@ -275,7 +275,8 @@ TEST_F(OperatorConfig, PanelsAreAddedRenamedAndDeletedButNeverTheDefaultOne) {
   auto form = Open();
   form->ColumnsSpin->setValue(3);
   // The dialog finds the files as the designer left them and may rename the panel's file.
-  form->PanelDialog = [this](QWidget*, bool edit, const QString& panel) -> std::optional<QString> {
+  form->PanelDialog = [this](QWidget*, bool edit, const QString& panel, TMyIniFile* ini) -> std::optional<QString> {
+    EXPECT_NE(ini, nullptr);
     if (!edit) {
       WriteAll(File("operatorPacking.ini"),
                "[Panel]\r\nVersion=2\r\nColumns=3\r\nLines=2\r\n[Button1x1]\r\nCaption=P\r\n");
@@ -316,7 +317,7 @@ TEST_F(OperatorConfig, PanelsAreAddedRenamedAndDeletedButNeverTheDefaultOne) {
 TEST_F(OperatorConfig, TheWindowPositionIsWrittenIntoThePanel) {
   WriteAll(File("operator.ini"), "[Panel]\r\nVersion=2\r\nColumns=3\r\nLines=4\r\nPosX=2\r\nWidth=-1\r\n");
   auto form = Open();
-  form->WindowPositionDialog = [](QWidget*, TOperatorWindowPlace& place, int columns, int lines) {
+  form->WindowPositionDialog = [](QWidget*, TWindowFractions& place, int lines, int columns) {
     // Out-of-range fractions are read as their defaults.
     EXPECT_EQ(place.PosX, 0);
     EXPECT_EQ(place.Width, 1);
