@@ -1,6 +1,10 @@
 #include "production/panels/default_value_query.h"
 
+#include <QFileInfo>
+
 #include "app/language.h"
+#include "document/data_sources/connection_string.h"
+#include "document/data_sources/my_ado_connection.h"
 #include "base/my_exception.h"
 
 TBoundQuery DefaultValueQuery(const TDefaultValueSource& source, const QString& quotedTable,
@@ -31,4 +35,35 @@ TBoundQuery DefaultValueQuery(const TDefaultValueSource& source, const QString& 
   result.Sql += QStringLiteral(" ORDER BY ") + field;
   result.Values = condition.Values;
   return result;
+}
+
+QString DefaultValueConnectionString(const TDefaultValueSource& source, const TMyIniFile* ini) {
+  if (!source.FileDatabase) return source.ConnectionString;
+  QString path = source.DatabaseFile.trimmed();
+  if (path.size() >= 2 && path.startsWith(u'"') && path.endsWith(u'"')) path = path.mid(1, path.size() - 2);
+  if (!QFileInfo::exists(path) && source.ResolveDatabase) {
+    const QString found = source.ResolveDatabase(path);
+    if (!found.isEmpty()) path = QFileInfo(found).absolutePath() + u'/' + QFileInfo(path).fileName();
+  }
+  const QFileInfo info(path);
+  const QString ext = u'.' + info.suffix().toUpper();
+  if (ext == QLatin1String(".DB") || ext == QLatin1String(".SQLITE") || ext == QLatin1String(".SQLITE3"))
+    return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
+  TFileConnectionRequest request;
+  request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
+  if (!HasFileConnectionTemplate(request.Extension)) return QString();
+  request.Folder = info.absolutePath() + u'/';
+  request.FileName = info.fileName();
+  request.ColumnNamesInFirstRow = source.ColumnNamesInFirstRow;
+  return BuildFileConnectionString(request, ini);
+}
+
+QString DefaultValueTable(const TDefaultValueSource& source, TMyADOConnection& connection) {
+  const QString table = (source.FileDatabase ? source.TableName : source.ConnectionTableName).trimmed();
+  connection.Open();
+  if (source.FileDatabase || !table.contains(u'.') || IsMemorySourceKind(connection.Target().Kind))
+    return connection.PrepareTable(table);
+  QStringList parts = StripIdentifierQuotes(table).split(u'.');
+  for (QString& part : parts) part = connection.QuoteIdentifier(part);
+  return parts.join(u'.');
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "document/data_sources/sql_condition.h"
 
@@ -19,7 +20,21 @@ struct TDefaultValueSource {
   QString Query;                // with "{where}" for the conditions
   bool ColumnNamesInFirstRow = false;
   QString ProgramIniFile;  // whose [DatabaseSettings] may replace the connection templates
+  // Where a data file that is not where the button says is found now (empty: not found).
+  std::function<QString(const QString&)> ResolveDatabase;
 };
+
+class TMyADOConnection;
+class TMyIniFile;
+
+// The connection string of the button's source: its own string, or one built for its data
+// file by the file's extension (SQLite files directly, the others through the [DatabaseSettings]
+// templates of ini, which may be null). Empty for a data file of a kind no template reads.
+QString DefaultValueConnectionString(const TDefaultValueSource& source, const TMyIniFile* ini);
+
+// The table the list reads from, quoted for the (open) connection; a file source reads it in.
+// A server's "schema.table" has each part quoted. Throws EMyException like PrepareTable.
+QString DefaultValueTable(const TDefaultValueSource& source, TMyADOConnection& connection);
 
 // One column of the button and its chosen (default) value.
 struct TColumnDefault {

@@ -31,3 +31,43 @@ enum class TPanelAddMode {
 std::optional<QString> ShowPanelAddForm(QWidget* parent, TPanelAddMode mode, const QString& panelText,
                                         TMyIniFile* panelIni, const QString& panelFolder,
                                         const QString& defaultPanelText);
+
+// ---- The dialog itself, for the function above and for tests that drive it ----
+
+#include "app/ui/localized_form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class TfmPanelAdd : public TLocalizedForm {
+  Q_OBJECT
+
+ public:
+  TfmPanelAdd(QWidget* parent, TPanelAddMode mode, const QString& panelText, TMyIniFile* panelIni,
+              const QString& panelFolder, const QString& defaultPanelText);
+
+  void LocalizeFromRes() override;
+
+  // The save button: checks the name, does the file work and closes with Accepted; a refusal
+  // or a failure is shown and the dialog stays open with every file as it was.
+  void SavePanel();
+  // The panel to show next once the dialog was accepted.
+  QString ResultName() const { return FResultName; }
+
+  QLineEdit* NameEdit = nullptr;
+  QLineEdit* DescriptionEdit = nullptr;
+  QCheckBox* CopyBox = nullptr;
+  QPushButton* SaveBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+ private:
+  bool IsDefaultPanel() const;
+
+  TPanelAddMode FMode;
+  QString FPrevName;
+  TMyIniFile* FPanelIni;
+  QString FFolder;
+  QString FDefaultText;
+  QString FResultName;
+};
