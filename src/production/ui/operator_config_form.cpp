@@ -540,17 +540,22 @@ void TOperatorConfigForm::done(int result) {
   TLocalizedForm::done(result);
 }
 
+void UseStandardPanelDialogs(TOperatorConfigForm& form) {
+  const QString folder = form.PanelFolder();
+  form.PanelDialog = [folder](QWidget* parent, bool edit, const QString& panelText, TMyIniFile* panel) {
+    return ShowPanelAddForm(parent, edit ? TPanelAddMode::Edit : TPanelAddMode::Add, panelText, panel, folder,
+                            GetLangText(QStringLiteral("strDefault")));
+  };
+  form.WindowPositionDialog = ShowOperatorSizeForm;
+}
+
 void ShowOperatorConfigForm(TMainForm& mainForm) {
   TMyApplication* settings = MyApplication();
   const QString folder = settings && !settings->IniPath.isEmpty() ? QFileInfo(settings->IniPath).absolutePath()
                                                                   : QCoreApplication::applicationDirPath();
   TOperatorConfigForm form(&mainForm, folder, mainForm.GetIniFile());
   form.RunPreview = [&mainForm](const QString& argument) { RunOperatorPanel(mainForm, argument, true); };
-  form.PanelDialog = [folder](QWidget* parent, bool edit, const QString& panelText, TMyIniFile* panel) {
-    return ShowPanelAddForm(parent, edit ? TPanelAddMode::Edit : TPanelAddMode::Add, panelText, panel, folder,
-                            GetLangText(QStringLiteral("strDefault")));
-  };
-  form.WindowPositionDialog = ShowOperatorSizeForm;
+  UseStandardPanelDialogs(form);
   // Not exec(): hiding a dialog ends its exec, and the designer hides during a preview.
   form.setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;

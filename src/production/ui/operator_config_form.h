@@ -132,6 +132,9 @@ class TOperatorConfigForm : public TLocalizedForm {
   QPushButton* FMenuButton = nullptr;
 };
 
+// Gives the designer the program's panel dialog, window-position dialog and button configuration.
+void UseStandardPanelDialogs(TOperatorConfigForm& form);
+
 // Opens the designer on the main window's program INI and waits until it closes. The designer is
 // hidden while a preview runs, which must not end its wait.
 void ShowOperatorConfigForm(TMainForm& mainForm);

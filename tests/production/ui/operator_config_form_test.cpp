@@ -3,6 +3,7 @@
 // desktop shortcut and the preview. Panel files are read back with Python's configparser.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -34,6 +36,7 @@
 #include "production/ui/operator_config_form.h"
 #include "production/ui/operator_main_form.h"
 #include "production/ui/operator_session.h"
+#include "production/ui/panel_add_form.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -389,6 +392,46 @@ TEST_F(OperatorConfig, ThePreviewShowsThePanelWhileTheDesignerIsHidden) {
   EXPECT_TRUE(form->isVisible());
   form->close();
   QFile::remove(File("operatorPreview.ini"));
+}
+
+// With the program's panel dialog: a panel added as a copy, then renamed, leaves one file of the
+// new name that holds what the designer had not yet saved.
+TEST_F(OperatorConfig, APanelRenamedInThePanelDialogKeepsWhatTheDesignerHeld) {
+  WriteAll(File("operator.ini"), "[Panel]\r\nVersion=2\r\nColumns=3\r\nLines=2\r\n[Button1x1]\r\nCaption=Main\r\n");
+  auto form = Open();
+  UseStandardPanelDialogs(*form);
+  const auto answer = [](const QString& name, bool copy) {
+    QTimer::singleShot(0, [name, copy] {
+      QElapsedTimer waited;
+      waited.start();
+      while (!qobject_cast<TfmPanelAdd*>(QApplication::activeModalWidget()) && waited.elapsed() < 10000)
+        QApplication::processEvents();
+      auto* dialog = qobject_cast<TfmPanelAdd*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->NameEdit->setText(name);
+      if (!dialog->CopyBox->isHidden()) dialog->CopyBox->setChecked(copy);
+      dialog->SaveBtn->click();
+    });
+  };
+  answer("Packing", true);
+  form->PanelAddBtn->click();
+  ASSERT_EQ(form->PanelCombo->currentText(), "Packing");
+  EXPECT_EQ(form->GridButton(1, 1)->text(), "Main");
+  form->WindowPositionDialog = [](QWidget*, TWindowFractions& place, int, int) {
+    place = {0.5, 0, 0.5, 1};
+    return true;
+  };
+  form->WindowPositionBtn->click();  // held by the designer, not yet in the file
+  answer("Shipping", false);
+  form->PanelEditBtn->click();
+  EXPECT_EQ(form->PanelCombo->currentText(), "Shipping");
+  EXPECT_EQ(QDir(Folder).entryList({"operator*.ini"}, QDir::Files, QDir::Name),
+            (QStringList{"operator.ini", "operatorShipping.ini"}));
+  const QJsonObject file = PythonSections(File("operatorShipping.ini"));
+  EXPECT_EQ(file["Panel"].toObject()["PosX"].toString().toDouble(), 0.5);
+  EXPECT_EQ(file["Panel"].toObject()["Columns"].toString(), "3");
+  EXPECT_EQ(file["Button1x1"].toObject()["Caption"].toString(), "Main");
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes[0].Text.toStdString();
 }
 
 }  // namespace
