@@ -249,3 +249,12 @@ TPanelButton ReadPanelButton(const TMyIniFile& ini, const QString& section, std:
 void WritePanelButton(TMyIniFile& ini, const QString& section, const TPanelButton& button) {
   for (const auto& row : ButtonRows()) WriteRow(ini, section, row, button);
 }
+
+void WritePanelButtonKeys(TMyIniFile& ini, const QString& section, const TPanelButton& button, const QStringList& keys) {
+  for (const QString& key : keys)
+    for (const auto& row : ButtonRows())
+      if (row.Key == key) {
+        WriteRow(ini, section, row, button);
+        break;
+      }
+}

@@ -10,6 +10,7 @@
 // whose UpdateFile replaces the file only once the new one is written whole.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct TPanelColumn {
   QString DefaultValue;  // without its quotes
   bool LockValue = false;
   bool WaitForFilterData = false;  // Column0 only
+
+  bool operator==(const TPanelColumn&) const = default;
 };
 
 struct TPanelButton {
@@ -120,6 +123,7 @@ struct TPanelButton {
   int InitialFilteringInputBoxYPos = -1;
 
   TPanelButton();
+  bool operator==(const TPanelButton&) const = default;
 };
 
 // "Button" + column + "x" + line.
@@ -134,3 +138,7 @@ void WritePanelSettings(TMyIniFile& ini, const TPanelSettings& settings);
 TPanelButton ReadPanelButton(const TMyIniFile& ini, const QString& section,
                              std::vector<TPanelEntryProblem>* problems = nullptr);
 void WritePanelButton(TMyIniFile& ini, const QString& section, const TPanelButton& button);
+
+// Writes only the named keys of the button, in the order given (the keys of the record's table;
+// other names are skipped), so a window can keep the order in which it has always saved.
+void WritePanelButtonKeys(TMyIniFile& ini, const QString& section, const TPanelButton& button, const QStringList& keys);
