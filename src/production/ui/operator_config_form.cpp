@@ -35,6 +35,7 @@
 #include "production/panels/panel_files.h"
 #include "production/panels/panel_model.h"
 #include "production/panels/panel_upgrade.h"
+#include "production/ui/operator_button_config.h"
 #include "production/ui/operator_session.h"
 #include "production/ui/operator_window_size_form.h"
 #include "production/ui/panel_add_form.h"
@@ -547,6 +548,7 @@ void UseStandardPanelDialogs(TOperatorConfigForm& form) {
                             GetLangText(QStringLiteral("strDefault")));
   };
   form.WindowPositionDialog = ShowOperatorSizeForm;
+  form.ConfigureButton = ConfigureOperatorButton;
 }
 
 void ShowOperatorConfigForm(TMainForm& mainForm) {

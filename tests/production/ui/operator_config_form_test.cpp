@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -33,6 +34,7 @@
 #include "designer/main_form.h"
 #include "designer/support/designer_test_env.h"
 #include "production/panels/panel_designer.h"
+#include "production/ui/operator_button_config_form.h"
 #include "production/ui/operator_config_form.h"
 #include "production/ui/operator_main_form.h"
 #include "production/ui/operator_session.h"
@@ -432,6 +434,38 @@ TEST_F(OperatorConfig, APanelRenamedInThePanelDialogKeepsWhatTheDesignerHeld) {
   EXPECT_EQ(file["Panel"].toObject()["Columns"].toString(), "3");
   EXPECT_EQ(file["Button1x1"].toObject()["Caption"].toString(), "Main");
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes[0].Text.toStdString();
+}
+
+// With the program's button configuration: a button set up by clicking it shows its first line,
+// and dragged onto another cell its section moves there whole.
+TEST_F(OperatorConfig, AButtonConfiguredByClickingMovesWhenDragged) {
+  WriteAll(File("operator.ini"), "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=3\r\n");
+  WriteAll(File("box.xml"), "<Verolant/>");
+  auto form = Open();
+  UseStandardPanelDialogs(*form);
+  QTimer::singleShot(0, [this] {
+    QElapsedTimer waited;
+    waited.start();
+    while (!qobject_cast<TfmOperatorKeyConfigForm*>(QApplication::activeModalWidget()) && waited.elapsed() < 10000)
+      QApplication::processEvents();
+    auto* dialog = qobject_cast<TfmOperatorKeyConfigForm*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    QTimer::singleShot(10000, dialog, &QDialog::reject);  // a hang guard only
+    dialog->VisibleChBox->setChecked(true);
+    dialog->TitleMemo->setPlainText("Box\nSmall");
+    dialog->LabelNameEdit->setText(File("box.xml"));
+    dialog->OKBtn->click();
+  });
+  Answers = {mrYes};  // save the changed settings
+  form->GridButton(1, 1)->click();
+  EXPECT_EQ(form->GridButton(1, 1)->text(), "Box ...");
+  EXPECT_FALSE(form->GridButton(1, 1)->font().strikeOut());
+  form->DropButton(DesignerButtonName(1, 1), DesignerButtonName(2, 3));
+  const QJsonObject file = PythonSections(File("operator.ini"));
+  EXPECT_FALSE(file.contains("Button1x1"));
+  EXPECT_EQ(file["Button2x3"].toObject()["Caption"].toString(), "Box#13Small");
+  EXPECT_EQ(file["Button2x3"].toObject()["LabelName"].toString(), File("box.xml"));
+  EXPECT_EQ(form->GridButton(2, 3)->text(), "Box\nSmall");
 }
 
 }  // namespace
