@@ -49,7 +49,7 @@ TEST(PanelDesigner, GridGeometry) {
 TEST(PanelDesigner, Captions) {
   const QString path = TestFolder() + "/operator.ini";
   WriteAll(path,
-           "[Button1x1]\r\nCaption=  Part %Nr% and %nr%  \r\nNr=5\r\n"
+           "[Button1x1]\r\nCaption=  Lot %Nr% and %nr%  \r\nNr=5\r\n"
            "[Button1x2]\r\nCaption=\r\nPictureEnabled=1\r\nPictureName=C:\\pics\\ok.png\r\n"
            "[Button1x3]\r\nCaption=\r\nPictureEnabled=0\r\nPictureName=/pics/ok.png\r\n"
            "[Button1x4]\r\nCaption=Line one#13Line two\r\n"
@@ -61,7 +61,7 @@ TEST(PanelDesigner, Captions) {
     const char* Expected;
   };
   const Case cases[] = {
-      {"Button1x1", false, "Part 5 and %nr%"}, {"Button1x2", false, "ok.png"},
+      {"Button1x1", false, "Lot 5 and %nr%"}, {"Button1x2", false, "ok.png"},
       {"Button1x3", false, "(no name)"},       {"Button1x4", false, "Line one\nLine two"},
       {"Button1x4", true, "Line one ..."},     {"Button1x5", false, "Button1x5"},
       {"Button2x1", true, "Button2x1"},
