@@ -75,24 +75,66 @@ void PrepareButtonForSave(TPanelButton& button, bool pictureFound) {
 }
 
 QStringList ButtonKeysToSave(bool writesProgram) {
-  QStringList keys = {"BaseConfirmPrinting", "AfterPrintLabelRunApplication", "SavePrinter", "Visible",
-                      "VisibleOnlyForAdmin", "Shortcut", "ButtonType", "ButtonAction"};
-  if (writesProgram) keys << "ExecuteFile" << "ExecuteParameters" << "ExecuteDirectory" << "ExecuteWindow";
-  keys << "PanelName" << "AfterPrintCloseLabel" << "FontName" << "FontSize" << "FontStyle" << "FontColor" << "Caption"
-       << "LabelName" << "Description" << "DatabaseActive" << "DatabaseUpdate" << "DatabaseName" << "TableName"
+  QStringList keys = {"BaseConfirmPrinting", "AfterPrintLabelRunApplication",
+                      "SavePrinter",         "Visible",
+                      "VisibleOnlyForAdmin", "Shortcut",
+                      "ButtonType",          "ButtonAction"};
+  if (writesProgram)
+    keys << "ExecuteFile"
+         << "ExecuteParameters"
+         << "ExecuteDirectory"
+         << "ExecuteWindow";
+  keys << "PanelName"
+       << "AfterPrintCloseLabel"
+       << "FontName"
+       << "FontSize"
+       << "FontStyle"
+       << "FontColor"
+       << "Caption"
+       << "LabelName"
+       << "Description"
+       << "DatabaseActive"
+       << "DatabaseUpdate"
+       << "DatabaseName"
+       << "TableName"
        << "ColumnNamesInFirstRow";
   for (int n = 1; n < PanelColumnCount; ++n) {
     const QString column = QStringLiteral("Column%1").arg(n);
     keys << column << column + "Width" << column + "Hidden" << column + "DefaultValue" << column + "LockValue";
   }
-  keys << "Column0" << "LabelNameFromDatabase" << "LabelNameField" << "QuantityFromDatabase"
-       << "QuantityFromDatabaseField" << "Column0DefaultValue" << "Column0WaitForFilterData" << "Query" << "IsQuery"
-       << "MultiSelect" << "PrintAllMatchingRecords" << "LastColumnAsButtons" << "LastColumnButtonsColumnsCount"
-       << "LastColumnButtonsRowsCount" << "AfterPrintBackToPanel" << "PictureName" << "PictureEnabled"
-       << "PictureLayout" << "AskAboutLabelQuantity" << "DefaultLabelQuantity" << "AskAboutLabelCopies"
-       << "DefaultLabelCopies" << "ConfirmPrinting" << "AskAboutPrinter" << "AskAboutOffsets" << "DefaultPrinter"
-       << "DatabaseType" << "ODBCConnectionString" << "ODBCDatabaseName" << "ODBCTableName"
-       << "InitialFilteringConnectionString" << "InitialFilteringDatabaseName" << "InitialFilteringTableName"
+  keys << "Column0"
+       << "LabelNameFromDatabase"
+       << "LabelNameField"
+       << "QuantityFromDatabase"
+       << "QuantityFromDatabaseField"
+       << "Column0DefaultValue"
+       << "Column0WaitForFilterData"
+       << "Query"
+       << "IsQuery"
+       << "MultiSelect"
+       << "PrintAllMatchingRecords"
+       << "LastColumnAsButtons"
+       << "LastColumnButtonsColumnsCount"
+       << "LastColumnButtonsRowsCount"
+       << "AfterPrintBackToPanel"
+       << "PictureName"
+       << "PictureEnabled"
+       << "PictureLayout"
+       << "AskAboutLabelQuantity"
+       << "DefaultLabelQuantity"
+       << "AskAboutLabelCopies"
+       << "DefaultLabelCopies"
+       << "ConfirmPrinting"
+       << "AskAboutPrinter"
+       << "AskAboutOffsets"
+       << "DefaultPrinter"
+       << "DatabaseType"
+       << "ODBCConnectionString"
+       << "ODBCDatabaseName"
+       << "ODBCTableName"
+       << "InitialFilteringConnectionString"
+       << "InitialFilteringDatabaseName"
+       << "InitialFilteringTableName"
        << "TabOrder";
   return keys;
 }

@@ -250,7 +250,8 @@ void WritePanelButton(TMyIniFile& ini, const QString& section, const TPanelButto
   for (const auto& row : ButtonRows()) WriteRow(ini, section, row, button);
 }
 
-void WritePanelButtonKeys(TMyIniFile& ini, const QString& section, const TPanelButton& button, const QStringList& keys) {
+void WritePanelButtonKeys(TMyIniFile& ini, const QString& section, const TPanelButton& button,
+                          const QStringList& keys) {
   for (const QString& key : keys)
     for (const auto& row : ButtonRows())
       if (row.Key == key) {

@@ -36,6 +36,7 @@
 #include "production/ui/choose_table_form.h"
 #include "production/ui/connection_dialog.h"
 #include "production/ui/database_properties_form.h"
+#include "production/ui/operator_default_value_chooser.h"
 
 namespace {
 QString Tx(const char* key) { return GetLangText(QString::fromLatin1(key)); }
@@ -101,6 +102,22 @@ TfmOperatorKeyConfigForm::TfmOperatorKeyConfigForm(QWidget* parent, TButtonConfi
   ChooseConnectionHook = [this](QWidget* p, const QString& current) {
     return ChooseConnection(p, current, FContext.ProgramIni);
   };
+  ChooseValueHook = [this](QWidget* p, const TButtonValueRequest& request) -> std::optional<QString> {
+    TDefaultValueSource source;
+    source.FileDatabase = request.DatabaseKind == 0;
+    source.DatabaseFile = request.DatabaseFileName;
+    source.TableName = request.TableName;
+    source.ConnectionString = request.ConnectionString;
+    source.ConnectionTableName = request.ConnectionTable;
+    source.IsQuery = request.IsQuery;
+    source.Query = request.Query;
+    source.ColumnNamesInFirstRow = request.ColumnNamesInFirstRow;
+    source.ProgramIniFile = request.ProgramIniFile;
+    source.ResolveDatabase = FContext.ResolveDatabase;
+    QList<TColumnDefault> columns;
+    for (const auto& condition : request.Conditions) columns.append({condition[0], condition[2]});
+    return ChooseButtonTableValue(p, source, columns, int(columns.size()), request.Filter);
+  };
   ChooseFileHook = [](QWidget* p, const QString& title, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(p, title, folder, filter);
   };
@@ -119,6 +136,8 @@ TfmOperatorKeyConfigForm::TfmOperatorKeyConfigForm(QWidget* parent, TButtonConfi
   BuildLabelPage();
   BuildDatabasePage();
 
+  for (QPushButton* more : findChildren<QPushButton*>())
+    if (more->text() == QStringLiteral("...")) more->setMaximumWidth(32);
   OKBtn = Named(new QPushButton(this), "OKBtn");
   OKBtn->setDefault(true);
   CancelBtn = Named(new QPushButton(this), "CancelBtn");
@@ -458,8 +477,8 @@ void TfmOperatorKeyConfigForm::LocalizeFromRes() {
   TitleGroup->setTitle(Tx("strTitle"));
   DescriptionGroup->setTitle(Tx("strDescription"));
   ActionLbl->setText(Colon("strButtonAction"));
-  const char* actions[] = {"strActionPrintLabel", "strActionOpenPanel", "strActionBack", "strActionCloseProgram",
-                           "strActionExecuteFile", "strActionInitialFiltering"};
+  const char* actions[] = {"strActionPrintLabel",   "strActionOpenPanel",   "strActionBack",
+                           "strActionCloseProgram", "strActionExecuteFile", "strActionInitialFiltering"};
   for (int i = 0; i < ActionCombo->count(); ++i) ActionCombo->setItemText(i, Tx(actions[i]));
   PanelGroup->setTitle(Tx("strButtonPanel"));
   SubPanelLbl->setText(Colon("strButtonChildPanel"));
@@ -554,24 +573,39 @@ void TfmOperatorKeyConfigForm::LocalizeFromRes() {
     label->setAccessibleName(WithoutAccelerator(label->text()));
     if (label->buddy()) label->buddy()->setAccessibleName(WithoutAccelerator(label->text()));
   }
-  const std::pair<QWidget*, QLabel*> fields[] = {
-      {ShortcutCombo, ShortcutLbl},          {ActionCombo, ActionLbl},
-      {SubPanelCombo, SubPanelLbl},          {FontNameCombo, FontNameLbl},
-      {FontSizeCombo, FontSizeLbl},          {FontStyleCombo, FontStyleLbl},
-      {ColorBtn, ColorLbl},                  {PictureLayoutCombo, PictureLayoutLbl},
-      {ProgramEdit, ProgramLbl},             {ParametersEdit, ParametersLbl},
-      {FolderEdit, FolderLbl},               {WindowCombo, WindowLbl},
-      {LabelNameEdit, LabelNameLbl},         {LabelColumnCombo, LabelColumnLbl},
-      {QuantitySpin, QuantityLbl},           {CopiesSpin, CopiesLbl},
-      {TabOrderCombo, TabOrderLbl},          {DefaultPrinterCombo, DefaultPrinterLbl},
-      {DatabaseKindCombo, DatabaseKindLbl},  {DatabaseFileEdit, DatabaseFileLbl},
-      {TableNameLbl, TableLbl},              {SourceNameLbl, SourceLbl},
-      {ConnectionTableNameLbl, ConnectionTableLbl}, {MethodCombo, MethodLbl},
-      {FilterColumnCombo, FilterColumnLbl},  {FilterValueEdit, FilterValueLbl},
-      {ColumnNumberCombo, ColumnNumberLbl},  {ColumnNameCombo, ColumnNameLbl},
-      {ColumnWidthSpin, ColumnWidthLbl},     {ColumnDefaultEdit, ColumnDefaultLbl},
-      {ColumnCountEdit, ColumnCountLbl},     {LinesCountEdit, LinesCountLbl},
-      {QuantityFieldCombo, QuantityFieldLbl}};
+  const std::pair<QWidget*, QLabel*> fields[] = {{ShortcutCombo, ShortcutLbl},
+                                                 {ActionCombo, ActionLbl},
+                                                 {SubPanelCombo, SubPanelLbl},
+                                                 {FontNameCombo, FontNameLbl},
+                                                 {FontSizeCombo, FontSizeLbl},
+                                                 {FontStyleCombo, FontStyleLbl},
+                                                 {ColorBtn, ColorLbl},
+                                                 {PictureLayoutCombo, PictureLayoutLbl},
+                                                 {ProgramEdit, ProgramLbl},
+                                                 {ParametersEdit, ParametersLbl},
+                                                 {FolderEdit, FolderLbl},
+                                                 {WindowCombo, WindowLbl},
+                                                 {LabelNameEdit, LabelNameLbl},
+                                                 {LabelColumnCombo, LabelColumnLbl},
+                                                 {QuantitySpin, QuantityLbl},
+                                                 {CopiesSpin, CopiesLbl},
+                                                 {TabOrderCombo, TabOrderLbl},
+                                                 {DefaultPrinterCombo, DefaultPrinterLbl},
+                                                 {DatabaseKindCombo, DatabaseKindLbl},
+                                                 {DatabaseFileEdit, DatabaseFileLbl},
+                                                 {TableNameLbl, TableLbl},
+                                                 {SourceNameLbl, SourceLbl},
+                                                 {ConnectionTableNameLbl, ConnectionTableLbl},
+                                                 {MethodCombo, MethodLbl},
+                                                 {FilterColumnCombo, FilterColumnLbl},
+                                                 {FilterValueEdit, FilterValueLbl},
+                                                 {ColumnNumberCombo, ColumnNumberLbl},
+                                                 {ColumnNameCombo, ColumnNameLbl},
+                                                 {ColumnWidthSpin, ColumnWidthLbl},
+                                                 {ColumnDefaultEdit, ColumnDefaultLbl},
+                                                 {ColumnCountEdit, ColumnCountLbl},
+                                                 {LinesCountEdit, LinesCountLbl},
+                                                 {QuantityFieldCombo, QuantityFieldLbl}};
   for (const auto& [field, label] : fields) field->setAccessibleName(WithoutAccelerator(label->text()));
   TitleMemo->setAccessibleName(TitleGroup->title());
   DescriptionEdit->setAccessibleName(DescriptionGroup->title());
@@ -623,16 +657,15 @@ void TfmOperatorKeyConfigForm::Connect() {
   connect(FilterValueBtn, &QPushButton::clicked, this, &TfmOperatorKeyConfigForm::ChooseFilterValue);
   connect(ColumnDefaultBtn, &QPushButton::clicked, this, &TfmOperatorKeyConfigForm::ChooseColumnValue);
   connect(ColorBtn, &QPushButton::clicked, this, [this] {
-    const QColor chosen = QColorDialog::getColor(
-        QColor(FFontColor & 0xFF, (FFontColor >> 8) & 0xFF, (FFontColor >> 16) & 0xFF), this);
+    const QColor chosen =
+        QColorDialog::getColor(QColor(FFontColor & 0xFF, (FFontColor >> 8) & 0xFF, (FFontColor >> 16) & 0xFF), this);
     if (!chosen.isValid()) return;
     FFontColor = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
     PaintColorGlyph();
   });
   connect(PictureBtn, &QPushButton::clicked, this, [this] {
-    const QString file = ChooseFileHook(
-        this, Tx("strOpenPicture"), FContext.GraphicsFolder,
-        Tx("strPictureFile") + QStringLiteral(" (*.bmp *.jpg *.jpeg *.gif *.png)"));
+    const QString file = ChooseFileHook(this, Tx("strOpenPicture"), FContext.GraphicsFolder,
+                                        Tx("strPictureFile") + QStringLiteral(" (*.bmp *.jpg *.jpeg *.gif *.png)"));
     if (!file.isEmpty()) PictureEdit->setText(file);
   });
   connect(ProgramBtn, &QPushButton::clicked, this, [this] {
@@ -646,18 +679,17 @@ void TfmOperatorKeyConfigForm::Connect() {
     if (!folder.isEmpty()) FolderEdit->setText(folder);
   });
   connect(LabelNameBtn, &QPushButton::clicked, this, [this] {
-    const QString file = ChooseFileHook(this, Tx("strOpen"), FContext.LabelsFolder,
-                                        Tx("strAllLabelFiles") + QStringLiteral(" (*.vlt *.vlx);;") +
-                                            Tx("strLabelFiles") + QStringLiteral(" (*.vlt);;") +
-                                            Tx("strNewLabelFiles") + QStringLiteral(" (*.vlx);;") +
-                                            Tx("strXMLFiles") + QStringLiteral(" (*.xml)"));
+    const QString file =
+        ChooseFileHook(this, Tx("strOpen"), FContext.LabelsFolder,
+                       Tx("strAllLabelFiles") + QStringLiteral(" (*.vlt *.vlx);;") + Tx("strLabelFiles") +
+                           QStringLiteral(" (*.vlt);;") + Tx("strNewLabelFiles") + QStringLiteral(" (*.vlx);;") +
+                           Tx("strXMLFiles") + QStringLiteral(" (*.xml)"));
     if (!file.isEmpty()) LabelNameEdit->setText(file);
   });
   connect(DatabaseFileBtn, &QPushButton::clicked, this, [this] {
     const QString file = ChooseFileHook(
         this, Tx("strOpen"), FContext.DatabaseFolder,
-        Tx("strDatabaseFiles") +
-            QStringLiteral(" (*.db *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.txt *.csv)"));
+        Tx("strDatabaseFiles") + QStringLiteral(" (*.db *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.txt *.csv)"));
     if (file.isEmpty()) return;
     DatabaseFileEdit->setText(file);
     FLoadedDatabaseName = CleanPanelFileName(file);
@@ -934,10 +966,10 @@ void TfmOperatorKeyConfigForm::ApplyRules() {
   }
   PanelGroup->setVisible(s.SubPanelGroupVisible);
   ProgramGroup->setVisible(s.ProgramGroupVisible);
-  for (QWidget* w : std::initializer_list<QWidget*>{TitleMemo, DescriptionEdit, LabelNameEdit, LabelNameBtn,
-                                                    FontNameCombo, FontSizeCombo, FontStyleCombo, ColorBtn,
-                                                    PictureChBox, QuantitySpin, CopiesSpin, ConfirmChBox,
-                                                    DefaultPrinterCombo, ActionCombo, PanelGroup})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{TitleMemo, DescriptionEdit, LabelNameEdit, LabelNameBtn, FontNameCombo,
+                                       FontSizeCombo, FontStyleCombo, ColorBtn, PictureChBox, QuantitySpin, CopiesSpin,
+                                       ConfirmChBox, DefaultPrinterCombo, ActionCombo, PanelGroup})
     w->setEnabled(s.AppearanceEnabled);
   DatabaseActiveChBox->setEnabled(s.DatabaseActiveEnabled);
   FileGroup->setVisible(s.FileGroupVisible);
@@ -946,8 +978,8 @@ void TfmOperatorKeyConfigForm::ApplyRules() {
   ConnectionGroup->setEnabled(s.ConnectionGroupEnabled);
   DatabaseKindCombo->setEnabled(s.KindAndUpdateEnabled);
   DatabaseUpdateChBox->setEnabled(s.KindAndUpdateEnabled);
-  for (QWidget* w : std::initializer_list<QWidget*>{LabelFromDatabaseChBox, MethodCombo, TabOrderCombo,
-                                                    BackToPanelChBox})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{LabelFromDatabaseChBox, MethodCombo, TabOrderCombo, BackToPanelChBox})
     w->setEnabled(s.RecordChoiceEnabled);
   FilterGroup->setEnabled(s.FilterEnabled);
   PrintAllChBox->setEnabled(s.FilterEnabled);
@@ -1089,6 +1121,7 @@ void TfmOperatorKeyConfigForm::ChooseFilterValue() {
   if (!ChooseValueHook || FilterColumnCombo->currentIndex() <= 0) return;
   TButtonValueRequest request = ValueRequest();
   request.Conditions.push_back({FilterColumnCombo->currentText(), QStringLiteral("="), FilterValueEdit->text()});
+  request.Filter = true;
   if (const std::optional<QString> value = ChooseValueHook(this, request)) FilterValueEdit->setText(*value);
 }
 
@@ -1138,8 +1171,8 @@ void TfmOperatorKeyConfigForm::PaintColorGlyph() {
 
 QString TfmOperatorKeyConfigForm::RefusalText() const {
   const int item = std::max(0, ActionCombo->currentIndex());
-  const bool labelFromColumn = LabelColumnCombo->currentIndex() > 0 && LabelFromDatabaseChBox->isChecked() &&
-                               DatabaseActiveChBox->isChecked();
+  const bool labelFromColumn =
+      LabelColumnCombo->currentIndex() > 0 && LabelFromDatabaseChBox->isChecked() && DatabaseActiveChBox->isChecked();
   if (ActionItemPrints(item) && CleanPanelFileName(LabelNameEdit->text()).isEmpty() && !labelFromColumn)
     return Tx("strNoDefinedLabel") + u'!';
   if (item == aiOpenPanel) {
@@ -1164,8 +1197,8 @@ void TfmOperatorKeyConfigForm::accept() {
     return;
   }
   StoreColumnGroup();
-  if (Changed() && ShowMessageBox(Tx("strWarning"), Tx("strButtonSettingsChanged") + u'?', TMsgIcon::Question,
-                                  mbYesNo, mrNo) == mrYes) {
+  if (Changed() && ShowMessageBox(Tx("strWarning"), Tx("strButtonSettingsChanged") + u'?', TMsgIcon::Question, mbYesNo,
+                                  mrNo) == mrYes) {
     if (!Save()) return;
   }
   QDialog::accept();
@@ -1174,8 +1207,9 @@ void TfmOperatorKeyConfigForm::accept() {
 bool TfmOperatorKeyConfigForm::Save() {
   TPanelButton button = ShownButton();
   const QString picture = CleanPanelFileName(button.PictureName);
-  const bool pictureFound = !picture.isEmpty() && (QFileInfo(picture).isFile() ||
-                                                   QFileInfo(FContext.GraphicsFolder + QFileInfo(picture).fileName()).isFile());
+  const bool pictureFound =
+      !picture.isEmpty() &&
+      (QFileInfo(picture).isFile() || QFileInfo(FContext.GraphicsFolder + QFileInfo(picture).fileName()).isFile());
   PrepareButtonForSave(button, pictureFound);
   {
     const bool loading = FLoading;

@@ -56,6 +56,7 @@ struct TButtonValueRequest {
   QString TableName;
   QString DatabaseFileName;
   std::vector<std::array<QString, 3>> Conditions;
+  bool Filter = false;  // for the filter value rather than a column's default
 };
 
 // The columns of a file database (connection string built from the file's extension) or of a
@@ -84,7 +85,7 @@ class TfmOperatorKeyConfigForm : public TLocalizedForm {
   std::function<std::optional<bool>(QWidget*)> AskColumnNamesHook;
   TSqlQueryEditor EditQueryHook;
   std::function<std::optional<QString>(QWidget*, const QString& current)> ChooseConnectionHook;
-  // The default-value chooser; the value buttons do nothing while it is empty.
+  // The default-value chooser (ChooseButtonTableValue unless a test answers).
   std::function<std::optional<QString>(QWidget*, const TButtonValueRequest&)> ChooseValueHook;
   // A file chosen for the title, the start folder and the filter; empty when cancelled.
   std::function<QString(QWidget*, const QString& title, const QString& folder, const QString& filter)> ChooseFileHook;
