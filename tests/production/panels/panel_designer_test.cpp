@@ -62,8 +62,8 @@ TEST(PanelDesigner, Captions) {
   };
   const Case cases[] = {
       {"Button1x1", false, "Lot 5 and %nr%"}, {"Button1x2", false, "ok.png"},
-      {"Button1x3", false, "(no name)"},       {"Button1x4", false, "Line one\nLine two"},
-      {"Button1x4", true, "Line one ..."},     {"Button1x5", false, "Button1x5"},
+      {"Button1x3", false, "(no name)"},      {"Button1x4", false, "Line one\nLine two"},
+      {"Button1x4", true, "Line one ..."},    {"Button1x5", false, "Button1x5"},
       {"Button2x1", true, "Button2x1"},
   };
   for (const Case& c : cases)
