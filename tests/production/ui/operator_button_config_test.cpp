@@ -388,6 +388,31 @@ TEST_F(OperatorButtonConfig, ColumnsOfAFileAndOfAQuery) {
   EXPECT_EQ(keys.value("DatabaseActive").toString(), "1");
 }
 
+// A workbook asks whether its first row holds the column names; Cancel changes nothing.
+TEST_F(OperatorButtonConfig, WorkbookAsksAboutItsFirstRow) {
+  const QString book = TestEnv::Fixture(QStringLiteral("data/stock.xlsx"));
+  WriteAll(File, QByteArray("[Button1x1]\r\nVisible=1\r\nLabelName=a.vlx\r\nDatabaseActive=1\r\nTableName=Stock$\r\n"
+                            "DatabaseName=") +
+                     book.toUtf8() + "\r\n");
+  auto form = Open(QStringLiteral("Button1x1"));
+  std::optional<bool> answer;
+  int asked = 0;
+  form->AskColumnNamesHook = [&](QWidget*) {
+    ++asked;
+    return answer;
+  };
+  form->ChooseFileDatabase(true);  // cancelled
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(form->ShownButton().ColumnNamesInFirstRow);
+  answer = true;
+  form->ChooseFileDatabase(true);
+  EXPECT_TRUE(form->ShownButton().ColumnNamesInFirstRow);
+  ASSERT_GE(form->ColumnNameCombo->count(), 3);
+  EXPECT_EQ(form->ColumnNameCombo->itemText(1), "Item");
+  EXPECT_EQ(form->ColumnNameCombo->itemText(2), "Qty");
+  EXPECT_EQ(form->TableNameLbl->text(), "Stock$");
+}
+
 // The value buttons ask the chooser with the columns up to the edited one, their values first.
 TEST_F(OperatorButtonConfig, DefaultValueButtonsAskWithTheColumnsBefore) {
   WriteAll(File,
