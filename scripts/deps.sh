@@ -31,6 +31,8 @@ PACKAGES=(
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
   # reads the Unicode-range bits of fonts for the special symbol chooser's tests
   python3-fonttools
+  # checks the operator panels' desktop shortcuts
+  desktop-file-utils
   # a local SMTP server with STARTTLS and certificates for the support e-mail tests; the mail program road
   python3-aiosmtpd openssl xdg-utils
   # a throw-away database server for the print run's concurrency test (scripts/private_postgres.sh)

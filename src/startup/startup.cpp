@@ -50,6 +50,7 @@
 #include "production/ui/database_commands.h"
 #include "production/ui/start_database_command.h"
 #include "production/ui/database_field_dialog.h"
+#include "production/ui/operator_config_form.h"
 #include "production/ui/operator_session.h"
 #include "production/ui/save_to_log_setup_form.h"
 
@@ -229,6 +230,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     RegisterStartDatabaseCommand(mainForm->Dialogs());
     RegisterSaveToLogSetup(mainForm->Dialogs());
     RegisterOperatorPanelCommand(*mainForm);
+    RegisterOperatorConfigForm(*mainForm);
     printPermission = std::make_unique<TUserPrintPermission>(MyApplication());
     mainForm->SetPrintPermission(printPermission.get());
     mainForm->UpdateMenuItems();

@@ -5,7 +5,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -15,6 +19,7 @@
 #include <future>
 
 #include "barcodes/support/zxing_decode.h"
+#include "production/panels/desktop_shortcut.h"
 #include "printers/zpl/zpl_renderer.h"
 #include "support/command_line_job.h"
 #include "support/loopback_printer.h"
@@ -61,12 +66,15 @@ class OperatorMode : public ::testing::Test {
 
   // Starts the program on the panel with the button pressed by itself, waits until the port
   // holds a printed format (or the program ends), then ends it with SIGTERM.
+  // Other arguments and folder may be given (a desktop shortcut's).
   TestEnv::TProgramRun PrintThenTerminate(const QString& port, const std::function<bool()>& printed,
-                                          const QString& display = {}) {
+                                          const QString& display = {}, const QStringList& arguments = {},
+                                          const QString& folder = {}) {
     QProcess program;
     program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, port, display));
-    program.setWorkingDirectory(Root);
-    program.start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/panels/operatorLine1;Button2x3"});
+    program.setWorkingDirectory(folder.isEmpty() ? Root : folder);
+    program.start(QStringLiteral(VEROLANT_BINARY_PATH),
+                  arguments.isEmpty() ? QStringList{Root + "/panels/operatorLine1;Button2x3"} : arguments);
     TestEnv::TProgramRun run;
     if (!program.waitForStarted(10000)) return run;
     QDeadlineTimer deadline(60000);
@@ -119,6 +127,47 @@ TEST_F(OperatorMode, AButtonPrintsToALoopbackPrinter) {
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
   ExpectTheButtonsLabel(job);
+}
+
+// The desktop shortcut of a panel: its Exec line, split as desktop entries are (Python's shlex
+// after the entry's own escapes), with ";Button1x1" added to its argument, run in its Path,
+// starts operator mode on the panel beside the program INI and the button prints its label.
+TEST_F(OperatorMode, ADesktopShortcutStartsOperatorModeOnItsPanel) {
+  WriteAll(Root + "/program/operatorPacking.ini",
+           ("[Panel]\r\nVersion=2\r\nColumns=1\r\nLines=1\r\n[Button1x1]\r\nCaption=Box label\r\n"
+            "ConfirmPrinting=0\r\nLabelName=" +
+            Root + "/label.xml\r\n")
+               .toUtf8());
+  const TDesktopShortcutResult shortcut =
+      WriteDesktopShortcut(Root + "/desktop", QStringLiteral(VEROLANT_BINARY_PATH), "Packing", "Packing");
+  ASSERT_EQ(shortcut.Error, "");
+  const char* script = R"(
+import configparser, json, shlex, sys
+c = configparser.ConfigParser(interpolation=None)
+c.optionxform = str
+c.read(sys.argv[1], encoding='utf-8')
+e = c['Desktop Entry']
+def unescape(v):
+    return v.replace('\\s', ' ').replace('\\n', '\n').replace('\\t', '\t').replace('\\r', '\r').replace('\\\\', '\\')
+args = [a.replace('%%', '%') for a in shlex.split(unescape(e['Exec']))]
+print(json.dumps({'exec': args, 'path': unescape(e['Path'])}))
+)";
+  QProcess python;
+  python.start("python3", {"-c", script, shortcut.FileName});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const QJsonObject entry = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+  QStringList exec;
+  for (const QJsonValue& argument : entry["exec"].toArray()) exec << argument.toString();
+  ASSERT_EQ(exec.size(), 2) << ReadAll(shortcut.FileName).constData();
+  EXPECT_EQ(QFileInfo(exec[0]).canonicalFilePath(), QFileInfo(VEROLANT_BINARY_PATH).canonicalFilePath());
+  EXPECT_EQ(exec[1], "operatorPacking");
+  const QString port = Root + "/job.prn";
+  const auto run = PrintThenTerminate(
+      port, [&] { return ReadAll(port).contains("^XZ"); }, {}, {exec[1] + ";Button1x1"}, entry["path"].toString());
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  ExpectTheButtonsLabel(ReadAll(port));
 }
 
 TEST_F(OperatorMode, AnAutostartedCloseAllButtonEndsTheRunByItselfWithoutAJob) {

@@ -97,8 +97,8 @@ bool TfmOperatorKonfTable::LoadValues() {
   Grid->setColumnCount(0);
   try {
     std::unique_ptr<TMyIniFile> ini;
-    if (FSource.FileDatabase && !FSource.ProgramIniFile.isEmpty()) {
-      // The templates as they stand on disk now, not as some object in memory holds them.
+    if (!FSource.ProgramIniFile.isEmpty()) {
+      // The templates and quotes as they stand on disk now, not as some object in memory holds them.
       ini = std::make_unique<TMyIniFile>(FSource.ProgramIniFile);
       ini->SetAutoSave(false);
     }
