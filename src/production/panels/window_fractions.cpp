@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/delphi_rtl.h"
+#include "production/panels/panel_designer.h"
 
 TWindowFractions NormalizeFractions(TWindowFractions fractions) {
   if (fractions.Width == 0) {
@@ -42,12 +43,10 @@ QString FractionPercentText(double fraction) { return QString::asprintf("%6.3f",
 QVector<QRect> PanelGridCells(int areaWidth, int areaHeight, int columns, int lines) {
   QVector<QRect> cells;
   if (columns < 1 || lines < 1) return cells;
-  const int cellWidth = (areaWidth - 4 * columns - 16) / columns;
-  const int cellHeight = (areaHeight - 4 * lines - 11) / lines;
-  if (cellWidth <= 0 || cellHeight <= 0) return cells;
+  const QSize area(areaWidth, areaHeight);
+  if (DesignerButtonRect(1, 1, columns, lines, area).isEmpty()) return cells;
   cells.reserve(columns * lines);
-  for (int i = 0; i < lines; ++i)
-    for (int j = 0; j < columns; ++j)
-      cells << QRect(10 + j * (cellWidth + 4), 10 + i * (cellHeight + 4), cellWidth, cellHeight);
+  for (int line = 1; line <= lines; ++line)
+    for (int column = 1; column <= columns; ++column) cells << DesignerButtonRect(column, line, columns, lines, area);
   return cells;
 }

@@ -30,7 +30,6 @@ TWindowFractions FractionsOfWindowRect(const QRect& window, const QRect& monitor
 // A fraction as the dialog shows it: the percentage formatted "%6.3f".
 QString FractionPercentText(double fraction);
 
-// The cells of a panel's grid in an area of the given size: columns × lines cells, each
-// (width − 4·columns − 16) / columns wide and (height − 4·lines − 11) / lines high, at
-// left 10 + j·(cell width + 4), top 10 + i·(cell height + 4); line by line.
+// The cells of a panel's grid in an area of the given size, line by line: the designer's button
+// places (DesignerButtonRect), none when a cell would be empty.
 QVector<QRect> PanelGridCells(int areaWidth, int areaHeight, int columns, int lines);
