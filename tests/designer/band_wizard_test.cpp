@@ -372,7 +372,7 @@ TEST(BandWizardPage2, TextsAndFontGoIntoTheLinesAndTheLengthFollows) {
   EXPECT_EQ(texts.FontStyleCBox->currentIndex(), 3);
 }
 
-QStringList PqLines(const QString& path) {
+QStringList PqLinesOfFile(const QString& path) {
   QFile f(path);
   const QByteArray job = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   QStringList lines;
@@ -402,13 +402,13 @@ TEST(BandWizardPage3, PrintsTheQuantityThroughTheFilePortAndRefusesBadQuantities
     printing.QuantityEdit->setText(QString::fromLatin1(refused));
     printing.PrintBtn->click();
     EXPECT_EQ(wizard.Designer.Dialogs->Boxes.size(), 1) << refused;
-    EXPECT_TRUE(PqLines(port).isEmpty()) << refused;
+    EXPECT_TRUE(PqLinesOfFile(port).isEmpty()) << refused;
   }
   printing.HeadHeatCBox->setCurrentIndex(4);
   printing.QuantityEdit->setText("3");
   printing.PrintBtn->click();
   EXPECT_TRUE(wizard.Designer.Dialogs->Errors.isEmpty()) << wizard.Designer.Dialogs->Errors.join("; ").toStdString();
-  EXPECT_EQ(PqLines(port), QStringList{"^PQ3,0,1,Y"});
+  EXPECT_EQ(PqLinesOfFile(port), QStringList{"^PQ3,0,1,Y"});
   EXPECT_EQ(wizard.Label().HeadHeat(), 5);
   EXPECT_EQ(wizard.Label().PrintQuantity(), 3);
   EXPECT_TRUE(printing.isVisible()) << "the page stays open after printing";

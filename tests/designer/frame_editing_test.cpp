@@ -39,7 +39,7 @@ void Drag(QWidget* target, const QPoint& from, const QPoint& to, Qt::KeyboardMod
   Send(target, QEvent::MouseButtonRelease, to, modifiers);
 }
 
-QRect MM(const TThermalObject* object) {
+QRect RectMM(const TThermalObject* object) {
   return QRect(object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM());
 }
 
@@ -64,7 +64,7 @@ TEST_P(EditingEngines, DrawResizeMoveUndoAndSave) {
   ASSERT_EQ(window->ObjectCount(), 1);
   TThermalObject* box = window->ObjectAt(0);
   ASSERT_NE(qobject_cast<TRectangle*>(box), nullptr);
-  EXPECT_EQ(MM(box), QRect(950, 125, 50, 60));
+  EXPECT_EQ(RectMM(box), QRect(950, 125, 50, 60));
   EXPECT_EQ(window->Selected(), QList<TThermalObject*>{box});
   EXPECT_EQ(box->Frame() != nullptr && !box->Frame()->isHidden(), !fast);
 
@@ -76,16 +76,16 @@ TEST_P(EditingEngines, DrawResizeMoveUndoAndSave) {
   Send(west, QEvent::MouseMove, westGrip - QPoint(40, 0));
   ASSERT_NE(window->DragOutlines(), nullptr);
   EXPECT_EQ(window->DragOutlines()->Outlines(), std::vector<QRect>{QRect(720, 100, 80, 48)});
-  EXPECT_EQ(MM(box), QRect(950, 125, 50, 60));
+  EXPECT_EQ(RectMM(box), QRect(950, 125, 50, 60));
   Send(west, QEvent::MouseButtonRelease, westGrip - QPoint(40, 0));
-  EXPECT_EQ(MM(box), QRect(900, 125, 100, 60));
+  EXPECT_EQ(RectMM(box), QRect(900, 125, 100, 60));
   EXPECT_EQ(box->geometry(), QRect(720, 100, 80, 48));
 
   // The south-east handle dragged 30 right and 20 down: the label's edge stops the width.
   QWidget* southEast = fast ? static_cast<QWidget*>(box) : box->Frame()->Handle(hkSE);
   const QPoint seGrip = fast ? QPoint(77, 45) : QPoint(2, 2);
   Drag(southEast, seGrip, seGrip + QPoint(30, 20));
-  EXPECT_EQ(MM(box), QRect(900, 125, 100, 85));
+  EXPECT_EQ(RectMM(box), QRect(900, 125, 100, 85));
   EXPECT_EQ(window->UndoList().Count(), 3);
 
   // A Ctrl drag 31 left and 30 down: frame mode keeps the longer axis, fast frames move on
@@ -100,7 +100,7 @@ TEST_P(EditingEngines, DrawResizeMoveUndoAndSave) {
   QAction* undo = designer.MainForm->Action("EditUndoItem");
   ASSERT_TRUE(undo->isEnabled());
   undo->trigger();
-  EXPECT_EQ(MM(box), QRect(900, 125, 100, 85));
+  EXPECT_EQ(RectMM(box), QRect(900, 125, 100, 85));
   EXPECT_EQ(box->geometry(), QRect(720, 100, 80, 68));
 
   // Saved and read back by Python's zlib and XML parser.

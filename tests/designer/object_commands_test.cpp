@@ -37,7 +37,7 @@
 
 namespace {
 
-QStringList Lines(TStringList& list) { return list.ToStringList(); }
+QStringList ListLines(TStringList& list) { return list.ToStringList(); }
 
 // drawn.xml (80 x 50 mm, ten objects) in a window at zoom 1, unmodified, with the
 // arrangement dialogs registered.
@@ -103,9 +103,9 @@ TEST(ObjectCommands, CopyThenPasteMovesHalfAMillimetreRenamesAndTheLinksFollow) 
   const QString component = GetLangText("strComponent") + ' ';
   EXPECT_TRUE(pastedTitle->ObjectName().startsWith(component)) << pastedTitle->ObjectName().toStdString();
   EXPECT_TRUE(pastedBarcode->ObjectName().startsWith(component));
-  EXPECT_EQ(Lines(pastedBarcode->ObiektModel()->Sources()), QStringList{pastedTitle->ObjectName()});
-  EXPECT_TRUE(Lines(pastedTitle->ObiektModel()->Clients()).contains(pastedBarcode->ObjectName()));
-  EXPECT_EQ(Lines(barcode->ObiektModel()->Sources()), QStringList{"Title"});  // the original keeps its link
+  EXPECT_EQ(ListLines(pastedBarcode->ObiektModel()->Sources()), QStringList{pastedTitle->ObjectName()});
+  EXPECT_TRUE(ListLines(pastedTitle->ObiektModel()->Clients()).contains(pastedBarcode->ObjectName()));
+  EXPECT_EQ(ListLines(barcode->ObiektModel()->Sources()), QStringList{"Title"});  // the original keeps its link
   EXPECT_NE(pastedTitle->GetID(), title->GetID());
   EXPECT_EQ(label.Window->Selected(), (QList<TThermalObject*>{pastedTitle, pastedBarcode}));
   EXPECT_TRUE(label.Modified());
@@ -124,7 +124,7 @@ TEST(ObjectCommands, CopyThenPasteMovesHalfAMillimetreRenamesAndTheLinksFollow) 
   ASSERT_EQ(empty->ObjectCount(), 2);
   EXPECT_EQ(empty->ObjectAt(0)->ObjectName(), "Title");
   EXPECT_EQ(label.Bounds(empty->ObjectAt(0)).topLeft(), label.Bounds(title).topLeft());
-  EXPECT_EQ(Lines(empty->ObjectAt(1)->ObiektModel()->Sources()), QStringList{"Title"});
+  EXPECT_EQ(ListLines(empty->ObjectAt(1)->ObiektModel()->Sources()), QStringList{"Title"});
 }
 
 TEST(ObjectCommands, DuplicateAndCutWorkOnTheSelectionAndUndoTakesThemBack) {
@@ -155,13 +155,13 @@ TEST(ObjectCommands, DuplicateAndCutWorkOnTheSelectionAndUndoTakesThemBack) {
   label.Select({"Title"});
   label.Command("EditCutItem")->trigger();
   EXPECT_EQ(label.Window->GetObject("Title"), nullptr);
-  EXPECT_EQ(Lines(barcode->ObiektModel()->Sources()), (QStringList{NoneText(), "Serial"}));
+  EXPECT_EQ(ListLines(barcode->ObiektModel()->Sources()), (QStringList{NoneText(), "Serial"}));
   EXPECT_TRUE(label.Modified());
   EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("<ObjectName>Title</ObjectName>"));
   label.Command("EditUndoItem")->trigger();
   EXPECT_EQ(label.Window->GetObject("Title"), title);
-  EXPECT_EQ(Lines(barcode->ObiektModel()->Sources()), (QStringList{"Title", "Serial"}));
-  EXPECT_EQ(Lines(barcode->ObiektModel()->Separators()), QStringList{"/"});
+  EXPECT_EQ(ListLines(barcode->ObiektModel()->Sources()), (QStringList{"Title", "Serial"}));
+  EXPECT_EQ(ListLines(barcode->ObiektModel()->Separators()), QStringList{"/"});
 }
 
 TEST(ObjectCommands, DeletedObjectsLeaveThePrintLogAndUndoPutsTheirItemsBack) {
@@ -225,7 +225,7 @@ TEST(ObjectCommands, ObjectsAreFoundByExactNameAndGs1FieldsByTheirBarcode) {
   label.Select({"Title"});
   label.Command("EditDeleteItem")->trigger();
   label.Command("EditUndoItem")->trigger();
-  EXPECT_EQ(Lines(title->ObiektModel()->Sources()), QStringList{"Code128.IZ01"});
+  EXPECT_EQ(ListLines(title->ObiektModel()->Sources()), QStringList{"Code128.IZ01"});
 }
 
 TEST(ObjectCommands, TheAlignDialogLinesTheSelectionUpAndUndoPutsItBack) {

@@ -29,6 +29,7 @@
 #include "printers/printer_models.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -68,11 +69,6 @@ class TSwitchablePermission : public IPrintPermission {
   bool Allowed = true;
   bool MayPrint() const override { return Allowed; }
 };
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList PqLines(const QByteArray& job) {
   QStringList lines;
@@ -117,8 +113,8 @@ TEST(PrintButton, EachPressPrintsTheConfiguredQuantityOfTheCurrentRecord) {
   ASSERT_TRUE(designer.MainForm->PrintButtonWatcher());
   ServeFor(500);
   cts->store(true);
-  ASSERT_TRUE(ServeUntil([&] { return !PqLines(ReadBytes(port)).isEmpty(); }));
-  EXPECT_EQ(PqLines(ReadBytes(port)), QStringList{"^PQ3,0,1,Y"});
+  ASSERT_TRUE(ServeUntil([&] { return !PqLines(ReadAll(port)).isEmpty(); }));
+  EXPECT_EQ(PqLines(ReadAll(port)), QStringList{"^PQ3,0,1,Y"});
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join("; ").toStdString();
   EXPECT_EQ(label.FPrintCopies, copiesKept);
 
@@ -185,7 +181,7 @@ TEST(PrintButton, ATpclPrinterGetsTheFieldValuesAndTheIssueOfTheQuantity) {
 
   designer.MainForm->LabelSentToPrinter = true;
   EXPECT_EQ(ButtonPrint(*designer.MainForm), TPrintOutcome::Printed);
-  const QByteArray job = ReadBytes(port);
+  const QByteArray job = ReadAll(port);
   ASSERT_TRUE(
       job.startsWith("\x1b"
                      "RB;A-17\n"))

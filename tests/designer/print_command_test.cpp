@@ -35,6 +35,7 @@
 #include "support/test_env.h"
 #include "support/widget_input.h"
 #include "support/print_dialog_script.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class TDrivenQuestions : public TDialogPrintQuestions {
   }
 };
 
-class TSwitchablePermission : public IPrintPermission {
+class TCommandPermission : public IPrintPermission {
  public:
   bool Allowed = true;
   bool MayPrint() const override { return Allowed; }
@@ -96,13 +97,8 @@ TScript Print(const QString& quantity, const QString& copies = QStringLiteral("1
   };
 }
 
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The ^PQ lines of a ZPL job: quantity times copies, cuts, copies.
-QStringList PqLines(const QByteArray& job) {
+QStringList PrintedPqLines(const QByteArray& job) {
   QStringList lines;
   static const QRegularExpression pq(QStringLiteral(R"(\^PQ[0-9,]+,Y)"));
   for (auto it = pq.globalMatch(QString::fromLatin1(job)); it.hasNext();) lines << it.next().captured(0);
@@ -133,7 +129,7 @@ int ClosedLoopbackPort() {
   return port;
 }
 
-QByteArray PlainLabel() {
+QByteArray TitleOnlyLabel() {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
          "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Columns>1</Columns>"
          "<Components><Count>1</Count><Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM>"
@@ -202,13 +198,13 @@ class PrintDialogAnswers : public PrintCommand, public ::testing::WithParamInter
 
 TEST_P(PrintDialogAnswers, ReachTheJobOnTheFilePort) {
   const TJobCase c = GetParam();
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   ASSERT_NE(window, nullptr);
   BindZpl(*window, Port);
   Questions->Scripts.push_back(Print(c.Quantity, c.Copies, c.InSets));
   PrintItem();
   EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join(u'\n').toStdString();
-  EXPECT_EQ(PqLines(ReadBytes(Port)), c.Pq);
+  EXPECT_EQ(PrintedPqLines(ReadAll(Port)), c.Pq);
   // The copies are the label's own setting from now on.
   EXPECT_EQ(window->PrintCopies(), c.Copies.toInt());
   EXPECT_TRUE(Designer.MainForm->LabelSentToPrinter);
@@ -223,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PrintCommand, HeadHeatChosenInTheDialogIsSentAndKeptWithTheLabel) {
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindZpl(*window, Port);
   window->SetModified(false);
   Questions->Scripts.push_back([](TPrintDlg& d) {
@@ -234,7 +230,7 @@ TEST_F(PrintCommand, HeadHeatChosenInTheDialogIsSentAndKeptWithTheLabel) {
     Click(d.PrintBtn);
   });
   PrintItem();
-  EXPECT_TRUE(ReadBytes(Port).contains("~SD21")) << ReadBytes(Port).toStdString();
+  EXPECT_TRUE(ReadAll(Port).contains("~SD21")) << ReadAll(Port).toStdString();
   EXPECT_EQ(window->HeadHeat(), 21);
   EXPECT_TRUE(window->Modified());
 }
@@ -259,7 +255,7 @@ TEST_F(PrintCommand, RecordRangeOfTheLabelsTablePrintsThoseRecords) {
   });
   PrintItem();
   EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join(u'\n').toStdString();
-  const QStringList data = FieldData(ReadBytes(Port));
+  const QStringList data = FieldData(ReadAll(Port));
   EXPECT_TRUE(data.contains(QStringLiteral("beta")) && data.contains(QStringLiteral("gamma")))
       << data.join(u'|').toStdString();
   EXPECT_FALSE(data.contains(QStringLiteral("alpha"))) << data.join(u'|').toStdString();
@@ -362,7 +358,7 @@ TEST(PrintDialog, TheDatabasePanelShowsOnlyWithATableAndTheAdvancedBoxSizesTheWi
 // ---- Back, and the values kept between uses ----
 
 TEST_F(PrintCommand, BackShowsTheNewValuesAgainAndTheDialogKeepsTheUsersEdits) {
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindZpl(*window, Port);
   Questions->ValueAnswers = {pwOk, pwOk};
   QStringList shownQuantities;
@@ -378,7 +374,7 @@ TEST_F(PrintCommand, BackShowsTheNewValuesAgainAndTheDialogKeepsTheUsersEdits) {
   PrintItem();
   EXPECT_EQ(Questions->ValueQuestions, 2);
   EXPECT_EQ(shownQuantities, QStringList{"5"});
-  EXPECT_EQ(PqLines(ReadBytes(Port)), QStringList{"^PQ5,0,1,Y"});
+  EXPECT_EQ(PrintedPqLines(ReadAll(Port)), QStringList{"^PQ5,0,1,Y"});
 
   // The next print starts from the quantity of this one; without a new-values dialog there is
   // no Back.
@@ -391,11 +387,11 @@ TEST_F(PrintCommand, BackShowsTheNewValuesAgainAndTheDialogKeepsTheUsersEdits) {
   });
   PrintItem();
   EXPECT_EQ(shownQuantities, (QStringList{"5", "5"}));
-  EXPECT_EQ(PqLines(ReadBytes(Port)), QStringList{"^PQ5,0,1,Y"});
+  EXPECT_EQ(PrintedPqLines(ReadAll(Port)), QStringList{"^PQ5,0,1,Y"});
 }
 
 TEST_F(PrintCommand, CancelInTheNewValuesOrThePrintDialogPrintsNothing) {
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindZpl(*window, Port);
   Questions->ValueAnswers = {pwCancel};
   PrintItem();
@@ -411,7 +407,7 @@ TEST_F(PrintCommand, CancelInTheNewValuesOrThePrintDialogPrintsNothing) {
 // ---- Store in printer, print to a file ----
 
 TEST_F(PrintCommand, StoringInThePrinterSendsTheLabelUnderTheTypedName) {
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindZpl(*window, Port);
   Questions->FlashNames = {QStringLiteral("SHELFTAG99")};
   Questions->Scripts.push_back([](TPrintDlg& d) {
@@ -421,7 +417,7 @@ TEST_F(PrintCommand, StoringInThePrinterSendsTheLabelUnderTheTypedName) {
   });
   PrintItem();
   EXPECT_EQ(Questions->FlashNameOffers, QStringList{"label"});
-  const QByteArray job = ReadBytes(Port);
+  const QByteArray job = ReadAll(Port);
   EXPECT_TRUE(job.contains("^DFE:SHELFTAG.ZPL")) << job.toStdString();  // at most 8 characters
   // The user learns that the label is stored, and the next print prints again.
   ASSERT_FALSE(Designer.Dialogs->Boxes.isEmpty());
@@ -438,7 +434,7 @@ TEST_F(PrintCommand, StoringInThePrinterSendsTheLabelUnderTheTypedName) {
 // The real name box: a TSPL printer's two choices come unticked and come back as ticked; the
 // other printers get the name alone, cut to what their memory keeps.
 TEST_F(PrintCommand, TheFlashNameBoxOffersTheTsplChoicesOnlyToTspl) {
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   TDialogPrintQuestions questions(*Designer.Dialogs);
   const auto answer = [&](bool tspl, const std::function<void(TInputQueryForm&)>& act) {
     QTimer::singleShot(0, [act] {
@@ -486,7 +482,7 @@ TEST_F(PrintCommand, TheFlashNameBoxOffersTheTsplChoicesOnlyToTspl) {
 }
 
 TEST_F(PrintCommand, PrintToAFileWritesTheJobThereAndTheNextPrintUsesThePortAgain) {
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindZpl(*window, Port);
   const QString chosen = Folder + QStringLiteral("/chosen.prn");
   Designer.Dialogs->SaveAnswers.push_back(TSaveFileChoice{chosen, 0});
@@ -497,7 +493,7 @@ TEST_F(PrintCommand, PrintToAFileWritesTheJobThereAndTheNextPrintUsesThePortAgai
     Click(d.PrintBtn);
   });
   PrintItem();
-  EXPECT_EQ(PqLines(ReadBytes(chosen)), QStringList{"^PQ3,0,1,Y"});
+  EXPECT_EQ(PrintedPqLines(ReadAll(chosen)), QStringList{"^PQ3,0,1,Y"});
   EXPECT_FALSE(QFile::exists(Port));
   EXPECT_FALSE(window->ThPrinter()->ToFile);
 
@@ -507,11 +503,11 @@ TEST_F(PrintCommand, PrintToAFileWritesTheJobThereAndTheNextPrintUsesThePortAgai
     Click(d.PrintBtn);
   });
   PrintItem();
-  EXPECT_EQ(PqLines(ReadBytes(Port)), QStringList{"^PQ3,0,1,Y"});
+  EXPECT_EQ(PrintedPqLines(ReadAll(Port)), QStringList{"^PQ3,0,1,Y"});
 }
 
 TEST_F(PrintCommand, EmptyLabelAfterPrintingFollowsTheJob) {
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindZpl(*window, Port);
   Questions->Scripts.push_back([](TPrintDlg& d) {
     Click(d.AdvancedBox);
@@ -519,8 +515,8 @@ TEST_F(PrintCommand, EmptyLabelAfterPrintingFollowsTheJob) {
     Click(d.PrintBtn);
   });
   PrintItem();
-  const QByteArray job = ReadBytes(Port);
-  ASSERT_EQ(PqLines(job), QStringList{"^PQ1,0,1,Y"});
+  const QByteArray job = ReadAll(Port);
+  ASSERT_EQ(PrintedPqLines(job), QStringList{"^PQ1,0,1,Y"});
   EXPECT_GT(job.lastIndexOf("^XA^PH^XZ"), job.lastIndexOf("^PQ1,0,1,Y")) << job.toStdString();
   EXPECT_FALSE(window->ThPrinter()->PortOpen());
 }
@@ -531,7 +527,7 @@ TEST_F(PrintCommand, RefusedPortLeavesThePrinterAndTheWindowCleanAndTheNextPrint
   const int closedPort = ClosedLoopbackPort();
   ASSERT_GT(closedPort, 0);
 
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindZpl(*window, QStringLiteral("TCP_127.0.0.1:%1").arg(closedPort));
   TThermalPrinter* printer = window->ThPrinter();
   Questions->Scripts.push_back(Print(QStringLiteral("2")));
@@ -546,12 +542,12 @@ TEST_F(PrintCommand, RefusedPortLeavesThePrinterAndTheWindowCleanAndTheNextPrint
   Questions->Scripts.push_back(Print(QStringLiteral("2")));
   PrintItem();
   EXPECT_EQ(Designer.Dialogs->Errors.size(), 1);
-  EXPECT_EQ(PqLines(ReadBytes(Port)), QStringList{"^PQ2,0,1,Y"});
+  EXPECT_EQ(PrintedPqLines(ReadAll(Port)), QStringList{"^PQ2,0,1,Y"});
 }
 
 TEST_F(PrintCommand, WriteFailingInTheMiddleOfTheJobClosesThePortAndEndsTheBatch) {
   if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindZpl(*window, QStringLiteral("/dev/full"));
   TThermalPrinter* printer = window->ThPrinter();
   Questions->Scripts.push_back(Print(QStringLiteral("1")));
@@ -564,22 +560,22 @@ TEST_F(PrintCommand, WriteFailingInTheMiddleOfTheJobClosesThePortAndEndsTheBatch
   printer->SetPortName(Port);
   Questions->Scripts.push_back(Print(QStringLiteral("1")));
   PrintItem();
-  EXPECT_EQ(PqLines(ReadBytes(Port)), QStringList{"^PQ1,0,1,Y"});
+  EXPECT_EQ(PrintedPqLines(ReadAll(Port)), QStringList{"^PQ1,0,1,Y"});
 }
 
 // ---- The print permission ----
 
 TEST_F(PrintCommand, UserWhoMayNotPrintPrintsNothingFromTheMenuOrWithF9) {
-  TMDIChild* window = Open(PlainLabel());
+  TMDIChild* window = Open(TitleOnlyLabel());
   BindCitizen(*window, Port);
-  TSwitchablePermission permission;
+  TCommandPermission permission;
   Designer.MainForm->SetPrintPermission(&permission);
   QAction* print = Designer.MainForm->Action(QStringLiteral("LabelPrintItem"));
   EXPECT_TRUE(print->isEnabled());
 
   // F9 repeats the last label while printing is allowed.
   QTest::keyClick(window, Qt::Key_F9);
-  EXPECT_TRUE(ReadBytes(Port).contains("E0001")) << ReadBytes(Port).toStdString();
+  EXPECT_TRUE(ReadAll(Port).contains("E0001")) << ReadAll(Port).toStdString();
   EXPECT_FALSE(window->ThPrinter()->PortOpen());
   QFile::remove(Port);
 

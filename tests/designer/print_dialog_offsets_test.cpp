@@ -34,6 +34,7 @@
 #include "support/test_env.h"
 #include "support/widget_input.h"
 #include "support/print_dialog_script.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ void Choose(QComboBox* list, const QString& text) {
   const int index = list->findText(text);
   ASSERT_GE(index, 0) << text.toStdString();
   list->setCurrentIndex(index);
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Values as the print command fills them for a label on a ZPL II printer that has a cutter,
@@ -285,7 +281,7 @@ TEST(PrintDialog, SystemPrinterHidesHeatSpeedAndAfterPrintAndKeepsTheLabelsValue
 
 // ---- Through the print command ----
 
-QByteArray PlainLabel() {
+QByteArray OffsetsTitleLabel() {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
          "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Columns>1</Columns>"
          "<Components><Count>1</Count><Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM>"
@@ -316,7 +312,7 @@ class PrintDialogCommand : public ::testing::Test {
     const QString file = Folder + QStringLiteral("/label.xml");
     QFile f(file);
     f.open(QIODevice::WriteOnly);
-    f.write(PlainLabel());
+    f.write(OffsetsTitleLabel());
     f.close();
     EXPECT_TRUE(Designer.MainForm->OpenLabel(file));
     Window = Designer.MainForm->ActiveLabel();
@@ -360,7 +356,7 @@ TEST_F(PrintDialogCommand, CutterAndOffsetsChosenInTheDialogReachTheJobAndTheLab
   };
   PrintItem();
   EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join(u'\n').toStdString();
-  const QByteArray job = ReadBytes(port);
+  const QByteArray job = ReadAll(port);
   EXPECT_TRUE(job.contains("^PQ7,5,1,Y")) << job.toStdString();
   EXPECT_TRUE(job.contains("^MMC")) << job.toStdString();
   EXPECT_TRUE(job.contains("^LT20")) << job.toStdString();  // 2.5 mm at 203 dots per inch
@@ -394,7 +390,7 @@ TEST_F(PrintDialogCommand, AnOffsetChangedInOnePrintIsStillStoredAfterTheNext) {
   PrintItem();
   EXPECT_EQ(label.FChangedOffsetInPrintDlg, 1u << addCutter);
   ASSERT_TRUE(Window->SaveLabelFile());
-  const QByteArray saved = ReadBytes(Folder + QStringLiteral("/label.xml"));
+  const QByteArray saved = ReadAll(Folder + QStringLiteral("/label.xml"));
   static const QRegularExpression cutter(QStringLiteral("<CutterOffsetExt>.*?<Value>(-?[0-9]+)</Value>"),
                                          QRegularExpression::DotMatchesEverythingOption);
   EXPECT_EQ(cutter.match(QString::fromUtf8(saved)).captured(1), QStringLiteral("42")) << saved.toStdString();
@@ -445,7 +441,7 @@ TEST_F(PrintDialogCommand, PrinterPickedFromTheListPrintsTheJobWithItsOffsets) {
   EXPECT_TRUE(items[3].startsWith(QStringLiteral("Shelf (")));
   EXPECT_EQ(label.FPrinterInfoObj, printers[1].get());
   EXPECT_FALSE(QFile::exists(dockPort));
-  const QByteArray job = ReadBytes(shelfPort);
+  const QByteArray job = ReadAll(shelfPort);
   EXPECT_TRUE(job.contains("^PQ30000,0,1,Y")) << job.toStdString();
   EXPECT_TRUE(job.contains("^MMP")) << job.toStdString();
   EXPECT_TRUE(job.contains("^LT12")) << job.toStdString();  // 1.5 mm at 203 dots per inch

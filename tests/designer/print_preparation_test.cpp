@@ -50,7 +50,7 @@ class TAcceptingQuestions : public IPrintQuestions {
   QList<bool> FlashChoicesOffered;
 };
 
-QString Component(int type, int id, const QString& name, const QString& rest = {}) {
+QString ComponentXml(int type, int id, const QString& name, const QString& rest = {}) {
   return QStringLiteral(
              "<Component><Type>%1</Type><ID>%2</ID><LeftMM>%3</LeftMM><TopMM>%3</TopMM><WidthMM>200</WidthMM>"
              "<HeightMM>60</HeightMM><ObjectName>%4</ObjectName>%5</Component>")
@@ -75,18 +75,19 @@ const QString kTT = QStringLiteral("<Font><Name>Arial</Name><Size>10</Size><Char
 // Every kind of object, the kinds mixed.
 QByteArray MixedLabel() {
   const QStringList components = {
-      Component(5, 0, "Code", "<Kind>2</Kind><Text>ABC-1</Text><Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar>"),
-      Component(0, 1, "Frame"),
-      Component(3, 2, "Title", "<Text>shelf</Text><Font>2</Font>"),
-      Component(2, 3, "Name", "<Text>Zażółć</Text>" + kTT),
-      Component(3, 4, "Serial", "<Text>000777</Text><IsCounter>1</IsCounter><Step>1</Step>"),
-      Component(6, 5, "Packed",
-                "<Text>2024-05-17</Text><IsDate>1</IsDate><DateFormat>yyyy-mm-dd</DateFormat>"
-                "<DateDontUpdate>1</DateDontUpdate>"),
-      Component(1, 6, "Rule"),
+      ComponentXml(5, 0, "Code",
+                   "<Kind>2</Kind><Text>ABC-1</Text><Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar>"),
+      ComponentXml(0, 1, "Frame"),
+      ComponentXml(3, 2, "Title", "<Text>shelf</Text><Font>2</Font>"),
+      ComponentXml(2, 3, "Name", "<Text>Zażółć</Text>" + kTT),
+      ComponentXml(3, 4, "Serial", "<Text>000777</Text><IsCounter>1</IsCounter><Step>1</Step>"),
+      ComponentXml(6, 5, "Packed",
+                   "<Text>2024-05-17</Text><IsDate>1</IsDate><DateFormat>yyyy-mm-dd</DateFormat>"
+                   "<DateDontUpdate>1</DateDontUpdate>"),
+      ComponentXml(1, 6, "Rule"),
       LogoPicture(7),
-      Component(5, 8, "Ean", "<Kind>0</Kind><Text>590123412345</Text><ThinBar>2</ThinBar>"),
-      Component(2, 9, "Offer", "<Text>9,99</Text>" + kTT),
+      ComponentXml(5, 8, "Ean", "<Kind>0</Kind><Text>590123412345</Text><ThinBar>2</ThinBar>"),
+      ComponentXml(2, 9, "Offer", "<Text>9,99</Text>" + kTT),
   };
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"

@@ -12,16 +12,12 @@
 #include "printers/ports/port_test_helpers.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // A loopback port nothing listens on: one the system just handed out and took back.
-int ClosedLoopbackPort() {
+int UnusedLoopbackPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -88,14 +84,14 @@ TEST_F(PrinterButtons, ACommandTheFamilyLacksIsOfferedNowhereAndTouchesNoPort) {
   EXPECT_FALSE(Button("PrinterCutButton")->isEnabled());
   EXPECT_TRUE(Button("PrinterFeedButton")->isEnabled());
   Button("PrinterCutButton")->trigger();
-  EXPECT_EQ(ReadBytes(port), QByteArray("^XA^FDearlier^FS^XZ"));
+  EXPECT_EQ(ReadAll(port, "<missing>"), QByteArray("^XA^FDearlier^FS^XZ"));
   Button("PrinterFeedButton")->trigger();
-  EXPECT_EQ(ReadBytes(port), QByteArray("~PH\r\n"));
+  EXPECT_EQ(ReadAll(port, "<missing>"), QByteArray("~PH\r\n"));
 }
 
 TEST_F(PrinterButtons, ARefusedPortIsShownAndTheNextCommandGoesOut) {
   TMDIChild* window = NewLabel();
-  Bind<TZebraPrinter>(*window, pmZeb105SL, QStringLiteral("TCP_127.0.0.1:%1").arg(ClosedLoopbackPort()));
+  Bind<TZebraPrinter>(*window, pmZeb105SL, QStringLiteral("TCP_127.0.0.1:%1").arg(UnusedLoopbackPort()));
   window->SetPrinted(true);
   Button("PrinterResetButton")->trigger();
   ASSERT_EQ(Designer.Dialogs->Errors.size(), 1);
@@ -111,7 +107,7 @@ TEST_F(PrinterButtons, ARefusedPortIsShownAndTheNextCommandGoesOut) {
   window->ThermalLabel().ThPrinter()->SetPortName(port);
   Button("PrinterPauseButton")->trigger();
   EXPECT_EQ(Designer.Dialogs->Errors.size(), 2);
-  EXPECT_EQ(ReadBytes(port), QByteArray("~PP\r\n"));
+  EXPECT_EQ(ReadAll(port, "<missing>"), QByteArray("~PP\r\n"));
 }
 
 TEST_F(PrinterButtons, SelfTestOfADplPrinterMeasuresTheLabelsContinuousMedia) {
@@ -124,11 +120,11 @@ TEST_F(PrinterButtons, SelfTestOfADplPrinterMeasuresTheLabelsContinuousMedia) {
   label.FHeightMM = 400;
   ASSERT_TRUE(Button("PrinterTestButton")->isEnabled());
   Button("PrinterTestButton")->trigger();
-  EXPECT_EQ(ReadBytes(port), QByteArray("\x02"
-                                        "c0157\r\n\x02T\x02Z"));
+  EXPECT_EQ(ReadAll(port, "<missing>"), QByteArray("\x02"
+                                                   "c0157\r\n\x02T\x02Z"));
   Button("PrinterCutButton")->trigger();
-  EXPECT_EQ(ReadBytes(port), QByteArray("\x02V0\r\n\x02"
-                                        "F\r\n\x02V1\r\n\x02o\r\n"));
+  EXPECT_EQ(ReadAll(port, "<missing>"), QByteArray("\x02V0\r\n\x02"
+                                                   "F\r\n\x02V1\r\n\x02o\r\n"));
 }
 
 TEST_F(PrinterButtons, DisabledWithoutALabelWindow) {

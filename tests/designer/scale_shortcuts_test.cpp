@@ -18,13 +18,9 @@
 #include "printers/ports/port_test_helpers.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 namespace {
-
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -32,7 +28,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-QByteArray LabelXml(int printer, const QStringList& names) {
+QByteArray ScaleLabelXml(int printer, const QStringList& names) {
   QByteArray components;
   int id = 0;
   for (const QString& name : names) {
@@ -108,7 +104,7 @@ class ScaleShortcuts : public ::testing::Test {
   // Opens a label with the objects named and binds it to a ZPL II printer on the file port.
   TMDIChild* OpenWeighingLabel(const QStringList& names) {
     const QString file = Folder + QStringLiteral("/weighed.xml");
-    WriteBytes(file, LabelXml(7, names));
+    WriteBytes(file, ScaleLabelXml(7, names));
     EXPECT_TRUE(Designer.MainForm->OpenLabel(file));
     TMDIChild* window = Designer.MainForm->ActiveLabel();
     if (!window) return nullptr;
@@ -151,7 +147,7 @@ TEST_F(ScaleShortcuts, F10PrintsTheWeightTheScaleAnswersAndRefusesANegativeOne) 
   WeighingActionExecute(*Designer.MainForm);
   EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join("; ").toStdString();
   EXPECT_EQ(label.GetModel("WAGA")->GetText(), "1.250");
-  EXPECT_TRUE(ReadBytes(Port).contains("^FD1.250^FS")) << ReadBytes(Port).toStdString();
+  EXPECT_TRUE(ReadAll(Port).contains("^FD1.250^FS")) << ReadAll(Port).toStdString();
   EXPECT_EQ(label.FSumWeight, 1.25);
 
   // A negative reading keeps its sign, prints nothing and says so.
@@ -179,7 +175,7 @@ TEST_F(ScaleShortcuts, F10OnAPortThatDoesNotOpenShowsTheErrorAndPrintsNothing) {
 TEST_F(ScaleShortcuts, F12PrintsTheSumsOnTheSummaryLabelAndEmptiesTheSeries) {
   const QString summaryFile = Folder + QStringLiteral("/summary.xml");
   const QString summaryPort = Folder + QStringLiteral("/summary.prn");
-  WriteBytes(summaryFile, LabelXml(7, {"WAGA", "cena", "Other"}));
+  WriteBytes(summaryFile, ScaleLabelXml(7, {"WAGA", "cena", "Other"}));
   Ini->WriteString("Scales", "SummaryLabel", summaryFile);
 
   TMDIChild* window = OpenWeighingLabel({"WAGA"});
@@ -201,7 +197,7 @@ TEST_F(ScaleShortcuts, F12PrintsTheSumsOnTheSummaryLabelAndEmptiesTheSeries) {
   };
   ASSERT_TRUE(pressF12());
   EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join("; ").toStdString();
-  QByteArray job = ReadBytes(summaryPort);
+  QByteArray job = ReadAll(summaryPort);
   EXPECT_TRUE(job.contains("^FD3.750^FS")) << job.toStdString();
   EXPECT_TRUE(job.contains("^FD12.50^FS")) << job.toStdString();
   EXPECT_TRUE(job.contains("^FD0^FS")) << "an object of another name keeps its text";
@@ -214,7 +210,7 @@ TEST_F(ScaleShortcuts, F12PrintsTheSumsOnTheSummaryLabelAndEmptiesTheSeries) {
 
   QFile::remove(summaryPort);
   ASSERT_TRUE(pressF12());
-  job = ReadBytes(summaryPort);
+  job = ReadAll(summaryPort);
   EXPECT_TRUE(job.contains("^FD0.000^FS")) << job.toStdString();
   EXPECT_TRUE(job.contains("^FD0.00^FS")) << job.toStdString();
 }

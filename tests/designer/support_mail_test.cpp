@@ -34,7 +34,7 @@
 namespace {
 
 template <typename T>
-void WhenModal(const std::function<void(T&)>& step) {
+void WhenMailDialogUp(const std::function<void(T&)>& step) {
   auto* poll = new QTimer;
   poll->setInterval(5);
   QObject::connect(poll, &QTimer::timeout, [poll, step] {
@@ -222,7 +222,7 @@ TEST_F(SupportMailTest, ANeverSavedLabelIsAttachedAndKeepsItsWindowState) {
   ASSERT_TRUE(window->NewLabel);
   const QString name = window->Name();
   const QString target = folder + "/package.zip";
-  WhenModal<TfrmSendMail>([&](TfrmSendMail& form) {
+  WhenMailDialogUp<TfrmSendMail>([&](TfrmSendMail& form) {
     Type(form.edFirstName, "Anna");
     Type(form.edLastName, "Nowak");
     Type(form.edPhoneNumber, "123456");
@@ -260,7 +260,7 @@ TEST(HelpDeskCheck, TakesTheServedConfigurationAndCancelKeepsTheSettings) {
   stalled.Host = "kept.host";
   stalled.CAFile = folder + "/cert.pem";
   stalled.ConfigurationURL = QString("https://127.0.0.1:%1/stall").arg(server.Port);
-  WhenModal<TLocalizedForm>([](TLocalizedForm& window) {
+  WhenMailDialogUp<TLocalizedForm>([](TLocalizedForm& window) {
     QTimer::singleShot(300, &window, [&window] { Click(window.findChild<QPushButton*>("CancelBtn")); });
   });
   CheckMailConfiguration(stalled, nullptr);

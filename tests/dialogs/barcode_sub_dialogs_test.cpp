@@ -23,19 +23,6 @@
 #include "support/barcode_dialog_env.h"
 #include "support/widget_input.h"
 
-namespace {
-
-// Shows a form modally and lets act answer it; true when it ended with OK.
-template <typename Form>
-bool Answer(Form& form, const std::function<void(Form&)>& act) {
-  QTimer::singleShot(0, [&] { act(form); });
-  return form.exec() == QDialog::Accepted;
-}
-
-void Ok(QDialog& form) { Click(form.findChild<QPushButton*>("OKBtn")); }
-
-}  // namespace
-
 TEST(PDF417PropertiesForm, RowsZeroIsTheDefaultEntryAndAChosenNumberComesBack) {
   TScriptedBoxes boxes;
   TPDF417InfoParams params;

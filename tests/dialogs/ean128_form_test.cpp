@@ -21,14 +21,6 @@
 
 namespace {
 
-template <typename Form>
-bool Answer(Form& form, const std::function<void(Form&)>& act) {
-  QTimer::singleShot(0, [&] { act(form); });
-  return form.exec() == QDialog::Accepted;
-}
-
-void Ok(QDialog& form) { Click(form.findChild<QPushButton*>("OKBtn")); }
-
 // Shows the tab of an identifier's row, so that its controls can be clicked.
 void ShowRowOf(TEAN128Form& form, QWidget* control) {
   for (int t = 0; t < form.PageControl->count(); ++t)

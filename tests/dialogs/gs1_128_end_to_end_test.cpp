@@ -18,8 +18,6 @@
 
 namespace {
 
-void Ok(QDialog& form) { Click(form.findChild<QPushButton*>("OKBtn")); }
-
 void TickAndType(TEAN128Form& form, int iz, const QString& value) {
   for (int t = 0; t < form.PageControl->count(); ++t)
     if (form.PageControl->widget(t)->isAncestorOf(form.CheckBoxes[iz])) form.PageControl->setCurrentIndex(t);

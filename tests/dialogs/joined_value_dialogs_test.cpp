@@ -14,18 +14,6 @@
 #include "support/barcode_dialog_env.h"
 #include "support/widget_input.h"
 
-namespace {
-
-template <typename Form>
-bool Answer(Form& form, const std::function<void(Form&)>& act) {
-  QTimer::singleShot(0, [&] { act(form); });
-  return form.exec() == QDialog::Accepted;
-}
-
-void Ok(QDialog& form) { Click(form.findChild<QPushButton*>("OKBtn")); }
-
-}  // namespace
-
 TEST(AdvancedBarCodeSetupDlg, EverySeparatorStandsInTheResultAndAMissingSourceGivesNothing) {
   TBarcodeDialogEnv env;
   TAdvancedBarCodeSetupDlg form;

@@ -24,7 +24,7 @@
 
 namespace {
 
-std::unique_ptr<TPrinterInfo> Printer(const QString& name, TPrinters model, const QString& port) {
+std::unique_ptr<TPrinterInfo> OpenerPrinter(const QString& name, TPrinters model, const QString& port) {
   auto p = std::make_unique<TPrinterInfo>();
   p->PrinterName = name;
   p->Model = model;
@@ -39,8 +39,8 @@ TEST(PrinterOptionsOpener, ALabelOfADeletedPrinterIsBoundAgainAndOthersKeepTheir
   TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
   defined.clear();
   const QString folder = TestEnv::FreshFolder("printer_options_opener");
-  defined.push_back(Printer("Alpha", pmZebZT410, folder + "/a.prn"));
-  defined.push_back(Printer("Beta", pmZebZT410, folder + "/b.prn"));
+  defined.push_back(OpenerPrinter("Alpha", pmZebZT410, folder + "/a.prn"));
+  defined.push_back(OpenerPrinter("Beta", pmZebZT410, folder + "/b.prn"));
   TPrinterInfo* const beta = defined[1].get();
   RegisterLabelOptionsDialog(*designer.Dialogs);
   RegisterPrinterOptionsDialog(*designer.Dialogs, *designer.MainForm);

@@ -57,7 +57,7 @@ void MapCom(const QString& device, const QString& com) {
   reg.WriteString(device, com);
 }
 
-void WithOptions(const std::function<void()>& command, const std::function<void(TLabelOptionsDlg&)>& act) {
+void WithScalesOptions(const std::function<void()>& command, const std::function<void(TLabelOptionsDlg&)>& act) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<TLabelOptionsDlg*>(QApplication::activeModalWidget());
@@ -123,24 +123,24 @@ class ScalesPage : public ::testing::Test {
 TEST_F(ScalesPage, OkWritesScalesAndTheLabelsConfiguration) {
   const QString folder = TestEnv::FreshFolder("scales_page_ok");
   MapCom(folder + "/scale12", "COM12");
-  WithOptions([&] { Window->LabelOptionsClick(); },
-              [](TLabelOptionsDlg& d) {
-                TScalesPage* page = PageOf(d);
-                ASSERT_TRUE(page);
-                EXPECT_FALSE(page->NoPortLbl->isVisibleTo(page));
-                page->WeightPortCombo->setCurrentText("COM12");
-                ASSERT_EQ(page->WeightPortCombo->currentText(), "COM12");
-                page->ThresholdsChBox->setChecked(true);
-                Type(page->LowerThresholdEdit, "1,5");
-                Type(page->UpperThresholdEdit, "2.5");
-                page->MessageAfterCheckRBtn->setChecked(true);
-                Type(page->LabelsNumberEdit, "3");
-                page->seFirstChar->setValue(9);
-                page->seLastChar->setValue(3);
-                Type(page->edMustContain, "kg");
-                Type(page->ButtonWeighingCommandEdit, "W<CR>");
-                Click(d.OKBtn);
-              });
+  WithScalesOptions([&] { Window->LabelOptionsClick(); },
+                    [](TLabelOptionsDlg& d) {
+                      TScalesPage* page = PageOf(d);
+                      ASSERT_TRUE(page);
+                      EXPECT_FALSE(page->NoPortLbl->isVisibleTo(page));
+                      page->WeightPortCombo->setCurrentText("COM12");
+                      ASSERT_EQ(page->WeightPortCombo->currentText(), "COM12");
+                      page->ThresholdsChBox->setChecked(true);
+                      Type(page->LowerThresholdEdit, "1,5");
+                      Type(page->UpperThresholdEdit, "2.5");
+                      page->MessageAfterCheckRBtn->setChecked(true);
+                      Type(page->LabelsNumberEdit, "3");
+                      page->seFirstChar->setValue(9);
+                      page->seLastChar->setValue(3);
+                      Type(page->edMustContain, "kg");
+                      Type(page->ButtonWeighingCommandEdit, "W<CR>");
+                      Click(d.OKBtn);
+                    });
   Ini->UpdateFile();
   const QStringList keys = ScalesByPython(Ini->FileName());
   for (const char* expected :
@@ -159,14 +159,14 @@ TEST_F(ScalesPage, OkWritesScalesAndTheLabelsConfiguration) {
   // From now on the page shows the label's own configuration, whatever [Scales] says.
   Ini->WriteInteger("Scales", "Port", 1);
   Ini->WriteString("Scales", "LowerThreshold", "0");
-  WithOptions([&] { Window->LabelOptionsClick(); },
-              [](TLabelOptionsDlg& d) {
-                TScalesPage* page = PageOf(d);
-                ASSERT_TRUE(page);
-                EXPECT_EQ(page->WeightPortCombo->currentText(), "COM12");
-                EXPECT_EQ(page->LowerThresholdEdit->text(), "1.5");
-                Click(d.CancelBtn);
-              });
+  WithScalesOptions([&] { Window->LabelOptionsClick(); },
+                    [](TLabelOptionsDlg& d) {
+                      TScalesPage* page = PageOf(d);
+                      ASSERT_TRUE(page);
+                      EXPECT_EQ(page->WeightPortCombo->currentText(), "COM12");
+                      EXPECT_EQ(page->LowerThresholdEdit->text(), "1.5");
+                      Click(d.CancelBtn);
+                    });
 }
 
 TEST_F(ScalesPage, OkRefusesWhatIsNoNumberAndCancelWritesNothing) {
@@ -188,20 +188,20 @@ TEST_F(ScalesPage, OkRefusesWhatIsNoNumberAndCancelWritesNothing) {
   };
   for (const TCase& c : cases) {
     Boxes.Asked.clear();
-    WithOptions([&] { Window->LabelOptionsClick(); },
-                [&](TLabelOptionsDlg& d) {
-                  TScalesPage* page = PageOf(d);
-                  ASSERT_TRUE(page);
-                  page->ThresholdsChBox->setChecked(c.Check);
-                  Type(page->LowerThresholdEdit, c.Lower);
-                  Type(page->UpperThresholdEdit, c.Upper);
-                  Type(page->LabelsNumberEdit, c.Labels);
-                  d.PageControl->setCurrentIndex(0);
-                  Click(d.OKBtn);
-                  EXPECT_TRUE(d.isVisible()) << c.Told;
-                  EXPECT_EQ(d.PageControl->currentWidget(), page) << "the page at fault is shown";
-                  Click(d.CancelBtn);
-                });
+    WithScalesOptions([&] { Window->LabelOptionsClick(); },
+                      [&](TLabelOptionsDlg& d) {
+                        TScalesPage* page = PageOf(d);
+                        ASSERT_TRUE(page);
+                        page->ThresholdsChBox->setChecked(c.Check);
+                        Type(page->LowerThresholdEdit, c.Lower);
+                        Type(page->UpperThresholdEdit, c.Upper);
+                        Type(page->LabelsNumberEdit, c.Labels);
+                        d.PageControl->setCurrentIndex(0);
+                        Click(d.OKBtn);
+                        EXPECT_TRUE(d.isVisible()) << c.Told;
+                        EXPECT_EQ(d.PageControl->currentWidget(), page) << "the page at fault is shown";
+                        Click(d.CancelBtn);
+                      });
     QStringList told;
     for (const TMessageBoxRequest& box : Boxes.Asked) told << box.Text;
     EXPECT_TRUE(told.join('\n').contains(QString::fromUtf8(c.Told))) << told.join('\n').toStdString();
@@ -221,30 +221,30 @@ TEST_F(ScalesPage, TheTestReadShowsTheScalesWeightUntilUnticked) {
   Ini->UpdateFile();
   TCommDevice scale;
   ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
-  WithOptions([&] { Window->LabelOptionsClick(); },
-              [&](TLabelOptionsDlg& d) {
-                TScalesPage* page = PageOf(d);
-                ASSERT_TRUE(page);
-                ASSERT_EQ(page->WeightPortCombo->currentText(), "COM12");
-                EXPECT_FALSE(page->TestThread());
-                Click(page->WeightOnStartChBox);
-                ASSERT_TRUE(page->TestThread());
-                QDeadlineTimer guard(60000);
-                while (page->TestLbl->text() != "1.250" && !guard.hasExpired()) {
-                  const QByteArray frame = "ST,GS,   1.250 kg\r\n";
-                  scale.Write(frame.constData(), frame.size());
-                  QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-                  QThread::msleep(100);
-                }
-                EXPECT_EQ(page->TestLbl->text(), "1.250");
-                // Another page does not stop it; unticking does.
-                d.PageControl->setCurrentIndex(0);
-                EXPECT_TRUE(page->TestThread());
-                d.PageControl->setCurrentWidget(page);
-                Click(page->WeightOnStartChBox);
-                EXPECT_FALSE(page->TestThread());
-                Click(d.CancelBtn);
-              });
+  WithScalesOptions([&] { Window->LabelOptionsClick(); },
+                    [&](TLabelOptionsDlg& d) {
+                      TScalesPage* page = PageOf(d);
+                      ASSERT_TRUE(page);
+                      ASSERT_EQ(page->WeightPortCombo->currentText(), "COM12");
+                      EXPECT_FALSE(page->TestThread());
+                      Click(page->WeightOnStartChBox);
+                      ASSERT_TRUE(page->TestThread());
+                      QDeadlineTimer guard(60000);
+                      while (page->TestLbl->text() != "1.250" && !guard.hasExpired()) {
+                        const QByteArray frame = "ST,GS,   1.250 kg\r\n";
+                        scale.Write(frame.constData(), frame.size());
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+                        QThread::msleep(100);
+                      }
+                      EXPECT_EQ(page->TestLbl->text(), "1.250");
+                      // Another page does not stop it; unticking does.
+                      d.PageControl->setCurrentIndex(0);
+                      EXPECT_TRUE(page->TestThread());
+                      d.PageControl->setCurrentWidget(page);
+                      Click(page->WeightOnStartChBox);
+                      EXPECT_FALSE(page->TestThread());
+                      Click(d.CancelBtn);
+                    });
   EXPECT_TRUE(Boxes.Asked.isEmpty());
 }
 

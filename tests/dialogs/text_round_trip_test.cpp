@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const TTextValues& v) {
              << v.Step << ' ' << v.Left << ' ' << v.Counter;
 }
 
-TTextValues ValuesOf(const TThermalObject* object) {
+TTextValues TextValuesOf(const TThermalObject* object) {
   const auto* text = ModelAs<IObModelText>(object->ObiektModel());
   return {object->GetText(),        text->GetPrinterFont(), text->GetFontHeight(), text->GetGap(),
           object->GetOrientation(), object->GetStep(),      object->GetLeftMM(),   object->GetIsCounter()};
@@ -55,13 +55,13 @@ TEST(TextSetupRoundTrip, WhatTheTextAndDateDialogsWriteIsSavedInEveryFormatAndOp
   ASSERT_TRUE(designer.Dialogs->HasObjectSetup(title));
 
   // Cancel first changes nothing.
-  const TTextValues before = ValuesOf(title);
+  const TTextValues before = TextValuesOf(title);
   WithDialog<TTextSetupDlg>([&] { window->RunObjectSetup(title); },
                             [](TTextSetupDlg& dialog) {
                               Type(dialog.TextEdit, "changed");
                               Click(dialog.CancelBtn);
                             });
-  EXPECT_EQ(ValuesOf(title), before);
+  EXPECT_EQ(TextValuesOf(title), before);
 
   WithDialog<TTextSetupDlg>([&] { window->RunObjectSetup(title); },
                             [](TTextSetupDlg& dialog) {
@@ -78,7 +78,7 @@ TEST(TextSetupRoundTrip, WhatTheTextAndDateDialogsWriteIsSavedInEveryFormatAndOp
                               Click(dialog.OKBtn);
                             });
   const TTextValues titleWritten{"0042", pf3, before.Height, 2, fo90, 5, 15, true};
-  EXPECT_EQ(ValuesOf(title), titleWritten);
+  EXPECT_EQ(TextValuesOf(title), titleWritten);
   EXPECT_TRUE(window->Modified());
 
   WithDialog<TDateTimeSetupDlg>([&] { window->RunObjectSetup(packed); },
@@ -92,7 +92,7 @@ TEST(TextSetupRoundTrip, WhatTheTextAndDateDialogsWriteIsSavedInEveryFormatAndOp
   EXPECT_TRUE(boxes.Asked.isEmpty()) << boxes.Texts().join(" | ").toStdString();
 
   SaveInEveryFormatAndReopen(designer, *window, folder + "/texts", [&](TMDIChild& reopened, const QString& extension) {
-    EXPECT_EQ(ValuesOf(reopened.GetObject("Title")), titleWritten);
+    EXPECT_EQ(TextValuesOf(reopened.GetObject("Title")), titleWritten);
     TThermalObject* date = reopened.GetObject("Packed");
     // The fixture's date/time text also takes a kept date, from which the older template
     // format rebuilds its text; the other formats keep the text as written.

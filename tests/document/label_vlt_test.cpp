@@ -18,7 +18,7 @@
 #include "printers/th_printer_info.h"
 
 namespace {
-QString Fixture(const char* name) { return TestEnv::Fixture(QStringLiteral("labels/") + name); }
+QString LabelPath(const char* name) { return TestEnv::Fixture(QStringLiteral("labels/") + name); }
 
 // The INI section the reader takes the fitted add-on from: the catalogue's name of the model.
 QString SectionOf(TPrinters model) {
@@ -72,7 +72,7 @@ QByteArray Double(double value) {
 
 TEST_F(VltTest, Version127OpensWithEveryValueWhereTheRecordPutsIt) {
   const QString path = Path("old.vlt");
-  WriteAll(path, ReadAll(Fixture("old127.vlt")));
+  WriteAll(path, ReadAll(LabelPath("old127.vlt")));
   auto l = OpenFile(path, {"[" + SectionOf(pmTSCTTP243) + "]", "Installed=1"});
 
   EXPECT_DOUBLE_EQ(l->FLoadedVersion, 1.27);
@@ -153,7 +153,7 @@ TEST_F(VltTest, Version127OpensWithEveryValueWhereTheRecordPutsIt) {
 }
 
 TEST_F(VltTest, Version105TakesSizesPrinterPortAndPixelSizesFromTheOldRules) {
-  auto l = OpenFile(Fixture("old105.vlt"), {"[Settings]", "HPixelSize=2", "VPixelSize=4"});
+  auto l = OpenFile(LabelPath("old105.vlt"), {"[Settings]", "HPixelSize=2", "VPixelSize=4"});
   EXPECT_TRUE(ReaderWarnings().isEmpty()) << Warnings.join('\n').toStdString();
   EXPECT_EQ(l->FWidthMM, 500);  // whole millimetres before 1.10
   EXPECT_EQ(l->FHeightMM, 300);
@@ -179,17 +179,17 @@ TEST_F(VltTest, OffsetsBefore134CountFromTheDriverAndFarOnesStartAgain) {
   const QStringList ini{"[" + SectionOf(pmTSCTTP243) + "]", "Installed=1"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
-    auto l = OpenFile(Fixture(c.File), ini);
+    auto l = OpenFile(LabelPath(c.File), ini);
     EXPECT_EQ(l->PrintOutOffset().Value, c.PrintOut);
     EXPECT_EQ(l->CutterOffset().Value, c.Cutter);
     EXPECT_EQ(l->FPrintSpeed, spd4in);  // a speed byte from 1.28 on
   }
   // Without a fitted cutter the old cutter value changes nothing.
-  EXPECT_EQ(OpenFile(Fixture("old133_near.vlt"))->CutterOffset().Value, 0);
+  EXPECT_EQ(OpenFile(LabelPath("old133_near.vlt"))->CutterOffset().Value, 0);
 
   // 1.34 reads OffsetY and the old cutter value but converts neither.
   auto fresh = LabelWithIni(ini);
-  auto l = OpenFile(Fixture("old134.vlt"), ini);
+  auto l = OpenFile(LabelPath("old134.vlt"), ini);
   EXPECT_EQ(l->FOffsetY, -40);
   EXPECT_EQ(l->FOldCutterOffset, -30);
   EXPECT_EQ(l->PrintOutOffset().Value, fresh->PrintOutOffset().Value);
@@ -213,7 +213,7 @@ TEST_F(VltTest, OldSpeedCodesDependOnTheModel) {
 
 TEST_F(VltTest, SaveReopenSaveGivesTheSameBytesAndTheSameLabel) {
   const QString path = Path("copy.vlt");
-  WriteAll(path, ReadAll(Fixture("old127.vlt")));
+  WriteAll(path, ReadAll(LabelPath("old127.vlt")));
   const QStringList ini{"[" + SectionOf(pmTSCTTP243) + "]", "Installed=1"};
   auto first = OpenFile(path, ini);
   first->FModified = true;
@@ -286,7 +286,7 @@ TEST_F(VltTest, NewerLayoutKeepsOffsetsAddOnAndLinkedKinds) {
 }
 
 TEST_F(VltTest, EveryCutOfTheFileIsRefusedUnlessItEndsBetweenObjects) {
-  const QByteArray whole = ReadAll(Fixture("old127.vlt"));
+  const QByteArray whole = ReadAll(LabelPath("old127.vlt"));
   auto reference = NewLabel();
   PerformLoadVlt(*reference, whole);
   const QByteArray saved = VltLabelBytes(*reference);  // the newer layout, with offset records
@@ -344,7 +344,7 @@ TEST_F(VltTest, HostileFieldsGiveAClearErrorOrTheirDefaults) {
 }
 
 TEST_F(VltTest, UnknownObjectKindsEndTheListWithAWarning) {
-  const QByteArray whole = ReadAll(Fixture("old127.vlt"));
+  const QByteArray whole = ReadAll(LabelPath("old127.vlt"));
   // 8 names no kind; 4 (picture) is a kind this test build has not registered.
   for (const int type : {8, 4, 200}) {
     SCOPED_TRACE(type);

@@ -12,7 +12,7 @@
 #include "support/fake_program_settings.h"
 
 namespace {
-QString Fixture(const char* name) { return TestEnv::Fixture(QStringLiteral("labels/") + name); }
+QString FixturePath(const char* name) { return TestEnv::Fixture(QStringLiteral("labels/") + name); }
 
 // What a load and a drawing of every object give.
 struct TDrawnLabel {
@@ -60,7 +60,7 @@ class LabelsOnThreads : public LabelTest {
 };
 
 TEST_F(LabelsOnThreads, TwoLabelsDrawnAtOnceGiveWhatEachGivesAlone) {
-  const QString files[2] = {Fixture("drawn.xml"), Fixture("full.vlx")};
+  const QString files[2] = {FixturePath("drawn.xml"), FixturePath("full.vlx")};
   const QString markers[2] = {"Serial", "Frame"};
   const TDrawnLabel alone[2] = {LoadAndDraw(files[0], markers[0]), LoadAndDraw(files[1], markers[1])};
   // The fixtures must really draw something, or the comparison below proves nothing.

@@ -16,7 +16,7 @@
 #include "zpl/zpl_renderer.h"
 #include "zpl/zpl_test_support.h"
 
-using namespace ZplTest;
+namespace ZplTest {
 
 namespace {
 
@@ -141,3 +141,5 @@ TEST_F(PrinterFontHeightsTest, TheSystemPrintersOwnTextsKeepTheirSizeAtEveryReso
 }
 
 }  // namespace
+
+}  // namespace ZplTest

@@ -16,7 +16,7 @@
 
 namespace {
 
-QByteArray LabelXml(int printer) {
+QByteArray JobNameLabelXml(int printer) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
              "<Version>1.35</Version><Printer>%1</Printer><DPI>0</DPI><WidthMM>500</WidthMM>"
@@ -60,7 +60,7 @@ TEST(CommandLineJobName, ARecordPrintNamesItsJobAndMemoryAsTheDesignerDoes) {
     SCOPED_TRACE(c.Case);
     QFile::remove(port);
     const QString file = folder + QStringLiteral("/%1/shelf_label_2026.xml").arg(c.Printer);
-    WriteAll(file, LabelXml(c.Printer));
+    WriteAll(file, JobNameLabelXml(c.Printer));
     TParameterPrint print(file, nullptr, nullptr, QStringLiteral("tester"));
     TThermalPrinter* printer = print.Label().ThPrinter();
     ASSERT_NE(printer, nullptr);

@@ -20,7 +20,7 @@
 namespace {
 
 // A ZPL II label (Zebra 105SL, 203 dpi) of 50 x 30 mm with a text Name and the given objects.
-QByteArray LabelXml(const QString& settings, const QString& components) {
+QByteArray OutcomeLabelXml(const QString& settings, const QString& components) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
              "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
@@ -114,7 +114,7 @@ class CommandLinePrintOutcome : public ::testing::Test {
 };
 
 TEST_F(CommandLinePrintOutcome, PeelOffWaitOnAPortWithoutStatusPrintsWithAWarning) {
-  WriteAll(Root + "/label.xml", LabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));
+  WriteAll(Root + "/label.xml", OutcomeLabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));
   const TRun run = Run(Root + "/label.xml;D;2;Hello", Port);
   ASSERT_TRUE(run.Finished) << "the print waited for a status a file cannot give";
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
@@ -125,7 +125,7 @@ TEST_F(CommandLinePrintOutcome, PeelOffWaitOnAPortWithoutStatusPrintsWithAWarnin
   EXPECT_EQ(ReadAll(Port).count("^PQ"), 2);
 
   // The program-wide switch asks for the wait just as well.
-  WriteAll(Root + "/plain.xml", LabelXml({}, {}));
+  WriteAll(Root + "/plain.xml", OutcomeLabelXml({}, {}));
   WriteIni("[Settings]\r\nGlobalWaitForPeelOff=1\r\n");
   const TRun global = Run(Root + "/plain.xml;D;1;Hello", Port);
   ASSERT_TRUE(global.Finished);
@@ -137,7 +137,7 @@ TEST_F(CommandLinePrintOutcome, PeelOffWaitOnASilentPrinterEndsWithAnError) {
   TSilentPrinter printer;
   ASSERT_TRUE(printer.Listening());
   WriteIni("[WaitForPeelOff]\r\nStartupDelay=0\r\n");
-  WriteAll(Root + "/label.xml", LabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));
+  WriteAll(Root + "/label.xml", OutcomeLabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));
   const TRun run = Run(Root + "/label.xml;D;1;Hello", printer.PortName());
   ASSERT_TRUE(run.Finished) << "the print still waits for a printer that never answers";
   EXPECT_NE(run.ExitCode, 0);
@@ -148,7 +148,7 @@ TEST_F(CommandLinePrintOutcome, PeelOffWaitOnASilentPrinterEndsWithAnError) {
 TEST_F(CommandLinePrintOutcome, LoadWarningsReachTheErrorStreamAndMissingObjectsHaveTheirStatus) {
   // A kind of object this program cannot make: the label prints without it.
   WriteAll(Root + "/unknown.xml",
-           LabelXml({}, "<Component><Type>77</Type><ID>5</ID><ObjectName>Mystery</ObjectName></Component>"));
+           OutcomeLabelXml({}, "<Component><Type>77</Type><ID>5</ID><ObjectName>Mystery</ObjectName></Component>"));
   const TRun missing = Run(Root + "/unknown.xml;D;1;Hello", Port);
   ASSERT_TRUE(missing.Finished);
   EXPECT_EQ(missing.ExitCode, 3) << missing.Errors.toStdString();
@@ -157,7 +157,7 @@ TEST_F(CommandLinePrintOutcome, LoadWarningsReachTheErrorStreamAndMissingObjects
   EXPECT_TRUE(ReadAll(Port).contains("Hello"));
 
   // A value read as its default: the job is what the label makes, so the status stays 0.
-  WriteAll(Root + "/defaulted.xml", LabelXml("<SensorType>9</SensorType>", {}));
+  WriteAll(Root + "/defaulted.xml", OutcomeLabelXml("<SensorType>9</SensorType>", {}));
   const TRun defaulted = Run(Root + "/defaulted.xml;D;1;Hello", Port);
   ASSERT_TRUE(defaulted.Finished);
   EXPECT_EQ(defaulted.ExitCode, 0) << defaulted.Errors.toStdString();
@@ -168,7 +168,7 @@ TEST_F(CommandLinePrintOutcome, LoadWarningsReachTheErrorStreamAndMissingObjects
 TEST_F(CommandLinePrintOutcome, ASaveAfterThePrintKeepsTheLabelsPortNotTheJobFile) {
   // A counter kept in the label makes the print save the label.
   WriteAll(Root + "/label.xml",
-           LabelXml("<PortName>TCP_shelf-printer</PortName>", Counter("<SaveValue>1</SaveValue>")));
+           OutcomeLabelXml("<PortName>TCP_shelf-printer</PortName>", Counter("<SaveValue>1</SaveValue>")));
   WriteIni("[Settings]\r\nPortWithLabel=1\r\n");
   const TRun run = Run(Root + "/label.xml;D;1;Hello", Port);
   ASSERT_TRUE(run.Finished);
@@ -220,7 +220,7 @@ TEST_F(CommandLinePrintOutcome, TheLinesOfAParameterFileContinueTheCounter) {
       WriteAll(Root + "/program/numbering.ini", "[Settings]\r\n");
       WriteAll(Root + "/program/GlobalCounters.val", "Box=000001\r\n");
     }
-    WriteAll(Root + "/label.xml", LabelXml({}, Counter(c.Extra)));
+    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra)));
     WriteAll(Root + "/label.par", "D;2;one\r\nD;2;two\r\nD;2;three\r\n");
     const TRun run = Run(Root + "/label.xml", Port);
     ASSERT_TRUE(run.Finished);
@@ -238,7 +238,7 @@ namespace {
 
 // A label whose text Item takes the field col1 of its database's table "test".
 QByteArray DatabaseLabel(const QString& database) {
-  return LabelXml(
+  return OutcomeLabelXml(
       QStringLiteral("<FullDatabaseName>%1</FullDatabaseName><AccessTableName>test</AccessTableName>").arg(database),
       QStringLiteral("<Component><Type>3</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>300</WidthMM>"
                      "<HeightMM>40</HeightMM><ObjectName>Item</ObjectName><Text>stored item</Text><Font>2</Font>"

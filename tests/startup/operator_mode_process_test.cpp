@@ -31,7 +31,7 @@
 
 namespace {
 
-std::vector<std::string> RenderedBarcodes(const QByteArray& job) {
+std::vector<std::string> OperatorRenderedBarcodes(const QByteArray& job) {
   const auto pictures = ZplTest::RenderZpl(job, 50, 30, 8);
   if (pictures.empty()) return {};
   const QImage& grey = pictures.back();
@@ -96,7 +96,7 @@ class OperatorMode : public ::testing::Test {
     ASSERT_EQ(formats.size(), 1u) << job.constData();
     EXPECT_EQ(formats[0].Pq, "1");
     if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
-    const auto texts = RenderedBarcodes(job);
+    const auto texts = OperatorRenderedBarcodes(job);
     std::string read;
     for (const std::string& text : texts) read += text + "|";
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("BOX-42")), texts.end()) << read << job.constData();

@@ -15,7 +15,7 @@ namespace {
 
 // A ZPL II label (model 7) or a system-printer label (model 23) of 50 x 30 mm with one text
 // Name; extra settings go before its objects.
-QByteArray LabelXml(int printer, const QString& extraSettings = {}) {
+QByteArray UnattendedLabelXml(int printer, const QString& extraSettings = {}) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
              "<Version>1.35</Version><Printer>%1</Printer><DPI>0</DPI><WidthMM>500</WidthMM>"
@@ -67,7 +67,7 @@ class UnattendedStart : public ::testing::Test {
 
 TEST_F(UnattendedStart, APrintFromTheCommandLineNeedsNoDisplay) {
   Install();
-  WriteAll(Root + "/label.xml", LabelXml(kZebra));
+  WriteAll(Root + "/label.xml", UnattendedLabelXml(kZebra));
   QProcessEnvironment env = Environment();
   env.insert("VLOPORTNAME", Root + "/job.prn");
   const TRun run = Run({Root + "/label.xml;D;2;Hello"}, env);
@@ -102,8 +102,8 @@ TEST_F(UnattendedStart, TheDesignerWithoutADisplaySaysItNeedsOne) {
 TEST_F(UnattendedStart, AMissingPortIsNamedWithTheWayToSupplyIt) {
   Install();
   const QString labelPort = Root + "/named-by-label.prn";
-  WriteAll(Root + "/port.xml", LabelXml(kZebra, "<PortName>" + labelPort + "</PortName>"));
-  WriteAll(Root + "/system.xml", LabelXml(kSystemPrinter));
+  WriteAll(Root + "/port.xml", UnattendedLabelXml(kZebra, "<PortName>" + labelPort + "</PortName>"));
+  WriteAll(Root + "/system.xml", UnattendedLabelXml(kSystemPrinter));
 
   const TRun refused = Run({Root + "/port.xml;D;1;Hello"}, Environment("offscreen"));
   ASSERT_TRUE(refused.Finished);

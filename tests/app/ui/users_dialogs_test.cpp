@@ -56,7 +56,7 @@ struct TFakeClock {
 // Runs step on the modal dialog of class T as soon as it is up (it is polled from the event
 // loop that the dialog's exec runs).
 template <typename T>
-void WhenModal(const std::function<void(T&)>& step) {
+void WhenUsersDialogUp(const std::function<void(T&)>& step) {
   auto* poll = new QTimer;
   poll->setInterval(5);
   QObject::connect(poll, &QTimer::timeout, [poll, step] {
@@ -204,14 +204,14 @@ TEST(LoginDialog, TheFirstRunMakesTheAdministratorSetAPassword) {
   TMyIniFile ini(file);
   TLoginThrottle throttle;
   TBoxRecorder boxes;
-  WhenModal<TEditPasswordsForm>([&](TEditPasswordsForm& setPassword) {
+  WhenUsersDialogUp<TEditPasswordsForm>([&](TEditPasswordsForm& setPassword) {
     EXPECT_EQ(setPassword.Mode(), TPasswordDialogMode::SetPassword);
     ClickOk(setPassword.OKBtn);  // an empty password is refused
     EXPECT_TRUE(setPassword.isVisible());
     Type(setPassword.NewPasswordEdit, "Start-123");
     Type(setPassword.CheckEdit, "Start-123");
     ClickOk(setPassword.OKBtn);
-    WhenModal<TLoginUserForm>([&](TLoginUserForm& login) {
+    WhenUsersDialogUp<TLoginUserForm>([&](TLoginUserForm& login) {
       EXPECT_EQ(login.UsersCombo->currentText(), GetLangText("strAdmin"));
       Type(login.PasswordEdit, "");
       ClickOk(login.OKBtn);  // the empty password no longer opens it
@@ -231,7 +231,7 @@ TEST(LoginDialog, TheFirstRunMakesTheAdministratorSetAPassword) {
 TEST(LoginDialog, CancellingTheFirstAdministratorsPasswordStoresNoUser) {
   TMyIniFile ini(NewIniFile("login_first_cancel"));
   TLoginThrottle throttle;
-  WhenModal<TEditPasswordsForm>([](TEditPasswordsForm& dialog) { dialog.reject(); });
+  WhenUsersDialogUp<TEditPasswordsForm>([](TEditPasswordsForm& dialog) { dialog.reject(); });
   EXPECT_FALSE(RunLoginDialog(nullptr, ini, throttle, false));
   EXPECT_FALSE(ini.ValueExists("Users", "Number"));
 }
@@ -288,7 +288,7 @@ TEST(UsersDialog, AnAddedUsersPasswordIsStoredAsAHashWithItsLevelAndRights) {
     EXPECT_FALSE(dialog.DeleteUserBtn->isEnabled());
     EXPECT_FALSE(dialog.ActiveChBox->isEnabled());
     EXPECT_FALSE(dialog.PrinterRBtn->isEnabled());
-    WhenModal<TEditPasswordsForm>([](TEditPasswordsForm& newUser) {
+    WhenUsersDialogUp<TEditPasswordsForm>([](TEditPasswordsForm& newUser) {
       Type(newUser.OldPasswordEdit, "Bert");
       Type(newUser.NewPasswordEdit, "b-secret");
       Type(newUser.CheckEdit, "b-secret");

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::unique_ptr<TJ4LRSS> Make(int kind, const QString& data, const QString& composite = {}) {
+std::unique_ptr<TJ4LRSS> MakeDataBar(int kind, const QString& data, const QString& composite = {}) {
   std::unique_ptr<TJ4LRSS> e;
   if (kind <= 3) {
     e = std::make_unique<TJ4LRSS>();
@@ -77,7 +77,7 @@ TEST(DataBar, OmnidirectionalFamilyIsReadBack) {
                          TCase{0, "9999999999999", "99999999999997"}, TCase{1, "2001234567890", "20012345678909"},
                          TCase{2, "0950110153000", "09501101530003"}, TCase{3, "0950110153000", "09501101530003"},
                          TCase{3, "7612345678901", "76123456789015"}}) {
-    auto e = Make(c.Kind, c.Code);
+    auto e = MakeDataBar(c.Kind, c.Code);
     const TBitMatrix m = e->Layout.ToBitMatrix();
     EXPECT_EQ(Zbar(m), std::string("01") + c.Gtin) << c.Kind << " " << c.Code;
     if (c.Kind <= 1) {
@@ -94,11 +94,11 @@ TEST(DataBar, SizesFollowTheKinds) {
     int Kind, Width, Height;
   };
   for (const TCase& c : {TCase{0, 96, 33}, TCase{1, 96, 13}, TCase{2, 50, 13}, TCase{3, 50, 69}, TCase{4, 74, 30}}) {
-    auto e = Make(c.Kind, "12345");
+    auto e = MakeDataBar(c.Kind, "12345");
     EXPECT_EQ(e->Layout.Columns(), c.Width) << c.Kind;
     EXPECT_EQ(e->Layout.Lines(), c.Height) << c.Kind;
   }
-  auto e = Make(0, "12345");
+  auto e = MakeDataBar(0, "12345");
   EXPECT_EQ(e->HumanText, "(01)00000000123457");
   EXPECT_EQ(e->CurrentX, 97);
 }
@@ -113,17 +113,17 @@ TEST(DataBar, PlainEncoderNeverPaintsExpanded) {
 }
 
 TEST(DataBar, BadNumbersAreRefused) {
-  EXPECT_NO_THROW(Make(4, "1999999999999"));
+  EXPECT_NO_THROW(MakeDataBar(4, "1999999999999"));
   try {
-    Make(4, "2000000000000");
+    MakeDataBar(4, "2000000000000");
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Value to encode is higher than 1999999999999");
   }
   for (const char* bad : {"12A45", "", "-5", "12345678901234", "99999999999999"})
-    EXPECT_THROW(Make(0, bad), std::runtime_error) << bad;
+    EXPECT_THROW(MakeDataBar(0, bad), std::runtime_error) << bad;
   // A GTIN-14 with its right check digit is the same symbol as the 13 digits.
-  EXPECT_EQ(Make(0, "09501101530003")->Layout.Dump(), Make(0, "0950110153000")->Layout.Dump());
+  EXPECT_EQ(MakeDataBar(0, "09501101530003")->Layout.Dump(), MakeDataBar(0, "0950110153000")->Layout.Dump());
 }
 
 TEST(DataBar, ExpandedIsReadBack) {
@@ -144,16 +144,16 @@ TEST(DataBar, ExpandedIsReadBack) {
                          TCase{"0199012345678909320201234515"
                                "991231",
                                "0199012345678909320201234515991231"}}) {
-    auto e = Make(5, c.Data);
+    auto e = MakeDataBar(5, c.Data);
     EXPECT_EQ(Zbar(e->Layout.ToBitMatrix()), c.Zbar) << c.Data.toStdString();
   }
 }
 
 TEST(DataBar, ExpandedStackedRowsAreReadBack) {
   for (int pairs : {1, 2, 3}) {
-    auto e = Make(5 + pairs,
-                  "0109501101530003172501011"
-                  "0ABC");
+    auto e = MakeDataBar(5 + pairs,
+                         "0109501101530003172501011"
+                         "0ABC");
     TZxOptions o;
     o.ModulePixels = 3;
     o.Formats = ZXing::BarcodeFormat::DataBarExpanded;
@@ -164,13 +164,13 @@ TEST(DataBar, ExpandedStackedRowsAreReadBack) {
 
 TEST(DataBar, ExpandedRefusesWhatItCannotCarry) {
   for (const QString& bad : {QString("10AB^C"), QString("10ABC\x7f"), QString("10") + QString(120, QChar('Z'))})
-    EXPECT_THROW(Make(5, bad), std::runtime_error) << bad.toStdString();
+    EXPECT_THROW(MakeDataBar(5, bad), std::runtime_error) << bad.toStdString();
 }
 
 TEST(DataBar, StackedRowWidthIsClamped) {
-  auto zero = Make(6,
-                   "0109501101530003172501011"
-                   "0ABC");
+  auto zero = MakeDataBar(6,
+                          "0109501101530003172501011"
+                          "0ABC");
   auto one = std::make_unique<TJ4LRSSExpanded>();
   one->setFormat(FORMAT_EXPANDED_STACKED);
   one->setStackedRowWidth(0);
@@ -269,7 +269,7 @@ TEST(DataBar, RowsMatchZint) {
         // CC-B: a component of a multiple of 6 bytes ends in a whole group (latch 924)
         TCase{"omni-ccb-4x26", 0, "0950110153000", kLongComposite},
         TCase{"limited-ccb-3x15", 4, "1501234567890", "1725010110ABCDEFGHIJKLMNOPQRST#21ABCDEFGH"}}) {
-    auto e = Make(c.Kind, c.Data, c.Composite);
+    auto e = MakeDataBar(c.Kind, c.Data, c.Composite);
     EXPECT_EQ(Trimmed(e->Layout.Dump()), Trimmed(zint.at(c.Name))) << c.Name;
   }
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
+QString Utf8(const char* s) { return QString::fromUtf8(s); }
 
 bool Dark(const QImage& img, int x, int y) { return img.pixelIndex(x, y) == 1; }
 
@@ -80,7 +80,7 @@ TEST(LinearWidths, PaintedWidthsFollowBarcodeWidth) {
   for (const TCase& c : cases) {
     QImage bitmap(1, 40, QImage::Format_Mono);
     c.paint(bitmap);
-    EXPECT_EQ(bitmap.width() + c.extra, BarcodeWidth(c.kind, Q(c.text), c.narrow, c.ratio)) << c.name;
+    EXPECT_EQ(bitmap.width() + c.extra, BarcodeWidth(c.kind, Utf8(c.text), c.narrow, c.ratio)) << c.name;
     EXPECT_EQ(bitmap.height(), 40) << c.name;
   }
 }
@@ -92,8 +92,8 @@ TEST(LinearWidths, Code128WidthMatchesModuleCount) {
   } cases[] = {{"ABC12345678", ssAuto}, {"AB12345", ssAuto}, {"1234&E56AB", ssC}, {"AB&D1234", ssA}, {"ABC&G12", ssB}};
   for (const auto& c : cases) {
     QImage bitmap(1, 10, QImage::Format_Mono);
-    PaintCode128Bitmap(bitmap, Q(c.text), c.set, 3);
-    EXPECT_EQ(bitmap.width(), 3 * Code128ModuleCount(Q(c.text), c.set)) << c.text;
+    PaintCode128Bitmap(bitmap, Utf8(c.text), c.set, 3);
+    EXPECT_EQ(bitmap.width(), 3 * Code128ModuleCount(Utf8(c.text), c.set)) << c.text;
   }
   // Automatic sets: "ABC" in set B, then a switch to set C for the four digit pairs.
   QString hr;
@@ -139,16 +139,17 @@ TEST(LinearPainters, RefuseDataTheyCannotCarry) {
       {"add-on 3 digits", [](QImage& b) { PaintEANAddOnBitmap(b, 0, "123"); }},
       {"code39 lower case", [](QImage& b) { PaintCode39Bitmap(b, Code39SymbolText("abc", false)); }},
       {"code39 star inside", [](QImage& b) { PaintCode39Bitmap(b, "A*B"); }},
-      {"code39 full ascii above 127", [](QImage& b) { PaintCode39Bitmap(b, Code39SymbolText(Q("\xc3\xa9"), true)); }},
+      {"code39 full ascii above 127",
+       [](QImage& b) { PaintCode39Bitmap(b, Code39SymbolText(Utf8("\xc3\xa9"), true)); }},
       {"hibc lower case", [](QImage& b) { PaintCode39Bitmap(b, HIBCSymbolText("+abc")); }},
-      {"code93 above 127", [](QImage& b) { PaintCode93Bitmap(b, Q("A\xc3\xa9")); }},
+      {"code93 above 127", [](QImage& b) { PaintCode93Bitmap(b, Utf8("A\xc3\xa9")); }},
       {"codabar letter", [](QImage& b) { PaintCodabarBitmap(b, "A12E4B", bcrDefault); }},
       {"codabar start inside", [](QImage& b) { PaintCodabarBitmap(b, "A1B2A", bcrDefault); }},
       {"code128 set A lower case", [](QImage& b) { PaintCode128Bitmap(b, "Ab", ssA); }},
       {"code128 set B control", [](QImage& b) { PaintCode128Bitmap(b, "A\x01", ssB); }},
       {"code128 set C odd", [](QImage& b) { PaintCode128Bitmap(b, "123", ssC); }},
       {"code128 set C letter", [](QImage& b) { PaintCode128Bitmap(b, "12A4", ssC); }},
-      {"code128 above 255", [](QImage& b) { PaintCode128Bitmap(b, Q("A\xe2\x82\xac"), ssAuto); }},
+      {"code128 above 255", [](QImage& b) { PaintCode128Bitmap(b, Utf8("A\xe2\x82\xac"), ssAuto); }},
       {"code128 empty", [](QImage& b) { PaintCode128Bitmap(b, "", ssAuto); }},
       {"gs1-128 empty", [](QImage& b) { PaintGS1128Bitmap(b, ""); }},
   };
@@ -196,7 +197,7 @@ TEST(Code39, CheckCharAndFullASCII) {
   EXPECT_EQ(Code39CheckChar("S"), QChar(u'S'));
   EXPECT_EQ(Code39CheckChar("Z3"), QChar(u' '));  // 35 + 3 = 38, the space
   EXPECT_EQ(Code39FullASCII(QString(QChar(0)) + "aA~\x7f" + "$ "), "%U+AA%S%T/D ");
-  EXPECT_EQ(Code39FullASCII(Q("\xc3\xa9")), " ");
+  EXPECT_EQ(Code39FullASCII(Utf8("\xc3\xa9")), " ");
   EXPECT_EQ(Code39SymbolText("Ab", true), "A+B");
   EXPECT_EQ(HIBCSymbolText("CODE39"), "CODE39W");
 }

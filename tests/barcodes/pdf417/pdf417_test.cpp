@@ -20,7 +20,7 @@ std::string ReadBack(TPDF417& p) {
   return r ? r->Bytes : std::string("<nothing>");
 }
 
-QString Latin1(const QByteArray& b) { return QString::fromLatin1(b); }
+QString FromLatin1(const QByteArray& b) { return QString::fromLatin1(b); }
 
 struct TCase {
   const char* Name;
@@ -34,7 +34,7 @@ class PDF417Decode : public ::testing::TestWithParam<TCase> {};
 TEST_P(PDF417Decode, ZxingReadsTheData) {
   const TCase& c = GetParam();
   TPDF417 p;
-  p.Code = Latin1(c.Data);
+  p.Code = FromLatin1(c.Data);
   p.PDFMode = c.Mode;
   p.PDFColumns = c.Columns;
   p.PDFRows = c.Rows;
@@ -168,7 +168,7 @@ TEST(PDF417, MacroSegmentsEachCarryTheirPart) {
   p.PDFMacroFileId = QString(QChar(17));
   QByteArray all;
   for (int i = 0; i < 120; ++i) all.append(char('a' + i % 26));
-  p.Code = Latin1(all);
+  p.Code = FromLatin1(all);
   p.prepareMacroPDF();
   ASSERT_GT(p.PDFMacroSegmentCount, 1);
   std::string joined;

@@ -52,7 +52,7 @@ struct TQrCase {
   int ExpectedVersion = 0;  // 0: not checked
 };
 
-std::vector<TQrCase> Cases() {
+std::vector<TQrCase> QrCases() {
   std::string all256;
   for (int i = 0; i < 256; ++i) all256 += char(i);
   std::string long40;
@@ -164,7 +164,7 @@ TEST_P(QrDecodes, ReaderGetsTheData) {
   EXPECT_EQ(r->EcLevel, std::string(1, "LMQH"[t.Level]));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, QrDecodes, ::testing::ValuesIn(Cases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Table, QrDecodes, ::testing::ValuesIn(QrCases()), [](const auto& info) {
   std::string name = info.param.Name;
   for (char& ch : name)
     if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -49,12 +49,11 @@ bool OnlyBlackAndWhite(const QImage& img) {
 }
 
 TEST(DriverText, MnemonicsAndUtf8) {
-  using namespace DriverText;
-  EXPECT_EQ(NumericMnemonicsToChars("A<#065>B<#29>C"), QString("AABC").insert(3, QChar(29)));
-  EXPECT_EQ(NumericMnemonicsToChars("x<#abc>y<#12"), "x y\x0c");
-  EXPECT_EQ(NumericMnemonicsToTildeD2("<#29>A<#127>"), "~d029A~d127");
-  EXPECT_EQ(NumericMnemonicsToTildeD2("no mnemonics ~d"), "no mnemonics ~d");
-  EXPECT_EQ(EncodeUtf8TildeD(QString::fromUtf8("é€a")), "~d195~d169~d226~d130~d172a");
+  EXPECT_EQ(DriverText::NumericMnemonicsToChars("A<#065>B<#29>C"), QString("AABC").insert(3, QChar(29)));
+  EXPECT_EQ(DriverText::NumericMnemonicsToChars("x<#abc>y<#12"), "x y\x0c");
+  EXPECT_EQ(DriverText::NumericMnemonicsToTildeD2("<#29>A<#127>"), "~d029A~d127");
+  EXPECT_EQ(DriverText::NumericMnemonicsToTildeD2("no mnemonics ~d"), "no mnemonics ~d");
+  EXPECT_EQ(DriverText::EncodeUtf8TildeD(QString::fromUtf8("é€a")), "~d195~d169~d226~d130~d172a");
 }
 
 TEST(QRCodeDriver, PaintedSymbolsReadBack) {

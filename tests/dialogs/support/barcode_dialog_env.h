@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "dialog_test_env.h"
 #include "support/test_env.h"
+#include "support/widget_input.h"
 
 // Runs command and, once the first modal dialog of type Dialog is up, act on it.
 template <typename Dialog>
@@ -37,6 +40,16 @@ bool WithModal(const std::function<void()>& command, const std::function<void(Di
   command();
   return seen;
 }
+
+// Shows a form modally and lets act answer it; true when it ended with OK.
+template <typename Form>
+bool Answer(Form& form, const std::function<void(Form&)>& act) {
+  QTimer::singleShot(0, [&] { act(form); });
+  return form.exec() == QDialog::Accepted;
+}
+
+// Presses the form's OK button as a user does.
+inline void Ok(QDialog& form) { Click(form.findChild<QPushButton*>("OKBtn")); }
 
 struct TBarcodeDialogEnv {
   TScriptedBoxes Boxes;
@@ -60,9 +73,7 @@ struct TBarcodeDialogEnv {
   }
 
   TThermalObject* Object(const QString& name) const { return Window->GetObject(name); }
-  IObModelBarCode* Barcode(const QString& name) const {
-    return ModelAs<IObModelBarCode>(Object(name)->ObiektModel());
-  }
+  IObModelBarCode* Barcode(const QString& name) const { return ModelAs<IObModelBarCode>(Object(name)->ObiektModel()); }
 
   // The barcode's dialog from the label window; act drives it (and closes it).
   void Edit(const QString& name, const std::function<void(TBarCodeSetupDlg&)>& act) {

@@ -60,12 +60,12 @@ TEST(FormulaBuiltinsTest, AgreeWithPython) {
   EXPECT_GT(checked, 0);
 }
 
-struct TCase {
+struct TBuiltinCase {
   const char* formula;
   const char* expected;
 };
 
-class Builtins : public ::testing::TestWithParam<TCase> {};
+class Builtins : public ::testing::TestWithParam<TBuiltinCase> {};
 
 TEST_P(Builtins, GiveTheirResult) {
   TArtFormula f;
@@ -74,7 +74,7 @@ TEST_P(Builtins, GiveTheirResult) {
       << GetParam().formula;
 }
 
-const TCase kValuesAndMaths[] = {
+const TBuiltinCase kValuesAndMaths[] = {
     {"SET('x', 1)", "!Variablexdoes not exists"},
     {"BEGIN DEFINE('x', 'a'); SET('x', 'b') @ VAL('x') END", "bb"},
     {"BEGIN DEFINES('a', 'b'); INC('a'); DEC('b'); $a - $b END", "2"},
@@ -118,9 +118,9 @@ const TCase kValuesAndMaths[] = {
     {"MODULO43CHECKSUM('CODE39')", "W"},
 };
 INSTANTIATE_TEST_SUITE_P(ValuesAndMaths, Builtins, ::testing::ValuesIn(kValuesAndMaths),
-                         TestNames::ByText(kValuesAndMaths, &TCase::formula));
+                         TestNames::ByText(kValuesAndMaths, &TBuiltinCase::formula));
 
-const TCase kTexts[] = {
+const TBuiltinCase kTexts[] = {
     {"CHR(65)", "A"},
     {"CHR(321)", "A"},
     {"CHR(138)", "Š"},  // the ANSI code page (Windows-1250)
@@ -160,9 +160,10 @@ const TCase kTexts[] = {
     {"STRREPLACE('aAa', 'a', '')", "A"},
     {"STRREPLACE('abc', '', 'x')", "abc"},
 };
-INSTANTIATE_TEST_SUITE_P(Texts, Builtins, ::testing::ValuesIn(kTexts), TestNames::ByText(kTexts, &TCase::formula));
+INSTANTIATE_TEST_SUITE_P(Texts, Builtins, ::testing::ValuesIn(kTexts),
+                         TestNames::ByText(kTexts, &TBuiltinCase::formula));
 
-const TCase kFormats[] = {
+const TBuiltinCase kFormats[] = {
     {"FORMAT('0.00', 3.14159)", "3.14"},
     {"FORMAT('0.00', 2.675)", "2.68"},  // halves away from zero on the decimal digits
     {"FORMAT('0', 2.5)", "3"},
@@ -202,9 +203,9 @@ const TCase kFormats[] = {
     {"FORMATDATE('\"week\" dd/mm', ENCODEDATE(2024, 3, 5))", "week 05-03"},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, Builtins, ::testing::ValuesIn(kFormats),
-                         TestNames::ByText(kFormats, &TCase::formula));
+                         TestNames::ByText(kFormats, &TBuiltinCase::formula));
 
-const TCase kDates[] = {
+const TBuiltinCase kDates[] = {
     {"DAYOFWEEK(ENCODEDATE(2024, 1, 1))", "1"},
     {"WEEKOFTHEYEAR(ENCODEDATE(2021, 1, 1))", "53"},
     {"ENCODEDATE(2023, 2, 29)", "!Invalid argument to date encode"},
@@ -219,7 +220,8 @@ const TCase kDates[] = {
     {"NOW - INT(NOW) < 1", "1"},
     {"YEAR(1E12)", "!Invalid date and time value: 1000000000000"},
 };
-INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::ValuesIn(kDates), TestNames::ByText(kDates, &TCase::formula));
+INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::ValuesIn(kDates),
+                         TestNames::ByText(kDates, &TBuiltinCase::formula));
 
 TEST(FormulaBuiltinsTest, TableHasEveryFunctionInItsStoredOrder) {
   const auto& t = FormulaBuiltins();

@@ -12,7 +12,7 @@
 
 namespace {
 
-QStringList ReadAll(const QString& fileName) {
+QStringList ReadEveryLine(const QString& fileName) {
   QStringList lines;
   TParameterFileLines reader(fileName);
   while (const auto line = reader.Next()) lines << *line;
@@ -47,24 +47,24 @@ TEST(ParameterFileLines, EveryEncodingGivesTheLinesOfTheWholeFile) {
   for (const auto encoding : {QStringConverter::Utf8, QStringConverter::Utf16LE, QStringConverter::Utf16BE,
                               QStringConverter::Utf32LE}) {
     SCOPED_TRACE(int(encoding));
-    EXPECT_EQ(ReadAll(WriteFile(dir, Encoded(encoding, text))), expected);
+    EXPECT_EQ(ReadEveryLine(WriteFile(dir, Encoded(encoding, text))), expected);
   }
 }
 
 TEST(ParameterFileLines, WithoutAByteOrderMarkTheLinesAreInTheAnsiCodePage) {
   QTemporaryDir dir;
   const QByteArray ansi("caf\xE9;1\r\n\r\nsecond\n", 17);
-  const QStringList lines = ReadAll(WriteFile(dir, ansi));
+  const QStringList lines = ReadEveryLine(WriteFile(dir, ansi));
   EXPECT_EQ(lines, (QStringList{FromAnsi(QByteArray("caf\xE9;1", 6)), QString(), QStringLiteral("second")}));
-  EXPECT_TRUE(ReadAll(WriteFile(dir, QByteArray())).isEmpty());
+  EXPECT_TRUE(ReadEveryLine(WriteFile(dir, QByteArray())).isEmpty());
 }
 
 TEST(ParameterFileLines, AMissingFileOrALineWithoutEndIsRefused) {
   QTemporaryDir dir;
   EXPECT_THROW(TParameterFileLines(dir.filePath(QStringLiteral("none.par"))), EMyException);
   const QByteArray endless(TParameterFileLines::kMaxLineBytes + 10, 'x');
-  EXPECT_THROW(ReadAll(WriteFile(dir, endless)), EMyException);
-  EXPECT_THROW(ReadAll(WriteFile(dir, Encoded(QStringConverter::Utf8, QString::fromLatin1(endless)))), EMyException);
+  EXPECT_THROW(ReadEveryLine(WriteFile(dir, endless)), EMyException);
+  EXPECT_THROW(ReadEveryLine(WriteFile(dir, Encoded(QStringConverter::Utf8, QString::fromLatin1(endless)))), EMyException);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <QDate>
 
-using namespace PrintRunTest;
+namespace PrintRunTest {
 
 namespace {
 
@@ -181,3 +181,5 @@ TEST_F(PrintWeightTest, TheWeightFileIsARegularFileAndOutsideTheFoldersOnlyWithC
 }
 
 }  // namespace
+
+}  // namespace PrintRunTest

@@ -20,7 +20,7 @@
 #include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
 
-using namespace PrintRunTest;
+namespace PrintRunTest {
 
 namespace {
 
@@ -348,3 +348,5 @@ TEST(ModbusThread, ASilentControllerNeverHoldsUpAStop) {
 }
 
 }  // namespace
+
+}  // namespace PrintRunTest

@@ -17,7 +17,7 @@
 
 #include <functional>
 
-using namespace AstromedTest;
+namespace AstromedTest {
 
 namespace {
 
@@ -364,3 +364,5 @@ TEST_F(AstromedJobTest, OneJobOverALoopbackConnection) {
 }
 
 }  // namespace
+
+}  // namespace AstromedTest

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-using namespace AstromedTest;
+namespace AstromedTest {
 
 namespace {
 
@@ -93,3 +93,5 @@ TEST_P(AstromedWholeLabelTest, EveryGraphicIsUploadedAndRecalledAndIsTheObjectsO
 INSTANTIATE_TEST_SUITE_P(Directions, AstromedWholeLabelTest, ::testing::Values(pdTopDown, pdRightLeft));
 
 }  // namespace
+
+}  // namespace AstromedTest

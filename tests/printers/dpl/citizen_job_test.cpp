@@ -14,7 +14,7 @@
 #include "printers/pcx/pcx_image.h"
 #include "printers/print_speed_code.h"
 
-using namespace DplTest;
+namespace DplTest {
 
 namespace {
 
@@ -267,3 +267,5 @@ TEST(DplClock, FilledFromTheComputerClock) {
 }
 
 }  // namespace
+
+}  // namespace DplTest

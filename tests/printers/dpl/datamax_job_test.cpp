@@ -12,14 +12,14 @@
 #include "printers/factory_printers.h"
 #include "printers/print_speed_code.h"
 
-using namespace DplTest;
+namespace DplTest {
 
 namespace {
 
 using TDatamaxRig = TRigOf<TDatamaxesPrinters>;
 
-QByteArray S(const QByteArray& text) { return QByteArray(1, 2) + text + "\r\n"; }
-QByteArray L(const QByteArray& text) { return text + "\r\n"; }
+QByteArray StxLine(const QByteArray& text) { return QByteArray(1, 2) + text + "\r\n"; }
+QByteArray PlainLine(const QByteArray& text) { return text + "\r\n"; }
 
 // The same bytes with the AS400 command characters.
 QByteArray AS400(QByteArray job) { return job.replace('\x02', '~').replace('\x01', '^'); }
@@ -31,7 +31,7 @@ TRectangleModel& AddBox(TDatamaxRig& rig, int lineSize) {
   return box;
 }
 
-TBarcodeModel& AddBarcode(TDatamaxRig& rig, TBarcodes kind, const QString& text) {
+TBarcodeModel& AddDatamaxBarcode(TDatamaxRig& rig, TBarcodes kind, const QString& text) {
   TBarcodeModel& m = rig.Label.Add<TBarcodeModel>(QStringLiteral("Code"));
   m.SetKind(kind);
   m.SetBoundsMM(100, 100, 400, 150);
@@ -87,23 +87,26 @@ TEST_F(DatamaxJobTest, GoldenJobsFromAFilePortAndATcpListenerInBothCommandSets) 
     QByteArray Expected;
   };
   const QByteArray speed = PrintSpeedCode(spd3in, pmDmaxTitan).toLatin1();
-  const QByteArray box = L("1X1100000390039b0079004000000000");  // a thickness below one dot stays 0
+  const QByteArray box = PlainLine("1X1100000390039b0079004000000000");  // a thickness below one dot stays 0
   const auto end = [&](const QByteArray& module, const QByteArray& quantity) {
-    return L("s" + module + "BOX") + L("X") + S("L") + L("rBOX") + L("D11") + L("A2") + L("H15") + L("P" + speed) +
-           L("S" + speed) + L("p" + speed) + quantity + "\r\n" + L("E") + "\r\n";
+    return PlainLine("s" + module + "BOX") + PlainLine("X") + StxLine("L") + PlainLine("rBOX") + PlainLine("D11") +
+           PlainLine("A2") + PlainLine("H15") + PlainLine("P" + speed) + PlainLine("S" + speed) +
+           PlainLine("p" + speed) + quantity + "\r\n" + PlainLine("E") + "\r\n";
   };
-  const QByteArray format = S("L") + L("D11") + L("A2") + box;
+  const QByteArray format = StxLine("L") + PlainLine("D11") + PlainLine("A2") + box;
   // The same box on a label 1000 high: its row counts from the bottom edge.
-  const QByteArray tallFormat = S("L") + L("D11") + L("A2") + L("1X1100003150039b0079004000000000");
+  const QByteArray tallFormat =
+      StxLine("L") + PlainLine("D11") + PlainLine("A2") + PlainLine("1X1100003150039b0079004000000000");
   const std::vector<TCase> cases = {
       {"TitanGapLabel",
        pmDmaxTitan,
        [](TDatamaxRig&) {},
        {},
-       S("XB") + S("qC") +
+       StxLine("XB") + StxLine("qC") +
            "\x01"
            "D" +
-           S("n") + S("c0000") + S("e") + S("M0548") + S("S" + speed) + format + end("B", L("Q0001"))},
+           StxLine("n") + StxLine("c0000") + StxLine("e") + StxLine("M0548") + StxLine("S" + speed) + format +
+           end("B", PlainLine("Q0001"))},
       {"ProdigyPlusContinuousFiveTimesTwo",
        pmDmaxProdigyPlus,
        [](TDatamaxRig& r) {
@@ -111,19 +114,20 @@ TEST_F(DatamaxJobTest, GoldenJobsFromAFilePortAndATcpListenerInBothCommandSets) 
          r.Label.Paper = 1;
        },
        {5, 2},
-       S("XA") + L("\x02qA\x02qB") +
+       StxLine("XA") + PlainLine("\x02qA\x02qB") +
            "\x01"
            "D" +
-           S("n") + S("c0394") + S("M0591") + S("S" + speed) + tallFormat + L("1X1100003150039b0079004000000000") +
-           end("A", L("Q0010") + L("^02"))},
+           StxLine("n") + StxLine("c0394") + StxLine("M0591") + StxLine("S" + speed) + tallFormat +
+           PlainLine("1X1100003150039b0079004000000000") + end("A", PlainLine("Q0010") + PlainLine("^02"))},
       {"ProdigyMax300BlackMark",
        pmDmaxProdigyMax300,
        [](TDatamaxRig& r) { r.Label.Paper = 2; },
        {},
-       S("XA") + S("qA") +
+       StxLine("XA") + StxLine("qA") +
            "\x01"
            "D" +
-           S("n") + S("r") + S("M0548") + S("S" + speed) + format + end("A", L("Q0001"))},
+           StxLine("n") + StxLine("r") + StxLine("M0548") + StxLine("S" + speed) + format +
+           end("A", PlainLine("Q0001"))},
       // No peel-off wait (a wait that would give up is never asked) and the printer's own texts
       // around the job; the memory is kept as the print dialog asked.
       {"TitanKeepsMemoryAndSendsItsTexts",
@@ -135,11 +139,11 @@ TEST_F(DatamaxJobTest, GoldenJobsFromAFilePortAndATcpListenerInBothCommandSets) 
          r.Driver.SendAfterPrint = QStringLiteral("AFTER");
        },
        {},
-       L("BEFORE") + S("XB") +
+       PlainLine("BEFORE") + StxLine("XB") +
            "\x01"
            "D" +
-           S("n") + S("c0000") + S("e") + S("M0548") + S("S" + speed) + format + end("B", L("Q0001")).chopped(2) +
-           L("AFTER")},
+           StxLine("n") + StxLine("c0000") + StxLine("e") + StxLine("M0548") + StxLine("S" + speed) + format +
+           end("B", PlainLine("Q0001")).chopped(2) + PlainLine("AFTER")},
   };
   bool waited = false;
   const TPeelOffWaitHandler previous = SetPeelOffWaitHandler([&](TThermalPrinter&, int) {
@@ -178,22 +182,23 @@ TEST_F(DatamaxJobTest, RecordsWhereTheDatamaxDiffers) {
     QByteArray Expected;
   };
   const std::vector<TCase> cases = {
-      {"Code39TextHeight", [](TDatamaxRig& r) { AddBarcode(r, bc3of9, QStringLiteral("CODE39")); },
-       L("1A6205500200039CODE39")},
-      {"Code128SubsetC", [](TDatamaxRig& r) { AddBarcode(r, bc128, QStringLiteral("123456")).SetSubset128(ssC); },
-       L("1E6205200200039C123456")},
-      {"CodabarIsNotFramed", [](TDatamaxRig& r) { AddBarcode(r, bcCodabar, QStringLiteral("12345")); },
-       L("1I6205500200039"
-         "12345")},
+      {"Code39TextHeight", [](TDatamaxRig& r) { AddDatamaxBarcode(r, bc3of9, QStringLiteral("CODE39")); },
+       PlainLine("1A6205500200039CODE39")},
+      {"Code128SubsetC",
+       [](TDatamaxRig& r) { AddDatamaxBarcode(r, bc128, QStringLiteral("123456")).SetSubset128(ssC); },
+       PlainLine("1E6205200200039C123456")},
+      {"CodabarIsNotFramed", [](TDatamaxRig& r) { AddDatamaxBarcode(r, bcCodabar, QStringLiteral("12345")); },
+       PlainLine("1I6205500200039"
+                 "12345")},
       {"CountingBarcodeWithoutFillingSendsABlank",
        [](TDatamaxRig& r) {
-         TBarcodeModel& m = AddBarcode(r, bc128, QStringLiteral("0007"));
+         TBarcodeModel& m = AddDatamaxBarcode(r, bc128, QStringLiteral("0007"));
          m.SetSubset128(ssB);
          m.SetIsCounter(true);
          m.SetStep(1);
          m.SetFillingZero(QString());
        },
-       L("1E6205200200039B0007") + L("+ 1")},
+       PlainLine("1E6205200200039B0007") + PlainLine("+ 1")},
       {"FullAlphabetCounterCountsWithMinus",
        [](TDatamaxRig& r) {
          TNumeratorModel& m = r.Label.Add<TNumeratorModel>(QStringLiteral("Text"));
@@ -205,14 +210,14 @@ TEST_F(DatamaxJobTest, RecordsWhereTheDatamaxDiffers) {
          m.SetFullASCIICounter(true);
          m.SetFillingZero(QStringLiteral("0"));
        },
-       L("101100000940039"
-         "0009") +
-           L("-01")},
+       PlainLine("101100000940039"
+                 "0009") +
+           PlainLine("-01")},
   };
   for (const TCase& c : cases) EXPECT_EQ(Records(c.Setup), c.Expected) << c.Name;
 
   // A Data Matrix is one record, without the terminator line.
-  const QByteArray dm = Records([](TDatamaxRig& r) { AddBarcode(r, bcDatamatrix, QStringLiteral("DM")); });
+  const QByteArray dm = Records([](TDatamaxRig& r) { AddDatamaxBarcode(r, bcDatamatrix, QStringLiteral("DM")); });
   EXPECT_TRUE(dm.startsWith("1W1c22000")) << dm.toStdString();
   EXPECT_TRUE(dm.endsWith("DM\r\n"));
   EXPECT_FALSE(dm.contains("T03"));
@@ -227,11 +232,11 @@ TEST_F(DatamaxJobTest, KindsWithoutARecordReferTheirGraphic) {
     QString name;
     const QByteArray record = Records(
         [&](TDatamaxRig& r) {
-          TBarcodeModel& m = AddBarcode(r, kind, QStringLiteral("0123456"));
+          TBarcodeModel& m = AddDatamaxBarcode(r, kind, QStringLiteral("0123456"));
           EXPECT_TRUE(m.ShouldBeSentAsBitmap());
         },
         &name);
-    EXPECT_EQ(record, L("1Y1100000200039" + name.toLatin1()));
+    EXPECT_EQ(record, PlainLine("1Y1100000200039" + name.toLatin1()));
   }
 }
 
@@ -247,3 +252,5 @@ TEST_F(DatamaxJobTest, AJobWithoutRecordsIsNotLoggedAsPrinted) {
 }
 
 }  // namespace
+
+}  // namespace DplTest

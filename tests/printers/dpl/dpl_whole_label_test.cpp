@@ -23,7 +23,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-using namespace DplTest;
+namespace DplTest {
 using DriverTest::NetpbmMissing;
 using DriverTest::Pcxtoppm;
 using DriverTest::PCXUploads;
@@ -307,3 +307,5 @@ TEST_F(DplWholeLabelTest, CitizenBarcodeGraphicsScanAfterNetpbmReadsThem) {
 }
 
 }  // namespace
+
+}  // namespace DplTest

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <functional>
 
-using namespace Epl2EasyPlugTest;
+namespace Epl2EasyPlugTest {
 
 namespace {
 
@@ -408,3 +408,5 @@ TEST(Epl2EasyPlugLoopback, OneJobPerDriverArrivesWhole) {
 }
 
 }  // namespace
+
+}  // namespace Epl2EasyPlugTest

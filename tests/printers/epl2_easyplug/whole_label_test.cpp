@@ -20,7 +20,7 @@
 #include <QProcess>
 #include <algorithm>
 
-using namespace Epl2EasyPlugTest;
+namespace Epl2EasyPlugTest {
 using DriverTest::NetpbmMissing;
 using DriverTest::Pcxtoppm;
 
@@ -264,3 +264,5 @@ TEST_F(Epl2EasyPlugWholeLabelTest, EasyPlugJobPlacesEveryGraphicItUploads) {
 }
 
 }  // namespace
+
+}  // namespace Epl2EasyPlugTest

@@ -22,7 +22,7 @@ using PortTest::Payload;
 
 namespace {
 
-const TQueueExists kNoQueues = [](const QString&) { return false; };
+const TQueueExists kNoPrinterQueues = [](const QString&) { return false; };
 
 class PrinterPortTest : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class PrinterPortTest : public ::testing::Test {
     InitLanguageLists();
     LoadLanguage("EN");
     Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    Port.QueueExists = kNoQueues;
+    Port.QueueExists = kNoPrinterQueues;
     OldRetry = SetNoPrinterConnectionHandler({});
   }
   void TearDown() override { SetNoPrinterConnectionHandler(OldRetry); }
@@ -211,7 +211,7 @@ TEST_F(PrinterPortTest, MissingDevicesRaiseCannotOpenPort) {
   const QString names[] = {"/dev/ttyUSB97", "COM249", "lpt9:", "/dev/usb/lp97", Folder + "/no/such/folder/x.prn"};
   for (const QString& name : names) {
     TPrinterPort port;
-    port.QueueExists = kNoQueues;
+    port.QueueExists = kNoPrinterQueues;
     port.SetPortName(name);
     try {
       port.OpenPort();

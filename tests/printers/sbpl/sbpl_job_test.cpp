@@ -17,7 +17,7 @@
 
 #include <functional>
 
-using namespace SbplTest;
+namespace SbplTest {
 
 namespace {
 
@@ -448,3 +448,5 @@ TEST_F(SbplJobTest, OneJobOverALoopbackConnection) {
 }
 
 }  // namespace
+
+}  // namespace SbplTest

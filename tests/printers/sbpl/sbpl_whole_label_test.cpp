@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-using namespace SbplTest;
+namespace SbplTest {
 
 namespace {
 
@@ -101,3 +101,5 @@ TEST_P(SbplWholeLabelTest, EveryObjectGetsItsFieldAndEveryGraphicIsTheObjectsOwn
 INSTANTIATE_TEST_SUITE_P(Directions, SbplWholeLabelTest, ::testing::Values(pdTopDown, pdLeftRight));
 
 }  // namespace
+
+}  // namespace SbplTest

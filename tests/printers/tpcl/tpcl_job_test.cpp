@@ -14,7 +14,7 @@
 
 #include <functional>
 
-using namespace TpclTest;
+namespace TpclTest {
 
 namespace {
 
@@ -405,3 +405,5 @@ TEST_F(TpclJobTest, OneJobPerDriverOverALoopbackConnection) {
 }
 
 }  // namespace
+
+}  // namespace TpclTest

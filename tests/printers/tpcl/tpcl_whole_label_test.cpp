@@ -20,7 +20,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-using namespace TpclTest;
+namespace TpclTest {
 
 namespace {
 
@@ -205,3 +205,5 @@ TEST_F(TpclWholeLabelTest, IntermecJobIsNotBlankAndItsGraphicBarcodesScan) {
 }
 
 }  // namespace
+
+}  // namespace TpclTest

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-using namespace TsplTest;
+namespace TsplTest {
 
 namespace {
 
@@ -136,3 +136,5 @@ TEST_F(TsplInjectionTest, ABrokenStoreNameIsRefusedBeforeAnythingIsSent) {
 }
 
 }  // namespace
+
+}  // namespace TsplTest

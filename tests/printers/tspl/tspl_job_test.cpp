@@ -18,7 +18,7 @@
 #include <QFontInfo>
 #include <functional>
 
-using namespace TsplTest;
+namespace TsplTest {
 
 namespace {
 
@@ -548,3 +548,5 @@ TEST_F(TsplJobTest, OneJobOverALoopbackConnection) {
 }
 
 }  // namespace
+
+}  // namespace TsplTest

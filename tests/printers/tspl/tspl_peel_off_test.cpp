@@ -9,7 +9,7 @@
 #include "printers/support/simulated_status_printer.h"
 #include "tspl_test_support.h"
 
-using namespace TsplTest;
+namespace TsplTest {
 
 namespace {
 
@@ -79,3 +79,5 @@ TEST_F(TsplPeelOffTest, ACancelledWaitSendsNothingOfTheLabel) {
 }
 
 }  // namespace
+
+}  // namespace TsplTest

@@ -21,7 +21,7 @@
 #include <QPainter>
 #include <algorithm>
 
-using namespace TsplTest;
+namespace TsplTest {
 
 namespace {
 
@@ -237,3 +237,5 @@ TEST_F(TsplWholeLabelTest, ANarrowTallPictureUploadsWhole) {
 }
 
 }  // namespace
+
+}  // namespace TsplTest

@@ -9,7 +9,7 @@
 #include "printers/drivers/zpl/zpl_rfid.h"
 #include "zpl_test_support.h"
 
-using namespace ZplTest;
+namespace ZplTest {
 
 namespace {
 
@@ -273,3 +273,5 @@ TEST_F(ZebraBarcodeTest, RfidWriteCommands) {
 }
 
 }  // namespace
+
+}  // namespace ZplTest

@@ -10,7 +10,7 @@
 #include "printers/screen_fonts.h"
 #include "zpl_test_support.h"
 
-using namespace ZplTest;
+namespace ZplTest {
 
 namespace {
 
@@ -162,3 +162,5 @@ TEST(ZebraDateFields, PrinterClockFieldsAndComputedDates) {
 }
 
 }  // namespace
+
+}  // namespace ZplTest

@@ -14,7 +14,7 @@
 #include "printers/factory_printers.h"
 #include "zpl_test_support.h"
 
-using namespace ZplTest;
+namespace ZplTest {
 
 namespace {
 
@@ -322,3 +322,5 @@ TEST_F(ZebraJobTest, PrinterResetSendsOnlyTheJobClear) {
 }
 
 }  // namespace
+
+}  // namespace ZplTest

@@ -17,7 +17,7 @@
 #include "zpl_renderer.h"
 #include "zpl_test_support.h"
 
-using namespace ZplTest;
+namespace ZplTest {
 
 namespace {
 
@@ -269,3 +269,5 @@ TEST_F(ZebraRenderOracleTest, InterleavedTwoOfFiveAndHibcDecode) {
   // The renderer leaves off the modulo-43 character the printer appends: the data comes first.
   EXPECT_THAT(Decoded(label, hibc), ::testing::Contains(::testing::StartsWith("]A0+A99912345")));
 }
+
+}  // namespace ZplTest

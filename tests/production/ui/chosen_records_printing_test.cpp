@@ -47,7 +47,7 @@
 namespace {
 
 // Runs action on the modal window that opens next.
-void WhenModalShows(std::function<void(QWidget*)> action) {
+void WhenChosenRecordsModalShows(std::function<void(QWidget*)> action) {
   QTimer::singleShot(0, [action] {
     QElapsedTimer waited;
     waited.start();
@@ -231,7 +231,7 @@ TEST_F(ChosenRecordsPrinting, TwoLabelsPrintInTurnForTheChosenRecordAndThenThePr
 
 TEST_F(ChosenRecordsPrinting, TheQuantityQuestionRepeatsTheLabelsInTurn) {
   Printer.Receive(6);
-  WhenModalShows([](QWidget* shown) {
+  WhenChosenRecordsModalShows([](QWidget* shown) {
     auto* question = qobject_cast<TDelAskForm*>(shown);
     ASSERT_NE(question, nullptr);
     question->QuantityEdit->setText("3");
