@@ -144,6 +144,11 @@ function(verolant_speed_up_targets)
       # compiled resources are an object library of their own (one file).
       set_target_properties("${target}" PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                                                    UNITY_BUILD_BATCH_SIZE "${VEROLANT_UNITY_BUILD_BATCH_SIZE}")
+      if(is_test AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # A fixture in an anonymous namespace is the base of the classes TEST_F declares; GCC
+        # warns about that everywhere but in the main file, and in a batch only one file is.
+        target_compile_options("${target}" PRIVATE -Wno-subobject-linkage)
+      endif()
     endif()
     if(NOT VEROLANT_PCH OR NOT "Qt6::Core" IN_LIST linked)
       continue()
