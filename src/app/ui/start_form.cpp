@@ -15,7 +15,7 @@
 #include "app/my_ini_file.h"
 
 namespace {
-const QString kStartSettingsSection = QStringLiteral("kStartSettingsSection");
+const QString kStartSettingsSection = QStringLiteral("Settings");
 }
 
 TStartForm::TStartForm(TMyIniFile& ini, TUserLevel level, const std::array<QString, 4>& recent, const QString& appName,
