@@ -18,7 +18,7 @@ namespace {
 
 constexpr int JobSize = 4 << 20;
 
-QByteArray Job() {
+QByteArray WriterJob() {
   QByteArray b(JobSize, '\0');
   for (int i = 0; i < b.size(); ++i) b[i] = char(i * 31);
   return b;
@@ -72,7 +72,7 @@ void WriteJob(TThermalPrinter& printer, const QByteArray& job, int piece) {
 
 void BM_DriverWriteFile(benchmark::State& state) {
   QTemporaryDir dir;
-  const QByteArray job = Job();
+  const QByteArray job = WriterJob();
   TThermalPrinter printer(dir.path() + "/bench.prn", nullptr);
   printer.Port().QueueExists = [](const QString&) { return false; };
   printer.SetPortName(dir.path() + "/bench.prn");
@@ -94,7 +94,7 @@ BENCHMARK(BM_DriverWriteFile)->Arg(JobSize)->Arg(64)->Unit(benchmark::kMilliseco
 
 void BM_DriverWriteLoopbackTcp(benchmark::State& state) {
   LoopbackSink sink;
-  const QByteArray job = Job();
+  const QByteArray job = WriterJob();
   TThermalPrinter printer(QStringLiteral("TCP_127.0.0.1:%1").arg(sink.Port), nullptr);
   printer.OpenPort();
   for (auto _ : state) WriteJob(printer, job, int(state.range(0)));

@@ -33,9 +33,9 @@
 
 namespace {
 
-class TBoundLabel : public TThermalLabel {
+class TDriverBoundLabel : public TThermalLabel {
  public:
-  TBoundLabel() : TThermalLabel(pmDriver, QStringList{}, QStringLiteral("bench")) {}
+  TDriverBoundLabel() : TThermalLabel(pmDriver, QStringList{}, QStringLiteral("bench")) {}
   bool Bind(const QString& file, const QString& table) {
     FFullDatabaseName = file;
     FDatabaseTableName = table;
@@ -45,13 +45,13 @@ class TBoundLabel : public TThermalLabel {
   TLabelDataSet* Table() { return Database().Table(); }
 };
 
-double PeakRssMiB(int who) {
+double PeakRssMiBOf(int who) {
   rusage usage{};
   getrusage(who, &usage);
   return double(usage.ru_maxrss) / 1024.0;
 }
 
-double Median(std::vector<double> values) {
+double MedianSeconds(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
 }
@@ -60,7 +60,7 @@ double Median(std::vector<double> values) {
 double PrintOurs(const QString& folder, const QString& csv) {
   QElapsedTimer timer;
   timer.start();
-  TBoundLabel label;
+  TDriverBoundLabel label;
   label.FWidthMM = 1000;
   label.FHeightMM = 500;
   label.FName = folder + QStringLiteral("/bench.vlx");
@@ -174,17 +174,17 @@ void BM_CsvToPdfBesideGlabels(benchmark::State& state) {
       }
       if (!theirs.empty() && theirs.size() == ours.size()) ratios.push_back(ours.back() / theirs.back());
     }
-    state.SetIterationTime(Median(ours));
+    state.SetIterationTime(MedianSeconds(ours));
   }
-  state.counters["ours_s"] = Median(ours);
-  state.counters["ours_labels/s"] = rows / std::max(Median(ours), 1e-9);
-  state.counters["ours_peakRSS_MiB"] = PeakRssMiB(RUSAGE_SELF);
+  state.counters["ours_s"] = MedianSeconds(ours);
+  state.counters["ours_labels/s"] = rows / std::max(MedianSeconds(ours), 1e-9);
+  state.counters["ours_peakRSS_MiB"] = PeakRssMiBOf(RUSAGE_SELF);
   if (glabels) {
-    state.counters["glabels_s"] = Median(theirs);
+    state.counters["glabels_s"] = MedianSeconds(theirs);
     state.counters["glabels_failures"] = failures;
     state.counters["glabels_timeouts"] = timeouts;
-    state.counters["ours/glabels"] = Median(ratios);
-    state.counters["glabels_peakRSS_MiB"] = PeakRssMiB(RUSAGE_CHILDREN);
+    state.counters["ours/glabels"] = MedianSeconds(ratios);
+    state.counters["glabels_peakRSS_MiB"] = PeakRssMiBOf(RUSAGE_CHILDREN);
   }
 }
 // Rows, rounds.

@@ -14,6 +14,14 @@ include(CheckLinkerFlag)
 # folder's paths, so ccache no longer shares compiles between checkouts. Where memory faults are
 # cheap it may pay; docs/architecture.md ("Build speed") has the figures.
 option(VEROLANT_PCH "Precompile the Qt and GoogleTest headers (GCC header images)" OFF)
+# Compiling the source files of a target in batches, each batch one compile, parses the Qt and
+# GoogleTest headers once per batch instead of once per file: the front end is 55-60 % of each
+# compile. docs/architecture.md ("Build speed") gives the measurements behind the batch size.
+option(VEROLANT_UNITY_BUILD "Compile the source files of each library and program in batches (unity build)" ON)
+set(VEROLANT_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Source files per batch of a unity build")
+# The test programs are batched only where their files' own helpers and fixtures have names
+# unique within the program; until then they compile file by file.
+option(VEROLANT_UNITY_BUILD_TESTS "With VEROLANT_UNITY_BUILD, batch the test programs' sources as well" OFF)
 option(VEROLANT_LIGHT_TEST_DEBUG_INFO
        "Compile the test programs' own sources with line tables only (-g1); the libraries keep full debug information"
        ON)
@@ -114,6 +122,19 @@ function(verolant_speed_up_targets)
       if(VEROLANT_LIGHT_TEST_DEBUG_INFO)
         # Placed after the build type's -g, so this level wins.
         target_compile_options("${target}" PRIVATE -g1)
+      endif()
+    endif()
+    if(VEROLANT_UNITY_BUILD AND (NOT is_test OR VEROLANT_UNITY_BUILD_TESTS))
+      # Files are batched in the order the target lists them, which is by folder and name: files
+      # of one subject, which include the same headers, share a batch. CMake keeps the sources
+      # AUTOMOC generates (one mocs_compilation.cpp per target) out of the batches, and the
+      # compiled resources are an object library of their own (one file).
+      set_target_properties("${target}" PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                                                   UNITY_BUILD_BATCH_SIZE "${VEROLANT_UNITY_BUILD_BATCH_SIZE}")
+      if(is_test AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # A fixture in an anonymous namespace is the base of the classes TEST_F declares; GCC
+        # warns about that everywhere but in the main file, and in a batch only one file is.
+        target_compile_options("${target}" PRIVATE -Wno-subobject-linkage)
       endif()
     endif()
     if(NOT VEROLANT_PCH OR NOT "Qt6::Core" IN_LIST linked)

@@ -34,7 +34,7 @@ int CharValue(QChar c) {
 
 bool IsCapital(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 
-bool Fail(const QString& text) {
+bool FailCounters(const QString& text) {
   ShowMessageBox(QStringLiteral("Numerator QV"), text, TMsgIcon::Warning);
   return false;
 }
@@ -61,21 +61,21 @@ QString IncrementBoxNumber(const QString& text) {
 }
 
 bool CheckQVCounterText(const QString& text, bool allowEmpty) {
-  if (text.isEmpty()) return allowEmpty ? true : Fail(QStringLiteral("Wartość numeratora jest pusta!"));
+  if (text.isEmpty()) return allowEmpty ? true : FailCounters(QStringLiteral("Wartość numeratora jest pusta!"));
   if (text.size() < 10)
-    return Fail(QStringLiteral("Wpisano niepełną wartość numeratora - powinien zawierać 10 znaków!"));
-  if (text.contains(QLatin1Char(' '))) return Fail(QStringLiteral("Wartość numeratora zawiera spacje!"));
-  if (!IsDigit(text.at(0))) return Fail(QStringLiteral("Na początku musi być cyfra, a jest: ") + text.at(0));
+    return FailCounters(QStringLiteral("Wpisano niepełną wartość numeratora - powinien zawierać 10 znaków!"));
+  if (text.contains(QLatin1Char(' '))) return FailCounters(QStringLiteral("Wartość numeratora zawiera spacje!"));
+  if (!IsDigit(text.at(0))) return FailCounters(QStringLiteral("Na początku musi być cyfra, a jest: ") + text.at(0));
   const QString month = text.mid(1, 2);
   if (!AllDigits(month) || month.toInt() < 1 || month.toInt() > 12)
-    return Fail(QStringLiteral("Niewłaściwy numer miesiąca: ") + month);
+    return FailCounters(QStringLiteral("Niewłaściwy numer miesiąca: ") + month);
   const QString letters = text.mid(3, 2);
   if (!IsCapital(letters.at(0)) || !IsCapital(letters.at(1)))
-    return Fail(QStringLiteral("Pole literowe musi zawierać duże litery (A-Z)\rbez znaków narodowych, a zawiera: ") +
-                letters);
+    return FailCounters(
+        QStringLiteral("Pole literowe musi zawierać duże litery (A-Z)\rbez znaków narodowych, a zawiera: ") + letters);
   const QString number = text.mid(5, 5);
   if (!AllDigits(number) || number.toInt() == 0)
-    return Fail(QStringLiteral("Ostatnie pięć znaków musi być cyframi, a jest: ") + number);
+    return FailCounters(QStringLiteral("Ostatnie pięć znaków musi być cyframi, a jest: ") + number);
   return true;
 }
 

@@ -4,22 +4,22 @@
 #include <mutex>
 
 namespace {
-std::mutex handlerMutex;
-TMessageFormHandler currentHandler;
+std::mutex formHandlerMutex;
+TMessageFormHandler currentFormHandler;
 }  // namespace
 
 TMessageFormHandler SetMessageFormHandler(TMessageFormHandler handler) {
-  std::lock_guard lock(handlerMutex);
-  TMessageFormHandler previous = std::move(currentHandler);
-  currentHandler = std::move(handler);
+  std::lock_guard lock(formHandlerMutex);
+  TMessageFormHandler previous = std::move(currentFormHandler);
+  currentFormHandler = std::move(handler);
   return previous;
 }
 
 int AskMessageForm(const TMessageFormRequest& request) {
   TMessageFormHandler handler;
   {
-    std::lock_guard lock(handlerMutex);
-    handler = currentHandler;
+    std::lock_guard lock(formHandlerMutex);
+    handler = currentFormHandler;
   }
   if (handler) return handler(request);
   std::fprintf(stderr, "%s: %s\n", qPrintable(request.Caption), qPrintable(request.Text));

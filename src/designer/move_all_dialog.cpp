@@ -24,7 +24,7 @@ QChar SystemDecimalSeparator() {
 
 QString ZeroText() { return QStringLiteral("0") + SystemDecimalSeparator() + QStringLiteral("0"); }
 
-int Tenths(const QLineEdit* edit) { return static_cast<int>(Delphi::Round(StrToFloatAnySep(edit->text()) * 10)); }
+int EditTenths(const QLineEdit* edit) { return static_cast<int>(Delphi::Round(StrToFloatAnySep(edit->text()) * 10)); }
 
 }  // namespace
 
@@ -91,5 +91,5 @@ void TMoveAllDlg::showEvent(QShowEvent* event) {
   if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setFocus();
 }
 
-int TMoveAllDlg::EHorizontal() const { return Tenths(FHorizontal); }
-int TMoveAllDlg::EVertical() const { return Tenths(FVertical); }
+int TMoveAllDlg::EHorizontal() const { return EditTenths(FHorizontal); }
+int TMoveAllDlg::EVertical() const { return EditTenths(FVertical); }

@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kNewValuesSettingsSection = QStringLiteral("Settings");
 
 constexpr int kClientWidth = 717;
 constexpr int kClientHeight = 458;
@@ -150,11 +150,12 @@ TAskForm::TAskForm(TThermalLabel& label, TMyIniFile* ini, QWidget* parent)
   setFont(QFont(QStringLiteral("Arial"), 9));
   setFixedSize(kClientWidth, kClientHeight);
   if (FIni) {
-    FSelectAskListText = FIni->ReadBool(kSettings, QStringLiteral("SelectAskListText"), false);
-    FZefiraName = FIni->ReadString(kSettings, QStringLiteral("NazwaZZefiraa"), QStringLiteral("Nazwa_z_Zefiraa"));
-    FAlignRight = FIni->ReadBool(kSettings, QStringLiteral("AskWindowAlignRight"), false);
-    FZoomFactor = FIni->ReadFloat(kSettings, QStringLiteral("AskWindowZoomFactor"), 1.0);
-    FScreenKeyboard = FIni->ReadBool(kSettings, QStringLiteral("OnScreenKeyboard"), false);
+    FSelectAskListText = FIni->ReadBool(kNewValuesSettingsSection, QStringLiteral("SelectAskListText"), false);
+    FZefiraName =
+        FIni->ReadString(kNewValuesSettingsSection, QStringLiteral("NazwaZZefiraa"), QStringLiteral("Nazwa_z_Zefiraa"));
+    FAlignRight = FIni->ReadBool(kNewValuesSettingsSection, QStringLiteral("AskWindowAlignRight"), false);
+    FZoomFactor = FIni->ReadFloat(kNewValuesSettingsSection, QStringLiteral("AskWindowZoomFactor"), 1.0);
+    FScreenKeyboard = FIni->ReadBool(kNewValuesSettingsSection, QStringLiteral("OnScreenKeyboard"), false);
   } else {
     FZefiraName = QStringLiteral("Nazwa_z_Zefiraa");
   }

@@ -40,13 +40,13 @@ namespace {
 const QString kDatabaseSettings = QStringLiteral("DatabaseSettings");
 
 template <typename T>
-T* Named(T* widget, const char* name) {
+T* NamedChoiceWidget(T* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
 
 QLineEdit* NumberEdit(QWidget* parent, const char* name) {
-  auto* edit = Named(new QLineEdit(parent), name);
+  auto* edit = NamedChoiceWidget(new QLineEdit(parent), name);
   static const QRegularExpression digits(QStringLiteral("[0-9]*"));
   edit->setValidator(new QRegularExpressionValidator(digits, edit));
   edit->setMaxLength(5);
@@ -55,15 +55,15 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name) {
 }
 
 QToolButton* NavigatorButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon) {
-  auto* button = Named(new QToolButton(parent), name);
+  auto* button = NamedChoiceWidget(new QToolButton(parent), name);
   button->setIcon(parent->style()->standardIcon(icon));
   button->setAutoRaise(true);
   return button;
 }
 
-QString GroupCaption(const char* key) { return QStringLiteral(" ") + GetLangText(key) + QStringLiteral(" "); }
+QString ChoiceGroupCaption(const char* key) { return QStringLiteral(" ") + GetLangText(key) + QStringLiteral(" "); }
 
-QString Caption(const char* key) { return GetLangText(key) + QStringLiteral(":"); }
+QString ChoiceCaption(const char* key) { return GetLangText(key) + QStringLiteral(":"); }
 
 }  // namespace
 
@@ -96,14 +96,14 @@ void TViewDatabaseForm::CreateControls() {
   setObjectName(QStringLiteral("ViewDatabaseForm"));
   setProperty("Tag", 1);  // laid out by its layouts
 
-  SearchGBox = Named(new QGroupBox(this), "SearchGBox");
+  SearchGBox = NamedChoiceWidget(new QGroupBox(this), "SearchGBox");
   ColumnLbl = new QLabel(SearchGBox);
-  FieldListBox = Named(new QComboBox(SearchGBox), "FieldListBox");
+  FieldListBox = NamedChoiceWidget(new QComboBox(SearchGBox), "FieldListBox");
   FieldListBox->setMinimumContentsLength(14);
   ValueLbl = new QLabel(SearchGBox);
-  ValueEdit = Named(new QLineEdit(SearchGBox), "ValueEdit");
-  SearchBtn = Named(new QPushButton(SearchGBox), "SearchBtn");
-  IncrementalSearchChBox = Named(new QCheckBox(SearchGBox), "IncrementalSearchChBox");
+  ValueEdit = NamedChoiceWidget(new QLineEdit(SearchGBox), "ValueEdit");
+  SearchBtn = NamedChoiceWidget(new QPushButton(SearchGBox), "SearchBtn");
+  IncrementalSearchChBox = NamedChoiceWidget(new QCheckBox(SearchGBox), "IncrementalSearchChBox");
   auto* searchLayout = new QGridLayout(SearchGBox);
   searchLayout->addWidget(ColumnLbl, 0, 0);
   searchLayout->addWidget(FieldListBox, 1, 0);
@@ -113,7 +113,7 @@ void TViewDatabaseForm::CreateControls() {
   searchLayout->addWidget(IncrementalSearchChBox, 1, 3);
   searchLayout->setColumnStretch(1, 1);
 
-  DBGrid = Named(new QTableView(this), "DBGrid");
+  DBGrid = NamedChoiceWidget(new QTableView(this), "DBGrid");
   DBGrid->setModel(FModel);
   DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -128,26 +128,26 @@ void TViewDatabaseForm::CreateControls() {
   NextBtn = NavigatorButton(this, "NextBtn", QStyle::SP_MediaSeekForward);
   LastBtn = NavigatorButton(this, "LastBtn", QStyle::SP_MediaSkipForward);
   SelectedCaptionLbl = new QLabel(this);
-  NoOfSelectedRecordsLbl = Named(new QLabel(QStringLiteral("0"), this), "NoOfSelectedRecordsLbl");
+  NoOfSelectedRecordsLbl = NamedChoiceWidget(new QLabel(QStringLiteral("0"), this), "NoOfSelectedRecordsLbl");
   auto* navigator = new QHBoxLayout;
   for (QToolButton* button : {FirstBtn, PriorBtn, NextBtn, LastBtn}) navigator->addWidget(button);
   navigator->addStretch();
   navigator->addWidget(SelectedCaptionLbl);
   navigator->addWidget(NoOfSelectedRecordsLbl);
 
-  PrintGroupBox = Named(new QGroupBox(this), "PrintGroupBox");
-  PrintCurrentRBtn = Named(new QRadioButton(PrintGroupBox), "PrintCurrentRBtn");
-  PrintFromCurrentQtyBtn = Named(new QRadioButton(PrintGroupBox), "PrintFromCurrentQtyBtn");
+  PrintGroupBox = NamedChoiceWidget(new QGroupBox(this), "PrintGroupBox");
+  PrintCurrentRBtn = NamedChoiceWidget(new QRadioButton(PrintGroupBox), "PrintCurrentRBtn");
+  PrintFromCurrentQtyBtn = NamedChoiceWidget(new QRadioButton(PrintGroupBox), "PrintFromCurrentQtyBtn");
   RangeQtyEdit = NumberEdit(PrintGroupBox, "RangeQtyEdit");
   PiecesLbl = new QLabel(PrintGroupBox);
-  PrintFromCurrentRBtn = Named(new QRadioButton(PrintGroupBox), "PrintFromCurrentRBtn");
-  PrintRangeRBtn = Named(new QRadioButton(PrintGroupBox), "PrintRangeRBtn");
+  PrintFromCurrentRBtn = NamedChoiceWidget(new QRadioButton(PrintGroupBox), "PrintFromCurrentRBtn");
+  PrintRangeRBtn = NamedChoiceWidget(new QRadioButton(PrintGroupBox), "PrintRangeRBtn");
   FromLbl = new QLabel(PrintGroupBox);
   FromEdit = NumberEdit(PrintGroupBox, "FromEdit");
   ToLbl = new QLabel(PrintGroupBox);
   ToEdit = NumberEdit(PrintGroupBox, "ToEdit");
-  PrintChosen = Named(new QRadioButton(PrintGroupBox), "PrintChosen");
-  PrintAllRBtn = Named(new QRadioButton(PrintGroupBox), "PrintAllRBtn");
+  PrintChosen = NamedChoiceWidget(new QRadioButton(PrintGroupBox), "PrintChosen");
+  PrintAllRBtn = NamedChoiceWidget(new QRadioButton(PrintGroupBox), "PrintAllRBtn");
   auto* ranges = new QButtonGroup(this);
   for (QRadioButton* option :
        {PrintCurrentRBtn, PrintFromCurrentQtyBtn, PrintFromCurrentRBtn, PrintRangeRBtn, PrintChosen, PrintAllRBtn})
@@ -166,15 +166,15 @@ void TViewDatabaseForm::CreateControls() {
   printLayout->addWidget(PrintChosen, 4, 0, 1, 5);
   printLayout->addWidget(PrintAllRBtn, 5, 0, 1, 5);
 
-  NoOfLabelGBox = Named(new QGroupBox(this), "NoOfLabelGBox");
-  QuantityFromDatabaseChBox = Named(new QCheckBox(NoOfLabelGBox), "QuantityFromDatabaseChBox");
+  NoOfLabelGBox = NamedChoiceWidget(new QGroupBox(this), "NoOfLabelGBox");
+  QuantityFromDatabaseChBox = NamedChoiceWidget(new QCheckBox(NoOfLabelGBox), "QuantityFromDatabaseChBox");
   QuantityFieldCaption = new QLabel(NoOfLabelGBox);
-  LabelQuantityFieldLbl = Named(new QLabel(NoOfLabelGBox), "LabelQuantityFieldLbl");
-  QuantityFieldBtn = Named(new QPushButton(NoOfLabelGBox), "QuantityFieldBtn");
-  LabelCopiesFromDatabaseChBox = Named(new QCheckBox(NoOfLabelGBox), "LabelCopiesFromDatabaseChBox");
+  LabelQuantityFieldLbl = NamedChoiceWidget(new QLabel(NoOfLabelGBox), "LabelQuantityFieldLbl");
+  QuantityFieldBtn = NamedChoiceWidget(new QPushButton(NoOfLabelGBox), "QuantityFieldBtn");
+  LabelCopiesFromDatabaseChBox = NamedChoiceWidget(new QCheckBox(NoOfLabelGBox), "LabelCopiesFromDatabaseChBox");
   CopiesFieldCaption = new QLabel(NoOfLabelGBox);
-  LabelCopiesFieldLbl = Named(new QLabel(NoOfLabelGBox), "LabelCopiesFieldLbl");
-  LabelCopiesFieldBtn = Named(new QPushButton(NoOfLabelGBox), "LabelCopiesFieldBtn");
+  LabelCopiesFieldLbl = NamedChoiceWidget(new QLabel(NoOfLabelGBox), "LabelCopiesFieldLbl");
+  LabelCopiesFieldBtn = NamedChoiceWidget(new QPushButton(NoOfLabelGBox), "LabelCopiesFieldBtn");
   auto* quantityLayout = new QGridLayout(NoOfLabelGBox);
   quantityLayout->addWidget(QuantityFromDatabaseChBox, 0, 0, 1, 3);
   quantityLayout->addWidget(QuantityFieldCaption, 1, 0);
@@ -187,11 +187,11 @@ void TViewDatabaseForm::CreateControls() {
   quantityLayout->setColumnStretch(1, 1);
   quantityLayout->setRowStretch(4, 1);
 
-  OpenDatabaseBtn = Named(new QPushButton(this), "OpenDatabaseBtn");
-  PrintProductLabelsBtn = Named(new QPushButton(this), "PrintProductLabelsBtn");
-  PrintBoxLabelsBtn = Named(new QPushButton(this), "PrintBoxLabelsBtn");
-  OKBtn = Named(new QPushButton(this), "OKBtn");
-  CancelBtn = Named(new QPushButton(this), "CancelBtn");
+  OpenDatabaseBtn = NamedChoiceWidget(new QPushButton(this), "OpenDatabaseBtn");
+  PrintProductLabelsBtn = NamedChoiceWidget(new QPushButton(this), "PrintProductLabelsBtn");
+  PrintBoxLabelsBtn = NamedChoiceWidget(new QPushButton(this), "PrintBoxLabelsBtn");
+  OKBtn = NamedChoiceWidget(new QPushButton(this), "OKBtn");
+  CancelBtn = NamedChoiceWidget(new QPushButton(this), "CancelBtn");
   auto* choices = new QHBoxLayout;
   choices->addWidget(PrintGroupBox, 1);
   choices->addWidget(NoOfLabelGBox, 1);
@@ -261,17 +261,17 @@ TViewDatabaseForm::~TViewDatabaseForm() = default;
 
 void TViewDatabaseForm::LocalizeFromRes() {
   setWindowTitle(GetLangText("strViewDatabase"));
-  SearchGBox->setTitle(GroupCaption("strSearching-Filtering"));
-  ColumnLbl->setText(Caption("strColumn"));
-  ValueLbl->setText(Caption("strValue"));
+  SearchGBox->setTitle(ChoiceGroupCaption("strSearching-Filtering"));
+  ColumnLbl->setText(ChoiceCaption("strColumn"));
+  ValueLbl->setText(ChoiceCaption("strValue"));
   SearchBtn->setText(GetLangText("strSearch"));
   IncrementalSearchChBox->setText(GetLangText("strIncremental"));
   FirstBtn->setToolTip(GetLangText("strFirstRecord"));
   PriorBtn->setToolTip(GetLangText("strPriorRecord"));
   NextBtn->setToolTip(GetLangText("strNextRecord"));
   LastBtn->setToolTip(GetLangText("strLastRecord"));
-  SelectedCaptionLbl->setText(Caption("strSelectedRecords"));
-  PrintGroupBox->setTitle(GroupCaption("strPrint"));
+  SelectedCaptionLbl->setText(ChoiceCaption("strSelectedRecords"));
+  PrintGroupBox->setTitle(ChoiceGroupCaption("strPrint"));
   PrintCurrentRBtn->setText(GetLangText("strCurrentRecord"));
   PrintFromCurrentQtyBtn->setText(GetLangText("strFromCurrent"));
   PiecesLbl->setText(GetLangText("strPieces"));
@@ -281,11 +281,11 @@ void TViewDatabaseForm::LocalizeFromRes() {
   ToLbl->setText(GetLangText("strTo"));
   PrintChosen->setText(GetLangText("strChosenRecords"));
   PrintAllRBtn->setText(GetLangText("strAllRecords"));
-  NoOfLabelGBox->setTitle(GroupCaption("strQuantityAndCopies"));
+  NoOfLabelGBox->setTitle(ChoiceGroupCaption("strQuantityAndCopies"));
   QuantityFromDatabaseChBox->setText(GetLangText("strQuantityFromDatabase"));
   LabelCopiesFromDatabaseChBox->setText(GetLangText("strLabelCopiesFromDatabase"));
-  QuantityFieldCaption->setText(Caption("strField"));
-  CopiesFieldCaption->setText(Caption("strField"));
+  QuantityFieldCaption->setText(ChoiceCaption("strField"));
+  CopiesFieldCaption->setText(ChoiceCaption("strField"));
   QuantityFieldBtn->setText(GetLangText("strChange"));
   LabelCopiesFieldBtn->setText(GetLangText("strChange"));
   OpenDatabaseBtn->setText(GetLangText("mnuOpenDatabase"));

@@ -166,7 +166,7 @@ void TThermalObject::PaintIncorrectValue(QPainter& painter) {
 namespace {
 
 // While an object tool is chosen, the mouse draws a new object over this one.
-bool DrawingToolChosen(const TMDIChild* window) {
+bool ObjectDrawingToolChosen(const TMDIChild* window) {
   return window->MainForm() && window->MainForm()->DrawingTool != dtNone;
 }
 
@@ -174,7 +174,7 @@ bool DrawingToolChosen(const TMDIChild* window) {
 
 void TThermalObject::mousePressEvent(QMouseEvent* event) {
   if (!FThermalChild || !FThermalChild->MayEdit()) return;
-  if (DrawingToolChosen(FThermalChild)) {
+  if (ObjectDrawingToolChosen(FThermalChild)) {
     const QPoint point = mapToParent(event->position().toPoint());
     FThermalChild->Guarded([&] { FThermalChild->PaintBoxMouseDown(event->button(), point); });
     FThermalChild->SelectionChanged();
@@ -207,7 +207,7 @@ void TThermalObject::mouseMoveEvent(QMouseEvent* event) {
   // Moves and resizes follow the held button only; without it their release went elsewhere.
   const bool held = event->buttons() & Qt::LeftButton;
   FThermalChild->Guarded([&] {
-    if (DrawingToolChosen(FThermalChild))
+    if (ObjectDrawingToolChosen(FThermalChild))
       FThermalChild->PaintBoxMouseMove(point);
     else if (held && FThermalChild->ResizedObject() == this)
       FThermalChild->ObjectResizeMove(point, event->modifiers() & Qt::ControlModifier);
@@ -221,7 +221,7 @@ void TThermalObject::mouseMoveEvent(QMouseEvent* event) {
 void TThermalObject::mouseReleaseEvent(QMouseEvent* event) {
   if (!FThermalChild || !FThermalChild->MayEdit()) return;
   FThermalChild->Guarded([&] {
-    if (DrawingToolChosen(FThermalChild))
+    if (ObjectDrawingToolChosen(FThermalChild))
       FThermalChild->PaintBoxMouseUp(event->button(), mapToParent(event->position().toPoint()));
     else if (FThermalChild->ResizedObject() == this)
       FThermalChild->ObjectResizeUp();

@@ -28,13 +28,13 @@ constexpr double MinScale = 0.01;
 constexpr double MaxScale = 10000.0;
 
 template <typename Widget>
-Widget* Named(Widget* widget, const QString& name) {
+Widget* NamedWidget(Widget* widget, const QString& name) {
   widget->setObjectName(name);
   return widget;
 }
 
-QPushButton* NewButton(QWidget* parent, const char* name) {
-  auto* button = Named(new QPushButton(parent), QString::fromLatin1(name));
+QPushButton* NewBitmapButton(QWidget* parent, const char* name) {
+  auto* button = NamedWidget(new QPushButton(parent), QString::fromLatin1(name));
   button->setAutoDefault(false);
   return button;
 }
@@ -83,13 +83,13 @@ TBitmapSetupDlg::TBitmapSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
   FNameLbl = new QLabel(this);
-  NameEdit = Named(new QLineEdit(this), QStringLiteral("NameEdit"));
+  NameEdit = NamedWidget(new QLineEdit(this), QStringLiteral("NameEdit"));
   NameEdit->setMaxLength(30);
   FFileLbl = new QLabel(this);
-  BitmapFilenameEdit = Named(new QLineEdit(this), QStringLiteral("BitmapFilenameEdit"));
+  BitmapFilenameEdit = NamedWidget(new QLineEdit(this), QStringLiteral("BitmapFilenameEdit"));
   BitmapFilenameEdit->setReadOnly(true);
-  NewBtn = NewButton(this, "NewBtn");
-  OrgSizeLbl = Named(new QLabel(this), QStringLiteral("OrgSizeLbl"));
+  NewBtn = NewBitmapButton(this, "NewBtn");
+  OrgSizeLbl = NamedWidget(new QLabel(this), QStringLiteral("OrgSizeLbl"));
   top->addWidget(FNameLbl, 0, 0);
   top->addWidget(NameEdit, 0, 1, 1, 2);
   top->addWidget(FFileLbl, 1, 0);
@@ -99,21 +99,21 @@ TBitmapSetupDlg::TBitmapSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   layout->addLayout(top);
 
   auto* middle = new QHBoxLayout;
-  FOrientationGBox = Named(new QGroupBox(this), QStringLiteral("OrientationRGrp"));
+  FOrientationGBox = NamedWidget(new QGroupBox(this), QStringLiteral("OrientationRGrp"));
   auto* turns = new QVBoxLayout(FOrientationGBox);
   static const char* const turnTexts[] = {"&0 °", "&90 °", "&180 °", "&270 °"};
   for (int i = 0; i < 4; ++i) {
-    OrientationBtns[i] = Named(new QRadioButton(QString::fromUtf8(turnTexts[i]), FOrientationGBox),
-                               QStringLiteral("Orientation%1Btn").arg(i * 90));
+    OrientationBtns[i] = NamedWidget(new QRadioButton(QString::fromUtf8(turnTexts[i]), FOrientationGBox),
+                                     QStringLiteral("Orientation%1Btn").arg(i * 90));
     turns->addWidget(OrientationBtns[i]);
     connect(OrientationBtns[i], &QRadioButton::clicked, this, [this, i] { OrientationClick(i); });
   }
   middle->addWidget(FOrientationGBox);
   QHBoxLayout* place = NewPlaceGroups(QStringLiteral("LocationGBox"), QStringLiteral("GraphicsFieldSizeGBox"));
   middle->addLayout(place);
-  FitFieldToGraphicsChBox = Named(new QCheckBox(SizeGBox), QStringLiteral("FitFieldToGraphicsChBox"));
+  FitFieldToGraphicsChBox = NamedWidget(new QCheckBox(SizeGBox), QStringLiteral("FitFieldToGraphicsChBox"));
   static_cast<QGridLayout*>(SizeGBox->layout())->addWidget(FitFieldToGraphicsChBox, 2, 0, 1, 2);
-  FScaleGBox = Named(new QGroupBox(this), QStringLiteral("GraphicsSizeGBox"));
+  FScaleGBox = NamedWidget(new QGroupBox(this), QStringLiteral("GraphicsSizeGBox"));
   auto* scales = new QGridLayout(FScaleGBox);
   FScaleXLbl = new QLabel(FScaleGBox);
   FScaleYLbl = new QLabel(FScaleGBox);
@@ -122,7 +122,7 @@ TBitmapSetupDlg::TBitmapSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   // Room for what the rules write ("1234.56"), not only for what is typed.
   ScaleXEdit->setMaxLength(8);
   ScaleYEdit->setMaxLength(8);
-  FitGraphicsToFieldChBox = Named(new QCheckBox(FScaleGBox), QStringLiteral("FitGraphicsToFieldChBox"));
+  FitGraphicsToFieldChBox = NamedWidget(new QCheckBox(FScaleGBox), QStringLiteral("FitGraphicsToFieldChBox"));
   scales->addWidget(FScaleXLbl, 0, 0);
   scales->addWidget(ScaleXEdit, 0, 1);
   scales->addWidget(new QLabel(QStringLiteral("%"), FScaleGBox), 0, 2);
@@ -135,30 +135,30 @@ TBitmapSetupDlg::TBitmapSetupDlg(QWidget* parent) : TSetupDialog(parent) {
 
   auto* lower = new QHBoxLayout;
   auto* flags = new QVBoxLayout;
-  KeepAspectRatioChBox = Named(new QCheckBox(this), QStringLiteral("KeepAspectRatioChBox"));
-  OrgDimsBtn = NewButton(this, "OrgDimsBtn");
-  ReversedChBox = Named(new QCheckBox(this), QStringLiteral("ReversedChBox"));
-  MirrorChBox = Named(new QCheckBox(this), QStringLiteral("MirrorChBox"));
-  InternalStoreChBox = Named(new QCheckBox(this), QStringLiteral("InternalStoreChBox"));
-  ConstantCheckBox = Named(new QCheckBox(this), QStringLiteral("ConstantCheckBox"));
+  KeepAspectRatioChBox = NamedWidget(new QCheckBox(this), QStringLiteral("KeepAspectRatioChBox"));
+  OrgDimsBtn = NewBitmapButton(this, "OrgDimsBtn");
+  ReversedChBox = NamedWidget(new QCheckBox(this), QStringLiteral("ReversedChBox"));
+  MirrorChBox = NamedWidget(new QCheckBox(this), QStringLiteral("MirrorChBox"));
+  InternalStoreChBox = NamedWidget(new QCheckBox(this), QStringLiteral("InternalStoreChBox"));
+  ConstantCheckBox = NamedWidget(new QCheckBox(this), QStringLiteral("ConstantCheckBox"));
   ConstantBitmapNameFromComponentCheckBox =
-      Named(new QCheckBox(this), QStringLiteral("ConstantBitmapNameFromComponentCheckBox"));
-  InvisibleCBox = Named(new QCheckBox(this), QStringLiteral("InvisibleCBox"));
+      NamedWidget(new QCheckBox(this), QStringLiteral("ConstantBitmapNameFromComponentCheckBox"));
+  InvisibleCBox = NamedWidget(new QCheckBox(this), QStringLiteral("InvisibleCBox"));
   for (QWidget* control :
        std::initializer_list<QWidget*>{KeepAspectRatioChBox, OrgDimsBtn, ReversedChBox, MirrorChBox, InternalStoreChBox,
                                        ConstantCheckBox, ConstantBitmapNameFromComponentCheckBox, InvisibleCBox})
     flags->addWidget(control);
   lower->addLayout(flags);
-  AnchorGBox = Named(new QGroupBox(this), QStringLiteral("AnchorGBox"));
+  AnchorGBox = NamedWidget(new QGroupBox(this), QStringLiteral("AnchorGBox"));
   auto* anchors = new QGridLayout(AnchorGBox);
   for (int i = 0; i < 9; ++i) {
-    AnchorBtns[i] = Named(new QRadioButton(AnchorGBox), QStringLiteral("Anchor%1Btn").arg(i));
+    AnchorBtns[i] = NamedWidget(new QRadioButton(AnchorGBox), QStringLiteral("Anchor%1Btn").arg(i));
     anchors->addWidget(AnchorBtns[i], i / 3, i % 3);
   }
   lower->addWidget(AnchorGBox);
   auto* buttons = new QVBoxLayout;
-  DitheringBtn = NewButton(this, "DitheringBtn");
-  FieldBtn = NewButton(this, "FieldBtn");
+  DitheringBtn = NewBitmapButton(this, "DitheringBtn");
+  FieldBtn = NewBitmapButton(this, "FieldBtn");
   buttons->addWidget(DitheringBtn);
   buttons->addWidget(FieldBtn);
   buttons->addStretch();

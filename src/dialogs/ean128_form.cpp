@@ -55,7 +55,7 @@ class TOnlyDigits : public QObject {
   }
 };
 
-bool AllDigits(const QString& text) {
+bool AllEanDigits(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
@@ -414,7 +414,7 @@ void TEAN128Form::CheckFields() {
   for (const TAIRow& row : AIRows()) {
     const int length = CheckDigitLength(row.Iz);
     const QString value = Edits[row.Iz]->text();
-    if (length == 0 || !CheckBoxes[row.Iz]->isChecked() || value.size() != length || !AllDigits(value)) continue;
+    if (length == 0 || !CheckBoxes[row.Iz]->isChecked() || value.size() != length || !AllEanDigits(value)) continue;
     const QString right = CalcEANCheckDigit(value.left(length - 1));
     if (value.right(1) != right) {
       PageControl->setCurrentIndex(row.Tab);

@@ -38,7 +38,7 @@ constexpr int MaxSetNumber = 1000;
 
 QString VlxOnly(const char* key) { return GetLangText(key) + QStringLiteral(" *"); }
 
-QPushButton* NewButton(QWidget* parent, const char* name) {
+QPushButton* NewOptionsButton(QWidget* parent, const char* name) {
   auto* button = new QPushButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
@@ -193,7 +193,7 @@ QWidget* TLabelOptionsDlg::NewBasicPage() {
   PrinterInfoMemo = Named(new QPlainTextEdit(page), "PrinterInfoMemo");
   PrinterInfoMemo->setReadOnly(true);
   PrinterInfoMemo->setMaximumHeight(90);
-  PrintersSettingsBtn = NewButton(page, "PrintersSettingsBtn");
+  PrintersSettingsBtn = NewOptionsButton(page, "PrintersSettingsBtn");
   right->addWidget(FPrinterLbl);
   right->addWidget(lbDefinedPrinters);
   right->addWidget(PrinterInfoMemo);
@@ -224,7 +224,7 @@ QWidget* TLabelOptionsDlg::NewAdvancedPage() {
     flags->addWidget(box);
   auto* definition = new QHBoxLayout;
   ValueDefinitionChBox = Named(new QCheckBox(page), "ValueDefinitionChBox");
-  ValueDefinitionBtn = NewButton(page, "ValueDefinitionBtn");
+  ValueDefinitionBtn = NewOptionsButton(page, "ValueDefinitionBtn");
   definition->addWidget(ValueDefinitionChBox);
   definition->addWidget(ValueDefinitionBtn, 1);
   flags->addLayout(definition);
@@ -240,7 +240,7 @@ QWidget* TLabelOptionsDlg::NewAdvancedPage() {
   layout->addLayout(flags, 0, 1);
   FLogGroup = Named(new QGroupBox(page), "SaveToLogGBox");
   auto* log = new QVBoxLayout(FLogGroup);
-  SaveToLogBtn = NewButton(FLogGroup, "SaveToLogBtn");
+  SaveToLogBtn = NewOptionsButton(FLogGroup, "SaveToLogBtn");
   ExcludeLabelFromGlobalSettingsChBox = Named(new QCheckBox(FLogGroup), "ExcludeLabelFromGlobalSettingsChBox");
   log->addWidget(SaveToLogBtn);
   log->addWidget(ExcludeLabelFromGlobalSettingsChBox);
@@ -248,7 +248,7 @@ QWidget* TLabelOptionsDlg::NewAdvancedPage() {
   FBackgroundGroup = new QGroupBox(page);
   auto* background = new QGridLayout(FBackgroundGroup);
   BackgroundPictureEdit = Named(new QLineEdit(FBackgroundGroup), "BackgroundPictureEdit");
-  BackgroundPictureBtn = NewButton(FBackgroundGroup, "BackgroundPictureBtn");
+  BackgroundPictureBtn = NewOptionsButton(FBackgroundGroup, "BackgroundPictureBtn");
   BackgroundPictureBtn->setText(QStringLiteral("..."));
   BackgroundActive = Named(new QCheckBox(FBackgroundGroup), "BackgroundActive");
   BackgroundStretch = Named(new QCheckBox(FBackgroundGroup), "BackgroundStretch");
@@ -294,7 +294,7 @@ QWidget* TLabelOptionsDlg::NewKitPage() {
     group = new QGroupBox(page);
     auto* row = new QHBoxLayout(group);
     edit = Named(new QLineEdit(group), editName);
-    button = NewButton(group, buttonName);
+    button = NewOptionsButton(group, buttonName);
     button->setText(QStringLiteral("..."));
     row->addWidget(edit, 1);
     row->addWidget(button);

@@ -24,7 +24,9 @@ void SelectNumber(QComboBox* list, int number) { list->setCurrentIndex(list->fin
 
 // The number of the selected item; keep when nothing is selected (a stored number the list
 // lacks, such as a module width above a new printer's largest, stays as it was).
-int NumberOf(const QComboBox* list, int keep) { return list->currentIndex() >= 0 ? list->currentData().toInt() : keep; }
+int ChosenNumberOf(const QComboBox* list, int keep) {
+  return list->currentIndex() >= 0 ? list->currentData().toInt() : keep;
+}
 
 }  // namespace
 
@@ -84,10 +86,10 @@ void TPDF417PropertiesForm::ShowFields() {
 
 void TPDF417PropertiesForm::WriteFields() {
   AllInParams.Truncated = TruncatedChBox->isChecked();
-  AllInParams.SecLevel = NumberOf(SecurityLevelCBox, AllInParams.SecLevel);
-  AllInParams.HDim = NumberOf(HDimensionCBox, AllInParams.HDim);
-  AllInParams.VDim = NumberOf(VDimensionCBox, AllInParams.VDim);
-  AllInParams.ColsNum = NumberOf(ColumnsNumberCBox, AllInParams.ColsNum);
-  AllInParams.RowsNum = NumberOf(RowsNumberCBox, 0);
+  AllInParams.SecLevel = ChosenNumberOf(SecurityLevelCBox, AllInParams.SecLevel);
+  AllInParams.HDim = ChosenNumberOf(HDimensionCBox, AllInParams.HDim);
+  AllInParams.VDim = ChosenNumberOf(VDimensionCBox, AllInParams.VDim);
+  AllInParams.ColsNum = ChosenNumberOf(ColumnsNumberCBox, AllInParams.ColsNum);
+  AllInParams.RowsNum = ChosenNumberOf(RowsNumberCBox, 0);
   AllInParams.Value = ValueEdit->text();
 }

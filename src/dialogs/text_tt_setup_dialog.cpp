@@ -45,7 +45,7 @@ constexpr double Pi = 3.14159265358979323846;
 // A text just drawn is never narrower or lower than this (tenths of a millimetre).
 constexpr int MinimumTextExtent = 10;
 
-QCheckBox* NewCheckBox(QWidget* parent, const char* name) {
+QCheckBox* NewTtCheckBox(QWidget* parent, const char* name) {
   auto* box = new QCheckBox(parent);
   box->setObjectName(QString::fromLatin1(name));
   return box;
@@ -57,7 +57,7 @@ QRadioButton* NewRadio(QWidget* parent, const char* name) {
   return button;
 }
 
-QPushButton* NewButton(QWidget* parent, const char* name) {
+QPushButton* NewTtButton(QWidget* parent, const char* name) {
   auto* button = new QPushButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
@@ -109,8 +109,8 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   CharWidthEdit->setDecimals(1);
   CharWidthEdit->setSingleStep(0.1);
   CharWidthEdit->setRange(0, 999.9);
-  FontBtn = NewButton(FontGBox, "FontBtn");
-  btnInsertSpecialChar = NewButton(FontGBox, "btnInsertSpecialChar");
+  FontBtn = NewTtButton(FontGBox, "FontBtn");
+  btnInsertSpecialChar = NewTtButton(FontGBox, "btnInsertSpecialChar");
   font->addWidget(FFontNameLbl, 0, 0);
   font->addWidget(FontNameCBox, 0, 1, 1, 3);
   font->addWidget(FFontStyleLbl, 1, 0);
@@ -168,22 +168,22 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   JustLeftRBtn = NewRadio(JustificationRGrp, "JustLeftRBtn");
   JustCenterRBtn = NewRadio(JustificationRGrp, "JustCenterRBtn");
   JustRightRBtn = NewRadio(JustificationRGrp, "JustRightRBtn");
-  JustVCenterChBox = NewCheckBox(JustificationRGrp, "JustVCenterChBox");
+  JustVCenterChBox = NewTtCheckBox(JustificationRGrp, "JustVCenterChBox");
   for (QWidget* w : {static_cast<QWidget*>(JustLeftRBtn), static_cast<QWidget*>(JustCenterRBtn),
                      static_cast<QWidget*>(JustRightRBtn), static_cast<QWidget*>(JustVCenterChBox)})
     justs->addWidget(w);
   middle->addWidget(JustificationRGrp);
-  WordBreakChBox = NewCheckBox(this, "WordBreakChBox");
-  ReversedChBox = NewCheckBox(this, "ReversedChBox");
-  MirrorChBox = NewCheckBox(this, "MirrorChBox");
-  VerticalText = NewCheckBox(this, "VerticalText");
+  WordBreakChBox = NewTtCheckBox(this, "WordBreakChBox");
+  ReversedChBox = NewTtCheckBox(this, "ReversedChBox");
+  MirrorChBox = NewTtCheckBox(this, "MirrorChBox");
+  VerticalText = NewTtCheckBox(this, "VerticalText");
   for (QCheckBox* box : {WordBreakChBox, ReversedChBox, MirrorChBox, VerticalText}) middle->addWidget(box);
   ResizingGBox = new QGroupBox(this);
   ResizingGBox->setObjectName(QStringLiteral("ResizingGBox"));
   auto* resizing = new QVBoxLayout(ResizingGBox);
   ResizingNoneRBtn = NewRadio(ResizingGBox, "ResizingNoneRBtn");
   ResizingTextToFieldRBtn = NewRadio(ResizingGBox, "ResizingTextToFieldRBtn");
-  PreserveRatioCheckBox = NewCheckBox(ResizingGBox, "PreserveRatioCheckBox");
+  PreserveRatioCheckBox = NewTtCheckBox(ResizingGBox, "PreserveRatioCheckBox");
   resizing->addWidget(ResizingNoneRBtn);
   resizing->addWidget(ResizingTextToFieldRBtn);
   resizing->addWidget(PreserveRatioCheckBox);
@@ -199,15 +199,15 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   LineSpacingEdit->setSuffix(QStringLiteral(" %"));
   spacing->addWidget(LineSpacingEdit);
   middle->addWidget(LineSpacingGBox);
-  RTFChBox = NewCheckBox(this, "RTFChBox");
-  RTFScaleByFontSizeChBox = NewCheckBox(this, "RTFScaleByFontSizeChBox");
+  RTFChBox = NewTtCheckBox(this, "RTFChBox");
+  RTFScaleByFontSizeChBox = NewTtCheckBox(this, "RTFScaleByFontSizeChBox");
   RTFScaleByFontSizeChBox->hide();
   middle->addWidget(RTFChBox);
   ConstantCheckBox = new QGroupBox(this);
   ConstantCheckBox->setObjectName(QStringLiteral("ConstantCheckBox"));
   ConstantCheckBox->setCheckable(true);
   auto* constant = new QVBoxLayout(ConstantCheckBox);
-  ConstantBitmapNameFromComponentCheckBox = NewCheckBox(ConstantCheckBox, "ConstantBitmapNameFromComponentCheckBox");
+  ConstantBitmapNameFromComponentCheckBox = NewTtCheckBox(ConstantCheckBox, "ConstantBitmapNameFromComponentCheckBox");
   constant->addWidget(ConstantBitmapNameFromComponentCheckBox);
   middle->addWidget(ConstantCheckBox);
   middle->addStretch();
@@ -219,7 +219,7 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
                      static_cast<QWidget*>(MustHaveUniqueValueChBox), static_cast<QWidget*>(CheckLastValueChBox),
                      static_cast<QWidget*>(CheckLength), static_cast<QWidget*>(LinkChBox)})
     right->addWidget(w);
-  CounterBtn = NewButton(this, "CounterBtn");
+  CounterBtn = NewTtButton(this, "CounterBtn");
   for (QPushButton* button : {FieldBtn, CalculateBtn, DateTimeBtn, ValueDefinitionBtn, CounterBtn})
     right->addWidget(button);
   right->addWidget(SaveToComaFileChBox);

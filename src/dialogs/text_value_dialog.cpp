@@ -25,14 +25,14 @@
 
 namespace {
 
-QPushButton* NewButton(QWidget* parent, const char* name) {
+QPushButton* NewValueButton(QWidget* parent, const char* name) {
   auto* button = new QPushButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   return button;
 }
 
-QCheckBox* NewCheckBox(QWidget* parent, const char* name) {
+QCheckBox* NewValueCheckBox(QWidget* parent, const char* name) {
   auto* box = new QCheckBox(parent);
   box->setObjectName(QString::fromLatin1(name));
   return box;
@@ -45,10 +45,10 @@ TTextValueDialog::TTextValueDialog(QWidget* parent) : TSetupDialog(parent) {
   NameEdit = new QLineEdit(this);
   NameEdit->setObjectName(QStringLiteral("NameEdit"));
   NameEdit->setMaxLength(30);
-  SimpleAskCheckBox = NewCheckBox(this, "SimpleAskCheckBox");
-  ValueCannotBeEmptyChBox = NewCheckBox(this, "ValueCannotBeEmptyChBox");
-  MustHaveUniqueValueChBox = NewCheckBox(this, "MustHaveUniqueValueChBox");
-  CheckLastValueChBox = NewCheckBox(this, "CheckLastValueChBox");
+  SimpleAskCheckBox = NewValueCheckBox(this, "SimpleAskCheckBox");
+  ValueCannotBeEmptyChBox = NewValueCheckBox(this, "ValueCannotBeEmptyChBox");
+  MustHaveUniqueValueChBox = NewValueCheckBox(this, "MustHaveUniqueValueChBox");
+  CheckLastValueChBox = NewValueCheckBox(this, "CheckLastValueChBox");
   CheckLength = new QGroupBox(this);
   CheckLength->setObjectName(QStringLiteral("CheckLength"));
   CheckLength->setCheckable(true);
@@ -71,15 +71,15 @@ TTextValueDialog::TTextValueDialog(QWidget* parent) : TSetupDialog(parent) {
   Source1CBox->setObjectName(QStringLiteral("Source1CBox"));
   Source1CBox->setMaxVisibleItems(15);
   link->addWidget(Source1CBox);
-  FieldBtn = NewButton(this, "FieldBtn");
-  CalculateBtn = NewButton(this, "CalculateBtn");
-  DateTimeBtn = NewButton(this, "DateTimeBtn");
-  ValueDefinitionBtn = NewButton(this, "ValueDefinitionBtn");
-  SaveToComaFileChBox = NewCheckBox(this, "SaveToComaFileChBox");
+  FieldBtn = NewValueButton(this, "FieldBtn");
+  CalculateBtn = NewValueButton(this, "CalculateBtn");
+  DateTimeBtn = NewValueButton(this, "DateTimeBtn");
+  ValueDefinitionBtn = NewValueButton(this, "ValueDefinitionBtn");
+  SaveToComaFileChBox = NewValueCheckBox(this, "SaveToComaFileChBox");
   ColorLbl = new QLabel(this);
   ColorComboBox = new TColorComboBox(this);
   ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
-  InvisibleChBox = NewCheckBox(this, "InvisibleChBox");
+  InvisibleChBox = NewValueCheckBox(this, "InvisibleChBox");
 
   connect(LinkChBox, &QGroupBox::toggled, this, [this] { PreviewLink(); });
   connect(Source1CBox, &QComboBox::activated, this, [this] { PreviewLink(); });

@@ -16,7 +16,7 @@
 namespace {
 constexpr const char* ClipboardRoot = "VerolantClipboard";
 
-struct TStringWriter : pugi::xml_writer {
+struct TClipboardTextWriter : pugi::xml_writer {
   QByteArray Bytes;
   void write(const void* data, size_t size) override { Bytes.append(static_cast<const char*>(data), qsizetype(size)); }
 };
@@ -53,7 +53,7 @@ QString TSelected::CopyToClipboardAsText() const {
   root.append_attribute("type").set_value(LabelXmlTypeText);
   pugi::xml_node components = root.append_child("Components");
   for (const auto& model : FModels) model->SaveXML(components.append_child("Component"));
-  TStringWriter writer;
+  TClipboardTextWriter writer;
   doc.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
   return QString::fromUtf8(writer.Bytes);
 }

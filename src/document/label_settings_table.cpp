@@ -183,6 +183,7 @@ constexpr TLabelSetting Rows[] = {
     VL_SETTING(sgVerifying, "FullPageMode", svBool, FBarcodeVerifyingSettings.FullPageMode),
     VL_SETTING(sgVerifying, "PrintPatternInCaseOfError", svBool, FBarcodeVerifyingSettings.PrintPatternInCaseOfError),
 };
+#undef VL_SETTING
 }  // namespace
 
 std::span<const TLabelSetting> LabelSettings() { return Rows; }

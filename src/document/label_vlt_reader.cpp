@@ -67,7 +67,7 @@ int RelativeOffset(int stored, int driverDefault) {
 }
 
 template <typename T>
-T Checked(int value, int min, int max, T fallback, const char* name, QStringList& warnings) {
+T CheckedInRange(int value, int min, int max, T fallback, const char* name, QStringList& warnings) {
   bool changed = false;
   const int result = CheckRange(value, static_cast<int>(fallback), min, max, changed);
   if (changed) warnings << GetLangText("strChangedToDefaultValue") + u' ' + QLatin1String(name);
@@ -92,7 +92,8 @@ struct TVltLabelRecord {
 };
 
 // One setting from its slot of the record.
-void ReadSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, const TLabelSetting& row, QStringList& w) {
+void ReadVltSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, const TLabelSetting& row,
+                    QStringList& w) {
   const char* name = row.VltName();
   int stored = 0;
   switch (row.Vlt.Form) {
@@ -131,7 +132,7 @@ void ReadSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, con
     }
   }
   if (row.Type == svEnum)
-    row.Field.Set(s, Checked(stored, row.Min, row.Max, row.Default, name, w));
+    row.Field.Set(s, CheckedInRange(stored, row.Min, row.Max, row.Default, name, w));
   else {
     if (row.WarnAboveMax && stored > row.Max) AddLimitedValueWarning(w, QLatin1String(name), stored, row.Max);
     row.Field.Set(s, std::clamp(stored, row.Min, row.Max));
@@ -140,14 +141,14 @@ void ReadSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, con
 
 // The offsets and AddOn from 1.35 on; before, the cutter offset (of the add-on the INI
 // names) and OffsetY, both counted from the driver's defaults until 1.34.
-void ReadOffsets(TRecordReader& r, const TLabelSetting& row, TVltLabelRecord& rec) {
+void ReadVltOffsets(TRecordReader& r, const TLabelSetting& row, TVltLabelRecord& rec) {
   if (r.V() > row.Vlt.Gate) {
     rec.PrintOut.Load(r);
     rec.Cutter.Load(r);
     rec.Peeler.Load(r);
     rec.TearOff.Load(r);
     rec.HasOffsets = true;
-    rec.AddOn = Checked(r.ReadByte("AddOn"), 0, 5, addNone, "AddOn", rec.Load.Warnings);
+    rec.AddOn = CheckedInRange(r.ReadByte("AddOn"), 0, 5, addNone, "AddOn", rec.Load.Warnings);
   } else {
     rec.S.FOldCutterOffset = r.ReadInt32("CutterOffset");
     rec.S.FOffsetY = r.ReadInt32("OffsetY");
@@ -163,9 +164,9 @@ void ReadLabelFields(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLab
   std::optional<int> speedCode;
   for (const TLabelSetting& row : LabelSettings()) {
     if (row.Special == spcOffsets)
-      ReadOffsets(r, row, rec);
+      ReadVltOffsets(r, row, rec);
     else if (row.Vlt.Form != vfNone && v > row.Vlt.Gate)
-      ReadSetting(in, r, s, row, w);
+      ReadVltSetting(in, r, s, row, w);
     else if (row.Special == spcOldSpeedCode)
       speedCode = r.ReadInt32(row.VltName());
   }

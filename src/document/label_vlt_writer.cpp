@@ -19,7 +19,7 @@ namespace {
 bool InSet(unsigned set, TAddOns addOn) { return (set & (1u << addOn)) != 0; }
 
 // One setting in its slot of the record.
-void WriteSetting(QIODevice& device, TRecordWriter& w, const TLabelSetting& row, const TSettingValue& value) {
+void WriteVltSetting(QIODevice& device, TRecordWriter& w, const TLabelSetting& row, const TSettingValue& value) {
   switch (row.Vlt.Form) {
     case vfNone:
       break;
@@ -48,7 +48,7 @@ void WriteSetting(QIODevice& device, TRecordWriter& w, const TLabelSetting& row,
 
 // The offsets and AddOn. Unlike label XML, the binary record has no column and no
 // applicator offset: a changed applicator only counts as a change.
-void WriteOffsets(TThermalLabel& l, TRecordWriter& w) {
+void WriteVltOffsets(TThermalLabel& l, TRecordWriter& w) {
   const bool printerShift = l.FPrinterShift;
   bool changed = false;
   if (printerShift) {
@@ -124,12 +124,12 @@ QByteArray VltLabelBytes(TThermalLabel& l) {
   auto* driver = dynamic_cast<TThermalPrinter*>(l.ThPrinter());
   for (const TLabelSetting& row : LabelSettings()) {
     if (row.Special == spcOffsets) {
-      WriteOffsets(l, w);
+      WriteVltOffsets(l, w);
     } else if (row.Vlt.Form != vfNone && w.V() > row.Vlt.Gate) {
       // The resolution stored is the bound driver's.
       const TSettingValue value =
           row.Special == spcDriverDPI && driver ? TSettingValue(int(driver->DPIType())) : row.Field.Get(l);
-      WriteSetting(buffer, w, row, value);
+      WriteVltSetting(buffer, w, row, value);
     }
   }
   // The logged items follow the log settings.

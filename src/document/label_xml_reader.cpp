@@ -27,7 +27,8 @@ bool IsOffsetElement(const QString& name) {
 
 // One setting from its element, when the element is there; an enumeration is checked
 // against its range also when it is missing.
-void ReadSetting(TThermalLabelSettings& s, const TLabelSetting& row, const TLabelXmlTable& t, QStringList& warnings) {
+void ReadXmlSetting(TThermalLabelSettings& s, const TLabelSetting& row, const TLabelXmlTable& t,
+                    QStringList& warnings) {
   const char* name = row.Element;
   TSettingValue value = row.Field.Get(s);
   switch (row.Type) {
@@ -81,7 +82,7 @@ void ReadGroup(TThermalLabelSettings& s, TSettingGroup group, const TLabelXmlTab
     if (row.Special == spcOffsets || row.Special == spcPrinterName)
       special(row);
     else if (row.Xml != xuNone)
-      ReadSetting(s, row, t, warnings);
+      ReadXmlSetting(s, row, t, warnings);
   }
 }
 
@@ -91,7 +92,7 @@ void ReadGroup(TThermalLabelSettings& s, TSettingGroup group, const TLabelXmlTab
 
 // OffsetY (the print-out offset of files without offset elements), the offset elements and
 // the add-on in use.
-void ReadOffsets(TThermalLabel& l, const TLabelXmlTable& t, pugi::xml_node root, QStringList& warnings) {
+void ReadXmlOffsets(TThermalLabel& l, const TLabelXmlTable& t, pugi::xml_node root, QStringList& warnings) {
   t.Int("OffsetY", l.FOffsetY, 0);
   l.PrintOutOffset().LoadXML(root);
   l.ColumnOffset().LoadXML(root);
@@ -287,7 +288,7 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
   l.FLoadedVersion = load.Version;
   ReadGroup(l, sgRoot, t, warnings, [&](const TLabelSetting& row) {
     if (row.Special == spcOffsets)
-      ReadOffsets(l, t, root, warnings);
+      ReadXmlOffsets(l, t, root, warnings);
     else
       BindPrinter(l, t, warnings);
   });

@@ -20,10 +20,10 @@ void AddXmlReal(pugi::xml_node node, const char* name, double value) {
 
 int Round100(double version) { return static_cast<int>(Delphi::Round(version * 100.0)); }
 
-bool InSet(unsigned set, TAddOns addOn) { return (set & (1u << addOn)) != 0; }
+bool AddOnInSet(unsigned set, TAddOns addOn) { return (set & (1u << addOn)) != 0; }
 
 // One setting as its element.
-void WriteSetting(pugi::xml_node node, const TThermalLabelSettings& s, const TLabelSetting& row) {
+void WriteXmlSetting(pugi::xml_node node, const TThermalLabelSettings& s, const TLabelSetting& row) {
   const char* name = row.Element;
   const TSettingValue value = row.Field.Get(s);
   switch (row.Type) {
@@ -60,7 +60,7 @@ void WriteGroup(pugi::xml_node node, TThermalLabel& l, TSettingGroup group, Spec
     if (row.Special == spcOffsets || row.Special == spcPrinterName)
       special(row);
     else if (row.Xml == xuReadWrite && Round100(l.FVersion) > row.XmlGate)
-      WriteSetting(node, l, row);
+      WriteXmlSetting(node, l, row);
   }
 }
 
@@ -72,7 +72,7 @@ void WriteGroup(pugi::xml_node node, TThermalLabel& l, TSettingGroup group) {
 // from 1.35 on the offset elements and the AddOn value: which offsets are written depends on
 // whether the working offsets came from the defined printer, and the step leaves the
 // label's own offsets in step with what was written.
-void WriteOffsets(TThermalLabel& l, pugi::xml_node root, const TLabelSetting& row) {
+void WriteXmlOffsets(TThermalLabel& l, pugi::xml_node root, const TLabelSetting& row) {
   AddXmlInt(root, "CutterOffset", l.ActivePrinterOffset().Value);
   AddXmlInt(root, "OffsetY", l.PrintOutOffset().Value);
   if (Round100(l.FVersion) <= row.XmlGate) return;
@@ -83,7 +83,7 @@ void WriteOffsets(TThermalLabel& l, pugi::xml_node root, const TLabelSetting& ro
     l.ColumnOffset().SaveXML(root);
     const unsigned set = l.FChangedOffsetInPrintDlg;
     auto step = [&](TAddOns addOn, TPrinterOffset& working, TPrinterOffset& fromLabel) {
-      if (InSet(set, addOn)) {
+      if (AddOnInSet(set, addOn)) {
         working.SaveXML(root);
         fromLabel.Assign(working);
       } else {
@@ -184,7 +184,7 @@ void SaveLabelXML(TThermalLabel& l, pugi::xml_document& doc, const QString& enco
   l.FWeightFirstTime = false;
   WriteGroup(root, l, sgRoot, [&](const TLabelSetting& row) {
     if (row.Special == spcOffsets) {
-      WriteOffsets(l, root, row);
+      WriteXmlOffsets(l, root, row);
     } else {
       // The file names the printer without the mark of a temporary one.
       const QString& name = l.FPrinterName;

@@ -26,8 +26,6 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kDefaultPort = QStringLiteral("LPT1:");
 constexpr double kFallbackDPI = 203.2;
 
-bool IsDriverModel(TPrinters model) { return DriverModels.Contains(model); }
-
 // The catalogue entry of exactly this model (GetPrinterModelInfo falls back to the first).
 TThPrinterInfo* CatalogueEntryOf(TPrinters model) {
   TThPrinterInfo* info = GetPrinterModelInfo(static_cast<int>(model));
@@ -40,7 +38,7 @@ QString PortOverride() { return qEnvironmentVariable("VLOPORTNAME"); }
 // wanted resolution.
 TPrinterInfo* SearchByModel(const TPrinterInfoList& list, TPrinters model, const QString& portName, double wantedDPI,
                             TPrintMode printMode) {
-  if (IsDriverModel(model) || wantedDPI == 0) return TPrinterInfo::SearchForPrinter(list, model, portName);
+  if (DriverModels.Contains(model) || wantedDPI == 0) return TPrinterInfo::SearchForPrinter(list, model, portName);
   return TPrinterInfo::SearchForPrinter(list, model, portName, wantedDPI, printMode);
 }
 
@@ -220,7 +218,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   // The system printer's target is its driver name; where no defined printer gives one,
   // VLOPORTNAME names it (PDF, or a queue).
   const QString driverName =
-      info.PrinterDriver.isEmpty() && IsDriverModel(info.Model) ? overridden : info.PrinterDriver;
+      info.PrinterDriver.isEmpty() && DriverModels.Contains(info.Model) ? overridden : info.PrinterDriver;
   FPrinter = info.Model;
   // A refused file port stays in the label, so a save keeps what the file named.
   if (!overridden.isEmpty())
@@ -232,7 +230,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
 
   double dpi = info.PrinterDPI;
   if (dpi == 0) {
-    if (IsDriverModel(info.Model)) {
+    if (DriverModels.Contains(info.Model)) {
       if (FThPrinter) {
         FThPrinter->SetNewDriverName(driverName);
         dpi = FThPrinter->DPI();

@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/delphi_rtl.h"
+#include "base/round_to_int.h"
 
 namespace BarcodeLayout {
 
 namespace {
-
-int RoundInt(double value) { return static_cast<int>(Delphi::Round(value)); }
 
 // A work image with only its height set, for the painters that size the width themselves.
 QImage WorkOfHeight(int height) { return QImage(1, std::max(height, 1), QImage::Format_Mono); }
@@ -26,7 +24,7 @@ void DrawCentred(QPainter& painter, const QFont& font, const QRect& rect, const 
 
 QFont ArialOfPoints(int points) {
   QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(std::max(1, RoundInt(points * 96.0 / 72.0)));
+  font.setPixelSize(std::max(1, Delphi::RoundToInt(points * 96.0 / 72.0)));
   return font;
 }
 
@@ -72,7 +70,7 @@ void DrawStretched(QPainter& painter, const QRect& target, const QImage& work) {
 void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol, const QString& text, TBarsLayout l) {
   const double n = l.N, z = l.Z;
   const int width = l.Width;
-  const QFont font = ArialOfPoints(RoundInt(9 * n * z));
+  const QFont font = ArialOfPoints(Delphi::RoundToInt(9 * n * z));
   const int h = l.HumanReadable ? QFontMetrics(font).height() : 0;
   const int height = l.HumanReadable && l.Height < h ? h : l.Height;
   bitmap = WhiteImage(width, height);
@@ -90,7 +88,7 @@ void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol,
   QImage work = WorkOfHeight(height - h / 2);
   PaintSymbolBars(work, symbol, l.Narrow, l.Narrow, h / 2);
   const int modules = work.width() / l.Narrow;
-  const int spare = std::max(0, width - RoundInt(modules * n * z));
+  const int spare = std::max(0, width - Delphi::RoundToInt(modules * n * z));
   int left = 0;
   int right = 0;
   if (kind == bcEAN13 || kind == bcEAN13Var) left = spare;
@@ -98,25 +96,25 @@ void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol,
   DrawStretched(painter, QRect(left, 0, width - left - right, height - h / 2), work);
   if (!l.HumanReadable) return;
 
-  const QFont small = ArialOfPoints(RoundInt(7 * n * z));
+  const QFont small = ArialOfPoints(Delphi::RoundToInt(7 * n * z));
   const int top = height - h + 1;
-  const int unit = RoundInt(n * z);
+  const int unit = Delphi::RoundToInt(n * z);
   auto group = [&](int from, int count, int lo, int hi) {
     DrawCentred(painter, font, QRect(lo, top, std::max(hi - lo, 1), h), text.mid(from, count));
   };
   switch (kind) {
     case bcEAN8: {
       const int x = width / 2;
-      group(0, 4, x - RoundInt(30 * n * z), x - 2 * unit);
-      group(4, 4, x + 2 * unit, x + RoundInt(30 * n * z));
+      group(0, 4, x - Delphi::RoundToInt(30 * n * z), x - 2 * unit);
+      group(4, 4, x + 2 * unit, x + Delphi::RoundToInt(30 * n * z));
       break;
     }
     case bcUPCA: {
       const int x = width / 2;
       DrawCentred(painter, small, QRect(0, top, std::max(left, 1), h), text.left(1), Qt::AlignLeft);
       DrawCentred(painter, small, QRect(width - right, top, std::max(right, 1), h), text.right(1), Qt::AlignRight);
-      group(1, 5, x - RoundInt(37 * n * z), x - 2 * unit);
-      group(6, 5, x + 2 * unit, x + RoundInt(37 * n * z));
+      group(1, 5, x - Delphi::RoundToInt(37 * n * z), x - 2 * unit);
+      group(6, 5, x + 2 * unit, x + Delphi::RoundToInt(37 * n * z));
       break;
     }
     case bcUPCE:
@@ -126,10 +124,10 @@ void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol,
       group(1, 6, left + 3 * unit, width - right - 6 * unit);
       break;
     default: {
-      const int x = width / 2 + RoundInt(left / 2.0);
+      const int x = width / 2 + Delphi::RoundToInt(left / 2.0);
       DrawCentred(painter, font, QRect(0, top, std::max(left, 1), h), text.left(1));
-      group(1, 6, x - RoundInt(44 * n * z), x - 2 * unit);
-      group(7, 6, x + 2 * unit, x + RoundInt(44 * n * z));
+      group(1, 6, x - Delphi::RoundToInt(44 * n * z), x - 2 * unit);
+      group(7, 6, x + 2 * unit, x + Delphi::RoundToInt(44 * n * z));
       break;
     }
   }
@@ -157,7 +155,7 @@ void DrawModules(QImage& bitmap, const TBitMatrix& modules, int moduleWidth, int
 }
 
 void DrawRFID(QImage& bitmap, const QString& text, double z) {
-  const QFont font = ArialOfPoints(RoundInt(9 * z));
+  const QFont font = ArialOfPoints(Delphi::RoundToInt(9 * z));
   const QFontMetrics metrics(font);
   bitmap = WhiteImage(metrics.horizontalAdvance(text), metrics.height());
   QPainter painter(&bitmap);

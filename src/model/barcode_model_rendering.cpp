@@ -3,6 +3,7 @@
 // that take the barcode as a picture: the symbol is encoded once (EncodeSymbol, kept while
 // value and options stay) and laid out by barcode_layout.
 #include "base/delphi_rtl.h"
+#include "base/round_to_int.h"
 #include "base/my_exception.h"
 #include "base/resolutions.h"
 #include "barcodes/code128/code128_subsets.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-int RoundInt(double value) { return static_cast<int>(Delphi::Round(value)); }
-
 // QR Code and Data Matrix are drawn at two pixels per module, then stretched over the object.
 constexpr int kMatrixPixelsPerModule = 2;
 
@@ -33,8 +32,6 @@ bool IsEANFamily(TBarcodes kind) {
 }
 
 }  // namespace
-
-using namespace BarcodeLayout;
 
 // ---- fitting ----
 
@@ -143,7 +140,7 @@ int TBarcodeModel::FixWidth(double width) {
     FThinBar = std::clamp(static_cast<int>(Delphi::Round(width / w)) * g, 1, std::max(1, GetBarModuleWidthMax()));
     FThickBar = WideBarWidth(FThinBar, FRatio, FKind, FThickBar);
   }
-  return RoundInt(FThinBar * w / g);
+  return Delphi::RoundToInt(FThinBar * w / g);
 }
 
 int TBarcodeModel::FixHeight(double height) {
@@ -161,12 +158,12 @@ int TBarcodeModel::FixHeight(double height) {
       FThickBar = WideBarWidth(m, FRatio, FKind, FThickBar);
     }
   }
-  return RoundInt((FKind == bcPDF417 ? FThickBar : FThinBar) * h / g);
+  return Delphi::RoundToInt((FKind == bcPDF417 ? FThickBar : FThinBar) * h / g);
 }
 
 void TBarcodeModel::ChangeDPI(TDPI oldDPI, TDPI newDPI) {
   // Bar widths scale by the classes' nominal resolutions (dpi400 is 400 here, not 406).
-  SetThinBar(RoundInt(FThinBar * NominalDPIOfClass(newDPI) / NominalDPIOfClass(oldDPI)));
+  SetThinBar(Delphi::RoundToInt(FThinBar * NominalDPIOfClass(newDPI) / NominalDPIOfClass(oldDPI)));
 }
 
 // ---- drawing ----
@@ -186,19 +183,21 @@ void TBarcodeModel::MakeBarcodeBitmap(QImage& bitmap, bool toScreen, int width, 
   if (width <= 0) return;
 
   const double z = toScreen ? (GetZoom() > 0 ? GetZoom() : 1.0) : 1.0;
-  if (FKind == bcRFID) return DrawRFID(bitmap, text, z);
+  if (FKind == bcRFID) return BarcodeLayout::DrawRFID(bitmap, text, z);
 
   const TEncodedSymbol& symbol = FSymbols.Encode(FKind, SymbolData(), SymbolOptions());
   switch (FKind) {
     case bcPDF417:
-      return DrawModules(bitmap, symbol.Modules, std::max(FThinBar, 1), std::max(FThickBar, 1), width, height);
+      return BarcodeLayout::DrawModules(bitmap, symbol.Modules, std::max(FThinBar, 1), std::max(FThickBar, 1), width,
+                                        height);
     case bcDatamatrix:
     case bcQRCode:
-      return DrawModules(bitmap, symbol.Modules, kMatrixPixelsPerModule, kMatrixPixelsPerModule, width, height);
+      return BarcodeLayout::DrawModules(bitmap, symbol.Modules, kMatrixPixelsPerModule, kMatrixPixelsPerModule, width,
+                                        height);
     case bcDatabar:
       if (symbol.Modules.IsEmpty())
         throw EMyException(QStringLiteral("GS1 DataBar cannot encode \"%1\"").arg(SymbolData()));
-      return DrawModules(bitmap, symbol.Modules, 1, 1, width, height);
+      return BarcodeLayout::DrawModules(bitmap, symbol.Modules, 1, 1, width, height);
     default:
       break;
   }
@@ -206,7 +205,7 @@ void TBarcodeModel::MakeBarcodeBitmap(QImage& bitmap, bool toScreen, int width, 
   // Work images are drawn at whole dots per module: the printer's widths when printing, the
   // smallest whole widths on screen, where they are stretched to the zoomed size.
   const int g = MinNarrowBarWidth(FRatio, FKind);
-  TBarsLayout layout;
+  BarcodeLayout::TBarsLayout layout;
   layout.Width = width;
   layout.Height = height;
   layout.N = toScreen ? FThinBar * DefaultDPI / PrinterDPI() : FThinBar;
@@ -217,12 +216,14 @@ void TBarcodeModel::MakeBarcodeBitmap(QImage& bitmap, bool toScreen, int width, 
                                              : std::max(FThickBar, layout.Narrow);
   layout.HumanReadable = FHumanReadable;
   if (IsEANFamily(FKind) || FKind == bcEAN2 || FKind == bcEAN5)
-    return DrawEANFamily(bitmap, FKind, symbol, text, layout);
+    return BarcodeLayout::DrawEANFamily(bitmap, FKind, symbol, text, layout);
 
   const double n = layout.N;
-  const int points = toScreen ? (FThinBar < 4 ? RoundInt(12 * z) : RoundInt(4 * n * z)) : RoundInt(6 * n);
+  const int points = toScreen ? (FThinBar < 4 ? Delphi::RoundToInt(12 * z) : Delphi::RoundToInt(4 * n * z))
+                              : Delphi::RoundToInt(6 * n);
   // GS1-128 shows its identifiers in brackets, which only the identifier table knows.
-  DrawLinear(bitmap, symbol, FKind == bcEAN128 ? text : symbol.HumanReadable, ArialOfPoints(points), layout);
+  BarcodeLayout::DrawLinear(bitmap, symbol, FKind == bcEAN128 ? text : symbol.HumanReadable,
+                            BarcodeLayout::ArialOfPoints(points), layout);
 }
 
 namespace {
@@ -265,7 +266,7 @@ void TBarcodeModel::PaintBarcode(QPainter& canvas, bool toScreen, int width, int
     int w = toScreen ? width : GetWidthDots();
     int h = toScreen ? height : GetHeightDots();
     if (QuarterTurned()) std::swap(w, h);
-    bitmap = WhiteImage(w, h == 0 ? 240 : h);
+    bitmap = BarcodeLayout::WhiteImage(w, h == 0 ? 240 : h);
     DrawIncorrectValue(bitmap);
   }
   if (bitmap.isNull()) return;
@@ -289,7 +290,7 @@ QImage TBarcodeModel::GetBitmap(double adpi) {
   MakeBarcodeBitmap(work, false, 0, 0);
   if (!work.isNull()) {
     QPainter painter(&target);
-    DrawStretched(painter, target.rect(), work);
+    BarcodeLayout::DrawStretched(painter, target.rect(), work);
   }
   const IModelLabel* label = GetThLabel();
   return FinishColours(target, !label || label->ColorSupport(), GetColor());
@@ -301,7 +302,7 @@ QImage TBarcodeModel::GetBitmap32(double adpi, bool) {
   MakeBarcodeBitmap(work, false, 0, 0);
   if (!work.isNull()) {
     QPainter painter(&target);
-    DrawStretched(painter, target.rect(), work);
+    BarcodeLayout::DrawStretched(painter, target.rect(), work);
   }
   const IModelLabel* label = GetThLabel();
   return FinishColours(target, true, label && label->ColorSupport() ? GetColor() : 0);

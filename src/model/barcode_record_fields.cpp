@@ -10,7 +10,7 @@ namespace {
 // RFID settings: written and read only for an RFID object.
 constexpr TBarcodeRecordField Rfid(TBarcodeRecordField row) { return row.For(bcRFID); }
 
-constexpr TBarcodeRecordField Rows[] = {
+constexpr TBarcodeRecordField kBarcodeFieldRows[] = {
     // ---- elements read and written by explicit code ----
     VL_FIELD(Kind, rtEnum).Placed(fpApart, true).UpTo(bcUPCE),
     // The element is GS1_128; it is read only with the kind, whose encodation it changes.
@@ -90,6 +90,7 @@ constexpr TBarcodeRecordField Rows[] = {
     // Chosen while the object is edited; no record has room for it.
     VL_FIELD(RFIDHexConversion, rtEnum).For(bcRFID).Placed(fpNotStored).UpTo(rhcUTF16),
 };
+#undef VL_FIELD
 }  // namespace
 
-std::span<const TBarcodeRecordField> BarcodeRecordFields() { return Rows; }
+std::span<const TBarcodeRecordField> BarcodeRecordFields() { return kBarcodeFieldRows; }

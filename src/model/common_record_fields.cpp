@@ -20,7 +20,7 @@ constexpr TCommonRecordField Checked(TCommonRecordField row, T fallback) {
   return row.Range(TEnumRange<T>::Min, TEnumRange<T>::Max).WithDefault(fallback).UnreadableAs(0);
 }
 
-constexpr TCommonRecordField Rows[] = {
+constexpr TCommonRecordField kCommonFieldRows[] = {
     Step("Type", csType),
     VL_FIELD(ID, rtInt).InBinary(),
     VL_FIELD(LeftMM, rtInt).Apart(csLeft).InBinary(),
@@ -100,6 +100,8 @@ constexpr TCommonRecordField Rows[] = {
     VL_FIELD(Link, rtBool).Apart(csLink).ReadFor(cpValue),
     VL_FIELD(ColorIndex, rtInt),
 };
+#undef VL_FIELD
+#undef VL_FIELD_AS
 }  // namespace
 
-std::span<const TCommonRecordField> CommonRecordFields() { return Rows; }
+std::span<const TCommonRecordField> CommonRecordFields() { return kCommonFieldRows; }

@@ -1,13 +1,11 @@
 #include "printers/screen_fonts.h"
 
-#include "base/delphi_rtl.h"
+#include "base/round_to_int.h"
 
 #include <QFontMetricsF>
 #include <cmath>
 
 namespace {
-
-int RoundInt(double v) { return static_cast<int>(Delphi::Round(v)); }
 
 // The average character width of a font at its natural stretch.
 double AverageWidth(const QFont& font) {
@@ -20,7 +18,7 @@ void SetAverageWidth(QFont& font, int width) {
   if (width <= 0) return;
   const double natural = AverageWidth(font);
   if (natural <= 0) return;
-  font.setStretch(std::clamp(RoundInt(100.0 * width / natural), 1, 4000));
+  font.setStretch(std::clamp(Delphi::RoundToInt(100.0 * width / natural), 1, 4000));
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ QFont MakeScreenFont(const QString& face, int height, int width, int weight, boo
     font.setPixelSize(height);
     const QFontMetricsF metrics(font);
     const double cell = metrics.ascent() + metrics.descent();
-    if (cell > 0) font.setPixelSize(std::max(1, RoundInt(height * height / cell)));
+    if (cell > 0) font.setPixelSize(std::max(1, Delphi::RoundToInt(height * height / cell)));
   } else {
     font.setPixelSize(12);
   }
@@ -177,11 +175,11 @@ TScreenFontSpec DefaultPrinterFontSpec(TPrinterFonts font, TDPI dpiType, int fon
       h = -(fontHeight * 200.0 / 72.0);
       break;
   }
-  int height = RoundInt(h);
-  int width = RoundInt(w);
+  int height = Delphi::RoundToInt(h);
+  int width = Delphi::RoundToInt(w);
   if (zoomed) {
-    height = RoundInt(height * zoom);
-    width = RoundInt(width * zoom);
+    height = Delphi::RoundToInt(height * zoom);
+    width = Delphi::RoundToInt(width * zoom);
   }
   const bool proportional = font == pfSansSerif || font == pfSerif || font == pfTrueType || font == pf10;
   return TScreenFontSpec{face, height, width, weight, !proportional};
@@ -196,6 +194,6 @@ QFont GetFontWithCharWidth(const QString& text, int fontWidth, int fontHeight, c
   if (text.isEmpty() || fontHeight == 0) return font;
   const double measured = QFontMetricsF(font).horizontalAdvance(text);
   QFont result = font;
-  SetAverageWidth(result, RoundInt(measured / text.size() * fontWidth / fontHeight));
+  SetAverageWidth(result, Delphi::RoundToInt(measured / text.size() * fontWidth / fontHeight));
   return result;
 }

@@ -15,15 +15,15 @@
 #include <cstdio>
 
 namespace {
-constexpr int kClientWidth = 390;
-constexpr int kClientHeight = 149;
+constexpr int kMsgClientWidth = 390;
+constexpr int kMsgClientHeight = 149;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 }  // namespace
 
 TMsgForm::TMsgForm(QWidget* parent) : TLocalizedForm(parent) {
   setWindowTitle(QStringLiteral("Uwaga"));
-  resize(kClientWidth, kClientHeight);
+  resize(kMsgClientWidth, kMsgClientHeight);
 
   MsgLbl = new QLabel(this);
   MsgLbl->setObjectName(QStringLiteral("MsgLbl"));
@@ -88,7 +88,7 @@ std::unique_ptr<TMsgForm> PrepareMessageForm(const QString& caption, const QStri
                                              int left, int top, int width, int height, bool centreVertically) {
   auto form = std::make_unique<TMsgForm>();
   if (positioned) {
-    QSize screenSize(kClientWidth, kClientHeight);
+    QSize screenSize(kMsgClientWidth, kMsgClientHeight);
     QSize workArea = screenSize;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       screenSize = screen->geometry().size();

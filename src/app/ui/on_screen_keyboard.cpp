@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kKeyboardSettingsSection = QStringLiteral("Settings");
 
 // The one keyboard process this program started; it lives while the program does unless a
 // dialog stops it.
@@ -20,12 +20,13 @@ QPointer<QProcess>& OwnKeyboard() {
 }
 
 bool KeyboardWanted(const TMyIniFile* ini) {
-  return ini && ini->ReadBool(kSettings, QStringLiteral("OnScreenKeyboard"), false);
+  return ini && ini->ReadBool(kKeyboardSettingsSection, QStringLiteral("OnScreenKeyboard"), false);
 }
 
 // The keyboard's command line split into program and arguments; empty when none is found.
 QStringList KeyboardCommand(const TMyIniFile* ini) {
-  const QString configured = ini->ReadString(kSettings, QStringLiteral("OnScreenKeyboardProgram"), QString());
+  const QString configured =
+      ini->ReadString(kKeyboardSettingsSection, QStringLiteral("OnScreenKeyboardProgram"), QString());
   if (!configured.trimmed().isEmpty()) {
     QStringList command = QProcess::splitCommand(configured);
     if (command.isEmpty()) return {};

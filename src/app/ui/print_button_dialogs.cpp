@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString Section = QStringLiteral("PrintButton");
+const QString kPrintButtonSection = QStringLiteral("PrintButton");
 
 QHBoxLayout* OkCancelRow(QPushButton* ok, QPushButton* cancel) {
   auto* row = new QHBoxLayout;
@@ -82,9 +82,9 @@ TButtonParamsForm::TButtonParamsForm(TMyIniFile& ini, QWidget* parent) : TLocali
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonPrintActiveCheckBox, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
 
-  ButtonPrintActiveCheckBox->setChecked(FIni.ReadBool(Section, "Active", false));
-  PortNumberEdit->setText(FIni.ReadString(Section, "Port", "1"));
-  NumberOfLabelsEdit->setText(FIni.ReadString(Section, "LabelsQuantity", "1"));
+  ButtonPrintActiveCheckBox->setChecked(FIni.ReadBool(kPrintButtonSection, "Active", false));
+  PortNumberEdit->setText(FIni.ReadString(kPrintButtonSection, "Port", "1"));
+  NumberOfLabelsEdit->setText(FIni.ReadString(kPrintButtonSection, "LabelsQuantity", "1"));
   UpdateEnabled();
   FinishCreate();
 }
@@ -111,9 +111,9 @@ void TButtonParamsForm::accept() {
   if (!CheckedNumber(NumberOfLabelsEdit, "strButtonPrintIncorrectLabelsNumber", MinPrintButtonLabels,
                      MaxPrintButtonLabels))
     return;
-  FIni.WriteBool(Section, "Active", ButtonPrintActiveCheckBox->isChecked());
-  FIni.WriteString(Section, "Port", PortNumberEdit->text().trimmed());
-  FIni.WriteString(Section, "LabelsQuantity", NumberOfLabelsEdit->text().trimmed());
+  FIni.WriteBool(kPrintButtonSection, "Active", ButtonPrintActiveCheckBox->isChecked());
+  FIni.WriteString(kPrintButtonSection, "Port", PortNumberEdit->text().trimmed());
+  FIni.WriteString(kPrintButtonSection, "LabelsQuantity", NumberOfLabelsEdit->text().trimmed());
   QDialog::accept();
 }
 

@@ -36,7 +36,7 @@ namespace {
 const QString Settings = QStringLiteral("Settings");
 const QString EAN128 = QStringLiteral("EAN128");
 
-QString GroupCaption(const QString& key) { return " " + GetLangText(key) + " "; }
+QString OptionsGroupCaption(const QString& key) { return " " + GetLangText(key) + " "; }
 
 QStringList DefaultSystemPrinters() {
   QStringList names{QStringLiteral("PDF")};
@@ -311,10 +311,10 @@ void TProgramOptionsForm::LocalizeFromRes() {
   GlobalWaitForPeelOffChBox->setText(GetLangText("strGlobalWaitForPeelOff"));
   PortWithLabelChBox->setText(GetLangText("strUsePortSavedWithLabel"));
   SelectAskListText->setText(GetLangText("strSelectTextInBeforePrintWindow"));
-  findChild<QGroupBox*>(QStringLiteral("LanguageGBox"))->setTitle(GroupCaption("strLanguage"));
+  findChild<QGroupBox*>(QStringLiteral("LanguageGBox"))->setTitle(OptionsGroupCaption("strLanguage"));
   ChooseLanguageBtn->setText(GetLangText("strChooseLanguage"));
   findChild<QGroupBox*>(QStringLiteral("DefaultLabelFileFormatGBox"))
-      ->setTitle(GroupCaption("strDefaultLabelFileFormat"));
+      ->setTitle(OptionsGroupCaption("strDefaultLabelFileFormat"));
   VltAndVlxRBtn->setText(GetLangText("strVltAndVlx"));
   VltOnlyRBtn->setText(GetLangText("strVltFilesOnly"));
   VlxOnlyRBtn->setText(GetLangText("strVlxFilesOnly"));
@@ -334,7 +334,7 @@ void TProgramOptionsForm::LocalizeFromRes() {
   OpenLastLabelChBox->setText(GetLangText("strOpenLastLabel"));
   findChild<QLabel*>(QStringLiteral("lblSelFolderInfo"))->setText(GetLangText("strSelFolderInformations") + ":");
   for (TFolderGroup& group : FolderGroups) {
-    group.Box->setTitle(GroupCaption(group.TitleKey));
+    group.Box->setTitle(OptionsGroupCaption(group.TitleKey));
     group.Button->setToolTip(GetLangText("hintChangeFolder"));
     FillKindList(group);
   }

@@ -15,7 +15,7 @@
 #include "app/my_ini_file.h"
 
 namespace {
-const QString Settings = QStringLiteral("Settings");
+const QString kStartSettingsSection = QStringLiteral("Settings");
 }
 
 TStartForm::TStartForm(TMyIniFile& ini, TUserLevel level, const std::array<QString, 4>& recent, const QString& appName,
@@ -68,14 +68,14 @@ TStartForm::TStartForm(TMyIniFile& ini, TUserLevel level, const std::array<QStri
 
   FillRecentList();
   LastLabelsListBox->viewport()->installEventFilter(this);
-  BandWizardCheckBox->setChecked(FIni.ReadBool(Settings, "BandWizard", false));
+  BandWizardCheckBox->setChecked(FIni.ReadBool(kStartSettingsSection, "BandWizard", false));
   const bool designs = level == ulAdmin || level == ulDesigner;
   NewLabelRBtn->setEnabled(designs);
   NewLabelFromTemplateRBtn->setEnabled(designs);
   (designs ? NewLabelRBtn : OpenLabelRBtn)->setChecked(true);
   // The last choice again, unless the level forbids it; other values change nothing.
   QRadioButton* const options[] = {NewLabelRBtn, NewLabelFromTemplateRBtn, OpenLabelRBtn, OpenLastLabelRBtn};
-  const int last = FIni.ReadInteger(Settings, "LastStartWindowOption", 0);
+  const int last = FIni.ReadInteger(kStartSettingsSection, "LastStartWindowOption", 0);
   if (last >= 0 && last < 4 && options[last]->isEnabled()) options[last]->setChecked(true);
   FinishCreate();
   UpdateDependentControls();
@@ -131,9 +131,9 @@ QString TStartForm::SelectedRecentFile() const {
 }
 
 void TStartForm::done(int result) {
-  if (result == QDialog::Accepted) FIni.WriteBool(Settings, "BandWizard", BandWizardCheckBox->isChecked());
+  if (result == QDialog::Accepted) FIni.WriteBool(kStartSettingsSection, "BandWizard", BandWizardCheckBox->isChecked());
   const QRadioButton* const options[] = {NewLabelRBtn, NewLabelFromTemplateRBtn, OpenLabelRBtn, OpenLastLabelRBtn};
   for (int i = 0; i < 4; ++i)
-    if (options[i]->isChecked()) FIni.WriteInteger(Settings, "LastStartWindowOption", i);
+    if (options[i]->isChecked()) FIni.WriteInteger(kStartSettingsSection, "LastStartWindowOption", i);
   TLocalizedForm::done(result);
 }

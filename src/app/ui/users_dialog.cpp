@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString Section = QString::fromLatin1(UsersSection);
+const QString kUsersSection = QString::fromLatin1(UsersSection);
 
 }  // namespace
 
@@ -161,9 +161,9 @@ void TUsersSetupForm::FillFromIni() {
   FUsers = LoadUsers(FIni, false);
   UsersCombo->clear();
   for (const TUser& user : FUsers) UsersCombo->addItem(user.FName);
-  DontAskAboutUsersChBox->setChecked(FIni.ReadBool(Section, "DontAskAboutUsers", true));
+  DontAskAboutUsersChBox->setChecked(FIni.ReadBool(kUsersSection, "DontAskAboutUsers", true));
   AfterPrintingUserActionCBox->setCurrentIndex(GetAfterPrintingUserAction(FIni));
-  PrintingUserAutoSaveLabelChBox->setChecked(FIni.ReadBool(Section, "PrintingUserAutoSaveLabel", false));
+  PrintingUserAutoSaveLabelChBox->setChecked(FIni.ReadBool(kUsersSection, "PrintingUserAutoSaveLabel", false));
   SelectUser(0);
   FFilled = true;
 }
@@ -274,11 +274,11 @@ void TUsersSetupForm::ChangeUserName() {
 void TUsersSetupForm::done(int result) {
   if (result == QDialog::Accepted) {
     SaveUsers(FIni, FUsers);
-    FIni.WriteBool(Section, "DontAskAboutUsers", DontAskAboutUsersChBox->isChecked());
+    FIni.WriteBool(kUsersSection, "DontAskAboutUsers", DontAskAboutUsersChBox->isChecked());
     const int action = std::max(AfterPrintingUserActionCBox->currentIndex(), 0);
-    FIni.WriteInteger(Section, "AfterPrintingUserAction", action);
-    FIni.WriteBool(Section, "PrintingUserAutoLogout", action > 0);
-    FIni.WriteBool(Section, "PrintingUserAutoSaveLabel", PrintingUserAutoSaveLabelChBox->isChecked());
+    FIni.WriteInteger(kUsersSection, "AfterPrintingUserAction", action);
+    FIni.WriteBool(kUsersSection, "PrintingUserAutoLogout", action > 0);
+    FIni.WriteBool(kUsersSection, "PrintingUserAutoSaveLabel", PrintingUserAutoSaveLabelChBox->isChecked());
   }
   QDialog::done(result);
 }

@@ -7,7 +7,7 @@
 namespace {
 
 // ISO/IEC 15417 element widths of the values 0..106, bar, space, bar, space, bar, space.
-const char* const kPatterns[107] = {
+const char* const kCode128Patterns[107] = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312",
     "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212",
     "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121",
@@ -36,7 +36,7 @@ void Code128AppendCheckAndStop(std::vector<int>& values) {
   values.push_back(Code128StopValue);
 }
 
-const char* Code128Pattern(int value) { return value >= 0 && value <= 106 ? kPatterns[value] : nullptr; }
+const char* Code128Pattern(int value) { return value >= 0 && value <= 106 ? kCode128Patterns[value] : nullptr; }
 
 std::vector<int> Code128SymbolValues(const TCode128Symbols& symbols, bool fnc1Marker) {
   const TCode128State& s = State();

@@ -11,7 +11,7 @@
 #include "barcodes/databar/rss_util.h"
 
 namespace {
-std::array<int, 8> ComputeCharacterWidths(int value) {
+std::array<int, 8> ComputeExpandedCharacterWidths(int value) {
   int g = 0;
   while (g < 4 && value >= DataBarExpandedGroups[g + 1].Base) ++g;
   const TDataBarGroup& grp = DataBarExpandedGroups[g];
@@ -29,13 +29,13 @@ std::array<int, 8> ComputeCharacterWidths(int value) {
 // The widths of every character value (0..4191), computed once: the width algorithm costs
 // more than all the rest of an encoding. Never changed after.
 constexpr int kCharacters = 4192;
-using TCharacterWidths = std::array<std::array<uint8_t, 8>, kCharacters>;
+using TExpandedCharacterWidths = std::array<std::array<uint8_t, 8>, kCharacters>;
 
-const TCharacterWidths& AllCharacterWidths() {
-  static const TCharacterWidths table = [] {
-    TCharacterWidths t{};
+const TExpandedCharacterWidths& AllExpandedCharacterWidths() {
+  static const TExpandedCharacterWidths table = [] {
+    TExpandedCharacterWidths t{};
     for (int v = 0; v < kCharacters; ++v) {
-      const std::array<int, 8> w = ComputeCharacterWidths(v);
+      const std::array<int, 8> w = ComputeExpandedCharacterWidths(v);
       for (size_t i = 0; i < 8; ++i) t[size_t(v)][i] = uint8_t(w[i]);
     }
     return t;
@@ -44,8 +44,8 @@ const TCharacterWidths& AllCharacterWidths() {
 }
 
 std::array<int, 8> encodeCharacter(int value) {
-  if (value < 0 || value >= kCharacters) return ComputeCharacterWidths(value);
-  const auto& cells = AllCharacterWidths()[size_t(value)];
+  if (value < 0 || value >= kCharacters) return ComputeExpandedCharacterWidths(value);
+  const auto& cells = AllExpandedCharacterWidths()[size_t(value)];
   std::array<int, 8> w{};
   for (size_t i = 0; i < 8; ++i) w[i] = cells[i];
   return w;

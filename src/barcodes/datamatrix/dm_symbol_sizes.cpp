@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr TDmSymbolSize kSizes[DmSymbolSizeCount] = {
+constexpr TDmSymbolSize kDmSymbolSizes[DmSymbolSizeCount] = {
     {TFormat::C10X10, 10, 10, 8, 8, 1, 1, 3, 5, 1},
     {TFormat::C12X12, 12, 12, 10, 10, 1, 1, 5, 7, 1},
     {TFormat::C14X14, 14, 14, 12, 12, 1, 1, 8, 10, 1},
@@ -39,9 +39,9 @@ constexpr TDmSymbolSize kSizes[DmSymbolSizeCount] = {
 
 }  // namespace
 
-const TDmSymbolSize* DmSymbolSizes() { return kSizes; }
+const TDmSymbolSize* DmSymbolSizes() { return kDmSymbolSizes; }
 
 const TDmSymbolSize* DmSymbolSize(TFormat format) {
   const int i = int(format) - 1;
-  return i >= 0 && i < DmSymbolSizeCount ? &kSizes[i] : nullptr;
+  return i >= 0 && i < DmSymbolSizeCount ? &kDmSymbolSizes[i] : nullptr;
 }

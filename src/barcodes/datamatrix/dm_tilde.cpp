@@ -6,7 +6,7 @@
 
 namespace {
 
-bool Digits(const QByteArray& s, int from, int count, int& value) {
+bool DmTildeDigits(const QByteArray& s, int from, int count, int& value) {
   if (from + count > s.size()) return false;
   value = 0;
   for (int i = from; i < from + count; ++i) {
@@ -73,10 +73,10 @@ TDmText DmProcessTilde(const QByteArray& s) {
     } else if ((n == '3' || n == '5' || n == '6') && t.Size() == 0) {
       t.Add(n == '3' ? 234 : n == '5' ? 236 : 237, true);
       ++i;
-    } else if (n == '7' && Digits(s, i + 2, 6, value)) {
+    } else if (n == '7' && DmTildeDigits(s, i + 2, 6, value)) {
       t.Add(241, true, EciParams(value));
       i += 7;
-    } else if (n == 'd' && Digits(s, i + 2, 3, value)) {
+    } else if (n == 'd' && DmTildeDigits(s, i + 2, 3, value)) {
       t.Add(std::min(value, 255));
       i += 4;
     }

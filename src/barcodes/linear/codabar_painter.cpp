@@ -5,17 +5,17 @@
 
 namespace {
 
-const char kChars[] = "0123456789-$:/.+ABCD";
+const char kCodabarChars[] = "0123456789-$:/.+ABCD";
 
 // Seven elements bar first; bit 6 is the first element, a set bit a wide element.
-const uint8_t kPatterns[20] = {0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 0x24, 0x30, 0x48,  // 0-9
-                               0x0C, 0x18, 0x45, 0x51, 0x54, 0x15,                          // - $ : / . +
-                               0x1A, 0x29, 0x0B, 0x0E};                                     // A B C D
+const uint8_t kCodabarPatterns[20] = {0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 0x24, 0x30, 0x48,  // 0-9
+                                      0x0C, 0x18, 0x45, 0x51, 0x54, 0x15,                          // - $ : / . +
+                                      0x1A, 0x29, 0x0B, 0x0E};                                     // A B C D
 
 int CharIndex(QChar c) {
   if (c.unicode() > 127) return -1;
   for (int i = 0; i < 20; ++i)
-    if (kChars[i] == c.toLatin1()) return i;
+    if (kCodabarChars[i] == c.toLatin1()) return i;
   return -1;
 }
 
@@ -48,7 +48,7 @@ TBarElements CodabarElements(const QString& text) {
       throw EMyException(
           QStringLiteral("Codabar cannot encode the character \"%1\" in \"%2\"").arg(QString(s.at(i)), text));
     if (i > 0) p.Add(bmLight, false);
-    for (int e = 6; e >= 0; --e) p.Add(e % 2 == 0 ? bmBar : bmLight, (kPatterns[c] >> e) & 1);
+    for (int e = 6; e >= 0; --e) p.Add(e % 2 == 0 ? bmBar : bmLight, (kCodabarPatterns[c] >> e) & 1);
   }
   return p;
 }

@@ -23,7 +23,7 @@ int DataValue(int set, char16_t c) {
   return c >= 32 && c < 128 ? c - 32 : -1;
 }
 
-std::vector<int> Finish(std::vector<int> values) {
+std::vector<int> WithCheckAndStop(std::vector<int> values) {
   Code128AppendCheckAndStop(values);
   return values;
 }
@@ -72,7 +72,7 @@ std::vector<int> MarkedValues(const QString& text, int set, QString* hr) {
     if (hr) *hr += c;
   }
   if (values.size() < 2) throw EMyException(QStringLiteral("Code 128: no data to encode in \"%1\"").arg(text));
-  return Finish(std::move(values));
+  return WithCheckAndStop(std::move(values));
 }
 
 }  // namespace

@@ -4,17 +4,17 @@
 
 namespace {
 
-const char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
+const char kCode39Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
 
 // Nine elements, bar first; bit 8 is the first element, a set bit a wide element.
-const uint16_t kPatterns[44] = {0x034, 0x121, 0x061, 0x160, 0x031, 0x130, 0x070, 0x025, 0x124, 0x064,  // 0-9
-                                0x109, 0x049, 0x148, 0x019, 0x118, 0x058, 0x00D, 0x10C, 0x04C, 0x01C,  // A-J
-                                0x103, 0x043, 0x142, 0x013, 0x112, 0x052, 0x007, 0x106, 0x046, 0x016,  // K-T
-                                0x181, 0x0C1, 0x1C0, 0x091, 0x190, 0x0D0,                              // U-Z
-                                0x085, 0x184, 0x0C4, 0x0A8, 0x0A2, 0x08A, 0x02A, 0x094};  // - . sp $ / + % *
+const uint16_t kCode39Patterns[44] = {0x034, 0x121, 0x061, 0x160, 0x031, 0x130, 0x070, 0x025, 0x124, 0x064,  // 0-9
+                                      0x109, 0x049, 0x148, 0x019, 0x118, 0x058, 0x00D, 0x10C, 0x04C, 0x01C,  // A-J
+                                      0x103, 0x043, 0x142, 0x013, 0x112, 0x052, 0x007, 0x106, 0x046, 0x016,  // K-T
+                                      0x181, 0x0C1, 0x1C0, 0x091, 0x190, 0x0D0,                              // U-Z
+                                      0x085, 0x184, 0x0C4, 0x0A8, 0x0A2, 0x08A, 0x02A, 0x094};  // - . sp $ / + % *
 
 // Full ASCII pairs of the characters 0..127; single characters stand for themselves.
-const char* const kFullASCII[128] = {
+const char* const kCode39FullASCII[128] = {
     "%U", "$A", "$B", "$C", "$D", "$E", "$F", "$G", "$H", "$I", "$J", "$K", "$L", "$M", "$N", "$O", "$P", "$Q", "$R",
     "$S", "$T", "$U", "$V", "$W", "$X", "$Y", "$Z", "%A", "%B", "%C", "%D", "%E", " ",  "/A", "/B", "/C", "/D", "/E",
     "/F", "/G", "/H", "/I", "/J", "/K", "/L", "-",  ".",  "/O", "0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
@@ -31,7 +31,7 @@ const char* const kFullASCII[128] = {
 }
 
 void AppendChar(TBarElements& p, int value) {
-  for (int e = 8; e >= 0; --e) p.Add(e % 2 == 0 ? bmBar : bmLight, (kPatterns[value] >> e) & 1);
+  for (int e = 8; e >= 0; --e) p.Add(e % 2 == 0 ? bmBar : bmLight, (kCode39Patterns[value] >> e) & 1);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void AppendChar(TBarElements& p, int value) {
 int Code39Value(QChar c) {
   if (c.unicode() > 127) return -1;
   for (int v = 0; v < 44; ++v)
-    if (kChars[v] == c.toLatin1()) return v;
+    if (kCode39Chars[v] == c.toLatin1()) return v;
   return -1;
 }
 
@@ -47,13 +47,13 @@ QChar Code39CheckChar(const QString& text) {
   int sum = 0;
   for (QChar c : text) sum += std::max(Code39Value(c), 0);
   const int v = sum % 43;
-  return v == 38 ? QChar(u' ') : QChar(kChars[v]);
+  return v == 38 ? QChar(u' ') : QChar(kCode39Chars[v]);
 }
 
 QString Code39FullASCII(const QString& text) {
   QString out;
   out.reserve(text.size() * 2);
-  for (QChar c : text) out += QLatin1String(kFullASCII[c.unicode() < 128 ? c.unicode() : 32]);
+  for (QChar c : text) out += QLatin1String(kCode39FullASCII[c.unicode() < 128 ? c.unicode() : 32]);
   return out;
 }
 

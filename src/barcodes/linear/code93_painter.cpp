@@ -6,22 +6,22 @@
 
 namespace {
 
-const char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+const char kCode93Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
 // Nine modules per symbol, leftmost module in bit 8; values 0..46, then start/stop.
-const uint16_t kPatterns[48] = {0x114, 0x148, 0x144, 0x142, 0x128, 0x124, 0x122, 0x150, 0x112, 0x10A,  // 0-9
-                                0x1A8, 0x1A4, 0x1A2, 0x194, 0x192, 0x18A, 0x168, 0x164, 0x162, 0x134,  // A-J
-                                0x11A, 0x158, 0x14C, 0x146, 0x12C, 0x116, 0x1B4, 0x1B2, 0x1AC, 0x1A6,  // K-T
-                                0x196, 0x19A, 0x16C, 0x166, 0x136, 0x13A,                              // U-Z
-                                0x12E, 0x1D4, 0x1D2, 0x1CA, 0x16E, 0x176, 0x1AE,                       // - . sp $ / + %
-                                0x126, 0x1DA, 0x1D6, 0x132,  // ($) (%) (/) (+)
-                                0x15E};                      // start/stop
+const uint16_t kCode93Patterns[48] = {0x114, 0x148, 0x144, 0x142, 0x128, 0x124, 0x122, 0x150, 0x112, 0x10A,  // 0-9
+                                      0x1A8, 0x1A4, 0x1A2, 0x194, 0x192, 0x18A, 0x168, 0x164, 0x162, 0x134,  // A-J
+                                      0x11A, 0x158, 0x14C, 0x146, 0x12C, 0x116, 0x1B4, 0x1B2, 0x1AC, 0x1A6,  // K-T
+                                      0x196, 0x19A, 0x16C, 0x166, 0x136, 0x13A,                              // U-Z
+                                      0x12E, 0x1D4, 0x1D2, 0x1CA, 0x16E, 0x176, 0x1AE,  // - . sp $ / + %
+                                      0x126, 0x1DA, 0x1D6, 0x132,                       // ($) (%) (/) (+)
+                                      0x15E};                                           // start/stop
 
 constexpr int kStartStop = 47;
 
 // The shift and letter of each character 0..127 without a symbol of its own:
 // "$" 43, "%" 44, "/" 45, "+" 46 stand for the shift values.
-const char* const kFullASCII[128] = {
+const char* const kCode93FullASCII[128] = {
     "%U",    "$A",    "$B",    "$C",    "$D",    "$E",    "$F",    "$G",    "$H",    "$I",    "$J",    "$K",    "$L",
     "$M",    "$N",    "$O",    "$P",    "$Q",    "$R",    "$S",    "$T",    "$U",    "$V",    "$W",    "$X",    "$Y",
     "$Z",    "%A",    "%B",    "%C",    "%D",    "%E",    nullptr, "/A",    "/B",    "/C",    nullptr, nullptr, "/F",
@@ -36,7 +36,7 @@ const char* const kFullASCII[128] = {
 int BasicValue(QChar c) {
   if (c.unicode() > 127) return -1;
   for (int v = 0; v < 43; ++v)
-    if (kChars[v] == c.toLatin1()) return v;
+    if (kCode93Chars[v] == c.toLatin1()) return v;
   return -1;
 }
 
@@ -50,7 +50,7 @@ int CheckValue(const std::vector<int>& values, int maxWeight) {
 }
 
 void AppendSymbol(TBarPattern& p, int value) {
-  for (int b = 8; b >= 0; --b) p.Append((kPatterns[value] >> b) & 1 ? bmBar : bmLight, 1);
+  for (int b = 8; b >= 0; --b) p.Append((kCode93Patterns[value] >> b) & 1 ? bmBar : bmLight, 1);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::vector<int> Code93Values(const QString& text) {
     if (v >= 0) {
       values.push_back(v);
     } else if (c.unicode() < 128) {
-      const char* pair = kFullASCII[c.unicode()];
+      const char* pair = kCode93FullASCII[c.unicode()];
       values.push_back(43 + int(std::string_view("$%/+").find(pair[0])));
       values.push_back(BasicValue(QChar(pair[1])));
     } else {

@@ -38,7 +38,7 @@ void AppendGuard(TBarPattern& p, const char* modules) {
   for (; *modules; ++modules) p.Append(*modules == '1' ? bmGuard : bmLight, 1);
 }
 
-bool AllDigits(const QString& s) {
+bool AllEanDigits(const QString& s) {
   for (QChar c : s)
     if (c.unicode() < u'0' || c.unicode() > u'9') return false;
   return true;
@@ -52,7 +52,7 @@ bool AllDigits(const QString& s) {
 // the data with its check digit.
 template <typename CheckOf>
 QString WithCheck(const QString& text, int dataLength, const char* what, CheckOf check) {
-  if ((text.size() != dataLength && text.size() != dataLength + 1) || !AllDigits(text))
+  if ((text.size() != dataLength && text.size() != dataLength + 1) || !AllEanDigits(text))
     BadData(what, text,
             dataLength == 12   ? "12 or 13 digits needed"
             : dataLength == 11 ? "11 or 12 digits needed"
@@ -69,7 +69,7 @@ QString EANCheck(const QString& data) { return CalcEANCheckDigit(data); }
 }  // namespace
 
 QString UPCEToUPCA(const QString& upce) {
-  if (upce.size() < 7 || !AllDigits(upce.left(7))) return {};
+  if (upce.size() < 7 || !AllEanDigits(upce.left(7))) return {};
   const QString d = upce.mid(1, 6);
   const QChar ns = upce.front();
   const QChar last = d.back();
@@ -142,7 +142,8 @@ TBarPattern UPCEPattern(const QString& text) {
 }
 
 TBarPattern EANAddOnPattern(const QString& text) {
-  if ((text.size() != 2 && text.size() != 5) || !AllDigits(text)) BadData("EAN add-on", text, "2 or 5 digits needed");
+  if ((text.size() != 2 && text.size() != 5) || !AllEanDigits(text))
+    BadData("EAN add-on", text, "2 or 5 digits needed");
   uint8_t parity;  // bit (L - 1) for the first digit, a set bit even parity
   if (text.size() == 2) {
     const int value = text.toInt();

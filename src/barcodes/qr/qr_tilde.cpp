@@ -4,7 +4,7 @@
 
 namespace {
 
-bool Digits(const QString& text, int from, int count, int& value) {
+bool QrTildeDigits(const QString& text, int from, int count, int& value) {
   if (from + count > text.size()) return false;
   value = 0;
   for (int i = from; i < from + count; ++i) {
@@ -35,11 +35,11 @@ TQRInput QRProcessTilde(const QString& text) {
       out.Codes.push_back('~');
       out.ControlChars.push_back(-1);
       ++i;
-    } else if ((next == u'd' || next == u'D') && Digits(text, i + 2, 3, value)) {
+    } else if ((next == u'd' || next == u'D') && QrTildeDigits(text, i + 2, 3, value)) {
       out.Codes.push_back(std::min(value, 255));
       out.ControlChars.push_back(-1);
       i += 4;
-    } else if ((next == u'e' || next == u'E') && Digits(text, i + 2, 6, value)) {
+    } else if ((next == u'e' || next == u'E') && QrTildeDigits(text, i + 2, 6, value)) {
       // A placeholder that the encoder turns into an ECI header at this point.
       out.Codes.push_back('0');
       out.ControlChars.push_back(value);

@@ -6,10 +6,10 @@ QString FNC1With(QString text, const QString& replacement) {
   return text.replace(QStringLiteral("&G"), replacement);
 }
 
-const int kSizes[30][2] = {{10, 10}, {12, 12}, {14, 14}, {16, 16}, {18, 18},   {20, 20},   {22, 22},   {24, 24},
-                           {26, 26}, {32, 32}, {36, 36}, {40, 40}, {44, 44},   {48, 48},   {52, 52},   {64, 64},
-                           {72, 72}, {80, 80}, {88, 88}, {96, 96}, {104, 104}, {120, 120}, {132, 132}, {144, 144},
-                           {8, 18},  {8, 32},  {12, 26}, {12, 36}, {16, 36},   {16, 48}};
+const int kDatamatrixFormatSizes[30][2] = {
+    {10, 10},   {12, 12},   {14, 14},   {16, 16},   {18, 18}, {20, 20}, {22, 22}, {24, 24}, {26, 26}, {32, 32},
+    {36, 36},   {40, 40},   {44, 44},   {48, 48},   {52, 52}, {64, 64}, {72, 72}, {80, 80}, {88, 88}, {96, 96},
+    {104, 104}, {120, 120}, {132, 132}, {144, 144}, {8, 18},  {8, 32},  {12, 26}, {12, 36}, {16, 36}, {16, 48}};
 }  // namespace
 
 QString FNC1ToHash(const QString& text) { return FNC1With(text, QStringLiteral("#")); }
@@ -37,9 +37,9 @@ QString RemoveFNCMarkers(const QString& text) {
   return out;
 }
 
-int DatamatrixFormatRows(int code) { return code >= 1 && code <= 30 ? kSizes[code - 1][0] : 0; }
+int DatamatrixFormatRows(int code) { return code >= 1 && code <= 30 ? kDatamatrixFormatSizes[code - 1][0] : 0; }
 
-int DatamatrixFormatColumns(int code) { return code >= 1 && code <= 30 ? kSizes[code - 1][1] : 0; }
+int DatamatrixFormatColumns(int code) { return code >= 1 && code <= 30 ? kDatamatrixFormatSizes[code - 1][1] : 0; }
 
 int DatamatrixFormatFromSize(int rows, int columns) {
   // Squares are found by their rows alone; rows shared with rectangles look at the columns.
@@ -47,6 +47,6 @@ int DatamatrixFormatFromSize(int rows, int columns) {
   if (rows == 12) return columns == 12 ? 2 : columns == 26 ? 27 : columns == 36 ? 28 : 0;
   if (rows == 16) return columns == 16 ? 4 : columns == 36 ? 29 : columns == 48 ? 30 : 0;
   for (int i = 0; i < 24; ++i)
-    if (kSizes[i][0] == rows) return i + 1;
+    if (kDatamatrixFormatSizes[i][0] == rows) return i + 1;
   return 0;
 }

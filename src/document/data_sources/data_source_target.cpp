@@ -161,7 +161,7 @@ QString OdbcItemName(const QString& oleDbName) {
 }
 
 // ODBC values holding ";" or braces go in braces, the ODBC way of quoting.
-QString OdbcItem(const QString& name, const QString& value) {
+QString TargetOdbcItem(const QString& name, const QString& value) {
   if (value.contains(u';') || value.contains(u'{') || value.contains(u'}') || value != value.trimmed()) {
     QString escaped = value;
     escaped.replace(QStringLiteral("}"), QStringLiteral("}}"));
@@ -192,7 +192,7 @@ TDataSourceTarget OdbcBridgeTarget(const QList<TConnectionItem>& items) {
         item.Name.compare(QLatin1String("Extended Properties"), Qt::CaseInsensitive) == 0 ||
         item.Name.compare(QLatin1String("Persist Security Info"), Qt::CaseInsensitive) == 0)
       continue;
-    parts << OdbcItem(OdbcItemName(item.Name), item.Value);
+    parts << TargetOdbcItem(OdbcItemName(item.Name), item.Value);
   }
   t.DatabaseName = parts.join(u';');
   if (t.DatabaseName.isEmpty()) throw EMyException(QStringLiteral("The ODBC connection string names no data source"));
@@ -221,7 +221,7 @@ TDataSourceTarget QtDriverTarget(const QString& driver, const QList<TConnectionI
     t.DatabaseName = first({"Extended Properties", "Database"});
     if (t.DatabaseName.isEmpty()) {
       const QString dsn = first({"Data Source", "DSN"});
-      if (!dsn.isEmpty()) t.DatabaseName = OdbcItem(QStringLiteral("DSN"), dsn);
+      if (!dsn.isEmpty()) t.DatabaseName = TargetOdbcItem(QStringLiteral("DSN"), dsn);
     }
   } else {
     t.HostName = first({"Data Source", "Server", "Host"});

@@ -15,7 +15,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QString& fileName, const QString& what) {
+[[noreturn]] void FailDbf(const QString& fileName, const QString& what) {
   throw EMyException(QStringLiteral("The dBase table %1 cannot be read: %2").arg(fileName, what));
 }
 
@@ -34,21 +34,22 @@ struct THeader {
 // count would make it seek and read for every record the file does not hold.
 THeader CheckHeader(const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) Fail(fileName, file.errorString());
+  if (!file.open(QIODevice::ReadOnly)) FailDbf(fileName, file.errorString());
   const QByteArray bytes = file.read(32);
-  if (bytes.size() < 32) Fail(fileName, QStringLiteral("its header is cut short"));
+  if (bytes.size() < 32) FailDbf(fileName, QStringLiteral("its header is cut short"));
   const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
   THeader h;
   h.Version = b[0];
   h.Records = qFromLittleEndian<quint32>(b + 4);
   h.HeaderLength = qFromLittleEndian<quint16>(b + 8);
   h.RecordLength = qFromLittleEndian<quint16>(b + 10);
-  if (h.HeaderLength < 33 || h.RecordLength < 1) Fail(fileName, QStringLiteral("not a dBase table"));
+  if (h.HeaderLength < 33 || h.RecordLength < 1) FailDbf(fileName, QStringLiteral("not a dBase table"));
   const qint64 room = file.size() - h.HeaderLength;
-  if (room < 0) Fail(fileName, QStringLiteral("its header is cut short"));
+  if (room < 0) FailDbf(fileName, QStringLiteral("its header is cut short"));
   if (qint64(h.Records) > room / h.RecordLength)
-    Fail(fileName,
-         QStringLiteral("the header claims %1 records, the file holds %2").arg(h.Records).arg(room / h.RecordLength));
+    FailDbf(
+        fileName,
+        QStringLiteral("the header claims %1 records, the file holds %2").arg(h.Records).arg(room / h.RecordLength));
   return h;
 }
 
@@ -225,7 +226,7 @@ int CodePageOfCpgText(const QString& text) {
 std::vector<QStringList> ReadDbfTable(const QString& fileName) {
   const THeader header = CheckHeader(fileName);
   std::unique_ptr<DBFInfo, TDbfCloser> dbf(DBFOpen(QFile::encodeName(fileName).constData(), "rb"));
-  if (!dbf) Fail(fileName, QStringLiteral("not a dBase table"));
+  if (!dbf) FailDbf(fileName, QStringLiteral("not a dBase table"));
   const int codePage = CodePageOf(dbf.get(), fileName);
   const int fieldCount = DBFGetFieldCount(dbf.get());
   const int recordCount = DBFGetRecordCount(dbf.get());
@@ -246,7 +247,7 @@ std::vector<QStringList> ReadDbfTable(const QString& fileName) {
     const char type = DBFGetNativeFieldType(dbf.get(), f);
     if (type == '0') continue;  // FoxPro's hidden null-flags field
     if (dbf->panFieldOffset[f] < 0 || dbf->panFieldOffset[f] + width > header.RecordLength)
-      Fail(fileName, QStringLiteral("a field lies outside its record"));
+      FailDbf(fileName, QStringLiteral("a field lies outside its record"));
     fields.push_back({type, dbf->panFieldOffset[f], width, decimals});
     names << Decode(QByteArray(name), codePage).trimmed();
     hasMemo = hasMemo || type == 'M' || type == 'G';
@@ -258,7 +259,7 @@ std::vector<QStringList> ReadDbfTable(const QString& fileName) {
   rows.push_back(names);
   for (int r = 0; r < recordCount; ++r) {
     const char* tuple = DBFReadTuple(dbf.get(), r);
-    if (!tuple) Fail(fileName, QStringLiteral("record %1 cannot be read").arg(r + 1));
+    if (!tuple) FailDbf(fileName, QStringLiteral("record %1 cannot be read").arg(r + 1));
     if (DBFIsRecordDeleted(dbf.get(), r)) continue;
     QStringList row;
     for (const TField& field : fields) {

@@ -6,7 +6,7 @@
 #include "document/formula/formula_types.h"
 
 namespace {
-bool IsBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+bool IsCsvBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 bool TryInteger(const QString& text, int& value) {
   bool ok = false;
@@ -23,7 +23,7 @@ QStringList SplitCsvFields(const QString& line, QChar delimiter, QChar quote) {
   const QString s = nul >= 0 ? line.left(nul) : line;
   const qsizetype n = s.size();
   qsizetype p = 0;
-  while (p < n && IsBlank(s[p])) ++p;
+  while (p < n && IsCsvBlank(s[p])) ++p;
   while (p < n) {
     QString field;
     if (s[p] == quote) {
@@ -46,11 +46,11 @@ QStringList SplitCsvFields(const QString& line, QChar delimiter, QChar quote) {
       field = s.mid(start, p - start);
     }
     fields.append(field);
-    while (p < n && IsBlank(s[p])) ++p;
+    while (p < n && IsCsvBlank(s[p])) ++p;
     if (p < n && s[p] == delimiter) {
       if (p + 1 == n) fields.append(QString());
       ++p;
-      while (p < n && IsBlank(s[p])) ++p;
+      while (p < n && IsCsvBlank(s[p])) ++p;
     }
   }
   return fields;

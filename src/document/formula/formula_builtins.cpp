@@ -5,9 +5,8 @@
 
 #include "document/formula/builtin_support.h"
 
-using namespace FormulaBuiltin;
-
 const std::vector<FTableItem>& FormulaBuiltins() {
+  using namespace FormulaBuiltin;
   static const std::vector<FTableItem> table = {
       {"SET", 2, fSet},
       {"VAL", 1, fVal},

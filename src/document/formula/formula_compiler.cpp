@@ -3,47 +3,45 @@
 #include "document/formula/formula_builtins.h"
 #include "document/formula/formula_runtime.h"
 
-using namespace FormulaCode;
-
 namespace {
 
 // Binding classes, tightest first. An operator on the stack goes to the program before an
 // incoming one whose class number is not smaller.
 int BindingClass(quint16 op) {
   switch (op) {
-    case kCall:
-    case kUserCall:
+    case FormulaCode::kCall:
+    case FormulaCode::kUserCall:
       return 1;
-    case kPower:
+    case FormulaCode::kPower:
       return 2;
-    case kNot:
-    case kBNot:
-    case kNeg:
+    case FormulaCode::kNot:
+    case FormulaCode::kBNot:
+    case FormulaCode::kNeg:
       return 3;
-    case kMul:
-    case kDivide:
-    case kIntDiv:
-    case kMod:
-    case kAnd:
-    case kBAnd:
-    case kShr:
-    case kShl:
+    case FormulaCode::kMul:
+    case FormulaCode::kDivide:
+    case FormulaCode::kIntDiv:
+    case FormulaCode::kMod:
+    case FormulaCode::kAnd:
+    case FormulaCode::kBAnd:
+    case FormulaCode::kShr:
+    case FormulaCode::kShl:
       return 4;
-    case kAdd:
-    case kSub:
-    case kJoin:
+    case FormulaCode::kAdd:
+    case FormulaCode::kSub:
+    case FormulaCode::kJoin:
       return 5;
-    case kOr:
-    case kBOr:
-    case kXor:
-    case kBXor:
+    case FormulaCode::kOr:
+    case FormulaCode::kBOr:
+    case FormulaCode::kXor:
+    case FormulaCode::kBXor:
       return 6;
     default:
       return 7;
   }
 }
 
-bool IsBinaryOp(quint16 op) { return op != kNot && op != kBNot; }
+bool IsBinaryOp(quint16 op) { return op != FormulaCode::kNot && op != FormulaCode::kBNot; }
 
 }  // namespace
 
@@ -86,7 +84,7 @@ void TFormulaCompiler::PopsFirst(quint16 op) {
   const int cls = BindingClass(op);
   while (S.Num() > 0) {
     const quint16 top = S.Top();
-    if (top == kOpenBracket || top == kComma) break;
+    if (top == FormulaCode::kOpenBracket || top == FormulaCode::kComma) break;
     if (BindingClass(top) > cls) break;
     out.Units(S.PopEx());
   }
@@ -130,9 +128,9 @@ bool TFormulaCompiler::CompileOperand(TFormulaToken& next) {
 bool TFormulaCompiler::CompilePrimary(TFormulaToken& after, bool& haveAfter) {
   TFormulaToken tok = scan->Next();
   for (;;) {
-    if (tok.IsOp(kAdd)) tok = scan->Next();
-    if (tok.IsOp(kNot) || tok.IsOp(kBNot) || tok.IsOp(kSub)) {
-      S.Push(tok.code == kSub ? kNeg : quint16(tok.code));
+    if (tok.IsOp(FormulaCode::kAdd)) tok = scan->Next();
+    if (tok.IsOp(FormulaCode::kNot) || tok.IsOp(FormulaCode::kBNot) || tok.IsOp(FormulaCode::kSub)) {
+      S.Push(tok.code == FormulaCode::kSub ? FormulaCode::kNeg : quint16(tok.code));
       tok = scan->Next();
       continue;
     }
@@ -175,22 +173,22 @@ bool TFormulaCompiler::CompilePrimary(TFormulaToken& after, bool& haveAfter) {
 
 // After "(": the expression and its ")".
 bool TFormulaCompiler::CompileBracket() {
-  S.Push(kOpenBracket);
+  S.Push(FormulaCode::kOpenBracket);
   TFormulaToken end;
   if (!CompileOperand(end)) return false;
   if (!end.IsPunct(')')) {
     error.Set(ER_RIGHT);
     return false;
   }
-  PopTo(kOpenBracket);
+  PopTo(FormulaCode::kOpenBracket);
   return true;
 }
 
 // An argument or a part of a control structure: an expression behind a "," barrier.
 bool TFormulaCompiler::CompilePart(TFormulaToken& end) {
-  S.Push(kComma);
+  S.Push(FormulaCode::kComma);
   if (!CompileOperand(end)) return false;
-  PopTo(kComma);
+  PopTo(FormulaCode::kComma);
   return true;
 }
 
@@ -199,7 +197,7 @@ bool TFormulaCompiler::CompileCall(int index, bool user) {
   const int paramcount = entry.paramcount;
   S.Push(paramcount < 0 ? 0xFFFF : quint16(paramcount));
   S.Push(quint16(index));
-  S.Push(user ? kUserCall : kCall);
+  S.Push(user ? FormulaCode::kUserCall : FormulaCode::kCall);
   if (paramcount == 0) {
     // "NAME" or "NAME()".
     if (scan->Peek().IsPunct('(')) {
@@ -216,9 +214,9 @@ bool TFormulaCompiler::CompileCall(int index, bool user) {
     error.Set(ER_LEFT);
     return false;
   }
-  S.Push(kOpenBracket);
+  S.Push(FormulaCode::kOpenBracket);
   if (!CompileArguments(paramcount)) return false;
-  PopTo(kOpenBracket);
+  PopTo(FormulaCode::kOpenBracket);
   out.Units(S.PopEx());
   return true;
 }
@@ -303,14 +301,14 @@ bool TFormulaCompiler::CompileNameTarget(TFormulaToken& after) {
   for (;;) {
     TFormulaToken end;
     if (!CompilePart(end)) return false;
-    out.Op(kJoin);
+    out.Op(FormulaCode::kJoin);
     if (end.IsPunct(']')) break;
     if (!end.IsPunct(',')) {
       error.Set(ER_SYNTAX);
       return false;
     }
     out.Text(QStringLiteral("_"));
-    out.Op(kJoin);
+    out.Op(FormulaCode::kJoin);
   }
   after = scan->Next();
   return true;
@@ -323,7 +321,7 @@ bool TFormulaCompiler::CompileControl(int control) {
     error.Set(ER_LEFT);
     return false;
   }
-  S.Push(kOpenBracket);
+  S.Push(FormulaCode::kOpenBracket);
   bool ok = false;
   switch (control) {
     case ctCondition:
@@ -345,7 +343,7 @@ bool TFormulaCompiler::CompileControl(int control) {
       break;
   }
   if (!ok) return false;
-  PopTo(kOpenBracket);
+  PopTo(FormulaCode::kOpenBracket);
   return true;
 }
 
@@ -366,16 +364,16 @@ bool TFormulaCompiler::ControlPart(bool last, TFormulaToken& end) {
 // The counter of the loops: the value on the stack plus 1.
 void TFormulaCompiler::CountUp() {
   out.Number(1);
-  out.Op(kAdd);
+  out.Op(FormulaCode::kAdd);
 }
 
 // CONDITION(c, a, b): c; jump-if-false L1; a; jump L2; L1: b; L2.
 bool TFormulaCompiler::CompileCondition() {
   TFormulaToken end;
   if (!ControlPart(false, end)) return false;
-  const int toElse = out.Jump(kJumpIfFalse);
+  const int toElse = out.Jump(FormulaCode::kJumpIfFalse);
   if (!ControlPart(false, end)) return false;
-  const int toEnd = out.Jump(kJump);
+  const int toEnd = out.Jump(FormulaCode::kJump);
   out.PatchJump(toElse, out.Position());
   // "IF c THEN a ELSE b END" leaves CONDITION open; the end of the text closes it.
   if (!CompilePart(end)) return false;
@@ -394,10 +392,10 @@ bool TFormulaCompiler::CompileLoop() {
   const int top = out.Position();
   CountUp();
   if (!ControlPart(false, end)) return false;
-  const int toEnd = out.Jump(kJumpIfFalse);
+  const int toEnd = out.Jump(FormulaCode::kJumpIfFalse);
   if (!ControlPart(true, end)) return false;
-  out.Op(kDrop);
-  out.PatchJump(out.Jump(kJump), top);
+  out.Op(FormulaCode::kDrop);
+  out.PatchJump(out.Jump(FormulaCode::kJump), top);
   out.PatchJump(toEnd, out.Position());
   return true;
 }
@@ -407,21 +405,21 @@ bool TFormulaCompiler::CompileLoop() {
 bool TFormulaCompiler::CompileSeries() {
   TFormulaToken end;
   if (!ControlPart(false, end)) return false;
-  out.Op(kDrop);
+  out.Op(FormulaCode::kDrop);
   out.Number(-1);
   const int top = out.Position();
   CountUp();
   if (!ControlPart(false, end)) return false;
-  const int toEnd = out.Jump(kJumpIfFalse);
-  const int toBody = out.Jump(kJump);
+  const int toEnd = out.Jump(FormulaCode::kJumpIfFalse);
+  const int toBody = out.Jump(FormulaCode::kJump);
   const int stepAt = out.Position();
   if (!ControlPart(false, end)) return false;
-  out.Op(kDrop);
-  out.PatchJump(out.Jump(kJump), top);
+  out.Op(FormulaCode::kDrop);
+  out.PatchJump(out.Jump(FormulaCode::kJump), top);
   out.PatchJump(toBody, out.Position());
   if (!ControlPart(true, end)) return false;
-  out.Op(kDrop);
-  out.PatchJump(out.Jump(kJump), stepAt);
+  out.Op(FormulaCode::kDrop);
+  out.PatchJump(out.Jump(FormulaCode::kJump), stepAt);
   out.PatchJump(toEnd, out.Position());
   return true;
 }
@@ -433,9 +431,9 @@ bool TFormulaCompiler::CompileTill() {
   const int top = out.Position();
   CountUp();
   if (!ControlPart(false, end)) return false;
-  out.Op(kDrop);
+  out.Op(FormulaCode::kDrop);
   if (!ControlPart(true, end)) return false;
-  out.PatchJump(out.Jump(kJumpIfFalse), top);
+  out.PatchJump(out.Jump(FormulaCode::kJumpIfFalse), top);
   return true;
 }
 
@@ -443,6 +441,6 @@ bool TFormulaCompiler::CompileTill() {
 bool TFormulaCompiler::CompileReturn() {
   TFormulaToken end;
   if (!ControlPart(true, end)) return false;
-  out.Op(kStop);
+  out.Op(FormulaCode::kStop);
   return true;
 }

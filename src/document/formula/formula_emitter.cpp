@@ -5,12 +5,10 @@
 
 #include "document/formula/formula_runtime.h"
 
-using namespace FormulaCode;
-
 void TFormulaEmitter::Number(double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
-  program += QChar(kNumber);
+  program += QChar(FormulaCode::kNumber);
   for (int i = 0; i < 4; ++i) program += QChar(char16_t((bits >> (16 * i)) & 0xFFFF));
 }
 
@@ -21,24 +19,24 @@ void TFormulaEmitter::Length(qsizetype length) {
 }
 
 void TFormulaEmitter::Text(const QString& s) {
-  program += QChar(kText);
+  program += QChar(FormulaCode::kText);
   Length(s.size());
   program += s;
 }
 
 void TFormulaEmitter::ExternalVariable(const QString& name) {
-  program += QChar(kExtVar);
+  program += QChar(FormulaCode::kExtVar);
   Length(name.size());
   program += name;
 }
 
 void TFormulaEmitter::Variable(int index) {
-  program += QChar(kVar);
+  program += QChar(FormulaCode::kVar);
   program += QChar(char16_t(index));
 }
 
 void TFormulaEmitter::Call(int index, int count) {
-  program += QChar(kCall);
+  program += QChar(FormulaCode::kCall);
   program += QChar(char16_t(index));
   program += QChar(char16_t(count));
 }

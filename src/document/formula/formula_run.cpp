@@ -32,7 +32,6 @@ int64_t TruncInt64(double v) {
 
 }  // namespace FormulaRuntime
 
-using namespace FormulaCode;
 using FormulaRuntime::CheckFloat;
 using FormulaRuntime::TruncInt64;
 
@@ -53,7 +52,7 @@ void TArtFormula::Binary(quint16 op) {
   TCalcItem& right = C->Item(0);
   TCalcItem result;
   switch (op) {
-    case kAdd: {
+    case FormulaCode::kAdd: {
       double a = 0, b = 0;
       if (TryToNumber(left, a) && TryToNumber(right, b)) {
         result = TCalcItem::Number(CheckFloat(a + b, a, b));
@@ -64,23 +63,23 @@ void TArtFormula::Binary(quint16 op) {
       }
       break;
     }
-    case kJoin: {
+    case FormulaCode::kJoin: {
       const QString l = ToText(left), r = ToText(right);
       FormulaRuntime::CheckTextLength(l.size() + r.size());
       result = TCalcItem::Text(l + r);
       break;
     }
-    case kSub: {
+    case FormulaCode::kSub: {
       const double a = ToNumber(left), b = ToNumber(right);
       result = TCalcItem::Number(CheckFloat(a - b, a, b));
       break;
     }
-    case kMul: {
+    case FormulaCode::kMul: {
       const double a = ToNumber(left), b = ToNumber(right);
       result = TCalcItem::Number(CheckFloat(a * b, a, b));
       break;
     }
-    case kDivide: {
+    case FormulaCode::kDivide: {
       const double a = ToNumber(left), b = ToNumber(right);
       if (b == 0) {
         if (a == 0 || std::isnan(a)) throw FormulaException(QStringLiteral("Invalid floating point operation"));
@@ -89,30 +88,30 @@ void TArtFormula::Binary(quint16 op) {
       result = TCalcItem::Number(CheckFloat(a / b, a, b));
       break;
     }
-    case kIntDiv:
-    case kMod: {
+    case FormulaCode::kIntDiv:
+    case FormulaCode::kMod: {
       const int64_t a = TruncInt64(ToNumber(left)), b = TruncInt64(ToNumber(right));
       if (b == 0) throw FormulaException(QStringLiteral("Division by zero"));
       // INT64_MIN div -1 overflows the quotient; the remainder is 0 all the same.
       if (b == -1) {
-        result = TCalcItem::Number(op == kMod ? 0.0 : (a == INT64_MIN ? double(a) : double(-a)));
+        result = TCalcItem::Number(op == FormulaCode::kMod ? 0.0 : (a == INT64_MIN ? double(a) : double(-a)));
       } else {
-        result = TCalcItem::Number(double(op == kMod ? Delphi::Mod(a, b) : Delphi::Div(a, b)));
+        result = TCalcItem::Number(double(op == FormulaCode::kMod ? Delphi::Mod(a, b) : Delphi::Div(a, b)));
       }
       break;
     }
-    case kPower: {
+    case FormulaCode::kPower: {
       const double a = ToNumber(left), b = ToNumber(right);
       if (a == 0 && b < 0) throw FormulaException(QStringLiteral("Floating point division by zero"));
       result = TCalcItem::Number(CheckFloat(std::pow(a, b), a, b));
       break;
     }
-    case kEq:
-    case kNe:
-    case kLt:
-    case kGt:
-    case kLe:
-    case kGe: {
+    case FormulaCode::kEq:
+    case FormulaCode::kNe:
+    case FormulaCode::kLt:
+    case FormulaCode::kGt:
+    case FormulaCode::kLe:
+    case FormulaCode::kGe: {
       double a = 0, b = 0;
       int cmp = 0;
       bool unordered = false;
@@ -126,19 +125,19 @@ void TArtFormula::Binary(quint16 op) {
       }
       bool r = false;
       switch (op) {
-        case kEq:
+        case FormulaCode::kEq:
           r = !unordered && cmp == 0;
           break;
-        case kNe:
+        case FormulaCode::kNe:
           r = unordered || cmp != 0;
           break;
-        case kLt:
+        case FormulaCode::kLt:
           r = !unordered && cmp < 0;
           break;
-        case kGt:
+        case FormulaCode::kGt:
           r = !unordered && cmp > 0;
           break;
-        case kLe:
+        case FormulaCode::kLe:
           r = !unordered && cmp <= 0;
           break;
         default:
@@ -148,34 +147,34 @@ void TArtFormula::Binary(quint16 op) {
       result = TCalcItem::Number(r ? 1 : 0);
       break;
     }
-    case kAnd: {
+    case FormulaCode::kAnd: {
       const bool a = IsTrue(ToNumber(left));
       result = TCalcItem::Number(a && IsTrue(ToNumber(right)) ? 1 : 0);
       break;
     }
-    case kOr: {
+    case FormulaCode::kOr: {
       const bool a = IsTrue(ToNumber(left));
       result = TCalcItem::Number(a || IsTrue(ToNumber(right)) ? 1 : 0);
       break;
     }
-    case kXor: {
+    case FormulaCode::kXor: {
       const bool a = IsTrue(ToNumber(left)), b = IsTrue(ToNumber(right));
       result = TCalcItem::Number(a != b ? 1 : 0);
       break;
     }
-    case kBAnd:
-    case kBOr:
-    case kBXor: {
+    case FormulaCode::kBAnd:
+    case FormulaCode::kBOr:
+    case FormulaCode::kBXor: {
       const int64_t a = TruncInt64(ToNumber(left)), b = TruncInt64(ToNumber(right));
-      const int64_t r = op == kBAnd ? (a & b) : op == kBOr ? (a | b) : (a ^ b);
+      const int64_t r = op == FormulaCode::kBAnd ? (a & b) : op == FormulaCode::kBOr ? (a | b) : (a ^ b);
       result = TCalcItem::Number(double(r));
       break;
     }
-    case kShr:
-    case kShl: {
+    case FormulaCode::kShr:
+    case FormulaCode::kShl: {
       const uint64_t a = uint64_t(TruncInt64(ToNumber(left)));
       const unsigned count = unsigned(uint64_t(TruncInt64(ToNumber(right))) & 63u);
-      const uint64_t r = op == kShr ? (a >> count) : (a << count);
+      const uint64_t r = op == FormulaCode::kShr ? (a >> count) : (a << count);
       result = TCalcItem::Number(double(int64_t(r)));
       break;
     }
@@ -236,7 +235,7 @@ void TArtFormula::RunProgram(TCalcArray* vals) {
                                .arg(InstructionBudget));
     const quint16 op = code[pc++];
     switch (op) {
-      case kNumber: {
+      case FormulaCode::kNumber: {
         need(4);
         uint64_t bits = 0;
         for (int i = 0; i < 4; ++i) bits |= uint64_t(code[pc + i]) << (16 * i);
@@ -246,60 +245,60 @@ void TArtFormula::RunProgram(TCalcArray* vals) {
         C->PushN(v);
         break;
       }
-      case kText:
-      case kExtVar: {
+      case FormulaCode::kText:
+      case FormulaCode::kExtVar: {
         const uint32_t len = read32();
         need(qsizetype(len));
         TCalcItem item;
         item.str = QString(reinterpret_cast<const QChar*>(code + pc), qsizetype(len));
-        item.typ = op == kText ? fdtString : fdtGetVar;
+        item.typ = op == FormulaCode::kText ? fdtString : fdtGetVar;
         pc += len;
         C->Push(item);
         break;
       }
-      case kVar: {
+      case FormulaCode::kVar: {
         need(1);
         const int index = code[pc++] & 0xFF;
         if (index >= values.size()) throw FormulaException(QStringLiteral("Wrong bytecode!"));
         C->Push(values[index]);
         break;
       }
-      case kCall:
-      case kUserCall: {
+      case FormulaCode::kCall:
+      case FormulaCode::kUserCall: {
         need(2);
         const int index = code[pc] & 0xFF, count = code[pc + 1] & 0xFF;
         pc += 2;
-        DoFunction(index, count, op == kUserCall);
+        DoFunction(index, count, op == FormulaCode::kUserCall);
         break;
       }
-      case kDrop:
+      case FormulaCode::kDrop:
         C->Pop(1);
         break;
-      case kJump:
+      case FormulaCode::kJump:
         pc = qsizetype(read32());
         break;
-      case kJumpIfFalse: {
+      case FormulaCode::kJumpIfFalse: {
         const uint32_t target = read32();
         const double v = C->PopN();
         if (!IsTrue(v)) pc = qsizetype(target);
         break;
       }
-      case kStop:
+      case FormulaCode::kStop:
         pc = n;
         break;
-      case kNot: {
+      case FormulaCode::kNot: {
         const double v = C->TopN();
         C->Pop(1);
         C->PushN(IsTrue(v) ? 0 : 1);
         break;
       }
-      case kNeg: {
+      case FormulaCode::kNeg: {
         const double v = C->TopN();
         C->Pop(1);
         C->PushN(-v);
         break;
       }
-      case kBNot: {
+      case FormulaCode::kBNot: {
         const int64_t v = TruncInt64(C->TopN());
         C->Pop(1);
         C->PushN(double(~v));

@@ -7,8 +7,6 @@
 #include "document/formula/formula_builtins.h"
 #include "document/formula/formula_runtime.h"
 
-using namespace FormulaCode;
-
 namespace {
 // Keyword rewrites per compilation; only a cycle of user constants could reach it.
 constexpr int kMaxRewrites = 100000;
@@ -111,9 +109,9 @@ bool TFormulaScanner::KeywordToken(const QString& upper, TFormulaToken& t) const
                                                {QStringLiteral("SERIES"), ctSeries},
                                                {QStringLiteral("RETURN"), ctReturn}};
   if (upper == u"XOR") {
-    t = Make(tkOp, kXor);
+    t = Make(tkOp, FormulaCode::kXor);
   } else if (upper == u"BXOR") {
-    t = Make(tkOp, kBXor);
+    t = Make(tkOp, FormulaCode::kBXor);
   } else if (upper == u"PI") {
     t = Make(tkNumber);
     t.num = 3.141592653589793;
@@ -259,14 +257,14 @@ TFormulaToken TFormulaScanner::ScanOperator(TMode mode) {
       Advance();
       return Make(tkAssign);
     case u'>':
-      if (next == u'=') return op(kGe, 2);
-      if (next == u'>') return op(kShr, 2);
-      return op(kGt, 1);
+      if (next == u'=') return op(FormulaCode::kGe, 2);
+      if (next == u'>') return op(FormulaCode::kShr, 2);
+      return op(FormulaCode::kGt, 1);
     case u'<':
-      if (next == u'=') return op(kLe, 2);
-      if (next == u'<') return op(kShl, 2);
-      if (next == u'>') return op(kNe, 2);
-      return op(kLt, 1);
+      if (next == u'=') return op(FormulaCode::kLe, 2);
+      if (next == u'<') return op(FormulaCode::kShl, 2);
+      if (next == u'>') return op(FormulaCode::kNe, 2);
+      return op(FormulaCode::kLt, 1);
     case u'$':
     case u'(':
     case u')':
@@ -285,19 +283,19 @@ TFormulaToken TFormulaScanner::ScanOperator(TMode mode) {
     case u'!':
       return ScanDoubled(mode);
     case u'%':
-      return op(kMod, 1);
+      return op(FormulaCode::kMod, 1);
     case u'*':
-      return op(kMul, 1);
+      return op(FormulaCode::kMul, 1);
     case u'/':
-      return op(kDivide, 1);
+      return op(FormulaCode::kDivide, 1);
     case u'=':
-      return op(kEq, 1);
+      return op(FormulaCode::kEq, 1);
     case u'@':
-      return op(kJoin, 1);
+      return op(FormulaCode::kJoin, 1);
     case u'\\':
-      return op(kIntDiv, 1);
+      return op(FormulaCode::kIntDiv, 1);
     case u'^':
-      return op(kPower, 1);
+      return op(FormulaCode::kPower, 1);
     default:
       return Error(ER_ILLEGAL, QString(c));
   }
@@ -317,7 +315,11 @@ TFormulaToken TFormulaScanner::ScanComma(TMode mode) {
 TFormulaToken TFormulaScanner::ScanDoubled(TMode mode) {
   const QChar c = Cur();
   Advance();
-  const quint16 single = c == u'+' ? kAdd : c == u'-' ? kSub : c == u'|' ? kOr : c == u'&' ? kAnd : kNot;
+  const quint16 single = c == u'+'   ? FormulaCode::kAdd
+                         : c == u'-' ? FormulaCode::kSub
+                         : c == u'|' ? FormulaCode::kOr
+                         : c == u'&' ? FormulaCode::kAnd
+                                     : FormulaCode::kNot;
   bool doubled = false;
   if (mode != TMode::Peek) {
     while (Peek().IsOp(single)) {
@@ -328,5 +330,5 @@ TFormulaToken TFormulaScanner::ScanDoubled(TMode mode) {
   if (!doubled) return Make(tkOp, single);
   if (c == u'+') return Make(tkInc);
   if (c == u'-') return Make(tkDec);
-  return Make(tkOp, c == u'|' ? kBOr : c == u'&' ? kBAnd : kBNot);
+  return Make(tkOp, c == u'|' ? FormulaCode::kBOr : c == u'&' ? FormulaCode::kBAnd : FormulaCode::kBNot);
 }

@@ -53,7 +53,7 @@ struct TParameterPrint::TOpenPort {
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kParameterSettingsSection = QStringLiteral("Settings");
 
 // The add-on offset of the label's printer, put back whatever happens.
 struct TKeptAddOn {
@@ -156,10 +156,10 @@ void TParameterPrint::PrintFilled(int quantity) {
   label.FPrintQuantity = quantity;
   SetJobPrintName(label, *label.ThPrinter());
   SetJobMemoryModules(label, *label.ThPrinter(), false);
-  if (FIni && FIni->ReadBool(kSettings, QStringLiteral("GlobalHeat"), false))
-    label.FHeadHeat = FIni->ReadInteger(kSettings, QStringLiteral("GlobalHeatValue"), 15);
-  if (FIni && FIni->ReadBool(kSettings, QStringLiteral("GlobalSpeed"), false))
-    label.FPrintSpeed = FIni->ReadInteger(kSettings, QStringLiteral("GlobalSpeedValue"), spd3in);
+  if (FIni && FIni->ReadBool(kParameterSettingsSection, QStringLiteral("GlobalHeat"), false))
+    label.FHeadHeat = FIni->ReadInteger(kParameterSettingsSection, QStringLiteral("GlobalHeatValue"), 15);
+  if (FIni && FIni->ReadBool(kParameterSettingsSection, QStringLiteral("GlobalSpeed"), false))
+    label.FPrintSpeed = FIni->ReadInteger(kParameterSettingsSection, QStringLiteral("GlobalSpeedValue"), spd3in);
 
   TPrintRun run(label);
   // A question would wait for nobody: the run stops and says what it would have asked.

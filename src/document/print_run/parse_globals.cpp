@@ -39,8 +39,6 @@ QString SpeedText(TPrintSpeed speed) {
   return i >= 0 && i < SpeedTexts.size() ? SpeedTexts[i] : QString();
 }
 
-bool IsDriverModel(const TThermalLabel& label) { return label.FPrinter == pmDriver || label.FPrinter == pmDriver2; }
-
 QString Upper(const QString& name) { return QLocale().toUpper(name); }
 }  // namespace
 
@@ -127,14 +125,14 @@ void UpdateGlobalFromParseValue(TThermalLabel& label, int& quantity, int& modQua
       askSeen = true;
     } else if (name == QLatin1String("%PRINTTOFLASHNAME")) {
       label.FPrintToFlashName = value;
-    } else if (name == QLatin1String("%PRINTSPEED") && !IsDriverModel(label)) {
+    } else if (name == QLatin1String("%PRINTSPEED") && !DriverModels.Contains(label.FPrinter)) {
       const std::vector<TPrintSpeed> speeds = ModelSpeeds(label);
       if (speeds.empty()) continue;
       int found = 0;
       for (size_t i = 0; i < speeds.size(); ++i)
         if (SpeedText(speeds[i]) == value) found = int(i);
       label.FPrintSpeed = speeds[size_t(std::min(found, int(speeds.size()) - 1))];
-    } else if (name == QLatin1String("%PRINTTEMP") && !IsDriverModel(label)) {
+    } else if (name == QLatin1String("%PRINTTEMP") && !DriverModels.Contains(label.FPrinter)) {
       label.FHeadHeat = LimitHeat(label, value);
     }
   }

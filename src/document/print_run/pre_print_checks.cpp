@@ -18,7 +18,7 @@ namespace {
 bool InGroup(IThObjectModel& model, bool graphicObjects) {
   return (ModelAs<IObModelTextTT>(&model) != nullptr) == graphicObjects;
 }
-bool IsNumeratorOrBarcode(IThObjectModel& model) {
+bool IsCheckedCounterKind(IThObjectModel& model) {
   return ModelAs<IObModelNumerator>(&model) || ModelAs<IObModelBarCode>(&model);
 }
 }  // namespace
@@ -171,7 +171,7 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
       label.FIncrementSSCC = sscc;
     }
     const bool counter = model->GetIsCounter();
-    const bool numOrBarcode = IsNumeratorOrBarcode(*model);
+    const bool numOrBarcode = IsCheckedCounterKind(*model);
     bool single =
         upperName.contains(QLatin1String("SUMAKONTROLNA")) || upperName.contains(QLatin1String("NUMERNADANIA"));
     single = single || (counter && model->ShouldBeUpdatedAsBitmap());

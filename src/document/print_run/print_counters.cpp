@@ -20,7 +20,6 @@ const QString SectionEAN128 = QStringLiteral("EAN128");
 bool IsNumeratorOrBarcode(IThObjectModel& model) {
   return ModelAs<IObModelNumerator>(&model) || ModelAs<IObModelBarCode>(&model);
 }
-bool IsDriverModel(const TThermalLabel& label) { return label.FPrinter == pmDriver || label.FPrinter == pmDriver2; }
 // The SBPL driver draws every graphic anew with its label and counts the counters that go as
 // graphics in its element loop, as it counts the others: the run must not count them again.
 bool DriverCountsGraphicCounters(const TThermalLabel& label) { return SatoModels.Contains(label.FPrinter); }
@@ -103,7 +102,7 @@ void RestoreAskedValues(TThermalLabel& label) {
 }
 
 bool IncrementCounters(TThermalLabel& label, TCountersIncrement increment, int factor) {
-  const bool driver = IsDriverModel(label);
+  const bool driver = DriverModels.Contains(label.FPrinter);
   const bool graphicsCounted = DriverCountsGraphicCounters(label);
   for (const auto& model : label.ThModels()) {
     if (IsNumeratorOrBarcode(*model) && model->GetLink()) continue;

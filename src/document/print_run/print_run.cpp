@@ -48,7 +48,6 @@ bool KitSummaryReady(const TThermalLabel& label) {
   return label.FActiveKit && !label.FKitSummaryLabelName.isEmpty() && QFileInfo::exists(label.FKitSummaryLabelName);
 }
 
-bool IsDriverModel(TPrinters model) { return model == pmDriver || model == pmDriver2; }
 }  // namespace
 
 void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& answers) {
@@ -530,7 +529,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
   int quantityBase = quantityFromTable ? 1 : desiredQuantity;
   bool skip = false;
   const bool driverUsesCopies =
-      IsDriverModel(L.FPrinter) && L.GetIniFile() &&
+      DriverModels.Contains(L.FPrinter) && L.GetIniFile() &&
       L.GetIniFile()->ReadBool(QStringLiteral("Settings"), QStringLiteral("DriverUsesCopies"), false);
   auto countCut = [&] {
     ++cutCount;

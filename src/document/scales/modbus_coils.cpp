@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kSliceMs = 100;
+constexpr int kCoilSliceMs = 100;
 constexpr int kConnectTimeoutMs = 400;  // a controller on the network answers a connect at once
 constexpr int kUnit = 255;
 constexpr int kReadCoils = 0x01;
@@ -37,7 +37,7 @@ bool WaitReadable(int socket, const std::atomic<bool>& stop, int timeoutMs, bool
     fd_set set;
     FD_ZERO(&set);
     FD_SET(socket, &set);
-    timeval slice{0, int(std::min<long long>(left, kSliceMs)) * 1000};
+    timeval slice{0, int(std::min<long long>(left, kCoilSliceMs)) * 1000};
     const int rc = ::select(socket + 1, &set, nullptr, nullptr, &slice);
     if (rc > 0) return true;
     if (rc < 0 && errno != EINTR) return false;

@@ -9,11 +9,11 @@
 
 namespace {
 
-const QString kScales = QStringLiteral("Scales");
+const QString kScalesPortSection = QStringLiteral("Scales");
 
 TDCB ScaleLine(const TMyIniFile* ini) {
   const auto read = [ini](const char* key, int fallback) {
-    return ini ? ini->ReadInteger(kScales, QString::fromLatin1(key), fallback) : fallback;
+    return ini ? ini->ReadInteger(kScalesPortSection, QString::fromLatin1(key), fallback) : fallback;
   };
   TDCB dcb;
   dcb.BaudRate = std::uint32_t(read("BaudRate", 9600));

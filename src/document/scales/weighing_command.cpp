@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kInformationStyle = 64;
-const QString kScales = QStringLiteral("Scales");
+constexpr int kWeighingInformationStyle = 64;
+const QString kWeighingScalesSection = QStringLiteral("Scales");
 
 }  // namespace
 
@@ -30,9 +30,9 @@ std::optional<TWeightOutcome> PrintAxis(TThermalLabel& label, const QString& ans
 
 std::optional<TWeightOutcome> WeighOnScale(TThermalLabel& label) {
   const TMyIniFile* ini = label.GetIniFile();
-  const bool debug = ini && ini->ReadBool(kScales, QStringLiteral("Debug"), false);
+  const bool debug = ini && ini->ReadBool(kWeighingScalesSection, QStringLiteral("Debug"), false);
   const auto tell = [&](const QString& text) {
-    if (debug) label.FProcMessageBox(GetLangText(QStringLiteral("strScales")), text, kInformationStyle);
+    if (debug) label.FProcMessageBox(GetLangText(QStringLiteral("strScales")), text, kWeighingInformationStyle);
   };
   const QString port = QStringLiteral("COM") + QString::number(label.FScalesPort);
   try {
@@ -46,7 +46,7 @@ std::optional<TWeightOutcome> WeighOnScale(TThermalLabel& label) {
     QByteArray answer;
     try {
       const QString command = DecodeControlMnemonics(
-          ini ? ini->ReadString(kScales, QStringLiteral("ButtonWeighingCommand"), {}) : QString());
+          ini ? ini->ReadString(kWeighingScalesSection, QStringLiteral("ButtonWeighingCommand"), {}) : QString());
       SendScalesCommand(handle.get(), ToAnsi(command));
       tell(GetLangText(QStringLiteral("strScalesCommandSent")));
       answer = GetScalesString(*handle);

@@ -200,3 +200,5 @@ bool SendSupportMail(const TSupportMailSettings& server, const TSupportMail& mai
   }
   return true;
 }
+
+#undef VL_CURL

@@ -4,7 +4,7 @@
 #include "app/language.h"
 #include "app/picture_files.h"
 #include "app/program_settings.h"
-#include "base/delphi_rtl.h"
+#include "base/round_to_int.h"
 #include "base/my_exception.h"
 #include "model/label_context.h"
 #include "model/picture/dithering.h"
@@ -22,7 +22,6 @@
 #include <cmath>
 
 namespace {
-int RoundToInt(double value) { return static_cast<int>(Delphi::Round(value)); }
 
 QImage WhiteBitmap(QSize size) {
   QImage image(size.expandedTo(QSize(0, 0)), QImage::Format_ARGB32);
@@ -75,8 +74,8 @@ TBitmapPictureModel::TBitmapPictureModel(IModelLabel* thLabel, const QString& fi
   SetOrientation(fo0);
   const QImage work = GetFBitmap();
   if (!work.isNull() && work.width() > 0 && work.height() > 0) {
-    SetBoundsMM(GetLeftMM(), GetTopMM(), RoundToInt(GetDotSizeInTenthMM() * work.width()),
-                RoundToInt(GetDotSizeInTenthMM() * work.height()));
+    SetBoundsMM(GetLeftMM(), GetTopMM(), Delphi::RoundToInt(GetDotSizeInTenthMM() * work.width()),
+                Delphi::RoundToInt(GetDotSizeInTenthMM() * work.height()));
     FSizeToKeep = QSize(GetWidthMM(), GetHeightMM());
   }
   SetModified(true);
@@ -181,7 +180,7 @@ constexpr qint64 MaxStandInPixels = 4'000'000;
 QSize TBitmapPictureModel::FieldPixels() const {
   // A damaged file may claim a field metres wide: the field stays within the size every
   // decoded picture keeps, in its proportions.
-  return WithinPixels(QSize(RoundToInt(GetWidthMM() * 8 / 10.0), RoundToInt(GetHeightMM() * 8 / 10.0)),
+  return WithinPixels(QSize(Delphi::RoundToInt(GetWidthMM() * 8 / 10.0), Delphi::RoundToInt(GetHeightMM() * 8 / 10.0)),
                       MaxPicturePixels);
 }
 
@@ -213,7 +212,7 @@ bool TBitmapPictureModel::TakeSourcePicture(const QByteArray& bytes) {
 }
 
 void TBitmapPictureModel::TileIntoWorkBitmap(int fieldWidthPixels) {
-  const int fieldDots = RoundToInt(GetDotsPerMM() * fieldWidthPixels / 8.0);
+  const int fieldDots = Delphi::RoundToInt(GetDotsPerMM() * fieldWidthPixels / 8.0);
   const int width = FOrgBitmap.width();
   if (width > 0 && width * 5 < fieldDots)
     SetFBitmap(Repeated(FOrgBitmap, std::max(1, fieldDots / width)));
@@ -231,7 +230,7 @@ void TBitmapPictureModel::WorkBitmapForLoadedFile() {
   }
   SaveToErrorLog(QStringLiteral("Bitmap: big bitmap"));
   const double zoom = GetZoom() > 0 ? GetZoom() : 1.0;
-  const int n = RoundToInt(field.width() / zoom) / pw;
+  const int n = Delphi::RoundToInt(field.width() / zoom) / pw;
   SetFBitmap(n > 0 ? Repeated(FOrgBitmap, n) : QImage());
 }
 
@@ -305,8 +304,8 @@ void TBitmapPictureModel::ChangeGraphics(const QString& name) {
     const bool upright = GetOrientation() == fo0 || GetOrientation() == fo180;
     const int alongWidth = upright ? FOrgBitmap.width() : FOrgBitmap.height();
     const int alongHeight = upright ? FOrgBitmap.height() : FOrgBitmap.width();
-    const int newWidth = RoundToInt(alongWidth * FScaleX / 10000.0 * GetDotSizeInTenthMM());
-    const int newHeight = RoundToInt(alongHeight * FScaleY / 10000.0 * GetDotSizeInTenthMM());
+    const int newWidth = Delphi::RoundToInt(alongWidth * FScaleX / 10000.0 * GetDotSizeInTenthMM());
+    const int newHeight = Delphi::RoundToInt(alongHeight * FScaleY / 10000.0 * GetDotSizeInTenthMM());
     const int cx = oldLeft + oldWidth / 2;
     const int cy = oldTop + oldHeight / 2;
     int left = oldLeft, top = oldTop;
@@ -398,8 +397,8 @@ void TBitmapPictureModel::SetNewOrgBitmap(const QImage& bitmap) {
 
 void TBitmapPictureModel::CalcNewSize() {
   const QImage work = GetFBitmap();
-  SetBoundsMM(GetLeftMM(), GetTopMM(), RoundToInt(GetDotSizeInTenthMM() * work.width()),
-              RoundToInt(GetDotSizeInTenthMM() * work.height()));
+  SetBoundsMM(GetLeftMM(), GetTopMM(), Delphi::RoundToInt(GetDotSizeInTenthMM() * work.width()),
+              Delphi::RoundToInt(GetDotSizeInTenthMM() * work.height()));
 }
 
 void TBitmapPictureModel::UpdateDatabaseValue() {

@@ -20,7 +20,7 @@
 #include <QFileInfo>
 
 namespace {
-int VersionGate(double version) { return static_cast<int>(Delphi::Round(version * 100.0)); }
+int PictureVersionGate(double version) { return static_cast<int>(Delphi::Round(version * 100.0)); }
 
 // The lines each followed by CR LF, the last one too.
 QString LinesText(const QByteArray& bytes) {
@@ -121,7 +121,7 @@ bool TBitmapPictureModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   if (FIsPictogram) {
     SaveToErrorLog(QStringLiteral("Bitmap: ChangePictogram"));
     ChangePictogram(FBitmapFilename);
-  } else if (FInternalStore || VersionGate(load.Version) < 101) {
+  } else if (FInternalStore || PictureVersionGate(load.Version) < 101) {
     SaveToErrorLog(QStringLiteral("Bitmap: Load - internal store"));
     LoadEmbedded(f, warnings);
   } else {

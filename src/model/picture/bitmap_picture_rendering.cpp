@@ -3,7 +3,7 @@
 #include "model/picture/bitmap_picture_model.h"
 
 #include "app/bitmap_rotation.h"
-#include "base/delphi_rtl.h"
+#include "base/round_to_int.h"
 #include "base/resolutions.h"
 #include "model/label_context.h"
 #include "model/picture/dithering.h"
@@ -14,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-int RoundToInt(double value) { return static_cast<int>(Delphi::Round(value)); }
 
 // One bit per pixel, white 0 and black 1: the form the base class's bitmaps take.
 QImage ToMono(const QImage& picture) {
@@ -142,19 +141,19 @@ QImage TBitmapPictureModel::GetBitmap(double adpi) {
   const int sourceHeight = FOrgBitmap.height();
   if (FKeepSize && FKeepAspectRatio && sourceWidth > 0 && sourceHeight > 0) {
     const double dotsPerMM = GetDotsPerMM();
-    const int naturalWidth = RoundToInt(sourceWidth * 10 / dotsPerMM);
-    int naturalHeight = RoundToInt(sourceHeight * 10 / dotsPerMM);
+    const int naturalWidth = Delphi::RoundToInt(sourceWidth * 10 / dotsPerMM);
+    int naturalHeight = Delphi::RoundToInt(sourceHeight * 10 / dotsPerMM);
     const double ratio = double(sourceWidth) / sourceHeight;
     int w = result.width(), h = result.height();
     bool sized = false;
     if (naturalWidth > GetWidthMM()) {
-      h = RoundToInt(result.width() / ratio);
-      naturalHeight = RoundToInt(h * 10 / dotsPerMM);
+      h = Delphi::RoundToInt(result.width() / ratio);
+      naturalHeight = Delphi::RoundToInt(h * 10 / dotsPerMM);
       sized = true;
     }
     if (naturalHeight > GetHeightMM()) {
       h = result.height();
-      w = RoundToInt(result.height() * ratio);
+      w = Delphi::RoundToInt(result.height() * ratio);
       sized = true;
     }
     // A picture whose natural size fits the field fills the field, as in the other cases.
@@ -198,8 +197,8 @@ QImage TBitmapPictureModel::GetBitmap32(double adpi, bool) {
     return result;
   }
   const double ratio = adpi / PrinterDPI();
-  const int w = RoundToInt(drawing.width() * ratio * FScaleX / 10000.0);
-  const int h = RoundToInt(drawing.height() * ratio * FScaleY / 10000.0);
+  const int w = Delphi::RoundToInt(drawing.width() * ratio * FScaleX / 10000.0);
+  const int h = Delphi::RoundToInt(drawing.height() * ratio * FScaleY / 10000.0);
   if (!FFitGraphicsToField || FKeepAspectRatio) {
     const QPoint at = AnchoredOffset(FGraphicsAnchor, result.width(), result.height(), w, h, true);
     DrawInto(result, QRect(at, QSize(w, h)), drawing, smooth);
@@ -220,12 +219,12 @@ void TBitmapPictureModel::CalculateScales() {
   const double sX = dotsPerMM * (GetWidthMM() / 10.0) * 100.0 / alongWidth;
   const double sY = dotsPerMM * (GetHeightMM() / 10.0) * 100.0 / alongHeight;
   if (FKeepAspectRatio) {
-    const int both = RoundToInt(std::min(sX, sY) * 100.0);
+    const int both = Delphi::RoundToInt(std::min(sX, sY) * 100.0);
     SetScaleX(both);
     SetScaleY(both);
   } else {
-    SetScaleX(RoundToInt(sX * 100.0));
-    SetScaleY(RoundToInt(sY * 100.0));
+    SetScaleX(Delphi::RoundToInt(sX * 100.0));
+    SetScaleY(Delphi::RoundToInt(sY * 100.0));
   }
 }
 
@@ -236,13 +235,14 @@ void TBitmapPictureModel::ChangeDPI(TDPI oldDPI, TDPI newDPI) {
   // bitmap, which the printer gets, is never touched.
   const QImage work = GetFBitmap();
   if (factor != 1.0 && !work.isNull()) {
-    const QSize size(std::max(1, RoundToInt(work.width() * factor)), std::max(1, RoundToInt(work.height() * factor)));
+    const QSize size(std::max(1, Delphi::RoundToInt(work.width() * factor)),
+                     std::max(1, Delphi::RoundToInt(work.height() * factor)));
     SetFBitmap(work.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   }
   // A fitted picture takes its scales from its field, which keeps its millimetres.
   if (FFitGraphicsToField || FFitFieldToGraphics) return;
-  SetScaleX(RoundToInt(FScaleX * factor));
-  SetScaleY(RoundToInt(FScaleY * factor));
+  SetScaleX(Delphi::RoundToInt(FScaleX * factor));
+  SetScaleY(Delphi::RoundToInt(FScaleY * factor));
 }
 
 void TBitmapPictureModel::Rotate(int angle, int labelWidth, int labelHeight) {

@@ -1,6 +1,7 @@
 #include "model/truetype/rtf_reader.h"
 
 #include "base/ansi_codec.h"
+#include "base/char_classes.h"
 
 #include <QColor>
 #include <QHash>
@@ -39,7 +40,6 @@ struct TGroupState {
 };
 
 bool IsLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 int HexValue(QChar c) {
   if (c >= u'0' && c <= u'9') return c.unicode() - u'0';

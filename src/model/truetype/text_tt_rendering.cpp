@@ -2,7 +2,7 @@
 // target resolution (wrapped at the field's width or scaled to fill it), rich text laid out
 // by QTextDocument at its true size at the target resolution.
 
-#include "base/delphi_rtl.h"
+#include "base/round_to_int.h"
 #include "base/text_numbers.h"
 #include "model/text_model.h"  // ColorFromTColor
 #include "model/truetype/rtf_reader.h"
@@ -18,8 +18,6 @@
 
 namespace {
 
-int RoundInt(double v) { return static_cast<int>(Delphi::Round(v)); }
-
 // Unhinted outlines keep their proportions at every resolution, so a text fills the same
 // share of its field on the screen and on every printer.
 void SetUnhinted(QFont& font) {
@@ -32,7 +30,7 @@ void SetAverageCharWidth(QFont& font, int width) {
   font.setStretch(QFont::Unstretched);
   if (width <= 0) return;
   const double natural = QFontMetricsF(font).averageCharWidth();
-  if (natural > 0) font.setStretch(std::clamp(RoundInt(100.0 * width / natural), 1, 4000));
+  if (natural > 0) font.setStretch(std::clamp(Delphi::RoundToInt(100.0 * width / natural), 1, 4000));
 }
 
 // A font whose cell (ascent + descent) is cell pixels high.
@@ -41,7 +39,7 @@ void SetCellHeight(QFont& font, int cell) {
   font.setPixelSize(cell);
   const QFontMetricsF metrics(font);
   const double actual = metrics.ascent() + metrics.descent();
-  if (actual > 0) font.setPixelSize(std::max(1, RoundInt(double(cell) * cell / actual)));
+  if (actual > 0) font.setPixelSize(std::max(1, Delphi::RoundToInt(double(cell) * cell / actual)));
 }
 
 int LineWidth(const QFontMetrics& metrics, const QString& line) { return metrics.horizontalAdvance(line); }
@@ -72,21 +70,22 @@ QFont TTextTTModel::CreateFontHandle(double scale, int width, int height, const 
   font.setUnderline(FFont.underline());
   font.setStrikeOut(FFont.strikeOut());
   const int lineCount = std::max<int>(1, static_cast<int>(textLines.size()));
-  const int fixedWidth = RoundInt(scale * FCharWidth * 90.0 / 254.0);
+  const int fixedWidth = Delphi::RoundToInt(scale * FCharWidth * 90.0 / 254.0);
 
   if (resizing != ttrTextToField) {
-    const int pointPixels = RoundInt(FontPoints() * 96.0 / 72.0);
-    font.setPixelSize(std::max(1, RoundInt(scale * pointPixels)));
+    const int pointPixels = Delphi::RoundToInt(FontPoints() * 96.0 / 72.0);
+    font.setPixelSize(std::max(1, Delphi::RoundToInt(scale * pointPixels)));
     SetAverageCharWidth(font, fixedWidth);
     return font;
   }
 
   // Text to field: start from a cell of the field's height per line and the width that puts
   // the longest line across the field, then step one unit at a time.
-  int cell = std::max(1, RoundInt(double(height) / lineCount));
+  int cell = std::max(1, Delphi::RoundToInt(double(height) / lineCount));
   SetCellHeight(font, cell);
   const QString longest = LongestLine(textLines, font);
-  int charWidth = FPreserveRatio ? fixedWidth : (longest.isEmpty() ? width : RoundInt(double(width) / longest.size()));
+  int charWidth =
+      FPreserveRatio ? fixedWidth : (longest.isEmpty() ? width : Delphi::RoundToInt(double(width) / longest.size()));
   SetAverageCharWidth(font, charWidth);
   const auto measure = [&](int& w, int& t) {
     const QFontMetrics metrics(font);
@@ -170,8 +169,8 @@ void TTextTTModel::PaintText(QImage& target, int width, int height, double scale
 
   int shiftX = 0, dropY = 0;
   if (FCharOrientation != 0) {
-    shiftX = RoundInt(0.75 * metrics.height());
-    dropY = RoundInt(metrics.averageCharWidth());
+    shiftX = Delphi::RoundToInt(0.75 * metrics.height());
+    dropY = Delphi::RoundToInt(metrics.averageCharWidth());
   }
   const int h = metrics.height();
   int y = 0;
@@ -180,8 +179,8 @@ void TTextTTModel::PaintText(QImage& target, int width, int height, double scale
     const QString filling = GetFillingZero();
     lines[0] = ReplaceLeadingZeros(lines[0], filling.isEmpty() ? QChar(u' ') : filling.at(0));
   }
-  const int step = RoundInt(h * FLineSpacing / 100.0);
-  y -= RoundInt(h - h * FLineSpacing / 100.0);
+  const int step = Delphi::RoundToInt(h * FLineSpacing / 100.0);
+  y -= Delphi::RoundToInt(h - h * FLineSpacing / 100.0);
   for (const QString& line : lines) {
     const int lineWidth = LineWidth(metrics, line);
     int x = 0;
@@ -236,7 +235,7 @@ void TTextTTModel::PaintRTF(QImage& bitmap, double printerDPI, double screenDPI,
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
     format.setFontFamilies({InstalledFace(families.value(0, FFont.family()))});
     format.clearProperty(QTextFormat::FontPointSize);
-    format.setProperty(QTextFormat::FontPixelSize, std::max(1, RoundInt(points * printerDPI / 72.0)));
+    format.setProperty(QTextFormat::FontPixelSize, std::max(1, Delphi::RoundToInt(points * printerDPI / 72.0)));
     format.setFontHintingPreference(QFont::PreferNoHinting);
     if (GetColor() != 0) format.setForeground(ColorFromTColor(GetColor()));
     cursor.setPosition(run.Position);
@@ -258,7 +257,7 @@ void TTextTTModel::PaintRTF(QImage& bitmap, double printerDPI, double screenDPI,
 void TTextTTModel::JustifyText(QPainter& canvas) {
   // The lines at the left edge, each broken into pieces no wider than the object at 8 pixels
   // per millimetre, one piece per row.
-  const int maxWidth = RoundInt(GetWidthMM() * 8 / 10.0);
+  const int maxWidth = Delphi::RoundToInt(GetWidthMM() * 8 / 10.0);
   const QFontMetrics metrics(canvas.font());
   int y = 0;
   for (const QString& line : FWLines) {

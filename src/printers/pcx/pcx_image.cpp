@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int MaxRun = 63;
+constexpr int kPcxMaxRun = 63;
 constexpr int MaxHeaderWord = 65535;
 
 void AppendRun(QByteArray& out, unsigned char value, int count) {
@@ -118,7 +118,7 @@ QByteArray EncodePCXRow(const QByteArray& row) {
   while (i < row.size()) {
     const unsigned char value = static_cast<unsigned char>(row[i]);
     int count = 1;
-    while (i + count < row.size() && count < MaxRun && static_cast<unsigned char>(row[i + count]) == value) ++count;
+    while (i + count < row.size() && count < kPcxMaxRun && static_cast<unsigned char>(row[i + count]) == value) ++count;
     AppendRun(out, value, count);
     i += count;
   }

@@ -11,7 +11,7 @@ namespace {
 
 const QByteArray LF = QByteArrayLiteral("\n");
 const QByteArray CR = QByteArrayLiteral("\r");
-const QByteArray CRLF = QByteArrayLiteral("\r\n");
+const QByteArray kAnswerLineEnd = QByteArrayLiteral("\r\n");
 
 // The message of the exception being handled.
 QString CurrentErrorText() {
@@ -50,7 +50,7 @@ TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model) {
     case TStatusLanguage::TsplStatus: {
       channel.Connect();
       channel.Send(QByteArrayLiteral("\x1b!S"));
-      const QByteArray answer = channel.ReadAnswer(0, CRLF);
+      const QByteArray answer = channel.ReadAnswer(0, kAnswerLineEnd);
       channel.Disconnect();
       return answer.isEmpty() ? TPeelOffVerdict::NoAnswer : TsplStatusVerdict(answer);
     }

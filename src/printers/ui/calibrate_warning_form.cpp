@@ -12,15 +12,15 @@
 
 namespace {
 
-QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
+QString CalibrateText(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
 // The wait cursor for one scope.
-class TWaitCursor {
+class TCalibrateWaitCursor {
  public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
+  TCalibrateWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TCalibrateWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TCalibrateWaitCursor(const TCalibrateWaitCursor&) = delete;
+  TCalibrateWaitCursor& operator=(const TCalibrateWaitCursor&) = delete;
 };
 
 }  // namespace
@@ -28,7 +28,8 @@ class TWaitCursor {
 TCalibrateWarningForm::TCalibrateWarningForm(QWidget* parent) : TLocalizedForm(parent) {
   setProperty("Tag", 1);
   auto* main = new QVBoxLayout(this);
-  for (const QString& text : {Txt("strCalibrateQuestion1") + u'?', Txt("strCalibrateQuestion2") + u'.'}) {
+  for (const QString& text :
+       {CalibrateText("strCalibrateQuestion1") + u'?', CalibrateText("strCalibrateQuestion2") + u'.'}) {
     auto* label = new QLabel(text, this);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -36,10 +37,10 @@ TCalibrateWarningForm::TCalibrateWarningForm(QWidget* parent) : TLocalizedForm(p
   }
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  CalibrateBtn = new QPushButton(Txt("strCalibrate"), this);
+  CalibrateBtn = new QPushButton(CalibrateText("strCalibrate"), this);
   CalibrateBtn->setObjectName(QStringLiteral("OKBtn"));
   CalibrateBtn->setAutoDefault(false);
-  CancelBtn = new QPushButton(Txt("strCancel"), this);
+  CancelBtn = new QPushButton(CalibrateText("strCancel"), this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   CancelBtn->setDefault(true);
   buttons->addWidget(CalibrateBtn);
@@ -51,14 +52,14 @@ TCalibrateWarningForm::TCalibrateWarningForm(QWidget* parent) : TLocalizedForm(p
   FinishCreate();
 }
 
-void TCalibrateWarningForm::LocalizeFromRes() { setWindowTitle(Txt("strPaperSensorCalibration")); }
+void TCalibrateWarningForm::LocalizeFromRes() { setWindowTitle(CalibrateText("strPaperSensorCalibration")); }
 
 bool CalibrateSensorWithWarning(TThermalPrinter& printer, QWidget* parent) {
   {
     TCalibrateWarningForm warning(parent);
     if (warning.exec() != QDialog::Accepted) return false;
   }
-  TWaitCursor wait;
+  TCalibrateWaitCursor wait;
   TPrinterSession session(printer);
   session.Open();
   printer.CalibrateSensor();

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
+const QString kOptionsSettingsSection = QStringLiteral("Settings");
 
 constexpr TPrinterSet RewinderModels{pmCLS700R,         pmCLS703R,   pmCLS700RZ,    pmCLS703RZ,        pmZeb110Xi4,
                                      pmZeb110XiIIIPlus, pmZeb140Xi4, pmZeb170Xi4,   pmZeb170XiIIIPlus, pmZeb220Xi4,
@@ -300,9 +300,10 @@ void TThermalPrinterOptions::Prepare() {
   FChangedPrintersSett = false;
   FUpdatingControls = true;
   SensorGroup->hide();
-  ChoosePrinterCheck->setChecked(FIni.ReadBool(kSettings, QStringLiteral("ChoosePrinterBeforePrint"), false));
-  const int globalIndex = FIni.ReadInteger(kSettings, QStringLiteral("GlobalPrinterDefinedIdx"), 0);
-  GlobalGroup->setChecked(FIni.ReadBool(kSettings, QStringLiteral("UseGlobalPrinter"), false));
+  ChoosePrinterCheck->setChecked(
+      FIni.ReadBool(kOptionsSettingsSection, QStringLiteral("ChoosePrinterBeforePrint"), false));
+  const int globalIndex = FIni.ReadInteger(kOptionsSettingsSection, QStringLiteral("GlobalPrinterDefinedIdx"), 0);
+  GlobalGroup->setChecked(FIni.ReadBool(kOptionsSettingsSection, QStringLiteral("UseGlobalPrinter"), false));
 
   TStringList producers;
   FillProducerList(producers, PrinterModelList());
@@ -799,14 +800,15 @@ bool TThermalPrinterOptions::CloseQuery() {
     if (answer == mrYes) {
       UpdateGlobalListWithAllPrnInfos();
       SaveDefPrnInfosToINI();
-      FIni.WriteBool(kSettings, QStringLiteral("UseGlobalPrinter"), GlobalGroup->isChecked());
+      FIni.WriteBool(kOptionsSettingsSection, QStringLiteral("UseGlobalPrinter"), GlobalGroup->isChecked());
       if (GlobalGroup->isChecked())
         for (std::size_t i = 0; i < FDefined.size(); ++i)
           if (FDefined[i]->IsGlobal) {
-            FIni.WriteInteger(kSettings, QStringLiteral("GlobalPrinterDefinedIdx"), static_cast<int>(i));
+            FIni.WriteInteger(kOptionsSettingsSection, QStringLiteral("GlobalPrinterDefinedIdx"), static_cast<int>(i));
             break;
           }
-      FIni.WriteBool(kSettings, QStringLiteral("ChoosePrinterBeforePrint"), ChoosePrinterCheck->isChecked());
+      FIni.WriteBool(kOptionsSettingsSection, QStringLiteral("ChoosePrinterBeforePrint"),
+                     ChoosePrinterCheck->isChecked());
     } else {
       SaveDefPrnInfosToINI();
     }

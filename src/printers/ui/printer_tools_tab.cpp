@@ -23,13 +23,14 @@
 
 namespace {
 
-QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
+QString ToolsText(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
-QGroupBox* Group(const char* key, QWidget* parent) { return new QGroupBox(u' ' + Txt(key) + u' ', parent); }
+QGroupBox* Group(const char* key, QWidget* parent) { return new QGroupBox(u' ' + ToolsText(key) + u' ', parent); }
 
 // "%d of %d - %s" texts.
 QString NumberedText(const char* key, int number, int count, const QString& fileName) {
-  return FillPlaceholders(Txt(key), {QString::number(number), QString::number(count), QFileInfo(fileName).fileName()});
+  return FillPlaceholders(ToolsText(key),
+                          {QString::number(number), QString::number(count), QFileInfo(fileName).fileName()});
 }
 
 // A text file's lines joined by CR LF, whatever line ends it had; its bytes stay in the file's
@@ -73,7 +74,7 @@ TPrinterToolsTab::TPrinterToolsTab(TMyIniFile& ini, QWidget* parent) : QWidget(p
 
   auto* others = Group("strOthers", this);
   auto* othersLayout = new QHBoxLayout(others);
-  CalibrateBtn = new QPushButton(Txt("strPaperSensorCalibration"), others);
+  CalibrateBtn = new QPushButton(ToolsText("strPaperSensorCalibration"), others);
   DoubleHeatCheck = new QCheckBox(QStringLiteral("Double Heat"), others);
   othersLayout->addWidget(CalibrateBtn);
   othersLayout->addWidget(DoubleHeatCheck);
@@ -82,8 +83,8 @@ TPrinterToolsTab::TPrinterToolsTab(TMyIniFile& ini, QWidget* parent) : QWidget(p
 
   auto* memory = Group("strKorvoSpecTools", this);
   auto* memoryLayout = new QGridLayout(memory);
-  SendLabelsBtn = new QPushButton(Txt("strKorvoSendLabels"), memory);
-  ClearMemBtn = new QPushButton(Txt("strKorvoClearMem"), memory);
+  SendLabelsBtn = new QPushButton(ToolsText("strKorvoSendLabels"), memory);
+  ClearMemBtn = new QPushButton(ToolsText("strKorvoClearMem"), memory);
   Status1 = new QLabel(memory);
   Status2 = new QLabel(memory);
   memoryLayout->addWidget(SendLabelsBtn, 0, 0);
@@ -145,7 +146,7 @@ void TPrinterToolsTab::ClearMemory() {
     driver->ClearMemory();
     session.Close();
   }
-  Status1->setText(Txt("strKorvoMemCleared"));
+  Status1->setText(ToolsText("strKorvoMemCleared"));
   Status2->clear();
 }
 
@@ -189,5 +190,5 @@ void TPrinterToolsTab::SendLabels() {
     session.Close();
   }
   Status1->clear();
-  Status2->setText(Txt("strKorvoSendFinished"));
+  Status2->setText(ToolsText("strKorvoSendFinished"));
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
+QString TransmissionText(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
 constexpr TPrinterSet FastModels = ZebraModels + AveryModels;
 constexpr TPrinterSet Speed57600Models{pmCLP9001, pmCLP9301, pmCLP8301, pmSatoCL408e, pmSatoCL412e, pmCLP521,
@@ -43,23 +43,23 @@ TTransmissionSetupDlg::TTransmissionSetupDlg(QWidget* parent) : TLocalizedForm(p
   auto* main = new QVBoxLayout(this);
   auto* speedRow = new QFormLayout;
   SpeedCombo = new QComboBox(this);
-  speedRow->addRow(Txt("strSpeed") + u':', SpeedCombo);
+  speedRow->addRow(TransmissionText("strSpeed") + u':', SpeedCombo);
   main->addLayout(speedRow);
 
-  auto* bitsGroup = new QGroupBox(u' ' + Txt("strDataBits") + u' ', this);
+  auto* bitsGroup = new QGroupBox(u' ' + TransmissionText("strDataBits") + u' ', this);
   auto* bitsLayout = new QHBoxLayout(bitsGroup);
-  Bits7 = new QRadioButton(Txt("str7Bits"), bitsGroup);
-  Bits8 = new QRadioButton(Txt("str8Bits"), bitsGroup);
+  Bits7 = new QRadioButton(TransmissionText("str7Bits"), bitsGroup);
+  Bits8 = new QRadioButton(TransmissionText("str8Bits"), bitsGroup);
   bitsLayout->addWidget(Bits7);
   bitsLayout->addWidget(Bits8);
   Bits8->setChecked(true);
   main->addWidget(bitsGroup);
 
-  auto* parityGroup = new QGroupBox(u' ' + Txt("strParity") + u' ', this);
+  auto* parityGroup = new QGroupBox(u' ' + TransmissionText("strParity") + u' ', this);
   auto* parityLayout = new QHBoxLayout(parityGroup);
-  ParityNone = new QRadioButton(Txt("strWithout"), parityGroup);
-  ParityOdd = new QRadioButton(Txt("strOddParity"), parityGroup);
-  ParityEven = new QRadioButton(Txt("strEvenParity"), parityGroup);
+  ParityNone = new QRadioButton(TransmissionText("strWithout"), parityGroup);
+  ParityOdd = new QRadioButton(TransmissionText("strOddParity"), parityGroup);
+  ParityEven = new QRadioButton(TransmissionText("strEvenParity"), parityGroup);
   for (QRadioButton* radio : {ParityNone, ParityOdd, ParityEven}) parityLayout->addWidget(radio);
   ParityNone->setChecked(true);
   main->addWidget(parityGroup);
@@ -69,7 +69,7 @@ TTransmissionSetupDlg::TTransmissionSetupDlg(QWidget* parent) : TLocalizedForm(p
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setObjectName(QStringLiteral("OKBtn"));
   OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(Txt("strCancel"), this);
+  CancelBtn = new QPushButton(TransmissionText("strCancel"), this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   buttons->addWidget(OKBtn);
   buttons->addWidget(CancelBtn);
@@ -79,7 +79,7 @@ TTransmissionSetupDlg::TTransmissionSetupDlg(QWidget* parent) : TLocalizedForm(p
   FinishCreate();
 }
 
-void TTransmissionSetupDlg::LocalizeFromRes() { setWindowTitle(Txt("strTransmissionParameters")); }
+void TTransmissionSetupDlg::LocalizeFromRes() { setWindowTitle(TransmissionText("strTransmissionParameters")); }
 
 void TTransmissionSetupDlg::Prepare() {
   SpeedCombo->clear();

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kPanel = QStringLiteral("Panel");
+const QString kCyclePanelSection = QStringLiteral("Panel");
 
 // The folder part of a panel argument with its separator, or empty.
 QString FolderPartOf(const QString& argument) {
@@ -92,10 +92,10 @@ void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgra
     pendingAutostart.clear();
     if (!placeRead) {
       // Sub-panels keep the first panel's place.
-      place.Left = panel.ReadFloat(kPanel, QStringLiteral("PosX"), 0);
-      place.Top = panel.ReadFloat(kPanel, QStringLiteral("PosY"), 0);
-      place.Width = panel.ReadFloat(kPanel, QStringLiteral("Width"), 1);
-      place.Height = panel.ReadFloat(kPanel, QStringLiteral("Height"), 1);
+      place.Left = panel.ReadFloat(kCyclePanelSection, QStringLiteral("PosX"), 0);
+      place.Top = panel.ReadFloat(kCyclePanelSection, QStringLiteral("PosY"), 0);
+      place.Width = panel.ReadFloat(kCyclePanelSection, QStringLiteral("Width"), 1);
+      place.Height = panel.ReadFloat(kCyclePanelSection, QStringLiteral("Height"), 1);
       placeRead = true;
     }
     const QString pressed = host.ShowPanel(panel, place, autostart);
@@ -139,6 +139,7 @@ void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgra
     } else {
       goBack();
     }
-    if (panel.ReadBool(kPanel, QStringLiteral("UpdateButtonsOnShow"), false)) ShowWorkbookButtonsAgain(panel);
+    if (panel.ReadBool(kCyclePanelSection, QStringLiteral("UpdateButtonsOnShow"), false))
+      ShowWorkbookButtonsAgain(panel);
   }
 }

@@ -8,7 +8,7 @@
 #include <QFile>
 
 namespace {
-const QString kPanel = QStringLiteral("Panel");
+const QString kUpgradePanelSection = QStringLiteral("Panel");
 
 QString UpgradedSectionName(int n) {
   return n % 2 == 1 ? QStringLiteral("Button1x%1").arg((n + 1) / 2) : QStringLiteral("Button2x%1").arg(n / 2);
@@ -81,9 +81,9 @@ void ConvertOldSection(TMyIniFile& ini, int n) {
 
 void UpgradePanelIni(TMyIniFile& ini, int version, int lines, int columns) {
   if (version != 1) return;
-  ini.WriteInteger(kPanel, QStringLiteral("Version"), 1);
-  ini.WriteInteger(kPanel, QStringLiteral("Columns"), columns);
-  ini.WriteInteger(kPanel, QStringLiteral("Lines"), lines);
+  ini.WriteInteger(kUpgradePanelSection, QStringLiteral("Version"), 1);
+  ini.WriteInteger(kUpgradePanelSection, QStringLiteral("Columns"), columns);
+  ini.WriteInteger(kUpgradePanelSection, QStringLiteral("Lines"), lines);
   for (int n = 1; n <= 12; ++n) {
     const QString old = QStringLiteral("Button%1").arg(n);
     if (!ini.SectionExists(old)) continue;
@@ -91,7 +91,7 @@ void UpgradePanelIni(TMyIniFile& ini, int version, int lines, int columns) {
     for (const QString& key : ini.ReadSection(old)) ini.WriteString(target, key, ini.ReadString(old, key, QString()));
     ini.EraseSection(old);
   }
-  ini.WriteInteger(kPanel, QStringLiteral("Version"), CurrentPanelVersion);
+  ini.WriteInteger(kUpgradePanelSection, QStringLiteral("Version"), CurrentPanelVersion);
   ini.UpdateFile();
 }
 

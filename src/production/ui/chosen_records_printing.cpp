@@ -51,12 +51,12 @@ QString CurrentErrorText() {
   }
 }
 
-TPrinterInfoList* DefinedPrinters() {
+TPrinterInfoList* ChosenDefinedPrinters() {
   TMyApplication* settings = MyApplication();
   return settings ? &settings->DefinedPrintersList : nullptr;
 }
 
-void CloseLabelWindow(TMDIChild& window) {
+void CloseChosenLabelWindow(TMDIChild& window) {
   for (QWidget* w = window.parentWidget(); w; w = w->parentWidget())
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
       sub->close();
@@ -234,14 +234,14 @@ bool TChosenRecordsPrint::PrepareLabel(const QString& name, bool asNew) {
     LabelFailed(candidates.first(), CurrentErrorText());
     if (window && openedHere) {
       window->ThermalLabel().FDontAskForSave = true;
-      CloseLabelWindow(*window);
+      CloseChosenLabelWindow(*window);
     }
     return false;
   }
 }
 
 bool TChosenRecordsPrint::SwitchToPrinterNamed(TMDIChild& window, const QString& name) {
-  TPrinterInfoList* printers = DefinedPrinters();
+  TPrinterInfoList* printers = ChosenDefinedPrinters();
   TPrinterInfo* printer = printers ? TPrinterInfo::SearchForPrinter(*printers, name) : nullptr;
   if (!printer) return false;
   window.ThermalPrinterChange(*printer, window.PrinterShift());
@@ -249,7 +249,7 @@ bool TChosenRecordsPrint::SwitchToPrinterNamed(TMDIChild& window, const QString&
 }
 
 void TChosenRecordsPrint::SwitchToPrinter(TMDIChild& window, TPrinters model, const QString& port) {
-  TPrinterInfoList* printers = DefinedPrinters();
+  TPrinterInfoList* printers = ChosenDefinedPrinters();
   if (TPrinterInfo* printer = printers ? TPrinterInfo::SearchForPrinter(*printers, model, port) : nullptr)
     window.ThermalPrinterChange(*printer, window.PrinterShift());
 }
@@ -263,7 +263,7 @@ bool TChosenRecordsPrint::ConfirmPrint(const QString& message) {
   FQuantity = 1;
   FCopies = FLabels.front().Window->ThermalLabel().FPrintCopies;
   TPrinterInfoList empty;
-  TPrinterInfoList* printers = DefinedPrinters();
+  TPrinterInfoList* printers = ChosenDefinedPrinters();
   TDelAskForm question(printers ? *printers : empty, M.GetIniFile(), &M);
   if (!C.Place.isNull()) question.SetPosition(C.Place.x(), C.Place.y(), C.Place.width(), C.Place.height());
   const int answer =
@@ -358,11 +358,11 @@ void TChosenRecordsPrint::AfterPrint() {
     const bool save = saveAfterPrint == 0 || (saveAfterPrint == 1 && label.HasCounterWithSaveValue());
     if (save && !entry.Window->NewLabel) entry.Window->SaveLabelFile();
     label.FDontAskForSave = true;
-    CloseLabelWindow(*entry.Window);
+    CloseChosenLabelWindow(*entry.Window);
   }
 }
 
-bool EndsOperatorMode() {
+bool ChosenEndsOperatorMode() {
   TMyApplication* settings = MyApplication();
   TMyIniFile* ini = settings ? settings->GetIniFile() : nullptr;
   return settings && ini && settings->UserLevel == ulPrinter && GetAfterPrintingUserAction(*ini) > 0;
@@ -401,7 +401,7 @@ TChosenRecordsResult TChosenRecordsPrint::Run() {
       for (TPrintLabel& entry : FLabels)
         if (entry.OpenedHere && M.LabelWindows().contains(entry.Window)) {
           entry.Window->ThermalLabel().FDontAskForSave = true;
-          CloseLabelWindow(*entry.Window);
+          CloseChosenLabelWindow(*entry.Window);
         }
       Warn(GetLangText(QStringLiteral("strLabelWaitsInPrinter")));
       return result;
@@ -481,7 +481,7 @@ TChosenRecordsResult TChosenRecordsPrint::Run() {
   AfterPrint();
   if (FSent && B.AfterPrintLabelRunApplication)
     RunAfterPrintApplication(P, C.Section, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-  if (FSent && EndsOperatorMode()) {
+  if (FSent && ChosenEndsOperatorMode()) {
     M.UserPrinted();
     result.LogoutUser = true;
     result.CloseWindow = true;

@@ -23,12 +23,12 @@
 namespace {
 
 template <typename T>
-T* Named(T* widget, const char* name) {
+T* NamedConnectionWidget(T* widget, const char* name) {
   widget->setObjectName(QLatin1String(name));
   return widget;
 }
 
-QString Caption(const char* key) { return GetLangText(QLatin1String(key)) + u':'; }
+QString ConnectionCaption(const char* key) { return GetLangText(QLatin1String(key)) + u':'; }
 
 // The kinds in the order of the kind box.
 constexpr TConnectionKind Kinds[] = {TConnectionKind::OdbcDataSource, TConnectionKind::PostgreSQL,
@@ -41,7 +41,7 @@ TConnectionDialog::TConnectionDialog(QWidget* parent, const TMyIniFile* ini) : T
   setProperty("Tag", 1);  // laid out by its layouts
 
   FKindLbl = new QLabel(this);
-  KindBox = Named(new QComboBox(this), "KindBox");
+  KindBox = NamedConnectionWidget(new QComboBox(this), "KindBox");
   for (int i = 0; i < 4; ++i) KindBox->addItem(QString());
   FKindLbl->setBuddy(KindBox);
 
@@ -50,7 +50,7 @@ TConnectionDialog::TConnectionDialog(QWidget* parent, const TMyIniFile* ini) : T
   auto* odbc = new QWidget(FPages);
   auto* odbcForm = new QFormLayout(odbc);
   odbcForm->setContentsMargins(0, 0, 0, 0);
-  DataSourceBox = Named(new QComboBox(odbc), "DataSourceBox");
+  DataSourceBox = NamedConnectionWidget(new QComboBox(odbc), "DataSourceBox");
   DataSourceBox->setEditable(true);
   DataSourceBox->addItems(OdbcDataSourceNames());
   DataSourceBox->setCurrentIndex(-1);
@@ -61,11 +61,11 @@ TConnectionDialog::TConnectionDialog(QWidget* parent, const TMyIniFile* ini) : T
   auto* server = new QWidget(FPages);
   auto* serverForm = new QFormLayout(server);
   serverForm->setContentsMargins(0, 0, 0, 0);
-  HostEdit = Named(new QLineEdit(server), "HostEdit");
-  PortSpin = Named(new QSpinBox(server), "PortSpin");
+  HostEdit = NamedConnectionWidget(new QLineEdit(server), "HostEdit");
+  PortSpin = NamedConnectionWidget(new QSpinBox(server), "PortSpin");
   PortSpin->setRange(0, 65535);
   PortSpin->setSpecialValueText(QStringLiteral(" "));  // 0: the driver's default port
-  DatabaseEdit = Named(new QLineEdit(server), "DatabaseEdit");
+  DatabaseEdit = NamedConnectionWidget(new QLineEdit(server), "DatabaseEdit");
   FHostLbl = new QLabel(server);
   FPortLbl = new QLabel(server);
   FDatabaseLbl = new QLabel(server);
@@ -76,8 +76,8 @@ TConnectionDialog::TConnectionDialog(QWidget* parent, const TMyIniFile* ini) : T
   // File
   auto* file = new QWidget(FPages);
   auto* fileRow = new QHBoxLayout;
-  FileEdit = Named(new QLineEdit(file), "FileEdit");
-  BrowseBtn = Named(new QPushButton(QStringLiteral("..."), file), "BrowseBtn");
+  FileEdit = NamedConnectionWidget(new QLineEdit(file), "FileEdit");
+  BrowseBtn = NamedConnectionWidget(new QPushButton(QStringLiteral("..."), file), "BrowseBtn");
   fileRow->addWidget(FileEdit, 1);
   fileRow->addWidget(BrowseBtn);
   auto* fileForm = new QFormLayout(file);
@@ -89,8 +89,8 @@ TConnectionDialog::TConnectionDialog(QWidget* parent, const TMyIniFile* ini) : T
   FCredentials = new QWidget(this);
   auto* credentials = new QFormLayout(FCredentials);
   credentials->setContentsMargins(0, 0, 0, 0);
-  UserEdit = Named(new QLineEdit(FCredentials), "UserEdit");
-  PasswordEdit = Named(new QLineEdit(FCredentials), "PasswordEdit");
+  UserEdit = NamedConnectionWidget(new QLineEdit(FCredentials), "UserEdit");
+  PasswordEdit = NamedConnectionWidget(new QLineEdit(FCredentials), "PasswordEdit");
   PasswordEdit->setEchoMode(QLineEdit::Password);
   FUserLbl = new QLabel(FCredentials);
   FPasswordLbl = new QLabel(FCredentials);
@@ -98,9 +98,9 @@ TConnectionDialog::TConnectionDialog(QWidget* parent, const TMyIniFile* ini) : T
   credentials->addRow(FPasswordLbl, PasswordEdit);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  OKBtn = Named(buttons->button(QDialogButtonBox::Ok), "OKBtn");
-  CancelBtn = Named(buttons->button(QDialogButtonBox::Cancel), "CancelBtn");
-  TestBtn = Named(buttons->addButton(QString(), QDialogButtonBox::ActionRole), "TestBtn");
+  OKBtn = NamedConnectionWidget(buttons->button(QDialogButtonBox::Ok), "OKBtn");
+  CancelBtn = NamedConnectionWidget(buttons->button(QDialogButtonBox::Cancel), "CancelBtn");
+  TestBtn = NamedConnectionWidget(buttons->addButton(QString(), QDialogButtonBox::ActionRole), "TestBtn");
 
   auto* kindRow = new QHBoxLayout;
   kindRow->addWidget(FKindLbl);
@@ -127,16 +127,16 @@ TConnectionDialog::TConnectionDialog(QWidget* parent, const TMyIniFile* ini) : T
 
 void TConnectionDialog::LocalizeFromRes() {
   setWindowTitle(GetLangText(QStringLiteral("strSelectDatabase")));
-  FKindLbl->setText(Caption("strConnectTo"));
+  FKindLbl->setText(ConnectionCaption("strConnectTo"));
   const char* kindKeys[] = {"strOdbcDataSource", "strPostgreSQLServer", "strMySQLServer", "strDatabaseFileSource"};
   for (int i = 0; i < 4; ++i) KindBox->setItemText(i, GetLangText(QLatin1String(kindKeys[i])));
-  FDataSourceLbl->setText(Caption("strOdbcDataSource"));
-  FHostLbl->setText(Caption("strServerName"));
-  FPortLbl->setText(Caption("strPort"));
-  FDatabaseLbl->setText(Caption("strDatabase"));
-  FUserLbl->setText(Caption("strUser"));
-  FPasswordLbl->setText(Caption("strPassword"));
-  FFileLbl->setText(Caption("strFile"));
+  FDataSourceLbl->setText(ConnectionCaption("strOdbcDataSource"));
+  FHostLbl->setText(ConnectionCaption("strServerName"));
+  FPortLbl->setText(ConnectionCaption("strPort"));
+  FDatabaseLbl->setText(ConnectionCaption("strDatabase"));
+  FUserLbl->setText(ConnectionCaption("strUser"));
+  FPasswordLbl->setText(ConnectionCaption("strPassword"));
+  FFileLbl->setText(ConnectionCaption("strFile"));
   TestBtn->setText(GetLangText(QStringLiteral("strTestConnection")));
   CancelBtn->setText(GetLangText(QStringLiteral("strCancel")));
 }

@@ -25,10 +25,10 @@
 
 namespace {
 
-QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
+QString DelAskText(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
 // A number field: digits only.
-QLineEdit* DigitsEdit(QWidget* parent, const QString& name) {
+QLineEdit* DelAskDigitsEdit(QWidget* parent, const QString& name) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), edit));
@@ -76,10 +76,10 @@ TChoosePrinterFrame::TChoosePrinterFrame(QWidget* owner, const QString& labelNam
   lbEtykieta->setAlignment(Qt::AlignCenter);
   layout->addWidget(lbEtykieta);
   auto* printerRow = new QHBoxLayout;
-  printerRow->addWidget(new QLabel(Txt("strPrinter") + QStringLiteral(":"), this));
+  printerRow->addWidget(new QLabel(DelAskText("strPrinter") + QStringLiteral(":"), this));
   PrinterCombo = new QComboBox(this);
   PrinterCombo->setObjectName(QStringLiteral("PrinterCombo"));
-  PrinterCombo->addItem(Txt("strDefaultPrinterFromLabel"));
+  PrinterCombo->addItem(DelAskText("strDefaultPrinterFromLabel"));
   int selected = 0;
   for (size_t i = 0; i < printers.size(); ++i) {
     PrinterCombo->addItem(printers[i]->PrinterName);
@@ -91,13 +91,14 @@ TChoosePrinterFrame::TChoosePrinterFrame(QWidget* owner, const QString& labelNam
   PrinterCombo->setCurrentIndex(selected);
   printerRow->addWidget(PrinterCombo, 1);
   layout->addLayout(printerRow);
-  PrintoutOffsetsGBox = new QGroupBox(QStringLiteral(" ") + Txt("strPrintoutOffsets") + QStringLiteral(" "), this);
+  PrintoutOffsetsGBox =
+      new QGroupBox(QStringLiteral(" ") + DelAskText("strPrintoutOffsets") + QStringLiteral(" "), this);
   auto* offsets = new QHBoxLayout(PrintoutOffsetsGBox);
-  offsets->addWidget(new QLabel(Txt("strVertical") + QStringLiteral(":"), PrintoutOffsetsGBox));
+  offsets->addWidget(new QLabel(DelAskText("strVertical") + QStringLiteral(":"), PrintoutOffsetsGBox));
   PrintOutOffsetEdit = OffsetEdit(PrintoutOffsetsGBox, QStringLiteral("PrintOutOffsetEdit"), true);
   offsets->addWidget(PrintOutOffsetEdit);
   offsets->addWidget(new QLabel(QStringLiteral("mm"), PrintoutOffsetsGBox));
-  offsets->addWidget(new QLabel(Txt("strHorizontal") + QStringLiteral(":"), PrintoutOffsetsGBox));
+  offsets->addWidget(new QLabel(DelAskText("strHorizontal") + QStringLiteral(":"), PrintoutOffsetsGBox));
   ColumnOffsetEdit = OffsetEdit(PrintoutOffsetsGBox, QStringLiteral("ColumnOffsetEdit"), false);
   offsets->addWidget(ColumnOffsetEdit);
   offsets->addWidget(new QLabel(QStringLiteral("mm"), PrintoutOffsetsGBox));
@@ -146,7 +147,7 @@ TDelAskForm::TDelAskForm(const TPrinterInfoList& printers, const TMyIniFile* pro
   QuantityLbl = new QLabel(FQuantityRow);
   quantity->addWidget(QuantityLbl, 1);
   QPushButton* quantityDec = StepButton(FQuantityRow, QStringLiteral("-"));
-  QuantityEdit = DigitsEdit(FQuantityRow, QStringLiteral("QuantityEdit"));
+  QuantityEdit = DelAskDigitsEdit(FQuantityRow, QStringLiteral("QuantityEdit"));
   QPushButton* quantityInc = StepButton(FQuantityRow, QStringLiteral("+"));
   QuantityFromDatabaseBtn = new QPushButton(FQuantityRow);
   QuantityFromDatabaseBtn->setFocusPolicy(Qt::NoFocus);
@@ -161,7 +162,7 @@ TDelAskForm::TDelAskForm(const TPrinterInfoList& printers, const TMyIniFile* pro
   CopiesLbl = new QLabel(FCopiesRow);
   copies->addWidget(CopiesLbl, 1);
   QPushButton* copiesDec = StepButton(FCopiesRow, QStringLiteral("-"));
-  CopiesEdit = DigitsEdit(FCopiesRow, QStringLiteral("CopiesEdit"));
+  CopiesEdit = DelAskDigitsEdit(FCopiesRow, QStringLiteral("CopiesEdit"));
   QPushButton* copiesInc = StepButton(FCopiesRow, QStringLiteral("+"));
   copies->addWidget(copiesDec);
   copies->addWidget(CopiesEdit);
@@ -199,12 +200,12 @@ TDelAskForm::TDelAskForm(const TPrinterInfoList& printers, const TMyIniFile* pro
 TDelAskForm::~TDelAskForm() = default;
 
 void TDelAskForm::LocalizeFromRes() {
-  setWindowTitle(Txt("strPrint"));
-  QuantityLbl->setText(Txt("strLabelsQuantity") + QStringLiteral(":"));
-  CopiesLbl->setText(Txt("strCopies") + QStringLiteral(":"));
-  MessageLbl->setText(Txt("strStartPrinting") + QStringLiteral("?"));
-  OKBtn->setText(Txt("strYes"));
-  CancelBtn->setText(Txt("strNo"));
+  setWindowTitle(DelAskText("strPrint"));
+  QuantityLbl->setText(DelAskText("strLabelsQuantity") + QStringLiteral(":"));
+  CopiesLbl->setText(DelAskText("strCopies") + QStringLiteral(":"));
+  MessageLbl->setText(DelAskText("strStartPrinting") + QStringLiteral("?"));
+  OKBtn->setText(DelAskText("strYes"));
+  CancelBtn->setText(DelAskText("strNo"));
 }
 
 void TDelAskForm::SetPosition(int x, int y, int width, int height) { FRect = QRect(x, y, width, height); }
@@ -273,7 +274,7 @@ int TDelAskForm::AskQuantityAndCopies(int& quantity, int& copies, bool forced, c
 
 void TDelAskForm::accept() {
   if (FQuantityRow->isVisible() && WholeNumber(QuantityEdit, 0) <= 0) {
-    ShowMessageBox(Txt("strWarning"), Txt("strQuantityMustBePositive"), TMsgIcon::Warning);
+    ShowMessageBox(DelAskText("strWarning"), DelAskText("strQuantityMustBePositive"), TMsgIcon::Warning);
     QuantityEdit->setFocus();
     QuantityEdit->selectAll();
     return;

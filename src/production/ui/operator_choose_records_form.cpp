@@ -43,7 +43,7 @@ constexpr int kColumns = RecordListColumnCount;
 
 int ColumnOfIndex(size_t i) { return int(i) + 1; }
 
-QLineEdit* NumberEdit(QWidget* parent) {
+QLineEdit* RecordNumberEdit(QWidget* parent) {
   auto* edit = new QLineEdit(QStringLiteral("1"), parent);
   edit->setMaxLength(4);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
@@ -200,13 +200,13 @@ void TOperatorChooseRecordsForm::CreateControls() {
   auto* q = new QHBoxLayout(pnQuantity);
   QuantityLbl = new QLabel(pnQuantity);
   QuantityDecBtn = new QPushButton(QStringLiteral("-"), pnQuantity);
-  QuantityEdit = NumberEdit(pnQuantity);
+  QuantityEdit = RecordNumberEdit(pnQuantity);
   QuantityIncBtn = new QPushButton(QStringLiteral("+"), pnQuantity);
   QuantityFromDatabaseLbl = new QLabel(pnQuantity);
   QuantityFromDatabaseBtn = new QPushButton(pnQuantity);
   CopiesLbl = new QLabel(pnQuantity);
   CopiesDecBtn = new QPushButton(QStringLiteral("-"), pnQuantity);
-  CopiesEdit = NumberEdit(pnQuantity);
+  CopiesEdit = RecordNumberEdit(pnQuantity);
   CopiesIncBtn = new QPushButton(QStringLiteral("+"), pnQuantity);
   for (QWidget* w : std::initializer_list<QWidget*>{QuantityLbl, QuantityDecBtn, QuantityEdit, QuantityIncBtn,
                                                     QuantityFromDatabaseLbl, QuantityFromDatabaseBtn, CopiesLbl,

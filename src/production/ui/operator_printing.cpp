@@ -68,7 +68,7 @@ TMDIChild* ButtonLabelWindow(TMainForm& mainForm, const QString& labelName, bool
   return OpenWindowOf(mainForm, file);
 }
 
-void CloseLabelWindow(TMDIChild& window) {
+void CloseOperatorLabelWindow(TMDIChild& window) {
   for (QWidget* w = window.parentWidget(); w; w = w->parentWidget())
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
       sub->close();
@@ -158,7 +158,7 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
     const TReload reload = ReloadButtonDatabase(mainForm, *window, CleanPanelFileName(button.DatabaseName));
     if (reload == TReload::CloseLabel) {
       label.FDontAskForSave = true;
-      CloseLabelWindow(*window);
+      CloseOperatorLabelWindow(*window);
     }
     if (reload != TReload::Ready) return false;
   }
@@ -241,7 +241,7 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
   if (button.AfterPrintCloseLabel || weighs) {
     if (!window->NewLabel) window->SaveLabelFile();
     label.FDontAskForSave = true;  // a workbook panel's unsaved copy closes without a question
-    CloseLabelWindow(*window);
+    CloseOperatorLabelWindow(*window);
   }
   return endMode;
 }
@@ -277,7 +277,7 @@ bool PrintDatabaseButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& 
   if (!button.DefaultPrinter.isEmpty() && !printerBefore.isEmpty()) SwitchToPrinterNamed(*window, printerBefore);
   if (button.AfterPrintCloseLabel || label.FWeighingConfig.FWeighing) {
     label.FDontAskForSave = true;  // closed without saving
-    CloseLabelWindow(*window);
+    CloseOperatorLabelWindow(*window);
   }
   return endMode;
 }

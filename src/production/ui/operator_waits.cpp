@@ -11,7 +11,7 @@
 #include "printers/ports/serial_port.h"
 
 namespace {
-QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
+QString WaitText(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
 // ---- Scale wait ----
@@ -42,9 +42,9 @@ TfrmOperWaga::TfrmOperWaga(TThermalLabel& label, QWidget* parent) : TLocalizedFo
 }
 
 void TfrmOperWaga::LocalizeFromRes() {
-  setWindowTitle(Txt("strOperatorWeightWindowTitle"));
-  lbOpis->setText(Txt("strOperatorWeightDescription"));
-  btnBreak->setText(Txt("strOperatorWeightButton"));
+  setWindowTitle(WaitText("strOperatorWeightWindowTitle"));
+  lbOpis->setText(WaitText("strOperatorWeightDescription"));
+  btnBreak->setText(WaitText("strOperatorWeightButton"));
 }
 
 void TfrmOperWaga::showEvent(QShowEvent* event) {
@@ -95,9 +95,9 @@ TWaitForDataForm::TWaitForDataForm(const TMyIniFile& programIni, const QString& 
 TWaitForDataForm::~TWaitForDataForm() = default;
 
 void TWaitForDataForm::LocalizeFromRes() {
-  setWindowTitle(Txt("strWaitingForData"));
-  MessageLbl->setText(Txt("strWaitingForData"));
-  CancelBtn->setText(Txt("strCancel"));
+  setWindowTitle(WaitText("strWaitingForData"));
+  MessageLbl->setText(WaitText("strWaitingForData"));
+  CancelBtn->setText(WaitText("strCancel"));
 }
 
 void TWaitForDataForm::showEvent(QShowEvent* event) {
@@ -115,13 +115,13 @@ void TWaitForDataForm::Fail(const QString& message) {
 void TWaitForDataForm::OpenPort() {
   const std::optional<QString> device = WaitForDataDevice(FPortName);
   if (!device) {
-    Fail(FillPlaceholders(Txt("strWaitForDataBadPort"), {FPortName}));
+    Fail(FillPlaceholders(WaitText("strWaitForDataBadPort"), {FPortName}));
     return;
   }
   FSerialPort = std::make_unique<TSerialPort>(1, FPortSettingsFile, QStringLiteral("WaitForData"));
   FSerialPort->SetDevicePath(*device);
   if (!FSerialPort->Open()) {
-    Fail(FillPlaceholders(Txt("strWaitForDataPortFailed"), {FPortName}));
+    Fail(FillPlaceholders(WaitText("strWaitForDataPortFailed"), {FPortName}));
     return;
   }
   // Each poll takes only what is waiting, so the window never blocks on the port.
@@ -143,10 +143,10 @@ void TWaitForDataForm::Poll() {
       accept();
       break;
     case TSerialLineStatus::TooLong:
-      Fail(FillPlaceholders(Txt("strWaitForDataTooLong"), {QString::number(MaxSerialLineLength)}));
+      Fail(FillPlaceholders(WaitText("strWaitForDataTooLong"), {QString::number(MaxSerialLineLength)}));
       break;
     case TSerialLineStatus::ReadError:
-      Fail(FillPlaceholders(Txt("strWaitForDataPortFailed"), {FPortName}));
+      Fail(FillPlaceholders(WaitText("strWaitForDataPortFailed"), {FPortName}));
       break;
     case TSerialLineStatus::NoLineYet:
       break;

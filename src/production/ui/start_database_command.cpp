@@ -33,14 +33,14 @@ std::optional<int> AskWholeNumber(TDesignerDialogs& dialogs, QWidget* owner, con
   }
 }
 
-void Warn(TDesignerDialogs& dialogs, QWidget* owner, const QString& text) {
+void WarnDatabaseCommand(TDesignerDialogs& dialogs, QWidget* owner, const QString& text) {
   dialogs.MessageBox(
       owner, TMessageBoxRequest{GetLangText(QStringLiteral("strWarning")), text, TMsgIcon::Warning, mbOK, mrOk});
 }
 
 void PrintChosen(int what, TMainForm& mainForm, TDesignerDialogs& dialogs, TStartDatabasePrinter& printer,
                  TStartDatabase& database, const TViewDatabaseForm& form) {
-  const auto warning = [&dialogs](QWidget* owner, const QString& text) { Warn(dialogs, owner, text); };
+  const auto warning = [&dialogs](QWidget* owner, const QString& text) { WarnDatabaseCommand(dialogs, owner, text); };
   if (what == TViewDatabaseForm::srPrintRecord) {
     TStartDatabaseQuestions questions;
     questions.Quantity = [&dialogs](TMDIChild& window) {

@@ -36,7 +36,7 @@ bool HasAstromedSymbology(TBarcodes kind) {
 
 // The symbology command of a kind the printer draws (angle, bar height, thin bar); empty for
 // the others.
-QString Symbology(TBarcodes kind, int angle, int height, int thinBar, bool humanReadable) {
+QString AstroMedSymbology(TBarcodes kind, int angle, int height, int thinBar, bool humanReadable) {
   const char* hr = humanReadable ? "Y" : "N";
   switch (kind) {
     case bc2of5:
@@ -206,7 +206,7 @@ bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrin
   const bool counter = model.GetIsCounter();
   const QString data = FieldData(model.GetText(), model.GetStep(), counter, model);
   SendCommand(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) + QChar(STX) +
-              Symbology(barcode->GetKind(), angle, height, barcode->GetThinBar(), humanReadable) + FromAnsi(EOL) +
-              data);
+              AstroMedSymbology(barcode->GetKind(), angle, height, barcode->GetThinBar(), humanReadable) +
+              FromAnsi(EOL) + data);
   return true;
 }

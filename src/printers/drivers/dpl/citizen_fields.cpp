@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr char ESC = 27;
+constexpr char kCitizenFieldEsc = 27;
 
-QByteArray Line(const QString& text) { return ToAnsi(text) + EOL; }
+QByteArray CitizenFieldLine(const QString& text) { return ToAnsi(text) + EOL; }
 
 // Objects placed as images: pictures, TrueType texts, boxes, lines and barcodes drawn as graphics.
 bool PlacedAsImage(IThObjectModel& model) {
@@ -116,9 +116,9 @@ QString TCitizenPrinter::FormatPrintCommand(int labelWidthMM, int labelHeightMM,
 bool TCitizenPrinter::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                   int column, IThObjectModel& model) {
   if (FastDatabasePrinting()) return true;
-  SendCommand(Line(QStringLiteral("1Y11000") +
-                   FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
-                   GetPrinterBitmapName(column, model)));
+  SendCommand(CitizenFieldLine(QStringLiteral("1Y11000") +
+                               FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+                               GetPrinterBitmapName(column, model)));
   return true;
 }
 
@@ -127,8 +127,9 @@ bool TCitizenPrinter::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TP
   const QString name = GetPrinterBitmapName(column, model);
   model.SetBitmapName(name);
   if (FastDatabasePrinting()) return true;
-  SendCommand(Line(QStringLiteral("1Y11000") +
-                   FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) + name));
+  SendCommand(CitizenFieldLine(QStringLiteral("1Y11000") +
+                               FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+                               name));
   return true;
 }
 
@@ -140,9 +141,9 @@ bool TCitizenPrinter::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrint
   const int vertical = Hundredths((upright ? model.GetHeightMM() : model.GetWidthMM()) + 1);
   auto* box = ModelAs<IObModelRectangle>(&model);
   const int thickness = std::max(Hundredths(box ? box->GetLineSizeMM() : 0), 1);
-  SendCommand(Line(QStringLiteral("1X11000") +
-                   FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
-                   QString::asprintf("b%.4d%.4d%.4d%.4d", horizontal, vertical, thickness, thickness)));
+  SendCommand(CitizenFieldLine(QStringLiteral("1X11000") +
+                               FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+                               QString::asprintf("b%.4d%.4d%.4d%.4d", horizontal, vertical, thickness, thickness)));
   return true;
 }
 
@@ -157,9 +158,9 @@ bool TCitizenPrinter::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirec
     horizontal = Hundredths(model.GetWidthMM() + 1);
     vertical = Hundredths(model.GetHeightMM() + 1);
   }
-  SendCommand(Line(QStringLiteral("1X11000") +
-                   FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
-                   QString::asprintf("l%.4d%.4d", horizontal, vertical)));
+  SendCommand(CitizenFieldLine(QStringLiteral("1X11000") +
+                               FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+                               QString::asprintf("l%.4d%.4d", horizontal, vertical)));
   return true;
 }
 
@@ -185,13 +186,14 @@ bool TCitizenPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrint
   if (fast && bound) value = value.rightJustified(model.GetMaxTextLength(), u' ');
 
   QByteArray command;
-  if (spacing) command += QByteArray(1, ESC) + Printf("P%.2d", gap) + EOL;
+  if (spacing) command += QByteArray(1, kCitizenFieldEsc) + Printf("P%.2d", gap) + EOL;
   if (!fast)
-    command += Line(FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + value);
+    command +=
+        CitizenFieldLine(FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + value);
   else if (bound)
-    command += Line(QByteArray(1, STX) + Printf("U%.2d", model.GetObjectIndex() + 1) + ToAnsi(value));
+    command += CitizenFieldLine(QByteArray(1, STX) + Printf("U%.2d", model.GetObjectIndex() + 1) + ToAnsi(value));
   command += CounterIncrement(model, newStep);
-  if (spacing) command += QByteArray(1, ESC) + "P00" + EOL;
+  if (spacing) command += QByteArray(1, kCitizenFieldEsc) + "P00" + EOL;
   if (!command.isEmpty()) SendCommand(command);
   return true;
 }

@@ -15,7 +15,7 @@
 namespace {
 
 // The module letter of a later model's upload.
-QByteArray ModuleLetter(TPrinterMemoryType memoryType) {
+QByteArray CitizenModuleLetter(TPrinterMemoryType memoryType) {
   switch (memoryType) {
     case pmtRAM:
       return "A";
@@ -41,7 +41,7 @@ void TCitizenPrinter::UploadPCX(const QImage& image, const QString& name, bool m
   const QByteArray ansiName = ToAnsi(name);
   QByteArray module;
   if (CitizenLaterModels.Contains(FModel)) {
-    module = ModuleLetter(memoryType);
+    module = CitizenModuleLetter(memoryType);
     if (module == "B" || module == "E") SendCommand(QByteArray(1, STX) + "x" + module + "G" + ansiName + EOL);
   } else if (FModel == pmCitizen290) {
     if (pcx.size() < Citizen290RamBytes - FGraphicsBytesSent) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char ESC = 27;
+constexpr char kCitizenEsc = 27;
 
 // The models that take the media-mode ("G1", "MD"/"MT") commands.
 constexpr TPrinterSet ModeModels{pmCLP9001,  pmCLP9301, pmCLP8301, pmCLP521, pmCLP621, pmCLP631, pmCLS700,
@@ -76,7 +76,7 @@ QByteArray TCitizenPrinter::Printf(const char* format, ...) {
 int TCitizenPrinter::Hundredths(int tenthMM) { return TenthMMToHundredthInch(tenthMM); }
 
 QByteArray TCitizenPrinter::Stx(const char* text) const { return QByteArray(1, STX) + text; }
-QByteArray TCitizenPrinter::StxEsc(const char* text) const { return QByteArray(1, STX) + ESC + text; }
+QByteArray TCitizenPrinter::StxEsc(const char* text) const { return QByteArray(1, STX) + kCitizenEsc + text; }
 
 QByteArray TCitizenPrinter::PaintModeLine() const {
   const bool orMode = FThermalLabel && FThermalLabel->PaintMode() == pmOR;

@@ -17,15 +17,15 @@
 
 namespace {
 
-QByteArray Line(const QString& text) { return ToAnsi(text) + EOL; }
+QByteArray DatamaxFieldLine(const QString& text) { return ToAnsi(text) + EOL; }
 
-bool PlacedAsImage(IThObjectModel& model) {
+bool DatamaxPlacedAsImage(IThObjectModel& model) {
   if (ModelAs<IObModelText>(&model)) return false;
   if (ModelAs<IObModelBarCode>(&model)) return model.ShouldBeSentAsBitmap();
   return true;
 }
 
-bool IsEanUpc(TBarcodes kind) {
+bool IsDatamaxEanUpc(TBarcodes kind) {
   return kind == bcEAN13 || kind == bcEAN8 || kind == bcUPCA || kind == bcEAN2 || kind == bcEAN13Var || kind == bcEAN5;
 }
 
@@ -34,16 +34,16 @@ bool IsEanUpc(TBarcodes kind) {
 QString TDatamaxesPrinters::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction,
                                                 int moveX, int moveY, int, IThObjectModel& model) {
   return PlaceField(labelWidthMM, labelHeightMM, direction, moveX, moveY, model.GetWidthMM(), model.GetHeightMM(),
-                    PlacedAsImage(model), model);
+                    DatamaxPlacedAsImage(model), model);
 }
 
 bool TDatamaxesPrinters::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                      int moveY, int, IThObjectModel& model) {
   if (FastDatabasePrinting()) return true;
   // The name the upload gave the graphic.
-  SendCommand(Line(QStringLiteral("1Y11000") +
-                   FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
-                   model.GetBitmapName()));
+  SendCommand(DatamaxFieldLine(QStringLiteral("1Y11000") +
+                               FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+                               model.GetBitmapName()));
   return true;
 }
 
@@ -55,9 +55,9 @@ bool TDatamaxesPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPr
   const int vertical = Hundredths((upright ? model.GetHeightMM() : model.GetWidthMM()) + 1);
   auto* box = ModelAs<IObModelRectangle>(&model);
   const int thickness = Hundredths(box ? box->GetLineSizeMM() : 0);
-  SendCommand(Line(QStringLiteral("1X11000") +
-                   FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
-                   QString::asprintf("b%.4d%.4d%.4d%.4d", horizontal, vertical, thickness, thickness)));
+  SendCommand(DatamaxFieldLine(QStringLiteral("1X11000") +
+                               FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
+                               QString::asprintf("b%.4d%.4d%.4d%.4d", horizontal, vertical, thickness, thickness)));
   return true;
 }
 
@@ -92,7 +92,7 @@ int TDatamaxesPrinters::WideBarWidth(IObModelBarCode& barcode) const { return st
 int TDatamaxesPrinters::BarcodeTextAllowance(TBarcodes kind, int thinBar) const {
   if (kind == bc3of9 || kind == bc93 || kind == bcHIBC) return 10;
   if (kind == bc128 || kind == bcEAN128Dalkor) return 18;
-  if (IsEanUpc(kind)) {
+  if (IsDatamaxEanUpc(kind)) {
     switch (thinBar) {
       case 1:
         return 10;

@@ -19,7 +19,7 @@
 
 namespace {
 
-QByteArray Line(const QByteArray& text) { return text + EOL; }
+QByteArray DatamaxLine(const QByteArray& text) { return text + EOL; }
 
 QByteArray ModuleLetter(TPrinterMemoryType memoryType) {
   switch (memoryType) {
@@ -63,18 +63,18 @@ void TDatamaxesPrinters::SetDefaultMemoryModules(bool native, bool toFlash) {
 bool TDatamaxesPrinters::SendLabelHeader1(bool, int, int, int) {
   QByteArray header;
   const QByteArray before = ToAnsi(DecodeControlMnemonics(SendBeforePrint));
-  if (!before.isEmpty()) header += Line(before);
-  header += Line(Stx("X") + ToAnsi(DefTmpLabelModule.isEmpty() ? QStringLiteral("A") : DefTmpLabelModule));
+  if (!before.isEmpty()) header += DatamaxLine(before);
+  header += DatamaxLine(Stx("X") + ToAnsi(DefTmpLabelModule.isEmpty() ? QStringLiteral("A") : DefTmpLabelModule));
   if (!JobOptions().DontClearPrinterMemory) {
     if (FModel == pmDmaxProdigyPlus)
-      header += Line(Stx("qA") + Stx("qB"));
+      header += DatamaxLine(Stx("qA") + Stx("qB"));
     else if (FModel == pmDmaxProdigyMax300)
-      header += Line(Stx("qA"));
+      header += DatamaxLine(Stx("qA"));
     else
-      header += Line(Stx("qC"));
+      header += DatamaxLine(Stx("qC"));
   }
   header += QByteArray(1, SOH) + "D";  // metric off; no line end
-  header += Line(Stx("n"));
+  header += DatamaxLine(Stx("n"));
   if (IPrinterLabel* label = FThermalLabel) {
     const TPrintDirection direction = label->PrintDirection();
     int feed = 0;
@@ -84,13 +84,13 @@ bool TDatamaxesPrinters::SendLabelHeader1(bool, int, int, int) {
       feed = label->WidthMM();
     const int paper = label->PaperKind();
     if (paper == 1)
-      header += Line(Stx("c") + Printf("%.4d", Hundredths(feed)));
+      header += DatamaxLine(Stx("c") + Printf("%.4d", Hundredths(feed)));
     else if (paper == 2)
-      header += Line(Stx("r"));
+      header += DatamaxLine(Stx("r"));
     else
-      header += Line(Stx("c0000")) + Line(Stx("e"));
-    header += Line(Stx("M") + Printf("%.4d", MaxLabelLength(paper, feed)));
-    header += Line(Stx("S") + ToAnsi(PrintSpeedCode(label->PrintSpeed(), FModel)));
+      header += DatamaxLine(Stx("c0000")) + DatamaxLine(Stx("e"));
+    header += DatamaxLine(Stx("M") + Printf("%.4d", MaxLabelLength(paper, feed)));
+    header += DatamaxLine(Stx("S") + ToAnsi(PrintSpeedCode(label->PrintSpeed(), FModel)));
   }
   SendCommand(header);
   FGraphicsBytesSent = 0;
@@ -103,8 +103,8 @@ void TDatamaxesPrinters::SendLabelHeader2(bool, const QString&) {
     HDotSize = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("HPixelSize"), HDotSize);
     VDotSize = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("VPixelSize"), VDotSize);
   }
-  SendCommand(Line("D" + QByteArray::number(HDotSize) + QByteArray::number(VDotSize)));
-  SendCommand(Line(PaintModeLine()));
+  SendCommand(DatamaxLine("D" + QByteArray::number(HDotSize) + QByteArray::number(VDotSize)));
+  SendCommand(DatamaxLine(PaintModeLine()));
   if (FThermalLabel) SendOffsetToPrinter(FThermalLabel->LabelColumnOffset());
 }
 
@@ -117,7 +117,7 @@ void TDatamaxesPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, doubl
   FGraphicsBytesSent += pcx.size();
   const QByteArray module = ModuleLetter(memoryType);
   const QByteArray ansiName = ToAnsi(name);
-  if (module == "B" || module == "E") SendCommand(Line(QByteArray(1, STX) + "x" + module + "G" + ansiName));
+  if (module == "B" || module == "E") SendCommand(DatamaxLine(QByteArray(1, STX) + "x" + module + "G" + ansiName));
   SendCommand(DPLCommands()[DPL::ImageDownload] + module + (mirror ? "p" : "P") + ansiName + "\r");
   SendBuffer(pcx.constData(), pcx.size());
 }
@@ -162,6 +162,6 @@ void TDatamaxesPrinters::SendBitmapBarCode(TPrintDirection direction, int column
 QString TDatamaxesPrinters::DeleteBitmap(int column, IThObjectModel& model) {
   const QString name = QStringLiteral("$BM$%1-%2").arg(model.GetObjectIndex()).arg(column);
   model.SetBitmapName(name);
-  SendCommand(Line(QByteArray(1, STX) + "x" + (FNative ? "A" : "C") + "G" + ToAnsi(name)));
+  SendCommand(DatamaxLine(QByteArray(1, STX) + "x" + (FNative ? "A" : "C") + "G" + ToAnsi(name)));
   return name;
 }

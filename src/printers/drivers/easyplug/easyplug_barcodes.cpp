@@ -35,7 +35,7 @@ struct TStripFont {
   int Advance;
 };
 
-TStripFont StripFont(int depth, int length, int characters) {
+TStripFont EasyPlugStripFont(int depth, int length, int characters) {
   const TStripFont large{104, 29, 18};
   if (depth >= large.Height && large.Advance * characters <= length) return large;
   return {103, 20, 12};
@@ -138,7 +138,7 @@ bool TAverysPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
   const QString text = Safe(BuildEAN128Data(barcode->GetEAN128(), edmBracketed, 5), model);
   const int depth = across ? strip.Width : strip.Height;
   const int along = across ? strip.Height : strip.Width;
-  const TStripFont font = StripFont(depth, along, int(text.size()));
+  const TStripFont font = EasyPlugStripFont(depth, along, int(text.size()));
   const int length = int(text.size()) * font.Advance;
   // Centred along the bars and across the strip; a text longer than the bars starts with them.
   const int alongOffset = std::max(0, (along - length) / 2);

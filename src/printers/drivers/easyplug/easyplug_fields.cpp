@@ -19,7 +19,7 @@ const TFieldValueTable& EasyPlugValueTable() {
   return table;
 }
 
-TFieldBox BoxOf(const IThObjectModel& model) {
+TFieldBox EasyPlugBoxOf(const IThObjectModel& model) {
   return {model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()};
 }
 
@@ -93,8 +93,9 @@ QString TAverysPrinters::FormatFieldLocation(int labelWidthMM, int labelHeightMM
                                              int moveY, int, IThObjectModel& model) {
   const bool asBox = ModelAs<IObModelTextTT>(&model) || ModelAs<IObModelBitmapPicture>(&model) ||
                      ModelAs<IObModelRectangle>(&model) || ModelAs<IObModelLine>(&model);
-  if (asBox) return BoxPosition(BoxOf(model), labelWidthMM, labelHeightMM, direction, moveX, moveY);
-  return DrawnPosition(BoxOf(model), model.GetOrientation(), labelWidthMM, labelHeightMM, direction, moveX, moveY);
+  if (asBox) return BoxPosition(EasyPlugBoxOf(model), labelWidthMM, labelHeightMM, direction, moveX, moveY);
+  return DrawnPosition(EasyPlugBoxOf(model), model.GetOrientation(), labelWidthMM, labelHeightMM, direction, moveX,
+                       moveY);
 }
 
 bool TAverysPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
@@ -125,7 +126,7 @@ void TAverysPrinters::PlaceNumberedGraphic(int labelWidthMM, int labelHeightMM, 
                                            int moveY, IThObjectModel& model) {
   const int number = FGraphicsPlaced++;
   // Every graphic, a barcode's too, is placed by its box: it comes turned already.
-  SendCommand(BoxPosition(BoxOf(model), labelWidthMM, labelHeightMM, direction, moveX, moveY) +
+  SendCommand(BoxPosition(EasyPlugBoxOf(model), labelWidthMM, labelHeightMM, direction, moveX, moveY) +
               QStringLiteral("#YK%1/").arg(number));
 }
 

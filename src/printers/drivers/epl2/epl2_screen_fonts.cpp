@@ -1,13 +1,7 @@
 #include "printers/drivers/epl2/epl2_screen_fonts.h"
 
-#include "base/delphi_rtl.h"
+#include "base/round_to_int.h"
 #include "model/ob_model_text_intf.h"
-
-namespace {
-
-int RoundInt(double value) { return int(Delphi::Round(value)); }
-
-}  // namespace
 
 TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom, double scale) {
   const bool at200 = dpiType == dpi200;
@@ -22,7 +16,7 @@ TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHei
   };
   switch (font) {
     case pf0:
-      set(arial, at200 ? -7 : RoundInt(f * -10), at200 ? 6 : RoundInt(f * 8));
+      set(arial, at200 ? -7 : Delphi::RoundToInt(f * -10), at200 ? 6 : Delphi::RoundToInt(f * 8));
       break;
     case pf1:
       set(arial, -8, 13);
@@ -44,7 +38,7 @@ TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHei
     case pf12:
     case pf13:
     case pf14:
-      set(fixed, at200 ? -64 : RoundInt(f * -92), at200 ? 36 : RoundInt(f * 52));
+      set(fixed, at200 ? -64 : Delphi::RoundToInt(f * -92), at200 ? 36 : Delphi::RoundToInt(f * 52));
       break;
     case pf15:
       set(fixed, at200 ? -64 : -92, at200 ? 36 : 52);
@@ -54,11 +48,11 @@ TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHei
     case pf10:
       // The height holds the zoom already.
       zoomed = false;
-      set(arial, -RoundInt(fontHeight * zoom * 200.0 / 72.0), 0, 400, false);
+      set(arial, -Delphi::RoundToInt(fontHeight * zoom * 200.0 / 72.0), 0, 400, false);
       break;
     case pfSerif:
       zoomed = false;
-      set(times, RoundInt(fontHeight * 200.0 / 110.0 * scale), 0, 400, false);
+      set(times, Delphi::RoundToInt(fontHeight * 200.0 / 110.0 * scale), 0, 400, false);
       break;
     case pfFixed100:
       set(fixed, -6, 0);
@@ -106,16 +100,16 @@ TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHei
       set(arial, -19, 0);
       break;
     case pfScalable100:
-      set(times, -RoundInt(fontHeight * 200.0 / 72.0), 0);
+      set(times, -Delphi::RoundToInt(fontHeight * 200.0 / 72.0), 0);
       break;
     case pfScalable101:
     case pfScalable102:
-      set(arial, -RoundInt(fontHeight * 200.0 / 72.0), 0);
+      set(arial, -Delphi::RoundToInt(fontHeight * 200.0 / 72.0), 0);
       break;
   }
   if (zoomed) {
-    screen.Height = RoundInt(screen.Height * zoom);
-    screen.Width = RoundInt(screen.Width * zoom);
+    screen.Height = Delphi::RoundToInt(screen.Height * zoom);
+    screen.Width = Delphi::RoundToInt(screen.Width * zoom);
   }
   return screen;
 }

@@ -18,11 +18,11 @@
 
 namespace {
 
-const QString Esc(QChar(0x1b));
+const QString kEsc(QChar(0x1b));
 
 // SBPL data runs to the next ESC: a value may hold every other character.
 const TFieldValueTable& SbplValueTable() {
-  static const TFieldValueTable table{{}, Esc};
+  static const TFieldValueTable table{{}, kEsc};
   return table;
 }
 
@@ -33,24 +33,24 @@ bool PlacedByCorner(IThObjectModel& model) {
          ModelAs<IObModelRectangle>(&model) || ModelAs<IObModelLine>(&model);
 }
 
-QString Position(int v, int h) { return Esc + QString::asprintf("V%.4d", v) + Esc + QString::asprintf("H%.4d", h); }
+QString Position(int v, int h) { return kEsc + QString::asprintf("V%.4d", v) + kEsc + QString::asprintf("H%.4d", h); }
 
 // The symbology command of a kind SBPL prints itself; empty for any other kind.
 QString Symbology(TBarcodes kind, int thinBar, int height, bool humanReadable, double dotSizeInTenthMM) {
   const int textless = height - int(Delphi::Round(25 / dotSizeInTenthMM));
   switch (kind) {
     case bc3of9:
-      return Esc + QString::asprintf("B1%.2d%.3d", thinBar, height);
+      return kEsc + QString::asprintf("B1%.2d%.3d", thinBar, height);
     case bc2of5:
-      return Esc + QString::asprintf("B2%.2d%.3d", thinBar, height);
+      return kEsc + QString::asprintf("B2%.2d%.3d", thinBar, height);
     case bc128:
-      return Esc + QString::asprintf("BG%.2d%.3d", thinBar, height);
+      return kEsc + QString::asprintf("BG%.2d%.3d", thinBar, height);
     case bcEAN13:
-      return humanReadable ? Esc + QString::asprintf("BD3%.2d%.3d", thinBar, textless)
-                           : Esc + QString::asprintf("B3%.2d%.3d", thinBar, height);
+      return humanReadable ? kEsc + QString::asprintf("BD3%.2d%.3d", thinBar, textless)
+                           : kEsc + QString::asprintf("B3%.2d%.3d", thinBar, height);
     case bcEAN8:
-      return humanReadable ? Esc + QString::asprintf("BD4%.2d%.3d", thinBar, textless)
-                           : Esc + QString::asprintf("B4%.2d%.3d", thinBar, height);
+      return humanReadable ? kEsc + QString::asprintf("BD4%.2d%.3d", thinBar, textless)
+                           : kEsc + QString::asprintf("B4%.2d%.3d", thinBar, height);
     default:
       return QString();
   }
@@ -70,7 +70,8 @@ QString TSatosPrinters::CornerPlacement(int labelWidthMM, int labelHeightMM, TPr
                       MMtoDots(model.GetHeightMM(), 0)};
   const TFieldBox onPrinter = TurnOntoPrinter(box, MMtoDots(labelWidthMM, 0), MMtoDots(labelHeightMM, 0), direction);
   // Column shifts move along the printer's own axes.
-  return Esc + QStringLiteral("%0") + Position(onPrinter.Top + MMtoDots(moveY, 0), onPrinter.Left + MMtoDots(moveX, 0));
+  return kEsc + QStringLiteral("%0") +
+         Position(onPrinter.Top + MMtoDots(moveY, 0), onPrinter.Left + MMtoDots(moveX, 0));
 }
 
 QString TSatosPrinters::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
@@ -81,7 +82,7 @@ QString TSatosPrinters::FormatFieldLocation(int labelWidthMM, int labelHeightMM,
                       MMtoDots(model.GetHeightMM(), 0)};
   const TFieldPoint at =
       TurnOntoPrinter(FieldAnchor(box, orientation), MMtoDots(labelWidthMM, 0), MMtoDots(labelHeightMM, 0), direction);
-  return Esc + QStringLiteral("%") + QString::number(FieldTurnsWithLabelCounterClockwise(orientation, direction)) +
+  return kEsc + QStringLiteral("%") + QString::number(FieldTurnsWithLabelCounterClockwise(orientation, direction)) +
          Position(at.Y + MMtoDots(moveY, 0), at.X + MMtoDots(moveX, 0));
 }
 
@@ -89,7 +90,7 @@ QString TSatosPrinters::FormatPrintCommand(int, int, TPrintDirection, int, int, 
   auto* text = ModelAs<IObModelText>(&model);
   const TPrinterFonts font = text ? text->GetPrinterFont() : pfTrueType;
   const auto fixed = [](const char* pitch, const char* size, const char* letters) {
-    return Esc + QLatin1String(pitch) + Esc + QLatin1String(size) + Esc + QLatin1String(letters);
+    return kEsc + QLatin1String(pitch) + kEsc + QLatin1String(size) + kEsc + QLatin1String(letters);
   };
   switch (font) {
     case pf0:
@@ -109,19 +110,19 @@ QString TSatosPrinters::FormatPrintCommand(int, int, TPrintDirection, int, int, 
     case pfSansSerif:
     case pfSerif: {
       const int height = text->GetFontHeight();
-      return Esc + (font == pfSansSerif ? QStringLiteral("RDB00,") : QStringLiteral("RDA00,")) +
+      return kEsc + (font == pfSansSerif ? QStringLiteral("RDB00,") : QStringLiteral("RDA00,")) +
              QString::asprintf("P%.2d,P%.2d,", height, height);
     }
     default:
-      return Esc;
+      return kEsc;
   }
 }
 
 QString TSatosPrinters::Increment(std::int64_t step, const IThObjectModel& model) const {
   if (!model.GetIsCounter() || step == 0) return QString();
   const int copies = FThermalLabel ? FThermalLabel->PrintCopies() : 1;
-  return Esc + QString::asprintf("F%.4d%s%.4lld,%.2d", copies, step < 0 ? "-" : "+",
-                                 static_cast<long long>(std::llabs(step)), int(model.GetText().size()));
+  return kEsc + QString::asprintf("F%.4d%s%.4lld,%.2d", copies, step < 0 ? "-" : "+",
+                                  static_cast<long long>(std::llabs(step)), int(model.GetText().size()));
 }
 
 bool TSatosPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
@@ -143,7 +144,7 @@ bool TSatosPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintD
   const int width = MMtoDots(model.GetWidthMM(), 0);
   const int height = MMtoDots(model.GetHeightMM(), 0);
   const bool sideways = IsSideways(direction);
-  SendText(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + Esc +
+  SendText(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + kEsc +
            QString::asprintf("FW%.2d%.2dV%.4dH%.4d", lineWidth, lineWidth, sideways ? width : height,
                              sideways ? height : width));
   return true;
@@ -164,7 +165,7 @@ bool TSatosPrinters::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirect
   }
   // A sideways label turns every line onto the printer's other axis.
   if (IsSideways(direction)) vertical = !vertical;
-  SendText(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + Esc +
+  SendText(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + kEsc +
            QString::asprintf("FW%.2d%s%.2d", thickness, vertical ? "V" : "H", length));
   return true;
 }

@@ -13,14 +13,14 @@
 
 namespace {
 
-const QByteArray Esc("\x1b");
+const QByteArray kSatoEsc("\x1b");
 
 // The print mode of the fitted add-on: tear-off 1, peeler 8, cutter 3, anything else 0.
 QByteArray PrintModeCommand(const TPrinterOffset* active) {
-  if (dynamic_cast<const TTearOffOffset*>(active)) return Esc + "PM1";
-  if (dynamic_cast<const TPeelerOffset*>(active)) return Esc + "PM8";
-  if (dynamic_cast<const TCutterOffset*>(active)) return Esc + "PM3";
-  return Esc + "PM0";
+  if (dynamic_cast<const TTearOffOffset*>(active)) return kSatoEsc + "PM1";
+  if (dynamic_cast<const TPeelerOffset*>(active)) return kSatoEsc + "PM8";
+  if (dynamic_cast<const TCutterOffset*>(active)) return kSatoEsc + "PM3";
+  return kSatoEsc + "PM0";
 }
 
 }  // namespace
@@ -68,25 +68,25 @@ int TSatosPrinters::StartPosition() const {
 
 bool TSatosPrinters::SendLabelHeader1(bool, int, int, int) {
   if (!FThermalLabel) return true;
-  SendCommand(Esc + "A" + Esc + "*X" + Esc + "Z");
+  SendCommand(kSatoEsc + "A" + kSatoEsc + "*X" + kSatoEsc + "Z");
   const TMyIniFile* ini = IniFile();
   if (!ini || !ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DontSendSatoPrintMode"), false))
-    SendCommand(Esc + "A" + PrintModeCommand(FThermalLabel->LabelActiveOffset()) + Esc + "Z");
-  SendCommand(Esc + "A" + Esc + QString::asprintf("A3H%.4dV0001", StartPosition()).toLatin1() + Esc + "CS" +
-              PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel).toLatin1() + Esc +
+    SendCommand(kSatoEsc + "A" + PrintModeCommand(FThermalLabel->LabelActiveOffset()) + kSatoEsc + "Z");
+  SendCommand(kSatoEsc + "A" + kSatoEsc + QString::asprintf("A3H%.4dV0001", StartPosition()).toLatin1() + kSatoEsc +
+              "CS" + PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel).toLatin1() + kSatoEsc +
               QString::asprintf("#E%d", FThermalLabel->HeadHeat()).toLatin1());
   return true;
 }
 
 void TSatosPrinters::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
-  SendCommand(Esc + QString::asprintf("Q%d", quantity * copies).toLatin1() + Esc + "Z");
+  SendCommand(kSatoEsc + QString::asprintf("Q%d", quantity * copies).toLatin1() + kSatoEsc + "Z");
 }
 
 void TSatosPrinters::Bitmap(TBitmap32Target bitmap, const QString&, double widthChange, double heightChange, bool, bool,
                             bool, TPrinterMemoryType, bool) {
   const QByteArray pcx = StretchedPCX(bitmap.Image, widthChange, heightChange);
-  SendCommand(Esc + QString::asprintf("GP%.5d,", int(pcx.size())).toLatin1() + pcx);
+  SendCommand(kSatoEsc + QString::asprintf("GP%.5d,", int(pcx.size())).toLatin1() + pcx);
 }
 
 void TSatosPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,

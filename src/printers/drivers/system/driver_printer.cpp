@@ -1,7 +1,7 @@
 #include "printers/drivers/system/driver_printer.h"
 
 #include "app/language.h"
-#include "base/delphi_rtl.h"
+#include "base/round_to_int.h"
 #include "base/my_exception.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/system/cups_queue_resolution.h"
@@ -19,8 +19,6 @@ namespace {
 
 // The names labels store for the system's PDF printer, and our own short one.
 const char* const kPdfPrinterNames[] = {"Microsoft Print to PDF", "PDF"};
-
-int RoundInt(double v) { return static_cast<int>(Delphi::Round(v)); }
 
 }  // namespace
 
@@ -57,7 +55,7 @@ QString TDriverPrinter::PdfFileName(const QString& labelFileName, const QDateTim
 
 QString TDriverPrinter::GetPrinterName() {
   return GetLangText(QStringLiteral("strDriver")) + QStringLiteral(": ") + FDefaultDriverName +
-         QStringLiteral(" (%1 dpi)").arg(RoundInt(DPI()));
+         QStringLiteral(" (%1 dpi)").arg(Delphi::RoundToInt(DPI()));
 }
 
 void TDriverPrinter::SetNewDriverName(const QString& name) {
@@ -120,8 +118,8 @@ bool TDriverPrinter::SendLabelHeader1(bool, int, int columns, int rows) {
       std::memset(reinterpret_cast<QRgb*>(FSheet.scanLine(y)) + FInked.left(), 0xff, bytes);
   }
   FInked = QRect();
-  FSheet.setDotsPerMeterX(RoundInt(DPIX() / 0.0254));
-  FSheet.setDotsPerMeterY(RoundInt(DPIY() / 0.0254));
+  FSheet.setDotsPerMeterX(Delphi::RoundToInt(DPIX() / 0.0254));
+  FSheet.setDotsPerMeterY(Delphi::RoundToInt(DPIY() / 0.0254));
   FPageOpen = true;
   return true;
 }

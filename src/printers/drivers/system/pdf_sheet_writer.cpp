@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
-enum class TSampleKind { BlackWhite, Gray, Colour };
-}  // namespace
+// Outside the anonymous namespace: the pages below hold one, and their buffers are named in
+// the header, so they have external linkage.
+enum class TPdfSampleKind { BlackWhite, Gray, Colour };
 
 // One page's samples and their encoding. Two are kept from sheet to sheet, one filled while
 // the other is encoded: fresh buffers for every sheet cost the system new pages each time,
@@ -29,7 +29,7 @@ struct TPdfPage {
   std::vector<uchar> whiteRows, gray, bits, colour, packed, flate;
   const std::vector<uchar>* samples = nullptr;
   qsizetype flateSize = 0;
-  TSampleKind kind = TSampleKind::BlackWhite;
+  TPdfSampleKind kind = TPdfSampleKind::BlackWhite;
   int width = 0;
   int height = 0;
   qsizetype rowBytes = 0;
@@ -198,7 +198,7 @@ void PackBits(const uchar* levels, int w, uchar* out) {
 // to whole bytes) when the sheet holds black and white only, one grey byte when it holds grey
 // levels only, three colour bytes otherwise. The sheet is read once for its depth and its grey
 // bytes together; black and white rows are packed from those, a white row filled whole.
-const std::vector<uchar>& Samples(const QImage& sheet, int firstInked, int endInked, TSampleKind& kind,
+const std::vector<uchar>& Samples(const QImage& sheet, int firstInked, int endInked, TPdfSampleKind& kind,
                                   TPdfPage& buffers) {
   const int w = sheet.width();
   const int h = sheet.height();
@@ -210,7 +210,7 @@ const std::vector<uchar>& Samples(const QImage& sheet, int firstInked, int endIn
   std::memset(gray.data(), 0xff, size_t(w) * size_t(firstInked));
   std::memset(gray.data() + size_t(w) * size_t(endInked), 0xff, size_t(w) * size_t(h - endInked));
   auto* grayRow = gray.data() + size_t(w) * size_t(firstInked);
-  kind = TSampleKind::BlackWhite;
+  kind = TPdfSampleKind::BlackWhite;
   for (int y = firstInked; y < endInked; ++y, grayRow += w) {
     white[size_t(y)] = 0;
     switch (ReadRow(reinterpret_cast<const QRgb*>(sheet.constScanLine(y)), w, grayRow)) {
@@ -220,16 +220,16 @@ const std::vector<uchar>& Samples(const QImage& sheet, int firstInked, int endIn
       case TRowKind::BlackWhite:
         break;
       case TRowKind::Gray:
-        kind = TSampleKind::Gray;
+        kind = TPdfSampleKind::Gray;
         break;
       case TRowKind::Colour:
-        kind = TSampleKind::Colour;
+        kind = TPdfSampleKind::Colour;
         break;
     }
-    if (kind == TSampleKind::Colour) break;
+    if (kind == TPdfSampleKind::Colour) break;
   }
-  if (kind == TSampleKind::Gray) return gray;
-  if (kind == TSampleKind::BlackWhite) {
+  if (kind == TPdfSampleKind::Gray) return gray;
+  if (kind == TPdfSampleKind::BlackWhite) {
     const int bytesPerLine = (w + 7) / 8;
     std::vector<uchar>& bits = buffers.bits;
     bits.resize(size_t(bytesPerLine) * size_t(h));
@@ -349,7 +349,7 @@ bool Flate(const uchar* bytes, qsizetype n, z_stream& stream, bool& streamReady,
   return result == Z_STREAM_END;
 }
 
-QByteArray Number(double value) {
+QByteArray PdfNumber(double value) {
   QByteArray text = QByteArray::number(value, 'f', 8);
   while (text.endsWith('0')) text.chop(1);
   if (text.endsWith('.')) text.chop(1);
@@ -435,9 +435,9 @@ bool TPdfSheetWriter::AddPage(const QImage& picture, double widthPt, double heig
   page.samples = &Samples(sheet, firstInked, endInked, page.kind, page);
   page.width = sheet.width();
   page.height = sheet.height();
-  page.rowBytes = page.kind == TSampleKind::BlackWhite ? (page.width + 7) / 8
-                  : page.kind == TSampleKind::Gray     ? page.width
-                                                       : page.width * 3;
+  page.rowBytes = page.kind == TPdfSampleKind::BlackWhite ? (page.width + 7) / 8
+                  : page.kind == TPdfSampleKind::Gray     ? page.width
+                                                          : page.width * 3;
   page.widthPt = widthPt;
   page.heightPt = heightPt;
   if (!WritePending()) return false;
@@ -459,8 +459,8 @@ bool TPdfSheetWriter::WritePending() {
   const int image = NewObject();
   const int pageObject = NewObject();
   const int content = NewObject();
-  const char* space = page.kind == TSampleKind::Colour ? "/DeviceRGB" : "/DeviceGray";
-  const int bits = page.kind == TSampleKind::BlackWhite ? 1 : 8;
+  const char* space = page.kind == TPdfSampleKind::Colour ? "/DeviceRGB" : "/DeviceGray";
+  const int bits = page.kind == TPdfSampleKind::BlackWhite ? 1 : 8;
   if (!WriteStream(image,
                    "/Type /XObject /Subtype /Image /Width " + QByteArray::number(page.width) + " /Height " +
                        QByteArray::number(page.height) + " /ColorSpace " + space + " /BitsPerComponent " +
@@ -472,9 +472,9 @@ bool TPdfSheetWriter::WritePending() {
   const double w = (page.width - 0.01) * 72.0 / FDpi;
   const double h = (page.height - 0.01) * 72.0 / FDpi;
   const QByteArray draw =
-      "q " + Number(w) + " 0 0 " + Number(h) + " 0 " + Number(page.heightPt - h) + " cm /Sheet Do Q\n";
+      "q " + PdfNumber(w) + " 0 0 " + PdfNumber(h) + " 0 " + PdfNumber(page.heightPt - h) + " cm /Sheet Do Q\n";
   if (!WriteObject(pageObject, "<< /Type /Page /Parent " + QByteArray::number(kPages) + " 0 R /MediaBox [0 0 " +
-                                   Number(page.widthPt) + ' ' + Number(page.heightPt) +
+                                   PdfNumber(page.widthPt) + ' ' + PdfNumber(page.heightPt) +
                                    "] /Resources << /XObject << /Sheet " + QByteArray::number(image) +
                                    " 0 R >> >> /Contents " + QByteArray::number(content) + " 0 R >>") ||
       !WriteStream(content, QByteArray(), draw))

@@ -73,7 +73,7 @@ bool IsEanOrUpc(TBarcodes kind) {
   return kind == bcEAN13 || kind == bcEAN13Var || kind == bcEAN8 || kind == bcUPCA || kind == bcUPCE;
 }
 
-QString DataBarType(TDataBarType type) {
+QString TscDataBarType(TDataBarType type) {
   switch (type) {
     case dbtGS1Omnidir:
       return QStringLiteral("RSS14");
@@ -183,7 +183,7 @@ bool TTSCPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirect
     value = FromAnsi(QRParse(value, QRModeLetter(encoding)));
   } else if (kind == bcDatabar) {
     const TDataBarType type = barcode->GetDatabarCodeType();
-    command = QStringLiteral("RSS %1,\"%2\",%3,%4,2,").arg(position, DataBarType(type)).arg(rotation).arg(thin);
+    command = QStringLiteral("RSS %1,\"%2\",%3,%4,2,").arg(position, TscDataBarType(type)).arg(rotation).arg(thin);
     if (type == dbtGS1Expanded)
       command += QStringLiteral("22,");
     else if (type == dbtGS1ExpandedStacked)

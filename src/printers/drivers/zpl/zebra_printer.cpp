@@ -18,8 +18,8 @@
 
 namespace {
 
-QByteArray Line(const QString& text) { return ToAnsi(text) + EOL; }
-QByteArray Line(const char* text) { return QByteArray(text) + EOL; }
+QByteArray ZplLine(const QString& text) { return ToAnsi(text) + EOL; }
+QByteArray ZplLine(const char* text) { return QByteArray(text) + EOL; }
 
 // The name with its extension (if any) replaced by ".ZPL".
 QString WithZplExtension(const QString& name) {
@@ -74,7 +74,8 @@ int TZebraPrinter::DotsOf(int tenthMM) const { return static_cast<int>(Delphi::R
 // ---- small operations ----
 
 void TZebraPrinter::ClearMemory() {
-  SendCommand(Line("^XA") + Line("^IDR:*.*^FS") + Line("^IDE:*.*^FS") + Line("^IDB:*.*^FS") + Line("^XZ"));
+  SendCommand(ZplLine("^XA") + ZplLine("^IDR:*.*^FS") + ZplLine("^IDE:*.*^FS") + ZplLine("^IDB:*.*^FS") +
+              ZplLine("^XZ"));
 }
 
 void TZebraPrinter::GetOptions(QStringList& list) {
@@ -95,12 +96,14 @@ QByteArray TZebraPrinter::GetBaseBitmapName(const QString& s) { return ToAnsi(s.
 QByteArray TZebraPrinter::GetPrinterLabelName(const QString& s) { return ToAnsi(s.left(16)); }
 QByteArray TZebraPrinter::MMtoPrinterUnits(int mm) { return QByteArray::number(MMtoDots(mm, 0)); }
 
-void TZebraPrinter::SendColumnOffset(int value) { SendCommand(Line(QStringLiteral("^LS%1").arg(-DotsOf(value)))); }
-void TZebraPrinter::SendPrintOutOffset(int value) { SendCommand(Line(QStringLiteral("^LT%1").arg(DotsOf(value)))); }
+void TZebraPrinter::SendColumnOffset(int value) { SendCommand(ZplLine(QStringLiteral("^LS%1").arg(-DotsOf(value)))); }
+void TZebraPrinter::SendPrintOutOffset(int value) { SendCommand(ZplLine(QStringLiteral("^LT%1").arg(DotsOf(value)))); }
 
-void TZebraPrinter::SendAfterPrintOffset(int value) { SendCommand(Line(QString::asprintf("~TA%.3d", DotsOf(value)))); }
+void TZebraPrinter::SendAfterPrintOffset(int value) {
+  SendCommand(ZplLine(QString::asprintf("~TA%.3d", DotsOf(value))));
+}
 
-void TZebraPrinter::PrintEmptyLabel(std::uint8_t) { SendCommand(Line("^XA^PH^XZ")); }
+void TZebraPrinter::PrintEmptyLabel(std::uint8_t) { SendCommand(ZplLine("^XA^PH^XZ")); }
 
 void TZebraPrinter::DoPrinterReset() {
   const TMyIniFile* ini = IniFile();
@@ -115,10 +118,10 @@ void TZebraPrinter::DoPrinterReset() {
 bool TZebraPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
   if (!TThermalPrinter::SendLabelHeader1(toFlash, copies, columns, rows)) return false;
   if (FThermalLabel && !FThermalLabel->DontSendHeadHeat())
-    SendCommand(Line("^XA") + Line(QString::asprintf("~SD%.2d", FThermalLabel->HeadHeat())) + Line("^XZ"));
+    SendCommand(ZplLine("^XA") + ZplLine(QString::asprintf("~SD%.2d", FThermalLabel->HeadHeat())) + ZplLine("^XZ"));
   // Graphics in RAM go before new ones are uploaded, unless the user keeps them.
   if (JobOptions().SendBitmaps && !JobOptions().DontClearPrinterMemory)
-    SendCommand(Line("^XA") + Line("^IDR:*.*^FS") + Line("^XZ"));
+    SendCommand(ZplLine("^XA") + ZplLine("^IDR:*.*^FS") + ZplLine("^XZ"));
   return true;
 }
 
@@ -136,18 +139,18 @@ void TZebraPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFlash
 
 void TZebraPrinter::SendLabelHeader2(bool saveLabel, const QString& labelName) {
   IPrinterLabel* label = FThermalLabel;
-  QByteArray job = Line("^XA");
+  QByteArray job = ZplLine("^XA");
   const QString before = DecodeControlMnemonics(SendBeforeLabel);
-  if (!before.isEmpty()) job += Line(before);
+  if (!before.isEmpty()) job += ZplLine(before);
   if (saveLabel) {
     const QString name = WithZplExtension(labelName);
-    job += Line(QStringLiteral("^IDE:") + name + QStringLiteral("^FS"));
-    job += Line(QStringLiteral("^DFE:") + name);
+    job += ZplLine(QStringLiteral("^IDE:") + name + QStringLiteral("^FS"));
+    job += ZplLine(QStringLiteral("^DFE:") + name);
   }
-  job += Line("^SL1^FS");
+  job += ZplLine("^SL1^FS");
   const TPrintDirection direction = label ? label->PrintDirection() : pdTopDown;
-  job += Line(label && label->PaintMode() != pmOR ? "^LRY" : "^LRN");
-  job += Line(direction == pdTopDown || direction == pdLeftRight ? "^PON" : "^POI");
+  job += ZplLine(label && label->PaintMode() != pmOR ? "^LRY" : "^LRN");
+  job += ZplLine(direction == pdTopDown || direction == pdLeftRight ? "^PON" : "^POI");
   SendCommand(job);
   if (!label) return;
 
@@ -163,30 +166,30 @@ void TZebraPrinter::SendLabelHeader2(bool saveLabel, const QString& labelName) {
   const int printWidth = offset + MMtoDots(label->ColumnGap(), 0) * (columns - 1) + across * columns;
 
   const bool epson = IsEpson();
-  job = Line((epson ? QStringLiteral("^S(CLS,P,%1") : QStringLiteral("^PW%1")).arg(printWidth));
-  job += Line("^LH0,0");
+  job = ZplLine((epson ? QStringLiteral("^S(CLS,P,%1") : QStringLiteral("^PW%1")).arg(printWidth));
+  job += ZplLine("^LH0,0");
   const QString length = QString::number(along);
   switch (label->PaperKind()) {
     case 0:
     case -1:
-      job +=
-          epson ? Line("^S(CLM,D,W") + Line("^S(CLM,F,DL") + Line(QStringLiteral("^S(CLS,L,") + length) : Line("^MNY");
+      job += epson ? ZplLine("^S(CLM,D,W") + ZplLine("^S(CLM,F,DL") + ZplLine(QStringLiteral("^S(CLS,L,") + length)
+                   : ZplLine("^MNY");
       break;
     case 1:
-      job += epson ? Line("^S(CLM,D,N") + Line("^S(CLM,F,CL") + Line(QStringLiteral("^S(CLS,L,") + length)
-                   : Line("^MNN") + Line(QStringLiteral("^LL") + length);
+      job += epson ? ZplLine("^S(CLM,D,N") + ZplLine("^S(CLM,F,CL") + ZplLine(QStringLiteral("^S(CLS,L,") + length)
+                   : ZplLine("^MNN") + ZplLine(QStringLiteral("^LL") + length);
       break;
     case 2:
-      job +=
-          epson ? Line("^S(CLM,D,M") + Line("^S(CLM,F,CL") + Line(QStringLiteral("^S(CLS,L,") + length) : Line("^MNM");
+      job += epson ? ZplLine("^S(CLM,D,M") + ZplLine("^S(CLM,F,CL") + ZplLine(QStringLiteral("^S(CLS,L,") + length)
+                   : ZplLine("^MNM");
       break;
     default:
       break;
   }
   if (ZebraDirectThermalModels.Contains(FModel) || PrintMode == pmDirectThermal)
-    job += Line("^MTD");
+    job += ZplLine("^MTD");
   else if (PrintMode == pmThermalTransfer)
-    job += Line("^MTT");
+    job += ZplLine("^MTT");
   SendCommand(job);
 }
 
@@ -194,7 +197,7 @@ void TZebraPrinter::SendLabelElements(int column, int copy, int copies, std::uin
   if (IsEpson() && FThermalLabel) {
     const int moveX = (column - 1) * (ColumnPitch() + FThermalLabel->ColumnGap());
     const int moveY = (column - 1) * FThermalLabel->ColumnYShift();
-    SendCommand(Line(
+    SendCommand(ZplLine(
         QStringLiteral("^FO%1,%2^IMR:IMGCOL%3.PNG^FS").arg(MMtoDots(moveX, 0)).arg(MMtoDots(moveY, 0)).arg(column)));
     ++Job().LabelRecords;  // the column's whole image is its one record
     return;
@@ -226,7 +229,7 @@ void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QS
   if (label) SendOffsetToPrinter(label->LabelPrintOutOffset());
   if (label && !label->DontSendPrintSpeed()) {
     const QString speed = PrintSpeedCode(label->PrintSpeed(), FModel);
-    SendCommand(Line(IsEpson() ? QStringLiteral("^S(CMP,S,") + speed : QStringLiteral("^PR%1,%1,%1").arg(speed)));
+    SendCommand(ZplLine(IsEpson() ? QStringLiteral("^S(CMP,S,") + speed : QStringLiteral("^PR%1,%1,%1").arg(speed)));
   }
   int cuts = 0;
   if (const auto* cutter = dynamic_cast<const TCutterOffset*>(active)) {
@@ -244,10 +247,10 @@ void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QS
   if (withoutPrint)
     SendCommand(QByteArrayLiteral("^DFR:1.zpl^FS~JX"));
   else
-    SendCommand(Line(QStringLiteral("^PQ%1,%2,%3,Y").arg(quantity * copies).arg(cuts).arg(copies)));
+    SendCommand(ZplLine(QStringLiteral("^PQ%1,%2,%3,Y").arg(quantity * copies).arg(cuts).arg(copies)));
   const QString after = DecodeControlMnemonics(SendAfterLabel);
-  if (!after.isEmpty()) SendCommand(Line(after));
-  SendCommand(Line("^XZ"));
+  if (!after.isEmpty()) SendCommand(ZplLine(after));
+  SendCommand(ZplLine("^XZ"));
   // The cutter takes its count when the connection ends. A file target is not reopened:
   // a reopen would start the file afresh and lose the job written so far.
   if (cuts > 0 && !Port().WritesToFile()) {
@@ -255,5 +258,5 @@ void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QS
     OpenPort();
   }
   const QString afterPrint = DecodeControlMnemonics(SendAfterPrint);
-  if (!afterPrint.isEmpty()) SendCommand(Line(afterPrint));
+  if (!afterPrint.isEmpty()) SendCommand(ZplLine(afterPrint));
 }
