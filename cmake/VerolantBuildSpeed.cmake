@@ -19,9 +19,10 @@ option(VEROLANT_PCH "Precompile the Qt and GoogleTest headers (GCC header images
 # compile. docs/architecture.md ("Build speed") gives the measurements behind the batch size.
 option(VEROLANT_UNITY_BUILD "Compile the source files of each library and program in batches (unity build)" ON)
 set(VEROLANT_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Source files per batch of a unity build")
-# The test programs are batched only where their files' own helpers and fixtures have names
-# unique within the program; until then they compile file by file.
-option(VEROLANT_UNITY_BUILD_TESTS "With VEROLANT_UNITY_BUILD, batch the test programs' sources as well" OFF)
+# The test programs are batched too: their files' own helpers and fixtures have names unique
+# within the program (docs/architecture.md, "Tests and benchmarks"). Off compiles them file by
+# file, which finds a test quicker after one edit.
+option(VEROLANT_UNITY_BUILD_TESTS "With VEROLANT_UNITY_BUILD, batch the test programs' sources as well" ON)
 option(VEROLANT_LIGHT_TEST_DEBUG_INFO
        "Compile the test programs' own sources with line tables only (-g1); the libraries keep full debug information"
        ON)
@@ -131,11 +132,6 @@ function(verolant_speed_up_targets)
       # compiled resources are an object library of their own (one file).
       set_target_properties("${target}" PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                                                    UNITY_BUILD_BATCH_SIZE "${VEROLANT_UNITY_BUILD_BATCH_SIZE}")
-      if(is_test AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        # A fixture in an anonymous namespace is the base of the classes TEST_F declares; GCC
-        # warns about that everywhere but in the main file, and in a batch only one file is.
-        target_compile_options("${target}" PRIVATE -Wno-subobject-linkage)
-      endif()
     endif()
     if(NOT VEROLANT_PCH OR NOT "Qt6::Core" IN_LIST linked)
       continue()

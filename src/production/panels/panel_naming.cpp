@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString kPanel = QStringLiteral("Panel");
-const QString kDescription = QStringLiteral("Description");
+const QString kPanelSection = QStringLiteral("Panel");
+const QString kPanelDescriptionKey = QStringLiteral("Description");
 
 // Characters a file name on a Windows share cannot hold, the path separators, and the three
 // that the panel file's own syntax or the operator's command line cannot carry in a name.
@@ -33,7 +33,7 @@ void WritePanel(const QString& fileName, const QStringList& lines, const QString
   TMyIniFile target(QString{});
   target.SetAutoSave(false);
   target.SetStrings(lines);
-  target.WriteString(kPanel, kDescription, description);
+  target.WriteString(kPanelSection, kPanelDescriptionKey, description);
   target.Rename(fileName, false);
   target.SetAutoSave(false);
   try {

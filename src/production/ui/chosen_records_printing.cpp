@@ -220,7 +220,7 @@ bool TChosenRecordsPrint::PrepareLabel(const QString& name, bool asNew) {
       rec.SelectedPrinter = P.ReadString(kLabels, SanitizeLabelKey(rec.LabelName), rec.SelectedPrinter);
       // The printer kept for the label is the one the quantity question proposes (it goes by
       // model and port).
-      TPrinterInfoList* printers = DefinedPrinters();
+      TPrinterInfoList* printers = ChosenDefinedPrinters();
       if (const TPrinterInfo* kept =
               printers ? TPrinterInfo::SearchForPrinter(*printers, rec.SelectedPrinter) : nullptr) {
         rec.SelectPrinterModel = kept->Model;

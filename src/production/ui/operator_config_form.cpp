@@ -43,7 +43,7 @@
 namespace {
 
 const QString kButtonMime = QLatin1String(PanelGridButtonMimeType);
-const QString kPanel = QStringLiteral("Panel");
+const QString kDesignerPanelSection = QStringLiteral("Panel");
 
 QString Text(const char* key) { return GetLangText(QLatin1String(key)); }
 
@@ -431,9 +431,9 @@ bool TOperatorConfigForm::SizeChanged() const {
 void TOperatorConfigForm::OfferSizeSave() {
   if (!FIni || !SizeChanged()) return;
   if (!AskYesNo(Text("strWarning"), Text("strPanelSettingsChanged") + u'?')) return;
-  FIni->WriteInteger(kPanel, QStringLiteral("Version"), CurrentPanelVersion);
-  FIni->WriteInteger(kPanel, QStringLiteral("Columns"), ColumnsSpin->value());
-  FIni->WriteInteger(kPanel, QStringLiteral("Lines"), LinesSpin->value());
+  FIni->WriteInteger(kDesignerPanelSection, QStringLiteral("Version"), CurrentPanelVersion);
+  FIni->WriteInteger(kDesignerPanelSection, QStringLiteral("Columns"), ColumnsSpin->value());
+  FIni->WriteInteger(kDesignerPanelSection, QStringLiteral("Lines"), LinesSpin->value());
   SavePanel();
   ReadPanel();
 }
@@ -494,10 +494,10 @@ void TOperatorConfigForm::EditWindowPosition() {
   TWindowFractions place = FPlace;
   if (!WindowPositionDialog(this, place, LinesSpin->value(), ColumnsSpin->value())) return;
   FPlace = place;
-  FIni->WriteFloat(kPanel, QStringLiteral("PosX"), place.PosX);
-  FIni->WriteFloat(kPanel, QStringLiteral("PosY"), place.PosY);
-  FIni->WriteFloat(kPanel, QStringLiteral("Width"), place.Width);
-  FIni->WriteFloat(kPanel, QStringLiteral("Height"), place.Height);
+  FIni->WriteFloat(kDesignerPanelSection, QStringLiteral("PosX"), place.PosX);
+  FIni->WriteFloat(kDesignerPanelSection, QStringLiteral("PosY"), place.PosY);
+  FIni->WriteFloat(kDesignerPanelSection, QStringLiteral("Width"), place.Width);
+  FIni->WriteFloat(kDesignerPanelSection, QStringLiteral("Height"), place.Height);
 }
 
 void TOperatorConfigForm::CreateDesktopShortcut() {

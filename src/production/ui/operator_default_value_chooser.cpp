@@ -18,7 +18,7 @@
 
 namespace {
 
-QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
+QString DefaultValueText(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
 // The hourglass while the source is read.
 struct TBusyCursor {
@@ -78,14 +78,14 @@ TfmOperatorKonfTable::~TfmOperatorKonfTable() {
 }
 
 void TfmOperatorKonfTable::LocalizeFromRes() {
-  setWindowTitle(Txt("strChooseValue"));
-  TitleLbl->setText(FFilter ? Txt("strColumn") + QStringLiteral(" 0 ")
-                            : Txt("strColumn") + QStringLiteral(" %1 ").arg(FColumn));
+  setWindowTitle(DefaultValueText("strChooseValue"));
+  TitleLbl->setText(FFilter ? DefaultValueText("strColumn") + QStringLiteral(" 0 ")
+                            : DefaultValueText("strColumn") + QStringLiteral(" %1 ").arg(FColumn));
   TitleLbl->setAccessibleName(TitleLbl->text());
   Grid->setAccessibleName(TitleLbl->text());
-  OKBtn->setText(Txt("strOK"));
+  OKBtn->setText(DefaultValueText("strOK"));
   OKBtn->setAccessibleName(OKBtn->text());
-  CancelBtn->setText(Txt("strCancel"));
+  CancelBtn->setText(DefaultValueText("strCancel"));
   CancelBtn->setAccessibleName(CancelBtn->text());
 }
 
@@ -146,7 +146,7 @@ bool TfmOperatorKonfTable::LoadValues() {
     if (current >= 0) Grid->selectRow(current);
     return true;
   } catch (const EMyException& error) {
-    ShowMessageBox(Txt("strError"), error.Message(), TMsgIcon::Error);
+    ShowMessageBox(DefaultValueText("strError"), error.Message(), TMsgIcon::Error);
     return false;
   }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
+QString WindowSizeText(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
 // The paint area under the inner panel: the panel's grid, every cell with both diagonals, so
 // the user sees how large the operator's buttons will be.
@@ -94,18 +94,18 @@ TfrmOperSize::TfrmOperSize(QWidget* parent, const TWindowFractions& fractions, i
 }
 
 void TfrmOperSize::LocalizeFromRes() {
-  setWindowTitle(Txt("strOperPosition"));
-  const QStringList captions{QStringLiteral("X:"), QStringLiteral("Y:"), Txt("strWidth") + QLatin1Char(':'),
-                             Txt("strHeight") + QLatin1Char(':'), Txt("strOperPositionDescription")};
+  setWindowTitle(WindowSizeText("strOperPosition"));
+  const QStringList captions{QStringLiteral("X:"), QStringLiteral("Y:"), WindowSizeText("strWidth") + QLatin1Char(':'),
+                             WindowSizeText("strHeight") + QLatin1Char(':'), WindowSizeText("strOperPositionDescription")};
   for (int i = 0; i < FCaptions.size() && i < captions.size(); ++i) {
     FCaptions[i]->setText(captions[i]);
     FCaptions[i]->setAccessibleName(captions[i]);
   }
   const QList<QLabel*> values{XValue, YValue, WidthValue, HeightValue};
   for (int i = 0; i < values.size(); ++i) values[i]->setAccessibleName(captions[i]);
-  for (auto [button, text] : {std::pair<QPushButton*, QString>{FullScreenBtn, Txt("strFullScreen")},
-                              {OKBtn, Txt("strOK")},
-                              {CancelBtn, Txt("strCancel")}}) {
+  for (auto [button, text] : {std::pair<QPushButton*, QString>{FullScreenBtn, WindowSizeText("strFullScreen")},
+                              {OKBtn, WindowSizeText("strOK")},
+                              {CancelBtn, WindowSizeText("strCancel")}}) {
     button->setText(text);
     button->setAccessibleName(text);
   }

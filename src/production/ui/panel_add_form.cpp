@@ -19,12 +19,12 @@
 
 namespace {
 
-const QString kPanel = QStringLiteral("Panel");
+const QString kPanelSectionName = QStringLiteral("Panel");
 const QString kDescription = QStringLiteral("Description");
 
-QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
+QString PanelAddText(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
-void Refuse(const QString& text) { ShowMessageBox(Txt("strWarning"), text, TMsgIcon::Warning); }
+void Refuse(const QString& text) { ShowMessageBox(PanelAddText("strWarning"), text, TMsgIcon::Warning); }
 
 }  // namespace
 
@@ -70,14 +70,14 @@ TfmPanelAdd::TfmPanelAdd(QWidget* parent, TPanelAddMode mode, const QString& pan
 
   if (FMode == TPanelAddMode::Edit) {
     NameEdit->setText(FPrevName);
-    if (FPanelIni) DescriptionEdit->setText(FPanelIni->ReadString(kPanel, kDescription, QString()));
+    if (FPanelIni) DescriptionEdit->setText(FPanelIni->ReadString(kPanelSectionName, kDescription, QString()));
     CopyBox->hide();
   }
   FinishCreate();
 }
 
 void TfmPanelAdd::LocalizeFromRes() {
-  setWindowTitle(Txt("strOperPanel"));
+  setWindowTitle(PanelAddText("strOperPanel"));
   auto* form = findChild<QFormLayout*>();
   const auto caption = [&](QWidget* field, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(form ? form->labelForField(field) : nullptr)) {
@@ -87,13 +87,13 @@ void TfmPanelAdd::LocalizeFromRes() {
     }
     field->setAccessibleName(text);
   };
-  caption(NameEdit, Txt("strOperPanelName"));
-  caption(DescriptionEdit, Txt("strOperPanelDescription"));
+  caption(NameEdit, PanelAddText("strOperPanelName"));
+  caption(DescriptionEdit, PanelAddText("strOperPanelDescription"));
   for (auto [widget, key] : {std::pair<QAbstractButton*, const char*>{CopyBox, "strOperPanelCopy"},
                              {SaveBtn, "strOperPanelSave"},
                              {CancelBtn, "strOperPanelCancel"}}) {
-    widget->setText(Txt(key));
-    widget->setAccessibleName(Txt(key));
+    widget->setText(PanelAddText(key));
+    widget->setAccessibleName(PanelAddText(key));
   }
 }
 
@@ -125,13 +125,13 @@ void TfmPanelAdd::SavePanel() {
     } else {
       const QString file = PanelFileName(FFolder, FPrevName);
       if (!QFileInfo(file).isFile()) {
-        Refuse(FillPlaceholders(Txt("strPanelNotSaved"), {file, Txt("strPanelFileMissing")}));
+        Refuse(FillPlaceholders(PanelAddText("strPanelNotSaved"), {file, PanelAddText("strPanelFileMissing")}));
         return;
       }
       if (name.compare(FPrevName, Qt::CaseInsensitive) == 0) {
         if (!FPanelIni)
-          throw EMyException(FillPlaceholders(Txt("strPanelNotSaved"), {file, Txt("strPanelFileMissing")}));
-        FPanelIni->WriteString(kPanel, kDescription, description);
+          throw EMyException(FillPlaceholders(PanelAddText("strPanelNotSaved"), {file, PanelAddText("strPanelFileMissing")}));
+        FPanelIni->WriteString(kPanelSectionName, kDescription, description);
         FPanelIni->UpdateFile();
         FResultName = FPrevName;
       } else {
@@ -140,7 +140,7 @@ void TfmPanelAdd::SavePanel() {
       }
     }
   } catch (const EMyException& error) {
-    ShowMessageBox(Txt("strError"), error.Message(), TMsgIcon::Error);
+    ShowMessageBox(PanelAddText("strError"), error.Message(), TMsgIcon::Error);
     return;
   }
   accept();

@@ -299,7 +299,7 @@ TEST_F(ChosenRecordsPrinting, AWeighingLabelWaitsForTheScaleOnTheChosenRecord) {
   label.FScalesPort = 250;  // no such port: the scale never answers
   int recNo = 0, labelsNumber = 0;
   bool waited = false;
-  WhenModalShows([&](QWidget* wait) {
+  WhenChosenRecordsModalShows([&](QWidget* wait) {
     waited = wait && wait->findChild<QPushButton*>("btnBreak");
     recNo = label.Database().Table() ? label.Database().Table()->RecNo() : 0;
     labelsNumber = label.FWeighingConfig.FLabelsNumber;
@@ -334,7 +334,7 @@ TEST_F(ChosenRecordsPrinting, TheChosenPrinterIsKeptForTheLabel) {
   }
   QStringList proposed;
   const auto answer = [&proposed](const QString& pick) {
-    WhenModalShows([&proposed, pick](QWidget* shown) {
+    WhenChosenRecordsModalShows([&proposed, pick](QWidget* shown) {
       auto* question = qobject_cast<TDelAskForm*>(shown);
       ASSERT_NE(question, nullptr);
       if (!question->FrameList.empty()) {
