@@ -9,8 +9,20 @@
 include(CheckLinkerFlag)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT VEROLANT_FUZZ AND NOT VEROLANT_TSAN)
   add_link_options(LINKER:-O1 LINKER:--as-needed LINKER:--gc-sections)
-  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" VEROLANT_LINKER_PACKS_RELATIVE_RELOCS)
-  if(VEROLANT_LINKER_PACKS_RELATIVE_RELOCS)
-    add_link_options(LINKER:-z,pack-relative-relocs)
-  endif()
+  # Packing needs a linker that also records the GLIBC_ABI_DT_RELR version, without which
+  # glibc refuses to start the program. lld 14 does not know the option (it only warns, so a
+  # plain check passes) and mold 1.10 packs without the version; GNU ld 2.38 onwards does both.
+  # So the shipped executable alone is linked by GNU ld with packing (verolant_pack_relocations);
+  # the test programs keep the faster linker.
+  check_linker_flag(CXX "-fuse-ld=bfd;LINKER:-z,pack-relative-relocs;LINKER:--fatal-warnings"
+                    VEROLANT_GNU_LD_PACKS_RELATIVE_RELOCS)
 endif()
+
+# verolant_pack_relocations(<target>): links <target> with its relative relocations packed,
+# where the GNU linker can.
+function(verolant_pack_relocations target)
+  if(VEROLANT_GNU_LD_PACKS_RELATIVE_RELOCS)
+    # The last -fuse-ld wins, so this overrides the project's faster linker for this target.
+    target_link_options("${target}" PRIVATE -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
+  endif()
+endfunction()
