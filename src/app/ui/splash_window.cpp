@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -48,7 +49,14 @@ void TWinietaForm::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, Image1);
 }
 
-QImage SplashPicture() { return QImage(QStringLiteral(":/splash/splash.png")); }
+QImage SplashPicture() {
+  // Read by the built-in PNG reader alone: with the format left to be detected, Qt first loads
+  // every image-format plug-in installed and asks each whether it knows the data, which cost
+  // more than the rest of the splash window together.
+  QImageReader reader(QStringLiteral(":/splash/splash.png"), QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
 
 QPoint SplashPosition(const QList<QRect>& monitors, int monitorIndex, QSize windowSize) {
   if (monitors.isEmpty()) return {0, 0};
