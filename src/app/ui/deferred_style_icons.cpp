@@ -62,6 +62,14 @@ QIcon TDeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* 
   switch (icon) {
     case SP_ToolBarHorizontalExtensionButton:
     case SP_ToolBarVerticalExtensionButton:
+    case SP_TitleBarMenuButton:
+    case SP_TitleBarMinButton:
+    case SP_TitleBarMaxButton:
+    case SP_TitleBarCloseButton:
+    case SP_TitleBarNormalButton:
+    case SP_TitleBarShadeButton:
+    case SP_TitleBarUnshadeButton:
+    case SP_TitleBarContextHelpButton:
       return QIcon(new TDeferredIconEngine(baseStyle(), icon, option, widget));
     default:
       return QProxyStyle::standardIcon(icon, option, widget);

@@ -1,9 +1,11 @@
 #pragma once
-// The style's icons of the tool bars' and menu bar's extension buttons, made when first drawn.
-// Every tool bar asks its style for that icon when it is created, and the style reads it with
-// the image format left to be detected, which loads every image-format plug-in installed: about
-// a tenth of the program's start. The button shows only when a bar is too narrow for its
-// commands, so the icon is made then, by the same style, and looks the same.
+// The style's icons of the tool bars' and menu bar's extension buttons and of the label windows'
+// title bars and window menus, made when first drawn. Every tool bar and label window asks its
+// style for them when it is created, and the style reads them with the image format left to be
+// detected, which loads every image-format plug-in installed: about a tenth of the program's
+// start. The extension button shows only when a bar is too narrow for its commands, the window
+// menu's icons only when it opens, so each icon is made then, by the same style, and looks the
+// same.
 
 #include <QProxyStyle>
 

@@ -18,7 +18,7 @@ TEST(DeferredIconStyle, DrawsTheBaseStylesIconsWhenAsked) {
   TDeferredIconStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
   for (const QStyle::StandardPixmap kind :
        {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
-        QStyle::SP_MessageBoxWarning, QStyle::SP_TitleBarCloseButton})
+        QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMenuButton, QStyle::SP_MessageBoxWarning})
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
       QStyleOption option;
       option.direction = direction;
