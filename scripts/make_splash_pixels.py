@@ -61,8 +61,7 @@ def read_png(path):
                 row[x] = (row[x] + (left + up) // 2) & 0xFF
             elif kind == 4:
                 row[x] = (row[x] + paeth(left, up, upper_left)) & 0xFF
-        rows.append(bytes(row[x:x + 3]) for x in range(0, stride, channels))
-        rows[-1] = list(rows[-1])
+        rows.append([row[x:x + 3] for x in range(0, stride, channels)])
         previous = row
     return width, height, rows
 
