@@ -12,6 +12,7 @@
 #include "app/global_tables.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/deferred_style_icons.h"
 #include "app/ui/guarded_application.h"
 #include "app/ui/ini_choice_dialog.h"
 #include "app/ui/message_box_handler.h"
@@ -313,6 +314,7 @@ int VerolantMain(int argc, char** argv) {
   TScreen screen;
   screen.OffscreenChosen = ChooseOffscreenWithoutDisplay(argc, argv);
   TGuardedApplication app(argc, argv);
+  InstallDeferredIconStyle();  // the tool bars load no image plug-in before the window shows
   QuitOnTerminationSignals();
   const QStringList arguments = QCoreApplication::arguments().mid(1);
   screen.None = RunsWithoutScreen();

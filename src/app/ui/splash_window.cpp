@@ -2,6 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QResource>
+#include <QSysInfo>
+#include <QtEndian>
+#include <cstring>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -48,7 +53,29 @@ void TWinietaForm::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, Image1);
 }
 
-QImage SplashPicture() { return QImage(QStringLiteral(":/splash/splash.png")); }
+QImage SplashPicture() {
+  // The pixels as the window draws them (scripts/make_splash_pixels.py writes them from the
+  // PNG): decoding the PNG cost as much as the rest of the splash window.
+  const QResource pixels(QStringLiteral(":/splash/splash.rgb32"));
+  const QByteArray data = pixels.uncompressedData();
+  if (data.size() >= 8) {
+    quint32 width = 0, height = 0;
+    std::memcpy(&width, data.constData(), 4);
+    std::memcpy(&height, data.constData() + 4, 4);
+    width = qFromLittleEndian(width);
+    height = qFromLittleEndian(height);
+    if (width > 0 && width <= 4096 && height > 0 && height <= 4096 &&
+        static_cast<qsizetype>(width) * height * 4 + 8 == data.size() && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+      return QImage(reinterpret_cast<const uchar*>(data.constData()) + 8, static_cast<int>(width),
+                    static_cast<int>(height), static_cast<qsizetype>(width) * 4, QImage::Format_RGB32)
+          .copy();
+  }
+  // Read by the built-in PNG reader alone: with the format left to be detected, Qt first loads
+  // every image-format plug-in installed and asks each whether it knows the data.
+  QImageReader reader(QStringLiteral(":/splash/splash.png"), QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
 
 QPoint SplashPosition(const QList<QRect>& monitors, int monitorIndex, QSize windowSize) {
   if (monitors.isEmpty()) return {0, 0};

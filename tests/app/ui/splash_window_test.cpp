@@ -44,3 +44,12 @@ TEST(SplashWindow, MonitorIndexFiveOnOneScreenCentresOnTheFirstAndClosingFreesIt
   EXPECT_TRUE(splash.isNull());
   EXPECT_EQ(SplashWindow(), nullptr);
 }
+
+// The prepared pixels the splash draws are the PNG's picture, pixel for pixel.
+TEST(SplashWindow, PreparedPixelsAreThoseOfThePicture) {
+  const QImage drawn = SplashPicture();
+  const QImage picture = QImage(QStringLiteral(":/splash/splash.png")).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(drawn.format(), QImage::Format_RGB32);
+  EXPECT_EQ(drawn, picture);
+}
