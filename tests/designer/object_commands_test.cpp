@@ -105,7 +105,7 @@ TEST(ObjectCommands, CopyThenPasteMovesHalfAMillimetreRenamesAndTheLinksFollow) 
   EXPECT_TRUE(pastedBarcode->ObjectName().startsWith(component));
   EXPECT_EQ(ListLines(pastedBarcode->ObiektModel()->Sources()), QStringList{pastedTitle->ObjectName()});
   EXPECT_TRUE(ListLines(pastedTitle->ObiektModel()->Clients()).contains(pastedBarcode->ObjectName()));
-  EXPECT_EQ(ListLines(barcode->ObiektModel()->Sources()), QStringList{"Title"});  // the original keeps its link
+  EXPECT_EQ(ListLines(barcode->ObiektModel()->Sources()), QStringList{"Title"});  // the copied object keeps its link
   EXPECT_NE(pastedTitle->GetID(), title->GetID());
   EXPECT_EQ(label.Window->Selected(), (QList<TThermalObject*>{pastedTitle, pastedBarcode}));
   EXPECT_TRUE(label.Modified());
