@@ -1,11 +1,9 @@
 #include "production/panels/default_value_query.h"
 
-#include <QFileInfo>
-
 #include "app/language.h"
-#include "document/data_sources/connection_string.h"
-#include "document/data_sources/my_ado_connection.h"
 #include "base/my_exception.h"
+#include "document/data_sources/my_ado_connection.h"
+#include "production/panels/button_data_file.h"
 
 TBoundQuery DefaultValueQuery(const TDefaultValueSource& source, const QString& quotedTable,
                               const QList<TColumnDefault>& columns, int column,
@@ -39,23 +37,7 @@ TBoundQuery DefaultValueQuery(const TDefaultValueSource& source, const QString& 
 
 QString DefaultValueConnectionString(const TDefaultValueSource& source, const TMyIniFile* ini) {
   if (!source.FileDatabase) return source.ConnectionString;
-  QString path = source.DatabaseFile.trimmed();
-  if (path.size() >= 2 && path.startsWith(u'"') && path.endsWith(u'"')) path = path.mid(1, path.size() - 2);
-  if (!QFileInfo::exists(path) && source.ResolveDatabase) {
-    const QString found = source.ResolveDatabase(path);
-    if (!found.isEmpty()) path = QFileInfo(found).absolutePath() + u'/' + QFileInfo(path).fileName();
-  }
-  const QFileInfo info(path);
-  const QString ext = u'.' + info.suffix().toUpper();
-  if (ext == QLatin1String(".DB") || ext == QLatin1String(".SQLITE") || ext == QLatin1String(".SQLITE3"))
-    return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
-  TFileConnectionRequest request;
-  request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
-  if (!HasFileConnectionTemplate(request.Extension)) return QString();
-  request.Folder = info.absolutePath() + u'/';
-  request.FileName = info.fileName();
-  request.ColumnNamesInFirstRow = source.ColumnNamesInFirstRow;
-  return BuildFileConnectionString(request, ini);
+  return ButtonDataFileConnectionString(source.DatabaseFile, source.ColumnNamesInFirstRow, source.ResolveDatabase, ini);
 }
 
 QString DefaultValueTable(const TDefaultValueSource& source, TMyADOConnection& connection) {

@@ -29,6 +29,7 @@
 #include "document/data_sources/my_ado_connection.h"
 #include "document/scales/weight_thread.h"
 #include "production/operator/button_ask_settings.h"
+#include "production/panels/button_data_file.h"
 #include "production/panels/panel_values.h"
 #include "platform/folders.h"
 #include "production/records/initial_filtering.h"
@@ -533,22 +534,8 @@ void TOperatorChooseRecordsForm::hideEvent(QHideEvent* event) {
 // Connection and lists
 
 QString TOperatorChooseRecordsForm::ConnectionStringOfFile() const {
-  QString path = DBase;
-  if (!QFileInfo::exists(path) && FOptions.ResolveDatabase) {
-    const QString found = FOptions.ResolveDatabase(DBase);
-    if (!found.isEmpty()) path = QFileInfo(found).absolutePath() + u'/' + QFileInfo(DBase).fileName();
-  }
-  const QFileInfo info(path);
-  const QString ext = u'.' + info.suffix().toUpper();
-  if (ext == QLatin1String(".DB") || ext == QLatin1String(".SQLITE") || ext == QLatin1String(".SQLITE3"))
-    return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
-  TFileConnectionRequest request;
-  request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
-  if (!HasFileConnectionTemplate(request.Extension)) return QString();
-  request.Folder = info.absolutePath() + u'/';
-  request.FileName = info.fileName();
-  request.ColumnNamesInFirstRow = FButton.ColumnNamesInFirstRow;
-  return BuildFileConnectionString(request, FOptions.ProgramIni);
+  return ButtonDataFileConnectionString(DBase, FButton.ColumnNamesInFirstRow, FOptions.ResolveDatabase,
+                                        FOptions.ProgramIni);
 }
 
 bool TOperatorChooseRecordsForm::SetConnection() {
