@@ -9,6 +9,12 @@ constexpr int kSideMargin = 10;
 constexpr int kTopMargin = 10;
 constexpr int kBottomMargin = 5;
 constexpr int kGap = 4;
+
+// Each value Trunc(monitor size × fraction), the monitor's origin left out.
+QRect MonitorFractionRect(double left, double top, double width, double height, const QSize& monitor) {
+  return QRect(int(Delphi::Trunc(monitor.width() * left)), int(Delphi::Trunc(monitor.height() * top)),
+               int(Delphi::Trunc(monitor.width() * width)), int(Delphi::Trunc(monitor.height() * height)));
+}
 }  // namespace
 
 QRect OperatorButtonRect(int width, int height, int columns, int lines, int column, int line) {
@@ -42,13 +48,11 @@ QRect OperatorWindowRect(double left, double top, double width, double height, c
 
 QRect OperatorMainWindowRect(double left, double top, double width, double height, const QSize& monitor) {
   if (left == 0 || top == 0 || width == 1 || height == 1 || height == 0) return {};
-  return QRect(int(Delphi::Trunc(monitor.width() * left)), int(Delphi::Trunc(monitor.height() * top)),
-               int(Delphi::Trunc(monitor.width() * width)), int(Delphi::Trunc(monitor.height() * height)));
+  return MonitorFractionRect(left, top, width, height, monitor);
 }
 
 QRect RecordWindowRect(double left, double top, double width, double height, const QSize& monitor) {
-  const QRect rect(int(Delphi::Trunc(monitor.width() * left)), int(Delphi::Trunc(monitor.height() * top)),
-                   int(Delphi::Trunc(monitor.width() * width)), int(Delphi::Trunc(monitor.height() * height)));
+  const QRect rect = MonitorFractionRect(left, top, width, height, monitor);
   return rect.width() < 1 || rect.height() < 1 ? QRect() : rect;
 }
 
