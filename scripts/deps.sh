@@ -17,6 +17,8 @@ PACKAGES=(
   libquazip1-qt6-dev libsodium-dev unixodbc-dev unixodbc odbc-mdbtools libpng-dev
   # dBase tables (shapelib) and Access files (libmdb, read by verolant-mdb-reader)
   libshp-dev mdbtools-dev
+  # fontconfig, whose configuration the program reads on a second thread while it starts
+  libfontconfig-dev
   # fonts
   fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core fonts-dejavu-extra fontconfig
   # a private print spooler for the raw-queue port tests

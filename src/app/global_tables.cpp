@@ -3,11 +3,18 @@
 #include "app/vlo_string_list.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace {
-bool initialised = false;
-TPrinterModelLoader printerModelLoader;
+// The catalogue is read on its first use after InitGlobalTables, not at start: the main window
+// shows without it, and reading it was a tenth of the start. The lock makes the first use from
+// any thread read it once; the flag spares later uses the lock.
+std::mutex catalogueLock;
+bool initialised = false;  // under catalogueLock
+std::atomic<bool> catalogueRead{false};
+TPrinterModelLoader printerModelLoader;  // under catalogueLock
 
 std::unique_ptr<TVloStringList>& ModelListHolder() {
   static std::unique_ptr<TVloStringList> list = std::make_unique<TVloStringList>();
@@ -62,7 +69,16 @@ bool HasExtensionIn(const QString& fileName, const QStringList& extensions) {
   return extensions.contains("." + suffix, Qt::CaseInsensitive);
 }
 
-TVloStringList& PrinterModelList() { return *ModelListHolder(); }
+TVloStringList& PrinterModelList() {
+  if (!catalogueRead.load(std::memory_order_acquire)) {
+    std::lock_guard lock(catalogueLock);
+    if (initialised && !catalogueRead.load(std::memory_order_relaxed)) {
+      if (printerModelLoader) printerModelLoader(*ModelListHolder());
+      catalogueRead.store(true, std::memory_order_release);
+    }
+  }
+  return *ModelListHolder();
+}
 
 namespace {
 std::vector<TReplacedPrinterModel>& ReplacedModels() {
@@ -71,7 +87,10 @@ std::vector<TReplacedPrinterModel>& ReplacedModels() {
 }
 }  // namespace
 
-const std::vector<TReplacedPrinterModel>& ReplacedPrinterModels() { return ReplacedModels(); }
+const std::vector<TReplacedPrinterModel>& ReplacedPrinterModels() {
+  PrinterModelList();  // the catalogue's loader adds them
+  return ReplacedModels();
+}
 
 void AddReplacedPrinterModel(const TReplacedPrinterModel& replaced) {
   for (TReplacedPrinterModel& known : ReplacedModels()) {
@@ -84,13 +103,12 @@ void AddReplacedPrinterModel(const TReplacedPrinterModel& replaced) {
 }
 
 void RegisterPrinterModelLoader(TPrinterModelLoader loader) {
+  std::lock_guard lock(catalogueLock);
   printerModelLoader = std::move(loader);
-  if (initialised && printerModelLoader) printerModelLoader(PrinterModelList());
+  catalogueRead.store(false, std::memory_order_release);  // the new loader reads it on the next use
 }
 
 void InitGlobalTables() {
-  if (initialised) return;
+  std::lock_guard lock(catalogueLock);
   initialised = true;
-  // The printer subsystem's loader reads the printer-model catalogue.
-  if (printerModelLoader) printerModelLoader(PrinterModelList());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Tables that many parts of the program read. The constants never change; the printer-model
-// catalogue is loaded once at start by InitGlobalTables() and only read afterwards.
+// catalogue is read on its first use after InitGlobalTables() and only read afterwards.
 
 #include <QString>
 #include <QStringList>
@@ -21,14 +21,15 @@ extern const QStringList GraphicExtensions;
 extern const QStringList DatabaseExtensions;
 extern const QStringList LabelExtensions;
 
-// The printer-model catalogue. Empty until the printer subsystem registers its loader.
+// The printer-model catalogue, read by the registered loader on the first call after
+// InitGlobalTables() (from any thread). Empty before, or without a loader.
 TVloStringList& PrinterModelList();
 
-// Loads the printer-model catalogue; a second call does nothing.
+// Allows the catalogue to be read; it is read when first asked for.
 void InitGlobalTables();
 
 // The printer subsystem sits above this module, so it hands its catalogue loader in here.
-// When the tables are already filled the loader runs at once, otherwise InitGlobalTables runs it.
+// A loader registered after the catalogue was read reads it again on the next use.
 using TPrinterModelLoader = std::function<void(TVloStringList&)>;
 void RegisterPrinterModelLoader(TPrinterModelLoader loader);
 

@@ -45,9 +45,13 @@ struct TNoneText {
 // The texts by their key in lower case, filled with LangTexts: a key is found by its hash
 // instead of a walk over every "key=text" line, which every caption, menu item and message
 // of the start-up paid once per text.
+// The "key=text" table (LangTexts) is made from Loaded on its first use after a load: the
+// program itself looks texts up by key only, so a start no longer builds and sorts it.
 struct TTextIndex {
   std::mutex Lock;
   QHash<QString, QString> Texts;
+  std::vector<std::pair<QString, QString>> Loaded;  // key and text, in the document's order
+  bool TableStale = false;                          // LangTexts does not hold Loaded yet
 };
 
 TTextIndex& TextIndex() {
@@ -140,10 +144,29 @@ const QStringList& LanguageColumns() {
   return columns;
 }
 
-TThreadStringList& LangTexts() {
+namespace {
+TThreadStringList& LangTextTable() {
   // Built on first use, so a lookup from any thread before the first load finds an empty table.
   static TThreadStringList texts;
   return texts;
+}
+}  // namespace
+
+TThreadStringList& LangTexts() {
+  TThreadStringList& table = LangTextTable();
+  TTextIndex& index = TextIndex();
+  std::lock_guard lock(index.Lock);
+  if (index.TableStale) {
+    TThreadStringList::TLocked texts(table);
+    texts->Clear();
+    // Appended as they come and sorted once: inserting each line at its sorted place moved the
+    // lines after it every time. No two lines share a key, so the order is the same.
+    texts->SetSorted(false);
+    for (const auto& [key, text] : index.Loaded) texts->Add(key + u'=' + text);
+    texts->SetSorted(true);
+    index.TableStale = false;
+  }
+  return table;
 }
 
 TStringList& LanguageList() {
@@ -158,13 +181,15 @@ QString NoneText() {
 }
 
 void InitLanguageLists() {
-  TThreadStringList::TLocked texts(LangTexts());
-  texts->Clear();
   {
     TTextIndex& index = TextIndex();
     std::lock_guard lock(index.Lock);
     index.Texts.clear();
+    index.Loaded.clear();
+    index.TableStale = false;
   }
+  TThreadStringList::TLocked texts(LangTextTable());
+  texts->Clear();
   texts->SetNameValueSeparator(u'=');
   texts->SetCaseSensitive(false);
   texts->SetDuplicates(dupIgnore);
@@ -223,14 +248,10 @@ void LoadLanguage(const QString& requested) {
 
 void FillLangTextList() {
   const pugi::xml_node root = CurrentDocument()->document_element();
-  TThreadStringList::TLocked texts(LangTexts());
   TTextIndex& index = TextIndex();
   std::lock_guard lock(index.Lock);
-  texts->Clear();
   index.Texts.clear();
-  // Appended as they come and sorted once: inserting each line at its sorted place moved the
-  // lines after it every time. No two lines share a key, so the order is the same.
-  texts->SetSorted(false);
+  index.Loaded.clear();
   for (pugi::xml_node entry : root.children()) {
     if (entry.type() != pugi::node_element) continue;
     const QString key = QString::fromUtf8(entry.name());
@@ -238,9 +259,9 @@ void FillLangTextList() {
     if (index.Texts.contains(folded)) continue;  // the first text of a key stays
     const QString text = QString::fromUtf8(entry.child("Value").text().get());
     index.Texts.insert(folded, text);
-    texts->Add(key + u'=' + text);
+    index.Loaded.emplace_back(key, text);
   }
-  texts->SetSorted(true);
+  index.TableStale = true;
 }
 
 void BuildLanguageList() {

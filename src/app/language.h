@@ -32,7 +32,8 @@ QString FillPlaceholders(const QString& pattern, const QStringList& args);
 // True for an empty text or the word for "none" of any of the 13 languages.
 bool IsNoneText(const QString& text);
 
-// The table of texts: "key=text" lines, sorted, names compared without regard to case.
+// The table of texts: "key=text" lines, sorted, names compared without regard to case. Made
+// from the loaded texts on its first use after a load.
 TThreadStringList& LangTexts();
 
 // "code=language name in the current language" for the 13 codes. User-interface thread.
@@ -44,8 +45,8 @@ QString NoneText();
 // Sets NoneText and refills LanguageList from the loaded texts.
 void BuildLanguageList();
 
-// Refills LangTexts from the current language document; for a key that appears twice the
-// first text stays.
+// Refills the texts from the current language document (GetLangText at once, LangTexts when
+// next asked); for a key that appears twice the first text stays.
 void FillLangTextList();
 
 // Builds language XML from one column of a workbook's sheet "Napisy": true with the text

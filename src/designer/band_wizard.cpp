@@ -41,9 +41,13 @@ void TBandWizard::Run() {
 }
 
 void InstallBandWizard(TMainForm& mainForm) {
-  auto wizard = std::make_shared<TBandWizard>(mainForm, mainForm.GetIniFile());
-  mainForm.Dialogs().Register(TDesignerDialog::BandWizard, [wizard](const TDesignerDialogContext&) {
-    wizard->Run();
+  // The three pages are made on the first run and kept for the next: made with the main
+  // window, they were a twentieth of its start.
+  auto wizard = std::make_shared<std::unique_ptr<TBandWizard>>();
+  TMainForm* owner = &mainForm;
+  mainForm.Dialogs().Register(TDesignerDialog::BandWizard, [wizard, owner](const TDesignerDialogContext&) {
+    if (!*wizard) *wizard = std::make_unique<TBandWizard>(*owner, owner->GetIniFile());
+    (*wizard)->Run();
     return true;
   });
   // Its command is available from now on.

@@ -30,5 +30,5 @@ class TBandWizard {
   std::unique_ptr<TWizForm4> FPage3;
 };
 
-// Creates the wizard for the main window and registers it as TDesignerDialog::BandWizard.
+// Registers the wizard as TDesignerDialog::BandWizard; its pages are made when it first runs.
 void InstallBandWizard(TMainForm& mainForm);

@@ -14,6 +14,7 @@
 
 #include "app/file_routines.h"
 #include "app/language.h"
+#include "app/ui/deferred_icon.h"
 #include "app/my_application.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
@@ -141,7 +142,7 @@ QAction* TMainForm::AddAction(const QString& name, const QString&, const QString
 void TMainForm::CreateActions() {
   for (const TCommandText& text : CommandTexts) AddAction(QString::fromLatin1(text.Name), {}, {});
   for (const auto& [name, icon] : CommandIcons)
-    Action(name)->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    Action(name)->setIcon(DeferredFileIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
   const auto shortcut = [this](const char* name, const QKeySequence& keys) { Action(name)->setShortcut(keys); };
   shortcut("LabelNewItem", QKeySequence(Qt::CTRL | Qt::Key_N));
   shortcut("LabelOpenItem", QKeySequence(Qt::CTRL | Qt::Key_O));

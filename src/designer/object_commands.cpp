@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/language.h"
+#include "app/ui/deferred_icon.h"
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "designer/edit_geometry.h"
@@ -208,7 +209,7 @@ void AddAlignButtons(TMainForm& main) {
   main.addToolBar(Qt::LeftToolBarArea, bar);
   for (const TAlignButton& button : AlignButtons) {
     auto* action =
-        new QAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.Icon))), QString(), &main);
+        new QAction(DeferredFileIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.Icon))), QString(), &main);
     action->setObjectName(QString::fromLatin1(button.Name));
     const bool horizontal = button.Horizontal != 0;
     action->setText(GetLangText(horizontal ? "strHorizontal" : "strVertical") + QStringLiteral(": ") +

@@ -39,6 +39,7 @@
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "startup/display_platform.h"
+#include "startup/font_system_warm_up.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
 #include "model/truetype/text_tt_model_kind.h"
@@ -198,7 +199,8 @@ int RunOperatorMode(TGuardedApplication& app, TMainForm& mainForm, const QString
 
 // From the single-instance test to the event loop, with the closing steps that run even when
 // creating the windows failed; returns the exit code of the event loop.
-int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen screen) {
+int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen screen,
+                 TFontSystemWarmUp& fonts) {
   QElapsedTimer startTicks;
   startTicks.start();
   // A termination signal while the modules started (a box was up, say) ends the run here.
@@ -216,6 +218,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   std::unique_ptr<TUserPrintPermission> printPermission;
   std::unique_ptr<TMainForm> mainForm;
   const auto createMainForm = [&] {
+    fonts.Wait();  // the main window's menus and status bar are the program's first text
     mainForm = std::make_unique<TMainForm>();
     RegisterObjectOrderDialogs(mainForm->Dialogs());
     RegisterObjectCommandDialogs(mainForm->Dialogs());
@@ -311,9 +314,11 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
 }  // namespace
 
 int VerolantMain(int argc, char** argv) {
+  TFontSystemWarmUp fonts;
   TScreen screen;
   screen.OffscreenChosen = ChooseOffscreenWithoutDisplay(argc, argv);
   TGuardedApplication app(argc, argv);
+  fonts.ApplicationMade();
   InstallDeferredIconStyle();  // the tool bars load no image plug-in before the window shows
   QuitOnTerminationSignals();
   const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -328,11 +333,12 @@ int VerolantMain(int argc, char** argv) {
   int exitCode = 0;
   try {
     InitializeModules();
-    exitCode = RunMainBlock(app, arguments, screen);
+    exitCode = RunMainBlock(app, arguments, screen, fonts);
   } catch (...) {
     ShowCurrentException(nullptr);
     exitCode = 1;
   }
+  fonts.Wait();  // the thread lists Qt's fonts, which end with the application object
   try {
     FinalizeModules();
   } catch (...) {

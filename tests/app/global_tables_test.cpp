@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 class GlobalTablesTest : public ::testing::Test {
@@ -41,13 +44,33 @@ TEST_F(GlobalTablesTest, ScalarsAndExtensionLists) {
   EXPECT_EQ(LabelExtensions, QStringList({".vlt", ".vlx", ".xml"}));
 }
 
-TEST_F(GlobalTablesTest, SecondInitLoadsTheCatalogueOnce) {
-  // Idempotent: a second call must not load the printer-model catalogue again.
+TEST_F(GlobalTablesTest, TheCatalogueIsReadOnceOnItsFirstUse) {
+  // Read when first asked for, not by InitGlobalTables, and once however often it is asked for.
   int loads = 0;
-  RegisterPrinterModelLoader([&loads](TVloStringList&) { ++loads; });  // already initialised: runs at once
+  RegisterPrinterModelLoader([&loads](TVloStringList&) { ++loads; });
   InitGlobalTables();
+  EXPECT_EQ(loads, 0);
+  PrinterModelList();
+  ReplacedPrinterModels();
+  PrinterModelList();
   EXPECT_EQ(loads, 1);
   RegisterPrinterModelLoader(nullptr);
+}
+
+TEST_F(GlobalTablesTest, ThreadsAskingFirstReadTheCatalogueOnce) {
+  std::atomic<int> loads = 0;
+  RegisterPrinterModelLoader([&loads](TVloStringList& list) {
+    ++loads;
+    list.Add("pmCitizen200");
+  });
+  std::vector<std::thread> threads;
+  std::atomic<int> seen = 0;
+  for (int i = 0; i < 4; ++i) threads.emplace_back([&seen] { seen += PrinterModelList().Count(); });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(seen, 4);
+  RegisterPrinterModelLoader(nullptr);
+  PrinterModelList().Clear();
 }
 
 TEST_F(GlobalTablesTest, LateCatalogueLoaderFillsModelListAtOnce) {

@@ -55,9 +55,13 @@ void TWinietaForm::paintEvent(QPaintEvent*) {
 
 QImage SplashPicture() {
   // The pixels as the window draws them (scripts/make_splash_pixels.py writes them from the
-  // PNG): decoding the PNG cost as much as the rest of the splash window.
+  // PNG): decoding the PNG cost as much as the rest of the splash window. They are stored
+  // uncompressed, so the picture is the program's own memory: nothing to unpack or copy.
   const QResource pixels(QStringLiteral(":/splash/splash.rgb32"));
-  const QByteArray data = pixels.uncompressedData();
+  const bool inProgram = pixels.compressionAlgorithm() == QResource::NoCompression;
+  const QByteArray data = inProgram
+                              ? QByteArray::fromRawData(reinterpret_cast<const char*>(pixels.data()), pixels.size())
+                              : pixels.uncompressedData();
   if (data.size() >= 8) {
     quint32 width = 0, height = 0;
     std::memcpy(&width, data.constData(), 4);
@@ -65,10 +69,14 @@ QImage SplashPicture() {
     width = qFromLittleEndian(width);
     height = qFromLittleEndian(height);
     if (width > 0 && width <= 4096 && height > 0 && height <= 4096 &&
-        static_cast<qsizetype>(width) * height * 4 + 8 == data.size() && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-      return QImage(reinterpret_cast<const uchar*>(data.constData()) + 8, static_cast<int>(width),
-                    static_cast<int>(height), static_cast<qsizetype>(width) * 4, QImage::Format_RGB32)
-          .copy();
+        static_cast<qsizetype>(width) * height * 4 + 8 == data.size() && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+      const auto* first = reinterpret_cast<const uchar*>(data.constData()) + 8;
+      const QImage view(first, static_cast<int>(width), static_cast<int>(height), static_cast<qsizetype>(width) * 4,
+                        QImage::Format_RGB32);
+      // A picture on the resource's memory needs it 4-byte aligned and living as long as the
+      // program: true of the uncompressed resource, not of unpacked data, which is copied.
+      return inProgram && reinterpret_cast<quintptr>(first) % 4 == 0 ? view : view.copy();
+    }
   }
   // Read by the built-in PNG reader alone: with the format left to be detected, Qt first loads
   // every image-format plug-in installed and asks each whether it knows the data.

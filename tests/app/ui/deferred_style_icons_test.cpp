@@ -1,4 +1,5 @@
 #include "app/ui/deferred_style_icons.h"
+#include "app/ui/deferred_icon.h"
 
 #include <QImage>
 #include <QStyleFactory>
@@ -47,4 +48,20 @@ TEST(DeferredIconStyle, ACopiedIconDrawsAfterTheOptionIsGone) {
   const QIcon copy = kept;
   EXPECT_EQ(Picture(copy, 16),
             Picture(reference->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rightToLeft, nullptr), 16));
+}
+
+// A tool bar's icon read from its SVG when first drawn is the icon read at once, disabled and
+// selected too, and a missing file is a null icon once asked.
+TEST(DeferredFileIcon, DrawsTheFilesIconWhenAsked) {
+  const QString path = QStringLiteral(":/icons/%1.svg").arg(QStringLiteral("new"));
+  const QIcon expected(path);
+  ASSERT_FALSE(expected.isNull());
+  const QIcon deferred = DeferredFileIcon(path);
+  for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected})
+    for (const int side : {16, 24})
+      EXPECT_EQ(deferred.pixmap(QSize(side, side), mode).toImage(), expected.pixmap(QSize(side, side), mode).toImage())
+          << mode << " " << side;
+  const QIcon missing = DeferredFileIcon(QStringLiteral(":/icons/no-such-icon.svg"));
+  missing.pixmap(QSize(16, 16));
+  EXPECT_TRUE(missing.isNull());
 }
