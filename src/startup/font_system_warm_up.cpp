@@ -6,12 +6,14 @@
 
 TFontSystemWarmUp::TFontSystemWarmUp() : Thread([this] { Run(); }) {}
 
-TFontSystemWarmUp::~TFontSystemWarmUp() {
-  Release(false);
-  Wait();
-}
+TFontSystemWarmUp::~TFontSystemWarmUp() { Wait(); }
 
 void TFontSystemWarmUp::ApplicationMade() { Release(true); }
+
+void TFontSystemWarmUp::WaitForConfiguration() {
+  std::unique_lock lock(Lock);
+  Changed.wait(lock, [this] { return ConfigurationLoaded; });
+}
 
 void TFontSystemWarmUp::Wait() {
   Release(false);  // a wait before ApplicationMade must not wait for ever
@@ -25,14 +27,18 @@ void TFontSystemWarmUp::Release(bool listFonts) {
     Decided = true;
     ListFonts = listFonts;
   }
-  Released.notify_one();
+  Changed.notify_all();
 }
 
 void TFontSystemWarmUp::Run() {
   FcInit();
   std::unique_lock lock(Lock);
-  Released.wait(lock, [this] { return Decided; });
+  ConfigurationLoaded = true;
+  Changed.notify_all();
+  Changed.wait(lock, [this] { return Decided; });
   if (!ListFonts) return;
   lock.unlock();
+  // Under Qt's own lock: a first text on the user-interface thread meanwhile waits for the
+  // list instead of making it a second time.
   QFontDatabase::families();
 }

@@ -9,8 +9,10 @@
 //   - fontconfig's configuration at once (it keeps one per process, so Qt finds it loaded);
 //   - Qt's font list once ApplicationMade() says the application object exists (the list
 //     belongs to its platform; Qt guards it with its own lock).
-// Wait() is called before the first text is measured; it returns at once when the thread is
-// done. Destroying the object without ApplicationMade() skips the second step.
+// WaitForConfiguration() is called before the first text is measured: from then on a text
+// finds fontconfig ready, and Qt's font list is made once, by whichever thread asks first,
+// under Qt's lock. Wait() ends the thread; it is called before the application object
+// ends, and by the destructor. Without ApplicationMade() the thread lists no fonts.
 
 #include <condition_variable>
 #include <mutex>
@@ -25,6 +27,8 @@ class TFontSystemWarmUp {
 
   // The application object exists: the thread may list Qt's fonts.
   void ApplicationMade();
+  // Returns when fontconfig's configuration is loaded.
+  void WaitForConfiguration();
   // Returns when the thread is done; at once after the first call.
   void Wait();
 
@@ -33,7 +37,8 @@ class TFontSystemWarmUp {
   void Run();
 
   std::mutex Lock;
-  std::condition_variable Released;
+  std::condition_variable Changed;
+  bool ConfigurationLoaded = false;
   bool Decided = false;
   bool ListFonts = false;
   std::thread Thread;  // last: started once the members above exist

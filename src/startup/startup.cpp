@@ -2,6 +2,7 @@
 
 #include "printers/ui/no_printer_connection_form.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "app/ui/ini_choice_dialog.h"
 #include "app/ui/message_box_handler.h"
 #include "app/ui/msg_form.h"
+#include "app/ui/program_icon.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
@@ -218,7 +220,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   std::unique_ptr<TUserPrintPermission> printPermission;
   std::unique_ptr<TMainForm> mainForm;
   const auto createMainForm = [&] {
-    fonts.Wait();  // the main window's menus and status bar are the program's first text
+    fonts.WaitForConfiguration();  // the main window's menus and status bar are the first text
     mainForm = std::make_unique<TMainForm>();
     RegisterObjectOrderDialogs(mainForm->Dialogs());
     RegisterObjectCommandDialogs(mainForm->Dialogs());
@@ -258,7 +260,12 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     SetNoUserCheck([unattended, screen] { return unattended || screen.None; });
     // A print from the command line owns the process and creates no window at all; nor is a
     // designer made that nobody could see.
-    if (!unattended && !screen.OffscreenChosen) createMainForm();
+    if (!unattended && !screen.OffscreenChosen) {
+      // A label named here needs the printer-model catalogue as it opens: read now, while the
+      // font thread is still at work, it adds nothing to the start.
+      if (!look.HideMainWindow && !look.Fields.isEmpty()) PrinterModelList();
+      createMainForm();
+    }
     // Here the shared dialogs of the designer, the setup dialogs and the wizard will be created.
   } catch (...) {
     failure = std::current_exception();
@@ -319,6 +326,7 @@ int VerolantMain(int argc, char** argv) {
   screen.OffscreenChosen = ChooseOffscreenWithoutDisplay(argc, argv);
   TGuardedApplication app(argc, argv);
   fonts.ApplicationMade();
+  QApplication::setWindowIcon(ProgramIcon());
   InstallDeferredIconStyle();  // the tool bars load no image plug-in before the window shows
   QuitOnTerminationSignals();
   const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -8,12 +8,21 @@
 // object ends; neither wait may hang, whether or not the application was announced, and a run
 // that ends early (a failed start) ends the thread with the object.
 TEST(FontSystemWarmUp, EndsInEveryOrderAStartMayTake) {
-  enum class TStep { Announce, Wait };
-  const std::vector<std::vector<TStep>> orders = {
-      {}, {TStep::Wait}, {TStep::Announce}, {TStep::Announce, TStep::Wait}, {TStep::Wait, TStep::Announce, TStep::Wait}};
+  enum class TStep { Announce, Configured, Wait };
+  const std::vector<std::vector<TStep>> orders = {{},
+                                                  {TStep::Wait},
+                                                  {TStep::Configured},
+                                                  {TStep::Announce},
+                                                  {TStep::Announce, TStep::Configured},
+                                                  {TStep::Configured, TStep::Announce, TStep::Wait},
+                                                  {TStep::Wait, TStep::Announce, TStep::Configured, TStep::Wait}};
   for (const auto& order : orders) {
     TFontSystemWarmUp fonts;
-    for (const TStep step : order) step == TStep::Announce ? fonts.ApplicationMade() : fonts.Wait();
+    for (const TStep step : order) {
+      if (step == TStep::Announce) fonts.ApplicationMade();
+      if (step == TStep::Configured) fonts.WaitForConfiguration();
+      if (step == TStep::Wait) fonts.Wait();
+    }
   }
   SUCCEED();
 }
@@ -22,6 +31,6 @@ TEST(FontSystemWarmUp, EndsInEveryOrderAStartMayTake) {
 TEST(FontSystemWarmUp, QtsFontsAreListedAfterTheWait) {
   TFontSystemWarmUp fonts;
   fonts.ApplicationMade();
-  fonts.Wait();
+  fonts.WaitForConfiguration();
   EXPECT_FALSE(QFontDatabase::families().isEmpty());
 }
