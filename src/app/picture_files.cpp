@@ -281,3 +281,21 @@ QImage RotateMonoBitmap(const QImage& bitmap, int angle, bool colorSupport) {
   }
   return mono;
 }
+
+QImage::Format ImageFormatOf(TPixelFormat format) {
+  switch (format) {
+    case pf1bit:
+      return QImage::Format_Mono;
+    case pf4bit:
+    case pf8bit:
+      return QImage::Format_Indexed8;
+    case pf15bit:
+      return QImage::Format_RGB555;
+    case pf16bit:
+      return QImage::Format_RGB16;
+    case pf32bit:
+      return QImage::Format_ARGB32;
+    default:
+      return QImage::Format_RGB888;
+  }
+}

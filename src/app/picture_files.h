@@ -20,6 +20,10 @@ enum TGraphicKind : int { gkNone, gkTIFF, gkBMP, gkJPEG, gkPNG, gkMetafile, gkGI
 // The pixel formats of label files, by their stored ordinals (pfDevice .. pfCustom).
 enum TPixelFormat : int { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 
+// The Qt image format a pixel format is held in: 1 bit mono, 4 and 8 bits indexed, 15 and 16
+// bits as RGB555 and RGB16, 32 bits ARGB32, every other RGB888.
+QImage::Format ImageFormatOf(TPixelFormat format);
+
 // Fewer bytes than this say nothing about the kind.
 inline constexpr int GraphicSignatureSize = 44;
 // The largest decoded picture accepted, in pixels (100 megapixels).

@@ -42,24 +42,6 @@ QPushButton* NewBitmapButton(QWidget* parent, const char* name) {
 // The number of an edit as the size rules read it: either separator; not a number is none.
 std::optional<double> NumberOf(const QLineEdit* edit) { return ReadMillimetres(edit->text()); }
 
-QImage::Format FormatOf(TPixelFormat format) {
-  switch (format) {
-    case pf1bit:
-      return QImage::Format_Mono;
-    case pf4bit:
-    case pf8bit:
-      return QImage::Format_Indexed8;
-    case pf15bit:
-      return QImage::Format_RGB555;
-    case pf16bit:
-      return QImage::Format_RGB16;
-    case pf32bit:
-      return QImage::Format_ARGB32;
-    default:
-      return QImage::Format_RGB888;
-  }
-}
-
 }  // namespace
 
 QString PictureScaleText(double scale) {
@@ -336,7 +318,7 @@ bool TBitmapSetupDlg::LoadNewFile(const QString& fileName) {
     return false;
   }
   EOrgBitmap = picture.Bitmap32;
-  EPixelFormat = FormatOf(picture.PixelFormat);
+  EPixelFormat = ImageFormatOf(picture.PixelFormat);
   if (!OneBit() && ChooseDithering) EDithering = ChooseDithering(EOrgBitmap, dmNearest);
   DitheringBtn->setEnabled(!OneBit());
   EOrgWidth = EOrgBitmap.width();

@@ -115,23 +115,7 @@ void TBitmapPictureModel::Duplicate(IThObjectModel& source) {
 
 // ---- pixel format ----
 
-QImage::Format TBitmapPictureModel::GetPixelFormat() const {
-  switch (FPixelFormat) {
-    case pf1bit:
-      return QImage::Format_Mono;
-    case pf4bit:
-    case pf8bit:
-      return QImage::Format_Indexed8;
-    case pf15bit:
-      return QImage::Format_RGB555;
-    case pf16bit:
-      return QImage::Format_RGB16;
-    case pf32bit:
-      return QImage::Format_ARGB32;
-    default:
-      return QImage::Format_RGB888;
-  }
-}
+QImage::Format TBitmapPictureModel::GetPixelFormat() const { return ImageFormatOf(FPixelFormat); }
 
 void TBitmapPictureModel::SetPixelFormat(QImage::Format value) {
   switch (value) {
