@@ -18,9 +18,6 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/language.h"
 #include "app/ui/input_boxes.h"
@@ -32,6 +29,7 @@
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "support/designer_test_env.h"
+#include "support/loopback_listener.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 #include "support/print_dialog_script.h"
@@ -111,22 +109,6 @@ QStringList FieldData(const QByteArray& job) {
   static const QRegularExpression fd(QStringLiteral(R"(\^FD(.*?)\^FS)"));
   for (auto it = fd.globalMatch(QString::fromLatin1(job)); it.hasNext();) data << it.next().captured(1);
   return data;
-}
-
-// A loopback port nothing listens on: one the system just handed out and took back.
-int ClosedLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
 }
 
 QByteArray TitleOnlyLabel() {
@@ -524,7 +506,7 @@ TEST_F(PrintCommand, EmptyLabelAfterPrintingFollowsTheJob) {
 // ---- A failing port ----
 
 TEST_F(PrintCommand, RefusedPortLeavesThePrinterAndTheWindowCleanAndTheNextPrintWorks) {
-  const int closedPort = ClosedLoopbackPort();
+  const int closedPort = TestEnv::UnusedLoopbackPort();
   ASSERT_GT(closedPort, 0);
 
   TMDIChild* window = Open(TitleOnlyLabel());

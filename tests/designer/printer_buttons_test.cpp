@@ -9,27 +9,12 @@
 #include "document/thermal_label.h"
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
-#include "printers/ports/port_test_helpers.h"
 #include "support/designer_test_env.h"
+#include "support/loopback_listener.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
 namespace {
-
-// A loopback port nothing listens on: one the system just handed out and took back.
-int UnusedLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
 
 class PrinterButtons : public ::testing::Test {
  protected:
@@ -58,7 +43,7 @@ class PrinterButtons : public ::testing::Test {
 };
 
 TEST_F(PrinterButtons, ResetReachesTheNetworkPrinterAndEveryLabelCountsAsNotPrinted) {
-  PortTest::TcpListener listener(true);
+  TestEnv::TLoopbackListener listener;
   TMDIChild* other = NewLabel();
   TMDIChild* window = NewLabel();
   Bind<TZebraPrinter>(*window, pmZeb105SL, QStringLiteral("TCP_127.0.0.1:%1").arg(listener.Port));
@@ -91,7 +76,7 @@ TEST_F(PrinterButtons, ACommandTheFamilyLacksIsOfferedNowhereAndTouchesNoPort) {
 
 TEST_F(PrinterButtons, ARefusedPortIsShownAndTheNextCommandGoesOut) {
   TMDIChild* window = NewLabel();
-  Bind<TZebraPrinter>(*window, pmZeb105SL, QStringLiteral("TCP_127.0.0.1:%1").arg(UnusedLoopbackPort()));
+  Bind<TZebraPrinter>(*window, pmZeb105SL, QStringLiteral("TCP_127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()));
   window->SetPrinted(true);
   Button("PrinterResetButton")->trigger();
   ASSERT_EQ(Designer.Dialogs->Errors.size(), 1);

@@ -7,14 +7,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <arpa/inet.h>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
+
+#include <algorithm>
 
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
@@ -26,58 +21,10 @@
 #include "printers/ui/printer_options_form.h"
 #include "printers/ui/printer_tools_tab.h"
 #include "support/dialog_test_env.h"
+#include "support/loopback_listener.h"
 #include "support/test_env.h"
 
 namespace {
-
-// A network printer on the loopback interface that keeps what every connection sends, until a
-// connection brought the end marker or nothing came for a long while.
-class TLoopbackPrinter {
- public:
-  explicit TLoopbackPrinter(QByteArray endMarker) : FEnd(std::move(endMarker)) {
-    FListener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListener, 8) != 0)
-      return;
-    socklen_t length = sizeof address;
-    ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
-    Port = QStringLiteral("TCP_127.0.0.1:%1").arg(ntohs(address.sin_port));
-    FThread = std::thread([this] {
-      for (;;) {
-        timeval wait{30, 0};
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(FListener, &set);
-        if (::select(FListener + 1, &set, nullptr, nullptr, &wait) <= 0) return;
-        const int connection = ::accept(FListener, nullptr, nullptr);
-        if (connection < 0) return;
-        QByteArray job;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;) job.append(buffer, qsizetype(n));
-        ::close(connection);
-        Jobs.push_back(job);
-        if (job.contains(FEnd)) return;
-      }
-    });
-  }
-  ~TLoopbackPrinter() {
-    if (FThread.joinable()) FThread.join();
-    ::close(FListener);
-  }
-  QList<QByteArray> Take() {
-    if (FThread.joinable()) FThread.join();
-    return Jobs;
-  }
-  QString Port;
-  QList<QByteArray> Jobs;
-
- private:
-  QByteArray FEnd;
-  int FListener = -1;
-  std::thread FThread;
-};
 
 QByteArray PlainLabel(const char* text) {
   return QByteArray(
@@ -99,14 +46,15 @@ TEST(PrinterMemory, LabelsGoInAsStoredFormatsADamagedOneIsShownAndTheCommandFile
   TScriptedBoxes boxes;
   TDesignerUnderTest designer;
   const QString folder = TestEnv::FreshFolder("printer_memory");
-  TLoopbackPrinter printer("^XZEND");
-  ASSERT_FALSE(printer.Port.isEmpty());
+  // A network printer that keeps what every connection sends.
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
   TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
   defined.clear();
   auto info = std::make_unique<TPrinterInfo>();
   info->PrinterName = "Store";
   info->Model = pmZeb105SL;
-  info->PortName = printer.Port;
+  info->PortName = printer.PortName();
   info->PrinterDPI = 203;
   defined.push_back(std::move(info));
   Write(folder + "/first.xml", PlainLabel("first"));
@@ -131,7 +79,10 @@ TEST(PrinterMemory, LabelsGoInAsStoredFormatsADamagedOneIsShownAndTheCommandFile
   ini->EraseSection("AdditionalFiles");
   ASSERT_TRUE(seen);
 
-  const QList<QByteArray> jobs = printer.Take();
+  // The jobs up to the one that ends the command files.
+  const QList<QByteArray> jobs = printer.WaitFor([](const QList<QByteArray>& ended) {
+    return std::any_of(ended.begin(), ended.end(), [](const QByteArray& job) { return job.contains("^XZEND"); });
+  });
   ASSERT_EQ(jobs.size(), 3);
   EXPECT_TRUE(jobs[0].contains("^DFE:FIRST") || jobs[0].contains("^DFE:first")) << jobs[0].toStdString();
   EXPECT_TRUE(jobs[0].contains("first"));

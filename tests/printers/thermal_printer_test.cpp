@@ -10,6 +10,7 @@
 #include "printers/ports/port_test_helpers.h"
 #include "printers/support/fake_printer_label.h"
 #include "support/fake_program_settings.h"
+#include "support/loopback_listener.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -48,7 +49,7 @@ TEST_F(ThermalPrinterTest, CommandsAndBuffersReachFileAndTcpByteForByte) {
   }
   EXPECT_EQ(ReadAll(Folder + "/job.prn"), data);
 
-  PortTest::TcpListener listener(true);
+  TestEnv::TLoopbackListener listener;
   {
     TThermalPrinter printer(QStringLiteral("TCP_127.0.0.1:%1").arg(listener.Port), nullptr);
     printer.OpenPort();
@@ -77,7 +78,7 @@ TEST_F(ThermalPrinterTest, MissingDeviceIsRefusedAndNothingCountsAsSent) {
 }
 
 TEST_F(ThermalPrinterTest, StalledPeerFailsTheWriteAndCountsOnlyWhatWentOut) {
-  PortTest::TcpListener stalled(false, 4096);  // accepts, never reads
+  TestEnv::TLoopbackListener stalled({.Peer = TestEnv::TLoopbackListener::NeverReads, .ReceiveBuffer = 4096});
   TThermalPrinter printer(QStringLiteral("TCP_127.0.0.1:%1").arg(stalled.Port), nullptr);
   printer.OpenPort();
   const QByteArray data = Payload(16 * 1024 * 1024);

@@ -7,11 +7,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include "support/loopback_listener.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
 #include "support/test_env.h"
@@ -61,34 +58,6 @@ QStringList Serials(const QByteArray& job) {
   return serials;
 }
 
-// A TCP printer that takes connections but never says a word.
-class TSilentPrinter {
- public:
-  TSilentPrinter() {
-    FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (FSocket < 0 || ::bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(FSocket, 8) != 0)
-      return;
-    socklen_t length = sizeof address;
-    ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
-    FPort = ntohs(address.sin_port);
-  }
-  ~TSilentPrinter() {
-    if (FSocket >= 0) ::close(FSocket);
-  }
-  TSilentPrinter(const TSilentPrinter&) = delete;
-  TSilentPrinter& operator=(const TSilentPrinter&) = delete;
-  QString PortName() const { return QStringLiteral("TCP_127.0.0.1:%1").arg(FPort); }
-  bool Listening() const { return FPort != 0; }
-
- private:
-  int FSocket = -1;
-  int FPort = 0;
-};
-
 class CommandLinePrintOutcome : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,7 +103,8 @@ TEST_F(CommandLinePrintOutcome, PeelOffWaitOnAPortWithoutStatusPrintsWithAWarnin
 }
 
 TEST_F(CommandLinePrintOutcome, PeelOffWaitOnASilentPrinterEndsWithAnError) {
-  TSilentPrinter printer;
+  // A TCP printer that takes connections but never says a word.
+  TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts});
   ASSERT_TRUE(printer.Listening());
   WriteIni("[WaitForPeelOff]\r\nStartupDelay=0\r\n");
   WriteAll(Root + "/label.xml", OutcomeLabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));

@@ -19,6 +19,7 @@
 #include "document/scales/trigger_host.h"
 #include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
+#include "support/loopback_listener.h"
 
 namespace PrintRunTest {
 
@@ -238,11 +239,6 @@ TEST(ModbusCoils, CoilOneCarriesTheNumberOfTheOthers) {
   EXPECT_EQ(CoilsNumber(0b11111110), std::nullopt);
 }
 
-int FreeLoopbackPort() {
-  PortTest::TcpListener probe(false);
-  return probe.Port;
-}
-
 // The pymodbus server of tests/fixtures/scales, run by the system's Python.
 class TCoilServer {
  public:
@@ -284,7 +280,7 @@ bool PymodbusPresent() {
 
 TEST(ModbusThread, RisingCoilOneTriggersOnceAndAReturningServerTriggersAgain) {
   if (!PymodbusPresent()) GTEST_SKIP() << "python3-pymodbus is not installed (scripts/deps.sh)";
-  const int port = FreeLoopbackPort();
+  const int port = TestEnv::UnusedLoopbackPort();
   auto server = std::make_unique<TCoilServer>(port, "11010000");  // coils 1, 2 and 4
   ASSERT_TRUE(server->Started);
 
@@ -337,7 +333,7 @@ TEST(ModbusThread, RisingCoilOneTriggersOnceAndAReturningServerTriggersAgain) {
 
 TEST(ModbusThread, ASilentControllerNeverHoldsUpAStop) {
   // Accepts the connection and never answers.
-  PortTest::TcpListener silent(false);
+  TestEnv::TLoopbackListener silent({.Peer = TestEnv::TLoopbackListener::NeverReads});
   TTriggerSettings settings;
   settings.Kind = TTriggerKind::Modbus;
   settings.Port = QStringLiteral("127.0.0.1:%1").arg(silent.Port);

@@ -1,19 +1,14 @@
 #pragma once
-// Far ends for port tests: a socat pseudo-terminal pair, a loopback TCP listener that
-// keeps what it receives, and one that accepts but never reads.
+// Far ends for port tests: a socat pseudo-terminal pair and a reader of its device (the
+// loopback TCP peers are in support/loopback_listener.h).
 
 #include <QByteArray>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QThread>
-#include <arpa/inet.h>
-#include <atomic>
-#include <chrono>
 #include <fcntl.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -101,52 +96,6 @@ class DeviceReader {
 
  private:
   std::mutex FMutex;
-  QByteArray FData;
-  std::thread FThread;
-};
-
-// A listener on 127.0.0.1 and a free port. With read set it keeps everything one
-// connection sends until the peer closes; without, it accepts and never reads.
-class TcpListener {
- public:
-  explicit TcpListener(bool read, int receiveBuffer = 0) {
-    FListen = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (receiveBuffer > 0) ::setsockopt(FListen, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(FListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(FListen, 1);
-    socklen_t len = sizeof addr;
-    ::getsockname(FListen, reinterpret_cast<sockaddr*>(&addr), &len);
-    Port = ntohs(addr.sin_port);
-    FThread = std::thread([this, read] {
-      FConn = ::accept(FListen, nullptr, nullptr);
-      if (FConn < 0 || !read) return;
-      char buffer[65536];
-      for (;;) {
-        const ssize_t n = ::recv(FConn, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        FData.append(buffer, n);
-      }
-    });
-  }
-  ~TcpListener() {
-    ::shutdown(FListen, SHUT_RDWR);
-    ::close(FListen);
-    if (FThread.joinable()) FThread.join();
-    if (FConn >= 0) ::close(FConn);
-  }
-  // Waits for the reading listener's connection to end.
-  QByteArray Received() {
-    if (FThread.joinable()) FThread.join();
-    return FData;
-  }
-  int Port = 0;
-
- private:
-  int FListen = -1;
-  int FConn = -1;
   QByteArray FData;
   std::thread FThread;
 };

@@ -15,6 +15,7 @@
 #include "printers/ports/cups_queue.h"
 #include "printers/ports/port_test_helpers.h"
 #include "printers/support/private_cups.h"
+#include "support/loopback_listener.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -100,7 +101,7 @@ TEST_F(PrinterPortTest, AfterPrintToFileCommandGetsTheFileAsOneArgument) {
 }
 
 TEST_F(PrinterPortTest, TcpListenerReceivesEveryByte) {
-  PortTest::TcpListener listener(true);
+  TestEnv::TLoopbackListener listener;
   const QByteArray data = Payload(300000);
   Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(listener.Port));
   Port.OpenPort();
@@ -112,7 +113,7 @@ TEST_F(PrinterPortTest, TcpListenerReceivesEveryByte) {
 }
 
 TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
-  PortTest::TcpListener listener(false, 4096);
+  TestEnv::TLoopbackListener listener({.Peer = TestEnv::TLoopbackListener::NeverReads, .ReceiveBuffer = 4096});
   Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(listener.Port));
   Port.OpenPort();
   const QByteArray data = Payload(64 << 20);
@@ -129,11 +130,7 @@ TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
 }
 
 TEST_F(PrinterPortTest, RefusedTcpConnectionRaisesTheNetworkText) {
-  int port = 0;
-  {
-    PortTest::TcpListener closed(false);  // a port that was free a moment ago and is closed now
-    port = closed.Port;
-  }
+  const int port = TestEnv::UnusedLoopbackPort();  // a port that was free a moment ago and is closed now
   Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(port));
   try {
     Port.OpenPort();

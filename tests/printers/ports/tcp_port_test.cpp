@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
+#include "support/loopback_listener.h"
 #include "support/test_env.h"
 
 namespace {
@@ -29,23 +28,17 @@ TEST(TcpPort, DefaultsAndIniTimeouts) {
 
 // A peer that answers "OK\r\nREADY\r\nrest" and stays connected.
 TEST(TcpPort, ReadsLinesAndCounts) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ::listen(listener, 1);
-  socklen_t len = sizeof addr;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  TestEnv::TLoopbackListener listener({.Peer = TestEnv::TLoopbackListener::NeverAccepts});
+  ASSERT_TRUE(listener.Listening());
 
   const QString ini = TestEnv::FreshFolder("tcp_lines") + "/v.ini";
   QFile f(ini);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("[P]\nReadTotalTimeoutConstant=300\n");
   f.close();
-  TTCPPort port("127.0.0.1", ntohs(addr.sin_port), ini, "P");
+  TTCPPort port("127.0.0.1", listener.Port, ini, "P");
   ASSERT_TRUE(port.Open());
-  const int peer = ::accept(listener, nullptr, nullptr);
+  const int peer = listener.Accept();
   ASSERT_GE(peer, 0);
   EXPECT_EQ(port.SendString("\x01"
                             "A"),
@@ -62,7 +55,6 @@ TEST(TcpPort, ReadsLinesAndCounts) {
   EXPECT_FALSE(port.Connected());
   EXPECT_EQ(::recv(peer, got, 1, 0), 0);  // the peer saw the orderly end
   ::close(peer);
-  ::close(listener);
 }
 
 TEST(TcpPort, UnknownHostAndClosedPortFailToOpen) {

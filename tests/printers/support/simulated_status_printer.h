@@ -6,12 +6,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QThread>
-#include <arpa/inet.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
+
+#include "support/loopback_listener.h"
 
 namespace DriverTest {
 
@@ -55,45 +52,11 @@ class TSimulatedStatusPrinter {
   QByteArray FPending, FJob;
 };
 
-class TSimulatedTcpPrinter {
+// The printer offered on 127.0.0.1: each connection's bytes go to it and its answers go back.
+class TSimulatedTcpPrinter : public TestEnv::TLoopbackListener {
  public:
-  explicit TSimulatedTcpPrinter(TSimulatedStatusPrinter& printer) : FPrinter(printer) {
-    FListen = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(FListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(FListen, 4);
-    socklen_t len = sizeof addr;
-    ::getsockname(FListen, reinterpret_cast<sockaddr*>(&addr), &len);
-    Port = ntohs(addr.sin_port);
-    FThread = std::thread([this] {
-      for (;;) {
-        const int conn = ::accept(FListen, nullptr, nullptr);
-        if (conn < 0) return;
-        char buffer[4096];
-        for (ssize_t n; (n = ::recv(conn, buffer, sizeof buffer, 0)) > 0;) {
-          const QByteArray reply = FPrinter.Take(QByteArray(buffer, n));
-          if (!reply.isEmpty()) ::send(conn, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
-        }
-        ::close(conn);
-      }
-    });
-  }
-  ~TSimulatedTcpPrinter() {
-    ::shutdown(FListen, SHUT_RDWR);
-    ::close(FListen);
-    if (FThread.joinable()) FThread.join();
-  }
-  TSimulatedTcpPrinter(const TSimulatedTcpPrinter&) = delete;
-  TSimulatedTcpPrinter& operator=(const TSimulatedTcpPrinter&) = delete;
-  QString PortName() const { return QStringLiteral("TCP_127.0.0.1:%1").arg(Port); }
-  int Port = 0;
-
- private:
-  TSimulatedStatusPrinter& FPrinter;
-  int FListen = -1;
-  std::thread FThread;
+  explicit TSimulatedTcpPrinter(TSimulatedStatusPrinter& printer)
+      : TLoopbackListener({.Answer = [&printer](const QByteArray& arrived) { return printer.Take(arrived); }}) {}
 };
 
 }  // namespace DriverTest

@@ -260,7 +260,7 @@ TEST_F(ZebraJobTest, CutterJobToAFileKeepsTheWholeJobInOneFile) {
 }
 
 TEST_F(ZebraJobTest, ARefusedConnectionRaisesBeforeAnythingCountsAsPrinted) {
-  TRig rig(QStringLiteral("TCP_127.0.0.1:%1").arg(RefusingPort()));
+  TRig rig(QStringLiteral("TCP_127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()));
   AddText(rig, QStringLiteral("x"));
   EXPECT_THROW(RunJob(rig.Driver, rig.Label, {}), EMyException);
   EXPECT_EQ(rig.Driver.BytesSent(), 0);

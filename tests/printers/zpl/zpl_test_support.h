@@ -8,7 +8,6 @@
 namespace ZplTest {
 
 using DriverTest::ReadFile;
-using DriverTest::RefusingPort;
 using DriverTest::TcpCapture;
 using DriverTest::TJob;
 

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <utility>
 
 #include "app/language.h"
@@ -40,6 +39,7 @@
 #include "production/ui/del_ask_form.h"
 #include "startup/support/command_line_job.h"
 #include "startup/support/loopback_printer.h"
+#include "support/loopback_listener.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -60,96 +60,31 @@ void WhenChosenRecordsModalShows(std::function<void(QWidget*)> action) {
 // a printed label waits to be taken while Waiting is set. It keeps what every connection sends.
 class TAnsweringPrinter {
  public:
-  TAnsweringPrinter() {
-    FListener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListener, 8) != 0)
-      return;
-    socklen_t length = sizeof address;
-    ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
-    Port = QStringLiteral("TCP_127.0.0.1:%1").arg(ntohs(address.sin_port));
-    FThread = std::thread([this] { Serve(); });
-  }
-  ~TAnsweringPrinter() {
-    FStop = true;
-    if (FThread.joinable()) FThread.join();
-    ::close(FListener);
-  }
-  // What was sent since the last call, once every connection made so far has been read to its
-  // end (the wait is a hang guard only).
+  // What was sent since the last call, once every connection made so far has been read to its end.
   QByteArray Take() {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 30000) {
-      bool idle = false;
-      {
-        std::lock_guard<std::mutex> lock(FMutex);
-        idle = !FOpen;
-      }
-      if (idle && !Readable(FListener, 0)) {
-        QThread::msleep(200);  // a connection accepted just now shows as open by then
-        std::lock_guard<std::mutex> lock(FMutex);
-        if (!FOpen) return std::exchange(FReceived, {});
-      }
-      QThread::msleep(20);
-    }
-    return {};
+    const QByteArray all = FListener.Received();
+    return all.mid(std::exchange(FTaken, all.size()));
   }
-  QString Port;
   std::atomic<bool> Waiting{true};
 
  private:
-  static bool Readable(int fd, int microseconds = 100000) {
-    timeval wait{0, microseconds};
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(fd, &set);
-    return ::select(fd + 1, &set, nullptr, nullptr, &wait) > 0;
-  }
-  void Serve() {
-    while (!FStop) {
-      if (!Readable(FListener)) continue;
-      const int connection = ::accept(FListener, nullptr, nullptr);
-      if (connection < 0) continue;
-      {
-        std::lock_guard<std::mutex> lock(FMutex);
-        FOpen = true;
-      }
-      QByteArray pending;
-      char buffer[4096];
-      while (!FStop) {
-        if (!Readable(connection)) continue;
-        const ssize_t n = ::read(connection, buffer, sizeof buffer);
-        if (n <= 0) break;
-        pending.append(buffer, qsizetype(n));
-        {
-          std::lock_guard<std::mutex> lock(FMutex);
-          FReceived.append(buffer, qsizetype(n));
-        }
-        for (qsizetype at; (at = pending.indexOf("~HS")) >= 0;) {
-          pending.remove(0, at + 3);
-          const QByteArray reply = QByteArray(30, '0') + "\n" +
-                                   (Waiting ? QByteArray("000000000000000001000000001") : QByteArray(27, '0')) +
-                                   "\n0000\n";
-          (void)::write(connection, reply.constData(), size_t(reply.size()));
-        }
-      }
-      ::close(connection);
-      std::lock_guard<std::mutex> lock(FMutex);
-      FOpen = false;
-      ++FClosed;
+  QByteArray Answer(const QByteArray& arrived) {
+    FPending += arrived;
+    QByteArray reply;
+    for (qsizetype at; (at = FPending.indexOf("~HS")) >= 0;) {
+      FPending.remove(0, at + 3);
+      reply += QByteArray(30, '0') + "\n" +
+               (Waiting ? QByteArray("000000000000000001000000001") : QByteArray(27, '0')) + "\n0000\n";
     }
+    return reply;
   }
 
-  int FListener = -1;
-  std::thread FThread;
-  std::atomic<bool> FStop{false};
-  std::mutex FMutex;
-  QByteArray FReceived;
-  bool FOpen = false;
-  int FClosed = 0;
+  QByteArray FPending;  // touched only on the listener's thread
+  qsizetype FTaken = 0;
+  TestEnv::TLoopbackListener FListener{{.Answer = [this](const QByteArray& arrived) { return Answer(arrived); }}};
+
+ public:
+  QString Port = FListener.Listening() ? FListener.PortName() : QString();
 };
 
 class ChosenRecordsPrinting : public ::testing::Test {

@@ -1,0 +1,211 @@
+#pragma once
+// A TCP peer on 127.0.0.1 for tests that print to, or talk with, a network device: it listens
+// on a port the system hands out, takes connections one after the other, keeps what each sent
+// and may answer what arrives. Header-only; every test program may use it.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace TestEnv {
+
+// A loopback port nothing listens on: one the system just handed out and took back.
+inline int UnusedLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(fd);
+  return port;
+}
+
+class TLoopbackListener {
+ public:
+  enum TPeer {
+    Reads,         // reads every connection to its end, answering what arrives
+    NeverReads,    // accepts connections and holds them open without reading a byte
+    NeverAccepts,  // only listens: connections wait in the queue, or the test takes one with Accept()
+  };
+  struct TOptions {
+    TPeer Peer = Reads;
+    int ReceiveBuffer = 0;  // SO_RCVBUF of the accepted connections; 0 keeps the system's
+    // The bytes to send back for bytes that just arrived (called on the listener's thread).
+    std::function<QByteArray(const QByteArray& arrived)> Answer = nullptr;
+    // How long a wait goes on with nothing happening on the socket before it gives up.
+    int HangGuardMs = 30000;
+  };
+
+  TLoopbackListener() : TLoopbackListener(TOptions{}) {}
+  explicit TLoopbackListener(TOptions options) : FOptions(std::move(options)) {
+    FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (FListen < 0) return;
+    if (FOptions.ReceiveBuffer > 0)
+      ::setsockopt(FListen, SOL_SOCKET, SO_RCVBUF, &FOptions.ReceiveBuffer, sizeof FOptions.ReceiveBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(FListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListen, 8) != 0 ||
+        ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length) != 0 || ::pipe2(FWake, O_CLOEXEC) != 0)
+      return;
+    Port = ntohs(address.sin_port);
+    if (FOptions.Peer == NeverAccepts) return;
+    ::fcntl(FListen, F_SETFL, ::fcntl(FListen, F_GETFL) | O_NONBLOCK);
+    FThread = std::thread([this] { Serve(); });
+  }
+  ~TLoopbackListener() {
+    if (FThread.joinable()) {
+      (void)!::write(FWake[1], "x", 1);
+      FThread.join();
+    }
+    for (const int fd : FHeld) ::close(fd);
+    for (const int fd : {FListen, FWake[0], FWake[1]})
+      if (fd >= 0) ::close(fd);
+  }
+  TLoopbackListener(const TLoopbackListener&) = delete;
+  TLoopbackListener& operator=(const TLoopbackListener&) = delete;
+
+  bool Listening() const { return Port != 0; }
+  QString PortName() const { return QStringLiteral("TCP_127.0.0.1:%1").arg(Port); }
+
+  // With NeverAccepts: the next connection, which the caller then reads, answers and closes.
+  int Accept() { return ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC); }
+
+  // The connections that ended, once there are count of them (empty when the wait gave up).
+  QList<QByteArray> Connections(int count) {
+    std::unique_lock lock(FMutex);
+    return Await(lock, [&] { return FEnded.size() >= count; }) ? FEnded : QList<QByteArray>();
+  }
+  // The first connections that ended, up to the first one after which enough holds of them
+  // (all that ended, when the wait gave up). A connection that comes later is not among them.
+  QList<QByteArray> WaitFor(const std::function<bool(const QList<QByteArray>& ended)>& enough) {
+    std::unique_lock lock(FMutex);
+    qsizetype prefix = -1;
+    const auto found = [&] {
+      for (qsizetype n = 0; n <= FEnded.size(); ++n)
+        if (enough(FEnded.first(n))) {
+          prefix = n;
+          return true;
+        }
+      return false;
+    };
+    return Await(lock, found) ? FEnded.first(prefix) : FEnded;
+  }
+  // Everything sent so far, once no connection is open or waits to be taken.
+  QByteArray Received() {
+    std::unique_lock lock(FMutex);
+    Await(lock, [&] { return FOpen < 0 && !Readable(FListen, 0); });
+    QByteArray all;
+    for (const QByteArray& connection : FEnded) all += connection;
+    return all;
+  }
+
+  int Port = 0;  // 0 when no listener could be made
+
+ private:
+  static bool Readable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) > 0;
+  }
+  // Waits until done holds; false when neither the wait's start nor anything on the socket
+  // came within the hang guard.
+  template <class TDone>
+  bool Await(std::unique_lock<std::mutex>& lock, TDone done) {
+    const auto guard = std::chrono::milliseconds(FOptions.HangGuardMs);
+    const auto begun = std::chrono::steady_clock::now();
+    while (!done()) {
+      // The listener's queue tells nobody when it fills: look again now and then.
+      FChanged.wait_for(lock, std::chrono::milliseconds(50));
+      if (std::chrono::steady_clock::now() - std::max(begun, FActivity) > guard && !done()) return false;
+    }
+    return true;
+  }
+  // Waits for fd to be readable; false once the listener is being closed.
+  bool WaitReadable(int fd) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {FWake[0], POLLIN, 0}};
+    while (::poll(p, 2, -1) < 0)
+      if (errno != EINTR) return false;
+    return !(p[1].revents & POLLIN);
+  }
+  void Serve() {
+    while (WaitReadable(FListen)) {
+      int connection;
+      {
+        // Taken under the lock, so that Received() never sees a connection in neither place.
+        std::lock_guard lock(FMutex);
+        connection = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) continue;
+        FActivity = std::chrono::steady_clock::now();
+        if (FOptions.Peer == NeverReads) {
+          FHeld << connection;
+          continue;
+        }
+        FOpen = connection;
+      }
+      QByteArray bytes;
+      char buffer[65536];
+      bool stopping = false;
+      for (;;) {
+        if (!WaitReadable(connection)) {
+          stopping = true;
+          break;
+        }
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        const QByteArray arrived(buffer, n);
+        bytes += arrived;
+        {
+          std::lock_guard lock(FMutex);
+          FActivity = std::chrono::steady_clock::now();
+        }
+        if (FOptions.Answer) {
+          const QByteArray reply = FOptions.Answer(arrived);
+          if (!reply.isEmpty()) ::send(connection, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+        }
+      }
+      ::close(connection);
+      {
+        std::lock_guard lock(FMutex);
+        FOpen = -1;
+        FEnded << bytes;
+        FActivity = std::chrono::steady_clock::now();
+      }
+      FChanged.notify_all();
+      if (stopping) return;
+    }
+  }
+
+  TOptions FOptions;
+  int FListen = -1;
+  int FWake[2] = {-1, -1};
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::chrono::steady_clock::time_point FActivity = std::chrono::steady_clock::now();
+  int FOpen = -1;
+  QList<QByteArray> FEnded;
+  QList<int> FHeld;
+  std::thread FThread;
+};
+
+}  // namespace TestEnv
