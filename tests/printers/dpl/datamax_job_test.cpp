@@ -11,6 +11,7 @@
 #include "printers/drivers/dpl/datamax_printer.h"
 #include "printers/factory_printers.h"
 #include "printers/print_speed_code.h"
+#include "printers/support/driver_test_folder.h"
 
 namespace DplTest {
 
@@ -42,12 +43,8 @@ TBarcodeModel& AddDatamaxBarcode(TDatamaxRig& rig, TBarcodes kind, const QString
   return m;
 }
 
-class DatamaxJobTest : public ::testing::Test {
+class DatamaxJobTest : public DriverTest::TDriverFolderTest {
  protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
   // The records of column 1, copy 1 of 1 on a Titan.
   QByteArray Records(const std::function<void(TDatamaxRig&)>& setup, QString* bitmapName = nullptr) {
     const QString file = Folder + QStringLiteral("/r%1.prn").arg(++Runs);
@@ -60,7 +57,6 @@ class DatamaxJobTest : public ::testing::Test {
     if (bitmapName) *bitmapName = rig.Driver.GetPrinterBitmapName(1, *rig.Label.GetModelAt(0));
     return ReadFile(file);
   }
-  QString Folder;
   int Runs = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "tpcl_test_support.h"
+#include "printers/support/driver_test_folder.h"
 
 #include <functional>
 
@@ -18,15 +19,7 @@ namespace TpclTest {
 
 namespace {
 
-class TpclJobTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  QString Port(const char* name) const { return Folder + u'/' + QLatin1String(name); }
-  QString Folder;
-};
+class TpclJobTest : public DriverTest::TDriverFolderTest {};
 
 TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QString& text) {
   TNumeratorModel& m = label.Add<TNumeratorModel>(name);

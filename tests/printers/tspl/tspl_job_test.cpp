@@ -13,6 +13,7 @@
 #include "printers/drivers/clock_pattern.h"
 #include "printers/support/bmp_reading.h"
 #include "tspl_test_support.h"
+#include "printers/support/driver_test_folder.h"
 
 #include <QDate>
 #include <QFontInfo>
@@ -22,15 +23,7 @@ namespace TsplTest {
 
 namespace {
 
-class TsplJobTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  QString Port(const char* name) const { return Folder + u'/' + QLatin1String(name); }
-  QString Folder;
-};
+class TsplJobTest : public DriverTest::TDriverFolderTest {};
 
 TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QString& text,
                          TFontOrientation orientation = fo0) {
