@@ -30,17 +30,6 @@ TNumeratorModel& AddText(TCitizenRig& rig, const QString& text) {
   return m;
 }
 
-TBarcodeModel& AddBarcode(TCitizenRig& rig, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = rig.Label.Add<TBarcodeModel>(QStringLiteral("Code"));
-  m.SetKind(kind);
-  m.SetBoundsMM(100, 100, 400, 150);
-  m.SetThinBar(2);
-  m.SetThickBar(6);
-  m.SetHumanReadable(true);
-  m.SetText(text);
-  return m;
-}
-
 class CitizenJobTest : public DriverTest::TDriverFolderTest {
  protected:
   // The records of column 1, copy 1 of 1.

@@ -85,26 +85,10 @@ struct TWholeLabel {
     label.Height = 700;
     Rig.Driver.ChangeCommandSet(false);
     // A printer-font text is a text object that does not count.
-    TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
-    text.SetBoundsMM(50, 30, 400, 40);
-    text.SetPrinterFont(pf2);
-    text.SetText(QStringLiteral("Hello DPL"));
-    TNumeratorModel& counter = label.Add<TNumeratorModel>(QStringLiteral("Counter"));
-    counter.SetBoundsMM(500, 30, 200, 40);
-    counter.SetPrinterFont(pf2);
-    counter.SetText(QStringLiteral("001"));
-    counter.SetIsCounter(true);
-    counter.SetStep(1);
-    counter.SetFillingZero(QStringLiteral("0"));
+    DriverTest::AddTextAndCounter(label, pf2, 0, QStringLiteral("Hello DPL")).SetFillingZero(QStringLiteral("0"));
     const auto barcode = [&](const char* name, TBarcodes kind, const QString& value, int left, int top) -> auto& {
-      TBarcodeModel& m = label.Add<TBarcodeModel>(QString::fromLatin1(name));
-      m.SetKind(kind);
-      m.SetBoundsMM(left, top, 300, 120);
-      m.SetThinBar(2);
-      m.SetThickBar(4);
-      m.SetHumanReadable(false);
-      m.SetText(value);
-      return m;
+      return DriverTest::AddBarcodeBox(label, QString::fromLatin1(name), kind, value, {left, top, 300, 120}, 2, 4,
+                                       false);
     };
     barcode("Code128", bc128, QStringLiteral("ABC-123"), 50, 100);
     barcode("EAN13", bcEAN13, QStringLiteral("501234567890"), 50, 250);

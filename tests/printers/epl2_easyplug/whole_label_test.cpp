@@ -52,17 +52,7 @@ struct TWholeLabel {
     Rig.Driver.SetNewDPI(203.2);
     label.Width = 1000;
     label.Height = 1000;
-    TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
-    text.SetBoundsMM(50, 30, 400, 40);
-    text.SetPrinterFont(pf2);
-    text.SetText(QStringLiteral("Hello"));
-    TNumeratorModel& counter = label.Add<TNumeratorModel>(QStringLiteral("Counter"));
-    counter.SetBoundsMM(500, 30, 200, 40);
-    counter.SetPrinterFont(pf2);
-    counter.SetText(QStringLiteral("001"));
-    counter.SetIsCounter(true);
-    counter.SetStep(1);
-    counter.SetFillingZero(QStringLiteral("0"));
+    DriverTest::AddTextAndCounter(label, pf2, 0, QStringLiteral("Hello")).SetFillingZero(QStringLiteral("0"));
     TTextTTModel& trueType = label.Add<TTextTTModel>(QStringLiteral("TrueType"));
     trueType.SetBoundsMM(50, 80, 300, 60);
     trueType.SetText(QStringLiteral("TrueType"));
@@ -72,14 +62,8 @@ struct TWholeLabel {
     box.SetLineSizeMM(5);
     label.Add<TLineModel>(QStringLiteral("Line")).SetBoundsMM(50, 150, 900, 5);
     const auto barcode = [&](const char* name, TBarcodes kind, const QString& value, int left, int top) -> auto& {
-      TBarcodeModel& m = label.Add<TBarcodeModel>(QString::fromLatin1(name));
-      m.SetKind(kind);
-      m.SetBoundsMM(left, top, 400, 120);
-      m.SetThinBar(2);
-      m.SetThickBar(5);
-      m.SetHumanReadable(true);
-      m.SetText(value);
-      return m;
+      return DriverTest::AddBarcodeBox(label, QString::fromLatin1(name), kind, value, {left, top, 400, 120}, 2, 5,
+                                       true);
     };
     barcode("Code128", bc128, QStringLiteral("ABC-123"), 50, 170);
     barcode("EAN13", bcEAN13, QStringLiteral("5901234123457"), 500, 170);

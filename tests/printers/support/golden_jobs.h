@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/barcode_model.h"
 #include "model/numerator_model.h"
+#include "printers/support/barcode_box.h"
 #include "printers/support/driver_job_rig.h"
 #include "printers/support/driver_test_folder.h"
 
@@ -30,14 +30,8 @@ inline TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, c
 // The barcode "Code" without its text line, bars of 3 and 6 dots, its box 400 x 120 dots at
 // (100, 50).
 inline TBarcodeModel& AddBarcode(TFakePrinterLabel& label, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(QStringLiteral("Code"));
-  m.SetKind(kind);
-  m.SetBoundsMM(Tenths(100), Tenths(50), Tenths(400), Tenths(120));
-  m.SetThinBar(3);
-  m.SetThickBar(6);
-  m.SetHumanReadable(false);
-  m.SetText(text);
-  return m;
+  return AddBarcodeBox(label, QStringLiteral("Code"), kind, text, {Tenths(100), Tenths(50), Tenths(400), Tenths(120)},
+                       3, 6, false);
 }
 
 template <class TDriver>

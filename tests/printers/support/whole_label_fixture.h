@@ -10,8 +10,10 @@
 #include "model/line_model.h"
 #include "model/numerator_model.h"
 #include "model/picture/bitmap_picture_model.h"
+#include "model/printer_fonts.h"
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
+#include "printers/support/barcode_box.h"
 #include "printers/support/driver_test_folder.h"
 #include "printers/support/fake_printer_label.h"
 #include "printers/support/graphic_checks.h"
@@ -59,6 +61,25 @@ inline QString WritePictureFile(const QString& folder) {
 
 // The pieces of the whole label, at places in tenths of a millimetre.
 
+// The printer-font text "Text" reading greeting and the counter "Counter" from 001 that
+// follows it on the line, in font of fontHeight points (0: the font's own); returns the counter.
+inline TNumeratorModel& AddTextAndCounter(TFakePrinterLabel& label, TPrinterFonts font, int fontHeight,
+                                          const QString& greeting) {
+  TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
+  text.SetBoundsMM(50, 30, 400, 40);
+  text.SetPrinterFont(font);
+  if (fontHeight > 0) text.SetFontHeight(fontHeight);
+  text.SetText(greeting);
+  TNumeratorModel& counter = label.Add<TNumeratorModel>(QStringLiteral("Counter"));
+  counter.SetBoundsMM(500, 30, 200, 40);
+  counter.SetPrinterFont(font);
+  if (fontHeight > 0) counter.SetFontHeight(fontHeight);
+  counter.SetText(QStringLiteral("001"));
+  counter.SetIsCounter(true);
+  counter.SetStep(1);
+  return counter;
+}
+
 // "TrueType text" in 14-point Arial, its box width x 60 at (left, top).
 inline TTextTTModel& AddTrueTypeText(TFakePrinterLabel& label, int left, int top, int width) {
   TTextTTModel& tt = label.Add<TTextTTModel>(QStringLiteral("TrueType"));
@@ -91,14 +112,7 @@ inline void AddBoxAndLine(TFakePrinterLabel& label, int lineTop) {
 // A barcode without its text line, bars of 3 and 6 dots, its box 800 x 120 at (50, top).
 inline TBarcodeModel& AddWholeLabelBarcode(TFakePrinterLabel& label, const char* name, TBarcodes kind,
                                            const QString& value, int top) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(QString::fromLatin1(name));
-  m.SetKind(kind);
-  m.SetBoundsMM(50, top, 800, 120);
-  m.SetThinBar(3);
-  m.SetThickBar(6);
-  m.SetHumanReadable(false);
-  m.SetText(value);
-  return m;
+  return AddBarcodeBox(label, QString::fromLatin1(name), kind, value, {50, top, 800, 120}, 3, 6, false);
 }
 
 // The GS1-128 barcode "GS1" of the table (10) ABC (21) 123.
@@ -117,18 +131,7 @@ inline TWholeLabel FillWholeLabel(TFakePrinterLabel& label, const QString& pictu
   TWholeLabel whole;
   label.Width = 1000;
   label.Height = 1400;
-  TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
-  text.SetBoundsMM(50, 30, 400, 40);
-  text.SetPrinterFont(pfSansSerif);
-  text.SetFontHeight(10);
-  text.SetText(greeting);
-  TNumeratorModel& counter = label.Add<TNumeratorModel>(QStringLiteral("Counter"));
-  counter.SetBoundsMM(500, 30, 200, 40);
-  counter.SetPrinterFont(pfSansSerif);
-  counter.SetFontHeight(10);
-  counter.SetText(QStringLiteral("001"));
-  counter.SetIsCounter(true);
-  counter.SetStep(1);
+  AddTextAndCounter(label, pfSansSerif, 10, greeting);
   whole.TrueType = &AddTrueTypeText(label, 50, 80, 500);
   whole.Picture = &AddPicture(label, pictureFile, 600, 80);
   AddBoxAndLine(label, 250);

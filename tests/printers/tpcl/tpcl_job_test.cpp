@@ -11,6 +11,7 @@
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "tpcl_test_support.h"
+#include "printers/support/barcode_box.h"
 #include "printers/support/driver_test_folder.h"
 
 #include <functional>
@@ -31,14 +32,7 @@ TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QS
 }
 
 TBarcodeModel& AddBarcode(TFakePrinterLabel& label, const QString& name, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(name);
-  m.SetKind(kind);
-  m.SetBoundsMM(50, 50, 400, 150);
-  m.SetThinBar(2);
-  m.SetThickBar(4);
-  m.SetHumanReadable(false);
-  m.SetText(text);
-  return m;
+  return DriverTest::AddBarcodeBox(label, name, kind, text, {50, 50, 400, 150}, 2, 4, false);
 }
 
 void SetGS1(TBarcodeModel& m) {

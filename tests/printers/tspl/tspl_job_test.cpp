@@ -13,6 +13,7 @@
 #include "printers/drivers/clock_pattern.h"
 #include "printers/support/bmp_reading.h"
 #include "tspl_test_support.h"
+#include "printers/support/barcode_box.h"
 #include "printers/support/driver_test_folder.h"
 
 #include <QDate>
@@ -36,14 +37,7 @@ TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QS
 }
 
 TBarcodeModel& AddBarcode(TFakePrinterLabel& label, const QString& name, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(name);
-  m.SetKind(kind);
-  m.SetBoundsMM(50, 60, 400, 150);
-  m.SetThinBar(2);
-  m.SetThickBar(4);
-  m.SetHumanReadable(false);
-  m.SetText(text);
-  return m;
+  return DriverTest::AddBarcodeBox(label, name, kind, text, {50, 60, 400, 150}, 2, 4, false);
 }
 
 const QString kYear = QString(YearDigitOf(QDate::currentDate()));
