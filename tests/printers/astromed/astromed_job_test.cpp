@@ -7,69 +7,28 @@
 #include "app/date_codes.h"
 #include "app/my_ini_file.h"
 #include "base/my_exception.h"
-#include "model/barcode_model.h"
 #include "model/line_model.h"
-#include "model/numerator_model.h"
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "astromed_test_support.h"
+#include "printers/support/golden_jobs.h"
 #include "support/fake_program_settings.h"
-
-#include <functional>
 
 namespace AstromedTest {
 
 namespace {
 
-class AstromedJobTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  QString Port(const char* name) const { return Folder + u'/' + QLatin1String(name); }
-  QString Folder;
-};
+class AstromedJobTest : public DriverTest::TDriverFolderTest {};
 
-// A sans-serif text of height 10 with its box at (left, top) dots, 300 x 40 dots.
-TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QString& text, int left = 100,
-                         int top = 50) {
-  TNumeratorModel& m = label.Add<TNumeratorModel>(name);
-  m.SetBoundsMM(Tenths(left), Tenths(top), Tenths(300), Tenths(40));
-  m.SetPrinterFont(pfSansSerif);
-  m.SetFontHeight(10);
-  m.SetText(text);
-  return m;
-}
-
-TBarcodeModel& AddBarcode(TFakePrinterLabel& label, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(QStringLiteral("Code"));
-  m.SetKind(kind);
-  m.SetBoundsMM(Tenths(100), Tenths(50), Tenths(400), Tenths(120));
-  m.SetThinBar(3);
-  m.SetThickBar(6);
-  m.SetHumanReadable(false);
-  m.SetText(text);
-  return m;
-}
-
-struct TGoldenCase {
-  const char* Name;
-  std::function<void(TFakePrinterLabel&, TAstromedsPrinters&)> Setup;
-  TJob Job;
-  QList<QByteArray> Present;  // runs of whole commands, each closed by "|"
-  QList<QByteArray> Absent;   // command starts the job must not hold
-};
+using DriverTest::AddBarcode;
+using DriverTest::AddText;
+using DriverTest::Tenths;
+using TGoldenCase = DriverTest::TGoldenCaseOf<TAstromedsPrinters>;
 
 QByteArray Joined(const QByteArray& job) { return "|" + CommandTexts(job).join('|') + "|"; }
 
 QByteArray RunGolden(const TGoldenCase& c, const QString& port) {
-  TAstromedRig rig(port, pmAstromed);
-  rig.Label.Width = Tenths(800);
-  rig.Label.Height = Tenths(400);
-  c.Setup(rig.Label, rig.Driver);
-  DriverTest::RunLabelJob(rig.Driver, rig.Label, c.Job, QString());
-  return ReadFile(port);
+  return DriverTest::RunGoldenJob(c, port, pmAstromed);
 }
 
 TEST_F(AstromedJobTest, GoldenJobs) {

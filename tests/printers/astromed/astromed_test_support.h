@@ -69,7 +69,4 @@ inline std::string Printable(const QByteArray& job) {
   return out.toStdString();
 }
 
-// Tenths of a millimetre that the 203-dpi driver turns into the given dots.
-inline int Tenths(int dots) { return int(dots * 254.0 / 203.0 + 0.5); }
-
 }  // namespace AstromedTest

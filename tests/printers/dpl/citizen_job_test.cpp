@@ -13,6 +13,7 @@
 #include "printers/factory_printers.h"
 #include "printers/pcx/pcx_image.h"
 #include "printers/print_speed_code.h"
+#include "printers/support/driver_test_folder.h"
 
 namespace DplTest {
 
@@ -29,23 +30,8 @@ TNumeratorModel& AddText(TCitizenRig& rig, const QString& text) {
   return m;
 }
 
-TBarcodeModel& AddBarcode(TCitizenRig& rig, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = rig.Label.Add<TBarcodeModel>(QStringLiteral("Code"));
-  m.SetKind(kind);
-  m.SetBoundsMM(100, 100, 400, 150);
-  m.SetThinBar(2);
-  m.SetThickBar(6);
-  m.SetHumanReadable(true);
-  m.SetText(text);
-  return m;
-}
-
-class CitizenJobTest : public ::testing::Test {
+class CitizenJobTest : public DriverTest::TDriverFolderTest {
  protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
   // The records of column 1, copy 1 of 1.
   QByteArray Records(TPrinters model, const std::function<void(TCitizenRig&)>& setup) {
     const QString file = Folder + QStringLiteral("/r%1.prn").arg(++Runs);
@@ -57,7 +43,6 @@ class CitizenJobTest : public ::testing::Test {
     rig.Driver.ClosePort();
     return ReadFile(file);
   }
-  QString Folder;
   int Runs = 0;
 };
 

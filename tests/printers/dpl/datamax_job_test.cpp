@@ -11,6 +11,7 @@
 #include "printers/drivers/dpl/datamax_printer.h"
 #include "printers/factory_printers.h"
 #include "printers/print_speed_code.h"
+#include "printers/support/driver_test_folder.h"
 
 namespace DplTest {
 
@@ -31,23 +32,8 @@ TRectangleModel& AddBox(TDatamaxRig& rig, int lineSize) {
   return box;
 }
 
-TBarcodeModel& AddDatamaxBarcode(TDatamaxRig& rig, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = rig.Label.Add<TBarcodeModel>(QStringLiteral("Code"));
-  m.SetKind(kind);
-  m.SetBoundsMM(100, 100, 400, 150);
-  m.SetThinBar(2);
-  m.SetThickBar(6);
-  m.SetHumanReadable(true);
-  m.SetText(text);
-  return m;
-}
-
-class DatamaxJobTest : public ::testing::Test {
+class DatamaxJobTest : public DriverTest::TDriverFolderTest {
  protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
   // The records of column 1, copy 1 of 1 on a Titan.
   QByteArray Records(const std::function<void(TDatamaxRig&)>& setup, QString* bitmapName = nullptr) {
     const QString file = Folder + QStringLiteral("/r%1.prn").arg(++Runs);
@@ -60,7 +46,6 @@ class DatamaxJobTest : public ::testing::Test {
     if (bitmapName) *bitmapName = rig.Driver.GetPrinterBitmapName(1, *rig.Label.GetModelAt(0));
     return ReadFile(file);
   }
-  QString Folder;
   int Runs = 0;
 };
 
@@ -182,17 +167,16 @@ TEST_F(DatamaxJobTest, RecordsWhereTheDatamaxDiffers) {
     QByteArray Expected;
   };
   const std::vector<TCase> cases = {
-      {"Code39TextHeight", [](TDatamaxRig& r) { AddDatamaxBarcode(r, bc3of9, QStringLiteral("CODE39")); },
+      {"Code39TextHeight", [](TDatamaxRig& r) { AddBarcode(r, bc3of9, QStringLiteral("CODE39")); },
        PlainLine("1A6205500200039CODE39")},
-      {"Code128SubsetC",
-       [](TDatamaxRig& r) { AddDatamaxBarcode(r, bc128, QStringLiteral("123456")).SetSubset128(ssC); },
+      {"Code128SubsetC", [](TDatamaxRig& r) { AddBarcode(r, bc128, QStringLiteral("123456")).SetSubset128(ssC); },
        PlainLine("1E6205200200039C123456")},
-      {"CodabarIsNotFramed", [](TDatamaxRig& r) { AddDatamaxBarcode(r, bcCodabar, QStringLiteral("12345")); },
+      {"CodabarIsNotFramed", [](TDatamaxRig& r) { AddBarcode(r, bcCodabar, QStringLiteral("12345")); },
        PlainLine("1I6205500200039"
                  "12345")},
       {"CountingBarcodeWithoutFillingSendsABlank",
        [](TDatamaxRig& r) {
-         TBarcodeModel& m = AddDatamaxBarcode(r, bc128, QStringLiteral("0007"));
+         TBarcodeModel& m = AddBarcode(r, bc128, QStringLiteral("0007"));
          m.SetSubset128(ssB);
          m.SetIsCounter(true);
          m.SetStep(1);
@@ -217,7 +201,7 @@ TEST_F(DatamaxJobTest, RecordsWhereTheDatamaxDiffers) {
   for (const TCase& c : cases) EXPECT_EQ(Records(c.Setup), c.Expected) << c.Name;
 
   // A Data Matrix is one record, without the terminator line.
-  const QByteArray dm = Records([](TDatamaxRig& r) { AddDatamaxBarcode(r, bcDatamatrix, QStringLiteral("DM")); });
+  const QByteArray dm = Records([](TDatamaxRig& r) { AddBarcode(r, bcDatamatrix, QStringLiteral("DM")); });
   EXPECT_TRUE(dm.startsWith("1W1c22000")) << dm.toStdString();
   EXPECT_TRUE(dm.endsWith("DM\r\n"));
   EXPECT_FALSE(dm.contains("T03"));
@@ -232,7 +216,7 @@ TEST_F(DatamaxJobTest, KindsWithoutARecordReferTheirGraphic) {
     QString name;
     const QByteArray record = Records(
         [&](TDatamaxRig& r) {
-          TBarcodeModel& m = AddDatamaxBarcode(r, kind, QStringLiteral("0123456"));
+          TBarcodeModel& m = AddBarcode(r, kind, QStringLiteral("0123456"));
           EXPECT_TRUE(m.ShouldBeSentAsBitmap());
         },
         &name);

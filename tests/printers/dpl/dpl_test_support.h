@@ -3,6 +3,7 @@
 
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "../zpl/zpl_test_support.h"
+#include "printers/support/barcode_box.h"
 #include "printers/support/driver_job_rig.h"
 
 namespace DplTest {
@@ -19,5 +20,11 @@ inline void RunJob(TThermalPrinter& driver, TFakePrinterLabel& label, const TJob
 }
 
 using TCitizenRig = TRigOf<TCitizenPrinter>;
+
+// The barcode "Code" with its text line, bars of 2 and 6 dots, its box 400 x 150 at (100, 100).
+template <class TRig>
+TBarcodeModel& AddBarcode(TRig& rig, TBarcodes kind, const QString& text) {
+  return DriverTest::AddBarcodeBox(rig.Label, QStringLiteral("Code"), kind, text, {100, 100, 400, 150}, 2, 6, true);
+}
 
 }  // namespace DplTest

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "barcodes/support/zxing_decode.h"
 #include "dpl_test_support.h"
 #include "printers/support/pcx_reading.h"
 #include "model/barcode_model.h"
@@ -16,8 +15,8 @@
 #include "model/rectangle_model.h"
 #include "printers/drivers/dpl/datamax_printer.h"
 #include "printers/support/picture_stub_model.h"
+#include "printers/support/whole_label_fixture.h"
 
-#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,6 +26,8 @@ namespace DplTest {
 using DriverTest::NetpbmMissing;
 using DriverTest::Pcxtoppm;
 using DriverTest::PCXUploads;
+using DriverTest::Thresholded;
+using DriverTest::TWhiteDots;
 
 namespace {
 
@@ -60,34 +61,6 @@ QMap<QString, QImage> HexUploads(const QByteArray& job) {
   return uploads;
 }
 
-// The object's bitmap as the printer gets it: a dot is white when 299 R + 587 G + 114 B
-// exceeds 127500 (PCX), or only when it is pure white (hex images).
-QImage Thresholded(const QImage& bitmap, bool pcxRule, int width = -1) {
-  const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
-  QImage out(width < 0 ? rgb.width() : width, rgb.height(), QImage::Format_RGB32);
-  out.fill(Qt::white);
-  for (int y = 0; y < rgb.height(); ++y)
-    for (int x = 0; x < rgb.width(); ++x) {
-      const QRgb p = rgb.pixel(x, y);
-      const bool white =
-          pcxRule ? 299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) > 127500 : (p & 0xFFFFFF) == 0xFFFFFF;
-      out.setPixel(x, y, white ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-    }
-  return out;
-}
-
-// Decodes the barcodes in an image set on a white margin.
-std::vector<TZxDecoded> Scan(const QImage& image) {
-  const int margin = 20;
-  QImage framed(image.width() + 2 * margin, image.height() + 2 * margin, QImage::Format_Grayscale8);
-  framed.fill(Qt::white);
-  QPainter(&framed).drawImage(margin, margin, image);
-  std::vector<uint8_t> lum;
-  for (int y = 0; y < framed.height(); ++y)
-    lum.insert(lum.end(), framed.constScanLine(y), framed.constScanLine(y) + framed.width());
-  return ZxDecodeImage(lum, framed.width(), framed.height());
-}
-
 // The record lines of the label format: between the format start and the first store of the
 // format, without the dot size, drawing mode, increment and terminator lines.
 QList<QByteArray> FormatRecords(const QByteArray& job) {
@@ -112,26 +85,10 @@ struct TWholeLabel {
     label.Height = 700;
     Rig.Driver.ChangeCommandSet(false);
     // A printer-font text is a text object that does not count.
-    TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
-    text.SetBoundsMM(50, 30, 400, 40);
-    text.SetPrinterFont(pf2);
-    text.SetText(QStringLiteral("Hello DPL"));
-    TNumeratorModel& counter = label.Add<TNumeratorModel>(QStringLiteral("Counter"));
-    counter.SetBoundsMM(500, 30, 200, 40);
-    counter.SetPrinterFont(pf2);
-    counter.SetText(QStringLiteral("001"));
-    counter.SetIsCounter(true);
-    counter.SetStep(1);
-    counter.SetFillingZero(QStringLiteral("0"));
+    DriverTest::AddTextAndCounter(label, pf2, 0, QStringLiteral("Hello DPL")).SetFillingZero(QStringLiteral("0"));
     const auto barcode = [&](const char* name, TBarcodes kind, const QString& value, int left, int top) -> auto& {
-      TBarcodeModel& m = label.Add<TBarcodeModel>(QString::fromLatin1(name));
-      m.SetKind(kind);
-      m.SetBoundsMM(left, top, 300, 120);
-      m.SetThinBar(2);
-      m.SetThickBar(4);
-      m.SetHumanReadable(false);
-      m.SetText(value);
-      return m;
+      return DriverTest::AddBarcodeBox(label, QString::fromLatin1(name), kind, value, {left, top, 300, 120}, 2, 4,
+                                       false);
     };
     barcode("Code128", bc128, QStringLiteral("ABC-123"), 50, 100);
     barcode("EAN13", bcEAN13, QStringLiteral("501234567890"), 50, 250);
@@ -150,22 +107,9 @@ struct TWholeLabel {
   TBitmapPictureModel* Picture = nullptr;
 };
 
-class DplWholeLabelTest : public ::testing::Test {
+class DplWholeLabelTest : public DriverTest::TWholeLabelFolderTest {
  protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    QImage drawing(160, 120, QImage::Format_RGB32);
-    drawing.fill(Qt::white);
-    QPainter painter(&drawing);
-    painter.fillRect(0, 0, 160, 10, Qt::black);
-    painter.fillRect(20, 30, 50, 70, QColor(0, 0, 150));
-    painter.fillRect(90, 40, 50, 20, QColor(210, 0, 0));
-    painter.end();
-    PictureFile = Folder + QStringLiteral("/picture.png");
-    ASSERT_TRUE(QImageWriter(PictureFile, "png").write(drawing));
-  }
-  QString Folder, PictureFile;
+  DplWholeLabelTest() : TWholeLabelFolderTest(DriverTest::TPictureInks::Coloured) {}
 };
 
 TEST_F(DplWholeLabelTest, CitizenJobHoldsEveryObjectAndItsGraphicsDecodeWithNetpbm) {
@@ -176,7 +120,7 @@ TEST_F(DplWholeLabelTest, CitizenJobHoldsEveryObjectAndItsGraphicsDecodeWithNetp
   {
     TWholeLabel<TCitizenPrinter> whole(file, pmCLP621, PictureFile);
     RunJob(whole.Rig.Driver, whole.Rig.Label, {3, 1, false, true});
-    expected = Thresholded(whole.Picture->GetBitmap32(whole.Rig.Driver.DPI(), false), true);
+    expected = Thresholded(whole.Picture->GetBitmap32(whole.Rig.Driver.DPI(), false), TWhiteDots::Light);
     pictureName = whole.Picture->GetBitmapName();
   }
   const QByteArray job = ReadFile(file);
@@ -204,7 +148,7 @@ TEST_F(DplWholeLabelTest, DatamaxJobIsNoLongerEmptyAndItsQRGraphicScans) {
   {
     TWholeLabel<TDatamaxesPrinters> whole(file, pmDmaxTitan, PictureFile);
     RunJob(whole.Rig.Driver, whole.Rig.Label, {3, 1, false, true});
-    expected = Thresholded(whole.Picture->GetBitmap32(whole.Rig.Driver.DPI(), false), false);
+    expected = Thresholded(whole.Picture->GetBitmap32(whole.Rig.Driver.DPI(), false), TWhiteDots::PureWhite);
     pictureName = whole.Picture->GetBitmapName();
     qrName = whole.Rig.Label.GetModel(QStringLiteral("QR"))->GetBitmapName();
   }
@@ -219,9 +163,9 @@ TEST_F(DplWholeLabelTest, DatamaxJobIsNoLongerEmptyAndItsQRGraphicScans) {
   ASSERT_EQ(uploads.size(), 2) << job.toStdString();
   ASSERT_TRUE(uploads.contains(pictureName));
   // Rows are whole bytes: the picture's own columns, then white.
-  EXPECT_EQ(uploads[pictureName], Thresholded(expected, false, (expected.width() + 7) / 8 * 8));
+  EXPECT_EQ(uploads[pictureName], Thresholded(expected, TWhiteDots::PureWhite, (expected.width() + 7) / 8 * 8));
   ASSERT_TRUE(uploads.contains(qrName));
-  const std::vector<TZxDecoded> scanned = Scan(uploads[qrName]);
+  const std::vector<TZxDecoded> scanned = DriverTest::ScanFramed(uploads[qrName]);
   ASSERT_EQ(scanned.size(), 1u);
   EXPECT_EQ(scanned[0].Format, "QRCode");
   EXPECT_EQ(scanned[0].Text, "https://example.com/q?id=42");
@@ -276,7 +220,7 @@ TEST_F(DplWholeLabelTest, DatamaxUploadsTurnObjectsAsTheDesignerDrawsThem) {
     rig.Driver.ClosePort();
     const QMap<QString, QImage> uploads = HexUploads(ReadFile(file));
     ASSERT_TRUE(uploads.contains(model->GetBitmapName()));
-    EXPECT_EQ(uploads[model->GetBitmapName()], Thresholded(shown, false, (shown.width() + 7) / 8 * 8));
+    EXPECT_EQ(uploads[model->GetBitmapName()], Thresholded(shown, TWhiteDots::PureWhite, (shown.width() + 7) / 8 * 8));
   }
 }
 
@@ -300,7 +244,7 @@ TEST_F(DplWholeLabelTest, CitizenBarcodeGraphicsScanAfterNetpbmReadsThem) {
   }
   const QMap<QString, QByteArray> uploads = PCXUploads(ReadFile(file));
   ASSERT_EQ(uploads.size(), 1);
-  const std::vector<TZxDecoded> scanned = Scan(Pcxtoppm(uploads.first()));
+  const std::vector<TZxDecoded> scanned = DriverTest::ScanFramed(Pcxtoppm(uploads.first()));
   ASSERT_EQ(scanned.size(), 1u);
   EXPECT_EQ(scanned[0].Format, "Code128");
   EXPECT_EQ(scanned[0].Text, "GRAPHIC-128");

@@ -11,6 +11,7 @@
 #include "model/numerator_model.h"
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
+#include "printers/support/barcode_box.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,14 +43,7 @@ TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& text, TPrinter
 }
 
 TBarcodeModel& AddBarcode(TFakePrinterLabel& label, TBarcodes kind, const QString& text, int thin, int thick) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(QStringLiteral("Code"));
-  m.SetKind(kind);
-  m.SetBoundsMM(0, 0, 400, 100);
-  m.SetThinBar(thin);
-  m.SetThickBar(thick);
-  m.SetHumanReadable(false);
-  m.SetText(text);
-  return m;
+  return DriverTest::AddBarcodeBox(label, QStringLiteral("Code"), kind, text, {0, 0, 400, 100}, thin, thick, false);
 }
 
 // A TrueType text: it goes as a graphic in both languages.

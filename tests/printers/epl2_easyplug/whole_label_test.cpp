@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "barcodes/support/zxing_decode.h"
 #include "job_parsers.h"
 #include "model/barcode_model.h"
 #include "model/line_model.h"
@@ -14,32 +13,18 @@
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "printers/support/pcx_reading.h"
+#include "printers/support/whole_label_fixture.h"
 
-#include <QImageWriter>
-#include <QPainter>
 #include <QProcess>
 #include <algorithm>
 
 namespace Epl2EasyPlugTest {
 using DriverTest::NetpbmMissing;
 using DriverTest::Pcxtoppm;
+using DriverTest::Thresholded;
+using DriverTest::TWhiteDots;
 
 namespace {
-
-// The object's bitmap as the printer gets it: a dot is black unless 299 R + 587 G + 114 B
-// exceeds 127500, rows widened to width with white.
-QImage Thresholded(const QImage& bitmap, int width = -1) {
-  const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
-  QImage out(width < 0 ? rgb.width() : width, rgb.height(), QImage::Format_RGB32);
-  out.fill(Qt::white);
-  for (int y = 0; y < rgb.height(); ++y)
-    for (int x = 0; x < rgb.width(); ++x) {
-      const QRgb p = rgb.pixel(x, y);
-      const bool white = 299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p) > 127500;
-      out.setPixel(x, y, white ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-    }
-  return out;
-}
 
 // netpbm's reading of a PBM text, as an RGB32 image.
 QImage PbmThroughNetpbm(const QByteArray& pbm) {
@@ -50,17 +35,6 @@ QImage PbmThroughNetpbm(const QByteArray& pbm) {
   process.waitForFinished(30000);
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   return QImage::fromData(process.readAllStandardOutput(), "png").convertToFormat(QImage::Format_RGB32);
-}
-
-std::vector<TZxDecoded> Scan(const QImage& image) {
-  const int margin = 20;
-  QImage framed(image.width() + 2 * margin, image.height() + 2 * margin, QImage::Format_Grayscale8);
-  framed.fill(Qt::white);
-  QPainter(&framed).drawImage(margin, margin, image);
-  std::vector<uint8_t> lum;
-  for (int y = 0; y < framed.height(); ++y)
-    lum.insert(lum.end(), framed.constScanLine(y), framed.constScanLine(y) + framed.width());
-  return ZxDecodeImage(lum, framed.width(), framed.height());
 }
 
 // What each barcode drawn as a graphic reads back as.
@@ -78,17 +52,7 @@ struct TWholeLabel {
     Rig.Driver.SetNewDPI(203.2);
     label.Width = 1000;
     label.Height = 1000;
-    TNumeratorModel& text = label.Add<TNumeratorModel>(QStringLiteral("Text"));
-    text.SetBoundsMM(50, 30, 400, 40);
-    text.SetPrinterFont(pf2);
-    text.SetText(QStringLiteral("Hello"));
-    TNumeratorModel& counter = label.Add<TNumeratorModel>(QStringLiteral("Counter"));
-    counter.SetBoundsMM(500, 30, 200, 40);
-    counter.SetPrinterFont(pf2);
-    counter.SetText(QStringLiteral("001"));
-    counter.SetIsCounter(true);
-    counter.SetStep(1);
-    counter.SetFillingZero(QStringLiteral("0"));
+    DriverTest::AddTextAndCounter(label, pf2, 0, QStringLiteral("Hello")).SetFillingZero(QStringLiteral("0"));
     TTextTTModel& trueType = label.Add<TTextTTModel>(QStringLiteral("TrueType"));
     trueType.SetBoundsMM(50, 80, 300, 60);
     trueType.SetText(QStringLiteral("TrueType"));
@@ -98,14 +62,8 @@ struct TWholeLabel {
     box.SetLineSizeMM(5);
     label.Add<TLineModel>(QStringLiteral("Line")).SetBoundsMM(50, 150, 900, 5);
     const auto barcode = [&](const char* name, TBarcodes kind, const QString& value, int left, int top) -> auto& {
-      TBarcodeModel& m = label.Add<TBarcodeModel>(QString::fromLatin1(name));
-      m.SetKind(kind);
-      m.SetBoundsMM(left, top, 400, 120);
-      m.SetThinBar(2);
-      m.SetThickBar(5);
-      m.SetHumanReadable(true);
-      m.SetText(value);
-      return m;
+      return DriverTest::AddBarcodeBox(label, QString::fromLatin1(name), kind, value, {left, top, 400, 120}, 2, 5,
+                                       true);
     };
     barcode("Code128", bc128, QStringLiteral("ABC-123"), 50, 170);
     barcode("EAN13", bcEAN13, QStringLiteral("5901234123457"), 500, 170);
@@ -131,22 +89,9 @@ struct TWholeLabel {
   TBitmapPictureModel* Picture = nullptr;
 };
 
-class Epl2EasyPlugWholeLabelTest : public ::testing::Test {
+class Epl2EasyPlugWholeLabelTest : public DriverTest::TWholeLabelFolderTest {
  protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    QImage drawing(160, 120, QImage::Format_RGB32);
-    drawing.fill(Qt::white);
-    QPainter painter(&drawing);
-    painter.fillRect(0, 0, 160, 10, Qt::black);
-    painter.fillRect(20, 30, 50, 70, QColor(0, 0, 150));
-    painter.fillRect(90, 40, 50, 20, QColor(210, 0, 0));
-    painter.end();
-    PictureFile = Folder + QStringLiteral("/picture.png");
-    ASSERT_TRUE(QImageWriter(PictureFile, "png").write(drawing));
-  }
-  QString Folder, PictureFile;
+  Epl2EasyPlugWholeLabelTest() : TWholeLabelFolderTest(DriverTest::TPictureInks::Coloured) {}
 };
 
 int CountStarting(const QList<QByteArray>& lines, const char* start) {
@@ -201,7 +146,7 @@ TEST_F(Epl2EasyPlugWholeLabelTest, Epl2JobHoldsEveryObjectAndItsGraphicsReadBack
       EXPECT_EQ(read, expected[it.key()]);
     }
     if (const auto code = GraphicBarcodes.find(it.key()); code != GraphicBarcodes.end()) {
-      const std::vector<TZxDecoded> scanned = Scan(read);
+      const std::vector<TZxDecoded> scanned = DriverTest::ScanFramed(read);
       ASSERT_EQ(scanned.size(), 1u);
       EXPECT_EQ(scanned[0].Format, code->second.first);
       EXPECT_EQ(scanned[0].Text, code->second.second);
@@ -241,13 +186,13 @@ TEST_F(Epl2EasyPlugWholeLabelTest, EasyPlugJobPlacesEveryGraphicItUploads) {
   // Each graphic read by netpbm: the picture dot for dot, the barcodes scan.
   int scannedCodes = 0;
   bool pictureFound = false;
-  const QImage expected = Thresholded(picture, (picture.width() + 7) / 8 * 8);
+  const QImage expected = Thresholded(picture, TWhiteDots::Light, (picture.width() + 7) / 8 * 8);
   for (const QByteArray& graphic : graphics) {
     const QImage read = PbmThroughNetpbm(DKToPbm(graphic));
     ASSERT_FALSE(read.isNull());
     EXPECT_EQ(read.width() % 8, 0);
     if (read == expected) pictureFound = true;
-    const std::vector<TZxDecoded> scanned = Scan(read);
+    const std::vector<TZxDecoded> scanned = DriverTest::ScanFramed(read);
     if (scanned.size() == 1) {
       ++scannedCodes;
       const bool known =

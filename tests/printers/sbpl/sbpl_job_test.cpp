@@ -6,52 +6,24 @@
 
 #include "app/my_ini_file.h"
 #include "base/my_exception.h"
-#include "model/barcode_model.h"
 #include "model/line_model.h"
-#include "model/numerator_model.h"
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "printers/support/whole_label_fixture.h"
 #include "sbpl_test_support.h"
+#include "printers/support/golden_jobs.h"
 #include "support/fake_program_settings.h"
-
-#include <functional>
 
 namespace SbplTest {
 
 namespace {
 
-class SbplJobTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  QString Port(const char* name) const { return Folder + u'/' + QLatin1String(name); }
-  QString Folder;
-};
+class SbplJobTest : public DriverTest::TDriverFolderTest {};
 
-// A sans-serif text with its box at (left, top) dots, 300 x 40 dots.
-TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QString& text, int left = 100,
-                         int top = 50) {
-  TNumeratorModel& m = label.Add<TNumeratorModel>(name);
-  m.SetBoundsMM(Tenths(left), Tenths(top), Tenths(300), Tenths(40));
-  m.SetPrinterFont(pfSansSerif);
-  m.SetFontHeight(10);
-  m.SetText(text);
-  return m;
-}
-
-TBarcodeModel& AddBarcode(TFakePrinterLabel& label, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(QStringLiteral("Code"));
-  m.SetKind(kind);
-  m.SetBoundsMM(Tenths(100), Tenths(50), Tenths(400), Tenths(120));
-  m.SetThinBar(3);
-  m.SetThickBar(6);
-  m.SetHumanReadable(false);
-  m.SetText(text);
-  return m;
-}
+using DriverTest::AddBarcode;
+using DriverTest::AddText;
+using DriverTest::Tenths;
+using TGoldenCase = DriverTest::TGoldenCaseOf<TSatosPrinters>;
 
 TLineModel& AddLine(TFakePrinterLabel& label, int width, int height) {
   TLineModel& m = label.Add<TLineModel>(QStringLiteral("Line"));
@@ -59,24 +31,11 @@ TLineModel& AddLine(TFakePrinterLabel& label, int width, int height) {
   return m;
 }
 
-struct TGoldenCase {
-  const char* Name;
-  std::function<void(TFakePrinterLabel&, TSatosPrinters&)> Setup;
-  TJob Job;
-  QList<QByteArray> Present;  // whole commands the job holds, or runs of them joined by "|"
-  QList<QByteArray> Absent;   // command starts the job must not hold
-};
-
 // The job's commands joined by "|", to find runs of commands.
 QByteArray Joined(const QByteArray& job) { return "|" + CommandTexts(job).join('|') + "|"; }
 
 QByteArray RunGolden(const TGoldenCase& c, const QString& port) {
-  TSatoRig rig(port, pmSatoCX200);
-  rig.Label.Width = Tenths(800);
-  rig.Label.Height = Tenths(400);
-  c.Setup(rig.Label, rig.Driver);
-  DriverTest::RunLabelJob(rig.Driver, rig.Label, c.Job, QString());
-  return ReadFile(port);
+  return DriverTest::RunGoldenJob(c, port, pmSatoCX200);
 }
 
 TEST_F(SbplJobTest, GoldenJobs) {

@@ -11,6 +11,8 @@
 #include "model/rectangle_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "tpcl_test_support.h"
+#include "printers/support/barcode_box.h"
+#include "printers/support/driver_test_folder.h"
 
 #include <functional>
 
@@ -18,15 +20,7 @@ namespace TpclTest {
 
 namespace {
 
-class TpclJobTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  QString Port(const char* name) const { return Folder + u'/' + QLatin1String(name); }
-  QString Folder;
-};
+class TpclJobTest : public DriverTest::TDriverFolderTest {};
 
 TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QString& text) {
   TNumeratorModel& m = label.Add<TNumeratorModel>(name);
@@ -38,14 +32,7 @@ TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QS
 }
 
 TBarcodeModel& AddBarcode(TFakePrinterLabel& label, const QString& name, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(name);
-  m.SetKind(kind);
-  m.SetBoundsMM(50, 50, 400, 150);
-  m.SetThinBar(2);
-  m.SetThickBar(4);
-  m.SetHumanReadable(false);
-  m.SetText(text);
-  return m;
+  return DriverTest::AddBarcodeBox(label, name, kind, text, {50, 50, 400, 150}, 2, 4, false);
 }
 
 void SetGS1(TBarcodeModel& m) {

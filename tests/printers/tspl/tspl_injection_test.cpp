@@ -7,6 +7,7 @@
 #include "model/barcode_model.h"
 #include "model/numerator_model.h"
 #include "tspl_test_support.h"
+#include "printers/support/driver_test_folder.h"
 
 #include <functional>
 
@@ -14,14 +15,7 @@ namespace TsplTest {
 
 namespace {
 
-class TsplInjectionTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  QString Folder;
-};
+class TsplInjectionTest : public DriverTest::TDriverFolderTest {};
 
 struct TInjection {
   const char* Name;

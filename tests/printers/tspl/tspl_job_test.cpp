@@ -13,6 +13,8 @@
 #include "printers/drivers/clock_pattern.h"
 #include "printers/support/bmp_reading.h"
 #include "tspl_test_support.h"
+#include "printers/support/barcode_box.h"
+#include "printers/support/driver_test_folder.h"
 
 #include <QDate>
 #include <QFontInfo>
@@ -22,15 +24,7 @@ namespace TsplTest {
 
 namespace {
 
-class TsplJobTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  QString Port(const char* name) const { return Folder + u'/' + QLatin1String(name); }
-  QString Folder;
-};
+class TsplJobTest : public DriverTest::TDriverFolderTest {};
 
 TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QString& text,
                          TFontOrientation orientation = fo0) {
@@ -43,14 +37,7 @@ TNumeratorModel& AddText(TFakePrinterLabel& label, const QString& name, const QS
 }
 
 TBarcodeModel& AddBarcode(TFakePrinterLabel& label, const QString& name, TBarcodes kind, const QString& text) {
-  TBarcodeModel& m = label.Add<TBarcodeModel>(name);
-  m.SetKind(kind);
-  m.SetBoundsMM(50, 60, 400, 150);
-  m.SetThinBar(2);
-  m.SetThickBar(4);
-  m.SetHumanReadable(false);
-  m.SetText(text);
-  return m;
+  return DriverTest::AddBarcodeBox(label, name, kind, text, {50, 60, 400, 150}, 2, 4, false);
 }
 
 const QString kYear = QString(YearDigitOf(QDate::currentDate()));

@@ -5,36 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "app/picture_files.h"
-#include "barcodes/support/zxing_decode.h"
-#include "model/barcode_model.h"
-#include "model/line_model.h"
-#include "model/numerator_model.h"
-#include "model/picture/bitmap_picture_model.h"
-#include "model/rectangle_model.h"
-#include "model/truetype/text_tt_model.h"
 #include "printers/drivers/field_placement.h"
 #include "printers/support/bmp_reading.h"
 #include "printers/support/pcx_reading.h"
+#include "printers/support/whole_label_fixture.h"
 #include "tspl_test_support.h"
 
-#include <QImageWriter>
-#include <QPainter>
 #include <algorithm>
 
 namespace TsplTest {
 
 namespace {
-
-std::vector<TZxDecoded> Scan(const QImage& image) {
-  const int margin = 20;
-  QImage framed(image.width() + 2 * margin, image.height() + 2 * margin, QImage::Format_Grayscale8);
-  framed.fill(Qt::white);
-  QPainter(&framed).drawImage(margin, margin, image);
-  std::vector<uint8_t> lum;
-  for (int y = 0; y < framed.height(); ++y)
-    lum.insert(lum.end(), framed.constScanLine(y), framed.constScanLine(y) + framed.width());
-  return ZxDecodeImage(lum, framed.width(), framed.height());
-}
 
 // The black dots of an image as the PCX writer reads them (luminance threshold).
 std::vector<bool> Dots(const QImage& image) {
@@ -47,32 +28,14 @@ std::vector<bool> Dots(const QImage& image) {
   return dots;
 }
 
-class TsplWholeLabelTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    QImage drawing(160, 120, QImage::Format_RGB32);
-    drawing.fill(Qt::white);
-    QPainter painter(&drawing);
-    painter.fillRect(0, 0, 160, 10, Qt::black);
-    painter.fillRect(20, 30, 50, 70, Qt::black);
-    painter.end();
-    PictureFile = Folder + QStringLiteral("/picture.png");
-    ASSERT_TRUE(QImageWriter(PictureFile, "png").write(drawing));
-  }
-  QString Folder, PictureFile;
-};
+class TsplWholeLabelTest : public DriverTest::TWholeLabelFolderTest {};
 
-struct TWhole {
-  TTextTTModel* TrueType = nullptr;
-  TBitmapPictureModel* Picture = nullptr;
-  QMap<IThObjectModel*, QString> Scans;  // what each graphic barcode decodes to
-};
-
-TWhole Fill(TTscRig& rig, const QString& pictureFile) {
+// The whole label in TSPL's arrangement: printer-font texts in font 2 with a printer-clock
+// date, the TrueType text and the picture turned by their orientation; only the forced
+// barcode goes as a graphic.
+DriverTest::TWholeLabel Fill(TTscRig& rig, const QString& pictureFile) {
   TFakePrinterLabel& label = rig.Label;
-  TWhole whole;
+  DriverTest::TWholeLabel whole;
   label.Width = 1000;
   label.Height = 1400;
   rig.Driver.RTC = true;
@@ -91,45 +54,19 @@ TWhole Fill(TTscRig& rig, const QString& pictureFile) {
   date.SetIsDate(true);
   date.SetDateFormat(QStringLiteral("dd.MM.yyyy"));
   date.SetSendDateTimeAsPrinterFormat(true);
-  TTextTTModel& tt = label.Add<TTextTTModel>(QStringLiteral("TrueType"));
-  tt.SetBoundsMM(500, 30, 400, 60);
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSize(14);
-  tt.SetFont(font);
-  tt.SetText(QStringLiteral("TrueType text"));
-  tt.SetOrientation(fo270);
-  whole.TrueType = &tt;
-  auto picture = std::make_unique<TBitmapPictureModel>(&label, pictureFile);
-  picture->SetObjectName(QStringLiteral("Picture"));
-  picture->SetBoundsMM(600, 120, 200, 150);
-  picture->SetOrientation(fo90);
-  whole.Picture = picture.get();
-  label.Models.push_back(std::move(picture));
-  TRectangleModel& box = label.Add<TRectangleModel>(QStringLiteral("Box"));
-  box.SetBoundsMM(20, 20, 960, 1360);
-  box.SetLineSizeMM(5);
-  label.Add<TLineModel>(QStringLiteral("Line")).SetBoundsMM(50, 280, 900, 5);
-  const auto barcode = [&](const char* name, TBarcodes kind, const QString& value, int top) -> TBarcodeModel& {
-    TBarcodeModel& m = label.Add<TBarcodeModel>(QString::fromLatin1(name));
-    m.SetKind(kind);
-    m.SetBoundsMM(50, top, 800, 120);
-    m.SetThinBar(3);
-    m.SetThickBar(6);
-    m.SetHumanReadable(false);
-    m.SetText(value);
-    return m;
-  };
-  barcode("Code128", bc128, QStringLiteral("ABC-123"), 300);
-  barcode("EAN13", bcEAN13, QStringLiteral("501234567890"), 430);
-  TBarcodeModel& gs1 = barcode("GS1", bcEAN128, QString(), 560);
-  TIZRecord* t = gs1.GetEAN128();
-  t[iz10] = {true, false, QStringLiteral("ABC"), {}, 1};
-  t[iz21] = {true, false, QStringLiteral("123"), {}, 2};
-  gs1.SetText(QString());
-  barcode("QR", bcQRCode, QStringLiteral("https://example.com/q?id=42"), 690).SetThinBar(4);
-  barcode("DataMatrix", bcDatamatrix, QStringLiteral("DM-0042"), 850).SetThinBar(4);
-  barcode("PDF417", bcPDF417, QStringLiteral("PDF417 text"), 1000);
-  TBarcodeModel& forced = barcode("Forced", bc3of9, QStringLiteral("CODE39"), 1200);
+  whole.TrueType = &DriverTest::AddTrueTypeText(label, 500, 30, 400);
+  whole.TrueType->SetOrientation(fo270);
+  whole.Picture = &DriverTest::AddPicture(label, pictureFile, 600, 120);
+  whole.Picture->SetOrientation(fo90);
+  DriverTest::AddBoxAndLine(label, 280);
+  using DriverTest::AddWholeLabelBarcode;
+  AddWholeLabelBarcode(label, "Code128", bc128, QStringLiteral("ABC-123"), 300);
+  AddWholeLabelBarcode(label, "EAN13", bcEAN13, QStringLiteral("501234567890"), 430);
+  DriverTest::AddGs1Barcode(label, 560);
+  AddWholeLabelBarcode(label, "QR", bcQRCode, QStringLiteral("https://example.com/q?id=42"), 690).SetThinBar(4);
+  AddWholeLabelBarcode(label, "DataMatrix", bcDatamatrix, QStringLiteral("DM-0042"), 850).SetThinBar(4);
+  AddWholeLabelBarcode(label, "PDF417", bcPDF417, QStringLiteral("PDF417 text"), 1000);
+  TBarcodeModel& forced = AddWholeLabelBarcode(label, "Forced", bc3of9, QStringLiteral("CODE39"), 1200);
   forced.SetSendAsBitmap(true);
   whole.Scans[&forced] = QStringLiteral("CODE39");
   return whole;
@@ -146,7 +83,7 @@ void CheckWholeLabel(const QString& folder, const QString& pictureFile, TPrintDi
   if (DriverTest::NetpbmMissing()) GTEST_SKIP() << "netpbm (pcxtoppm) is missing";
   const QString port = folder + QStringLiteral("/job.prn");
   TTscRig rig(port);
-  TWhole whole = Fill(rig, pictureFile);
+  const DriverTest::TWholeLabel whole = Fill(rig, pictureFile);
   rig.Label.Direction = direction;
   RunJob(rig.Driver, rig.Label, {3, 2});
   const QList<TTsplLine> lines = SplitJob(ReadFile(port));
@@ -186,7 +123,7 @@ void CheckWholeLabel(const QString& folder, const QString& pictureFile, TPrintDi
     EXPECT_TRUE(dots == Dots(expected)) << "dots differ";
     EXPECT_GT(std::count(dots.begin(), dots.end(), true), 0);
     if (whole.Scans.contains(object)) {
-      const std::vector<TZxDecoded> scanned = Scan(read);
+      const std::vector<TZxDecoded> scanned = DriverTest::ScanFramed(read);
       ASSERT_FALSE(scanned.empty()) << "nothing decoded";
       EXPECT_EQ(QString::fromStdString(scanned.front().Text), whole.Scans[object]);
     }

@@ -8,17 +8,14 @@
 #include "model/barcode_model_types.h"
 #include "printers/drivers/zpl/zpl_rfid.h"
 #include "zpl_test_support.h"
+#include "printers/support/driver_test_folder.h"
 
 namespace ZplTest {
 
 namespace {
 
-class ZebraBarcodeTest : public ::testing::Test {
+class ZebraBarcodeTest : public DriverTest::TDriverFolderTest {
  protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
   // A barcode at 10 x 10 mm, 15 mm high, module 2 dots, ratio 2.
   static TBarcodeModel& Add(TRig& rig, TBarcodes kind, const QString& text) {
     TBarcodeModel& m = rig.Label.Add<TBarcodeModel>(QStringLiteral("Code"));
@@ -36,7 +33,6 @@ class ZebraBarcodeTest : public ::testing::Test {
     setup(rig);
     return Fields(rig, file);
   }
-  QString Folder;
   int Runs = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/factory_printers.h"
 #include "zpl_test_support.h"
+#include "printers/support/driver_test_folder.h"
 
 namespace ZplTest {
 
@@ -161,14 +162,7 @@ std::vector<TCase> Cases() {
   return c;
 }
 
-class ZebraJobTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { LoadEnglishTexts(); }
-  void SetUp() override {
-    Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  QString Folder;
-};
+class ZebraJobTest : public DriverTest::TDriverFolderTest {};
 
 TEST_F(ZebraJobTest, GoldenJobsFromAFilePortAndATcpListener) {
   for (const TCase& c : Cases()) {
