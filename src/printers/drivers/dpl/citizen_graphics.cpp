@@ -6,6 +6,7 @@
 #include "base/delphi_rtl.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/dpl/citizen_printer.h"
+#include "printers/drivers/dpl/dpl_memory_module.h"
 #include "printers/pcx/pcx_image.h"
 #include "printers/printer_label.h"
 
@@ -13,20 +14,6 @@
 #include <QThread>
 
 namespace {
-
-// The module letter of a later model's upload.
-QByteArray CitizenModuleLetter(TPrinterMemoryType memoryType) {
-  switch (memoryType) {
-    case pmtRAM:
-      return "A";
-    case pmtBuiltInFlash:
-      return "B";
-    case pmtMemoryCard:
-      return "E";
-    default:
-      return "C";
-  }
-}
 
 // The Citizen 290 keeps images in RAM up to this many bytes per label.
 constexpr std::int64_t Citizen290RamBytes = 55000;
@@ -41,7 +28,7 @@ void TCitizenPrinter::UploadPCX(const QImage& image, const QString& name, bool m
   const QByteArray ansiName = ToAnsi(name);
   QByteArray module;
   if (CitizenLaterModels.Contains(FModel)) {
-    module = CitizenModuleLetter(memoryType);
+    module = DplModuleLetter(memoryType);
     if (module == "B" || module == "E") SendCommand(QByteArray(1, STX) + "x" + module + "G" + ansiName + EOL);
   } else if (FModel == pmCitizen290) {
     if (pcx.size() < Citizen290RamBytes - FGraphicsBytesSent) {

@@ -10,6 +10,7 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
+#include "printers/drivers/dpl/dpl_memory_module.h"
 #include "printers/pcx/pcx_image.h"
 #include "printers/print_speed_code.h"
 #include "printers/printer_label.h"
@@ -20,19 +21,6 @@
 namespace {
 
 QByteArray DatamaxLine(const QByteArray& text) { return text + EOL; }
-
-QByteArray ModuleLetter(TPrinterMemoryType memoryType) {
-  switch (memoryType) {
-    case pmtRAM:
-      return "A";
-    case pmtBuiltInFlash:
-      return "B";
-    case pmtMemoryCard:
-      return "E";
-    default:
-      return "C";
-  }
-}
 
 }  // namespace
 
@@ -115,7 +103,7 @@ void TDatamaxesPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, doubl
   // Coded whole before anything is sent: a picture the format cannot hold leaves the printer untouched.
   const QByteArray pcx = BitmapToPCXBuffer(StretchBitmap(bitmap.Image, widthChange, heightChange));
   FGraphicsBytesSent += pcx.size();
-  const QByteArray module = ModuleLetter(memoryType);
+  const QByteArray module = DplModuleLetter(memoryType);
   const QByteArray ansiName = ToAnsi(name);
   if (module == "B" || module == "E") SendCommand(DatamaxLine(QByteArray(1, STX) + "x" + module + "G" + ansiName));
   SendCommand(DPLCommands()[DPL::ImageDownload] + module + (mirror ? "p" : "P") + ansiName + "\r");
