@@ -19,6 +19,8 @@
 #include "model/printer_fonts.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 
+#include "four_object_label.h"
+
 namespace {
 
 // A label bound to a data file through its own binding, as opening a label binds it.
@@ -56,8 +58,6 @@ void BM_PrintRunFromCsv(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     TBoundLabel label;
-    label.FWidthMM = 1000;
-    label.FHeightMM = 500;
     if (!label.Bind(csv, QStringLiteral("items.csv"))) {
       state.SkipWithError("the CSV file did not open");
       return;
@@ -65,40 +65,7 @@ void BM_PrintRunFromCsv(benchmark::State& state) {
     auto driver = std::make_unique<TZebraPrinter>(dir.filePath(QStringLiteral("job.prn")), &label);
     driver->SetModel(pmZeb105SL200);
     label.SetThPrinter(std::move(driver));
-    auto text = std::make_unique<TNumeratorModel>(&label);
-    text->SetObjectName(QStringLiteral("Text"));
-    text->SetBoundsMM(50, 50, 500, 60);
-    text->SetPrinterFont(pf0);
-    text->SetFontHeight(30);
-    text->SetField(QStringLiteral("Name"));
-    auto counter = std::make_unique<TNumeratorModel>(&label);
-    counter->SetObjectName(QStringLiteral("Counter"));
-    counter->SetBoundsMM(600, 50, 300, 60);
-    counter->SetPrinterFont(pf0);
-    counter->SetFontHeight(30);
-    counter->SetText(QStringLiteral("000001"));
-    counter->SetIsCounter(true);
-    counter->SetStep(1);
-    auto code128 = std::make_unique<TBarcodeModel>(&label);
-    code128->SetObjectName(QStringLiteral("Code128"));
-    code128->SetKind(bc128);
-    code128->SetSubset128(ssAuto);
-    code128->SetBoundsMM(50, 150, 500, 150);
-    code128->SetThinBar(2);
-    code128->SetThickBar(4);
-    code128->SetField(QStringLiteral("Code"));
-    auto qr = std::make_unique<TBarcodeModel>(&label);
-    qr->SetObjectName(QStringLiteral("QR"));
-    qr->SetKind(bcQRCode);
-    qr->SetQRCodeEncoding(qreAUTO);
-    qr->SetQRCodeModel(2);
-    qr->SetBoundsMM(650, 150, 300, 300);
-    qr->SetThinBar(4);
-    qr->SetField(QStringLiteral("Url"));
-    label.AddModel(std::move(text));
-    label.AddModel(std::move(counter));
-    label.AddModel(std::move(code128));
-    label.AddModel(std::move(qr));
+    AddFourObjects(label, true);
     TPrintRun run(label);
     run.CheckSomeThings();
     TPrintRequest request;

@@ -14,50 +14,20 @@
 #include "model/printer_fonts.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 
+#include "four_object_label.h"
+
 namespace {
 
 void BM_ZplLabelJob(benchmark::State& state) {
   TThermalLabel label(pmZeb105SL200, QStringList{}, QStringLiteral("bench"));
-  label.FWidthMM = 1000;
-  label.FHeightMM = 500;
   label.SetThPrinter(std::make_unique<TZebraPrinter>(QStringLiteral("/dev/null"), &label));
   TZebraPrinter& driver = *static_cast<TZebraPrinter*>(label.ThPrinter());
   driver.SetModel(pmZeb105SL200);
 
-  auto text = std::make_unique<TNumeratorModel>(&label);
-  text->SetObjectName(QStringLiteral("Text"));
-  text->SetBoundsMM(50, 50, 500, 60);
-  text->SetPrinterFont(pf0);
-  text->SetFontHeight(30);
-  auto counter = std::make_unique<TNumeratorModel>(&label);
-  counter->SetObjectName(QStringLiteral("Counter"));
-  counter->SetBoundsMM(600, 50, 300, 60);
-  counter->SetPrinterFont(pf0);
-  counter->SetFontHeight(30);
-  counter->SetText(QStringLiteral("000001"));
-  counter->SetIsCounter(true);
-  counter->SetStep(1);
-  auto code128 = std::make_unique<TBarcodeModel>(&label);
-  code128->SetObjectName(QStringLiteral("Code128"));
-  code128->SetKind(bc128);
-  code128->SetSubset128(ssAuto);
-  code128->SetBoundsMM(50, 150, 500, 150);
-  code128->SetThinBar(2);
-  code128->SetThickBar(4);
-  auto qr = std::make_unique<TBarcodeModel>(&label);
-  qr->SetObjectName(QStringLiteral("QR"));
-  qr->SetKind(bcQRCode);
-  qr->SetQRCodeEncoding(qreAUTO);
-  qr->SetQRCodeModel(2);
-  qr->SetBoundsMM(650, 150, 300, 300);
-  qr->SetThinBar(4);
-  TNumeratorModel* textRef = text.get();
-  TBarcodeModel* codeRef = code128.get();
-  TBarcodeModel* qrRef = qr.get();
-  label.AddModel(std::move(text));
-  label.AddModel(std::move(counter));
-  label.AddModel(std::move(code128));
-  label.AddModel(std::move(qr));
+  const TFourObjects objects = AddFourObjects(label, false);
+  TNumeratorModel* textRef = objects.Text;
+  TBarcodeModel* codeRef = objects.Code128;
+  TBarcodeModel* qrRef = objects.QR;
 
   driver.OpenPort();
   int n = 0;
