@@ -10,7 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "barcodes/support/zxing_decode.h"
+#include "barcodes/support/zxing_decode_picture.h"
 #include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -107,13 +107,10 @@ class TProgramOnDisplay {
 
   // The texts of the symbols of that kind the screen shows.
   QStringList ReadFromScreen(ZXing::BarcodeFormat format) {
-    const QImage grey = Screenshot().convertToFormat(QImage::Format_Grayscale8);
-    if (grey.isNull()) return {};
-    std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
-    for (int y = 0; y < grey.height(); ++y)
-      std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
+    const QImage screen = Screenshot();
+    if (screen.isNull()) return {};
     QStringList texts;
-    for (const TZxDecoded& found : ZxDecodeImage(lum, grey.width(), grey.height(), format, false))
+    for (const TZxDecoded& found : ZxDecodePicture(screen, format, false))
       if (found.Error.empty()) texts.append(QString::fromStdString(found.Text));
     return texts;
   }

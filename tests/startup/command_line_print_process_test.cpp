@@ -19,20 +19,6 @@
 
 namespace {
 
-// What zxing reads from the last label a renderer we did not write draws of a job.
-std::vector<std::string> RenderedBarcodes(const QByteArray& job) {
-  const auto pictures = ZplTest::RenderZpl(job, 50, 30, 8);
-  if (pictures.empty()) return {};
-  const QImage& grey = pictures.back();
-  std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
-  for (int y = 0; y < grey.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
-  std::vector<std::string> texts;
-  for (const TZxDecoded& r : ZxDecodeImage(lum, grey.width(), grey.height()))
-    if (r.Error.empty()) texts.push_back(r.Text);
-  return texts;
-}
-
 class CommandLinePrint : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,7 +53,7 @@ TEST_F(CommandLinePrint, ARecordPrintsItsQuantityWithItsValuesAndEndsWithStatusZ
   EXPECT_TRUE(formats[0].Data.contains("Hello")) << formats[0].Data.join('|').toStdString();
   // A renderer we did not write draws the job; zxing reads the barcode parameter 2 filled.
   if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
-  const auto texts = RenderedBarcodes(job);
+  const auto texts = LastLabelBarcodes(job);
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("ABC-123")), texts.end());
 }
 
@@ -209,7 +195,7 @@ TEST_F(CommandLinePrint, ATcpPrinterReceivesTheJob) {
   EXPECT_EQ(formats[0].Pq, "3");
   EXPECT_TRUE(formats[0].Data.contains("Hello"));
   if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
-  const auto texts = RenderedBarcodes(received);
+  const auto texts = LastLabelBarcodes(received);
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("Hello")), texts.end());
 }
 

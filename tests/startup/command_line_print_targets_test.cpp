@@ -17,7 +17,7 @@
 #include <cstring>
 
 #include "app/registry_settings.h"
-#include "barcodes/support/zxing_decode.h"
+#include "barcodes/support/zxing_decode_picture.h"
 #include "support/command_line_job.h"
 #include "support/loopback_printer.h"
 #include "support/private_installation.h"
@@ -55,17 +55,6 @@ class CommandLinePrintTargets : public ::testing::Test {
   QString Root;
 };
 
-std::vector<std::string> DecodedTexts(const QImage& image) {
-  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
-  for (int y = 0; y < grey.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
-  std::vector<std::string> texts;
-  for (const TZxDecoded& r : ZxDecodeImage(lum, grey.width(), grey.height()))
-    if (r.Error.empty()) texts.push_back(r.Text);
-  return texts;
-}
-
 TEST_F(CommandLinePrintTargets, TheSystemPrinterWritesAPdfBesideTheLabel) {
   if (QStandardPaths::findExecutable("pdftoppm").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
     GTEST_SKIP() << "poppler-utils (pdftoppm, pdfinfo) are missing: scripts/deps.sh installs them";
@@ -89,7 +78,7 @@ TEST_F(CommandLinePrintTargets, TheSystemPrinterWritesAPdfBesideTheLabel) {
   const QStringList pages = QDir(Root).entryList({"page*.png"}, QDir::Files, QDir::Name);
   ASSERT_EQ(pages.size(), 2);
   for (const QString& page : pages) {
-    const auto texts = DecodedTexts(QImage(Root + "/" + page));
+    const auto texts = ZxDecodedTexts(QImage(Root + "/" + page));
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("PDF-42")), texts.end()) << page.toStdString();
   }
 }

@@ -31,19 +31,6 @@
 
 namespace {
 
-std::vector<std::string> OperatorRenderedBarcodes(const QByteArray& job) {
-  const auto pictures = ZplTest::RenderZpl(job, 50, 30, 8);
-  if (pictures.empty()) return {};
-  const QImage& grey = pictures.back();
-  std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
-  for (int y = 0; y < grey.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
-  std::vector<std::string> texts;
-  for (const TZxDecoded& r : ZxDecodeImage(lum, grey.width(), grey.height()))
-    if (r.Error.empty()) texts.push_back(r.Text);
-  return texts;
-}
-
 class OperatorMode : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,7 +83,7 @@ class OperatorMode : public ::testing::Test {
     ASSERT_EQ(formats.size(), 1u) << job.constData();
     EXPECT_EQ(formats[0].Pq, "1");
     if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
-    const auto texts = OperatorRenderedBarcodes(job);
+    const auto texts = LastLabelBarcodes(job);
     std::string read;
     for (const std::string& text : texts) read += text + "|";
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("BOX-42")), texts.end()) << read << job.constData();

@@ -80,13 +80,7 @@ TEST(OperatorRecords, ACodeFromTheSerialLinePrintsItsRecordByItself) {
   if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
   const auto pictures = ZplTest::RenderZpl(job, 50, 30, 8);
   ASSERT_FALSE(pictures.empty());
-  const QImage& grey = pictures.back();
-  std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
-  for (int y = 0; y < grey.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
-  std::vector<std::string> texts;
-  for (const TZxDecoded& r : ZxDecodeImage(lum, grey.width(), grey.height()))
-    if (r.Error.empty()) texts.push_back(r.Text);
+  const std::vector<std::string> texts = ZxDecodedTexts(pictures.back());
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string("RB-0003")), texts.end()) << job.constData();
 }
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <gmock/gmock.h>
 
-#include "barcodes/support/zxing_decode.h"
+#include "barcodes/support/zxing_decode_picture.h"
 #include "model/truetype/text_tt_model.h"
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/zpl/zpl_renderer.h"
@@ -43,15 +43,7 @@ QImage RenderPage(const QString& pdf, double dpi, int page) {
 }
 
 std::vector<std::string> Decode(const QImage& grey, QRect region) {
-  region = region.intersected(grey.rect());
-  const QImage crop = grey.copy(region);
-  std::vector<uint8_t> lum(size_t(crop.width()) * size_t(crop.height()));
-  for (int y = 0; y < crop.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(crop.width()), crop.constScanLine(y), size_t(crop.width()));
-  std::vector<std::string> texts;
-  for (const TZxDecoded& r : ZxDecodeImage(lum, crop.width(), crop.height()))
-    if (r.Error.empty() && !r.Format.empty()) texts.push_back(r.Text);
-  return texts;
+  return ZxDecodedTexts(grey.copy(region.intersected(grey.rect())));
 }
 
 int DarkPixels(const QImage& image, QRect region) {

@@ -7,20 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "barcodes/support/zxing_decode.h"
+#include "barcodes/support/zxing_decode_picture.h"
 
 namespace PrintRunTest {
 
 inline std::vector<std::string> DecodeRegion(const QImage& grey, QRect region) {
-  region = region.intersected(grey.rect());
-  const QImage crop = grey.copy(region);
-  std::vector<uint8_t> lum(size_t(crop.width()) * size_t(crop.height()));
-  for (int y = 0; y < crop.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(crop.width()), crop.constScanLine(y), size_t(crop.width()));
-  std::vector<std::string> texts;
-  for (const TZxDecoded& r : ZxDecodeImage(lum, crop.width(), crop.height()))
-    if (r.Error.empty() && !r.Format.empty()) texts.push_back(r.Text);
-  return texts;
+  return ZxDecodedTexts(grey.copy(region.intersected(grey.rect())));
 }
 
 }  // namespace PrintRunTest

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../support/fake_label.h"
-#include "barcodes/support/zxing_decode.h"
+#include "barcodes/support/zxing_decode_picture.h"
 #include "model/barcode_model.h"
 
 struct TBarcodeLabel {
@@ -33,11 +33,7 @@ inline std::vector<TZxDecoded> DecodeBitmap(const QImage& image, int margin = 40
     QPainter painter(&canvas);
     painter.drawImage(margin, margin, image.convertToFormat(QImage::Format_ARGB32));
   }
-  const QImage grey = canvas.convertToFormat(QImage::Format_Grayscale8);
-  std::vector<uint8_t> lum(size_t(grey.width()) * size_t(grey.height()));
-  for (int y = 0; y < grey.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(grey.width()), grey.constScanLine(y), size_t(grey.width()));
-  return ZxDecodeImage(lum, grey.width(), grey.height());
+  return ZxDecodePicture(canvas);
 }
 
 inline std::string FirstDecodedText(const QImage& image) {

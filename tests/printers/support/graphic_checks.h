@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "barcodes/support/zxing_decode.h"
+#include "barcodes/support/zxing_decode_picture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,10 +19,7 @@ inline std::vector<TZxDecoded> ScanFramed(const QImage& image) {
   QImage framed(image.width() + 2 * margin, image.height() + 2 * margin, QImage::Format_Grayscale8);
   framed.fill(Qt::white);
   QPainter(&framed).drawImage(margin, margin, image);
-  std::vector<uint8_t> lum;
-  for (int y = 0; y < framed.height(); ++y)
-    lum.insert(lum.end(), framed.constScanLine(y), framed.constScanLine(y) + framed.width());
-  return ZxDecodeImage(lum, framed.width(), framed.height());
+  return ZxDecodePicture(framed);
 }
 
 // A decoded text as the tests compare it: GS1 content with its symbology identifier and GS

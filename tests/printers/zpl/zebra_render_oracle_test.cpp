@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-#include "barcodes/support/zxing_decode.h"
+#include "barcodes/support/zxing_decode_picture.h"
 #include "model/barcode_model.h"
 #include "model/barcode_model_types.h"
 #include "model/line_model.h"
@@ -72,12 +72,7 @@ TDecodedGraphic DecodeGraphicHex(const QByteArray& data) {
 }
 
 std::vector<TZxDecoded> DecodeRegion(const QImage& grey, QRect region) {
-  region = region.intersected(grey.rect());
-  const QImage crop = grey.copy(region);
-  std::vector<uint8_t> lum(size_t(crop.width()) * size_t(crop.height()));
-  for (int y = 0; y < crop.height(); ++y)
-    std::memcpy(lum.data() + size_t(y) * size_t(crop.width()), crop.constScanLine(y), size_t(crop.width()));
-  return ZxDecodeImage(lum, crop.width(), crop.height());
+  return ZxDecodePicture(grey.copy(region.intersected(grey.rect())));
 }
 
 // Everything read cleanly around an object (a symbol may be wider than the designed field,

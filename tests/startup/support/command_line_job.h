@@ -1,13 +1,18 @@
 #pragma once
 // The label the command-line print tests print and the job they read back: a label of
 // 50 x 30 mm with a text Name and a Code 128 barcode Code, and the printed formats of a ZPL II
-// job. Header-only.
+// job, and what zxing-cpp reads from that job as a renderer we did not write draws it.
+// Header-only.
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
+
+#include "barcodes/support/zxing_decode_picture.h"
+#include "printers/zpl/zpl_renderer.h"
 
 constexpr int kZebra = 7;           // a ZPL II printer (Zebra 105SL, 203 dpi)
 constexpr int kSystemPrinter = 23;  // the system printer
@@ -55,4 +60,12 @@ inline std::vector<TFormat> Formats(const QByteArray& job) {
     formats.push_back(f);
   }
   return formats;
+}
+
+// What zxing-cpp reads from the last label of a ZPL II job of this label (50 x 30 mm, 8 dots
+// per mm), as the ZPL renderer draws it; nothing when the job draws no label.
+inline std::vector<std::string> LastLabelBarcodes(const QByteArray& job) {
+  const auto pictures = ZplTest::RenderZpl(job, 50, 30, 8);
+  if (pictures.empty()) return {};
+  return ZxDecodedTexts(pictures.back());
 }
