@@ -155,22 +155,6 @@ QByteArray LabelXml(const TPathCase& c, TTarget target) {
       .toUtf8();
 }
 
-// The print dialog of the designer: one label, printed.
-class TPrintOnce : public TDialogPrintQuestions {
- public:
-  using TDialogPrintQuestions::TDialogPrintQuestions;
-  int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
-  int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
-  int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
-    ScriptNextPrintDialog([](TPrintDlg& d) {
-      Type(d.QuantityEdit, QStringLiteral("1"));
-      Type(d.CopiesEdit, QStringLiteral("1"));
-      Click(d.PrintBtn);
-    });
-    return TDialogPrintQuestions::ShowPrintDialog(window, values);
-  }
-};
-
 // What may differ between two prints of one label: the moment (a DPL clock record, a ZPL
 // clock setting) and the name the designer gives the format it stores in the printer.
 QByteArray Masked(QByteArray job) {

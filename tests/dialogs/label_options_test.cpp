@@ -41,6 +41,7 @@
 #include "production/ui/save_to_log_setup_form.h"
 #include "printers/printer_models.h"
 #include "support/dialog_test_env.h"
+#include "support/modal_dialog_script.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 
@@ -279,23 +280,6 @@ TEST(LabelOptionsDialog, NumberEditsKeepTheirRanges) {
 
 // ---- Through a label window ----
 
-// Runs the command; the label options dialog it opens is handed to act once it is up.
-void WithOptions(const std::function<void()>& command, const std::function<void(TLabelOptionsDlg&)>& act) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<TLabelOptionsDlg*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    seen = true;
-    act(*dialog);
-    if (dialog->isVisible()) {
-      ADD_FAILURE() << "the dialog stayed open";
-      dialog->reject();
-    }
-  });
-  command();
-  EXPECT_TRUE(seen);
-}
-
 struct TWindowUnderTest {
   TScriptedBoxes Boxes;
   TDesignerUnderTest Designer;
@@ -307,7 +291,7 @@ struct TWindowUnderTest {
   }
   ~TWindowUnderTest() { Defined.clear(); }
   TMDIChild* NewLabel(const std::function<void(TLabelOptionsDlg&)>& act) {
-    WithOptions([&] { Designer.MainForm->LabelNewItemClick(); }, act);
+    WithModalDialog<TLabelOptionsDlg>([&] { Designer.MainForm->LabelNewItemClick(); }, act);
     return Designer.MainForm->ActiveLabel();
   }
 };
@@ -326,7 +310,7 @@ TEST(LabelOptionsWindow, PrintLogEditedThenCancelledLeavesTheLabelsSettings) {
   TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) { Click(d.OKBtn); });
   ASSERT_NE(window, nullptr);
   const TSaveToLogSettings before = window->SaveToLogSettings();
-  WithOptions([&] { window->LabelOptionsClick(); },
+  WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
               [](TLabelOptionsDlg& d) {
                 EXPECT_TRUE(d.SaveToLogBtn->isEnabled());
                 d.PageControl->setCurrentWidget(d.AdvancedPage);
@@ -336,7 +320,7 @@ TEST(LabelOptionsWindow, PrintLogEditedThenCancelledLeavesTheLabelsSettings) {
   EXPECT_EQ(edits, 1);
   EXPECT_EQ(window->SaveToLogSettings().FLogFilename, before.FLogFilename);
   EXPECT_EQ(window->SaveToLogSettings().FSaveToLogEnabled, before.FSaveToLogEnabled);
-  WithOptions([&] { window->LabelOptionsClick(); },
+  WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
               [](TLabelOptionsDlg& d) {
                 d.PageControl->setCurrentWidget(d.AdvancedPage);
                 Click(d.SaveToLogBtn);
@@ -374,7 +358,7 @@ TEST(LabelOptionsWindow, PrintLogButtonOpensTheLogDialogForTheLabelsObjects) {
   const int nameID = window->Objects().front()->GetID();
   for (const bool confirm : {false, true}) {
     QStringList offered;
-    WithOptions([&] { window->LabelOptionsClick(); },
+    WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
                 [&](TLabelOptionsDlg& d) {
                   d.PageControl->setCurrentWidget(d.AdvancedPage);
                   QTimer::singleShot(0, [&] {
@@ -479,7 +463,7 @@ TEST(LabelOptionsWindow, TheLabelsScaleRestsWhileTheDialogIsOpenAndRunsAgainWhen
     label.ChangeWeightThread(false);
     ASSERT_EQ(label.WeightThread() != nullptr, weighs);
     bool restedWhileOpen = false;
-    WithOptions([&] { window->LabelOptionsClick(); },
+    WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
                 [&](TLabelOptionsDlg& d) {
                   restedWhileOpen = label.WeightThread() == nullptr;
                   Click(d.OKBtn);
@@ -517,20 +501,7 @@ TEST(LabelOptionsWindow, SizeMediaAndPrinterSetHereReachTheZplJobOfTheReopenedLa
   EXPECT_EQ(reopened->WidthMM(), 500);
   EXPECT_EQ(reopened->HeightMM(), 251);
   EXPECT_EQ(reopened->PaperKind(), 1);
-  class TPrintOnce : public TDialogPrintQuestions {
-   public:
-    using TDialogPrintQuestions::TDialogPrintQuestions;
-    int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
-    int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
-    int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
-      ScriptNextPrintDialog([](TPrintDlg& d) {
-        Type(d.QuantityEdit, QStringLiteral("1"));
-        Type(d.CopiesEdit, QStringLiteral("1"));
-        Click(d.PrintBtn);
-      });
-      return TDialogPrintQuestions::ShowPrintDialog(window, values);
-    }
-  };
+
   t.Designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*t.Designer.Dialogs));
   t.Designer.MainForm->Printing().Print(*reopened);
   QFile file(job);
@@ -572,7 +543,7 @@ TEST(LabelOptionsWindow, PagesOfOtherModulesLoadStoreOnOkAndStopOnEveryHide) {
   t.Designer.Dialogs->RegisterLabelOptionsPage(
       [&calls](QWidget* parent) { return std::make_unique<TCountingPage>(parent, calls); });
   for (const bool ok : {false, true})
-    WithOptions([&] { window->LabelOptionsClick(); },
+    WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
                 [ok](TLabelOptionsDlg& d) {
                   EXPECT_EQ(d.PageControl->count(), 6);
                   EXPECT_EQ(d.PageControl->tabText(3), "Counted");

@@ -36,43 +36,11 @@
 #include "model/ui/pictogram_dialog.h"
 #include "printers/printer_models.h"
 #include "support/dialog_test_env.h"
+#include "support/modal_dialog_script.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 
 namespace {
-
-// Runs the command; the modal dialog of that class is handed to act once it is up.
-template <typename Dialog>
-void WithModal(const std::function<void()>& command, const std::function<void(Dialog&)>& act) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    seen = true;
-    act(*dialog);
-    if (dialog->isVisible()) {
-      ADD_FAILURE() << "the dialog stayed open";
-      dialog->reject();
-    }
-  });
-  command();
-  EXPECT_TRUE(seen) << Dialog::staticMetaObject.className();
-}
-
-class TPrintOnce : public TDialogPrintQuestions {
- public:
-  using TDialogPrintQuestions::TDialogPrintQuestions;
-  int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
-  int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
-  int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
-    ScriptNextPrintDialog([](TPrintDlg& d) {
-      Type(d.QuantityEdit, QStringLiteral("1"));
-      Type(d.CopiesEdit, QStringLiteral("1"));
-      Click(d.PrintBtn);
-    });
-    return TDialogPrintQuestions::ShowPrintDialog(window, values);
-  }
-};
 
 // A designer with the label options and picture dialogs, printing on one system printer
 // that writes PDF files.
@@ -96,7 +64,7 @@ struct TPictureDesigner {
   ~TPictureDesigner() { Defined.clear(); }
 
   TMDIChild* NewLabel() {
-    WithModal<TLabelOptionsDlg>([&] { Designer.MainForm->LabelNewItemClick(); },
+    WithModalDialog<TLabelOptionsDlg>([&] { Designer.MainForm->LabelNewItemClick(); },
                                 [](TLabelOptionsDlg& d) {
                                   Type(d.WidthEdit, "40");
                                   Type(d.HeightEdit, "40");
@@ -161,11 +129,11 @@ TEST(PictureRoundTrip, TheChosenDitheringKeepsThePicturesGreyOnThePrintedPage) {
     TThermalObject* picture = t.AddPicture(*window, source);
     ASSERT_NE(picture, nullptr);
     const TDitherMode chosen = mode;
-    WithModal<TBitmapSetupDlg>([&] { window->RunObjectSetup(picture); },
+    WithModalDialog<TBitmapSetupDlg>([&] { window->RunObjectSetup(picture); },
                                [chosen](TBitmapSetupDlg& d) {
                                  Type(d.LeftEdit, "5");
                                  Type(d.TopEdit, "5");
-                                 WithModal<TBitmapDitheringForm>([&] { Click(d.DitheringBtn); },
+                                 WithModalDialog<TBitmapDitheringForm>([&] { Click(d.DitheringBtn); },
                                                                  [chosen](TBitmapDitheringForm& f) {
                                                                    f.DitheringCBox->setCurrentIndex(chosen);
                                                                    Click(f.OKBtn);
@@ -212,14 +180,14 @@ TEST(PictureRoundTrip, DialogAnswersReachThePictureAndCancelChangesNothing) {
   ASSERT_NE(object, nullptr);
   auto* picture = ModelAs<IObModelBitmapPicture>(object->ObiektModel());
   const QRect before(object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM());
-  WithModal<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
+  WithModalDialog<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
                              [](TBitmapSetupDlg& d) {
                                EXPECT_EQ(d.EOrgWidth, 200);
                                Type(d.LeftEdit, "9");
                                Click(d.CancelBtn);
                              });
   EXPECT_EQ(QRect(object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM()), before);
-  WithModal<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
+  WithModalDialog<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
                              [](TBitmapSetupDlg& d) {
                                // A field the label's printer shows 8 dots a millimetre.
                                EXPECT_EQ(d.DotsPerMM, 203 / 25.4);
@@ -262,7 +230,7 @@ TEST(PictureRoundTrip, APictureFromADatabaseFieldIgnoresAFileChosenInTheDialog) 
   object->ObiektModel()->SetField("Photo");
   const QString fileBefore = picture->GetBitmapFilename();
   t.Designer.Dialogs->OpenAnswers.push_back({folder + "/chosen.bmp"});
-  WithModal<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
+  WithModalDialog<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
                              [](TBitmapSetupDlg& d) {
                                Click(d.NewBtn);
                                EXPECT_TRUE(d.ENewBitmapLoaded);
@@ -295,7 +263,7 @@ TEST(PictureRoundTrip, APictogramsDialogMovesItsFirstPartAndAnswersFalse) {
   part->SetPictogramParent(pictogram->GetID());
 
   bool answer = true;
-  WithModal<TPictogramDlg>([&] { answer = added[0]->Setup(false); },
+  WithModalDialog<TPictogramDlg>([&] { answer = added[0]->Setup(false); },
                            [](TPictogramDlg& d) {
                              Type(d.LeftEdit, "20");
                              Type(d.WidthEdit, "12");

@@ -31,6 +31,7 @@
 #include "platform/serial_port.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/dialog_test_env.h"
+#include "support/modal_dialog_script.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 
@@ -55,22 +56,6 @@ void MapCom(const QString& device, const QString& com) {
   reg.SetRootKey(HKEY_LOCAL_MACHINE);
   ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
   reg.WriteString(device, com);
-}
-
-void WithScalesOptions(const std::function<void()>& command, const std::function<void(TLabelOptionsDlg&)>& act) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<TLabelOptionsDlg*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    seen = true;
-    act(*dialog);
-    if (dialog->isVisible()) {
-      ADD_FAILURE() << "the dialog stayed open";
-      dialog->reject();
-    }
-  });
-  command();
-  EXPECT_TRUE(seen);
 }
 
 TScalesPage* PageOf(TLabelOptionsDlg& d) {
@@ -123,7 +108,7 @@ class ScalesPage : public ::testing::Test {
 TEST_F(ScalesPage, OkWritesScalesAndTheLabelsConfiguration) {
   const QString folder = TestEnv::FreshFolder("scales_page_ok");
   MapCom(folder + "/scale12", "COM12");
-  WithScalesOptions([&] { Window->LabelOptionsClick(); },
+  WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
                     [](TLabelOptionsDlg& d) {
                       TScalesPage* page = PageOf(d);
                       ASSERT_TRUE(page);
@@ -159,7 +144,7 @@ TEST_F(ScalesPage, OkWritesScalesAndTheLabelsConfiguration) {
   // From now on the page shows the label's own configuration, whatever [Scales] says.
   Ini->WriteInteger("Scales", "Port", 1);
   Ini->WriteString("Scales", "LowerThreshold", "0");
-  WithScalesOptions([&] { Window->LabelOptionsClick(); },
+  WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
                     [](TLabelOptionsDlg& d) {
                       TScalesPage* page = PageOf(d);
                       ASSERT_TRUE(page);
@@ -188,7 +173,7 @@ TEST_F(ScalesPage, OkRefusesWhatIsNoNumberAndCancelWritesNothing) {
   };
   for (const TCase& c : cases) {
     Boxes.Asked.clear();
-    WithScalesOptions([&] { Window->LabelOptionsClick(); },
+    WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
                       [&](TLabelOptionsDlg& d) {
                         TScalesPage* page = PageOf(d);
                         ASSERT_TRUE(page);
@@ -221,7 +206,7 @@ TEST_F(ScalesPage, TheTestReadShowsTheScalesWeightUntilUnticked) {
   Ini->UpdateFile();
   TCommDevice scale;
   ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
-  WithScalesOptions([&] { Window->LabelOptionsClick(); },
+  WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
                     [&](TLabelOptionsDlg& d) {
                       TScalesPage* page = PageOf(d);
                       ASSERT_TRUE(page);

@@ -7,7 +7,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "designer/print_command.h"
 #include "designer/print_dialog.h"
+#include "support/widget_input.h"
 
 // Runs script on the print dialog about to be shown modally; a script whose last click did
 // not close the dialog fails instead of waiting forever.
@@ -22,3 +24,20 @@ inline void ScriptNextPrintDialog(std::function<void(TPrintDlg&)> script) {
     }
   });
 }
+
+// The designer's print questions answered for one label, printed: the record choice and the
+// values pass, the print dialog gets quantity 1, copies 1 and Print.
+class TPrintOnce : public TDialogPrintQuestions {
+ public:
+  using TDialogPrintQuestions::TDialogPrintQuestions;
+  int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
+  int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
+  int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
+    ScriptNextPrintDialog([](TPrintDlg& d) {
+      Type(d.QuantityEdit, QStringLiteral("1"));
+      Type(d.CopiesEdit, QStringLiteral("1"));
+      Click(d.PrintBtn);
+    });
+    return TDialogPrintQuestions::ShowPrintDialog(window, values);
+  }
+};
