@@ -24,27 +24,17 @@
 #include "document/thermal_label.h"
 #include "printers/drivers/tpcl/tec_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/ports/held_monitor_poll.h"
 #include "printers/ports/port_test_helpers.h"
 #include "printers/ports/serial_port_lock.h"
 #include "printers/printer_models.h"
 #include "support/designer_test_env.h"
+#include "support/serve_events.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
 namespace {
 
-constexpr int kHangGuardMs = 60000;
-
-template <typename F>
-bool ServeUntil(F done) {
-  QDeadlineTimer deadline(kHangGuardMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
-  return true;
-}
 // Serves hand-overs for a while: long enough for several polls of the button.
 void ServeFor(int ms) {
   QDeadlineTimer deadline(ms);
@@ -113,7 +103,7 @@ TEST(PrintButton, EachPressPrintsTheConfiguredQuantityOfTheCurrentRecord) {
   ASSERT_TRUE(designer.MainForm->PrintButtonWatcher());
   ServeFor(500);
   cts->store(true);
-  ASSERT_TRUE(ServeUntil([&] { return !PqLines(ReadAll(port)).isEmpty(); }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return !PqLines(ReadAll(port)).isEmpty(); }));
   EXPECT_EQ(PqLines(ReadAll(port)), QStringList{"^PQ3,0,1,Y"});
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join("; ").toStdString();
   EXPECT_EQ(label.FPrintCopies, copiesKept);
@@ -204,38 +194,6 @@ TEST(PrintButton, ATpclPrinterGetsTheFieldValuesAndTheIssueOfTheQuantity) {
   designer.MainForm->SetPrintPermission(nullptr);
 }
 
-// A printer status monitor poll on a thread of its own that keeps the device until released.
-class TMonitorPoll {
- public:
-  explicit TMonitorPoll(const QString& device) {
-    std::promise<bool> acquired;
-    auto started = acquired.get_future();
-    FThread = std::thread([this, device, &acquired] {
-      TMonitorPollLock poll(device, std::chrono::milliseconds(1000));
-      acquired.set_value(poll.Acquired());
-      std::unique_lock<std::mutex> hold(FMutex);
-      FRelease.wait(hold, [this] { return FReleased; });
-    });
-    Acquired = started.get();
-  }
-  ~TMonitorPoll() { Release(); }
-  void Release() {
-    {
-      std::lock_guard<std::mutex> hold(FMutex);
-      FReleased = true;
-    }
-    FRelease.notify_all();
-    if (FThread.joinable()) FThread.join();
-  }
-  bool Acquired = false;
-
- private:
-  std::mutex FMutex;
-  std::condition_variable FRelease;
-  bool FReleased = false;
-  std::thread FThread;
-};
-
 // A press prints on the printer's serial device only with the printer status monitor paused:
 // while a poll keeps the device the press sends nothing and says the port is busy.
 TEST(PrintButton, APressOnASerialPrinterPausesThePrinterMonitor) {
@@ -267,7 +225,7 @@ TEST(PrintButton, APressOnASerialPrinterPausesThePrinterMonitor) {
   ini->WriteInteger("PrintButton", "LabelsQuantity", 2);
 
   {
-    TMonitorPoll poll(pty.A);
+    PortTest::THeldMonitorPoll poll(pty.A);
     ASSERT_TRUE(poll.Acquired);
     PortTest::DeviceReader reader(pty.B, 1, 500);
     EXPECT_THROW(ButtonPrint(*designer.MainForm), EMyException);

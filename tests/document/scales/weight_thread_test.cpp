@@ -20,24 +20,13 @@
 #include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/loopback_listener.h"
+#include "support/serve_events.h"
 
 namespace PrintRunTest {
 
 namespace {
 
 constexpr int kHangGuardMs = 60000;
-
-// Serves hand-overs until done() or the hang guard.
-template <typename F>
-bool ServeUntil(F done, int limitMs = kHangGuardMs) {
-  QDeadlineTimer deadline(limitMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
-  return true;
-}
 
 // Stops a thread on another thread of the test and tells whether it returned within the guard
 // (hand-overs are not served meanwhile: a stop must not need them).
@@ -86,16 +75,16 @@ TEST_F(ScaleThread, FramesOnComSevenPrintTheirWeightsThroughTheLabel) {
   ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
   const auto send = [&scale](const QByteArray& frame) { scale.Write(frame.constData(), frame.size()); };
   send("ST,GS,   12.50 g\r\n");
-  ASSERT_TRUE(ServeUntil([&] { return printed.size() == 1; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() == 1; }));
   EXPECT_TRUE(ReadBytes(Port).contains("^FD12.50^FS"));
   send("ST,GS, 1,250 kg\r\n");
-  ASSERT_TRUE(ServeUntil([&] { return printed.size() == 2; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() == 2; }));
   EXPECT_TRUE(ReadBytes(Port).contains("^FD1,250^FS"));
   // A frame without the unit gives nothing; the next one prints (read apart or as one frame).
   send("ST,GS,   12.50 lb\r\n");
   QThread::msleep(500);
   send("ST,GS,    7.5 g\r\n");
-  ASSERT_TRUE(ServeUntil([&] { return printed.size() >= 3; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() >= 3; }));
   EXPECT_EQ(printed, (QStringList{"12.50", "1,250", "7.5"}));
 
   // A stop while the thread waits for the next frame returns.
@@ -157,7 +146,7 @@ TEST(HandOver, RunsOnTheChannelsThreadOrNotAtAllOnceCancelled) {
   THandOverChannel channel;
   std::atomic<int> ran{0};
   auto first = std::async(std::launch::async, [&] { return channel.Run([&] { ++ran; }); });
-  ASSERT_TRUE(ServeUntil([&] { return first.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return first.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   EXPECT_TRUE(first.get());
   auto second = std::async(std::launch::async, [&] { return channel.Run([&] { ++ran; }); });
   QThread::msleep(200);  // let it ask (either way it must not run)
@@ -198,12 +187,12 @@ TEST(PrintButtonThread, EachChangeOfCtsToOnIsOnePress) {
   QThread::msleep(600);
   EXPECT_EQ(presses.load(), 0);
   cts->store(1);
-  ASSERT_TRUE(ServeUntil([&] { return presses.load() == 1; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return presses.load() == 1; }));
   cts->store(-1);  // lines unreadable for a while: no press, the state stays
   QThread::msleep(600);
   cts->store(1);
   QThread::msleep(600);
-  ServeUntil([] { return true; });
+  ServeEventsUntil([] { return true; });
   EXPECT_EQ(presses.load(), 1);
   EXPECT_TRUE(StopReturns([&] { thread.Stop(); }));
 }
@@ -300,33 +289,33 @@ TEST(ModbusThread, RisingCoilOneTriggersOnceAndAReturningServerTriggersAgain) {
     return log.size();
   };
   TWeightThread thread(settings);
-  ASSERT_TRUE(ServeUntil([&] { return handedOver.Get().size() == 1; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return handedOver.Get().size() == 1; }));
   EXPECT_EQ(handedOver.Get(), QStringList{"05"});
   // Held for many cycles: still one.
   QThread::msleep(500);
-  ServeUntil([] { return true; });
+  ServeEventsUntil([] { return true; });
   EXPECT_EQ(handedOver.Get().size(), 1);
   // Off, the number changing meanwhile, nothing; on again, a second trigger.
   server->Set("00110000");
   QThread::msleep(500);
-  ServeUntil([] { return true; });
+  ServeEventsUntil([] { return true; });
   EXPECT_EQ(handedOver.Get().size(), 1);
   server->Set("10110000");
-  ASSERT_TRUE(ServeUntil([&] { return handedOver.Get().size() == 2; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return handedOver.Get().size() == 2; }));
   EXPECT_EQ(handedOver.Get().last(), QStringLiteral("06"));
   // The server goes: a log line. It comes back with coil 1 still on: nothing; then a new press.
   const auto loggedBefore = logged();
   server.reset();
-  ASSERT_TRUE(ServeUntil([&] { return logged() > loggedBefore; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return logged() > loggedBefore; }));
   server = std::make_unique<TCoilServer>(port, "10110000");
   ASSERT_TRUE(server->Started);
   QThread::msleep(800);
-  ServeUntil([] { return true; });
+  ServeEventsUntil([] { return true; });
   EXPECT_EQ(handedOver.Get().size(), 2);
   server->Set("00000000");
   QThread::msleep(300);
   server->Set("11000000");
-  ASSERT_TRUE(ServeUntil([&] { return handedOver.Get().size() == 3; }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return handedOver.Get().size() == 3; }));
   EXPECT_EQ(handedOver.Get().last(), QStringLiteral("01"));
   EXPECT_TRUE(StopReturns([&] { thread.Stop(); }));
 }

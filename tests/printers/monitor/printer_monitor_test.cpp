@@ -21,24 +21,12 @@
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
 #include "base/my_exception.h"
+#include "support/serve_events.h"
 #include "support/test_env.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int kHangGuardMs = 60000;
-
-template <typename F>
-bool ServeUntil(F done) {
-  QDeadlineTimer deadline(kHangGuardMs);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
-  return true;
-}
 
 TEST(MonitorReply, StatusFlagsGiveTheirTexts) {
   InitLanguageLists();
@@ -163,7 +151,7 @@ TEST_F(PrinterMonitor, RepliesOfThePrinterBecomeItsStatus) {
     printer.SetReply(c.Reply);
     Clear();
     // The first report may still be of the reply before.
-    EXPECT_TRUE(ServeUntil([&] { return Statuses().size() >= 2; })) << c.Reply.constData();
+    EXPECT_TRUE(ServeEventsUntil([&] { return Statuses().size() >= 2; })) << c.Reply.constData();
     EXPECT_EQ(Statuses().last(), c.Status) << c.Reply.constData();
   }
   monitor.Stop();
@@ -177,11 +165,12 @@ TEST_F(PrinterMonitor, AFailedOpenIsReportedAndTheNextPollTriesAgain) {
   auto holder = std::make_unique<TCommDevice>();  // another program holds the port
   ASSERT_TRUE(holder->Open(pty.A, TCommDevice::OpenExisting));
   TPrinterMonitor monitor(pty.A, Ini, Receiver());
-  ASSERT_TRUE(ServeUntil([&] { return Statuses().contains("Cannot open the port!"); }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return Statuses().contains("Cannot open the port!"); }));
   // The failed poll gave the device back: a print takes it at once.
   { TSerialPortGuard guard(pty.A, 10000ms); }
   holder.reset();
-  ASSERT_TRUE(ServeUntil([&] { return !Statuses().isEmpty() && Statuses().last() == "Printer ready (on line)"; }));
+  ASSERT_TRUE(
+      ServeEventsUntil([&] { return !Statuses().isEmpty() && Statuses().last() == "Printer ready (on line)"; }));
 }
 
 TEST_F(PrinterMonitor, PrintsToTheSameDeviceSucceedAndNoPollFallsIntoAJob) {
@@ -190,7 +179,7 @@ TEST_F(PrinterMonitor, PrintsToTheSameDeviceSucceedAndNoPollFallsIntoAJob) {
   TPtyPrinter printer(pty.B);
   printer.SetReply("NNNNNNNN\r");
   TPrinterMonitor monitor(pty.A, Ini, Receiver());
-  ASSERT_TRUE(ServeUntil([&] { return !Statuses().isEmpty(); }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return !Statuses().isEmpty(); }));
   TPrinterPort port;
   port.QueueExists = [](const QString&) { return false; };
   port.SetPortName(pty.A);
@@ -229,7 +218,7 @@ TEST_F(PrinterMonitor, ControlCommandsReachThePrinterWholeAndPollingGoesOnAlsoAf
   TPtyPrinter printer(pty.B);
   printer.SetReply("NNNNNNNN\r");
   TPrinterMonitor monitor(pty.A, Ini, Receiver());
-  ASSERT_TRUE(ServeUntil([&] { return !Statuses().isEmpty(); }));
+  ASSERT_TRUE(ServeEventsUntil([&] { return !Statuses().isEmpty(); }));
   TThermalPrinter driver(pty.A, nullptr);
   driver.SetModel(pmCLP621);
   driver.RebuildDPLCommands(false);
@@ -249,7 +238,8 @@ TEST_F(PrinterMonitor, ControlCommandsReachThePrinterWholeAndPollingGoesOnAlsoAf
   EXPECT_THROW(SendPrinterControl(driver, PrinterControlCommands(driver, TPrinterControl::Feed)), EMyException);
   holder.reset();
   Clear();
-  EXPECT_TRUE(ServeUntil([&] { return Statuses().size() >= 2 && Statuses().last() == "Printer ready (on line)"; }));
+  EXPECT_TRUE(
+      ServeEventsUntil([&] { return Statuses().size() >= 2 && Statuses().last() == "Printer ready (on line)"; }));
   monitor.Stop();
   // Every command arrived whole, in order, with no status query inside it.
   QByteArray received = printer.Received();

@@ -14,6 +14,7 @@
 
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "printers/ports/held_monitor_poll.h"
 #include "printers/ports/port_test_helpers.h"
 #include "printers/ports/printer_port.h"
 #include "support/test_env.h"
@@ -21,38 +22,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// A monitor poll on a thread of its own that keeps the device until Release().
-class HeldPoll {
- public:
-  explicit HeldPoll(const QString& device) {
-    std::promise<bool> acquired;
-    auto started = acquired.get_future();
-    FThread = std::thread([this, device, &acquired] {
-      TMonitorPollLock poll(device, 1000ms);
-      acquired.set_value(poll.Acquired());
-      std::unique_lock<std::mutex> hold(FMutex);
-      FRelease.wait(hold, [this] { return FReleased; });
-    });
-    Acquired = started.get();
-  }
-  ~HeldPoll() { Release(); }
-  void Release() {
-    {
-      std::lock_guard<std::mutex> hold(FMutex);
-      FReleased = true;
-    }
-    FRelease.notify_all();
-    if (FThread.joinable()) FThread.join();
-  }
-  bool Acquired = false;
-
- private:
-  std::mutex FMutex;
-  std::condition_variable FRelease;
-  bool FReleased = false;
-  std::thread FThread;
-};
 
 // Whether a poll on another thread would run now.
 bool PollRuns(const QString& device) {
@@ -92,7 +61,7 @@ TEST_F(SerialPortLock, APrintPausesPollsUntilItsScopeEndsAlsoByAnException) {
 }
 
 TEST_F(SerialPortLock, APrintWaitsForARunningPollToEnd) {
-  HeldPoll poll(Device);
+  PortTest::THeldMonitorPoll poll(Device);
   ASSERT_TRUE(poll.Acquired);
   std::thread ender([&poll] {
     std::this_thread::sleep_for(100ms);
@@ -103,7 +72,7 @@ TEST_F(SerialPortLock, APrintWaitsForARunningPollToEnd) {
 }
 
 TEST_F(SerialPortLock, APortTheMonitorKeepsIsBusyAndTheFailedPrintReleasesNothing) {
-  HeldPoll poll(Device);
+  PortTest::THeldMonitorPoll poll(Device);
   ASSERT_TRUE(poll.Acquired);
   try {
     TSerialPortGuard guard(Device, 50ms);
@@ -142,7 +111,7 @@ TEST_F(SerialPortLock, TheSerialPrinterPortHoldsTheDeviceFromOpenToClose) {
   // A poll that keeps the device longer than a print waits: the open fails with the busy
   // text and the port stays closed; once the poll ended the next open works.
   {
-    HeldPoll poll(pty.A);
+    PortTest::THeldMonitorPoll poll(pty.A);
     ASSERT_TRUE(poll.Acquired);
     try {
       port.OpenPort();
