@@ -23,25 +23,12 @@
 #include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/designer_test_env.h"
+#include "support/modal_dialog_script.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 
 namespace {
-
-template <typename T>
-void WhenModal(const std::function<void(T&)>& step) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, step] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      step(*dialog);
-    }
-  });
-  poll->start();
-}
 
 TEST(ProgramDialogs, OkOnARecentFileOpensIt) {
   TDesignerUnderTest designer;

@@ -26,3 +26,19 @@ void WithModalDialog(const std::function<void()>& command, const std::function<v
   command();
   EXPECT_TRUE(seen) << Dialog::staticMetaObject.className();
 }
+
+// Runs step on the modal dialog of class T as soon as it is up, however many turns of the
+// event loop that takes (a dialog opened from within another dialog's handler, say).
+template <typename T>
+void WhenModal(const std::function<void(T&)>& step) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, step] {
+    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      step(*dialog);
+    }
+  });
+  poll->start();
+}

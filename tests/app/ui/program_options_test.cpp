@@ -30,27 +30,13 @@
 #include "app/user_messages.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
+#include "support/modal_dialog_script.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/widget_input.h"
 
 namespace {
-
-// Runs step on the modal dialog of class T as soon as it is up.
-template <typename T>
-void WhenModal(const std::function<void(T&)>& step) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, step] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      step(*dialog);
-    }
-  });
-  poll->start();
-}
 
 // The INI file as Python's RawConfigParser reads it: {section: {key: value}} (keys in lower
 // case, as the parser gives them).

@@ -106,6 +106,20 @@ class DatabaseCommands : public ::testing::Test {
   }
   TThermalLabel& Label() { return Window->ThermalLabel(); }
   QString Field(const char* name) { return Label().Database().CurrentRecordField(name).value_or("<none>"); }
+  // Binds qty.csv (Bolt 4, Nut 5) and makes the Heading object multiply its first source
+  // (000123) by the record's Qty, without decimals.
+  void MultiplyHeadingByQty(IThObjectModel*& heading) {
+    WriteAll(Folder + "/qty.csv", "Name;Qty\r\nBolt;4\r\nNut;5\r\n");
+    TAnswers answers;
+    ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/qty.csv", answers.Questions()));
+    heading = Label().GetModel(QStringLiteral("Heading"));
+    ASSERT_NE(heading, nullptr);
+    heading->SetLink(true);
+    heading->Sources().Put(0, QStringLiteral("Number"));
+    heading->SetKindOfOperation(1);
+    heading->SetMultiplierField(QStringLiteral("Qty"));
+    heading->SetDecimalDigits(0);
+  }
 
   TDesignerUnderTest Designer;
   TMDIChild* Window = nullptr;
@@ -302,16 +316,8 @@ TEST_F(DatabaseCommands, RecordWindowFieldButtonsUseTheFieldDialog) {
 // After browsing, an object that multiplies another's value has taken its operand from the
 // current record's field.
 TEST_F(DatabaseCommands, BrowsingRecomputesMultipliedValuesFromTheRecord) {
-  WriteAll(Folder + "/qty.csv", "Name;Qty\r\nBolt;4\r\nNut;5\r\n");
-  TAnswers answers;
-  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/qty.csv", answers.Questions()));
-  IThObjectModel* heading = Label().GetModel(QStringLiteral("Heading"));
-  ASSERT_NE(heading, nullptr);
-  heading->SetLink(true);
-  heading->Sources().Put(0, QStringLiteral("Number"));  // 000123, its first source
-  heading->SetKindOfOperation(1);
-  heading->SetMultiplierField(QStringLiteral("Qty"));
-  heading->SetDecimalDigits(0);
+  IThObjectModel* heading = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MultiplyHeadingByQty(heading));
   ASSERT_TRUE(Label().MoveToRecord(2));
   ASSERT_TRUE(BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
     QTimer::singleShot(0, &form, [&] { form.OKBtn->click(); });
@@ -323,16 +329,8 @@ TEST_F(DatabaseCommands, BrowsingRecomputesMultipliedValuesFromTheRecord) {
 // Moving to another record in the record window recomputes an object that multiplies by a
 // field of the record: the label shows it while the window is open, and keeps it after "Fill".
 TEST_F(DatabaseCommands, MovingInTheRecordWindowRecomputesMultipliedValues) {
-  WriteAll(Folder + "/qty.csv", "Name;Qty\r\nBolt;4\r\nNut;5\r\n");
-  TAnswers answers;
-  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/qty.csv", answers.Questions()));
-  IThObjectModel* heading = Label().GetModel(QStringLiteral("Heading"));
-  ASSERT_NE(heading, nullptr);
-  heading->SetLink(true);
-  heading->Sources().Put(0, QStringLiteral("Number"));  // 000123, its first source
-  heading->SetKindOfOperation(1);
-  heading->SetMultiplierField(QStringLiteral("Qty"));
-  heading->SetDecimalDigits(0);
+  IThObjectModel* heading = nullptr;
+  ASSERT_NO_FATAL_FAILURE(MultiplyHeadingByQty(heading));
   Label().UpdateMultipliers();
   ASSERT_EQ(heading->GetText(), "492");
   QString whileOpen;
