@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/language.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "barcodes/codec/gs1_data.h"
 #include "base/gs1_ai_table.h"
 
@@ -39,14 +40,10 @@ TEAN128IndexForm::TEAN128IndexForm(QWidget* parent) : TLocalizedForm(parent) {
   auto* middle = new QHBoxLayout;
   middle->addWidget(ListBox);
   middle->addLayout(moves);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(OKBtn);
-  bottom->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ListLabel);
   layout->addLayout(middle);
-  layout->addLayout(bottom);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
 
   connect(TopBtn, &QPushButton::clicked, this, &TEAN128IndexForm::TopBtnClick);
   connect(UpBtn, &QPushButton::clicked, this, &TEAN128IndexForm::UpBtnClick);

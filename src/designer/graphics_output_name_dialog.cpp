@@ -10,6 +10,7 @@
 
 #include "app/language.h"
 #include "app/ui/message_box_handler.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/user_messages.h"
 #include "designer/database_field_choice.h"
 #include "designer/mdi_child.h"
@@ -30,27 +31,20 @@ TGraphicsNameForm::TGraphicsNameForm(QWidget* parent) : TLocalizedForm(parent) {
   FieldNameCaption = new QLabel(this);
   FieldNameLbl = new QLabel(this);
   FieldNameLbl->setObjectName(QStringLiteral("FieldNameLbl"));
-  OKBtn = new QPushButton(this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = NewOkButton(this);
+  CancelBtn = NewCancelButton(this);
 
   auto* field = new QHBoxLayout;
   field->addSpacing(20);
   field->addWidget(DatabaseFieldBtn);
   field->addWidget(FieldNameCaption);
   field->addWidget(FieldNameLbl, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(AsLabelNameRBtn);
   layout->addWidget(FromDatabaseRBtn);
   layout->addLayout(field);
   layout->addStretch();
-  layout->addLayout(buttons);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
 
   connect(AsLabelNameRBtn, &QRadioButton::toggled, this, [this] { OptionChanged(); });
   connect(FromDatabaseRBtn, &QRadioButton::toggled, this, [this] { OptionChanged(); });

@@ -14,6 +14,7 @@
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "barcodes/codec/iz_record.h"
 #include "base/gs1_ai_table.h"
 #include "designer/designer_dialogs.h"
@@ -126,16 +127,9 @@ TCmdLineParamsForm::TCmdLineParamsForm(TMyIniFile* ini, const TThermalLabel* lab
   save->addStretch();
   layout->addWidget(FSaveGroup);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  FOKBtn = new QPushButton(this);
-  FOKBtn->setObjectName(QStringLiteral("OKBtn"));
-  FOKBtn->setDefault(true);
-  FCancelBtn = new QPushButton(this);
-  FCancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(FOKBtn);
-  buttons->addWidget(FCancelBtn);
-  layout->addLayout(buttons);
+  FOKBtn = NewOkButton(this);
+  FCancelBtn = NewCancelButton(this);
+  layout->addLayout(NewOkCancelRow(FOKBtn, FCancelBtn));
   connect(FOKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(FCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(FIndividualNamesRBtn, &QRadioButton::toggled, this, [this] { ApplyNameMode(); });

@@ -291,16 +291,10 @@ TBarCodeSetupDlg::TBarCodeSetupDlg(QWidget* parent) : TSetupDialog(parent) {
   middle->addStretch();
   layout->addLayout(middle);
 
-  auto* right = new QVBoxLayout;
-  CounterFrame = new TCounterFrame(this);
-  CounterFrame->setObjectName(QStringLiteral("CounterFrame"));
-  CounterFrame->TextEdit = [this] { return ValueEdit->text(); };
-  right->addWidget(CounterFrame);
-  FNoteLbl = new QLabel(this);
-  right->addWidget(FNoteLbl);
-  right->addStretch();
-  right->addWidget(NewButtons());
-  layout->addLayout(right);
+  const TCounterColumn right = NewCounterColumn([this] { return ValueEdit->text(); });
+  CounterFrame = right.Frame;
+  FNoteLbl = right.Note;
+  layout->addLayout(right.Layout);
 
   connect(KindCBox, &QComboBox::activated, this, [this] { KindCBoxChange(); });
   for (QRadioButton* button : {SubsetARBtn, SubsetBRBtn, SubsetCRBtn, SubsetAutoRBtn})

@@ -10,11 +10,13 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "app/language.h"
 #include "app/system_routines.h"
 #include "app/user_messages.h"
 #include "base/my_exception.h"
+#include "dialogs/counter_frame.h"
 #include "dialogs/setup_lengths.h"
 
 TSetupDialog::TSetupDialog(QWidget* parent) : TLocalizedForm(parent) {}
@@ -39,6 +41,20 @@ QDialogButtonBox* TSetupDialog::NewButtons() {
     connect(shortcut, &QShortcut::activated, OKBtn, &QPushButton::click);
   }
   return buttons;
+}
+
+TSetupDialog::TCounterColumn TSetupDialog::NewCounterColumn(std::function<QString()> counterText) {
+  TCounterColumn column;
+  column.Layout = new QVBoxLayout;
+  column.Frame = new TCounterFrame(this);
+  column.Frame->setObjectName(QStringLiteral("CounterFrame"));
+  column.Frame->TextEdit = std::move(counterText);
+  column.Layout->addWidget(column.Frame);
+  column.Note = new QLabel(this);
+  column.Layout->addWidget(column.Note);
+  column.Layout->addStretch();
+  column.Layout->addWidget(NewButtons());
+  return column;
 }
 
 QLineEdit* TSetupDialog::NewLengthEdit(const QString& name) {

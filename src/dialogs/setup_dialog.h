@@ -15,6 +15,7 @@
 // Ctrl+Return presses it where a memo takes Return.
 
 #include <QString>
+#include <functional>
 
 #include "app/ui/localized_form.h"
 #include "base/shared_types.h"
@@ -27,6 +28,8 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 class QDialogButtonBox;
+class QVBoxLayout;
+class TCounterFrame;
 
 // What a dialog needs of the label window it edits in.
 struct TSetupLabelFacts {
@@ -72,6 +75,15 @@ class TSetupDialog : public TLocalizedForm {
   // OK and Cancel in a button box with the names the form base looks for; Ctrl+Return
   // presses OK.
   QDialogButtonBox* NewButtons();
+  // The right-hand column of the dialogs whose value can count: the counter frame
+  // ("CounterFrame", its example made from counterText), a note label under it and, at the
+  // bottom, OK and Cancel of NewButtons.
+  struct TCounterColumn {
+    QVBoxLayout* Layout = nullptr;
+    TCounterFrame* Frame = nullptr;
+    QLabel* Note = nullptr;
+  };
+  TCounterColumn NewCounterColumn(std::function<QString()> counterText);
   // A length edit of at most five characters.
   QLineEdit* NewLengthEdit(const QString& name);
   // The tenths of a length edit: not a number or above 999.9 refused with the range

@@ -31,7 +31,6 @@
 
 namespace {
 
-
 // The text of a size list as a number, 0 when empty or not one.
 int SizeOf(const QComboBox* list) { return list->currentText().trimmed().toInt(); }
 
@@ -135,16 +134,10 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   middle->addStretch();
   layout->addLayout(middle);
 
-  auto* right = new QVBoxLayout;
-  CounterFrame = new TCounterFrame(this);
-  CounterFrame->setObjectName(QStringLiteral("CounterFrame"));
-  CounterFrame->TextEdit = [this] { return TextEdit->text(); };
-  right->addWidget(CounterFrame);
-  FNoteLbl = new QLabel(this);
-  right->addWidget(FNoteLbl);
-  right->addStretch();
-  right->addWidget(NewButtons());
-  layout->addLayout(right);
+  const TCounterColumn right = NewCounterColumn([this] { return TextEdit->text(); });
+  CounterFrame = right.Frame;
+  FNoteLbl = right.Note;
+  layout->addLayout(right.Layout);
 
   connect(FontCBox, &QComboBox::activated, this, [this] {
     FFontTouched = true;

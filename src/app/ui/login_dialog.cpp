@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "app/my_ini_file.h"
 #include "app/system_routines.h"
 #include "app/ui/message_box_handler.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/password_dialog.h"
 #include "app/user_messages.h"
 #include "app/users/login_throttle.h"
@@ -33,11 +33,8 @@ TLoginUserForm::TLoginUserForm(TMyIniFile& ini, TLoginThrottle& throttle, QWidge
   PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
   PasswordEdit->setMaxLength(20);
   PasswordEdit->setEchoMode(QLineEdit::Password);
-  OKBtn = new QPushButton(this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = NewOkButton(this);
+  CancelBtn = NewCancelButton(this);
   CloseTimer = new QTimer(this);
   CloseTimer->setInterval(20);
 
@@ -46,13 +43,9 @@ TLoginUserForm::TLoginUserForm(TMyIniFile& ini, TLoginThrottle& throttle, QWidge
   grid->addWidget(UsersCombo, 0, 1);
   grid->addWidget(Label2, 1, 0);
   grid->addWidget(PasswordEdit, 1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(buttons);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(CloseTimer, &QTimer::timeout, this, [this] {

@@ -1,7 +1,6 @@
 #include "app/ui/password_dialog.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 
 #include "app/language.h"
 #include "app/ui/message_box_handler.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/user_messages.h"
 #include "app/users/password_hash.h"
 
@@ -38,11 +38,8 @@ TEditPasswordsForm::TEditPasswordsForm(TPasswordDialogMode mode, QWidget* parent
     edit->setEchoMode(QLineEdit::Password);
   }
   if (FMode == TPasswordDialogMode::NewUser) OldPasswordEdit->setEchoMode(QLineEdit::Normal);
-  OKBtn = new QPushButton(this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = NewOkButton(this);
+  CancelBtn = NewCancelButton(this);
 
   auto* grid = new QGridLayout;
   grid->addWidget(Label2, 0, 0);
@@ -54,13 +51,9 @@ TEditPasswordsForm::TEditPasswordsForm(TPasswordDialogMode mode, QWidget* parent
   const bool firstEdit = FMode != TPasswordDialogMode::SetPassword;
   Label2->setVisible(firstEdit);
   OldPasswordEdit->setVisible(firstEdit);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(buttons);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   FinishCreate();

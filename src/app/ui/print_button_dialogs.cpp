@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "app/program_option_checks.h"
 #include "app/registry_settings.h"
 #include "app/string_list.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/user_messages.h"
 #include "base/my_exception.h"
 #include "app/system_routines.h"
@@ -24,14 +24,6 @@
 namespace {
 
 const QString kPrintButtonSection = QStringLiteral("PrintButton");
-
-QHBoxLayout* OkCancelRow(QPushButton* ok, QPushButton* cancel) {
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  return row;
-}
 
 // A whole number in range, else its message box (caption "strError") and the edit focused.
 bool CheckedNumber(QLineEdit* edit, const QString& notNumberKey, int low, int high) {
@@ -64,11 +56,8 @@ TButtonParamsForm::TButtonParamsForm(TMyIniFile& ini, QWidget* parent) : TLocali
   PortNumberEdit = new QLineEdit(QStringLiteral("1"), this);
   NumberOfLabelsLbl = new QLabel(this);
   NumberOfLabelsEdit = new QLineEdit(QStringLiteral("1"), this);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = NewOkButton(this, QStringLiteral("OK"));
+  CancelBtn = NewCancelButton(this);
   auto* grid = new QGridLayout;
   grid->addWidget(ButtonPrintActiveCheckBox, 0, 0, 1, 2);
   grid->addWidget(PortNumberLbl, 1, 0);
@@ -77,7 +66,7 @@ TButtonParamsForm::TButtonParamsForm(TMyIniFile& ini, QWidget* parent) : TLocali
   grid->addWidget(NumberOfLabelsEdit, 2, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(OkCancelRow(OKBtn, CancelBtn));
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonPrintActiveCheckBox, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
@@ -135,15 +124,12 @@ TChooseLanguageForm::TChooseLanguageForm(TMyApplication* settings, QWidget* pare
   setProperty("Tag", 1);
   LanguageLbl = new QLabel(this);
   LanguagesCBox = new QComboBox(this);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = NewOkButton(this, QStringLiteral("OK"));
+  CancelBtn = NewCancelButton(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(LanguageLbl);
   layout->addWidget(LanguagesCBox);
-  layout->addLayout(OkCancelRow(OKBtn, CancelBtn));
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   FinishCreate();

@@ -25,6 +25,7 @@
 #include "app/program_option_checks.h"
 #include "app/registry_settings.h"
 #include "app/true_type_screen_setting.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/user_messages.h"
 #include "platform/folders.h"
 #include "printers/ports/cups_queue.h"
@@ -70,11 +71,8 @@ TProgramOptionsForm::TProgramOptionsForm(TMyApplication& settings, TProgramOptio
   BuildDatabasePage(database);
   ButtonBtn = new QPushButton(this);
   ButtonBtn->setObjectName(QStringLiteral("ButtonBtn"));
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = NewOkButton(this, QStringLiteral("OK"));
+  CancelBtn = NewCancelButton(this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ButtonBtn);
   buttons->addStretch();

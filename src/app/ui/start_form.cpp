@@ -13,6 +13,7 @@
 
 #include "app/language.h"
 #include "app/my_ini_file.h"
+#include "app/ui/ok_cancel_buttons.h"
 
 namespace {
 const QString kStartSettingsSection = QStringLiteral("Settings");
@@ -32,11 +33,8 @@ TStartForm::TStartForm(TMyIniFile& ini, TUserLevel level, const std::array<QStri
   OpenLastLabelRBtn = new QRadioButton(group);
   LastLabelsListBox = new QListWidget(group);
   BandWizardCheckBox = new QCheckBox(group);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = NewOkButton(this, QStringLiteral("OK"));
+  CancelBtn = NewCancelButton(this);
   auto* choices = new QVBoxLayout(group);
   choices->addWidget(NewLabelRBtn);
   auto* wizardRow = new QHBoxLayout;
@@ -47,14 +45,10 @@ TStartForm::TStartForm(TMyIniFile& ini, TUserLevel level, const std::array<QStri
   choices->addWidget(OpenLabelRBtn);
   choices->addWidget(OpenLastLabelRBtn);
   choices->addWidget(LastLabelsListBox);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(WelcomeText);
   layout->addWidget(group);
-  layout->addLayout(buttons);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   resize(480, 360);
 
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

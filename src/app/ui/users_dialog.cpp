@@ -18,6 +18,7 @@
 #include "app/ui/input_boxes.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/message_box_handler.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/password_dialog.h"
 #include "app/user_messages.h"
 
@@ -58,11 +59,8 @@ TUsersSetupForm::TUsersSetupForm(TMyIniFile& ini, QWidget* parent) : TLocalizedF
   AfterPrintingUserActionCBox = new QComboBox(AfterPrintGBox);
   PrintingUserAutoSaveLabelChBox = new QCheckBox(AfterPrintGBox);
   DontAskAboutUsersChBox = new QCheckBox(this);
-  OKBtn = new QPushButton(this);
-  named(OKBtn, "OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  named(CancelBtn, "CancelBtn");
+  OKBtn = NewOkButton(this);
+  CancelBtn = NewCancelButton(this);
 
   auto* userButtons = new QHBoxLayout;
   for (QPushButton* button : {AddUserBtn, DeleteUserBtn, ChangePasswordBtn, ChangeUserNameBtn})
@@ -81,16 +79,12 @@ TUsersSetupForm::TUsersSetupForm(TMyIniFile& ini, QWidget* parent) : TLocalizedF
   rights->addWidget(DontShowAskBeforePrintWindowChBox, 4, 1);
   rights->addWidget(AutoLoginChBox, 5, 1);
   rights->addWidget(AfterPrintGBox, 6, 0, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(UsersCombo);
   layout->addLayout(userButtons);
   layout->addWidget(RightsGBox);
   layout->addWidget(DontAskAboutUsersChBox);
-  layout->addLayout(buttons);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
 
   AskNewUser = [this](QString& name, QString& hash) { return NewUserDialog(this, name, hash); };
   AskPasswordChange = [this](QString& stored) { return ChangePassword(this, stored, ReadPasswordCodeKey(FIni)); };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/language.h"
+#include "app/ui/ok_cancel_buttons.h"
 
 namespace {
 
@@ -64,16 +65,9 @@ TTransmissionSetupDlg::TTransmissionSetupDlg(QWidget* parent) : TLocalizedForm(p
   ParityNone->setChecked(true);
   main->addWidget(parityGroup);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(TransmissionText("strCancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  main->addLayout(buttons);
+  OKBtn = NewOkButton(this, QStringLiteral("OK"));
+  CancelBtn = NewCancelButton(this, TransmissionText("strCancel"));
+  main->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   FinishCreate();

@@ -16,6 +16,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/ui/message_box_handler.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/on_screen_keyboard.h"
 #include "app/user_messages.h"
 #include "base/delphi_rtl.h"
@@ -175,16 +176,9 @@ TDelAskForm::TDelAskForm(const TPrinterInfoList& printers, const TMyIniFile* pro
   MessageLbl->setAlignment(Qt::AlignCenter);
   MessageLbl->setMinimumHeight(36);
   layout->addWidget(MessageLbl);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  OKBtn = new QPushButton(this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  layout->addLayout(buttons);
+  OKBtn = NewOkButton(this);
+  CancelBtn = NewCancelButton(this);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
 
   connect(OKBtn, &QPushButton::clicked, this, &TDelAskForm::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &TDelAskForm::reject);

@@ -23,6 +23,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/ui/msg_form.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/user_messages.h"
 #include "base/my_exception.h"
 #include <QGuiApplication>
@@ -138,18 +139,13 @@ TfmOperatorKeyConfigForm::TfmOperatorKeyConfigForm(QWidget* parent, TButtonConfi
 
   for (QPushButton* more : findChildren<QPushButton*>())
     if (more->text() == QStringLiteral("...")) more->setMaximumWidth(32);
-  OKBtn = Named(new QPushButton(this), "OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = Named(new QPushButton(this), "CancelBtn");
+  OKBtn = NewOkButton(this);
+  CancelBtn = NewCancelButton(this);
   connect(OKBtn, &QPushButton::clicked, this, &TfmOperatorKeyConfigForm::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Pages, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   Connect();
   resize(640, 620);
   FinishCreate();

@@ -1,7 +1,6 @@
 #include "production/ui/operator_default_value_chooser.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/user_messages.h"
 #include "base/my_exception.h"
 #include "document/data_sources/label_data_set.h"
@@ -50,16 +50,9 @@ TfmOperatorKonfTable::TfmOperatorKonfTable(QWidget* parent, const TDefaultValueS
   Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   Grid->verticalHeader()->hide();
   layout->addWidget(Grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKBtn = new QPushButton(this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  layout->addLayout(buttons);
+  OKBtn = NewOkButton(this);
+  CancelBtn = NewCancelButton(this);
+  layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   connect(OKBtn, &QPushButton::clicked, this, &TfmOperatorKonfTable::ChooseCurrent);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   // A double click on a data row chooses it; the title row is no row of the grid's items.

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "app/language.h"
+#include "app/ui/ok_cancel_buttons.h"
 
 namespace {
 
@@ -76,11 +77,8 @@ TfrmOperSize::TfrmOperSize(QWidget* parent, const TWindowFractions& fractions, i
   auto* buttons = new QHBoxLayout;
   FullScreenBtn = new QPushButton(FInner);
   FullScreenBtn->setObjectName(QStringLiteral("FullScreenBtn"));
-  OKBtn = new QPushButton(FInner);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(FInner);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = NewOkButton(FInner);
+  CancelBtn = NewCancelButton(FInner);
   buttons->addWidget(FullScreenBtn);
   buttons->addWidget(OKBtn);
   buttons->addWidget(CancelBtn);
@@ -96,7 +94,8 @@ TfrmOperSize::TfrmOperSize(QWidget* parent, const TWindowFractions& fractions, i
 void TfrmOperSize::LocalizeFromRes() {
   setWindowTitle(WindowSizeText("strOperPosition"));
   const QStringList captions{QStringLiteral("X:"), QStringLiteral("Y:"), WindowSizeText("strWidth") + QLatin1Char(':'),
-                             WindowSizeText("strHeight") + QLatin1Char(':'), WindowSizeText("strOperPositionDescription")};
+                             WindowSizeText("strHeight") + QLatin1Char(':'),
+                             WindowSizeText("strOperPositionDescription")};
   for (int i = 0; i < FCaptions.size() && i < captions.size(); ++i) {
     FCaptions[i]->setText(captions[i]);
     FCaptions[i]->setAccessibleName(captions[i]);

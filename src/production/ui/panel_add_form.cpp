@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 
 #include "app/language.h"
 #include "app/my_ini_file.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/user_messages.h"
 #include "base/my_exception.h"
 #include "production/panels/panel_files.h"
@@ -55,16 +55,9 @@ TfmPanelAdd::TfmPanelAdd(QWidget* parent, TPanelAddMode mode, const QString& pan
   CopyBox = new QCheckBox(this);
   CopyBox->setObjectName(QStringLiteral("CopyBox"));
   layout->addWidget(CopyBox);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  SaveBtn = new QPushButton(this);
-  SaveBtn->setObjectName(QStringLiteral("OKBtn"));
-  SaveBtn->setDefault(true);
-  CancelBtn = new QPushButton(this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  buttons->addWidget(SaveBtn);
-  buttons->addWidget(CancelBtn);
-  layout->addLayout(buttons);
+  SaveBtn = NewOkButton(this);
+  CancelBtn = NewCancelButton(this);
+  layout->addLayout(NewOkCancelRow(SaveBtn, CancelBtn));
   connect(SaveBtn, &QPushButton::clicked, this, &TfmPanelAdd::SavePanel);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -130,7 +123,8 @@ void TfmPanelAdd::SavePanel() {
       }
       if (name.compare(FPrevName, Qt::CaseInsensitive) == 0) {
         if (!FPanelIni)
-          throw EMyException(FillPlaceholders(PanelAddText("strPanelNotSaved"), {file, PanelAddText("strPanelFileMissing")}));
+          throw EMyException(
+              FillPlaceholders(PanelAddText("strPanelNotSaved"), {file, PanelAddText("strPanelFileMissing")}));
         FPanelIni->WriteString(kPanelSectionName, kDescription, description);
         FPanelIni->UpdateFile();
         FResultName = FPrevName;
