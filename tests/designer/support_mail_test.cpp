@@ -26,26 +26,13 @@
 #include "document/support/support_servers.h"
 #include "document/ui/support_mail_form.h"
 #include "support/designer_test_env.h"
+#include "support/modal_dialog_script.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/widget_input.h"
 
 namespace {
-
-template <typename T>
-void WhenMailDialogUp(const std::function<void(T&)>& step) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, step] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      step(*dialog);
-    }
-  });
-  poll->start();
-}
 
 QStringList ZipNames(const QString& zipFile) {
   QProcess python;
@@ -222,7 +209,7 @@ TEST_F(SupportMailTest, ANeverSavedLabelIsAttachedAndKeepsItsWindowState) {
   ASSERT_TRUE(window->NewLabel);
   const QString name = window->Name();
   const QString target = folder + "/package.zip";
-  WhenMailDialogUp<TfrmSendMail>([&](TfrmSendMail& form) {
+  WhenModal<TfrmSendMail>([&](TfrmSendMail& form) {
     Type(form.edFirstName, "Anna");
     Type(form.edLastName, "Nowak");
     Type(form.edPhoneNumber, "123456");
@@ -260,7 +247,7 @@ TEST(HelpDeskCheck, TakesTheServedConfigurationAndCancelKeepsTheSettings) {
   stalled.Host = "kept.host";
   stalled.CAFile = folder + "/cert.pem";
   stalled.ConfigurationURL = QString("https://127.0.0.1:%1/stall").arg(server.Port);
-  WhenMailDialogUp<TLocalizedForm>([](TLocalizedForm& window) {
+  WhenModal<TLocalizedForm>([](TLocalizedForm& window) {
     QTimer::singleShot(300, &window, [&window] { Click(window.findChild<QPushButton*>("CancelBtn")); });
   });
   CheckMailConfiguration(stalled, nullptr);

@@ -28,6 +28,7 @@
 #include "model/truetype/rtf_reader.h"
 #include "model/truetype/text_tt_model_kind.h"
 #include "support/dialog_test_env.h"
+#include "support/modal_dialog_script.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 
@@ -281,19 +282,6 @@ TEST(TextTTSetupDialog, TheCounterDialogTakesTheFirstLineAndGivesItBack) {
 
 // ---- Through the label window ----
 
-template <typename Dialog>
-void WithDialog(const std::function<void()>& command, const std::function<void(Dialog&)>& act) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    seen = true;
-    act(*dialog);
-  });
-  command();
-  EXPECT_TRUE(seen) << Dialog::staticMetaObject.className();
-}
-
 TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing) {
   TScriptedBoxes boxes;
   RegisterTextTTModelKind();  // the program registers it at start-up
@@ -306,7 +294,7 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
   ASSERT_TRUE(designer.Dialogs->HasObjectSetup(name));
   auto* text = ModelAs<IObModelTextTT>(name->ObiektModel());
 
-  WithDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(name); },
+  WithModalDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(name); },
                               [](TTextTTSetupDlg& dialog) {
                                 EXPECT_EQ(dialog.TextEdit->toPlainText(), "Zażółć gęślą");
                                 dialog.TextEdit->setPlainText("changed");
@@ -315,7 +303,7 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
   EXPECT_EQ(name->GetText(), "Zażółć gęślą");
   EXPECT_FALSE(window->Modified());
 
-  WithDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(name); },
+  WithModalDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(name); },
                               [](TTextTTSetupDlg& dialog) {
                                 EXPECT_TRUE(dialog.JustCenterRBtn->isChecked());
                                 EXPECT_EQ(dialog.FontStyleCBox->currentIndex(), 2);
@@ -337,7 +325,7 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
 
   // The rich text keeps its formatting through an untouched dialog.
   auto* rich = ModelAs<IObModelTextTT>(offer->ObiektModel());
-  WithDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(offer); },
+  WithModalDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(offer); },
                               [](TTextTTSetupDlg& dialog) {
                                 ASSERT_NE(dialog.RTFEditor, nullptr);
                                 EXPECT_EQ(dialog.RTFEditor->PlainText(), "Cena: 9,99 zł");

@@ -24,6 +24,7 @@
 #include "app/user_messages.h"
 #include "app/users/login_throttle.h"
 #include "app/users/password_hash.h"
+#include "support/modal_dialog_script.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/widget_input.h"
@@ -52,22 +53,6 @@ struct TFakeClock {
     return [this] { return Now; };
   }
 };
-
-// Runs step on the modal dialog of class T as soon as it is up (it is polled from the event
-// loop that the dialog's exec runs).
-template <typename T>
-void WhenUsersDialogUp(const std::function<void(T&)>& step) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, step] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      step(*dialog);
-    }
-  });
-  poll->start();
-}
 
 void ClickOk(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -204,14 +189,14 @@ TEST(LoginDialog, TheFirstRunMakesTheAdministratorSetAPassword) {
   TMyIniFile ini(file);
   TLoginThrottle throttle;
   TBoxRecorder boxes;
-  WhenUsersDialogUp<TEditPasswordsForm>([&](TEditPasswordsForm& setPassword) {
+  WhenModal<TEditPasswordsForm>([&](TEditPasswordsForm& setPassword) {
     EXPECT_EQ(setPassword.Mode(), TPasswordDialogMode::SetPassword);
     ClickOk(setPassword.OKBtn);  // an empty password is refused
     EXPECT_TRUE(setPassword.isVisible());
     Type(setPassword.NewPasswordEdit, "Start-123");
     Type(setPassword.CheckEdit, "Start-123");
     ClickOk(setPassword.OKBtn);
-    WhenUsersDialogUp<TLoginUserForm>([&](TLoginUserForm& login) {
+    WhenModal<TLoginUserForm>([&](TLoginUserForm& login) {
       EXPECT_EQ(login.UsersCombo->currentText(), GetLangText("strAdmin"));
       Type(login.PasswordEdit, "");
       ClickOk(login.OKBtn);  // the empty password no longer opens it
@@ -231,7 +216,7 @@ TEST(LoginDialog, TheFirstRunMakesTheAdministratorSetAPassword) {
 TEST(LoginDialog, CancellingTheFirstAdministratorsPasswordStoresNoUser) {
   TMyIniFile ini(NewIniFile("login_first_cancel"));
   TLoginThrottle throttle;
-  WhenUsersDialogUp<TEditPasswordsForm>([](TEditPasswordsForm& dialog) { dialog.reject(); });
+  WhenModal<TEditPasswordsForm>([](TEditPasswordsForm& dialog) { dialog.reject(); });
   EXPECT_FALSE(RunLoginDialog(nullptr, ini, throttle, false));
   EXPECT_FALSE(ini.ValueExists("Users", "Number"));
 }
@@ -288,7 +273,7 @@ TEST(UsersDialog, AnAddedUsersPasswordIsStoredAsAHashWithItsLevelAndRights) {
     EXPECT_FALSE(dialog.DeleteUserBtn->isEnabled());
     EXPECT_FALSE(dialog.ActiveChBox->isEnabled());
     EXPECT_FALSE(dialog.PrinterRBtn->isEnabled());
-    WhenUsersDialogUp<TEditPasswordsForm>([](TEditPasswordsForm& newUser) {
+    WhenModal<TEditPasswordsForm>([](TEditPasswordsForm& newUser) {
       Type(newUser.OldPasswordEdit, "Bert");
       Type(newUser.NewPasswordEdit, "b-secret");
       Type(newUser.CheckEdit, "b-secret");
