@@ -39,17 +39,7 @@ TStartDatabase::TStartDatabase() = default;
 TStartDatabase::~TStartDatabase() { Close(); }
 
 QString TStartDatabase::ConnectionStringOf(const QString& fileName, const TMyIniFile* ini) {
-  const QString ext = UpperExtension(fileName);
-  const QFileInfo info(fileName);
-  if (ext == QLatin1String(".DB") || ext == QLatin1String(".SQLITE"))
-    return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
-  TFileConnectionRequest request;
-  request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
-  if (!HasFileConnectionTemplate(request.Extension)) return QString();
-  request.Folder = info.absolutePath() + u'/';
-  request.FileName = info.fileName();
-  request.ColumnNamesInFirstRow = true;
-  return BuildFileConnectionString(request, ini);
+  return FileConnectionStringOf(fileName, true, ini);
 }
 
 QString TStartDatabase::TableOfFile(const QString& fileName) {

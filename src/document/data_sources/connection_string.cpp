@@ -303,3 +303,17 @@ QString MaskConnectionPasswords(const QString& connectionString) {
   masked.replace(secret, QStringLiteral("\\1***"));
   return masked;
 }
+
+QString FileConnectionStringOf(const QString& fileName, bool columnNamesInFirstRow, const TMyIniFile* ini) {
+  const QFileInfo info(fileName);
+  const QString ext = u'.' + info.suffix().toUpper();
+  if (ext == QLatin1String(".DB") || ext == QLatin1String(".SQLITE") || ext == QLatin1String(".SQLITE3"))
+    return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
+  TFileConnectionRequest request;
+  request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
+  if (!HasFileConnectionTemplate(request.Extension)) return QString();
+  request.Folder = info.absolutePath() + u'/';
+  request.FileName = info.fileName();
+  request.ColumnNamesInFirstRow = columnNamesInFirstRow;
+  return BuildFileConnectionString(request, ini);
+}

@@ -67,3 +67,8 @@ bool HasFileConnectionTemplate(const QString& upperExtension);
 // [DatabaseSettings] key of its kind in ini (may be null). Empty for an extension without a
 // template. Throws EMyException when an INI template does not fit its arguments.
 QString BuildFileConnectionString(const TFileConnectionRequest& request, const TMyIniFile* ini);
+
+// The connection string of the data file named: SQLite files (.db, .sqlite, .sqlite3) directly,
+// an Access .accdb as an .mdb, every other kind through its template as above. Empty for a
+// kind without a template.
+QString FileConnectionStringOf(const QString& fileName, bool columnNamesInFirstRow, const TMyIniFile* ini);

@@ -13,15 +13,5 @@ QString ButtonDataFileConnectionString(QString path, bool columnNamesInFirstRow,
     const QString found = resolve(path);
     if (!found.isEmpty()) path = QFileInfo(found).absolutePath() + u'/' + QFileInfo(path).fileName();
   }
-  const QFileInfo info(path);
-  const QString ext = u'.' + info.suffix().toUpper();
-  if (ext == QLatin1String(".DB") || ext == QLatin1String(".SQLITE") || ext == QLatin1String(".SQLITE3"))
-    return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
-  TFileConnectionRequest request;
-  request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
-  if (!HasFileConnectionTemplate(request.Extension)) return QString();
-  request.Folder = info.absolutePath() + u'/';
-  request.FileName = info.fileName();
-  request.ColumnNamesInFirstRow = columnNamesInFirstRow;
-  return BuildFileConnectionString(request, ini);
+  return FileConnectionStringOf(path, columnNamesInFirstRow, ini);
 }

@@ -111,6 +111,19 @@ TEST(ConnectionString, FileTemplatesByExtension) {
   EXPECT_EQ(BuildFileConnectionString(r, nullptr), "");
 }
 
+// A data file named by its path: SQLite files are opened directly, an .accdb as an Access file,
+// the header flag reaches a workbook, and a kind without a template gives nothing.
+TEST(ConnectionString, FileNamedByItsPath) {
+  for (const char* name : {"/d/stock.db", "/d/stock.SQLite", "/d/stock.sqlite3"})
+    EXPECT_EQ(FileConnectionStringOf(name, false, nullptr), QStringLiteral("Provider=QSQLITE;Data Source=") + name)
+        << name;
+  TFileConnectionRequest access{".MDB", "/d/", "stock.accdb", false, false, false};
+  EXPECT_EQ(FileConnectionStringOf("/d/stock.accdb", false, nullptr), BuildFileConnectionString(access, nullptr));
+  TFileConnectionRequest workbook{".XLSX", "/d/", "list.xlsx", false, true, false};
+  EXPECT_EQ(FileConnectionStringOf("/d/list.xlsx", true, nullptr), BuildFileConnectionString(workbook, nullptr));
+  EXPECT_EQ(FileConnectionStringOf("/d/notes.pdf", true, nullptr), "");
+}
+
 TEST(ConnectionString, IniTemplateReceivesFileVersionAndHeader) {
   TMyIniFile ini{QString()};
   ini.WriteString("DatabaseSettings", "ExcelXConnectionString", "F=%s|V=%s|H=%s");
