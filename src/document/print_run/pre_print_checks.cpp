@@ -21,6 +21,41 @@ bool InGroup(IThObjectModel& model, bool graphicObjects) {
 bool IsCheckedCounterKind(IThObjectModel& model) {
   return ModelAs<IObModelNumerator>(&model) || ModelAs<IObModelBarCode>(&model);
 }
+
+// A printer counts a field only by the value and step it is given, so an object can be left
+// to the printer's counting only when it shows its counter's value itself: the same text,
+// counted the same way.
+bool CountsAsItsSource(IThObjectModel& model, IThObjectModel& source) {
+  return model.GetIsCounter() && model.GetStep() == source.GetStep() && model.GetText() == source.GetText() &&
+         model.GetHexCounter() == source.GetHexCounter() &&
+         model.GetFullASCIICounter() == source.GetFullASCIICounter();
+}
+
+// True when the object's value is made from a counter's value without being that value (a
+// text around it, a GS1 identifier, an operation or a check digit): a job the printer repeats
+// would print the first label's value on every label.
+bool FollowsCounterWithOwnValue(const TThermalLabel& label, IThObjectModel& model) {
+  auto* barcode = ModelAs<IObModelBarCode>(&model);
+  if (barcode && barcode->IsEAN128Code()) {
+    const TIZRecord* table = barcode->GetEAN128();
+    for (int i = 0; table && i < AICount; ++i) {
+      if (!table[i].Enabled) continue;
+      for (const TLinkedWith& part : table[i].LinkedWith) {
+        if (part.Kind != lkObject || part.Value.isEmpty()) continue;
+        const IThObjectModel* source = label.GetModel(part.Value);
+        if (source && source != &model && source->GetIsCounter()) return true;
+      }
+    }
+    return false;
+  }
+  if (!model.GetLink() && !barcode) return false;  // a barcode joins its sources also unlinked
+  const TStringList& sources = model.Sources();
+  for (int i = 0; i < sources.Count(); ++i) {
+    IThObjectModel* source = label.GetModel(sources[i]);
+    if (source && source != &model && source->GetIsCounter() && !CountsAsItsSource(model, *source)) return true;
+  }
+  return false;
+}
 }  // namespace
 
 TCheckedObjects CheckedObjects(const TThermalLabel& label, bool graphicObjects) {
@@ -186,6 +221,7 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
         single = source && source->GetIsCounter() && ModelAs<IObModelTextTT>(source);
       }
     }
+    single = single || FollowsCounterWithOwnValue(label, *model);
     if (single) label.FSendSingle = true;
     if (auto* text = ModelAs<IObModelText>(model.get()); text && text->GetPrinterFont() == pfTrueType)
       label.FShouldSendCitizenCodePage = true;

@@ -47,6 +47,7 @@ inline void WriteText(const QString& path, const QByteArray& text) {
 // its ^PQ line and the media mode it ends with.
 struct TFormat {
   QStringList Data;
+  QList<qint64> Steps;  // of each field: the ^SN increment, 0 for ^FD data
   QString Pq;
   QString Mode;
   bool WithoutPrint = false;
@@ -68,7 +69,9 @@ inline std::vector<TFormat> Formats(const QByteArray& job) {
     f.WithoutPrint = withoutPrint;
     for (auto m = field.globalMatch(body); m.hasNext();) {
       const auto match = m.next();
-      f.Data << (match.captured(1) == QLatin1String("SN") ? match.captured(2).section(u',', 0, 0) : match.captured(2));
+      const bool serial = match.captured(1) == QLatin1String("SN");
+      f.Data << (serial ? match.captured(2).section(u',', 0, 0) : match.captured(2));
+      f.Steps << (serial ? match.captured(2).section(u',', 1, 1).toLongLong() : 0);
     }
     f.Pq = pq.match(body).captured(1);
     f.Mode = mode.match(body).captured(1);
