@@ -496,4 +496,74 @@ TEST_F(ChosenRecordsPrinting, AQueryButtonBindsTheWindowsConditionsBesideTheLabe
   EXPECT_EQ(label.Database().Table()->RecordCount(), 2);
 }
 
+// Runs the steps in turn while the record window's modal run lasts, each on a later turn of its
+// event loop, the first once the window's list is filled. A step whose turn never comes (the
+// run ended before it) is not counted in taken.
+void ChosenRecordsStepsInModalRun(TOperatorChooseRecordsForm& form, const QList<std::function<void()>>& steps,
+                                  int& taken) {
+  auto next = std::make_shared<std::function<void(int)>>();
+  auto waited = std::make_shared<int>(0);
+  *next = [&form, steps, &taken, next, waited](int i) {
+    if (i >= steps.size()) return;
+    QTimer::singleShot(i == 0 ? 5 : 0, &form, [&form, steps, &taken, next, waited, i] {
+      // The lists come on the window's first turn (a hang guard, not a timing).
+      if (i == 0 && form.Grid[0]->rowCount() == 0 && ++*waited < 2000) return (*next)(0);
+      steps[i]();
+      ++taken;
+      (*next)(i + 1);
+    });
+  };
+  (*next)(0);
+}
+
+// The record window runs modally from record to record, as the operator window runs it: it
+// hides while a record prints, shows again for the next one, stays after a "No" at the
+// confirmation and after a quantity of 0 (refused before anything changes), and ends only with
+// Exit.
+TEST_F(ChosenRecordsPrinting, TheRecordWindowStaysForTheNextRecordUntilExit) {
+  WriteAll(Folder + "/operator.ini", ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nDatabaseActive=1\r\n"
+                                      "TableName=items.csv\r\nColumnNamesInFirstRow=1\r\nColumn1=Code\r\n"
+                                      "ConfirmPrinting=1\r\nLabelName=" +
+                                      Folder + "/A.xml\r\n")
+                                         .toUtf8());
+  TMyIniFile panel(Folder + "/operator.ini");
+  TOperatorChooseRecordsForm form(panel, "Button1x1", {});
+  form.DBase = Folder + "/items.csv";
+  form.LabelName = Folder + "/A.xml";
+  QStringList messages;
+  form.ShowMessage = [&messages](const QString& text) { messages << text; };
+  int prints = 0;
+  form.PrintChosen = [this, &prints](const TChosenRecords& chosen) {
+    ++prints;
+    return PrintChosenRecords(*Designer.MainForm, chosen);
+  };
+  Designer.Dialogs->BoxAnswers = {mrYes, mrNo, mrYes};
+  const auto printRow = [&form](int row, const QString& quantity = "1") {
+    form.Grid[0]->setCurrentCell(row, 0);
+    form.ColumnSelectionChanged(1);
+    form.QuantityEdit->setText(quantity);
+    form.PrintBtn->click();
+  };
+  QList<bool> shownBetween;
+  const auto shown = [&] { shownBetween << (form.isVisible() && QApplication::activeModalWidget() == &form); };
+  int taken = 0;
+  ChosenRecordsStepsInModalRun(form,
+                               {[&] { printRow(0); },  // alpha, confirmed
+                                [&] { shown(), printRow(1); },  // beta, "No"
+                                [&] { shown(), printRow(2, "0"); },  // refused: nothing asked
+                                [&] { shown(), printRow(2); },  // gamma, confirmed
+                                [&] { shown(), form.ExitBtn->click(); }},
+                               taken);
+  Printer.Receive(2);
+  const int result = form.exec();
+  EXPECT_EQ(taken, 5) << "the window's run ended after step " << taken;
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(shownBetween, QList<bool>(4, true));
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(prints, 3);  // the quantity of 0 never reached printing
+  EXPECT_EQ(messages, QStringList({FillPlaceholders(GetLangText("strBadQuantity"), {"0"})}));
+  ASSERT_EQ(Designer.Dialogs->Boxes.size(), 3);  // the three confirmations
+  EXPECT_EQ(Printed(2), QStringList({"alphax1", "gammax1"}));
+}
+
 }  // namespace
