@@ -33,6 +33,8 @@
 #include "document/data_sources/label_data_set.h"
 #include "document/label_database.h"
 #include "document/thermal_label.h"
+#include "platform/registry.h"
+#include "printers/ports/port_test_helpers.h"
 #include "production/panels/panel_values.h"
 #include "production/ui/chosen_records_printing.h"
 #include "production/ui/operator_choose_records_form.h"
@@ -226,12 +228,19 @@ TEST_F(ChosenRecordsPrinting, TheButtonsDatabaseTakesThePlaceOfTheLabelsOwn) {
 }
 
 // A weighing label waits for the scale on the chosen record, with the quantity and copies
-// asked; the scale thread prints the current record.
+// asked; the scale thread prints the current record. Abort before the scale (a pseudo-terminal
+// that never sends) gave a weight printed nothing: the after-print program does not run.
 TEST_F(ChosenRecordsPrinting, AWeighingLabelWaitsForTheScaleOnTheChosenRecord) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString(pty.A, "COM7");
   ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/A.xml"));
   TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
   label.FWeighingConfig.FWeighing = true;
-  label.FScalesPort = 250;  // no such port: the scale never answers
+  label.FScalesPort = 7;
   int recNo = 0, labelsNumber = 0;
   bool waited = false;
   WhenChosenRecordsModalShows([&](QWidget* wait) {
@@ -251,8 +260,9 @@ TEST_F(ChosenRecordsPrinting, AWeighingLabelWaitsForTheScaleOnTheChosenRecord) {
   EXPECT_TRUE(waited);
   EXPECT_EQ(recNo, 3);
   EXPECT_EQ(labelsNumber, 4);
-  EXPECT_TRUE(result.Printed);
-  EXPECT_TRUE(ProgramRan());
+  EXPECT_FALSE(result.Printed);
+  EXPECT_FALSE(ProgramRan());
+  EXPECT_TRUE(Printer.Take().isEmpty());
   EXPECT_TRUE(Designer.Dialogs->Boxes.isEmpty());
 }
 

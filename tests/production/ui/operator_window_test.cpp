@@ -21,11 +21,14 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
+#include "app/users/user.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_permission.h"
 #include "designer/support/designer_test_env.h"
 #include "document/thermal_label.h"
+#include "platform/registry.h"
+#include "printers/ports/port_test_helpers.h"
 #include "production/ui/del_ask_form.h"
 #include "production/ui/operator_choose_records_form.h"
 #include "production/ui/operator_main_form.h"
@@ -295,6 +298,42 @@ TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBrea
   WhenModalShows([](QWidget* wait) { wait->findChild<QPushButton*>("btnBreak")->click(); });
   ShowOperatorWeighingForm(Designer.MainForm.get(), label);
   EXPECT_FALSE(label.FFinishWeighting);
+}
+
+// Abort in "Waiting for weight data" before the scale (a pseudo-terminal that never sends)
+// gave a weight: nothing was printed, so the after-print program does not run and a printing
+// user is not logged out.
+TEST_F(OperatorPrinting, AbortInTheScaleWaitPrintsNothingAndRunsNothing) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString(pty.A, "COM7");
+  TMyApplication* settings = MyApplication();
+  const TUserLevel level = settings->UserLevel;
+  settings->UserLevel = ulPrinter;
+  Designer.MainForm->GetIniFile()->WriteInteger(UsersSection, "AfterPrintingUserAction", 1);
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/label.xml"));
+  TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
+  label.FWeighingConfig.FWeighing = true;
+  label.FScalesPort = 7;
+  bool waited = false;
+  WhenModalShows([&waited](QWidget* wait) {
+    auto* abort = wait ? wait->findChild<QPushButton*>("btnBreak") : nullptr;
+    waited = abort != nullptr;
+    if (abort) abort->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(wait)) dialog->reject();
+  });
+  const bool endsMode = Press("Button1x1");
+  settings->UserLevel = level;
+  Designer.MainForm->GetIniFile()->DeleteKey(UsersSection, "AfterPrintingUserAction");
+  EXPECT_TRUE(waited);
+  EXPECT_FALSE(endsMode) << "the printing user was logged out after nothing printed";
+  EXPECT_FALSE(QFileInfo::exists(Port));
+  QThread::msleep(300);
+  EXPECT_FALSE(QFileInfo::exists(Folder + "/args.sh.txt"));
+  EXPECT_TRUE(Designer.MainForm->LabelWindows().isEmpty());  // a weighing label closes after its wait
 }
 
 // On a workbook panel each button names the workbook its label reads: the label is bound to
