@@ -217,8 +217,14 @@ void TOperatorMainForm::keyReleaseEvent(QKeyEvent* event) {
 
 void TOperatorMainForm::AutostartTimerTimer() {
   AutostartTimer.stop();
-  if (AutostartButton.isEmpty()) return;
-  SelectButton = AutostartButton;
+  const QString section = AutostartButton;
   AutostartButton.clear();
-  accept();
+  if (section.isEmpty()) return;
+  // Only a button the user could press here: one of the grid that is shown. A hidden or
+  // administrator-only button, [Panel] or a section outside the grid leaves the panel waiting.
+  for (QToolButton* button : std::as_const(FButtons))
+    if (!button->isHidden() && button->property("Section").toString().compare(section, Qt::CaseInsensitive) == 0) {
+      button->click();
+      return;
+    }
 }

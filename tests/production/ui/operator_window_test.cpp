@@ -106,14 +106,37 @@ TEST_F(OperatorWindow, ADigitPressesTheShownButtonNeverAHiddenAdminOne) {
   }
 }
 
-TEST_F(OperatorWindow, TheAutostartButtonIsPressedOnceTheWindowShows) {
-  WriteAll(Folder + "/operator.ini", "[Panel]\r\nVersion=2\r\n");
-  TMyIniFile panel(Folder + "/operator.ini");
-  TOperatorMainForm form(ulAdmin, Folder + "/", Folder + "/");
-  form.SetPanel(&panel, "Button2x3");
-  QTimer::singleShot(10000, &form, &QDialog::reject);  // a hang guard only
-  form.exec();
-  EXPECT_EQ(form.SelectButton, "Button2x3");
+// The command line's button is pressed once the window shows, but only when the user could
+// press it there: never a hidden button, an administrator's button for a printing user, the
+// [Panel] section or a section outside the grid.
+TEST_F(OperatorWindow, TheAutostartButtonIsPressedOnlyWhenTheUserCouldPressIt) {
+  WriteAll(Folder + "/operator.ini",
+           "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=3\r\n"
+           "[Button1x1]\r\nButtonType=2\r\nButtonAction=2\r\nExecuteFile=/bin/true\r\nVisible=1\r\n"
+           "VisibleOnlyForAdmin=1\r\n"
+           "[Button2x1]\r\nButtonType=2\r\nButtonAction=2\r\nExecuteFile=/bin/true\r\nVisible=0\r\n"
+           "[Button1x2]\r\nLabelName=a.vlx\r\n"
+           "[Button2x2]\r\nButtonType=2\r\nButtonAction=1\r\nVisible=1\r\n"
+           "[Button5x5]\r\nButtonType=2\r\nButtonAction=1\r\nVisible=1\r\n");
+  struct TCase {
+    const char* Button;
+    TUserLevel Level;
+    const char* Pressed;
+  };
+  for (const TCase c : {TCase{"Button1x2", ulPrinter, "Button1x2"}, TCase{"button2x2", ulPrinter, "Button2x2"},
+                        TCase{"Button1x1", ulAdmin, "Button1x1"}, TCase{"Button1x1", ulPrinter, ""},
+                        TCase{"Button2x1", ulAdmin, ""}, TCase{"Button2x3", ulAdmin, ""},
+                        TCase{"Button5x5", ulAdmin, ""}, TCase{"Panel", ulAdmin, ""}}) {
+    SCOPED_TRACE(std::string(c.Button) + " for level " + std::to_string(int(c.Level)));
+    TMyIniFile panel(Folder + "/operator.ini");
+    TOperatorMainForm form(c.Level, Folder + "/", Folder + "/");
+    form.SetPanel(&panel, c.Button);
+    // Not pressed: the panel waits for its operator, who closes it here (a press comes 20 ms
+    // after the window shows; for a press this is a hang guard only).
+    QTimer::singleShot(*c.Pressed ? 10000 : 1500, &form, &QDialog::reject);
+    form.exec();
+    EXPECT_EQ(form.SelectButton, c.Pressed);
+  }
 }
 
 // ---- The quantity and printer question ----
