@@ -329,7 +329,8 @@ void TOperatorConfigForm::PlaceButtons() {
 
 void TOperatorConfigForm::ShowCaption(QPushButton* button, const QString& caption) {
   QFont font = button->font();
-  font.setStrikeOut(!FIni->ReadBool(SectionOf(button), QStringLiteral("Visible"), false));
+  // Struck out: the operator window does not show it.
+  font.setStrikeOut(!PanelButtonShown(ReadPanelButton(*FIni, SectionOf(button))));
   button->setFont(font);
   button->setProperty("FullCaption", caption);
   const QFontMetrics metrics(font);

@@ -115,11 +115,7 @@ void TOperatorMainForm::BuildGrid() {
       auto* button = new QToolButton(pnButtons);
       button->setObjectName(QStringLiteral("btn%1_%2").arg(column).arg(line));
       button->setProperty("Section", section);
-      bool visible = b.Visible;
-      if (b.ButtonType == 0)
-        visible =
-            !b.LabelName.isEmpty() || (!b.LabelNameField.isEmpty() && b.LabelNameFromDatabase && b.DatabaseActive);
-      if (b.VisibleOnlyForAdmin && FUserLevel != ulAdmin) visible = false;
+      const bool visible = PanelButtonShown(b) && !(b.VisibleOnlyForAdmin && FUserLevel != ulAdmin);
       QFont font(b.FontName);
       font.setPointSize(std::max(1, b.FontSize));
       font.setBold(b.FontStyle == QLatin1String("bold") || b.FontStyle == QLatin1String("boldItalic"));

@@ -137,11 +137,13 @@ TEST_F(OperatorConfig, OpensOnTheLastPanelAndClosesWithoutWritingWhatWasNotTouch
   EXPECT_EQ(PythonSections(File("operator.ini"))["Button1x1"].toObject()["Caption"].toString(), "Old one");
 }
 
+// The designer strikes out what the operator window hides: a print button by its label, whatever
+// Visible says, every other button by Visible.
 TEST_F(OperatorConfig, TheGridFillsItsAreaAndStrikesOutHiddenButtons) {
   WriteAll(File("operator.ini"),
            "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=2\r\n"
-           "[Button1x1]\r\nCaption=Shown\r\nVisible=1\r\n"
-           "[Button2x1]\r\nCaption=Hidden\r\n"
+           "[Button1x1]\r\nCaption=Shown\r\nLabelName=box.vlx\r\n"
+           "[Button2x1]\r\nCaption=Hidden\r\nVisible=1\r\n"
            "[Button1x2]\r\nVisible=1\r\nCaption=A caption far too long for a button of this width, "
            "surely longer than any grid could show on one line\r\n");
   auto form = Open();
