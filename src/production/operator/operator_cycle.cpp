@@ -8,6 +8,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/system_routines.h"
+#include "production/panels/button_data_file.h"
 #include "production/panels/panel_files.h"
 #include "production/panels/panel_model.h"
 
@@ -33,10 +34,11 @@ QString ExistingFileIgnoringCase(const QString& folder, const QString& fileName)
 }
 
 // Whether a file-based or connection-string database of a button can be read at all.
-bool DatabaseDefinitionUsable(const TPanelButton& b) {
+bool DatabaseDefinitionUsable(const TPanelButton& b, const std::function<QString(const QString&)>& resolve) {
   bool source = false;
   if (b.DatabaseType == 0)
-    source = !b.DatabaseName.isEmpty() && QFileInfo(b.DatabaseName).isFile() && !b.TableName.isEmpty();
+    source = !b.DatabaseName.isEmpty() && QFileInfo(ButtonDataFilePath(b.DatabaseName, resolve)).isFile() &&
+             !b.TableName.isEmpty();
   else
     source = !b.ODBCConnectionString.isEmpty() && (!b.ODBCTableName.isEmpty() || (b.IsQuery && !b.Query.isEmpty()));
   const bool columns = !b.Columns[1].Name.isEmpty() || (b.LabelNameFromDatabase && !b.LabelNameField.isEmpty());
@@ -62,10 +64,10 @@ QString PanelFileProblem(const QString& fileName, const TMyIniFile& panel) {
 
 }  // namespace
 
-TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button) {
+TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button, const std::function<QString(const QString&)>& resolve) {
   if (!button.DatabaseActive || button.DatabaseType == 2)
     return button.DatabaseActive ? TPrintButtonRoute::PrintDialog : TPrintButtonRoute::Plain;
-  if (!DatabaseDefinitionUsable(button)) return TPrintButtonRoute::BadDefinition;
+  if (!DatabaseDefinitionUsable(button, resolve)) return TPrintButtonRoute::BadDefinition;
   return button.MultiSelect == 2 ? TPrintButtonRoute::OwnDatabase : TPrintButtonRoute::RecordWindow;
 }
 
@@ -153,7 +155,8 @@ void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgra
         argument = folder + QStringLiteral("operator") + button.PanelName + QStringLiteral(".ini");
       }
     } else if (button.ButtonType != 2 || button.ButtonAction == 3) {
-      const TPrintButtonRoute route = RouteOfPrintButton(button);
+      const TPrintButtonRoute route =
+          RouteOfPrintButton(button, [&host](const QString& stored) { return host.FindDataFile(stored); });
       if (route == TPrintButtonRoute::BadDefinition)
         host.ShowWarning(GetLangText(QStringLiteral("strDatabaseError")));
       else

@@ -17,6 +17,7 @@
 // does (from the first panel, operator mode ends).
 
 #include <QString>
+#include <functional>
 
 class TMyIniFile;
 
@@ -38,8 +39,10 @@ enum class TPrintButtonRoute {
 };
 
 struct TPanelButton;
-// The route of a print button (ButtonType other than 2, or ButtonAction 3).
-TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button);
+// The route of a print button (ButtonType other than 2, or ButtonAction 3). The button's data
+// file is found as the record window finds it (ButtonDataFilePath with resolve).
+TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button,
+                                     const std::function<QString(const QString&)>& resolve = {});
 
 class IOperatorPanelHost {
  public:
@@ -60,6 +63,9 @@ class IOperatorPanelHost {
   virtual QString DefaultPanelText() const = 0;
   // True once the program is asked to end (a termination signal): the loop stops.
   virtual bool StopRequested() const { return false; }
+  // The database folder's search for a data file that is not where a button names it: another
+  // path of the same name, or nothing.
+  virtual QString FindDataFile(const QString&) const { return QString(); }
 };
 
 // The file a panel argument opens (see above); folderOfProgramIni serves arguments without a

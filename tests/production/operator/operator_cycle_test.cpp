@@ -218,6 +218,19 @@ TEST(PrintButtonRoutes, TheDatabaseSettingsChooseTheRoute) {
   TPanelButton missingFile = button(true, 0, 0, true);
   missingFile.DatabaseName = workbook + ".gone";
   EXPECT_EQ(RouteOfPrintButton(missingFile), TPrintButtonRoute::BadDefinition);
+  // A file moved to the database folder, or named without a folder, is found there as the
+  // record window finds it; quotes around the name are no part of it.
+  const QString databaseFolder = TestEnv::FreshFolder("routes-database-folder");
+  WriteAll(databaseFolder + "/moved.csv", "a\r\n");
+  const auto inDatabaseFolder = [&](const QString& stored) {
+    return databaseFolder + "/" + QFileInfo(stored).fileName();
+  };
+  for (const QString& stored : {QString("/gone/moved.csv"), QString("moved.csv"), QString("\"moved.csv\"")}) {
+    TPanelButton moved = button(true, 0, 0, true);
+    moved.DatabaseName = stored;
+    EXPECT_EQ(RouteOfPrintButton(moved), TPrintButtonRoute::BadDefinition) << stored.toStdString();
+    EXPECT_EQ(RouteOfPrintButton(moved, inDatabaseFolder), TPrintButtonRoute::RecordWindow) << stored.toStdString();
+  }
 }
 
 }  // namespace
