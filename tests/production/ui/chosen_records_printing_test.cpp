@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -574,6 +575,39 @@ TEST_F(ChosenRecordsPrinting, TheRecordWindowStaysForTheNextRecordUntilExit) {
   EXPECT_EQ(messages, QStringList({FillPlaceholders(GetLangText("strBadQuantity"), {"0"})}));
   ASSERT_EQ(Designer.Dialogs->Boxes.size(), 3);  // the three confirmations
   EXPECT_EQ(Printed(2), QStringList({"alphax1", "gammax1"}));
+}
+
+// Entering a label's printer row in the quantity and printer question brings that label's
+// window forward, so the operator sees which label the row is for.
+TEST_F(ChosenRecordsPrinting, EnteringAPrinterRowBringsItsLabelForward) {
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/A.xml"));
+  TMDIChild* a = Designer.MainForm->ActiveLabel();
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/B.xml"));
+  TMDIChild* b = Designer.MainForm->ActiveLabel();
+  ASSERT_NE(a, b);
+  WriteAll(Folder + "/operator.ini", "[Button1x1]\r\nAskAboutPrinter=1\r\n");
+  TMyIniFile panel(Folder + "/operator.ini");
+  std::vector<TLabelRec> labels(2);
+  labels[0].C = a;
+  labels[0].LabelName = Folder + "/A.xml";
+  labels[1].C = b;
+  labels[1].LabelName = Folder + "/B.xml";
+  TPrinterInfoList printers;
+  TDelAskForm question(printers, nullptr, Designer.MainForm.get());
+  QList<TMDIChild*> forward;
+  WhenChosenRecordsModalShows([&](QWidget* shown) {
+    for (const char* row : {"frmPrinter0", "frmPrinter1", "frmPrinter0"}) {
+      auto* frame = shown ? shown->findChild<TChoosePrinterFrame*>(row) : nullptr;
+      if (!frame) break;
+      QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+      QApplication::sendEvent(frame->PrinterCombo, &entered);
+      forward << Designer.MainForm->ActiveLabel();
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(shown)) dialog->reject();
+  });
+  int quantity = 1, copies = 1;
+  question.AskQuantityAndCopies(quantity, copies, false, "Button1x1", panel, labels);
+  EXPECT_EQ(forward, (QList<TMDIChild*>{a, b, a}));
 }
 
 }  // namespace
