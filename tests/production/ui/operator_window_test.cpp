@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,51 @@ TEST_F(OperatorWindow, TheAutostartButtonIsPressedOnlyWhenTheUserCouldPressIt) {
     QTimer::singleShot(*c.Pressed ? 10000 : 1500, &form, &QDialog::reject);
     form.exec();
     EXPECT_EQ(form.SelectButton, c.Pressed);
+  }
+}
+
+// A button's picture: its top-left colour is transparent, and the layout puts it above the
+// caption (0) or below it (3), as the button shows on the screen.
+TEST_F(OperatorWindow, APicturesLayoutAndTransparentColourShowOnTheButton) {
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(QColor(255, 0, 0));  // the ground, transparent on the button
+  for (int y = 10; y < 30; ++y)
+    for (int x = 10; x < 30; ++x) picture.setPixelColor(x, y, QColor(0, 0, 255));
+  ASSERT_TRUE(picture.save(Folder + "/pic.png"));
+  for (const int layout : {0, 3}) {
+    SCOPED_TRACE(layout);
+    WriteAll(Folder + "/operator.ini", "[Panel]\r\nVersion=2\r\nColumns=1\r\nLines=1\r\n[Button1x1]\r\nLabelName=a.vlx\r\n"
+                                       "Caption=WWWW\r\nFontColor=0\r\nPictureEnabled=1\r\nPictureName=" +
+                                           Folder.toUtf8() + "/pic.png\r\nPictureLayout=" +
+                                           QByteArray::number(layout) + "\r\n");
+    TMyIniFile panel(Folder + "/operator.ini");
+    TOperatorMainForm form(ulAdmin, Folder + "/", Folder + "/");
+    form.SetPanel(&panel, QString());
+    form.SetPlace(0, 0, 0.5, 0.5, QRect(0, 0, 800, 600));
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.ButtonList().size(), 1);
+    const QImage shot = form.ButtonList()[0]->grab().toImage();
+    int lastCaptionRow = -1, firstCaptionRow = shot.height(), firstBlueRow = shot.height(), lastBlueRow = -1, red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        if (c.blue() > 200 && c.red() < 60 && c.green() < 60) {
+          firstBlueRow = std::min(firstBlueRow, y);
+          lastBlueRow = std::max(lastBlueRow, y);
+        } else if (qGray(c.rgb()) < 60) {
+          firstCaptionRow = std::min(firstCaptionRow, y);
+          lastCaptionRow = std::max(lastCaptionRow, y);
+        }
+      }
+    ASSERT_GE(lastBlueRow, 0) << "no picture on the button";
+    ASSERT_GE(lastCaptionRow, 0) << "no caption on the button";
+    EXPECT_EQ(red, 0) << "the transparent colour shows";
+    if (layout == 3)
+      EXPECT_LT(lastCaptionRow, firstBlueRow);
+    else
+      EXPECT_LT(lastBlueRow, firstCaptionRow);
   }
 }
 
