@@ -11,8 +11,10 @@
 #include <memory>
 
 #include "app/global_tables.h"
+#include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/users/user.h"
 #include "app/ui/deferred_style_icons.h"
 #include "app/ui/guarded_application.h"
 #include "app/ui/ini_choice_dialog.h"
@@ -171,6 +173,24 @@ bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const
   return true;
 }
 
+std::optional<int> StartOperatorMode(TMainForm& mainForm, const QString& argument, bool noScreen, std::FILE* err) {
+  // Nobody can log in on a platform that shows nothing: said, and the run fails rather than
+  // ending as if the operator had left.
+  const TMyIniFile* ini = mainForm.GetIniFile();
+  if (noScreen && ini && UsersInUse(*ini)) {
+    std::fprintf(err, "verolant: %s\n", GetLangText(QStringLiteral("strLoginNeedsScreen")).toLocal8Bit().constData());
+    std::fflush(err);
+    return 1;
+  }
+  if (!mainForm.LoginAtStart()) return 0;
+  // Neither the printer monitor nor the print button starts here: the monitor's window would
+  // cover the panel and poll the port, and the button would print whatever label window is
+  // active.
+  RunOperatorPanel(mainForm, argument, false, {});
+  if (TerminationRequested() || !mainForm.isVisible()) return 0;
+  return std::nullopt;
+}
+
 namespace {
 
 // The separator of command-line records as the settings say now: the default one until the
@@ -187,14 +207,10 @@ struct TScreen {
   bool OffscreenChosen = false;  // there was no display, so the program chose the offscreen platform
 };
 
-// Operator mode: the login when users are in use, then the panels until the operator leaves
-// them or a termination signal arrives; the run ends with status 0 unless a printing user's
-// after-print action (log out and in again) keeps the main window.
-int RunOperatorMode(TGuardedApplication& app, TMainForm& mainForm, const QString& argument) {
-  if (!mainForm.LoginAtStart()) return 0;
-  mainForm.StartDevices();
-  RunOperatorPanel(mainForm, argument, false, {});
-  if (TerminationRequested() || !mainForm.isVisible()) return 0;
+// Operator mode: its start, then the event loop while a printing user's after-print action
+// (log out and in again) keeps the main window.
+int RunOperatorMode(TGuardedApplication& app, TMainForm& mainForm, const QString& argument, TScreen screen) {
+  if (const std::optional<int> status = StartOperatorMode(mainForm, argument, screen.None, stderr)) return *status;
   app.exec();
   return 0;
 }
@@ -311,7 +327,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   InstallProgramDialogs(*mainForm);
   InstallBandWizard(*mainForm);
   InstallScaleShortcuts(*mainForm);
-  if (mode == TCommandLineMode::Operator) return RunOperatorMode(app, *mainForm, arguments.first());
+  if (mode == TCommandLineMode::Operator) return RunOperatorMode(app, *mainForm, arguments.first(), screen);
   // Before the event loop, so the first paint shows the label.
   if (!StartDesigner(*mainForm, look, lineToShow)) return 0;
   if (TerminationRequested()) return 0;

@@ -8,6 +8,8 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
+#include <optional>
 
 #include "base/shared_types.h"  // TWhereParams
 
@@ -50,6 +52,14 @@ bool FillActiveLabelFromRecord(TMainForm& mainForm, const QString& record, TWher
 // of the command line. lineToShow is the last line of a parameter file that only fills (the
 // lines before it printed): the label shows its values.
 bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const QString& lineToShow = {});
+
+// Operator mode's start once its main window stands: the login when users are in use, then the
+// panels of the argument until the operator leaves them. The printer monitor and the print
+// button are not started. With users in use on a platform that shows nothing (noScreen) no
+// login can be answered: that is said on err and the status is 1. Returns the run's exit
+// status when it ends here (a cancelled login, the panels left, a termination signal); nothing
+// while a printing user's after-print action keeps the main window and the event loop is to run.
+std::optional<int> StartOperatorMode(TMainForm& mainForm, const QString& argument, bool noScreen, std::FILE* err);
 
 // The whole program: application object, modules, main block, end. Returns the exit code.
 int VerolantMain(int argc, char** argv);

@@ -157,6 +157,19 @@ print(json.dumps({'exec': args, 'path': unescape(e['Path'])}))
   ExpectTheButtonsLabel(ReadAll(port));
 }
 
+// A panel's name may hold a point: the argument "operatorLine.2" opens operatorLine.2.ini and
+// presses its button.
+TEST_F(OperatorMode, APanelNamedWithAPointPrintsItsButton) {
+  QFile::rename(Root + "/panels/operatorLine1.ini", Root + "/panels/operatorLine.2.ini");
+  const QString port = Root + "/job.prn";
+  const auto run = PrintThenTerminate(
+      port, [&] { return ReadAll(port).contains("^XZ"); }, {}, {Root + "/panels/operatorLine.2;Button2x3"});
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  ExpectTheButtonsLabel(ReadAll(port));
+  EXPECT_FALSE(QFile::exists(Root + "/panels/operatorLine.ini"));  // no panel of a shorter name is made
+}
+
 TEST_F(OperatorMode, AnAutostartedCloseAllButtonEndsTheRunByItselfWithoutAJob) {
   const QString port = Root + "/job.prn";
   const auto run = TestEnv::RunProgram({Root + "/panels/operatorLine1;Button1x1"},

@@ -8,6 +8,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/system_routines.h"
+#include "production/panels/button_data_file.h"
 #include "production/panels/panel_files.h"
 #include "production/panels/panel_model.h"
 
@@ -22,21 +23,22 @@ QString FolderPartOf(const QString& argument) {
 }
 
 // The file of the folder named like fileName: the exact one, else the first (in name order) that
-// matches without regard to letter case, else the exact name (which reads as an empty panel).
+// matches without regard to letter case; empty when there is none.
 QString ExistingFileIgnoringCase(const QString& folder, const QString& fileName) {
   const QString exact = QDir(folder).filePath(fileName);
   if (QFileInfo::exists(exact)) return exact;
   const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
   for (const QString& file : files)
     if (file.compare(fileName, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(file);
-  return exact;
+  return QString();
 }
 
 // Whether a file-based or connection-string database of a button can be read at all.
-bool DatabaseDefinitionUsable(const TPanelButton& b) {
+bool DatabaseDefinitionUsable(const TPanelButton& b, const std::function<QString(const QString&)>& resolve) {
   bool source = false;
   if (b.DatabaseType == 0)
-    source = !b.DatabaseName.isEmpty() && QFileInfo(b.DatabaseName).isFile() && !b.TableName.isEmpty();
+    source = !b.DatabaseName.isEmpty() && QFileInfo(ButtonDataFilePath(b.DatabaseName, resolve)).isFile() &&
+             !b.TableName.isEmpty();
   else
     source = !b.ODBCConnectionString.isEmpty() && (!b.ODBCTableName.isEmpty() || (b.IsQuery && !b.Query.isEmpty()));
   const bool columns = !b.Columns[1].Name.isEmpty() || (b.LabelNameFromDatabase && !b.LabelNameField.isEmpty());
@@ -52,23 +54,37 @@ void ShowWorkbookButtonsAgain(TMyIniFile& panel) {
   panel.UpdateFile();
 }
 
+// The text key that says why the panel file cannot be shown: missing, or holding no section at
+// all; empty when it can.
+QString PanelFileProblem(const QString& fileName, const TMyIniFile& panel) {
+  if (!QFileInfo(fileName).isFile()) return QStringLiteral("strPanelFileNotFound");
+  if (panel.ReadSections().isEmpty()) return QStringLiteral("strPanelFileEmpty");
+  return QString();
+}
+
 }  // namespace
 
-TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button) {
+TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button, const std::function<QString(const QString&)>& resolve) {
   if (!button.DatabaseActive || button.DatabaseType == 2)
     return button.DatabaseActive ? TPrintButtonRoute::PrintDialog : TPrintButtonRoute::Plain;
-  if (!DatabaseDefinitionUsable(button)) return TPrintButtonRoute::BadDefinition;
+  if (!DatabaseDefinitionUsable(button, resolve)) return TPrintButtonRoute::BadDefinition;
   return button.MultiSelect == 2 ? TPrintButtonRoute::OwnDatabase : TPrintButtonRoute::RecordWindow;
 }
 
 QString PanelFileOfArgument(const QString& argument, const QString& folderOfProgramIni) {
-  const QString folder = FolderPartOf(argument);
-  QString name = argument.mid(folder.size());
-  // Any extension the name has gives way to ".ini".
+  const QString folderPart = FolderPartOf(argument);
+  const QString folder = folderPart.isEmpty() ? folderOfProgramIni : folderPart;
+  const QString name = argument.mid(folderPart.size());
+  const QString ini = QStringLiteral(".ini");
+  // The panel's own name first: a panel "Line.2" lies in operatorLine.2.ini.
+  const QString appended = name.endsWith(ini, Qt::CaseInsensitive) ? name : name + ini;
+  if (const QString file = ExistingFileIgnoringCase(folder, appended); !file.isEmpty()) return file;
+  // A name typed with another extension ("operatorA.txt") opens operatorA.ini.
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot > 0) name.truncate(dot);
-  name += QStringLiteral(".ini");
-  return ExistingFileIgnoringCase(folder.isEmpty() ? folderOfProgramIni : folder, name);
+  if (dot > 0) {
+    if (const QString file = ExistingFileIgnoringCase(folder, name.left(dot) + ini); !file.isEmpty()) return file;
+  }
+  return QDir(folder).filePath(appended);
 }
 
 void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgramIni, IOperatorPanelHost& host) {
@@ -86,10 +102,22 @@ void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgra
   bool stop = false;
 
   while (!stop && !host.StopRequested()) {
-    TMyIniFile panel(PanelFileOfArgument(argument, folderOfProgramIni));
+    const QString panelFile = PanelFileOfArgument(argument, folderOfProgramIni);
+    TMyIniFile panel(panelFile);
     const QString autostart = pendingAutostart;
     const bool autostarted = !autostart.isEmpty();
     pendingAutostart.clear();
+    // A panel that is not there is named and not shown: an empty window would only confuse the
+    // operator, and showing it would save the missing file as a new panel.
+    const QString unusable = PanelFileProblem(panelFile, panel);
+    if (!unusable.isEmpty()) {
+      host.ShowWarning(FillPlaceholders(GetLangText(unusable), {QDir::toNativeSeparators(panelFile)}));
+      if (stack.isEmpty())
+        stop = true;
+      else
+        argument = stack.takeLast();
+      continue;
+    }
     if (!placeRead) {
       // Sub-panels keep the first panel's place.
       place.Left = panel.ReadFloat(kCyclePanelSection, QStringLiteral("PosX"), 0);
@@ -123,10 +151,12 @@ void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgra
         host.ShowWarning(FillPlaceholders(GetLangText(QStringLiteral("strPanelNameRefused")), {button.PanelName}));
       } else {
         stack << argument;
-        argument = folder + QStringLiteral("operator") + button.PanelName;
+        // The file the panel's name gives, whatever the name holds ("Line.2": operatorLine.2.ini).
+        argument = folder + QStringLiteral("operator") + button.PanelName + QStringLiteral(".ini");
       }
     } else if (button.ButtonType != 2 || button.ButtonAction == 3) {
-      const TPrintButtonRoute route = RouteOfPrintButton(button);
+      const TPrintButtonRoute route =
+          RouteOfPrintButton(button, [&host](const QString& stored) { return host.FindDataFile(stored); });
       if (route == TPrintButtonRoute::BadDefinition)
         host.ShowWarning(GetLangText(QStringLiteral("strDatabaseError")));
       else

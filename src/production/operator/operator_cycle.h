@@ -4,14 +4,20 @@
 // close all, a program to run, a label to print). The windows, the printing and the messages
 // are the host's (IOperatorPanelHost), so the loop runs the same under a test's host.
 //
-// Panel files. An argument with a folder part is the panel file itself, its extension made
-// ".ini"; one without is looked for beside the program INI. When the exact file is missing, a
-// file of the folder whose name matches without regard to letter case is taken (shortcuts from
-// other systems spell "OperatorPacking" for operatorPacking.ini). A sub-panel opens from the
-// folder of the panel that names it; a name that could leave that folder is refused with a
-// message and the panel stays.
+// Panel files. An argument with a folder part names the panel file in that folder; one without
+// is looked for beside the program INI. The file is the argument with ".ini" appended (a panel
+// "Line.2" lies in operatorLine.2.ini; an argument ending in ".ini" is the file itself); when
+// that file is missing and the argument has another extension, the extension gives way to
+// ".ini" (operatorA.txt opens operatorA.ini). When the exact file is missing, a file of the
+// folder whose name matches without regard to letter case is taken (shortcuts from other
+// systems spell "OperatorPacking" for operatorPacking.ini). A sub-panel opens from the folder
+// of the panel that names it, always as "operator" + its name + ".ini"; a name that could leave
+// that folder is refused with a message and the panel stays. A panel file that is missing or
+// holds no section is named in a warning and not shown: the cycle goes back as the close box
+// does (from the first panel, operator mode ends).
 
 #include <QString>
+#include <functional>
 
 class TMyIniFile;
 
@@ -33,8 +39,10 @@ enum class TPrintButtonRoute {
 };
 
 struct TPanelButton;
-// The route of a print button (ButtonType other than 2, or ButtonAction 3).
-TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button);
+// The route of a print button (ButtonType other than 2, or ButtonAction 3). The button's data
+// file is found as the record window finds it (ButtonDataFilePath with resolve).
+TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button,
+                                     const std::function<QString(const QString&)>& resolve = {});
 
 class IOperatorPanelHost {
  public:
@@ -55,6 +63,9 @@ class IOperatorPanelHost {
   virtual QString DefaultPanelText() const = 0;
   // True once the program is asked to end (a termination signal): the loop stops.
   virtual bool StopRequested() const { return false; }
+  // The database folder's search for a data file that is not where a button names it: another
+  // path of the same name, or nothing.
+  virtual QString FindDataFile(const QString&) const { return QString(); }
 };
 
 // The file a panel argument opens (see above); folderOfProgramIni serves arguments without a

@@ -4,14 +4,17 @@
 
 #include "document/data_sources/connection_string.h"
 
-QString ButtonDataFileConnectionString(QString path, bool columnNamesInFirstRow,
-                                       const std::function<QString(const QString&)>& resolve,
-                                       const TMyIniFile* ini) {
+QString ButtonDataFilePath(QString path, const TDataFileResolver& resolve) {
   path = path.trimmed();
   if (path.size() >= 2 && path.startsWith(u'"') && path.endsWith(u'"')) path = path.mid(1, path.size() - 2);
-  if (!QFileInfo::exists(path) && resolve) {
+  if (!QFileInfo::exists(path) && resolve && !path.isEmpty()) {
     const QString found = resolve(path);
     if (!found.isEmpty()) path = QFileInfo(found).absolutePath() + u'/' + QFileInfo(path).fileName();
   }
-  return FileConnectionStringOf(path, columnNamesInFirstRow, ini);
+  return path;
+}
+
+QString ButtonDataFileConnectionString(QString path, bool columnNamesInFirstRow, const TDataFileResolver& resolve,
+                                       const TMyIniFile* ini) {
+  return FileConnectionStringOf(ButtonDataFilePath(path, resolve), columnNamesInFirstRow, ini);
 }

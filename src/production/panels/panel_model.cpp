@@ -240,6 +240,12 @@ void WritePanelSettings(TMyIniFile& ini, const TPanelSettings& settings) {
   for (const auto& row : PanelRows()) WriteRow(ini, kPanel, row, settings);
 }
 
+bool PanelButtonShown(const TPanelButton& button) {
+  if (button.ButtonType != 0) return button.Visible;
+  return !button.LabelName.isEmpty() ||
+         (!button.LabelNameField.isEmpty() && button.LabelNameFromDatabase && button.DatabaseActive);
+}
+
 TPanelButton ReadPanelButton(const TMyIniFile& ini, const QString& section, std::vector<TPanelEntryProblem>* problems) {
   TPanelButton button;
   for (const auto& row : ButtonRows()) ReadRow(ini, section, row, button, problems);

@@ -137,6 +137,12 @@ void WritePanelSettings(TMyIniFile& ini, const TPanelSettings& settings);
 
 TPanelButton ReadPanelButton(const TMyIniFile& ini, const QString& section,
                              std::vector<TPanelEntryProblem>* problems = nullptr);
+
+// Whether the operator window shows the button (VisibleOnlyForAdmin aside, which depends on the
+// user): a print button by its label (a label name, or a label name field of an active
+// database), whatever Visible says; every other button by Visible. The panel designer strikes
+// out exactly the buttons this hides.
+bool PanelButtonShown(const TPanelButton& button);
 void WritePanelButton(TMyIniFile& ini, const QString& section, const TPanelButton& button);
 
 // Writes only the named keys of the button, in the order given (the keys of the record's table;

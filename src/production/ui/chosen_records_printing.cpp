@@ -313,9 +313,9 @@ bool TChosenRecordsPrint::PrintOne(size_t j, const QList<int>& rows, int quantit
       label.FWeighingConfig.FLabelsNumber = quantity;
       label.FWeighingConfig.FLabelCopies = std::max(1, copies);
       label.FNoWeightingLabel = 0;
-      ShowOperatorWeighingForm(&M, label);
-      FSent = true;
-      return true;
+      if (ShowOperatorWeighingForm(&M, label) > 0) FSent = true;
+      // The operator broke off the wait: nothing more prints.
+      return label.FFinishWeighting;
     }
     TUnattendedPrint answers;
     answers.Quantity = quantity;

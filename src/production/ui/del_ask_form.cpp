@@ -7,6 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -21,6 +24,7 @@
 #include "app/user_messages.h"
 #include "base/delphi_rtl.h"
 #include "base/text_numbers.h"
+#include "designer/mdi_child.h"
 #include "production/operator/button_ask_settings.h"
 #include "production/operator_grid.h"
 
@@ -55,6 +59,16 @@ int WholeNumber(const QLineEdit* edit, int fallback) {
   bool ok = false;
   const int value = edit->text().trimmed().toInt(&ok);
   return ok ? value : fallback;
+}
+
+// The label window's sub-window becomes the active one of its area, in front of the others.
+void BringLabelWindowForward(TMDIChild& window) {
+  for (QWidget* w = window.parentWidget(); w; w = w->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+      if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+      sub->raise();
+      return;
+    }
 }
 
 QPushButton* StepButton(QWidget* parent, const QString& text) {
@@ -106,6 +120,12 @@ TChoosePrinterFrame::TChoosePrinterFrame(QWidget* owner, const QString& labelNam
   layout->addWidget(PrintoutOffsetsGBox);
   ShowOffsetsOf(SelectedPrinterInfo());
   connect(PrinterCombo, &QComboBox::currentIndexChanged, this, [this] { ShowOffsetsOf(SelectedPrinterInfo()); });
+  PrinterCombo->installEventFilter(this);
+}
+
+bool TChoosePrinterFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PrinterCombo && event->type() == QEvent::FocusIn && BringLabelForward) BringLabelForward();
+  return QWidget::eventFilter(watched, event);
 }
 
 TPrinterInfo* TChoosePrinterFrame::SelectedPrinterInfo() const {
@@ -225,6 +245,12 @@ int TDelAskForm::AskQuantityAndCopies(int& quantity, int& copies, bool forced, c
       auto* frame = new TChoosePrinterFrame(this, labels[i].LabelName, labels[i].SelectPrinterModel,
                                             labels[i].SelectPrinterPort, FPrinters);
       frame->setObjectName(QStringLiteral("frmPrinter%1").arg(i));
+      if (labels[i].C) {
+        const QPointer<TMDIChild> window = labels[i].C;
+        frame->BringLabelForward = [window] {
+          if (window) BringLabelWindowForward(*window);
+        };
+      }
       frame->PrintoutOffsetsGBox->setEnabled(FAskAboutOffsets);
       FPrinterArea->addWidget(frame);
       FrameList.push_back(frame);

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "app/printer_info.h"
@@ -55,6 +56,13 @@ class TChoosePrinterFrame : public QWidget {
   TPrinters SelectedPrinterModel() const;
   // The offsets group shows the chosen printer's operator offsets.
   void ShowOffsetsOf(const TPrinterInfo* printer);
+
+  // Entering the printer list brings the row's label window to the front, so the operator sees
+  // which label the row is for (set by the question; nothing when empty).
+  std::function<void()> BringLabelForward;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   const TPrinterInfoList& FPrinters;

@@ -22,6 +22,7 @@
 #include "app/my_ini_file.h"
 #include "app/printer_info.h"
 #include "app/ui/input_boxes.h"
+#include "app/ui/modal_through_hiding.h"
 #include "base/my_exception.h"
 #include "designer/main_form.h"
 #include "document/data_sources/connection_string.h"
@@ -279,6 +280,8 @@ void TOperatorChooseRecordsForm::reject() {
   // cancelled initial filtering or serial wait closes with Cancel (ClosingTimer).
   done(QDialog::Accepted);
 }
+
+int TOperatorChooseRecordsForm::exec() { return ExecSurvivingHide(*this); }
 
 void TOperatorChooseRecordsForm::SetPosition(int x, int y, int width, int height) {
   setGeometry(x, y, width, height);
@@ -959,6 +962,14 @@ void TOperatorChooseRecordsForm::PrintBtnClick() {
   CopiesEdit->text().toInt(&copiesOk);
   if ((!QuantityEdit->isHidden() && !quantityOk) || (!CopiesEdit->isHidden() && !copiesOk)) {
     ShowMessage(GetLangText(QStringLiteral("strQuantityCopiesNotWhole")));
+    FocusFirstControl();
+    return;
+  }
+  // Printing takes no quantity below 1: refused here, while the window still shows and before
+  // anything is asked or opened.
+  if (!QuantityEdit->isHidden() && QuantityEdit->text().toInt() < 1) {
+    ShowMessage(FillPlaceholders(GetLangText(QStringLiteral("strBadQuantity")),
+                                 {QString::number(QuantityEdit->text().toInt())}));
     FocusFirstControl();
     return;
   }

@@ -76,6 +76,9 @@ class TOperatorChooseRecordsForm : public TLocalizedForm {
 
   void SetPosition(int x, int y, int width, int height);
   void reject() override;
+  // The modal run, which lasts from record to record: the window hides while it prints and
+  // shows again for the next record (a plain QDialog::exec() would end at the first hiding).
+  int exec() override;
 
   // Controls, column i at index i - 1.
   std::array<QWidget*, RecordListColumnCount> GridPanel{};

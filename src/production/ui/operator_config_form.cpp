@@ -8,7 +8,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -26,6 +25,7 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/ui/message_box_handler.h"
+#include "app/ui/modal_through_hiding.h"
 #include "base/my_exception.h"
 #include "designer/designer_dialogs.h"
 #include "designer/main_form.h"
@@ -329,7 +329,8 @@ void TOperatorConfigForm::PlaceButtons() {
 
 void TOperatorConfigForm::ShowCaption(QPushButton* button, const QString& caption) {
   QFont font = button->font();
-  font.setStrikeOut(!FIni->ReadBool(SectionOf(button), QStringLiteral("Visible"), false));
+  // Struck out: the operator window does not show it.
+  font.setStrikeOut(!PanelButtonShown(ReadPanelButton(*FIni, SectionOf(button))));
   button->setFont(font);
   button->setProperty("FullCaption", caption);
   const QFontMetrics metrics(font);
@@ -559,11 +560,7 @@ void ShowOperatorConfigForm(TMainForm& mainForm) {
   form.RunPreview = [&mainForm](const QString& argument) { RunOperatorPanel(mainForm, argument, true); };
   UseStandardPanelDialogs(form);
   // Not exec(): hiding a dialog ends its exec, and the designer hides during a preview.
-  form.setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  QObject::connect(&form, &QDialog::finished, &loop, &QEventLoop::quit);
-  form.show();
-  loop.exec();
+  ExecSurvivingHide(form);
 }
 
 void RegisterOperatorConfigForm(TMainForm& mainForm) {

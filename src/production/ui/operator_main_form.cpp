@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,6 +20,39 @@
 #include "production/panels/panel_values.h"
 
 namespace {
+
+// The button's glyph: every pixel of the picture's top-left colour is left out, as a glyph's
+// transparent colour is.
+QImage GlyphWithTransparentColour(const QImage& picture, const QColor& transparent) {
+  QImage glyph = picture.convertToFormat(QImage::Format_ARGB32);
+  if (!transparent.isValid()) return glyph;
+  const QRgb key = transparent.rgb() | 0xFF000000u;
+  for (int y = 0; y < glyph.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
+    for (int x = 0; x < glyph.width(); ++x)
+      if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+  }
+  return glyph;
+}
+
+// The caption (its lines centred) above the glyph, 4 pixels apart, on a transparent ground.
+QImage CaptionAboveGlyph(const QString& caption, const QFont& font, const QColor& colour, const QImage& glyph) {
+  QString text = caption;
+  text.remove(QRegularExpression(QStringLiteral("&(?!&)")));  // mnemonic marks
+  text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  const QFontMetrics metrics(font);
+  const QRect textRect = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignHCenter | Qt::AlignTop, text);
+  const int gap = 4;
+  QImage both(std::max(textRect.width(), glyph.width()), textRect.height() + gap + glyph.height(),
+              QImage::Format_ARGB32_Premultiplied);
+  both.fill(Qt::transparent);
+  QPainter painter(&both);
+  painter.setFont(font);
+  painter.setPen(colour);
+  painter.drawText(QRect(0, 0, both.width(), textRect.height()), Qt::AlignHCenter | Qt::AlignTop, text);
+  painter.drawImage((both.width() - glyph.width()) / 2, textRect.height() + gap, glyph);
+  return both;
+}
 
 const QString kPanel = QStringLiteral("Panel");
 
@@ -115,11 +150,7 @@ void TOperatorMainForm::BuildGrid() {
       auto* button = new QToolButton(pnButtons);
       button->setObjectName(QStringLiteral("btn%1_%2").arg(column).arg(line));
       button->setProperty("Section", section);
-      bool visible = b.Visible;
-      if (b.ButtonType == 0)
-        visible =
-            !b.LabelName.isEmpty() || (!b.LabelNameField.isEmpty() && b.LabelNameFromDatabase && b.DatabaseActive);
-      if (b.VisibleOnlyForAdmin && FUserLevel != ulAdmin) visible = false;
+      const bool visible = PanelButtonShown(b) && !(b.VisibleOnlyForAdmin && FUserLevel != ulAdmin);
       QFont font(b.FontName);
       font.setPointSize(std::max(1, b.FontSize));
       font.setBold(b.FontStyle == QLatin1String("bold") || b.FontStyle == QLatin1String("boldItalic"));
@@ -180,7 +211,18 @@ void TOperatorMainForm::SetButtonPicture(const QString& fileName, QToolButton* b
     size = QSize(std::max(1, int(Delphi::Trunc(size.width() / ratio))),
                  std::max(1, int(Delphi::Trunc(size.height() / ratio))));
   }
-  button->setIcon(QIcon(QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
+  const QImage glyph = GlyphWithTransparentColour(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                                  image.isNull() ? QColor() : image.pixelColor(0, 0));
+  if (hasCaption && layout == 3) {
+    // The caption above the picture: the tool button knows only text beside or under its icon,
+    // so both are drawn into the icon.
+    const QImage both = CaptionAboveGlyph(button->text(), button->font(), button->palette().color(QPalette::ButtonText), glyph);
+    button->setIcon(QIcon(QPixmap::fromImage(both)));
+    button->setIconSize(both.size());
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return;
+  }
+  button->setIcon(QIcon(QPixmap::fromImage(glyph)));
   button->setIconSize(size);
   if (!hasCaption)
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -217,8 +259,14 @@ void TOperatorMainForm::keyReleaseEvent(QKeyEvent* event) {
 
 void TOperatorMainForm::AutostartTimerTimer() {
   AutostartTimer.stop();
-  if (AutostartButton.isEmpty()) return;
-  SelectButton = AutostartButton;
+  const QString section = AutostartButton;
   AutostartButton.clear();
-  accept();
+  if (section.isEmpty()) return;
+  // Only a button the user could press here: one of the grid that is shown. A hidden or
+  // administrator-only button, [Panel] or a section outside the grid leaves the panel waiting.
+  for (QToolButton* button : std::as_const(FButtons))
+    if (!button->isHidden() && button->property("Section").toString().compare(section, Qt::CaseInsensitive) == 0) {
+      button->click();
+      return;
+    }
 }

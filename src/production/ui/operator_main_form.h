@@ -3,8 +3,9 @@
 // (click, shortcut key or the autostart timer) names the button's section in SelectButton and
 // closes the window; the caller (the operator cycle) acts on it.
 //
-// A button's shortcut presses it only while it is shown, so a button hidden from a user
-// (VisibleOnlyForAdmin) cannot be pressed from the keyboard either.
+// A button's shortcut, and the autostart button of the command line, press it only while it is
+// shown, so a button hidden from a user (VisibleOnlyForAdmin) cannot be pressed from the
+// keyboard or the command line either.
 
 #include <QList>
 #include <QRect>

@@ -213,8 +213,8 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
           if (weighs) {
             label.FWeighingConfig.FLabelsNumber = quantity;
             label.FWeighingConfig.FLabelCopies = std::max(1, copies);
-            ShowOperatorWeighingForm(&mainForm, label);
-            printed = true;
+            // A break before the first weight printed nothing.
+            printed = ShowOperatorWeighingForm(&mainForm, label) > 0;
           } else {
             TUnattendedPrint answers;
             answers.Quantity = quantity;

@@ -109,6 +109,12 @@ QString TOperatorSession::DefaultPanelText() const { return GetLangText(QStringL
 
 bool TOperatorSession::StopRequested() const { return TerminationRequested(); }
 
+QString TOperatorSession::FindDataFile(const QString& storedPath) const {
+  // The search the record window's data file goes through (ShowOperatorChooseRecords).
+  TMyApplication* settings = MyApplication();
+  return settings ? settings->SearchLabelDatabasePath(storedPath, QString()) : QString();
+}
+
 void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview,
                       const TOperatorRecordWindow& recordWindow) {
   TMyApplication* settings = MyApplication();

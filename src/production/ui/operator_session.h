@@ -39,6 +39,7 @@ class TOperatorSession : public IOperatorPanelHost {
                    bool autostarted) override;
   QString DefaultPanelText() const override;
   bool StopRequested() const override;
+  QString FindDataFile(const QString& storedPath) const override;
 
  private:
   TMainForm& FMainForm;

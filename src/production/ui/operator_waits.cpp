@@ -56,13 +56,15 @@ void TfrmOperWaga::showEvent(QShowEvent* event) {
   WeightTimer.start();
 }
 
-void ShowOperatorWeighingForm(QWidget* owner, TThermalLabel& label) {
+int ShowOperatorWeighingForm(QWidget* owner, TThermalLabel& label) {
   label.FFinishWeighting = false;
   label.FNoWeightingLabel = 0;
   label.FPanelOperator = true;
   label.ChangeWeightThread(false);
   TfrmOperWaga form(label, owner);
   form.exec();
+  // The scale thread counts each label it printed for the panel (print_weight.h).
+  return label.FNoWeightingLabel;
 }
 
 // ---- Serial-data wait ----

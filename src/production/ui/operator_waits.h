@@ -44,8 +44,10 @@ class TfrmOperWaga : public TLocalizedForm {
 };
 
 // Clears the label's finished flag, marks it printed from the panel, restarts its scale thread
-// and waits (modally) until it has printed its labels or the operator breaks off.
-void ShowOperatorWeighingForm(QWidget* owner, TThermalLabel& label);
+// and waits (modally) until it has printed its labels or the operator breaks off. Returns how
+// many labels the scale printed meanwhile: 0 after a break before the first weight, which the
+// callers treat as no print at all (no after-print program, no logout).
+int ShowOperatorWeighingForm(QWidget* owner, TThermalLabel& label);
 
 class TWaitForDataForm : public TLocalizedForm {
   Q_OBJECT

@@ -19,6 +19,7 @@
 #include "document/scales/trigger_host.h"
 #include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
+#include "support/coil_server.h"
 #include "support/loopback_listener.h"
 #include "support/serve_events.h"
 
@@ -228,47 +229,8 @@ TEST(ModbusCoils, CoilOneCarriesTheNumberOfTheOthers) {
   EXPECT_EQ(CoilsNumber(0b11111110), std::nullopt);
 }
 
-// The pymodbus server of tests/fixtures/scales, run by the system's Python.
-class TCoilServer {
- public:
-  TCoilServer(int port, const char* coils) {
-    FProcess.setProgram(QStringLiteral("/usr/bin/python3"));
-    FProcess.setArguments({QStringLiteral(VEROLANT_FIXTURES_DIR "/scales/coil_server.py"), QString::number(port),
-                           QString::fromLatin1(coils)});
-    FProcess.setProcessChannelMode(QProcess::SeparateChannels);
-    FProcess.start();
-    Started = FProcess.waitForStarted(10000) && FProcess.waitForReadyRead(kHangGuardMs);
-  }
-  ~TCoilServer() {
-    FProcess.kill();
-    FProcess.waitForFinished(5000);
-  }
-  void Set(const char* coils) {
-    FProcess.write(QByteArray(coils) + "\n");
-    FProcess.waitForBytesWritten(5000);
-    // Applied once the server says so.
-    const QByteArray want = QByteArray("set ") + coils;
-    QDeadlineTimer deadline(kHangGuardMs);
-    while (!FOutput.contains(want) && !deadline.hasExpired()) {
-      FProcess.waitForReadyRead(100);
-      FOutput += FProcess.readAllStandardOutput();
-    }
-    FOutput.clear();
-  }
-  bool Started = false;
-
- private:
-  QProcess FProcess;
-  QByteArray FOutput;
-};
-
-bool PymodbusPresent() {
-  return QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                           {QStringLiteral("-c"), QStringLiteral("import pymodbus")}) == 0;
-}
-
 TEST(ModbusThread, RisingCoilOneTriggersOnceAndAReturningServerTriggersAgain) {
-  if (!PymodbusPresent()) GTEST_SKIP() << "python3-pymodbus is not installed (scripts/deps.sh)";
+  if (!TCoilServer::PymodbusPresent()) GTEST_SKIP() << "python3-pymodbus is not installed (scripts/deps.sh)";
   const int port = TestEnv::UnusedLoopbackPort();
   auto server = std::make_unique<TCoilServer>(port, "11010000");  // coils 1, 2 and 4
   ASSERT_TRUE(server->Started);

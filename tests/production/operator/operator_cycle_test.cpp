@@ -8,6 +8,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "production/panels/panel_model.h"
 #include "support/test_env.h"
@@ -47,6 +48,7 @@ class TScriptedHost : public IOperatorPanelHost {
 class OperatorCycle : public ::testing::Test {
  protected:
   void SetUp() override {
+    LoadLanguage("EN");
     Folder = TestEnv::FreshFolder(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     // The main panel: a print button, a sub-panel, the default panel, a refused name, a run
     // button without a file, close all and back.
@@ -59,11 +61,13 @@ class OperatorCycle : public ::testing::Test {
              "[Button1x3]\r\nButtonType=2\r\nButtonAction=2\r\n"
              "[Button2x3]\r\nButtonType=2\r\nButtonAction=1\r\n"
              "[Button1x4]\r\nButtonType=2\r\nButtonAction=0\r\n"
-             "[Button2x4]\r\nButtonType=2\r\nButtonAction=2\r\nExecuteFile=/bin/true\r\n");
+             "[Button2x4]\r\nButtonType=2\r\nButtonAction=2\r\nExecuteFile=/bin/true\r\n"
+             "[Button3x1]\r\nButtonType=1\r\nPanelName=Gone\r\n");
     WriteAll(Folder + "/operatorSub.ini",
              "[Panel]\r\nPosX=0.1\r\n[Button1x1]\r\nButtonType=2\r\nButtonAction=0\r\n"
              "[Button2x1]\r\nButtonType=2\r\nButtonAction=1\r\n");
     WriteAll(Folder + "/operator.ini", "[Panel]\r\n");
+    WriteAll(Folder + "/operatorEmpty.ini", "");
   }
   QString Folder;
 };
@@ -115,6 +119,10 @@ TEST_F(OperatorCycle, EachPressLeadsWhereItsButtonSays) {
        0,
        {}},
       {"close all", "operatorLine1", {"Button2x3"}, {line1}, {}, 0, {}},
+      // A missing or empty panel is said, never shown; the parent stays.
+      {"missing sub-panel", "operatorLine1", {"Button3x1", ""}, {line1, line1}, {}, 1, {}},
+      {"missing first panel", "operatorGone;Button1x1", {}, {}, {}, 1, {}},
+      {"empty first panel", "operatorEmpty", {}, {}, {}, 1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -152,6 +160,32 @@ TEST_F(OperatorCycle, APanelNamedInAnotherLetterCaseIsFound) {
   EXPECT_EQ(PanelFileOfArgument("OperatorPacking", Folder), Folder + "/OperatorPacking.ini");
 }
 
+// A panel's name may hold a point: "Line.2" lies in operatorLine.2.ini, whether it is named by
+// the argument or by a sub-panel button, and never opens another panel's file (operatorLine.ini)
+// nor makes one. A name typed with another extension still opens the ".ini" file.
+TEST_F(OperatorCycle, APanelNameWithAPointKeepsItsWholeName) {
+  WriteAll(Folder + "/operatorLine.2.ini",
+           "[Panel]\r\nVersion=2\r\n[Button1x1]\r\nButtonType=1\r\nPanelName=Line.3\r\n[Button2x1]\r\nLabelName=b.vlx\r\n");
+  WriteAll(Folder + "/operatorLine.3.ini", "[Panel]\r\nVersion=2\r\n");
+  WriteAll(Folder + "/operatorLine.ini", "[Panel]\r\nDescription=another panel\r\n");
+  TScriptedHost host;
+  host.Presses = {"Button1x1", "", "Button2x1", ""};
+  RunOperatorCycle("operatorLine.2", Folder, host);
+  EXPECT_EQ(host.Shown, (QStringList{"operatorLine.2.ini", "operatorLine.3.ini", "operatorLine.2.ini",
+                                     "operatorLine.2.ini"}));  // shown again after the print
+  EXPECT_EQ(host.Printed, QStringList{"Button2x1"});
+  EXPECT_EQ(PanelFileOfArgument(Folder + "/operatorLine.2.ini", "/elsewhere"), Folder + "/operatorLine.2.ini");
+  EXPECT_EQ(PanelFileOfArgument("operatorLine.txt", Folder), Folder + "/operatorLine.ini");
+  // A missing panel is named as its own file, in the warning too, and no file is made.
+  EXPECT_EQ(PanelFileOfArgument("operatorPacking.2", Folder), Folder + "/operatorPacking.2.ini");
+  TScriptedHost missing;
+  RunOperatorCycle("operatorPacking.2", Folder, missing);
+  EXPECT_TRUE(missing.Shown.isEmpty());
+  ASSERT_EQ(missing.Warnings.size(), 1);
+  EXPECT_TRUE(missing.Warnings[0].contains(Folder + "/operatorPacking.2.ini")) << missing.Warnings[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Folder + "/operatorPacking.2.ini"));
+}
+
 TEST_F(OperatorCycle, APrintThatEndsTheModeEndsIt) {
   TScriptedHost host;
   host.EndAfterPrint = true;
@@ -184,6 +218,19 @@ TEST(PrintButtonRoutes, TheDatabaseSettingsChooseTheRoute) {
   TPanelButton missingFile = button(true, 0, 0, true);
   missingFile.DatabaseName = workbook + ".gone";
   EXPECT_EQ(RouteOfPrintButton(missingFile), TPrintButtonRoute::BadDefinition);
+  // A file moved to the database folder, or named without a folder, is found there as the
+  // record window finds it; quotes around the name are no part of it.
+  const QString databaseFolder = TestEnv::FreshFolder("routes-database-folder");
+  WriteAll(databaseFolder + "/moved.csv", "a\r\n");
+  const auto inDatabaseFolder = [&](const QString& stored) {
+    return databaseFolder + "/" + QFileInfo(stored).fileName();
+  };
+  for (const QString& stored : {QString("/gone/moved.csv"), QString("moved.csv"), QString("\"moved.csv\"")}) {
+    TPanelButton moved = button(true, 0, 0, true);
+    moved.DatabaseName = stored;
+    EXPECT_EQ(RouteOfPrintButton(moved), TPrintButtonRoute::BadDefinition) << stored.toStdString();
+    EXPECT_EQ(RouteOfPrintButton(moved, inDatabaseFolder), TPrintButtonRoute::RecordWindow) << stored.toStdString();
+  }
 }
 
 }  // namespace

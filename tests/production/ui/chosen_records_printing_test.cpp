@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -33,6 +34,8 @@
 #include "document/data_sources/label_data_set.h"
 #include "document/label_database.h"
 #include "document/thermal_label.h"
+#include "platform/registry.h"
+#include "printers/ports/port_test_helpers.h"
 #include "production/panels/panel_values.h"
 #include "production/ui/chosen_records_printing.h"
 #include "production/ui/operator_choose_records_form.h"
@@ -226,12 +229,19 @@ TEST_F(ChosenRecordsPrinting, TheButtonsDatabaseTakesThePlaceOfTheLabelsOwn) {
 }
 
 // A weighing label waits for the scale on the chosen record, with the quantity and copies
-// asked; the scale thread prints the current record.
+// asked; the scale thread prints the current record. Abort before the scale (a pseudo-terminal
+// that never sends) gave a weight printed nothing: the after-print program does not run.
 TEST_F(ChosenRecordsPrinting, AWeighingLabelWaitsForTheScaleOnTheChosenRecord) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString(pty.A, "COM7");
   ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/A.xml"));
   TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
   label.FWeighingConfig.FWeighing = true;
-  label.FScalesPort = 250;  // no such port: the scale never answers
+  label.FScalesPort = 7;
   int recNo = 0, labelsNumber = 0;
   bool waited = false;
   WhenChosenRecordsModalShows([&](QWidget* wait) {
@@ -251,8 +261,9 @@ TEST_F(ChosenRecordsPrinting, AWeighingLabelWaitsForTheScaleOnTheChosenRecord) {
   EXPECT_TRUE(waited);
   EXPECT_EQ(recNo, 3);
   EXPECT_EQ(labelsNumber, 4);
-  EXPECT_TRUE(result.Printed);
-  EXPECT_TRUE(ProgramRan());
+  EXPECT_FALSE(result.Printed);
+  EXPECT_FALSE(ProgramRan());
+  EXPECT_TRUE(Printer.Take().isEmpty());
   EXPECT_TRUE(Designer.Dialogs->Boxes.isEmpty());
 }
 
@@ -494,6 +505,109 @@ TEST_F(ChosenRecordsPrinting, AQueryButtonBindsTheWindowsConditionsBesideTheLabe
   // Its table holds what both conditions let through: L2 without RB-0002 (gamma, delta).
   ASSERT_NE(label.Database().Table(), nullptr);
   EXPECT_EQ(label.Database().Table()->RecordCount(), 2);
+}
+
+// Runs the steps in turn while the record window's modal run lasts, each on a later turn of its
+// event loop, the first once the window's list is filled. A step whose turn never comes (the
+// run ended before it) is not counted in taken.
+void ChosenRecordsStepsInModalRun(TOperatorChooseRecordsForm& form, const QList<std::function<void()>>& steps,
+                                  int& taken) {
+  auto next = std::make_shared<std::function<void(int)>>();
+  auto waited = std::make_shared<int>(0);
+  *next = [&form, steps, &taken, next, waited](int i) {
+    if (i >= steps.size()) return;
+    QTimer::singleShot(i == 0 ? 5 : 0, &form, [&form, steps, &taken, next, waited, i] {
+      // The lists come on the window's first turn (a hang guard, not a timing).
+      if (i == 0 && form.Grid[0]->rowCount() == 0 && ++*waited < 2000) return (*next)(0);
+      steps[i]();
+      ++taken;
+      (*next)(i + 1);
+    });
+  };
+  (*next)(0);
+}
+
+// The record window runs modally from record to record, as the operator window runs it: it
+// hides while a record prints, shows again for the next one, stays after a "No" at the
+// confirmation and after a quantity of 0 (refused before anything changes), and ends only with
+// Exit.
+TEST_F(ChosenRecordsPrinting, TheRecordWindowStaysForTheNextRecordUntilExit) {
+  WriteAll(Folder + "/operator.ini", ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nDatabaseActive=1\r\n"
+                                      "TableName=items.csv\r\nColumnNamesInFirstRow=1\r\nColumn1=Code\r\n"
+                                      "ConfirmPrinting=1\r\nLabelName=" +
+                                      Folder + "/A.xml\r\n")
+                                         .toUtf8());
+  TMyIniFile panel(Folder + "/operator.ini");
+  TOperatorChooseRecordsForm form(panel, "Button1x1", {});
+  form.DBase = Folder + "/items.csv";
+  form.LabelName = Folder + "/A.xml";
+  QStringList messages;
+  form.ShowMessage = [&messages](const QString& text) { messages << text; };
+  int prints = 0;
+  form.PrintChosen = [this, &prints](const TChosenRecords& chosen) {
+    ++prints;
+    return PrintChosenRecords(*Designer.MainForm, chosen);
+  };
+  Designer.Dialogs->BoxAnswers = {mrYes, mrNo, mrYes};
+  const auto printRow = [&form](int row, const QString& quantity = "1") {
+    form.Grid[0]->setCurrentCell(row, 0);
+    form.ColumnSelectionChanged(1);
+    form.QuantityEdit->setText(quantity);
+    form.PrintBtn->click();
+  };
+  QList<bool> shownBetween;
+  const auto shown = [&] { shownBetween << (form.isVisible() && QApplication::activeModalWidget() == &form); };
+  int taken = 0;
+  ChosenRecordsStepsInModalRun(form,
+                               {[&] { printRow(0); },  // alpha, confirmed
+                                [&] { shown(), printRow(1); },  // beta, "No"
+                                [&] { shown(), printRow(2, "0"); },  // refused: nothing asked
+                                [&] { shown(), printRow(2); },  // gamma, confirmed
+                                [&] { shown(), form.ExitBtn->click(); }},
+                               taken);
+  Printer.Receive(2);
+  const int result = form.exec();
+  EXPECT_EQ(taken, 5) << "the window's run ended after step " << taken;
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(shownBetween, QList<bool>(4, true));
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(prints, 3);  // the quantity of 0 never reached printing
+  EXPECT_EQ(messages, QStringList({FillPlaceholders(GetLangText("strBadQuantity"), {"0"})}));
+  ASSERT_EQ(Designer.Dialogs->Boxes.size(), 3);  // the three confirmations
+  EXPECT_EQ(Printed(2), QStringList({"alphax1", "gammax1"}));
+}
+
+// Entering a label's printer row in the quantity and printer question brings that label's
+// window forward, so the operator sees which label the row is for.
+TEST_F(ChosenRecordsPrinting, EnteringAPrinterRowBringsItsLabelForward) {
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/A.xml"));
+  TMDIChild* a = Designer.MainForm->ActiveLabel();
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/B.xml"));
+  TMDIChild* b = Designer.MainForm->ActiveLabel();
+  ASSERT_NE(a, b);
+  WriteAll(Folder + "/operator.ini", "[Button1x1]\r\nAskAboutPrinter=1\r\n");
+  TMyIniFile panel(Folder + "/operator.ini");
+  std::vector<TLabelRec> labels(2);
+  labels[0].C = a;
+  labels[0].LabelName = Folder + "/A.xml";
+  labels[1].C = b;
+  labels[1].LabelName = Folder + "/B.xml";
+  TPrinterInfoList printers;
+  TDelAskForm question(printers, nullptr, Designer.MainForm.get());
+  QList<TMDIChild*> forward;
+  WhenChosenRecordsModalShows([&](QWidget* shown) {
+    for (const char* row : {"frmPrinter0", "frmPrinter1", "frmPrinter0"}) {
+      auto* frame = shown ? shown->findChild<TChoosePrinterFrame*>(row) : nullptr;
+      if (!frame) break;
+      QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+      QApplication::sendEvent(frame->PrinterCombo, &entered);
+      forward << Designer.MainForm->ActiveLabel();
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(shown)) dialog->reject();
+  });
+  int quantity = 1, copies = 1;
+  question.AskQuantityAndCopies(quantity, copies, false, "Button1x1", panel, labels);
+  EXPECT_EQ(forward, (QList<TMDIChild*>{a, b, a}));
 }
 
 }  // namespace

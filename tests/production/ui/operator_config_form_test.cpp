@@ -137,11 +137,13 @@ TEST_F(OperatorConfig, OpensOnTheLastPanelAndClosesWithoutWritingWhatWasNotTouch
   EXPECT_EQ(PythonSections(File("operator.ini"))["Button1x1"].toObject()["Caption"].toString(), "Old one");
 }
 
+// The designer strikes out what the operator window hides: a print button by its label, whatever
+// Visible says, every other button by Visible.
 TEST_F(OperatorConfig, TheGridFillsItsAreaAndStrikesOutHiddenButtons) {
   WriteAll(File("operator.ini"),
            "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=2\r\n"
-           "[Button1x1]\r\nCaption=Shown\r\nVisible=1\r\n"
-           "[Button2x1]\r\nCaption=Hidden\r\n"
+           "[Button1x1]\r\nCaption=Shown\r\nLabelName=box.vlx\r\n"
+           "[Button2x1]\r\nCaption=Hidden\r\nVisible=1\r\n"
            "[Button1x2]\r\nVisible=1\r\nCaption=A caption far too long for a button of this width, "
            "surely longer than any grid could show on one line\r\n");
   auto form = Open();
@@ -358,42 +360,47 @@ TEST_F(OperatorConfig, TheDesktopShortcutIsWrittenOrItsFailureExplained) {
   EXPECT_TRUE(Boxes[1].Text.startsWith("The desktop shortcut ")) << Boxes[1].Text.toStdString();
 }
 
-// The preview runs the real operator window on the panel while the designer is hidden.
+// The preview runs the real operator window on the panel while the designer is hidden; a
+// panel's name may hold a point ("Line.2": operatorLine.2.ini, not operatorLine.ini).
 TEST_F(OperatorConfig, ThePreviewShowsThePanelWhileTheDesignerIsHidden) {
   TDesignerUnderTest designer;
   Folder = QFileInfo(MyApplication()->IniPath).absolutePath();
-  WriteAll(File("operatorPreview.ini"),
-           "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=1\r\n[Button1x1]\r\nCaption=Seen\r\nVisible=1\r\nLabelName=box."
-           "vlx\r\n");
-  Program->WriteString("Operator", "LastOperator", "Preview");
-  auto form = Open();
-  QStringList captions;
-  bool designerShown = true;
-  QString argument;
-  form->RunPreview = [&](const QString& previewed) {
-    argument = previewed;
-    designerShown = form->isVisible();
-    QTimer::singleShot(0, [&] {
-      QElapsedTimer waited;
-      waited.start();
-      while (!qobject_cast<TOperatorMainForm*>(QApplication::activeModalWidget()) && waited.elapsed() < 10000)
-        QApplication::processEvents();
-      auto* panel = qobject_cast<TOperatorMainForm*>(QApplication::activeModalWidget());
-      if (!panel) return;
+  for (const QString name : {"Preview", "Line.2"}) {
+    SCOPED_TRACE(name.toStdString());
+    WriteAll(File("operator" + name + ".ini"),
+             "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=1\r\n[Button1x1]\r\nCaption=Seen\r\nVisible=1\r\nLabelName=box."
+             "vlx\r\n");
+    Program->WriteString("Operator", "LastOperator", name);
+    auto form = Open();
+    QStringList captions;
+    bool designerShown = true;
+    QString argument;
+    form->RunPreview = [&](const QString& previewed) {
+      argument = previewed;
+      designerShown = form->isVisible();
+      QTimer::singleShot(0, [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!qobject_cast<TOperatorMainForm*>(QApplication::activeModalWidget()) && waited.elapsed() < 10000)
+          QApplication::processEvents();
+        auto* panel = qobject_cast<TOperatorMainForm*>(QApplication::activeModalWidget());
+        if (!panel) return;
 
-      for (auto* button : panel->ButtonList())
-        if (!button->isHidden()) captions << button->text();
-      panel->reject();
-    });
-    RunOperatorPanel(*designer.MainForm, previewed, true);
-  };
-  form->PreviewBtn->click();
-  EXPECT_EQ(argument, "operatorPreview");
-  EXPECT_FALSE(designerShown);
-  EXPECT_EQ(captions, QStringList{"Seen"});
-  EXPECT_TRUE(form->isVisible());
-  form->close();
-  QFile::remove(File("operatorPreview.ini"));
+        for (auto* button : panel->ButtonList())
+          if (!button->isHidden()) captions << button->text();
+        panel->reject();
+      });
+      RunOperatorPanel(*designer.MainForm, previewed, true);
+    };
+    form->PreviewBtn->click();
+    EXPECT_EQ(argument, "operator" + name);
+    EXPECT_FALSE(designerShown);
+    EXPECT_EQ(captions, QStringList{"Seen"});
+    EXPECT_TRUE(form->isVisible());
+    form->close();
+    QFile::remove(File("operator" + name + ".ini"));
+    EXPECT_FALSE(QFileInfo::exists(File("operatorLine.ini")));  // no panel of a shorter name is made
+  }
 }
 
 // With the program's panel dialog: a panel added as a copy, then renamed, leaves one file of the

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +22,14 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
+#include "app/users/user.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_permission.h"
 #include "designer/support/designer_test_env.h"
 #include "document/thermal_label.h"
+#include "platform/registry.h"
+#include "printers/ports/port_test_helpers.h"
 #include "production/ui/del_ask_form.h"
 #include "production/ui/operator_choose_records_form.h"
 #include "production/ui/operator_main_form.h"
@@ -103,14 +107,82 @@ TEST_F(OperatorWindow, ADigitPressesTheShownButtonNeverAHiddenAdminOne) {
   }
 }
 
-TEST_F(OperatorWindow, TheAutostartButtonIsPressedOnceTheWindowShows) {
-  WriteAll(Folder + "/operator.ini", "[Panel]\r\nVersion=2\r\n");
-  TMyIniFile panel(Folder + "/operator.ini");
-  TOperatorMainForm form(ulAdmin, Folder + "/", Folder + "/");
-  form.SetPanel(&panel, "Button2x3");
-  QTimer::singleShot(10000, &form, &QDialog::reject);  // a hang guard only
-  form.exec();
-  EXPECT_EQ(form.SelectButton, "Button2x3");
+// The command line's button is pressed once the window shows, but only when the user could
+// press it there: never a hidden button, an administrator's button for a printing user, the
+// [Panel] section or a section outside the grid.
+TEST_F(OperatorWindow, TheAutostartButtonIsPressedOnlyWhenTheUserCouldPressIt) {
+  WriteAll(Folder + "/operator.ini",
+           "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=3\r\n"
+           "[Button1x1]\r\nButtonType=2\r\nButtonAction=2\r\nExecuteFile=/bin/true\r\nVisible=1\r\n"
+           "VisibleOnlyForAdmin=1\r\n"
+           "[Button2x1]\r\nButtonType=2\r\nButtonAction=2\r\nExecuteFile=/bin/true\r\nVisible=0\r\n"
+           "[Button1x2]\r\nLabelName=a.vlx\r\n"
+           "[Button2x2]\r\nButtonType=2\r\nButtonAction=1\r\nVisible=1\r\n"
+           "[Button5x5]\r\nButtonType=2\r\nButtonAction=1\r\nVisible=1\r\n");
+  struct TCase {
+    const char* Button;
+    TUserLevel Level;
+    const char* Pressed;
+  };
+  for (const TCase c : {TCase{"Button1x2", ulPrinter, "Button1x2"}, TCase{"button2x2", ulPrinter, "Button2x2"},
+                        TCase{"Button1x1", ulAdmin, "Button1x1"}, TCase{"Button1x1", ulPrinter, ""},
+                        TCase{"Button2x1", ulAdmin, ""}, TCase{"Button2x3", ulAdmin, ""},
+                        TCase{"Button5x5", ulAdmin, ""}, TCase{"Panel", ulAdmin, ""}}) {
+    SCOPED_TRACE(std::string(c.Button) + " for level " + std::to_string(int(c.Level)));
+    TMyIniFile panel(Folder + "/operator.ini");
+    TOperatorMainForm form(c.Level, Folder + "/", Folder + "/");
+    form.SetPanel(&panel, c.Button);
+    // Not pressed: the panel waits for its operator, who closes it here (a press comes 20 ms
+    // after the window shows; for a press this is a hang guard only).
+    QTimer::singleShot(*c.Pressed ? 10000 : 1500, &form, &QDialog::reject);
+    form.exec();
+    EXPECT_EQ(form.SelectButton, c.Pressed);
+  }
+}
+
+// A button's picture: its top-left colour is transparent, and the layout puts it above the
+// caption (0) or below it (3), as the button shows on the screen.
+TEST_F(OperatorWindow, APicturesLayoutAndTransparentColourShowOnTheButton) {
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(QColor(255, 0, 0));  // the ground, transparent on the button
+  for (int y = 10; y < 30; ++y)
+    for (int x = 10; x < 30; ++x) picture.setPixelColor(x, y, QColor(0, 0, 255));
+  ASSERT_TRUE(picture.save(Folder + "/pic.png"));
+  for (const int layout : {0, 3}) {
+    SCOPED_TRACE(layout);
+    WriteAll(Folder + "/operator.ini", "[Panel]\r\nVersion=2\r\nColumns=1\r\nLines=1\r\n[Button1x1]\r\nLabelName=a.vlx\r\n"
+                                       "Caption=WWWW\r\nFontColor=0\r\nPictureEnabled=1\r\nPictureName=" +
+                                           Folder.toUtf8() + "/pic.png\r\nPictureLayout=" +
+                                           QByteArray::number(layout) + "\r\n");
+    TMyIniFile panel(Folder + "/operator.ini");
+    TOperatorMainForm form(ulAdmin, Folder + "/", Folder + "/");
+    form.SetPanel(&panel, QString());
+    form.SetPlace(0, 0, 0.5, 0.5, QRect(0, 0, 800, 600));
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.ButtonList().size(), 1);
+    const QImage shot = form.ButtonList()[0]->grab().toImage();
+    int lastCaptionRow = -1, firstCaptionRow = shot.height(), firstBlueRow = shot.height(), lastBlueRow = -1, red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        if (c.blue() > 200 && c.red() < 60 && c.green() < 60) {
+          firstBlueRow = std::min(firstBlueRow, y);
+          lastBlueRow = std::max(lastBlueRow, y);
+        } else if (qGray(c.rgb()) < 60) {
+          firstCaptionRow = std::min(firstCaptionRow, y);
+          lastCaptionRow = std::max(lastCaptionRow, y);
+        }
+      }
+    ASSERT_GE(lastBlueRow, 0) << "no picture on the button";
+    ASSERT_GE(lastCaptionRow, 0) << "no caption on the button";
+    EXPECT_EQ(red, 0) << "the transparent colour shows";
+    if (layout == 3)
+      EXPECT_LT(lastCaptionRow, firstBlueRow);
+    else
+      EXPECT_LT(lastBlueRow, firstCaptionRow);
+  }
 }
 
 // ---- The quantity and printer question ----
@@ -295,6 +367,42 @@ TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBrea
   WhenModalShows([](QWidget* wait) { wait->findChild<QPushButton*>("btnBreak")->click(); });
   ShowOperatorWeighingForm(Designer.MainForm.get(), label);
   EXPECT_FALSE(label.FFinishWeighting);
+}
+
+// Abort in "Waiting for weight data" before the scale (a pseudo-terminal that never sends)
+// gave a weight: nothing was printed, so the after-print program does not run and a printing
+// user is not logged out.
+TEST_F(OperatorPrinting, AbortInTheScaleWaitPrintsNothingAndRunsNothing) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString(pty.A, "COM7");
+  TMyApplication* settings = MyApplication();
+  const TUserLevel level = settings->UserLevel;
+  settings->UserLevel = ulPrinter;
+  Designer.MainForm->GetIniFile()->WriteInteger(UsersSection, "AfterPrintingUserAction", 1);
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/label.xml"));
+  TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
+  label.FWeighingConfig.FWeighing = true;
+  label.FScalesPort = 7;
+  bool waited = false;
+  WhenModalShows([&waited](QWidget* wait) {
+    auto* abort = wait ? wait->findChild<QPushButton*>("btnBreak") : nullptr;
+    waited = abort != nullptr;
+    if (abort) abort->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(wait)) dialog->reject();
+  });
+  const bool endsMode = Press("Button1x1");
+  settings->UserLevel = level;
+  Designer.MainForm->GetIniFile()->DeleteKey(UsersSection, "AfterPrintingUserAction");
+  EXPECT_TRUE(waited);
+  EXPECT_FALSE(endsMode) << "the printing user was logged out after nothing printed";
+  EXPECT_FALSE(QFileInfo::exists(Port));
+  QThread::msleep(300);
+  EXPECT_FALSE(QFileInfo::exists(Folder + "/args.sh.txt"));
+  EXPECT_TRUE(Designer.MainForm->LabelWindows().isEmpty());  // a weighing label closes after its wait
 }
 
 // On a workbook panel each button names the workbook its label reads: the label is bound to
