@@ -127,6 +127,13 @@ bool TLanguageDriver::PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPri
                         model);
 }
 
+bool TLanguageDriver::IsSentOnlyAsBitmap(IThObjectModel& model) {
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model); barcode && !HasBarcodeCommand(*barcode)) return true;
+  return TThermalPrinter::IsSentOnlyAsBitmap(model);
+}
+
+bool TLanguageDriver::HasBarcodeCommand(IObModelBarCode&) { return true; }
+
 bool TLanguageDriver::PrintTextField(int, int, TPrintDirection, int, int, const QString&, std::int64_t, int,
                                      IThObjectModel&) {
   return false;

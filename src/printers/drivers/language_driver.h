@@ -5,12 +5,14 @@
 //
 // A language driver derives from TLanguageDriver and has the four constructors of every
 // driver, each handing its family's default model to the matching one below (the copy form
-// keeps the copied model); it picks the loop's variants below. Its one virtual operation of
-// its own, PrintTextField, is the language's printer-font text field with a given text.
+// keeps the copied model); it picks the loop's variants below. Its virtual operations of its
+// own answer what only the language knows: its printer-font text field with a given text
+// (PrintTextField) and the barcodes it has a command for (HasBarcodeCommand).
 
 #include "printers/drivers/field_value.h"
 #include "printers/thermal_printer.h"
 
+class IObModelBarCode;
 class IPrinterMediator;
 
 class TLanguageDriver : public TThermalPrinter {
@@ -33,12 +35,19 @@ class TLanguageDriver : public TThermalPrinter {
   bool PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                         int column, IThObjectModel& model) override;
 
+  // A barcode the language has no command for goes as a graphic, as does everything that goes
+  // as one on every printer (TrueType texts, pictures, barcodes marked to go as pictures).
+  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+
  protected:
   // The printer-font text field of the model carrying `text` (a counter counting by `step`
   // where the printer counts); PrintNumerator sends the model's own value through it. The
   // default sends nothing and answers false: the field was not printed.
   virtual bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                               const QString& text, std::int64_t step, int column, IThObjectModel& model);
+  // Whether the language prints the barcode with a command of its own (by its kind, and its
+  // data where the language's command cannot carry some of them). The default: every barcode.
+  virtual bool HasBarcodeCommand(IObModelBarCode& barcode);
 
   // ---- Variants of the element loop ----
   // A counter's and barcode's value without its check digit (else the full text).

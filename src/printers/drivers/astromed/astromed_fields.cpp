@@ -188,11 +188,7 @@ bool TAstromedsPrinters::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDi
 
 // ---- barcodes ----
 
-bool TAstromedsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
-    if (!HasAstromedSymbology(barcode->GetKind())) return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
-}
+bool TAstromedsPrinters::HasBarcodeCommand(IObModelBarCode& barcode) { return HasAstromedSymbology(barcode.GetKind()); }
 
 bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                       int moveY, const QString&, std::int64_t, int column, IThObjectModel& model) {

@@ -71,7 +71,8 @@ class TAstromedsPrinters : public TLanguageDriver {
                  IThObjectModel& model) override;
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds the Astro-Med language has a symbology for.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  private:
   // The element loop of this language: counters are handed their column's own value and

@@ -205,11 +205,7 @@ bool TSatosPrinters::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPr
 
 // ---- barcodes ----
 
-bool TSatosPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
-    if (!HasSbplSymbology(barcode->GetKind())) return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
-}
+bool TSatosPrinters::HasBarcodeCommand(IObModelBarCode& barcode) { return HasSbplSymbology(barcode.GetKind()); }
 
 bool TSatosPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                   const QString&, std::int64_t newStep, int column, IThObjectModel& model) {

@@ -152,11 +152,7 @@ bool TIntermecsPrinters::PrintLine(int, int labelHeightMM, TPrintDirection direc
   return true;
 }
 
-bool TIntermecsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
-    if (!HasIntermecField(barcode->GetKind())) return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
-}
+bool TIntermecsPrinters::HasBarcodeCommand(IObModelBarCode& barcode) { return HasIntermecField(barcode.GetKind()); }
 
 bool TIntermecsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                       const QString&, std::int64_t newStep, int column, IThObjectModel& model) {

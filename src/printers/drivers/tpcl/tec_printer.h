@@ -76,8 +76,8 @@ class TTecPrinter : public TLanguageDriver {
   // ---- Barcodes (tec_barcodes.cpp) ----
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  // Barcodes of a kind TPCL has no command for, and GS1 Data Matrix, go as graphics.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds TPCL has a command for, GS1 Data Matrix not among them.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  protected:
   // Sends the variable values after the objects unless the label is only sent.

@@ -104,8 +104,8 @@ class TTSCPrinter : public TLanguageDriver {
   // ---- Barcodes (tsc_barcodes.cpp) ----
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  // Kinds TSPL has no command for go as pictures; an RFID tag is refused when printed.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds TSPL has a command for; an RFID tag too, which the print refuses.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  protected:
   // "E" for printers with a memory card, else "F" (the built-in memory).
