@@ -191,7 +191,8 @@ bool TTecPrinter::PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDire
   QString command = QString::asprintf("PC%.3d;", model.GetID()) +
                     FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
   if (model.GetIsCounter() && newStep != 0) command += u',' + TpclSigned(newStep, 10);
-  const int field = VariableFieldNumber(model);
+  // Only texts and counters are filled in as variable fields later; a date goes with its text.
+  const int field = ModelAs<IObModelNumerator>(&model) ? VariableFieldNumber(model) : -1;
   if (field >= 0) {
     SendCommand(TpclCommand(command + u';' + QString::number(field)));
     return true;
