@@ -15,7 +15,7 @@ namespace {
 
 // A Tec B-SX4T label (stored model 39) of 50 x 30 mm with a date/time field from the clock
 // pattern and a date kept as stored.
-QByteArray DateLabelXml() {
+QByteArray CommandLineDateLabelXml() {
   const QString field = QStringLiteral(
       "<Component><Type>6</Type><ID>%1</ID><LeftMM>20</LeftMM><TopMM>%2</TopMM><WidthMM>300</WidthMM>"
       "<HeightMM>40</HeightMM><ObjectName>%3</ObjectName><Text>%4</Text><Font>2</Font>%5</Component>");
@@ -41,7 +41,7 @@ QStringList CommandLineDateTecValues(const QByteArray& job) {
 TEST(CommandLineDatePrint, ADateOnAPrinterWithoutAClockFieldPrintsTheDateItShows) {
   const QString root = TestEnv::FreshInstallation(QStringLiteral("date-print"));
   ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
-  WriteAll(root + "/label.xml", DateLabelXml());
+  WriteAll(root + "/label.xml", CommandLineDateLabelXml());
   const QString port = root + "/job.prn";
   QProcessEnvironment env = TestEnv::CommandLineEnvironment(root, port);
   // A runtime folder of its own, so that Qt has nothing to say on the error stream either.

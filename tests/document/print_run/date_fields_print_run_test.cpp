@@ -97,7 +97,7 @@ const TDateFieldLanguage DateFieldLanguages[] = {
 };
 
 // A date/time field of a label file: the printer-font text of Text, with its date settings.
-QString DateField(int id, const QString& name, const QString& text, const QString& dateSettings = {}) {
+QString DateFieldComponent(int id, const QString& name, const QString& text, const QString& dateSettings = {}) {
   return Text(id, name, text, dateSettings).replace(QLatin1String("<Type>3</Type>"), QLatin1String("<Type>6</Type>"));
 }
 
@@ -125,16 +125,16 @@ class DateFieldsPrintRun : public PrintRunFixture, public ::testing::WithParamIn
 TEST_P(DateFieldsPrintRun, DatesPrintAsTheTextTheFieldShowsWhenPrinted) {
   auto label = OpenForLanguage(LabelXml({
       // The printer's clock pattern, filled in with the moment of printing.
-      DateField(0, "Clock", "PQ.EF.RSTU VW:Za"),
+      DateFieldComponent(0, "Clock", "PQ.EF.RSTU VW:Za"),
       // The same pattern as a label made for a Zebra printer keeps it.
-      DateField(1, "ZebraClock", "%d.%m.%Y"),
+      DateFieldComponent(1, "ZebraClock", "%d.%m.%Y"),
       // A date kept as it was stored.
-      DateField(2, "Stored", "24.12.2023",
-                "<IsDate>1</IsDate><DateFormat>dd.mm.yyyy</DateFormat><DateDontUpdate>1</DateDontUpdate>"),
+      DateFieldComponent(2, "Stored", "24.12.2023",
+                         "<IsDate>1</IsDate><DateFormat>dd.mm.yyyy</DateFormat><DateDontUpdate>1</DateDontUpdate>"),
       // A date a day after the moment of printing.
-      DateField(3, "Tomorrow", "x",
-                "<IsDate>1</IsDate><DateFormat>dd.mm.yyyy</DateFormat><DateOffset>1</DateOffset>"
-                "<DateOffsetKind>d</DateOffsetKind>"),
+      DateFieldComponent(3, "Tomorrow", "x",
+                         "<IsDate>1</IsDate><DateFormat>dd.mm.yyyy</DateFormat><DateOffset>1</DateOffset>"
+                         "<DateOffsetKind>d</DateOffsetKind>"),
   }));
   ASSERT_EQ(Print(*label, Request(1)), prDone);
   const QByteArray job = ReadBytes(Port);
@@ -143,7 +143,7 @@ TEST_P(DateFieldsPrintRun, DatesPrintAsTheTextTheFieldShowsWhenPrinted) {
 }
 
 TEST_P(DateFieldsPrintRun, EachJobTakesTheMomentItPrintsAt) {
-  auto label = OpenForLanguage(LabelXml({DateField(0, "Clock", "RSTU-EF-PQ XY:Za bc")}));
+  auto label = OpenForLanguage(LabelXml({DateFieldComponent(0, "Clock", "RSTU-EF-PQ XY:Za bc")}));
   ASSERT_EQ(Print(*label, Request(1)), prDone);
   EXPECT_EQ(GetParam().Texts(ReadBytes(Port)), QStringList{"2024-03-05 02:07 PM"});
   SetDateClock([] { return QDateTime(QDate(2025, 1, 2), QTime(0, 30)); });
