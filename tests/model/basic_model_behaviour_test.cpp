@@ -127,6 +127,15 @@ TEST_F(BasicModelBehaviour, CounterTakesItsValueFromTheCurrentRecord) {
   }
 }
 
+TEST_F(BasicModelBehaviour, ClockTokensFillInWithTheMoment) {
+  const QDateTime march(QDate(2024, 3, 5), QTime(14, 7));
+  EXPECT_EQ(TDateTimeTxtModel::FillClockTokens("PQ.EF.RSTU VW:Za", march), "05.03.2024 14:07");
+  // Noon to 12:59 is afternoon, midnight's hour 12 in the morning.
+  EXPECT_EQ(TDateTimeTxtModel::FillClockTokens("XY:Za bc", QDateTime(QDate(2024, 3, 5), QTime(12, 30))), "12:30 PM");
+  EXPECT_EQ(TDateTimeTxtModel::FillClockTokens("XY:Za bc", QDateTime(QDate(2024, 3, 5), QTime(0, 5))), "12:05 AM");
+  EXPECT_EQ(TDateTimeTxtModel::FillClockTokens("A def TU", march), "2 065 24");
+}
+
 TEST_F(BasicModelBehaviour, ClockTokensConvertBetweenDplAndZpl) {
   struct Case {
     const char* dpl;

@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "base/text_numbers.h"
+#include "model/date_time_txt_model.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
@@ -116,6 +117,27 @@ QString TLanguageDriver::SafeFieldValue(const QString& value, const IThObjectMod
 }
 
 void TLanguageDriver::AfterLabelElements(int, int, int, std::uint16_t) {}
+
+QString TLanguageDriver::FormatDateTimeValue(IThObjectModel& model) { return DateTimeFieldText(model); }
+
+bool TLanguageDriver::PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                       int moveY, int column, IThObjectModel& model) {
+  // Step 0: the printer never counts a date.
+  return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY, FormatDateTimeValue(model), 0, column,
+                        model);
+}
+
+bool TLanguageDriver::IsSentOnlyAsBitmap(IThObjectModel& model) {
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model); barcode && !HasBarcodeCommand(*barcode)) return true;
+  return TThermalPrinter::IsSentOnlyAsBitmap(model);
+}
+
+bool TLanguageDriver::HasBarcodeCommand(IObModelBarCode&) { return true; }
+
+bool TLanguageDriver::PrintTextField(int, int, TPrintDirection, int, int, const QString&, std::int64_t, int,
+                                     IThObjectModel&) {
+  return false;
+}
 
 QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column) {
   const QImage graphic =

@@ -5,12 +5,14 @@
 //
 // A language driver derives from TLanguageDriver and has the four constructors of every
 // driver, each handing its family's default model to the matching one below (the copy form
-// keeps the copied model); it picks the loop's variants below. It adds no virtual operations
-// of its own to the printer base's.
+// keeps the copied model); it picks the loop's variants below. Its virtual operations of its
+// own answer what only the language knows: its printer-font text field with a given text
+// (PrintTextField) and the barcodes it has a command for (HasBarcodeCommand).
 
 #include "printers/drivers/field_value.h"
 #include "printers/thermal_printer.h"
 
+class IObModelBarCode;
 class IPrinterMediator;
 
 class TLanguageDriver : public TThermalPrinter {
@@ -26,7 +28,27 @@ class TLanguageDriver : public TThermalPrinter {
   // copies times; a colour index above 32766 sends every colour.
   void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) override;
 
+  // A date/time field of a language without a clock field: the text the object shows,
+  // computed now (DateTimeFieldText of the model), sent as the language's printer-font text
+  // (PrintTextField). A language with a clock field overrides both.
+  QString FormatDateTimeValue(IThObjectModel& model) override;
+  bool PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                        int column, IThObjectModel& model) override;
+
+  // A barcode the language has no command for goes as a graphic, as does everything that goes
+  // as one on every printer (TrueType texts, pictures, barcodes marked to go as pictures).
+  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+
  protected:
+  // The printer-font text field of the model carrying `text` (a counter counting by `step`
+  // where the printer counts); PrintNumerator sends the model's own value through it. The
+  // default sends nothing and answers false: the field was not printed.
+  virtual bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                              const QString& text, std::int64_t step, int column, IThObjectModel& model);
+  // Whether the language prints the barcode with a command of its own (by its kind, and its
+  // data where the language's command cannot carry some of them). The default: every barcode.
+  virtual bool HasBarcodeCommand(IObModelBarCode& barcode);
+
   // ---- Variants of the element loop ----
   // A counter's and barcode's value without its check digit (else the full text).
   bool ElementValueWithoutChecksum = false;

@@ -309,13 +309,14 @@ const TCounterFedLanguage kCounterFedLanguages[] = {
 // The languages where each check passes today; the others are still to be mended and join
 // their set once they are.
 // To widen: AstroMed (repeats the first label's counter), CitizenDpl (Code 128 data), CitizenDpl,
-// Epl2, EasyPlug (GS1-128 data), and every language but the first three for the date.
+// Epl2, EasyPlug (GS1-128 data).
 const QSet<QString> kLanguagesPrintingCounterValues = {"ZplII",    "CitizenDpl", "DatamaxDpl", "TecTpcl", "Intermec",
                                                        "SatoSbpl", "TscTspl",    "Epl2",       "EasyPlug"};
 const QSet<QString> kLanguagesPrintingEmbeddedCounters = {"ZplII",    "DatamaxDpl", "TecTpcl", "Intermec",
                                                           "SatoSbpl", "TscTspl",    "Epl2",    "EasyPlug"};
 const QSet<QString> kLanguagesPrintingGs1Data = {"ZplII", "DatamaxDpl", "TecTpcl", "Intermec", "SatoSbpl", "TscTspl"};
-const QSet<QString> kLanguagesPrintingDates = {"ZplII", "CitizenDpl", "DatamaxDpl"};
+const QSet<QString> kLanguagesPrintingDates = {"ZplII",    "CitizenDpl", "DatamaxDpl", "TecTpcl", "Intermec",
+                                               "SatoSbpl", "AstroMed",   "TscTspl",    "Epl2",    "EasyPlug"};
 
 // What the label shows for one of its labels.
 struct TCounterFedShown {

@@ -9,7 +9,6 @@
 #include "model/numerator_model.h"
 #include "model/printer_fonts.h"
 #include "model/rectangle_model.h"
-#include "printers/drivers/dpl/dpl_clock.h"
 #include "printers/factory_printers.h"
 #include "printers/pcx/pcx_image.h"
 #include "printers/print_speed_code.h"
@@ -238,17 +237,6 @@ TEST_F(CitizenJobTest, GraphicsGoAsPCXUploadsThatNetpbmDecodes) {
   EXPECT_EQ(pcx, Bitmap32ToPCXData(picture));
   const QImage decoded = LoadPCXImage(pcx).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(decoded, picture);
-}
-
-TEST(DplClock, FilledFromTheComputerClock) {
-  const QDateTime march(QDate(2024, 3, 5), QTime(14, 7));
-  EXPECT_EQ(FillDPLClockFormat(QStringLiteral("PQ.EF.RSTU VW:Za"), march), QStringLiteral("05.03.2024 14:07"));
-  // Noon to 12:59 is afternoon.
-  EXPECT_EQ(FillDPLClockFormat(QStringLiteral("XY:Za bc"), QDateTime(QDate(2024, 3, 5), QTime(12, 30))),
-            QStringLiteral("12:30 PM"));
-  EXPECT_EQ(FillDPLClockFormat(QStringLiteral("XY:Za bc"), QDateTime(QDate(2024, 3, 5), QTime(0, 5))),
-            QStringLiteral("12:05 AM"));
-  EXPECT_EQ(FillDPLClockFormat(QStringLiteral("A def TU"), march), QStringLiteral("2 065 24"));
 }
 
 }  // namespace

@@ -114,11 +114,18 @@ QString TAstromedsPrinters::FieldData(const QString& value, std::int64_t step, b
 }
 
 bool TAstromedsPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                        int moveY, const QString& newValue, std::int64_t newStep, int,
+                                        int moveY, const QString& newValue, std::int64_t newStep, int column,
+                                        IThObjectModel& model) {
+  return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY,
+                        model.GetIsCounter() ? newValue : model.GetText(), newStep, column, model);
+}
+
+bool TAstromedsPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                        int moveY, const QString& text, std::int64_t newStep, int,
                                         IThObjectModel& model) {
   const bool counter = model.GetIsCounter();
   // The value is made safe first: a refused one sends nothing of the field.
-  const QString data = FieldData(counter ? newValue : model.GetText(), newStep, counter, model);
+  const QString data = FieldData(text, newStep, counter, model);
   SendCommand(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
               FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + data);
   return true;
@@ -181,11 +188,7 @@ bool TAstromedsPrinters::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDi
 
 // ---- barcodes ----
 
-bool TAstromedsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
-    if (!HasAstromedSymbology(barcode->GetKind())) return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
-}
+bool TAstromedsPrinters::HasBarcodeCommand(IObModelBarCode& barcode) { return HasAstromedSymbology(barcode.GetKind()); }
 
 bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                       int moveY, const QString&, std::int64_t, int column, IThObjectModel& model) {

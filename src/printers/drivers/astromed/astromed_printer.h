@@ -59,6 +59,8 @@ class TAstromedsPrinters : public TLanguageDriver {
                              IThObjectModel& model) override;
   bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                       const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+  bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                      const QString& text, std::int64_t step, int column, IThObjectModel& model) override;
   bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                    IThObjectModel& model) override;
   bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -69,7 +71,8 @@ class TAstromedsPrinters : public TLanguageDriver {
                  IThObjectModel& model) override;
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds the Astro-Med language has a symbology for.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  private:
   // The element loop of this language: counters are handed their column's own value and

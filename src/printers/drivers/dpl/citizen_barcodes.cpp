@@ -234,14 +234,10 @@ int TCitizenPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
   return TThermalPrinter::GetMaxBarModuleWidth(model);
 }
 
-bool TCitizenPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model)) {
-    // A record with an empty identifier is one the printer cannot read.
-    if (BarcodeIdentifier(barcode->GetKind(), true).isEmpty()) return true;
-    if (barcode->GetKind() == bcDatamatrix && (barcode->IsEAN128Code() || model.GetText().startsWith(u"~1")))
-      return true;
-  }
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
+bool TCitizenPrinter::HasBarcodeCommand(IObModelBarCode& barcode) {
+  // A record with an empty identifier is one the printer cannot read.
+  if (BarcodeIdentifier(barcode.GetKind(), true).isEmpty()) return false;
+  return !(barcode.GetKind() == bcDatamatrix && (barcode.IsEAN128Code() || barcode.GetText().startsWith(u"~1")));
 }
 
 bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,

@@ -7,9 +7,9 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_rectangle_intf.h"
+#include "model/date_time_txt_model.h"
 #include "model/ob_model_text_intf.h"
 #include "printers/drivers/dpl/citizen_printer.h"
-#include "printers/drivers/dpl/dpl_clock.h"
 #include "printers/screen_fonts.h"
 
 #include <QDateTime>
@@ -200,7 +200,7 @@ bool TCitizenPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrint
 
 QString TCitizenPrinter::FormatDateTimeValue(IThObjectModel& model) {
   if (RTC) return QString(QChar(STX)) + QStringLiteral("T") + model.GetText() + FromAnsi(EOL);
-  return FillDPLClockFormat(model.GetText(), QDateTime::currentDateTime()) + FromAnsi(EOL);
+  return DateTimeFieldText(model) + FromAnsi(EOL);
 }
 
 bool TCitizenPrinter::PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,

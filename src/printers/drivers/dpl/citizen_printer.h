@@ -75,8 +75,8 @@ class TCitizenPrinter : public TLanguageDriver {
 
   // ---- Barcodes (citizen_barcodes.cpp) ----
   int GetMaxBarModuleWidth(IThObjectModel& model) override;
-  // Also the kinds DPL has no barcode record for, and GS1 Data Matrix: they go as graphics.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds DPL has a barcode record for, GS1 Data Matrix not among them.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
 

@@ -74,10 +74,8 @@ QString TAverysPrinters::BarcodeTypeCode(TBarcodes kind) {
   }
 }
 
-bool TAverysPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model); barcode && BarcodeTypeCode(barcode->GetKind()).isEmpty())
-    return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
+bool TAverysPrinters::HasBarcodeCommand(IObModelBarCode& barcode) {
+  return !BarcodeTypeCode(barcode.GetKind()).isEmpty();
 }
 
 bool TAverysPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,

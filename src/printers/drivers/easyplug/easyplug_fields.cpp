@@ -99,11 +99,18 @@ QString TAverysPrinters::FormatFieldLocation(int labelWidthMM, int labelHeightMM
 }
 
 bool TAverysPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                     int moveY, const QString&, std::int64_t newStep, int, IThObjectModel& model) {
+                                     int moveY, const QString&, std::int64_t newStep, int column,
+                                     IThObjectModel& model) {
+  return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY, model.GetText(), newStep, column, model);
+}
+
+bool TAverysPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                     int moveY, const QString& fieldText, std::int64_t newStep, int,
+                                     IThObjectModel& model) {
   auto* text = ModelAs<IObModelText>(&model);
   if (!text) return true;
   // The value is checked before anything of the field goes out.
-  const QString value = Safe(model.GetText(), model);
+  const QString value = Safe(fieldText, model);
   const TPrinterFonts font = text->GetPrinterFont();
   const QString position = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
   const int rotation = RotationCode(model.GetOrientation(), direction);

@@ -57,6 +57,8 @@ class TAverysPrinters : public TLanguageDriver {
                               int fontHeight, IThObjectModel& model) override;
   bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                       const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+  bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                      const QString& text, std::int64_t step, int column, IThObjectModel& model) override;
   bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                    IThObjectModel& model) override;
   bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -69,8 +71,8 @@ class TAverysPrinters : public TLanguageDriver {
   // ---- Barcodes (easyplug_barcodes.cpp) ----
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  // Kinds without an Easy Plug type code (ITF-14 among them) go as graphics.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds with an Easy Plug type code (ITF-14 is not one).
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
   // The #YB type code of a kind; empty for a kind Easy Plug has no barcode for.
   static QString BarcodeTypeCode(TBarcodes kind);
 

@@ -77,11 +77,8 @@ QString TAveryEltronsPrinters::BarcodeTypeCode(TBarcodes kind, TSubset128 subset
   }
 }
 
-bool TAveryEltronsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model);
-      barcode && BarcodeTypeCode(barcode->GetKind(), ssAuto).isEmpty())
-    return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
+bool TAveryEltronsPrinters::HasBarcodeCommand(IObModelBarCode& barcode) {
+  return !BarcodeTypeCode(barcode.GetKind(), ssAuto).isEmpty();
 }
 
 bool TAveryEltronsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,

@@ -56,11 +56,18 @@ QString TAveryEltronsPrinters::FormatFieldLocation(int, int labelHeightMM, TPrin
 }
 
 bool TAveryEltronsPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                           int moveY, const QString&, std::int64_t, int, IThObjectModel& model) {
+                                           int moveY, const QString&, std::int64_t newStep, int column,
+                                           IThObjectModel& model) {
+  return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY, model.GetText(), newStep, column, model);
+}
+
+bool TAveryEltronsPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                           int moveY, const QString& fieldText, std::int64_t, int,
+                                           IThObjectModel& model) {
   auto* text = ModelAs<IObModelText>(&model);
   if (!text) return true;
   // The value is checked before anything of the field goes out.
-  const QString value = Quoted(model.GetText(), model);
+  const QString value = Quoted(fieldText, model);
   SendLine(u'A' + FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
            QStringLiteral("%1,%2,1,1,N,")
                .arg(FieldQuarterTurns(model.GetOrientation(), direction))

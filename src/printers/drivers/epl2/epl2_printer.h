@@ -57,6 +57,8 @@ class TAveryEltronsPrinters : public TLanguageDriver {
                               int fontHeight, IThObjectModel& model) override;
   bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                       const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+  bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                      const QString& text, std::int64_t step, int column, IThObjectModel& model) override;
   bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                    IThObjectModel& model) override;
   bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -70,8 +72,8 @@ class TAveryEltronsPrinters : public TLanguageDriver {
   // ---- Barcodes (epl2_barcodes.cpp) ----
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  // Kinds without an EPL2 type code go as graphics.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds with an EPL2 type code.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
   // The B command's type code of a kind with its Code 128 subset letter; empty for a kind
   // EPL2 has no barcode for.
   static QString BarcodeTypeCode(TBarcodes kind, TSubset128 subset);

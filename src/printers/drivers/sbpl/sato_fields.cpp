@@ -126,8 +126,14 @@ QString TSatosPrinters::Increment(std::int64_t step, const IThObjectModel& model
 }
 
 bool TSatosPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                    int moveY, const QString&, std::int64_t newStep, int, IThObjectModel& model) {
-  const QString value = SafeFieldValue(model.GetText(), model, SbplValueTable());
+                                    int moveY, const QString&, std::int64_t newStep, int column,
+                                    IThObjectModel& model) {
+  return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY, model.GetText(), newStep, column, model);
+}
+
+bool TSatosPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                    int moveY, const QString& text, std::int64_t newStep, int, IThObjectModel& model) {
+  const QString value = SafeFieldValue(text, model, SbplValueTable());
   SendText(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
            Increment(newStep, model) + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) +
            value);
@@ -199,11 +205,7 @@ bool TSatosPrinters::PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPr
 
 // ---- barcodes ----
 
-bool TSatosPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
-    if (!HasSbplSymbology(barcode->GetKind())) return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
-}
+bool TSatosPrinters::HasBarcodeCommand(IObModelBarCode& barcode) { return HasSbplSymbology(barcode.GetKind()); }
 
 bool TSatosPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                   const QString&, std::int64_t newStep, int column, IThObjectModel& model) {

@@ -55,6 +55,8 @@ class TSatosPrinters : public TLanguageDriver {
                              IThObjectModel& model) override;
   bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                       const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+  bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                      const QString& text, std::int64_t step, int column, IThObjectModel& model) override;
   bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                    IThObjectModel& model) override;
   bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -65,8 +67,8 @@ class TSatosPrinters : public TLanguageDriver {
                  IThObjectModel& model) override;
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  // Barcodes of a kind SBPL has no command for go as graphics.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds SBPL has a command for.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  private:
   // The element loop of this language.

@@ -102,10 +102,16 @@ QString TIntermecsPrinters::FormatPrintCommand(int labelWidthMM, int labelHeight
 bool TIntermecsPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                         int moveY, const QString&, std::int64_t newStep, int column,
                                         IThObjectModel& model) {
+  return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY, model.GetText(), newStep, column, model);
+}
+
+bool TIntermecsPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
+                                        int moveY, const QString& text, std::int64_t newStep, int column,
+                                        IThObjectModel& model) {
   QString command = QString::asprintf("PC%.2d%.1d;", model.GetObjectIndex(), column) +
                     FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
   if (model.GetIsCounter() && newStep != 0) command += u',' + TpclSigned(newStep, 10);
-  SendCommand(TpclCommand(command + u'=' + Safe(model.GetText(), model)));
+  SendCommand(TpclCommand(command + u'=' + Safe(text, model)));
   return true;
 }
 
@@ -146,11 +152,7 @@ bool TIntermecsPrinters::PrintLine(int, int labelHeightMM, TPrintDirection direc
   return true;
 }
 
-bool TIntermecsPrinters::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
-    if (!HasIntermecField(barcode->GetKind())) return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
-}
+bool TIntermecsPrinters::HasBarcodeCommand(IObModelBarCode& barcode) { return HasIntermecField(barcode.GetKind()); }
 
 bool TIntermecsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                       const QString&, std::int64_t newStep, int column, IThObjectModel& model) {

@@ -31,6 +31,8 @@ class TIntermecsPrinters : public TTecPrinter {
                              IThObjectModel& model) override;
   bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                       const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+  bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                      const QString& text, std::int64_t step, int column, IThObjectModel& model) override;
   bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                    IThObjectModel& model) override;
   bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -41,7 +43,8 @@ class TIntermecsPrinters : public TTecPrinter {
                  IThObjectModel& model) override;
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds the Intermec language has a field for.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  protected:
   // No variable fields on these printers.

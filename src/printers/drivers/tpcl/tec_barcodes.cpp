@@ -35,13 +35,10 @@ bool HasTpclCommand(TBarcodes kind) {
 
 }  // namespace
 
-bool TTecPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model)) {
-    if (!HasTpclCommand(barcode->GetKind())) return true;
-    // The printer's Data Matrix field carries no FNC1, which GS1 Data Matrix needs.
-    if (barcode->GetKind() == bcDatamatrix && barcode->IsEAN128Code()) return true;
-  }
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
+bool TTecPrinter::HasBarcodeCommand(IObModelBarCode& barcode) {
+  if (!HasTpclCommand(barcode.GetKind())) return false;
+  // The printer's Data Matrix field carries no FNC1, which GS1 Data Matrix needs.
+  return !(barcode.GetKind() == bcDatamatrix && barcode.IsEAN128Code());
 }
 
 QString TTecPrinter::GS1Data(IObModelBarCode& barcode) {

@@ -182,17 +182,23 @@ QString TTecPrinter::FormatPrintCommand(int, int labelHeightMM, TPrintDirection 
 }
 
 bool TTecPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                                 const QString&, std::int64_t newStep, int, IThObjectModel& model) {
+                                 const QString&, std::int64_t newStep, int column, IThObjectModel& model) {
+  return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY, model.GetText(), newStep, column, model);
+}
+
+bool TTecPrinter::PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                 const QString& text, std::int64_t newStep, int, IThObjectModel& model) {
   QString command = QString::asprintf("PC%.3d;", model.GetID()) +
                     FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
   if (model.GetIsCounter() && newStep != 0) command += u',' + TpclSigned(newStep, 10);
-  const int field = VariableFieldNumber(model);
+  // Only texts and counters are filled in as variable fields later; a date goes with its text.
+  const int field = ModelAs<IObModelNumerator>(&model) ? VariableFieldNumber(model) : -1;
   if (field >= 0) {
     SendCommand(TpclCommand(command + u';' + QString::number(field)));
     return true;
   }
   // Checked before the field goes out, so a refused value leaves no half of the object.
-  const QString value = Safe(model.GetText(), model);
+  const QString value = Safe(text, model);
   SendCommand(TpclCommand(command) + TpclCommand(QString::asprintf("RC%.3d;", model.GetID()) + value));
   return true;
 }

@@ -53,6 +53,8 @@ class TTecPrinter : public TLanguageDriver {
                              IThObjectModel& model) override;
   bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                       const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+  bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                      const QString& text, std::int64_t step, int column, IThObjectModel& model) override;
   bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                    IThObjectModel& model) override;
   bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -74,8 +76,8 @@ class TTecPrinter : public TLanguageDriver {
   // ---- Barcodes (tec_barcodes.cpp) ----
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  // Barcodes of a kind TPCL has no command for, and GS1 Data Matrix, go as graphics.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds TPCL has a command for, GS1 Data Matrix not among them.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  protected:
   // Sends the variable values after the objects unless the label is only sent.

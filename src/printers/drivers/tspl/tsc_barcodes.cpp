@@ -99,10 +99,9 @@ QString TscDataBarType(TDataBarType type) {
 
 }  // namespace
 
-bool TTSCPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
-    if (barcode->GetKind() != bcRFID && !HasTsplCommand(barcode->GetKind())) return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
+bool TTSCPrinter::HasBarcodeCommand(IObModelBarCode& barcode) {
+  // An RFID tag is no picture: the print refuses it.
+  return barcode.GetKind() == bcRFID || HasTsplCommand(barcode.GetKind());
 }
 
 void TTSCPrinter::RefuseRfidTags() {

@@ -196,17 +196,15 @@ QString TTSCPrinter::CounterLines(IThObjectModel& model, std::int64_t step, cons
 }
 
 bool TTSCPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                                 const QString& newValue, std::int64_t newStep, int, IThObjectModel& model) {
-  const QString command =
-      QStringLiteral("TEXT ") + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
-  if (model.GetIsCounter() && newStep != 0) {
-    SendCommand(CounterLines(model, newStep, newValue, command));
-    return true;
-  }
+                                 const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {
+  if (model.GetIsCounter() && newStep != 0)
+    return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY, newValue, newStep, column, model);
   const QString name = model.GetObjectName();
   if (model.GetIsDate()) {
     model.SetText(model.GetText());
     if (model.GetSendDateTimeAsPrinterFormat() && RTC) {
+      const QString command =
+          QStringLiteral("TEXT ") + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
       TsplBasicString(model.GetDateFormat(), name);  // a pattern with CR or LF is refused
       const QString interval = DateAddInterval(model.GetDateOffsetKind());
       const QString moment = model.GetDateOffset() == 0 || interval.isEmpty()
@@ -220,7 +218,18 @@ bool TTSCPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDire
       return true;
     }
   }
-  const QString text = model.GetText();
+  return PrintTextField(labelWidthMM, labelHeightMM, direction, moveX, moveY, model.GetText(), 0, column, model);
+}
+
+bool TTSCPrinter::PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                 const QString& text, std::int64_t step, int, IThObjectModel& model) {
+  const QString command =
+      QStringLiteral("TEXT ") + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model);
+  if (model.GetIsCounter() && step != 0) {
+    SendCommand(CounterLines(model, step, text, command));
+    return true;
+  }
+  const QString name = model.GetObjectName();
   SendCommand(FormatInputCommand(model, TsplQuoted(text, name), TsplBasicString(text, name), command));
   return true;
 }

@@ -76,6 +76,12 @@ class TTSCPrinter : public TLanguageDriver {
                              const QString& command);
   bool PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                       const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
+  bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                      const QString& text, std::int64_t step, int column, IThObjectModel& model) override;
+  // tsc_dates.cpp: a date/time object that holds a date (IsDate) prints as TSPL's date text,
+  // from the printer's clock when it has one and the object asks for it; any other as the base's.
+  bool PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                        int column, IThObjectModel& model) override;
   bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                    IThObjectModel& model) override;
   bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -98,8 +104,8 @@ class TTSCPrinter : public TLanguageDriver {
   // ---- Barcodes (tsc_barcodes.cpp) ----
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  // Kinds TSPL has no command for go as pictures; an RFID tag is refused when printed.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds TSPL has a command for; an RFID tag too, which the print refuses.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  protected:
   // "E" for printers with a memory card, else "F" (the built-in memory).

@@ -75,11 +75,7 @@ int TZebraPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
   return TThermalPrinter::GetMaxBarModuleWidth(model);
 }
 
-bool TZebraPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
-    if (HasNoZPLCommand(barcode->GetKind())) return true;
-  return TLanguageDriver::IsSentOnlyAsBitmap(model);
-}
+bool TZebraPrinter::HasBarcodeCommand(IObModelBarCode& barcode) { return !HasNoZPLCommand(barcode.GetKind()); }
 
 bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                  const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {

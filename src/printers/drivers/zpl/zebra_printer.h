@@ -79,8 +79,8 @@ class TZebraPrinter : public TLanguageDriver {
   int GetMaxBarModuleWidth(IThObjectModel& model) override;
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
-  // Barcodes of a kind ZPL II has no command for go as graphics, like those marked so.
-  bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The kinds ZPL II has a command for.
+  bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
   // ---- Graphics uploads (zebra_graphics.cpp) ----
   void SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) override;
