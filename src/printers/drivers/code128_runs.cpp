@@ -66,17 +66,3 @@ QString DplGS1Code128Data(PATIZ table) {
   BuildCode128Subsets(BuildEAN128Data(table, edmRaw, 5), true, marked, false);
   return marked;
 }
-
-QString Code128RoundTrip(const QString& marked) {
-  TCode128State state;
-  Code128Init(state);
-  const QString text = Code128ToText(state, Code128Encode(state, marked));
-  Code128Done(state);
-  return text;
-}
-
-QString GS1Code128Runs(PATIZ table) {
-  QString marked;
-  BuildCode128Subsets(BuildEAN128Data(table, edmRaw, 5), true, marked, false);
-  return Code128RoundTrip(marked);
-}

@@ -21,6 +21,3 @@ QString DplCode128Data(const QString& value, TSubset128 subset);
 // variable-length value but the last, as the screen's symbol lays it out.
 QString DplGS1Code128Data(PATIZ table);
 
-// EPL2 and Easy Plug GS1-128 data (to go).
-QString Code128RoundTrip(const QString& marked);
-QString GS1Code128Runs(PATIZ table);

@@ -11,13 +11,13 @@
 //
 // EPL2 keeps no form here: lines and boxes go with every label. Values go inside double
 // quotes, so a quote or backslash is escaped and a line end refused. Barcode kinds EPL2 has
-// no type code for go as graphics drawn by their object.
+// no type code for go as graphics drawn by their object; so does GS1-128, whose FNC1
+// characters the graphic carries as the screen draws them.
 // Fields: epl2_fields.cpp; barcodes: epl2_barcodes.cpp; screen fonts: epl2_screen_fonts.h.
 
 #include "printers/drivers/field_placement.h"
 #include "printers/drivers/language_driver.h"
 
-class IObModelBarCode;
 
 class TAveryEltronsPrinters : public TLanguageDriver {
  public:
@@ -95,9 +95,4 @@ class TAveryEltronsPrinters : public TLanguageDriver {
   // GG placing the object's stored graphic at its box.
   void PlaceGraphic(int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                     IThObjectModel& model);
-  // The bracketed GS1 text of a GS1-128 barcode written with A, centred in the strip below
-  // (beside) its bars.
-  void SendGS1TextLine(const TFieldBox& strip, TFontOrientation orientation, int labelHeightMM,
-                       TPrintDirection direction, int moveX, int moveY, IObModelBarCode& barcode,
-                       IThObjectModel& model);
 };
