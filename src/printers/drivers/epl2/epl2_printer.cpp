@@ -110,7 +110,7 @@ QFont TAveryEltronsPrinters::CreateFontHandleText(double scale, IThObjectModel& 
 
 QString TAveryEltronsPrinters::GetPrinterBitmapName(int column, IThObjectModel& model) {
   if (ModelAs<IObModelBarCode>(&model))
-    return QStringLiteral("$KOD$%1-%2").arg(model.GetObjectIndex()).arg(column);
+    return QString::asprintf("$K%.3d-%d", model.GetObjectIndex(), column);
   QString base = JobOptions().PrintName;
   if (base.isEmpty() && FThermalLabel) base = FThermalLabel->PrinterLabelName().left(4);
   return base + QString::asprintf("%.3d%d", model.GetID(), column);
@@ -151,8 +151,9 @@ void TAveryEltronsPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, do
   // Coded whole before anything is sent: a picture the format cannot hold leaves the printer untouched.
   const QByteArray pcx = BitmapToPCXBuffer(StretchBitmap(bitmap.Image, widthChange, heightChange));
   const QByteArray quoted = '"' + ToAnsi(name) + '"';
-  SendCommand("GK" + quoted + UploadLineEnd + "GM" + quoted + ',' + QByteArray::number(pcx.size()) + UploadLineEnd +
-              pcx + UploadLineEnd);
+  // GM, the quoted name and the byte count with nothing between, as the printer reads it.
+  SendCommand("GK" + quoted + UploadLineEnd + "GM" + quoted + QByteArray::number(pcx.size()) + UploadLineEnd + pcx +
+              UploadLineEnd);
 }
 
 void TAveryEltronsPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,

@@ -38,7 +38,8 @@ class TAveryEltronsPrinters : public TLanguageDriver {
 
   // ---- Graphics (epl2_printer.cpp) ----
   // TrueType texts and pictures: the print name, the object's ID as three digits and the
-  // column; barcodes: "$KOD$", the object's index, "-" and the column.
+  // column; barcodes: "$K", the object's index as three digits, "-" and the column. The
+  // printer keeps eight characters of a graphic's name.
   QString GetPrinterBitmapName(int column, IThObjectModel& model) override;
   void SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) override;
   void SendBitmapTextTT(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) override;
