@@ -100,6 +100,9 @@ class TTSCPrinter : public TLanguageDriver {
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
   // Kinds TSPL has no command for go as pictures; an RFID tag is refused when printed.
   bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The content of a barcode's command: the value (newValue, else the object's text) in the
+  // form its kind's command takes.
+  QString BarcodeValue(IObModelBarCode& barcode, IThObjectModel& model, const QString& newValue);
 
  protected:
   // "E" for printers with a memory card, else "F" (the built-in memory).
@@ -121,6 +124,10 @@ class TTSCPrinter : public TLanguageDriver {
   // Raises before anything is sent when the program name, the preview name or an INPUT
   // prompt of the job to printer memory cannot be written.
   void RefuseBrokenStoreNames(const QString& programName);
+  // Raises before anything is sent when a value of the label cannot stand in a line of the
+  // program: refused once DOWNLOAD had gone, the program would lack its EOP and the printer
+  // would store the next job in it.
+  void RefuseBrokenStoredValues();
   // The variable an object named with a field marker reads in a stored program ("FN12"),
   // and its prompt (the rest of the name, the marker itself when nothing else).
   bool StoreVariable(IThObjectModel& model, QString& variable, QString& prompt);
