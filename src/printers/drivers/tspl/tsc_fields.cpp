@@ -12,6 +12,7 @@
 #include "printers/screen_fonts.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -187,9 +188,14 @@ QString TTSCPrinter::FormatInputCommand(IThObjectModel& model, const QString& co
          u',' + name + eol + command + name + eol;
 }
 
+int TTSCPrinter::CounterNumber(const IThObjectModel& model) const {
+  const int objects = FThermalLabel ? FThermalLabel->ObjectCount() : 0;
+  return model.GetObjectIndex() + std::max(FElementColumn - 1, 0) * objects;
+}
+
 QString TTSCPrinter::CounterLines(IThObjectModel& model, std::int64_t step, const QString& value,
                                   const QString& command) {
-  const QString counter = QStringLiteral("@%1").arg(model.GetObjectIndex());
+  const QString counter = QStringLiteral("@%1").arg(CounterNumber(model));
   return QStringLiteral("SET COUNTER %1 %2\r\n").arg(counter).arg(step) + counter + u'=' +
          TsplBasicString(value, model.GetObjectName()) + QStringLiteral("\r\n") + command + counter +
          QStringLiteral("\r\n");

@@ -254,6 +254,11 @@ void TTSCPrinter::SendLabelBitmaps(int column, bool, bool toFlash, std::uint16_t
   SendLabelAllBitmaps(column, toFlash, printColorIndexNumber, false);
 }
 
+void TTSCPrinter::SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) {
+  FElementColumn = column;
+  TLanguageDriver::SendLabelElements(column, copy, copies, printColorIndexNumber);
+}
+
 void TTSCPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
   if (const QByteArray after = Decoded(SendAfterLabel); !after.isEmpty()) SendCommand(after + EOL);

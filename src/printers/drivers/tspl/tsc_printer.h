@@ -46,6 +46,8 @@ class TTSCPrinter : public TLanguageDriver {
   // Every object that goes as a picture, uploaded for the column.
   void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) override;
   void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) override;
+  // The base's element loop, keeping the column for the counters' numbers.
+  void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) override;
   void PrintEmptyLabel(std::uint8_t paperKind) override;
   void DoPrinterReset() override;
   // The label's own count of barcodes to verify, else its number of barcodes.
@@ -137,6 +139,14 @@ class TTSCPrinter : public TLanguageDriver {
   static int RotationCode(TFontOrientation orientation, TPrintDirection direction);
   // The counter the printer counts: SET COUNTER, its start value and the command with @n.
   QString CounterLines(IThObjectModel& model, std::int64_t step, const QString& value, const QString& command);
+  // The printer's counter of an object in the column being sent: the object's index in column
+  // 1, then numbers no object of the label uses, one set per further column. The printer reads
+  // every counter when it prints, so each column needs its own to print its own value.
+  int CounterNumber(const IThObjectModel& model) const;
   // A line of text with CR LF.
   void SendLine(const QString& line);
+
+ private:
+  // The column SendLabelElements sends (from 1): the loop hands counters column 0.
+  int FElementColumn = 1;
 };
