@@ -117,9 +117,9 @@ QString TLanguageDriver::SafeFieldValue(const QString& value, const IThObjectMod
 
 void TLanguageDriver::AfterLabelElements(int, int, int, std::uint16_t) {}
 
-QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column) {
-  const QImage graphic =
-      ObjectGraphic(model, direction, column, TDirectionTurnRule::QuarterPerOrdinal, TGraphicDepth::Mono);
+QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column,
+                                      TDirectionTurnRule rule, TGraphicDepth depth) {
+  const QImage graphic = ObjectGraphic(model, direction, column, rule, depth);
   if (graphic.isNull()) return QByteArray();
   try {
     return BitmapToPCXBuffer(graphic);

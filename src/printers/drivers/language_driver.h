@@ -70,12 +70,15 @@ class TLanguageDriver : public TThermalPrinter {
   // the object and the character.
   static QString SafeFieldValue(const QString& value, const IThObjectModel& model, const TFieldValueTable& table);
 
-  // The object's graphic as a 1-bit PCX picture for a language that turns the whole label by
-  // its print direction (TDirectionTurnRule::QuarterPerOrdinal); empty when the object draws
-  // none. The name is stored in the model. A graphic the PCX header cannot describe raises
-  // EMyException naming the object, before any byte of it is sent.
-  QByteArray ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column);
-  // A bitmap stretched by the two factors and coded as a 1-bit PCX picture (the Bitmap uploads).
+  // The object's graphic (ObjectGraphic, turned by the rule, in the depth given) as a 1-bit PCX
+  // picture; empty when the object draws none. The defaults are those of a language that turns
+  // the whole label by its print direction. The name is stored in the model. A graphic the PCX
+  // header cannot describe raises EMyException naming the object, before any byte of it is sent.
+  QByteArray ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column,
+                       TDirectionTurnRule rule = TDirectionTurnRule::QuarterPerOrdinal,
+                       TGraphicDepth depth = TGraphicDepth::Mono);
+  // A bitmap stretched by the two factors onto white and coded as a 1-bit PCX picture (the
+  // Bitmap uploads of every driver that uploads PCX).
   static QByteArray StretchedPCX(const QImage& bitmap, double widthChange, double heightChange);
 
   // The head of a DPL-style text field record of a printer-font text: rotation digit, font

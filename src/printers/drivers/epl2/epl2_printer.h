@@ -93,6 +93,8 @@ class TAveryEltronsPrinters : public TLanguageDriver {
   TFieldPoint DrawnAnchor(const TFieldBox& box, TFontOrientation orientation, int labelHeightMM,
                           TPrintDirection direction, int moveX, int moveY) const;
   TFieldPoint BoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction, int moveX, int moveY) const;
+  // A PCX picture stored under name: GK deletes the old one, GM stores this one.
+  void UploadPCX(const QString& name, const QByteArray& pcx);
   // GG placing the object's stored graphic at its box.
   void PlaceGraphic(int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                     IThObjectModel& model);
