@@ -8,6 +8,7 @@
 // keeps the copied model); it picks the loop's variants below. It adds no virtual operations
 // of its own to the printer base's.
 
+#include "printers/drivers/field_placement.h"
 #include "printers/drivers/field_value.h"
 #include "printers/thermal_printer.h"
 
@@ -80,6 +81,18 @@ class TLanguageDriver : public TThermalPrinter {
   // A bitmap stretched by the two factors onto white and coded as a 1-bit PCX picture (the
   // Bitmap uploads of every driver that uploads PCX).
   static QByteArray StretchedPCX(const QImage& bitmap, double widthChange, double heightChange);
+
+  // ---- Placement in dots (EPL2, TSPL) ----
+  // A box given in dots, turned onto the label for the print direction (label height in
+  // tenths of a millimetre) and shifted by the column's move (tenths of a millimetre): the
+  // anchor of a field the printer draws (the corner its orientation starts at), the box's
+  // top-left corner, and its far corner (the end point of a box command).
+  TFieldPoint DotAnchor(const TFieldBox& box, TFontOrientation orientation, int labelHeightMM,
+                        TPrintDirection direction, int moveX, int moveY) const;
+  TFieldPoint DotBoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction, int moveX,
+                           int moveY) const;
+  TFieldPoint DotBoxFarCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction, int moveX,
+                              int moveY) const;
 
   // The head of a DPL-style text field record of a printer-font text: rotation digit, font
   // code, multipliers "11", size field and the driver's FormatFieldLocation. Empty for a

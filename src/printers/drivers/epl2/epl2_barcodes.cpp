@@ -84,7 +84,7 @@ bool TAveryEltronsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection
       break;
   }
   const QString value = Quoted(data, model);
-  SendLine(u'B' + Point(DrawnAnchor(box, orientation, labelHeightMM, direction, moveX, moveY)) +
+  SendLine(u'B' + Point(DotAnchor(box, orientation, labelHeightMM, direction, moveX, moveY)) +
            QStringLiteral("%1,%2,%3,%4,%5,%6,")
                .arg(FieldQuarterTurns(orientation, direction))
                .arg(BarcodeTypeCode(kind, barcode->GetSubset128()))

@@ -88,11 +88,6 @@ class TAveryEltronsPrinters : public TLanguageDriver {
   static QString Point(TFieldPoint point);
   // The object's box in dots.
   TFieldBox DotBox(const IThObjectModel& model) const;
-  // The anchor of a field the printer draws (the corner its orientation starts at) and the
-  // top-left corner of a box, both turned onto the label and shifted, in dots.
-  TFieldPoint DrawnAnchor(const TFieldBox& box, TFontOrientation orientation, int labelHeightMM,
-                          TPrintDirection direction, int moveX, int moveY) const;
-  TFieldPoint BoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction, int moveX, int moveY) const;
   // A PCX picture stored under name: GK deletes the old one, GM stores this one.
   void UploadPCX(const QString& name, const QByteArray& pcx);
   // GG placing the object's stored graphic at its box.

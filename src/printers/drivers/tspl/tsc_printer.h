@@ -133,7 +133,9 @@ class TTSCPrinter : public TLanguageDriver {
   // The variable an object named with a field marker reads in a stored program ("FN12"),
   // and its prompt (the rest of the name, the marker itself when nothing else).
   bool StoreVariable(IThObjectModel& model, QString& variable, QString& prompt);
-  // The box of an object in dots, the column shift in dots, and the label height in dots.
+  // The object's box in dots.
+  static TFieldBox DotBox(const IThObjectModel& model);
+  // "x,y" of the object's box corner turned onto the label and shifted by the column's move.
   QString BoxLocation(TPrintDirection direction, int moveX, int moveY, IThObjectModel& model);
   // The rotation code of a field the printer draws.
   static int RotationCode(TFontOrientation orientation, TPrintDirection direction);
