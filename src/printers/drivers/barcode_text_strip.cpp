@@ -23,8 +23,6 @@ int HumanReadableAllowance(TBarcodes kind, int thinBar) {
     case bcEAN13Var:
     case bcEAN5:
       return 21;
-    case bcEAN128:
-      return thinBar == 1 ? 22 : 32;
     case bcITF14:
       switch (thinBar) {
         case 1:
@@ -44,48 +42,6 @@ int HumanReadableAllowance(TBarcodes kind, int thinBar) {
     default:
       return 0;
   }
-}
-
-TFieldBox BarsBox(const TFieldBox& box, TFontOrientation orientation, int allowance) {
-  TFieldBox bars = box;
-  switch (orientation) {
-    case fo90:
-      bars.Width -= allowance;
-      bars.Left += allowance;
-      break;
-    case fo180:
-      bars.Height -= allowance;
-      bars.Top += allowance;
-      break;
-    case fo270:
-      bars.Width -= allowance;
-      break;
-    default:
-      bars.Height -= allowance;
-      break;
-  }
-  return bars;
-}
-
-TFieldBox TextStripBox(const TFieldBox& box, TFontOrientation orientation, int allowance) {
-  TFieldBox strip = box;
-  switch (orientation) {
-    case fo90:
-      strip.Width = allowance;
-      break;
-    case fo180:
-      strip.Height = allowance;
-      break;
-    case fo270:
-      strip.Left += box.Width - allowance;
-      strip.Width = allowance;
-      break;
-    default:
-      strip.Top += box.Height - allowance;
-      strip.Height = allowance;
-      break;
-  }
-  return strip;
 }
 
 TBarcodeFieldFrame ReadBarcodeFieldFrame(IObModelBarCode& barcode, const IThObjectModel& model, const TFieldBox& box) {

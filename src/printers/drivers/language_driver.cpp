@@ -139,9 +139,9 @@ bool TLanguageDriver::PrintTextField(int, int, TPrintDirection, int, int, const 
   return false;
 }
 
-QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column) {
-  const QImage graphic =
-      ObjectGraphic(model, direction, column, TDirectionTurnRule::QuarterPerOrdinal, TGraphicDepth::Mono);
+QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column,
+                                      TDirectionTurnRule rule, TGraphicDepth depth) {
+  const QImage graphic = ObjectGraphic(model, direction, column, rule, depth);
   if (graphic.isNull()) return QByteArray();
   try {
     return BitmapToPCXBuffer(graphic);
@@ -155,6 +155,26 @@ QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection dir
 
 QByteArray TLanguageDriver::StretchedPCX(const QImage& bitmap, double widthChange, double heightChange) {
   return Bitmap32ToPCXData(StretchBitmap(bitmap.convertToFormat(QImage::Format_RGB32), widthChange, heightChange));
+}
+
+TFieldPoint TLanguageDriver::DotAnchor(const TFieldBox& box, TFontOrientation orientation, int labelHeightMM,
+                                       TPrintDirection direction, int moveX, int moveY) const {
+  const TFieldPoint at = TurnOntoLabel(FieldAnchor(box, orientation), MMtoDots(labelHeightMM, 0), direction);
+  return {at.X + MMtoDots(moveX, 0), at.Y + MMtoDots(moveY, 0)};
+}
+
+TFieldPoint TLanguageDriver::DotBoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction,
+                                          int moveX, int moveY) const {
+  const TFieldBox turned = TurnOntoLabel(box, MMtoDots(labelHeightMM, 0), direction);
+  return {turned.Left + MMtoDots(moveX, 0), turned.Top + MMtoDots(moveY, 0)};
+}
+
+TFieldPoint TLanguageDriver::DotBoxFarCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction,
+                                             int moveX, int moveY) const {
+  const int x = MMtoDots(moveX, 0);
+  const int y = MMtoDots(moveY, 0);
+  if (IsSideways(direction)) return {MMtoDots(labelHeightMM, 0) + x - box.Top, box.Left + box.Width + y};
+  return {box.Left + box.Width + x, box.Top + box.Height + y};
 }
 
 QString TLanguageDriver::FormatDPLTextFieldRecord(int labelWidthMM, int labelHeightMM, TPrintDirection direction,

@@ -9,6 +9,7 @@
 // own answer what only the language knows: its printer-font text field with a given text
 // (PrintTextField) and the barcodes it has a command for (HasBarcodeCommand).
 
+#include "printers/drivers/field_placement.h"
 #include "printers/drivers/field_value.h"
 #include "printers/thermal_printer.h"
 
@@ -92,13 +93,28 @@ class TLanguageDriver : public TThermalPrinter {
   // the object and the character.
   static QString SafeFieldValue(const QString& value, const IThObjectModel& model, const TFieldValueTable& table);
 
-  // The object's graphic as a 1-bit PCX picture for a language that turns the whole label by
-  // its print direction (TDirectionTurnRule::QuarterPerOrdinal); empty when the object draws
-  // none. The name is stored in the model. A graphic the PCX header cannot describe raises
-  // EMyException naming the object, before any byte of it is sent.
-  QByteArray ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column);
-  // A bitmap stretched by the two factors and coded as a 1-bit PCX picture (the Bitmap uploads).
+  // The object's graphic (ObjectGraphic, turned by the rule, in the depth given) as a 1-bit PCX
+  // picture; empty when the object draws none. The defaults are those of a language that turns
+  // the whole label by its print direction. The name is stored in the model. A graphic the PCX
+  // header cannot describe raises EMyException naming the object, before any byte of it is sent.
+  QByteArray ObjectPCX(IThObjectModel& model, TPrintDirection direction, int column,
+                       TDirectionTurnRule rule = TDirectionTurnRule::QuarterPerOrdinal,
+                       TGraphicDepth depth = TGraphicDepth::Mono);
+  // A bitmap stretched by the two factors onto white and coded as a 1-bit PCX picture (the
+  // Bitmap uploads of every driver that uploads PCX).
   static QByteArray StretchedPCX(const QImage& bitmap, double widthChange, double heightChange);
+
+  // ---- Placement in dots (EPL2, TSPL) ----
+  // A box given in dots, turned onto the label for the print direction (label height in
+  // tenths of a millimetre) and shifted by the column's move (tenths of a millimetre): the
+  // anchor of a field the printer draws (the corner its orientation starts at), the box's
+  // top-left corner, and its far corner (the end point of a box command).
+  TFieldPoint DotAnchor(const TFieldBox& box, TFontOrientation orientation, int labelHeightMM,
+                        TPrintDirection direction, int moveX, int moveY) const;
+  TFieldPoint DotBoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction, int moveX,
+                           int moveY) const;
+  TFieldPoint DotBoxFarCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction, int moveX,
+                              int moveY) const;
 
   // The head of a DPL-style text field record of a printer-font text: rotation digit, font
   // code, multipliers "11", size field and the driver's FormatFieldLocation. Empty for a

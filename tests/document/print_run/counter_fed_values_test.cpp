@@ -259,14 +259,16 @@ QList<TCounterFedFormat> Epl2Formats(const QByteArray& job) {
   return formats;
 }
 
-// Easy Plug: #YT's data follows its fourth "/" (the step its second field), #YB's its sixth
+// Easy Plug: #DK uploads a graphic; #YT's data follows its fourth "/" (the step its second field), #YB's its sixth
 // (the step its fourth field); #Q prints that many labels.
 QList<TCounterFedFormat> EasyPlugFormats(const QByteArray& job) {
   QList<TCounterFedFormat> formats;
   TCounterFedFormat current;
   for (const QByteArray& raw : Epl2EasyPlugTest::SplitEasyPlugJob(job)) {
     const QString c = QString::fromLatin1(raw);
-    if (c.startsWith(QLatin1String("YT"))) {
+    if (c.startsWith(QLatin1String("DK"))) {
+      current.Graphics << DriverTest::PbmThroughNetpbm(Epl2EasyPlugTest::DKToPbm(raw));
+    } else if (c.startsWith(QLatin1String("YT"))) {
       current.Fields << TCounterFedField{c.section(u'/', 4), c.section(u'/', 2, 2).toLongLong()};
     } else if (c.startsWith(QLatin1String("YB"))) {
       current.Fields << TCounterFedField{c.section(u'/', 6), c.section(u'/', 4, 4).toLongLong()};
@@ -279,18 +281,19 @@ QList<TCounterFedFormat> EasyPlugFormats(const QByteArray& job) {
   return formats;
 }
 
-// A barcode field's data as the characters it encodes: the DPL start subset before a function
-// code, the DPL (&) and ZPL II or TPCL (>) function and subset codes taken out.
-QString CounterFedBarcodeText(QString data) {
-  static const QRegularExpression start(QStringLiteral("^[ABC](?=&)"));
+// A barcode field's data as the characters it encodes: the DPL start subset that opens a DPL
+// Code 128 field (dplStart), the DPL (&) and ZPL II or TPCL (>) function and subset codes taken out.
+QString CounterFedBarcodeText(QString data, bool dplStart) {
+  static const QRegularExpression start(QStringLiteral("^[ABC]"));
   static const QRegularExpression codes(QStringLiteral("&[A-Z]|>[0-9;:<=>A-Z]"));
-  return data.remove(start).remove(codes);
+  if (dplStart) data.remove(start);
+  return data.remove(codes);
 }
 // A GS1-128 field's data as its element string: also without the spaces and brackets of a
 // readable form.
-QString CounterFedGs1Elements(const QString& data) {
+QString CounterFedGs1Elements(const QString& data, bool dplStart) {
   static const QRegularExpression readable(QStringLiteral("[ ()]"));
-  return CounterFedBarcodeText(data).remove(readable);
+  return CounterFedBarcodeText(data, dplStart).remove(readable);
 }
 
 struct TCounterFedLanguage {
@@ -308,13 +311,11 @@ const TCounterFedLanguage kCounterFedLanguages[] = {
 
 // The languages where each check passes today; the others are still to be mended and join
 // their set once they are.
-// To widen: AstroMed (repeats the first label's counter), CitizenDpl (Code 128 data), CitizenDpl,
-// Epl2, EasyPlug (GS1-128 data).
+// To widen: AstroMed (repeats the first label's counter).
 const QSet<QString> kLanguagesPrintingCounterValues = {"ZplII",    "CitizenDpl", "DatamaxDpl", "TecTpcl", "Intermec",
                                                        "SatoSbpl", "TscTspl",    "Epl2",       "EasyPlug"};
-const QSet<QString> kLanguagesPrintingEmbeddedCounters = {"ZplII",    "DatamaxDpl", "TecTpcl", "Intermec",
-                                                          "SatoSbpl", "TscTspl",    "Epl2",    "EasyPlug"};
-const QSet<QString> kLanguagesPrintingGs1Data = {"ZplII", "DatamaxDpl", "TecTpcl", "Intermec", "SatoSbpl", "TscTspl"};
+const QSet<QString> kLanguagesPrintingEmbeddedCounters = kLanguagesPrintingCounterValues;
+const QSet<QString> kLanguagesPrintingGs1Data = kLanguagesPrintingCounterValues;
 const QSet<QString> kLanguagesPrintingDates = {"ZplII",    "CitizenDpl", "DatamaxDpl", "TecTpcl", "Intermec",
                                                "SatoSbpl", "AstroMed",   "TscTspl",    "Epl2",    "EasyPlug"};
 
@@ -393,6 +394,7 @@ TEST_F(CounterFedValues, EveryLanguagePrintsEachLabelsOwnValues) {
   constexpr int kQuantity = 3;
   for (const TCounterFedLanguage& language : kCounterFedLanguages) {
     const QString name = QString::fromLatin1(language.Name);
+    const bool dpl = name.endsWith(QLatin1String("Dpl"));
     SCOPED_TRACE(language.Name);
     auto label = OpenCounterFed(language.Model);
     ASSERT_EQ(Print(*label, Request(kQuantity)), prDone);
@@ -416,12 +418,12 @@ TEST_F(CounterFedValues, EveryLanguagePrintsEachLabelsOwnValues) {
       }
       if (kLanguagesPrintingEmbeddedCounters.contains(name)) {
         bool found = decoded.contains(expected.Embedded);
-        for (const QString& value : values) found = found || CounterFedBarcodeText(value) == expected.Embedded;
+        for (const QString& value : values) found = found || CounterFedBarcodeText(value, dpl) == expected.Embedded;
         EXPECT_TRUE(found) << expected.Embedded.toStdString() << " in " << seen;
       }
       if (kLanguagesPrintingGs1Data.contains(name)) {
         bool found = decoded.contains(QStringLiteral("]C1") + expected.Gs1Elements);
-        for (const QString& value : values) found = found || CounterFedGs1Elements(value) == expected.Gs1Elements;
+        for (const QString& value : values) found = found || CounterFedGs1Elements(value, dpl) == expected.Gs1Elements;
         EXPECT_TRUE(found) << expected.Gs1Elements.toStdString() << " in " << seen;
       }
       if (kLanguagesPrintingDates.contains(name)) {

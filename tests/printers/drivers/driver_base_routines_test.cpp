@@ -147,33 +147,16 @@ TEST_F(DriverBaseRoutinesTest, AReservedCharacterIsRefusedWithTheTablesOwnText) 
   }
 }
 
-TEST_F(DriverBaseRoutinesTest, ABarcodesTextStripIsTakenFromTheSideItsTextLiesOn) {
+TEST_F(DriverBaseRoutinesTest, ABarcodesTextAllowanceGoesByKindAndNarrowBar) {
   struct TAllowance {
     TBarcodes Kind;
     int Thin;
     int Allowance;
   };
-  const TAllowance allowances[] = {{bc3of9, 2, 20},  {bcEAN13, 3, 21},  {bcEAN128, 1, 22}, {bcEAN128, 2, 32},
-                                   {bcITF14, 2, 50}, {bcITF14, 8, 108}, {bcITF14, 5, 0},   {bcQRCode, 2, 0}};
+  const TAllowance allowances[] = {{bc3of9, 2, 20},   {bcEAN13, 3, 21}, {bcITF14, 2, 50},
+                                   {bcITF14, 8, 108}, {bcITF14, 5, 0},  {bcQRCode, 2, 0}};
   for (const TAllowance& a : allowances)
     EXPECT_EQ(HumanReadableAllowance(a.Kind, a.Thin), a.Allowance) << int(a.Kind) << "/" << a.Thin;
-
-  // Bars and strip share the box without overlap, the strip on the text's side.
-  const TFieldBox box{100, 200, 400, 150};
-  struct TCase {
-    TFontOrientation Orientation;
-    TFieldBox Bars;
-    TFieldBox Strip;
-  };
-  const TCase cases[] = {{fo0, {100, 200, 400, 120}, {100, 320, 400, 30}},
-                         {fo90, {130, 200, 370, 150}, {100, 200, 30, 150}},
-                         {fo180, {100, 230, 400, 120}, {100, 200, 400, 30}},
-                         {fo270, {100, 200, 370, 150}, {470, 200, 30, 150}}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(int(c.Orientation));
-    EXPECT_EQ(BarsBox(box, c.Orientation, 30), c.Bars);
-    EXPECT_EQ(TextStripBox(box, c.Orientation, 30), c.Strip);
-  }
 }
 
 }  // namespace

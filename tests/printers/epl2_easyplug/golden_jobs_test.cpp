@@ -100,7 +100,7 @@ const TGoldenCase Cases[] = {
        AddTrueType(l, 7);
      },
      {1, 1, false, true},
-     {"GK\"LABE0072\"", "GM\"LABE0072\",*", "GG400,0,\"LABE0072\""},
+     {"GK\"LABE0072\"", "GM\"LABE0072\"*", "GG400,0,\"LABE0072\""},
      {}},
     {"OneCopyPrintsQuantity", TLanguage::Epl2, [](TFakePrinterLabel&, TThermalPrinter&) {}, {5, 1}, {"P5"}, {"P5,"}},
     {"CopiesReachThePrintCommand", TLanguage::Epl2, [](TFakePrinterLabel&, TThermalPrinter&) {}, {5, 2}, {"P5,2"}, {}},

@@ -1,14 +1,16 @@
 #pragma once
 // Structural readings of EPL2 and Easy Plug jobs for the driver tests, and the rigs.
 //
-// EPL2: one command a line, LF-ended; a GM upload line names its picture's byte count, and
-// that many PCX bytes and CR LF follow it. Easy Plug: commands begin with "#" and follow one
+// EPL2: one command a line, LF-ended; a GM upload line is GM, the graphic's name in quotes (at
+// most 8 characters) and its byte count with nothing between, as the programmer's manual gives
+// it, and that many PCX bytes and CR LF follow it. Easy Plug: commands begin with "#" and follow one
 // another; a #DK graphic is "/A", then one "/" and hex digits per row from the bottom row
 // up, closed by #G.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include "printers/drivers/easyplug/easyplug_printer.h"
 #include "printers/drivers/epl2/epl2_printer.h"
@@ -48,7 +50,13 @@ inline QList<TEpl2Command> SplitEpl2Job(const QByteArray& job) {
       command.Line.chop(1);
     }
     if (command.Line.startsWith("GM")) {
-      const int count = command.Line.mid(command.Line.lastIndexOf(',') + 1).toInt();
+      static const QRegularExpression upload(QStringLiteral("^GM\"([^\"]{1,8})\"(\\d+)$"));
+      const QRegularExpressionMatch m = upload.match(QString::fromLatin1(command.Line));
+      if (!m.hasMatch()) {
+        ADD_FAILURE() << "not GM\"name\"bytes: " << command.Line.toStdString();
+        break;
+      }
+      const int count = m.captured(2).toInt();
       command.Pcx = job.mid(at, count);
       EXPECT_EQ(command.Pcx.size(), count) << "a short picture after " << command.Line.toStdString();
       EXPECT_EQ(job.mid(at + count, 2), "\r\n") << "the picture of " << command.Line.toStdString() << " runs on";

@@ -1,6 +1,5 @@
 // A whole label printed through the EPL2 and Easy Plug drivers: every object gets its
-// command, ITF-14 goes once, the GS1-128 text goes in the language's own text command, every
-// graphic uploaded is placed, pictures read back by netpbm equal the objects' bitmaps and
+// command, ITF-14 goes once, GS1-128 goes as a graphic, every graphic uploaded is placed, pictures read back by netpbm equal the objects' bitmaps and
 // barcodes drawn as graphics scan with zxing-cpp.
 
 #include <gtest/gtest.h>
@@ -20,22 +19,12 @@
 
 namespace Epl2EasyPlugTest {
 using DriverTest::NetpbmMissing;
+using DriverTest::PbmThroughNetpbm;
 using DriverTest::Pcxtoppm;
 using DriverTest::Thresholded;
 using DriverTest::TWhiteDots;
 
 namespace {
-
-// netpbm's reading of a PBM text, as an RGB32 image.
-QImage PbmThroughNetpbm(const QByteArray& pbm) {
-  QProcess process;
-  process.start(QStringLiteral("pnmtopng"), {});
-  process.write(pbm);
-  process.closeWriteChannel();
-  process.waitForFinished(30000);
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return QImage::fromData(process.readAllStandardOutput(), "png").convertToFormat(QImage::Format_RGB32);
-}
 
 // What each barcode drawn as a graphic reads back as.
 const std::map<QString, std::pair<std::string, std::string>> GraphicBarcodes{
@@ -43,6 +32,7 @@ const std::map<QString, std::pair<std::string, std::string>> GraphicBarcodes{
     {QStringLiteral("DataMatrix"), {"DataMatrix", "DM-0042"}},
     {QStringLiteral("PDF417"), {"PDF417", "PDF417 TEXT"}},
     {QStringLiteral("Code39Graphic"), {"Code39", "GRAPHIC39"}},
+    {QStringLiteral("GS1"), {"Code128", "010950110153000310ABC"}},
 };
 
 template <class TRig>
@@ -71,6 +61,7 @@ struct TWholeLabel {
     TIZRecord* table = gs1.GetEAN128();
     table[iz01] = {true, false, QStringLiteral("09501101530003"), {}, 1};
     table[iz10] = {true, false, QStringLiteral("ABC"), {}, 2};
+    gs1.SetText(QString());  // the symbol is laid out anew from the table
     barcode("ITF14", bcITF14, QStringLiteral("1540014128876"), 500, 310);
     barcode("QR", bcQRCode, QStringLiteral("https://example.com/q?id=42"), 50, 450).SetThinBar(4);
     barcode("DataMatrix", bcDatamatrix, QStringLiteral("DM-0042"), 300, 450).SetThinBar(4);
@@ -111,7 +102,7 @@ TEST_F(Epl2EasyPlugWholeLabelTest, Epl2JobHoldsEveryObjectAndItsGraphicsReadBack
     expected[QStringLiteral("Picture")] = Thresholded(whole.Picture->GetBitmap32(dpi, false));
     for (const QString& name :
          {QStringLiteral("Picture"), QStringLiteral("TrueType"), QStringLiteral("QR"), QStringLiteral("DataMatrix"),
-          QStringLiteral("PDF417"), QStringLiteral("Code39Graphic")})
+          QStringLiteral("PDF417"), QStringLiteral("Code39Graphic"), QStringLiteral("GS1")})
       names[name] = whole.Rig.Label.GetModel(name)->GetBitmapName();
   }
   const QList<TEpl2Command> commands = SplitEpl2Job(ReadFile(file));
@@ -121,22 +112,16 @@ TEST_F(Epl2EasyPlugWholeLabelTest, Epl2JobHoldsEveryObjectAndItsGraphicsReadBack
     lines << c.Line;
     if (c.Line.startsWith("GM")) uploads[QString::fromLatin1(c.Line.mid(3, c.Line.indexOf('"', 3) - 3))] = c.Pcx;
   }
-  // Text and counter, and the GS1 text in the printer's own text command.
-  EXPECT_EQ(CountStarting(lines, "A"), 3);
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) {
-    return l.startsWith("A") && l.contains("\"(01)09501101530003(10)ABC\"");
-  }));
-  // Code 128, EAN-13, GS1-128 and ITF-14 once each; the GS1-128 bars without the printer's line.
-  EXPECT_EQ(CountStarting(lines, "B"), 4);
+  // Text and counter.
+  EXPECT_EQ(CountStarting(lines, "A"), 2);
+  // Code 128, EAN-13 and ITF-14 once each.
+  EXPECT_EQ(CountStarting(lines, "B"), 3);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l.contains(",2U,"); }), 1);
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QByteArray& l) {
-    return l.startsWith("B") && l.contains(",1,2,5,") && l.contains(",N,");
-  }));
   EXPECT_EQ(CountStarting(lines, "X"), 1);
   EXPECT_EQ(CountStarting(lines, "LO"), 1);
-  // Six graphics, each uploaded and placed under one name.
-  EXPECT_EQ(CountStarting(lines, "GG"), 6);
-  EXPECT_EQ(uploads.size(), 6) << lines.join('\n').toStdString();
+  // Seven graphics, each uploaded and placed under one name.
+  EXPECT_EQ(CountStarting(lines, "GG"), 7);
+  EXPECT_EQ(uploads.size(), 7) << lines.join('\n').toStdString();
   for (auto it = names.begin(); it != names.end(); ++it) {
     SCOPED_TRACE(it.key().toStdString());
     ASSERT_TRUE(uploads.contains(it.value())) << it.value().toStdString();
@@ -171,14 +156,11 @@ TEST_F(Epl2EasyPlugWholeLabelTest, EasyPlugJobPlacesEveryGraphicItUploads) {
     if (c.startsWith("DK")) graphics << c;
     if (c.startsWith("YK")) placed << c.mid(2, c.indexOf('/') - 2).toInt();
   }
-  // TrueType text, QR, Data Matrix, PDF417, ITF-14, the Code 39 graphic and the picture.
-  ASSERT_EQ(graphics.size(), 7);
-  EXPECT_EQ(placed, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(CountStarting(commands, "YT"), 3);  // text, counter, GS1 text
-  EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const QByteArray& c) {
-    return c.startsWith("YT") && c.endsWith("/(01)09501101530003(10)ABC");
-  }));
-  EXPECT_EQ(CountStarting(commands, "YB"), 3);  // Code 128, EAN-13, GS1-128
+  // TrueType text, GS1-128, QR, Data Matrix, PDF417, ITF-14, the Code 39 graphic and the picture.
+  ASSERT_EQ(graphics.size(), 8);
+  EXPECT_EQ(placed, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(CountStarting(commands, "YT"), 2);  // text, counter
+  EXPECT_EQ(CountStarting(commands, "YB"), 2);  // Code 128, EAN-13
   EXPECT_EQ(CountStarting(commands, "YR"), 1);
   EXPECT_EQ(CountStarting(commands, "YL"), 1);
   EXPECT_TRUE(HoldsCommands(ReadFile(file), "#Q3#G"));
@@ -205,7 +187,58 @@ TEST_F(Epl2EasyPlugWholeLabelTest, EasyPlugJobPlacesEveryGraphicItUploads) {
     }
   }
   EXPECT_TRUE(pictureFound);
-  EXPECT_EQ(scannedCodes, 5);
+  EXPECT_EQ(scannedCodes, 6);
+}
+
+// A GS1-128 with a variable-length value before another goes as a graphic both languages
+// place like any other, and zxing-cpp reads it as a GS1 symbol (FNC1 first) with the element
+// string: neither B nor #YB can say FNC1.
+TEST_F(Epl2EasyPlugWholeLabelTest, GS1128IsAGraphicThatReadsAsGS1) {
+  if (NetpbmMissing()) GTEST_SKIP() << "netpbm is missing";
+  const auto addGS1 = [](TFakePrinterLabel& label) {
+    label.Width = 1000;
+    label.Height = 500;
+    TBarcodeModel& gs1 = DriverTest::AddBarcodeBox(label, QStringLiteral("GS1"), bcEAN128, QStringLiteral("GS1"),
+                                                   {50, 50, 800, 250}, 2, 5, true);
+    TIZRecord* table = gs1.GetEAN128();
+    table[iz01] = {true, false, QStringLiteral("09501101530003"), {}, 1};
+    table[iz10] = {true, false, QStringLiteral("AB-12"), {}, 2};
+    table[iz21] = {true, false, QStringLiteral("4711"), {}, 3};
+    gs1.SetText(QStringLiteral("GS1"));  // the symbol is laid out anew from the table
+  };
+  const QString expected = QStringLiteral("]C1010950110153000310AB-12\x1d" "214711");
+
+  const QString epl2File = Folder + "/gs1.epl";
+  {
+    TEpl2Rig rig(epl2File, pmAveryAP24);
+    rig.Driver.SetNewDPI(203.2);
+    addGS1(rig.Label);
+    DriverTest::RunLabelJob(rig.Driver, rig.Label, {1, 1, false, true}, QStringLiteral("GS1"));
+  }
+  const QList<TEpl2Command> epl2 = SplitEpl2Job(ReadFile(epl2File));
+  QStringList epl2Reads;
+  for (const TEpl2Command& c : epl2) {
+    EXPECT_FALSE(c.Line.startsWith("B")) << c.Line.toStdString();
+    if (c.Line.startsWith("GM")) epl2Reads << DriverTest::ScanGraphic(Pcxtoppm(c.Pcx));
+  }
+  EXPECT_EQ(epl2Reads, QStringList{expected});
+  EXPECT_EQ(std::count_if(epl2.begin(), epl2.end(), [](const TEpl2Command& c) { return c.Line.startsWith("GG"); }), 1);
+
+  const QString easyPlugFile = Folder + "/gs1.avy";
+  {
+    TEasyPlugRig rig(easyPlugFile, pmAveryAP7t200);
+    rig.Driver.SetNewDPI(203.2);
+    addGS1(rig.Label);
+    DriverTest::RunLabelJob(rig.Driver, rig.Label, {1, 1, false, true}, QStringLiteral("GS1"));
+  }
+  const QList<QByteArray> easyPlug = SplitEasyPlugJob(ReadFile(easyPlugFile));
+  QStringList easyPlugReads;
+  for (const QByteArray& c : easyPlug) {
+    EXPECT_FALSE(c.startsWith("YB")) << c.toStdString();
+    if (c.startsWith("DK")) easyPlugReads << DriverTest::ScanGraphic(PbmThroughNetpbm(DKToPbm(c)));
+  }
+  EXPECT_EQ(easyPlugReads, QStringList{expected});
+  EXPECT_EQ(CountStarting(easyPlug, "YK"), 1);
 }
 
 }  // namespace

@@ -36,16 +36,22 @@ inline qsizetype PCXLength(const QByteArray& data) {
   return filled == need ? at : -1;
 }
 
-// netpbm's reading of a PCX picture, as an RGB32 image.
-inline QImage Pcxtoppm(const QByteArray& pcx) {
+// netpbm's reading of a picture through a pipeline ending in PNG, as an RGB32 image.
+inline QImage ThroughNetpbm(const QString& pipeline, const QByteArray& picture) {
   QProcess process;
-  process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("pcxtoppm | pnmtopng")});
-  process.write(pcx);
+  process.start(QStringLiteral("sh"), {QStringLiteral("-c"), pipeline});
+  process.write(picture);
   process.closeWriteChannel();
   process.waitForFinished(30000);
   EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   return QImage::fromData(process.readAllStandardOutput(), "png").convertToFormat(QImage::Format_RGB32);
 }
+
+// netpbm's reading of a PCX picture, as an RGB32 image.
+inline QImage Pcxtoppm(const QByteArray& pcx) { return ThroughNetpbm(QStringLiteral("pcxtoppm | pnmtopng"), pcx); }
+
+// netpbm's reading of a PBM picture (plain or raw), as an RGB32 image.
+inline QImage PbmThroughNetpbm(const QByteArray& pbm) { return ThroughNetpbm(QStringLiteral("pnmtopng"), pbm); }
 
 // Every PCX upload of a Citizen job ("I" record: STX I, module, P, name, CR, picture, CR LF).
 inline QMap<QString, QByteArray> PCXUploads(const QByteArray& job) {

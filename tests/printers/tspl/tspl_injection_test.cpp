@@ -118,6 +118,22 @@ TEST_F(TsplInjectionTest, ValuesArePrintedLiterallyOrRefused) {
   }
 }
 
+// A value refused inside a program for printer memory is found before DOWNLOAD goes out: a
+// DOWNLOAD without its EOP would make the printer store the next job as part of the program.
+TEST_F(TsplInjectionTest, AValueRefusedInAStoredProgramSendsNothing) {
+  const TInjection text{"", QStringLiteral("Weight"), QStringLiteral("1\r\nPRINT 9"), false, QStringLiteral("PROG"),
+                        {}, {}};
+  const TInjection barcode{"", QStringLiteral("Code"), QStringLiteral("1\nPRINT 9"), true, QStringLiteral("PROG"), {}, {}};
+  int run = 0;
+  for (const TInjection& c : {text, barcode}) {
+    SCOPED_TRACE(c.Barcode ? "barcode" : "text");
+    const TOutcome outcome = RunCase(Folder + QStringLiteral("/refused%1.prn").arg(++run), c, true);
+    EXPECT_TRUE(outcome.Refused);
+    EXPECT_TRUE(outcome.Message.contains(c.ObjectName)) << outcome.Message.toStdString();
+    EXPECT_TRUE(outcome.Lines.isEmpty()) << QByteArrayList(outcome.Lines).join(" | ").toStdString();
+  }
+}
+
 TEST_F(TsplInjectionTest, ABrokenStoreNameIsRefusedBeforeAnythingIsSent) {
   const TInjection prompt{"", QStringLiteral("^FN1A\x01"), QStringLiteral("5"), false, QStringLiteral("PROG"), {}, {}};
   const TInjection program{"", QStringLiteral("^FN1A"), QStringLiteral("5"), false, QStringLiteral("P\rQ"), {}, {}};

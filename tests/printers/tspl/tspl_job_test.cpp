@@ -317,6 +317,45 @@ struct TBarcodeCase {
   QByteArray Expected;
 };
 
+// Over three columns each column's counter and counting barcode is a printer counter of its
+// own, so the first label reads v, v + step, v + 2 × step across: the printer reads every @n
+// at PRINT, so one variable assigned anew per column printed its last value everywhere.
+TEST_F(TsplJobTest, EachColumnCountsItsOwnValue) {
+  const QString port = Folder + QStringLiteral("/columns.prn");
+  {
+    TTscRig rig(port);
+    rig.Label.Width = 300;
+    rig.Label.Height = 500;
+    rig.Label.ColumnCount = 3;
+    TNumeratorModel& counter = AddText(rig.Label, QStringLiteral("C"), QStringLiteral("0042"));
+    counter.SetIsCounter(true);
+    counter.SetStep(2);
+    TBarcodeModel& code = AddBarcode(rig.Label, QStringLiteral("B"), bc3of9, QStringLiteral("7"));
+    code.SetIsCounter(true);
+    code.SetStep(1);
+    RunJob(rig.Driver, rig.Label, {2, 1});
+  }
+  // What the printer prints on the first label: each field's variable as assigned at PRINT.
+  static const QRegularExpression assignment(QStringLiteral("^(@\\d+)=\"(.*)\"$"));
+  static const QRegularExpression counterStep(QStringLiteral("^SET COUNTER (@\\d+) (-?\\d+)$"));
+  QMap<QString, QString> values;
+  QMap<QString, QString> steps;
+  QStringList texts, barcodes;
+  for (const QByteArray& line : LineTexts(ReadFile(port))) {
+    const QString l = QString::fromLatin1(line);
+    if (const auto m = assignment.match(l); m.hasMatch()) values[m.captured(1)] = m.captured(2);
+    if (const auto m = counterStep.match(l); m.hasMatch()) steps[m.captured(1)] = m.captured(2);
+    const QString variable = l.mid(l.lastIndexOf(u',') + 1);
+    if (l.startsWith(QLatin1String("TEXT"))) texts << variable;
+    if (l.startsWith(QLatin1String("BARCODE"))) barcodes << variable;
+  }
+  QStringList printedTexts, printedCodes;
+  for (const QString& v : texts) printedTexts << values.value(v) + u'/' + steps.value(v);
+  for (const QString& v : barcodes) printedCodes << values.value(v) + u'/' + steps.value(v);
+  EXPECT_EQ(printedTexts, (QStringList{"0042/6", "0044/6", "0046/6"}));
+  EXPECT_EQ(printedCodes, (QStringList{"7/3", "8/3", "9/3"}));
+}
+
 TEST_F(TsplJobTest, BarcodeCommands) {
   const QList<TBarcodeCase> cases = {
       {"Code39WithText", [](TBarcodeModel& m) { m.SetHumanReadable(true); },

@@ -3,8 +3,6 @@
 // line and the increment line of a counting barcode.
 
 #include "printers/qr_mode_letter.h"
-#include "barcodes/code128/code128_encoder.h"
-#include "barcodes/code128/code128_subsets.h"
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/codec/qr_printer_data.h"
 #include "barcodes/linear/barcode_kinds.h"
@@ -386,7 +384,7 @@ QString TCitizenPrinter::LinearBarcodeData(IObModelBarCode& barcode, TBarcodes k
   QString data = value;
   switch (kind) {
     case bcEAN128:
-      data = GS1Code128Runs(barcode.GetEAN128());
+      data = DplGS1Code128Data(barcode.GetEAN128());
       break;
     case bcEAN13:
     case bcEAN13Var:
@@ -408,22 +406,7 @@ QString TCitizenPrinter::LinearBarcodeData(IObModelBarCode& barcode, TBarcodes k
     }
     case bc128:
     case bcEAN128Dalkor:
-      switch (barcode.GetSubset128()) {
-        case ssA:
-          data = u'A' + data;
-          break;
-        case ssB:
-          data = u'B' + data;
-          break;
-        case ssC:
-          data = u'C' + data;
-          break;
-        default: {
-          QString marked;
-          BuildCode128Subsets(data, false, marked, false);
-          data = Code128RoundTrip(marked);
-        }
-      }
+      data = DplCode128Data(data, barcode.GetSubset128());
       break;
     default:
       break;

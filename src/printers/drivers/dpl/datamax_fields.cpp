@@ -3,8 +3,6 @@
 // counter signs, and the barcode identifiers, bar characters, text heights and data forms of
 // these printers.
 
-#include "barcodes/code128/code128_subsets.h"
-#include "barcodes/codec/gs1_data.h"
 #include "barcodes/symbol_drivers/gs1_text_forms.h"
 #include "base/ansi_codec.h"
 #include "base/control_mnemonics.h"
@@ -133,28 +131,16 @@ int TDatamaxesPrinters::BarcodeTextAllowance(TBarcodes kind, int thinBar) const 
 
 QString TDatamaxesPrinters::LinearBarcodeData(IObModelBarCode& barcode, TBarcodes kind, const QString& value) const {
   switch (kind) {
-    case bcEAN128: {
-      QString marked;
-      BuildCode128Subsets(BuildEAN128Data(barcode.GetEAN128(), 1, 5), true, marked, false);
-      return marked;
-    }
+    case bcEAN128:
+    case bc128:
+    case bcEAN128Dalkor:
+      // Code 128 data is the same for both families.
+      return TCitizenPrinter::LinearBarcodeData(barcode, kind, value);
     case bcEAN13:
     case bcEAN13Var:
       return value.left(12);
     case bcITF14:
       return value.left(13);
-    case bc128:
-    case bcEAN128Dalkor:
-      switch (barcode.GetSubset128()) {
-        case ssA:
-          return u'A' + value;
-        case ssB:
-          return u'B' + value;
-        case ssC:
-          return u'C' + value;
-        default:
-          return value;
-      }
     default:
       return value;
   }

@@ -11,7 +11,6 @@
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "printers/drivers/dpl/dpl_memory_module.h"
-#include "printers/pcx/pcx_image.h"
 #include "printers/print_speed_code.h"
 #include "printers/printer_label.h"
 
@@ -101,7 +100,7 @@ void TDatamaxesPrinters::SendLabelHeader2(bool, const QString&) {
 void TDatamaxesPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
                                 bool, bool mirror, bool, TPrinterMemoryType memoryType, bool) {
   // Coded whole before anything is sent: a picture the format cannot hold leaves the printer untouched.
-  const QByteArray pcx = BitmapToPCXBuffer(StretchBitmap(bitmap.Image, widthChange, heightChange));
+  const QByteArray pcx = StretchedPCX(bitmap.Image, widthChange, heightChange);
   FGraphicsBytesSent += pcx.size();
   const QByteArray module = DplModuleLetter(memoryType);
   const QByteArray ansiName = ToAnsi(name);

@@ -32,27 +32,15 @@ TFieldBox TAveryEltronsPrinters::DotBox(const IThObjectModel& model) const {
           MMtoDots(model.GetHeightMM(), 0)};
 }
 
-TFieldPoint TAveryEltronsPrinters::DrawnAnchor(const TFieldBox& box, TFontOrientation orientation, int labelHeightMM,
-                                               TPrintDirection direction, int moveX, int moveY) const {
-  const TFieldPoint at = TurnOntoLabel(FieldAnchor(box, orientation), MMtoDots(labelHeightMM, 0), direction);
-  return {at.X + MMtoDots(moveX, 0), at.Y + MMtoDots(moveY, 0)};
-}
-
-TFieldPoint TAveryEltronsPrinters::BoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction,
-                                             int moveX, int moveY) const {
-  const TFieldBox turned = TurnOntoLabel(box, MMtoDots(labelHeightMM, 0), direction);
-  return {turned.Left + MMtoDots(moveX, 0), turned.Top + MMtoDots(moveY, 0)};
-}
-
 QString TAveryEltronsPrinters::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX,
                                                    int moveY, int, IThObjectModel& model) {
   const bool asBox = ModelAs<IObModelTextTT>(&model) || ModelAs<IObModelBitmapPicture>(&model) ||
                      ModelAs<IObModelRectangle>(&model) || ModelAs<IObModelLine>(&model);
   if (asBox) {
     if (direction == pdDoNotUpdate) return QString();
-    return Point(BoxCorner(DotBox(model), labelHeightMM, direction, moveX, moveY));
+    return Point(DotBoxCorner(DotBox(model), labelHeightMM, direction, moveX, moveY));
   }
-  return Point(DrawnAnchor(DotBox(model), model.GetOrientation(), labelHeightMM, direction, moveX, moveY));
+  return Point(DotAnchor(DotBox(model), model.GetOrientation(), labelHeightMM, direction, moveX, moveY));
 }
 
 bool TAveryEltronsPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
@@ -79,7 +67,7 @@ bool TAveryEltronsPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, 
 void TAveryEltronsPrinters::PlaceGraphic(int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                                          IThObjectModel& model) {
   model.SetBitmapName(GetPrinterBitmapName(column, model));
-  SendLine(QStringLiteral("GG") + Point(BoxCorner(DotBox(model), labelHeightMM, direction, moveX, moveY)) +
+  SendLine(QStringLiteral("GG") + Point(DotBoxCorner(DotBox(model), labelHeightMM, direction, moveX, moveY)) +
            Quoted(model.GetBitmapName(), model));
 }
 
@@ -113,12 +101,7 @@ bool TAveryEltronsPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, 
   QString command = u'X' + FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
                     QString::number(thickness) + u',';
   if (direction != pdDoNotUpdate) {
-    const TFieldBox box = DotBox(model);
-    const TFieldPoint corner =
-        IsSideways(direction)
-            ? TFieldPoint{MMtoDots(moveX, 0) + MMtoDots(labelHeightMM, 0) - box.Top,
-                          box.Left + box.Width + MMtoDots(moveY, 0)}
-            : TFieldPoint{MMtoDots(moveX, 0) + box.Left + box.Width, box.Top + box.Height + MMtoDots(moveY, 0)};
+    const TFieldPoint corner = DotBoxFarCorner(DotBox(model), labelHeightMM, direction, moveX, moveY);
     command += QStringLiteral("%1,%2").arg(corner.X).arg(corner.Y);
   }
   SendLine(command);

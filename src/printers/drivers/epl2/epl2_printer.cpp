@@ -8,7 +8,6 @@
 #include "model/ob_model_text_tt_intf.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/epl2/epl2_screen_fonts.h"
-#include "printers/pcx/pcx_image.h"
 #include "printers/print_speed_code.h"
 #include "printers/printer_label.h"
 
@@ -110,7 +109,7 @@ QFont TAveryEltronsPrinters::CreateFontHandleText(double scale, IThObjectModel& 
 
 QString TAveryEltronsPrinters::GetPrinterBitmapName(int column, IThObjectModel& model) {
   if (ModelAs<IObModelBarCode>(&model))
-    return QStringLiteral("$KOD$%1-%2").arg(model.GetObjectIndex()).arg(column);
+    return QString::asprintf("$K%.3d-%d", model.GetObjectIndex(), column);
   QString base = JobOptions().PrintName;
   if (base.isEmpty() && FThermalLabel) base = FThermalLabel->PrinterLabelName().left(4);
   return base + QString::asprintf("%.3d%d", model.GetID(), column);
@@ -128,12 +127,9 @@ void TAveryEltronsPrinters::SendObjectBitmap(TPrintDirection direction, int colu
 
 // Graphics turn with their orientation and lie on their side for the sideways directions;
 // ZB/ZT turns the whole print for the other two.
-void TAveryEltronsPrinters::SendBitmapTextTT(TPrintDirection direction, int column, bool toFlash,
-                                             IThObjectModel& model) {
-  const QImage graphic = ObjectGraphic(model, direction, column, TDirectionTurnRule::SidewaysOnly, TGraphicDepth::Mono);
-  if (graphic.isNull()) return;
-  Bitmap(TBitmapTarget{const_cast<QImage&>(graphic)}, model.GetBitmapName(), 1.0, 1.0, false, false, false, pmtDefault,
-         toFlash);
+void TAveryEltronsPrinters::SendBitmapTextTT(TPrintDirection direction, int column, bool, IThObjectModel& model) {
+  const QByteArray pcx = ObjectPCX(model, direction, column, TDirectionTurnRule::SidewaysOnly, TGraphicDepth::Mono);
+  if (!pcx.isEmpty()) UploadPCX(model.GetBitmapName(), pcx);
 }
 
 void TAveryEltronsPrinters::SendBitmapPicture(TPrintDirection direction, int column, bool toFlash,
@@ -149,10 +145,14 @@ void TAveryEltronsPrinters::SendBitmapBarCode(TPrintDirection direction, int col
 void TAveryEltronsPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
                                    bool, bool, bool, TPrinterMemoryType, bool) {
   // Coded whole before anything is sent: a picture the format cannot hold leaves the printer untouched.
-  const QByteArray pcx = BitmapToPCXBuffer(StretchBitmap(bitmap.Image, widthChange, heightChange));
+  UploadPCX(name, StretchedPCX(bitmap.Image, widthChange, heightChange));
+}
+
+void TAveryEltronsPrinters::UploadPCX(const QString& name, const QByteArray& pcx) {
   const QByteArray quoted = '"' + ToAnsi(name) + '"';
-  SendCommand("GK" + quoted + UploadLineEnd + "GM" + quoted + ',' + QByteArray::number(pcx.size()) + UploadLineEnd +
-              pcx + UploadLineEnd);
+  // GM, the quoted name and the byte count with nothing between, as the printer reads it.
+  SendCommand("GK" + quoted + UploadLineEnd + "GM" + quoted + QByteArray::number(pcx.size()) + UploadLineEnd + pcx +
+              UploadLineEnd);
 }
 
 void TAveryEltronsPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,

@@ -11,13 +11,13 @@
 //
 // EPL2 keeps no form here: lines and boxes go with every label. Values go inside double
 // quotes, so a quote or backslash is escaped and a line end refused. Barcode kinds EPL2 has
-// no type code for go as graphics drawn by their object.
+// no type code for go as graphics drawn by their object; so does GS1-128, whose FNC1
+// characters the graphic carries as the screen draws them.
 // Fields: epl2_fields.cpp; barcodes: epl2_barcodes.cpp; screen fonts: epl2_screen_fonts.h.
 
 #include "printers/drivers/field_placement.h"
 #include "printers/drivers/language_driver.h"
 
-class IObModelBarCode;
 
 class TAveryEltronsPrinters : public TLanguageDriver {
  public:
@@ -38,7 +38,8 @@ class TAveryEltronsPrinters : public TLanguageDriver {
 
   // ---- Graphics (epl2_printer.cpp) ----
   // TrueType texts and pictures: the print name, the object's ID as three digits and the
-  // column; barcodes: "$KOD$", the object's index, "-" and the column.
+  // column; barcodes: "$K", the object's index as three digits, "-" and the column. The
+  // printer keeps eight characters of a graphic's name.
   QString GetPrinterBitmapName(int column, IThObjectModel& model) override;
   void SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) override;
   void SendBitmapTextTT(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) override;
@@ -89,17 +90,9 @@ class TAveryEltronsPrinters : public TLanguageDriver {
   static QString Point(TFieldPoint point);
   // The object's box in dots.
   TFieldBox DotBox(const IThObjectModel& model) const;
-  // The anchor of a field the printer draws (the corner its orientation starts at) and the
-  // top-left corner of a box, both turned onto the label and shifted, in dots.
-  TFieldPoint DrawnAnchor(const TFieldBox& box, TFontOrientation orientation, int labelHeightMM,
-                          TPrintDirection direction, int moveX, int moveY) const;
-  TFieldPoint BoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction, int moveX, int moveY) const;
+  // A PCX picture stored under name: GK deletes the old one, GM stores this one.
+  void UploadPCX(const QString& name, const QByteArray& pcx);
   // GG placing the object's stored graphic at its box.
   void PlaceGraphic(int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
                     IThObjectModel& model);
-  // The bracketed GS1 text of a GS1-128 barcode written with A, centred in the strip below
-  // (beside) its bars.
-  void SendGS1TextLine(const TFieldBox& strip, TFontOrientation orientation, int labelHeightMM,
-                       TPrintDirection direction, int moveX, int moveY, IObModelBarCode& barcode,
-                       IThObjectModel& model);
 };

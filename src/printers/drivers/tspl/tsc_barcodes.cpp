@@ -112,6 +112,45 @@ void TTSCPrinter::RefuseRfidTags() {
   }
 }
 
+QString TTSCPrinter::BarcodeValue(IObModelBarCode& barcode, IThObjectModel& model, const QString& newValue) {
+  const TBarcodes kind = barcode.GetKind();
+  QString value = newValue.isEmpty() ? model.GetText() : newValue;
+  switch (kind) {
+    case bcEAN8:
+    case bc2of5Sum:
+      return model.GetTextWithoutChecksum();
+    case bcEAN128:
+      return BuildEAN128Data(barcode.GetEAN128(), edmRaw, 5).replace(QLatin1String("&G"), QLatin1String("!102"));
+    case bcCodabar:
+      if (!value.isEmpty() && !QStringLiteral("ABCD").contains(value.at(0).toUpper())) value = u'A' + value + u'A';
+      return value;
+    case bc128:
+      switch (barcode.GetSubset128()) {
+        case ssA:
+          return QStringLiteral("!103") + value;
+        case ssB:
+          return QStringLiteral("!104") + value;
+        case ssC:
+          return QStringLiteral("!105") + value;
+        default:
+          return value;
+      }
+    case bcPDF417:
+      return EncodeTSCTildeData(value);
+    case bcDatamatrix:
+      if (barcode.IsEAN128Code()) value = FNC1ToTilde1(BuildEAN128Data(barcode.GetEAN128(), edmRaw, 5));
+      return EncodeTSCTildeData(value);
+    case bcQRCode:
+      return FromAnsi(QRParse(value, QRModeLetter(barcode.GetQRCodeEncoding())));
+    case bcDatabar: {
+      const TDataBarType type = barcode.GetDatabarCodeType();
+      return type == dbtGS1Expanded || type == dbtGS1ExpandedStacked ? value : value.left(13);
+    }
+    default:
+      return value;
+  }
+}
+
 bool TTSCPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {
   auto* barcode = ModelAs<IObModelBarCode>(&model);
@@ -131,17 +170,7 @@ bool TTSCPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirect
   const int thick = barcode->GetThickBar();
   const QString position = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
 
-  QString value = newValue.isEmpty() ? model.GetText() : newValue;
-  if (kind == bcEAN8 || kind == bc2of5Sum) value = model.GetTextWithoutChecksum();
-  if (kind == bcEAN128)
-    value = BuildEAN128Data(barcode->GetEAN128(), edmRaw, 5).replace(QLatin1String("&G"), QLatin1String("!102"));
-  if (kind == bcCodabar && !value.isEmpty() && !QStringLiteral("ABCD").contains(value.at(0).toUpper()))
-    value = u'A' + value + u'A';
-  if (kind == bc128 && barcode->GetSubset128() != ssAuto)
-    value = (barcode->GetSubset128() == ssA   ? QStringLiteral("!103")
-             : barcode->GetSubset128() == ssB ? QStringLiteral("!104")
-                                              : QStringLiteral("!105")) +
-            value;
+  const QString value = BarcodeValue(*barcode, model, newValue);
 
   QString command;
   if (kind == bcPDF417) {
@@ -156,7 +185,6 @@ bool TTSCPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirect
                   .arg(barcode->GetPDF417RowsNumber())
                   .arg(barcode->GetPDF417ColumnsNumber()) +
               QStringLiteral("T%1,").arg(barcode->GetPDF417Truncated() ? 1 : 0);
-    value = EncodeTSCTildeData(value);
   } else if (kind == bcDatamatrix) {
     const int format = int(barcode->GetDMPreferredFormat());
     const int columns = DatamatrixFormatColumns(format);
@@ -170,8 +198,6 @@ bool TTSCPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirect
                   .arg(columns == rows ? 0 : 1)
                   .arg(columns)
                   .arg(rows);
-    if (barcode->IsEAN128Code()) value = FNC1ToTilde1(BuildEAN128Data(barcode->GetEAN128(), edmRaw, 5));
-    value = EncodeTSCTildeData(value);
   } else if (kind == bcQRCode) {
     const TQRCodeEncoding encoding = barcode->GetQRCodeEncoding();
     command = QStringLiteral("QRCODE %1,%2,%3,%4%5,M2,")
@@ -179,7 +205,6 @@ bool TTSCPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirect
                   .arg(thin)
                   .arg(encoding == qreAUTO ? QStringLiteral("A,") : QStringLiteral("M,"))
                   .arg(rotation);
-    value = FromAnsi(QRParse(value, QRModeLetter(encoding)));
   } else if (kind == bcDatabar) {
     const TDataBarType type = barcode->GetDatabarCodeType();
     command = QStringLiteral("RSS %1,\"%2\",%3,%4,2,").arg(position, TscDataBarType(type)).arg(rotation).arg(thin);
@@ -187,8 +212,6 @@ bool TTSCPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirect
       command += QStringLiteral("22,");
     else if (type == dbtGS1ExpandedStacked)
       command += QStringLiteral("%1,").arg(barcode->GetDatabarRowSize());
-    else
-      value = value.left(13);
   } else {
     const int hr = !barcode->GetHumanReadable() ? 0 : kind == bcEAN13 || kind == bcEAN8 || kind == bcUPCA ? 1 : 2;
     // The human-readable line takes 2.1 mm of the object's height, 0.7 mm for EAN and UPC

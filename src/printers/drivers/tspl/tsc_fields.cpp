@@ -12,6 +12,7 @@
 #include "printers/screen_fonts.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -127,13 +128,15 @@ int TTSCPrinter::RotationCode(TFontOrientation orientation, TPrintDirection dire
   return FieldQuarterTurns(orientation, direction) * 90;
 }
 
+TFieldBox TTSCPrinter::DotBox(const IThObjectModel& model) {
+  return {model.GetLeftDots(), model.GetTopDots(), model.GetWidthDots(), model.GetHeightDots()};
+}
+
 QString TTSCPrinter::BoxLocation(TPrintDirection direction, int moveX, int moveY, IThObjectModel& model) {
   if (direction == pdDoNotUpdate) return QString();
-  const int labelHeight = FThermalLabel ? MMtoDots(FThermalLabel->HeightMM(), 0) : 0;
-  const TFieldBox box =
-      TurnOntoLabel(TFieldBox{model.GetLeftDots(), model.GetTopDots(), model.GetWidthDots(), model.GetHeightDots()},
-                    labelHeight, direction);
-  return QStringLiteral("%1,%2").arg(MMtoDots(moveX, 0) + box.Left).arg(MMtoDots(moveY, 0) + box.Top);
+  const TFieldPoint corner =
+      DotBoxCorner(DotBox(model), FThermalLabel ? FThermalLabel->HeightMM() : 0, direction, moveX, moveY);
+  return QStringLiteral("%1,%2").arg(corner.X).arg(corner.Y);
 }
 
 QString TTSCPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
@@ -141,9 +144,8 @@ QString TTSCPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirection
   if (direction == pdDoNotUpdate) return QString();
   if (IsSentOnlyAsBitmap(model) || ModelAs<IObModelRectangle>(&model) || ModelAs<IObModelLine>(&model))
     return BoxLocation(direction, moveX, moveY, model);
-  const TFieldBox box{model.GetLeftDots(), model.GetTopDots(), model.GetWidthDots(), model.GetHeightDots()};
-  const TFieldPoint at = TurnOntoLabel(FieldAnchor(box, model.GetOrientation()), MMtoDots(labelHeightMM, 0), direction);
-  return QStringLiteral("%1,%2").arg(MMtoDots(moveX, 0) + at.X).arg(MMtoDots(moveY, 0) + at.Y);
+  const TFieldPoint at = DotAnchor(DotBox(model), model.GetOrientation(), labelHeightMM, direction, moveX, moveY);
+  return QStringLiteral("%1,%2").arg(at.X).arg(at.Y);
 }
 
 QString TTSCPrinter::FormatPrintCommand(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
@@ -187,9 +189,14 @@ QString TTSCPrinter::FormatInputCommand(IThObjectModel& model, const QString& co
          u',' + name + eol + command + name + eol;
 }
 
+int TTSCPrinter::CounterNumber(const IThObjectModel& model) const {
+  const int objects = FThermalLabel ? FThermalLabel->ObjectCount() : 0;
+  return model.GetObjectIndex() + std::max(FElementColumn - 1, 0) * objects;
+}
+
 QString TTSCPrinter::CounterLines(IThObjectModel& model, std::int64_t step, const QString& value,
                                   const QString& command) {
-  const QString counter = QStringLiteral("@%1").arg(model.GetObjectIndex());
+  const QString counter = QStringLiteral("@%1").arg(CounterNumber(model));
   return QStringLiteral("SET COUNTER %1 %2\r\n").arg(counter).arg(step) + counter + u'=' +
          TsplBasicString(value, model.GetObjectName()) + QStringLiteral("\r\n") + command + counter +
          QStringLiteral("\r\n");
@@ -252,15 +259,9 @@ bool TTSCPrinter::PrintRectangle(int, int labelHeightMM, TPrintDirection directi
   if (model.GetColor() != 0) return true;  // the printer draws black only
   auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const int thickness = rectangle ? MMtoDots(rectangle->GetLineSizeMM(), 0) : 1;
-  const int x = MMtoDots(moveX, 0);
-  const int y = MMtoDots(moveY, 0);
-  const int l = model.GetLeftDots(), t = model.GetTopDots(), w = model.GetWidthDots(), h = model.GetHeightDots();
-  QString end;
-  if (IsSideways(direction))
-    end = QStringLiteral("%1,%2,%3").arg(MMtoDots(labelHeightMM, 0) + x - t).arg(l + w + y).arg(thickness);
-  else
-    end = QStringLiteral("%1,%2,%3").arg(l + w + x).arg(t + h + y).arg(thickness);
-  SendLine(QStringLiteral("BOX ") + BoxLocation(direction, moveX, moveY, model) + u',' + end);
+  const TFieldPoint end = DotBoxFarCorner(DotBox(model), labelHeightMM, direction, moveX, moveY);
+  SendLine(QStringLiteral("BOX ") + BoxLocation(direction, moveX, moveY, model) +
+           QStringLiteral(",%1,%2,%3").arg(end.X).arg(end.Y).arg(thickness));
   return true;
 }
 

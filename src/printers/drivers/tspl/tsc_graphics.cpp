@@ -5,7 +5,6 @@
 #include "base/delphi_rtl.h"
 #include "printers/drivers/tspl/tsc_printer.h"
 #include "printers/drivers/tspl/tspl_text.h"
-#include "printers/pcx/pcx_image.h"
 #include "printers/printer_label.h"
 #include "model/th_object_model_intf.h"
 
@@ -57,14 +56,6 @@ void TTSCPrinter::SendPreview() {
               bmp + EOL);
 }
 
-void TTSCPrinter::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
-  QImage graphic = ObjectGraphic(model, direction, column, TDirectionTurnRule::SidewaysOnly, TGraphicDepth::Bits32);
-  const QString name = GetPrinterBitmapName(column, model) + QStringLiteral(".PCX");
-  model.SetBitmapName(name);
-  if (graphic.isNull()) return;
-  Bitmap(TBitmap32Target{graphic}, name, 1.0, 1.0, false, false, false, pmtDefault, toFlash);
-}
-
 namespace {
 
 // DOWNLOAD [memory,]"name",size, the file's bytes and the end of the line: one write.
@@ -77,16 +68,20 @@ QByteArray Download(const QString& memory, const QString& name, const QByteArray
 
 }  // namespace
 
+void TTSCPrinter::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
+  const QByteArray pcx =
+      ObjectPCX(model, direction, column, TDirectionTurnRule::SidewaysOnly, TGraphicDepth::Bits32);
+  const QString name = GetPrinterBitmapName(column, model) + QStringLiteral(".PCX");
+  model.SetBitmapName(name);
+  if (!pcx.isEmpty()) SendCommand(Download(toFlash ? MemoryLetter() : QString(), name, pcx));
+}
+
 void TTSCPrinter::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange, bool,
                          bool, bool, TPrinterMemoryType, bool toFlash) {
-  const QImage& source = bitmap.Image;
-  const QImage sized =
-      widthChange != 1.0 || heightChange != 1.0 ? StretchBitmap(source, widthChange, heightChange) : source;
-  SendCommand(Download(toFlash ? MemoryLetter() : QString(), name, Bitmap32ToPCXData(sized)));
+  Bitmap(TBitmapTarget{bitmap.Image}, name, widthChange, heightChange, false, false, false, pmtDefault, toFlash);
 }
 
 void TTSCPrinter::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange, bool, bool,
                          bool, TPrinterMemoryType, bool toFlash) {
-  const QImage sized = StretchBitmap(bitmap.Image, widthChange, heightChange);
-  SendCommand(Download(toFlash ? MemoryLetter() : QString(), name, BitmapToPCXBuffer(sized)));
+  SendCommand(Download(toFlash ? MemoryLetter() : QString(), name, StretchedPCX(bitmap.Image, widthChange, heightChange)));
 }

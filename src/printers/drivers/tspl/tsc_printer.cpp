@@ -9,6 +9,8 @@
 #include "base/control_mnemonics.h"
 #include "base/delphi_rtl.h"
 #include "model/ob_model_barcode_intf.h"
+#include "model/ob_model_text_intf.h"
+#include "model/printer_fonts.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/tspl/tspl_text.h"
 #include "printers/print_speed_code.h"
@@ -143,9 +145,31 @@ void TTSCPrinter::RefuseBrokenStoreNames(const QString& programName) {
   }
 }
 
+void TTSCPrinter::RefuseBrokenStoredValues() {
+  if (!FThermalLabel) return;
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    IThObjectModel* model = FThermalLabel->GetModelAt(i);
+    if (!model || model->GetInvisible()) continue;
+    const QString name = model->GetObjectName();
+    if (auto* barcode = ModelAs<IObModelBarCode>(model)) {
+      if (barcode->GetKind() != bcRFID && !IsSentOnlyAsBitmap(*model))
+        TsplQuoted(BarcodeValue(*barcode, *model, model->GetText()), name);
+    } else if (auto* text = ModelAs<IObModelText>(model)) {
+      // The date pattern of a printer-clock date, else the text; a resident TrueType font's name.
+      TsplQuoted(model->GetIsDate() && model->GetSendDateTimeAsPrinterFormat() && RTC ? model->GetDateFormat()
+                                                                                      : model->GetText(),
+                 name);
+      if (text->GetPrinterFont() == pfTrueType) TsplQuoted(text->GetFontID(), name);
+    }
+  }
+}
+
 bool TTSCPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
   RefuseRfidTags();
-  if (toFlash) RefuseBrokenStoreNames(FlashLabelName);
+  if (toFlash) {
+    RefuseBrokenStoreNames(FlashLabelName);
+    RefuseBrokenStoredValues();
+  }
   if (!TLanguageDriver::SendLabelHeader1(toFlash, copies, columns, rows)) return false;
   if (toFlash && JobOptions().StoreShowsImage) SendPreview();
   return true;
@@ -228,6 +252,11 @@ void TTSCPrinter::SendMediaLines() {
 
 void TTSCPrinter::SendLabelBitmaps(int column, bool, bool toFlash, std::uint16_t printColorIndexNumber) {
   SendLabelAllBitmaps(column, toFlash, printColorIndexNumber, false);
+}
+
+void TTSCPrinter::SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) {
+  FElementColumn = column;
+  TLanguageDriver::SendLabelElements(column, copy, copies, printColorIndexNumber);
 }
 
 void TTSCPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {

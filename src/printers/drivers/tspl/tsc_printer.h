@@ -46,6 +46,8 @@ class TTSCPrinter : public TLanguageDriver {
   // Every object that goes as a picture, uploaded for the column.
   void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) override;
   void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) override;
+  // The base's element loop, keeping the column for the counters' numbers.
+  void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) override;
   void PrintEmptyLabel(std::uint8_t paperKind) override;
   void DoPrinterReset() override;
   // The label's own count of barcodes to verify, else its number of barcodes.
@@ -106,6 +108,9 @@ class TTSCPrinter : public TLanguageDriver {
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
   // The kinds TSPL has a command for; an RFID tag too, which the print refuses.
   bool HasBarcodeCommand(IObModelBarCode& barcode) override;
+  // The content of a barcode's command: the value (newValue, else the object's text) in the
+  // form its kind's command takes.
+  QString BarcodeValue(IObModelBarCode& barcode, IThObjectModel& model, const QString& newValue);
 
  protected:
   // "E" for printers with a memory card, else "F" (the built-in memory).
@@ -127,15 +132,29 @@ class TTSCPrinter : public TLanguageDriver {
   // Raises before anything is sent when the program name, the preview name or an INPUT
   // prompt of the job to printer memory cannot be written.
   void RefuseBrokenStoreNames(const QString& programName);
+  // Raises before anything is sent when a value of the label cannot stand in a line of the
+  // program: refused once DOWNLOAD had gone, the program would lack its EOP and the printer
+  // would store the next job in it.
+  void RefuseBrokenStoredValues();
   // The variable an object named with a field marker reads in a stored program ("FN12"),
   // and its prompt (the rest of the name, the marker itself when nothing else).
   bool StoreVariable(IThObjectModel& model, QString& variable, QString& prompt);
-  // The box of an object in dots, the column shift in dots, and the label height in dots.
+  // The object's box in dots.
+  static TFieldBox DotBox(const IThObjectModel& model);
+  // "x,y" of the object's box corner turned onto the label and shifted by the column's move.
   QString BoxLocation(TPrintDirection direction, int moveX, int moveY, IThObjectModel& model);
   // The rotation code of a field the printer draws.
   static int RotationCode(TFontOrientation orientation, TPrintDirection direction);
   // The counter the printer counts: SET COUNTER, its start value and the command with @n.
   QString CounterLines(IThObjectModel& model, std::int64_t step, const QString& value, const QString& command);
+  // The printer's counter of an object in the column being sent: the object's index in column
+  // 1, then numbers no object of the label uses, one set per further column. The printer reads
+  // every counter when it prints, so each column needs its own to print its own value.
+  int CounterNumber(const IThObjectModel& model) const;
   // A line of text with CR LF.
   void SendLine(const QString& line);
+
+ private:
+  // The column SendLabelElements sends (from 1): the loop hands counters column 0.
+  int FElementColumn = 1;
 };
