@@ -311,6 +311,9 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   virtual void SendLabelAllBitmaps(int column, bool toFlash, std::uint16_t printColorIndexNumber, bool onlyVariable);
   virtual void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber);
   virtual void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber);
+  // The end of a label: the base writes the print log's result (not printed for a label
+  // ended withoutPrint or one that carried no object record). A driver's end of a label sends
+  // its print command through SendPrintCommand.
   virtual void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint);
   virtual void SendOffsets();
   virtual void SetDefaultMemoryModules(bool native, bool toFlash);
@@ -352,6 +355,11 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // The peel-off wait itself (the wait window); true goes on. The default asks the
   // installed handler and goes on without one.
   virtual bool WaitForPeelOff(int labelNumber);
+  // Sends a label's print command (the command that makes the printer print the format sent
+  // before it), unless the label ends without printing: a label the print run skipped or
+  // aborted, or whose values a check refused, must not come out blank or half filled. The one
+  // place that decides it, so that no language prints such a label.
+  void SendPrintCommand(const QByteArray& command, bool withoutPrint);
   // Which colour indexes take part: above 32766 every one, else only that one.
   static bool ColorMatches(std::uint16_t printColorIndexNumber, const IThObjectModel& model);
   // Both rotated-drawing forms: the object's bitmap turned by its orientation (when

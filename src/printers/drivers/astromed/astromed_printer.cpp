@@ -137,12 +137,16 @@ void TAstromedsPrinters::FinishLabel(int quantity, int copies, bool toFlash, con
   const TMyIniFile* ini = IniFile();
   const bool noCutter =
       ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DontSendAstromedCutter"), false);
+  // The cutter choice and the issue with its cut count make one print command; the label's
+  // end LE goes also when the label is not printed, closing what LB opened.
+  QByteArray issue;
   if (afterPrint && !noCutter) {
     const bool cutter = dynamic_cast<const TCutterOffset*>(FThermalLabel->LabelActiveOffset()) != nullptr;
-    SendCommand(SohCommand(cutter ? QStringLiteral("KB1") : QStringLiteral("KB0")));
+    issue += SohCommand(cutter ? QStringLiteral("KB1") : QStringLiteral("KB0"));
   }
-  SendCommand(QByteArray(1, STX) + QString::asprintf("PB%d,%d,", quantity, copies).toLatin1());
-  if (afterPrint) SendCutNumber(quantity * copies);
-  SendCommand(",N" + EOL);
+  issue += QByteArray(1, STX) + QString::asprintf("PB%d,%d,", quantity, copies).toLatin1();
+  if (afterPrint) issue += QByteArray::number(quantity * copies);
+  issue += ",N" + EOL;
+  SendPrintCommand(issue, withoutPrint);
   SendCommand(StxCommand(QStringLiteral("LE")));
 }

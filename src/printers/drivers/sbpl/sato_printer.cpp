@@ -80,7 +80,10 @@ bool TSatosPrinters::SendLabelHeader1(bool, int, int, int) {
 
 void TSatosPrinters::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
-  SendCommand(kSatoEsc + QString::asprintf("Q%d", quantity * copies).toLatin1() + kSatoEsc + "Z");
+  // Without a quantity the printer prints nothing: the frame still ends, so the next job
+  // starts afresh.
+  SendPrintCommand(kSatoEsc + QString::asprintf("Q%d", quantity * copies).toLatin1(), withoutPrint);
+  SendCommand(kSatoEsc + "Z");
 }
 
 void TSatosPrinters::Bitmap(TBitmap32Target bitmap, const QString&, double widthChange, double heightChange, bool, bool,

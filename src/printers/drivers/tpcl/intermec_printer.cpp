@@ -75,9 +75,10 @@ void TIntermecsPrinters::FinishLabel(int quantity, int copies, bool toFlash, con
                                      bool withoutPrint) {
   const bool sendOnly = FThermalLabel && FThermalLabel->SendAndDontPrint();
   TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint || sendOnly);
-  if (!FThermalLabel || sendOnly) return;
+  if (!FThermalLabel) return;
   const bool peeler = dynamic_cast<const TPeelerOffset*>(FThermalLabel->LabelActiveOffset()) != nullptr;
-  SendCommand(IssueCommand(quantity, CutField(), peeler ? QStringLiteral("D") : QStringLiteral("C"), 2));
+  SendPrintCommand(IssueCommand(quantity, CutField(), peeler ? QStringLiteral("D") : QStringLiteral("C"), 2),
+                   withoutPrint || sendOnly);
 }
 
 QString TIntermecsPrinters::Origin(int labelHeightMM, TPrintDirection direction, int moveX, int moveY,

@@ -114,7 +114,7 @@ QByteArray TTecPrinter::IssueCommand(int quantity, int cutInterval, const QStrin
 void TTecPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   const bool sendOnly = FThermalLabel && FThermalLabel->SendAndDontPrint();
   TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint || sendOnly);
-  if (!FThermalLabel || sendOnly) return;
+  if (!FThermalLabel) return;
   const TPrinterOffset* active = FThermalLabel->LabelActiveOffset();
   int cut = 0;
   if (auto* cutter = dynamic_cast<const TCutterOffset*>(active)) cut = cutter->CutNumber;
@@ -128,7 +128,7 @@ void TTecPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QStr
     ribbon = RibbonSaver ? 3 : 0;
   else
     ribbon = RibbonSaver ? 1 : 2;
-  SendCommand(IssueCommand(quantity, cut, mode, ribbon));
+  SendPrintCommand(IssueCommand(quantity, cut, mode, ribbon), withoutPrint || sendOnly);
 }
 
 void TTecPrinter::DoPrinterReset() {
