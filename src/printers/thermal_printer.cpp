@@ -195,6 +195,26 @@ void TThermalPrinter::SendOffsetToPrinter(const TPrinterOffset* offset) {
   }
 }
 
+// ---- head heat ----
+
+TThermalPrinter::THeadHeatRange TThermalPrinter::HeadHeatRange(TPrinters model) {
+  THeadHeatRange range;
+  range.Lowest = model == pmCLP9301 ? 0 : 1;
+  const TThPrinterInfo* info = GetPrinterModelInfo(model);
+  range.Highest = info ? info->TempRange : 0;
+  return range;
+}
+
+int TThermalPrinter::HeadHeatWithinModel(TPrinters model, int heat) {
+  const THeadHeatRange range = HeadHeatRange(model);
+  if (range.Highest > 0) heat = std::min(heat, std::max(range.Lowest, range.Highest));
+  return std::max(range.Lowest, heat);
+}
+
+int TThermalPrinter::LabelHeadHeat() const {
+  return FThermalLabel ? HeadHeatWithinModel(FModel, FThermalLabel->HeadHeat()) : HeadHeatRange(FModel).Lowest;
+}
+
 // ---- IModelPrinter / IModelPrinterFonts ----
 
 bool TThermalPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {

@@ -168,6 +168,20 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // bitmap (at least one dot each way), also when both factors are 1.
   static QImage StretchBitmap(const QImage& source, double widthChange, double heightChange);
 
+  // ---- Head heat ----
+  // The heats a model takes: from 1 (0 on the CLP 9301) to the catalogue's TempRange; the
+  // highest is 0 when the catalogue names no range for the model.
+  struct THeadHeatRange {
+    int Lowest = 1;
+    int Highest = 0;
+  };
+  static THeadHeatRange HeadHeatRange(TPrinters model);
+  // A heat within the model's range: above it the highest, below it the lowest (no upper limit
+  // where the catalogue names none). Every print path and the formulas' %PRINTTEMP use it.
+  static int HeadHeatWithinModel(TPrinters model, int heat);
+  // The label's head heat within this driver's model's range (the lowest without a label).
+  int LabelHeadHeat() const;
+
   // ---- DPL defaults (thermal_printer_dpl.cpp) ----
   // The DPL 7-bit image download of a bitmap scaled by the two factors. Raises EMyException
   // before sending anything for an image wider than 2040 dots, whose rows the one-byte

@@ -74,7 +74,7 @@ bool TSatosPrinters::SendLabelHeader1(bool, int, int, int) {
     SendCommand(kSatoEsc + "A" + PrintModeCommand(FThermalLabel->LabelActiveOffset()) + kSatoEsc + "Z");
   SendCommand(kSatoEsc + "A" + kSatoEsc + QString::asprintf("A3H%.4dV0001", StartPosition()).toLatin1() + kSatoEsc +
               "CS" + PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel).toLatin1() + kSatoEsc +
-              QString::asprintf("#E%d", FThermalLabel->HeadHeat()).toLatin1());
+              QString::asprintf("#E%d", LabelHeadHeat()).toLatin1());
   return true;
 }
 

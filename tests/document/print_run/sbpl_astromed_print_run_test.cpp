@@ -1,0 +1,85 @@
+// SBPL and Astro-Med labels through the print run: the head heat a Sato model gets on every
+// path.
+#include "print_run_support.h"
+
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <cmath>
+
+#include "app/global_tables.h"
+#include "app/vlo_string_list.h"
+#include "base/my_exception.h"
+#include "model/picture/bitmap_picture_model.h"
+#include "printers/astromed/astromed_test_support.h"
+#include "printers/drivers/astromed/astromed_printer.h"
+#include "printers/drivers/sbpl/sato_printer.h"
+#include "printers/sbpl/sbpl_test_support.h"
+#include "printers/th_printer_info.h"
+
+namespace PrintRunTest {
+namespace {
+
+class SbplAstromedPrintRun : public PrintRunFixture {
+ protected:
+  static void SetUpTestSuite() {
+    PrintRunFixture::SetUpTestSuite();
+    // The heat range of a model comes from the catalogue.
+    if (PrinterModelList().IsEmpty()) LoadPrinterModels(PrinterModelList());
+  }
+
+  template <class TDriver>
+  std::unique_ptr<TTableLabel> OpenFor(TPrinters model, const QByteArray& xml) {
+    auto label = Open(xml);
+    label->FPrinter = model;
+    auto driver = std::make_unique<TDriver>(Port, label.get());
+    driver->SetModel(model);
+    label->SetThPrinter(std::move(driver));
+    return label;
+  }
+
+  // Prints; an error of the run comes back as its message, the port closed either way.
+  QString PrintCatching(TThermalLabel& label, TPrintRequest request) {
+    QString error;
+    try {
+      Print(label, request);
+    } catch (const EMyException& e) {
+      error = e.Message();
+      label.ThPrinter()->ClosePort();
+    }
+    return error;
+  }
+};
+
+// The density commands (#E) of an SBPL job.
+QStringList SbplDensities(const QByteArray& job) {
+  QStringList densities;
+  for (const SbplTest::TSbplCommand& command : SbplTest::SplitJob(job))
+    if (command.Text.startsWith("#E")) densities << QString::fromLatin1(command.Text);
+  return densities;
+}
+
+// A CX200 heats 1..5: a label whose heat lies above that gets the model's highest, whether it
+// goes in one job or label by label.
+TEST_F(SbplAstromedPrintRun, ASatoLabelHeatsWithinItsModelsRangeOnEveryPath) {
+  const TThPrinterInfo* info = GetPrinterModelInfo(pmSatoCX200);
+  ASSERT_TRUE(info);
+  ASSERT_EQ(info->TempRange, 5);
+  auto label = OpenFor<TSatosPrinters>(pmSatoCX200, LabelXml({Text(0, "Name", "A")}));
+  label->FHeadHeat = 15;
+  EXPECT_EQ(Print(*label, Request(2)), prDone);
+  EXPECT_EQ(SbplDensities(ReadBytes(Port)), QStringList{"#E5"}) << SbplTest::Printable(ReadBytes(Port));
+
+  label->FHeadHeat = 15;
+  label->FAskBeforeEachLabel = true;  // a question before each label: label by label
+  label->SetProcShowAskFormBeforeEachLabel([](int&, int&) { return true; });
+  EXPECT_EQ(Print(*label, Request(2)), prDone);
+  EXPECT_EQ(SbplDensities(ReadBytes(Port)), (QStringList{"#E5", "#E5"})) << SbplTest::Printable(ReadBytes(Port));
+
+  label->FHeadHeat = 0;  // below the range: the lowest
+  label->FAskBeforeEachLabel = false;
+  EXPECT_EQ(Print(*label, Request(1)), prDone);
+  EXPECT_EQ(SbplDensities(ReadBytes(Port)), QStringList{"#E1"});
+}
+
+}  // namespace
+}  // namespace PrintRunTest
