@@ -167,6 +167,9 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // The bitmap drawn stretched by the width and height factors onto a fresh white 32-bit
   // bitmap (at least one dot each way), also when both factors are 1.
   static QImage StretchBitmap(const QImage& source, double widthChange, double heightChange);
+  // Refuses the graphic of the object named objectName with "strObjectGraphicRefused" and the
+  // reason after it; raised before any byte of the graphic goes out.
+  [[noreturn]] static void RefuseObjectGraphic(const QString& objectName, const QString& reason);
 
   // ---- Head heat ----
   // The heats a model takes: from 1 (0 on the CLP 9301) to the catalogue's TempRange; the

@@ -1,5 +1,5 @@
 // SBPL and Astro-Med labels through the print run: the head heat a Sato model gets on every
-// path.
+// path and a graphic too large for the SBPL byte count.
 #include "print_run_support.h"
 
 #include <QImageWriter>
@@ -79,6 +79,33 @@ TEST_F(SbplAstromedPrintRun, ASatoLabelHeatsWithinItsModelsRangeOnEveryPath) {
   label->FAskBeforeEachLabel = false;
   EXPECT_EQ(Print(*label, Request(1)), prDone);
   EXPECT_EQ(SbplDensities(ReadBytes(Port)), QStringList{"#E1"});
+}
+
+// A picture whose PCX needs more than the five digits of the GP byte count is refused naming
+// the object before its graphic goes out; the label is not printed.
+TEST_F(SbplAstromedPrintRun, AnSbplGraphicBeyondTheByteCountIsRefusedNamingItsObject) {
+  // Noise of 1000 x 1000 dots: no run-length coding makes that fit 99,999 bytes.
+  QImage noise(1000, 1000, QImage::Format_RGB32);
+  QRandomGenerator random(53);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.bounded(2) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  const QString file = Folder + QStringLiteral("/noise.png");
+  ASSERT_TRUE(QImageWriter(file, "png").write(noise));
+
+  auto label = OpenFor<TSatosPrinters>(pmSatoCX200, LabelXml({Text(0, "Name", "A")}));
+  auto picture = std::make_unique<TBitmapPictureModel>(label.get(), file);
+  picture->SetObjectName(QStringLiteral("Photo"));
+  const int side = int(std::lround(1000 * 254.0 / label->ThPrinter()->DPI()));  // 1000 dots
+  picture->SetBoundsMM(0, 0, side, side);
+  label->AddModel(std::move(picture));
+
+  const QString error = PrintCatching(*label, Request(1));
+  EXPECT_TRUE(error.startsWith(GetLangText(QStringLiteral("strObjectGraphicRefused"))
+                                   .replace(QLatin1String("%s"), QStringLiteral("Photo"))))
+      << error.toStdString();
+  const QByteArray job = ReadBytes(Port);
+  EXPECT_FALSE(job.contains("\x1bGP")) << SbplTest::Printable(job);
+  EXPECT_FALSE(job.contains("\x1bQ")) << SbplTest::Printable(job);
 }
 
 }  // namespace
