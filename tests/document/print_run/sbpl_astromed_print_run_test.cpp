@@ -1,5 +1,6 @@
 // SBPL and Astro-Med labels through the print run: the head heat a Sato model gets on every
-// path and a graphic too large for the SBPL byte count.
+// path, a graphic too large for the SBPL byte count, and Astro-Med counters printed label by
+// label.
 #include "print_run_support.h"
 
 #include <QImageWriter>
@@ -106,6 +107,35 @@ TEST_F(SbplAstromedPrintRun, AnSbplGraphicBeyondTheByteCountIsRefusedNamingItsOb
   const QByteArray job = ReadBytes(Port);
   EXPECT_FALSE(job.contains("\x1bGP")) << SbplTest::Printable(job);
   EXPECT_FALSE(job.contains("\x1bQ")) << SbplTest::Printable(job);
+}
+
+// The FS data of each counter field of an Astro-Med job, in order.
+QStringList AstromedCounterData(const QByteArray& job) {
+  QStringList data;
+  for (const AstromedTest::TAstromedCommand& command : AstromedTest::SplitJob(job))
+    if (command.Text.startsWith("FS")) data << QString::fromLatin1(command.Text);
+  return data;
+}
+
+// Label by label, each Astro-Med label carries the next values of its counters, as on every
+// other printer; in one job the printer counts from the first, and a counter that keeps its
+// value goes on after the last label.
+TEST_F(SbplAstromedPrintRun, AstromedLabelsPrintedOneByOneCarryTheNextCounterValues) {
+  auto label = OpenFor<TAstromedsPrinters>(
+      pmAstromed, LabelXml({Text(0, "Serial", "0042",
+                                 QStringLiteral("<IsCounter>1</IsCounter><Step>2</Step><FillingZero>0</FillingZero>")),
+                            Counter(1, "Lot", "7", true)}));
+  EXPECT_EQ(Print(*label, Request(2)), prDone);
+  EXPECT_EQ(AstromedCounterData(ReadBytes(Port)), (QStringList{"FS0042,2", "FS7,1"}));
+  EXPECT_EQ(label->GetModel("Lot")->GetText(), "9");
+  label->GetModel("Lot")->SetText(QStringLiteral("7"));
+
+  label->FAskBeforeEachLabel = true;
+  label->SetProcShowAskFormBeforeEachLabel([](int&, int&) { return true; });
+  EXPECT_EQ(Print(*label, Request(3)), prDone);
+  EXPECT_EQ(AstromedCounterData(ReadBytes(Port)),
+            (QStringList{"FS0042,2", "FS7,1", "FS0044,2", "FS8,1", "FS0046,2", "FS9,1"}))
+      << AstromedTest::Printable(ReadBytes(Port));
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ void TAstromedsPrinters::ChooseLoop() {
   MediatorPerObject = true;
   CountersInColumnZero = true;
   ElementValueWithoutChecksum = true;
-  CounterValuePerColumn = true;
-  AdvanceCountersInLoop = false;
+  // The loop advances the counters with each column, as for ZPL II: each column's field starts
+  // the printer's count from its own value, and the next job (a label printed on its own)
+  // starts from the next values.
 }
 
 QByteArray TAstromedsPrinters::SohCommand(const QString& text) const { return QByteArray(1, SOH) + ToAnsi(text) + EOL; }
