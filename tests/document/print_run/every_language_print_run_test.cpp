@@ -1,12 +1,16 @@
 // One table over every printer language and the system printer, printed through the print run
 // to a file port: a label the run ends without printing (a required TrueType text left empty,
-// which the run checks on every language) sends no print command and is logged as not printed.
+// which the run checks on every language) sends no print command and is logged as not printed;
+// a label printed twice gives the same bytes.
 #include "print_run_support.h"
 
 #include <QDir>
+#include <QImageWriter>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include "app/save_to_log_settings.h"
+#include "model/picture/bitmap_picture_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "printers/drivers/system/driver_printer.h"
 #include "printers/factory_printers.h"
@@ -138,6 +142,40 @@ TEST_P(EveryLanguage, ASkippedRecordPrintsNothingAndIsLoggedAsNotPrinted) {
   EXPECT_EQ(PrintCommands(*label), 2) << ReadBytes(Port).toStdString();
   EXPECT_EQ(QString::fromLatin1(ReadBytes(log)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
             QStringList({"c1;1", "c2;0", "c3;1"}));
+}
+
+// A label with a picture, a TrueType text and a barcode, printed twice by two drivers of the
+// language, gives the same job byte for byte (no clock field on it): nothing of a job comes
+// from memory left as it was.
+TEST_P(EveryLanguage, TheSameLabelPrintedTwiceGivesTheSameBytes) {
+  if (!GetParam().PrintCommand) GTEST_SKIP() << "the system printer's document carries its moment";
+  // A picture whose rows end inside a byte, so a 1-bit graphic of it has padding.
+  QImage drawing(37, 21, QImage::Format_RGB32);
+  drawing.fill(Qt::white);
+  QPainter painter(&drawing);
+  painter.fillRect(3, 2, 30, 5, Qt::black);
+  painter.fillRect(5, 10, 9, 9, Qt::black);
+  painter.end();
+  const QString picture = Folder + QStringLiteral("/odd.png");
+  ASSERT_TRUE(QImageWriter(picture, "png").write(drawing));
+
+  QByteArray jobs[2];
+  for (QByteArray& job : jobs) {
+    auto label = OpenForCase(LabelXml({Text(0, "Code", "c1"), Code128(1, "Bars", "ABC-123")}));
+    TTextTTModel& text = AddRequiredTrueType(*label, QStringLiteral("Name"), QString());
+    text.SetText(QStringLiteral("Twice"));
+    auto owned = std::make_unique<TBitmapPictureModel>(label.get(), picture);
+    owned->SetObjectName(QStringLiteral("Picture"));
+    owned->SetBoundsMM(250, 20, 37 * 254 / 203, 21 * 254 / 203);
+    label->AddModel(std::move(owned));
+    EXPECT_EQ(PrintInBatch(*label, Request(1)), prDone);
+    job = ReadBytes(Port);
+  }
+  ASSERT_FALSE(jobs[0].isEmpty());
+  EXPECT_EQ(jobs[0].size(), jobs[1].size());
+  qsizetype differs = 0;
+  while (differs < jobs[0].size() && differs < jobs[1].size() && jobs[0][differs] == jobs[1][differs]) ++differs;
+  EXPECT_EQ(jobs[0], jobs[1]) << "the jobs differ from byte " << differs;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage, ::testing::ValuesIn(EveryLanguageCases),
