@@ -377,6 +377,20 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // aborted, or whose values a check refused, must not come out blank or half filled. The one
   // place that decides it, so that no language prints such a label.
   void SendPrintCommand(const QByteArray& command, bool withoutPrint);
+  // What a language sends to reset its printer before a print: the reset command (none: the
+  // language has none) and the seconds the printer takes to come back (ResetDuration's
+  // default, and what is added to it), and the commands that drop the jobs the printer holds,
+  // each on a connection of its own.
+  struct TPrinterReset {
+    QByteArray Command;
+    int DefaultWaitSeconds = 0;
+    int ExtraWaitSeconds = 0;
+    QList<QByteArray> DropJobs;
+  };
+  // The reset of DoPrinterReset: the reset command on its own connection and the wait for the
+  // printer when [Settings] ResetBeforePrint asks for it, the jobs dropped when ResetPrintJobs
+  // does; nothing without the label's INI.
+  void ResetPrinter(const TPrinterReset& reset);
   // Which colour indexes take part: above 32766 every one, else only that one.
   static bool ColorMatches(std::uint16_t printColorIndexNumber, const IThObjectModel& model);
   // Both rotated-drawing forms: the object's bitmap turned by its orientation (when

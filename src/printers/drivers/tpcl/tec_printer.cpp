@@ -12,8 +12,6 @@
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
 
-#include <QThread>
-
 namespace {
 
 // The sensor digit of the issue: gaps and holes 2, continuous paper 0, black marks 1.
@@ -131,13 +129,4 @@ void TTecPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QStr
   SendPrintCommand(IssueCommand(quantity, cut, mode, ribbon), withoutPrint || sendOnly);
 }
 
-void TTecPrinter::DoPrinterReset() {
-  const TMyIniFile* ini = IniFile();
-  const QString section = QStringLiteral("Settings");
-  if (!ini || !ini->ReadBool(section, QStringLiteral("ResetBeforePrint"), false)) return;
-  OpenPort();
-  SendCommand(TpclCommand(QStringLiteral("WR")));
-  ClosePort();
-  const int seconds = ini->ReadInteger(section, QStringLiteral("ResetDuration"), 0);
-  for (int i = 0; i < seconds; ++i) QThread::sleep(1);
-}
+void TTecPrinter::DoPrinterReset() { ResetPrinter({TpclCommand(QStringLiteral("WR")), 0, 0, {}}); }
