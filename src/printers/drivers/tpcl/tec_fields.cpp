@@ -221,7 +221,7 @@ bool TTecPrinter::PrintRectangle(int, int labelHeightMM, TPrintDirection directi
   if (model.GetColor() != 0) return true;  // only black boxes print
   auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const TFieldBox box = TurnOntoLabel(BoxOf(model), labelHeightMM, direction);
-  SendCommand(TpclCommand(QStringLiteral("LC;") + Point(box.Left + moveX, box.Top + moveY) +
+  SendCommand(TpclCommand(QStringLiteral("LC;") + CornerPlacement(labelHeightMM, direction, moveX, moveY, model) +
                           QString::asprintf("%.4d,%.5d,1,%.1d", box.Left + box.Width + moveX,
                                             box.Top + box.Height + moveY, rectangle ? rectangle->GetLineSizeMM() : 1)));
   return true;
@@ -235,7 +235,7 @@ bool TTecPrinter::PrintLine(int, int labelHeightMM, TPrintDirection direction, i
   const bool alongX = alongLabelWidth != IsSideways(direction);
   const int endX = alongX ? box.Left + box.Width : box.Left;
   const int endY = alongX ? box.Top : box.Top + box.Height;
-  SendCommand(TpclCommand(QStringLiteral("LC;") + Point(box.Left + moveX, box.Top + moveY) +
+  SendCommand(TpclCommand(QStringLiteral("LC;") + CornerPlacement(labelHeightMM, direction, moveX, moveY, model) +
                           QString::asprintf("%.4d,%.5d,0,5", endX + moveX, endY + moveY)));
   return true;
 }
