@@ -19,6 +19,8 @@
 #include "model/ob_model_text_intf.h"
 #include "printers/th_printer_info.h"
 
+#include <QThread>
+
 const QByteArray EOL = QByteArrayLiteral("\r\n");
 
 namespace {
@@ -193,6 +195,47 @@ void TThermalPrinter::SendOffsetToPrinter(const TPrinterOffset* offset) {
       SendAfterPrintOffset(send->Value);
       break;
   }
+}
+
+void TThermalPrinter::ResetPrinter(const TPrinterReset& reset) {
+  const TMyIniFile* ini = IniFile();
+  if (!ini) return;
+  const QString section = QStringLiteral("Settings");
+  if (!reset.Command.isEmpty() && ini->ReadBool(section, QStringLiteral("ResetBeforePrint"), false)) {
+    OpenPort();
+    SendCommand(reset.Command);
+    ClosePort();
+    // The printer takes that long to come back.
+    const int seconds =
+        ini->ReadInteger(section, QStringLiteral("ResetDuration"), reset.DefaultWaitSeconds) + reset.ExtraWaitSeconds;
+    for (int i = 0; i < seconds; ++i) QThread::sleep(1);
+  }
+  if (ini->ReadBool(section, QStringLiteral("ResetPrintJobs"), false))
+    for (const QByteArray& command : reset.DropJobs) {
+      OpenPort();
+      SendCommand(command);
+      ClosePort();
+    }
+}
+
+// ---- head heat ----
+
+TThermalPrinter::THeadHeatRange TThermalPrinter::HeadHeatRange(TPrinters model) {
+  THeadHeatRange range;
+  range.Lowest = model == pmCLP9301 ? 0 : 1;
+  const TThPrinterInfo* info = GetPrinterModelInfo(model);
+  range.Highest = info ? info->TempRange : 0;
+  return range;
+}
+
+int TThermalPrinter::HeadHeatWithinModel(TPrinters model, int heat) {
+  const THeadHeatRange range = HeadHeatRange(model);
+  if (range.Highest > 0) heat = std::min(heat, std::max(range.Lowest, range.Highest));
+  return std::max(range.Lowest, heat);
+}
+
+int TThermalPrinter::LabelHeadHeat() const {
+  return FThermalLabel ? HeadHeatWithinModel(FModel, FThermalLabel->HeadHeat()) : HeadHeatRange(FModel).Lowest;
 }
 
 // ---- IModelPrinter / IModelPrinterFonts ----

@@ -167,6 +167,23 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // The bitmap drawn stretched by the width and height factors onto a fresh white 32-bit
   // bitmap (at least one dot each way), also when both factors are 1.
   static QImage StretchBitmap(const QImage& source, double widthChange, double heightChange);
+  // Refuses the graphic of the object named objectName with "strObjectGraphicRefused" and the
+  // reason after it; raised before any byte of the graphic goes out.
+  [[noreturn]] static void RefuseObjectGraphic(const QString& objectName, const QString& reason);
+
+  // ---- Head heat ----
+  // The heats a model takes: from 1 (0 on the CLP 9301) to the catalogue's TempRange; the
+  // highest is 0 when the catalogue names no range for the model.
+  struct THeadHeatRange {
+    int Lowest = 1;
+    int Highest = 0;
+  };
+  static THeadHeatRange HeadHeatRange(TPrinters model);
+  // A heat within the model's range: above it the highest, below it the lowest (no upper limit
+  // where the catalogue names none). Every print path and the formulas' %PRINTTEMP use it.
+  static int HeadHeatWithinModel(TPrinters model, int heat);
+  // The label's head heat within this driver's model's range (the lowest without a label).
+  int LabelHeadHeat() const;
 
   // ---- DPL defaults (thermal_printer_dpl.cpp) ----
   // The DPL 7-bit image download of a bitmap scaled by the two factors. Raises EMyException
@@ -311,6 +328,9 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   virtual void SendLabelAllBitmaps(int column, bool toFlash, std::uint16_t printColorIndexNumber, bool onlyVariable);
   virtual void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber);
   virtual void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber);
+  // The end of a label: the base writes the print log's result (not printed for a label
+  // ended withoutPrint or one that carried no object record). A driver's end of a label sends
+  // its print command through SendPrintCommand.
   virtual void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint);
   virtual void SendOffsets();
   virtual void SetDefaultMemoryModules(bool native, bool toFlash);
@@ -352,6 +372,25 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // The peel-off wait itself (the wait window); true goes on. The default asks the
   // installed handler and goes on without one.
   virtual bool WaitForPeelOff(int labelNumber);
+  // Sends a label's print command (the command that makes the printer print the format sent
+  // before it), unless the label ends without printing: a label the print run skipped or
+  // aborted, or whose values a check refused, must not come out blank or half filled. The one
+  // place that decides it, so that no language prints such a label.
+  void SendPrintCommand(const QByteArray& command, bool withoutPrint);
+  // What a language sends to reset its printer before a print: the reset command (none: the
+  // language has none) and the seconds the printer takes to come back (ResetDuration's
+  // default, and what is added to it), and the commands that drop the jobs the printer holds,
+  // each on a connection of its own.
+  struct TPrinterReset {
+    QByteArray Command;
+    int DefaultWaitSeconds = 0;
+    int ExtraWaitSeconds = 0;
+    QList<QByteArray> DropJobs;
+  };
+  // The reset of DoPrinterReset: the reset command on its own connection and the wait for the
+  // printer when [Settings] ResetBeforePrint asks for it, the jobs dropped when ResetPrintJobs
+  // does; nothing without the label's INI.
+  void ResetPrinter(const TPrinterReset& reset);
   // Which colour indexes take part: above 32766 every one, else only that one.
   static bool ColorMatches(std::uint16_t printColorIndexNumber, const IThObjectModel& model);
   // Both rotated-drawing forms: the object's bitmap turned by its orientation (when

@@ -18,7 +18,6 @@
 #include "printers/thermal_printer.h"
 
 #include <QPainter>
-#include <QThread>
 
 namespace {
 
@@ -120,25 +119,7 @@ void TThermalPrinter::PrintFromFlash() {
 }
 
 void TThermalPrinter::DoPrinterReset() {
-  const TMyIniFile* ini = IniFile();
-  if (!ini) return;
-  const QString section = QStringLiteral("Settings");
-  if (ini->ReadBool(section, QStringLiteral("ResetBeforePrint"), false)) {
-    OpenPort();
-    SendCommand(FDPLCommands[DPL::Reset]);
-    ClosePort();
-    // The printer takes that long to come back.
-    const int seconds = ini->ReadInteger(section, QStringLiteral("ResetDuration"), 10) + 1;
-    for (int i = 0; i < seconds; ++i) QThread::sleep(1);
-  }
-  if (ini->ReadBool(section, QStringLiteral("ResetPrintJobs"), false)) {
-    OpenPort();
-    SendCommand(QByteArray(1, SOH) + "C");
-    ClosePort();
-    OpenPort();
-    SendCommand(QByteArray(1, SOH) + "B");
-    ClosePort();
-  }
+  ResetPrinter({FDPLCommands[DPL::Reset], 10, 1, {QByteArray(1, SOH) + "C", QByteArray(1, SOH) + "B"}});
 }
 
 QString TThermalPrinter::DeleteBitmap(int column, IThObjectModel& model) {

@@ -3,7 +3,9 @@
 
 #include "app/bitmap_rotation.h"
 #include "app/picture_files.h"
+#include "app/language.h"
 #include "base/delphi_rtl.h"
+#include "base/my_exception.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/th_object_model_intf.h"
 #include "printers/printer_label.h"
@@ -45,4 +47,11 @@ QImage TThermalPrinter::StretchBitmap(const QImage& source, double widthChange, 
   QPainter painter(&stretched);
   painter.drawImage(QRect(QPoint(0, 0), size), source);
   return stretched;
+}
+
+void TThermalPrinter::RefuseObjectGraphic(const QString& objectName, const QString& reason) {
+  throw EMyException(GetLangText(QStringLiteral("strObjectGraphicRefused"))
+                         .replace(QLatin1String("%s"), objectName)
+                         .append(u' ')
+                         .append(reason));
 }

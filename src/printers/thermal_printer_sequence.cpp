@@ -106,6 +106,10 @@ void TThermalPrinter::FinishLabel(int, int, bool, const QString&, bool withoutPr
                                      withoutPrint || !carried ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
+void TThermalPrinter::SendPrintCommand(const QByteArray& command, bool withoutPrint) {
+  if (!withoutPrint) SendCommand(command);
+}
+
 QString TThermalPrinter::JobStoreName(bool toFlash, const QString& given) const {
   return toFlash || FJobOptions.PrintName.isEmpty() ? given : FJobOptions.PrintName;
 }

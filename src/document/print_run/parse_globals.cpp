@@ -8,6 +8,7 @@
 #include "document/formula/art_formula.h"
 #include "document/thermal_label.h"
 #include "printers/th_printer_info.h"
+#include "printers/thermal_printer.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -24,14 +25,11 @@ std::vector<TPrintSpeed> ModelSpeeds(const TThermalLabel& label) {
   return info->DPIandSpeedsList[size_t(index)].PrintSpeeds;
 }
 
-int MinHeat(const TThermalLabel& label) { return label.FPrinter == pmCLP9301 ? 0 : 1; }
-int MaxHeat(const TThermalLabel& label) {
-  const TThPrinterInfo* info = GetPrinterModelInfo(label.FPrinter);
-  return info ? info->TempRange : 0;
-}
+int MinHeat(const TThermalLabel& label) { return TThermalPrinter::HeadHeatRange(label.FPrinter).Lowest; }
+int MaxHeat(const TThermalLabel& label) { return TThermalPrinter::HeadHeatRange(label.FPrinter).Highest; }
+// The drivers keep the heat they send within the same range.
 int LimitHeat(const TThermalLabel& label, const QString& value) {
-  const int heat = value.trimmed().toInt();  // unreadable: 0
-  return std::max(MinHeat(label), std::min(heat, std::max(MinHeat(label), MaxHeat(label))));
+  return TThermalPrinter::HeadHeatWithinModel(label.FPrinter, value.trimmed().toInt());  // unreadable: 0
 }
 
 QString SpeedText(TPrintSpeed speed) {

@@ -44,6 +44,14 @@ struct TFinally {
 template <typename F>
 TFinally(F) -> TFinally<F>;
 
+// The objects of more joined to those of into, in label order.
+template <typename T>
+void JoinCheckedInLabelOrder(const TThermalLabel& label, std::vector<T*>& into, const std::vector<T*>& more) {
+  into.insert(into.end(), more.begin(), more.end());
+  std::stable_sort(into.begin(), into.end(),
+                   [&](const T* a, const T* b) { return label.IndexOfModel(a) < label.IndexOfModel(b); });
+}
+
 bool KitSummaryReady(const TThermalLabel& label) {
   return label.FActiveKit && !label.FKitSummaryLabelName.isEmpty() && QFileInfo::exists(label.FKitSummaryLabelName);
 }
@@ -154,6 +162,14 @@ void TPrintRun::RestoreSentCounters() {
 void TPrintRun::PickCheckedObjects() {
   FCheckedTexts = CheckedObjects(L, false);
   FCheckedGraphics = CheckedObjects(L, true);
+  if (FSendGraphicsPerLabel && !GraphicsGoWithTheirFields(L.FPrinter)) return;
+  // No graphics pass checks the TrueType texts (the printer takes every graphic with its
+  // field, or the label's graphics need no pass): they are checked with the other objects,
+  // before the label's fields go out, as on every other printer.
+  JoinCheckedInLabelOrder(L, FCheckedTexts.Length, FCheckedGraphics.Length);
+  JoinCheckedInLabelOrder(L, FCheckedTexts.Filled, FCheckedGraphics.Filled);
+  JoinCheckedInLabelOrder(L, FCheckedTexts.Unique, FCheckedGraphics.Unique);
+  FCheckedGraphics = TCheckedObjects{};
 }
 
 void TPrintRun::WriteLog() { FLogErrors << SaveToLogWriteToFile(L); }

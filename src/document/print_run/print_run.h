@@ -90,6 +90,9 @@ class TPrintRun {
   TGraphicsChecks SendGraphics(const TRecordWalk* walk, int desiredQuantity, int desiredCopies, int recordCounter,
                                int copiesCounter, bool toFlash, std::uint16_t printColorIndexNumber,
                                int localLabelNumber);
+  // The printer takes every graphic with its field (or draws it on its sheet): no graphics
+  // pass goes ahead of the fields, and none checks the TrueType texts.
+  static bool GraphicsGoWithTheirFields(TPrinters printer);
   // The kit swap file gets this label's line.
   void SaveItemsValueToComaFile(int& numLines);
   // Prints the kit summary label when a kit is complete (numLines -1: the incomplete one).

@@ -35,15 +35,18 @@ void RestoreLocalStartValues(TThermalLabel& label) {
 }
 }  // namespace
 
+bool TPrintRun::GraphicsGoWithTheirFields(TPrinters printer) {
+  // The TPCL and SBPL drivers send every graphic inline with its field, the system printer
+  // draws it on its sheet.
+  return TecModels.Contains(printer) || SatoModels.Contains(printer) || DriverModels.Contains(printer);
+}
+
 TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int desiredQuantity, int desiredCopies,
                                                    int recordCounter, int copiesCounter, bool toFlash,
                                                    std::uint16_t color, int localLabelNumber) {
   L.SaveToErrorLog(QStringLiteral("SendGraphics"));
   TGraphicsChecks checks;
-  // The TPCL and SBPL drivers send every graphic inline with its field.
-  if (TecModels.Contains(L.FPrinter) || SatoModels.Contains(L.FPrinter) || L.FPrinter == pmDriver ||
-      L.FPrinter == pmDriver2)
-    return checks;
+  if (GraphicsGoWithTheirFields(L.FPrinter)) return checks;
 
   // The look-ahead walks a copy of the run's walk and returns to the record it started on.
   TRecordWalk ahead = walk ? *walk : TRecordWalk{};

@@ -146,10 +146,7 @@ QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection dir
   try {
     return BitmapToPCXBuffer(graphic);
   } catch (const EMyException& e) {
-    throw EMyException(GetLangText(QStringLiteral("strObjectGraphicRefused"))
-                           .replace(QLatin1String("%s"), model.GetObjectName())
-                           .append(u' ')
-                           .append(QString::fromUtf8(e.what())));
+    RefuseObjectGraphic(model.GetObjectName(), QString::fromUtf8(e.what()));
   }
 }
 

@@ -19,7 +19,6 @@
 #include "../../printers/tpcl/tpcl_test_support.h"
 #include "../../printers/tspl/tspl_test_support.h"
 
-#include <QSet>
 #include <functional>
 
 namespace PrintRunTest {
@@ -309,16 +308,6 @@ const TCounterFedLanguage kCounterFedLanguages[] = {
     {"Epl2", pmAveryAP24, Epl2Formats},         {"EasyPlug", pmAveryAP7t200, EasyPlugFormats},
 };
 
-// The languages where each check passes today; the others are still to be mended and join
-// their set once they are.
-// To widen: AstroMed (repeats the first label's counter).
-const QSet<QString> kLanguagesPrintingCounterValues = {"ZplII",    "CitizenDpl", "DatamaxDpl", "TecTpcl", "Intermec",
-                                                       "SatoSbpl", "TscTspl",    "Epl2",       "EasyPlug"};
-const QSet<QString> kLanguagesPrintingEmbeddedCounters = kLanguagesPrintingCounterValues;
-const QSet<QString> kLanguagesPrintingGs1Data = kLanguagesPrintingCounterValues;
-const QSet<QString> kLanguagesPrintingDates = {"ZplII",    "CitizenDpl", "DatamaxDpl", "TecTpcl", "Intermec",
-                                               "SatoSbpl", "AstroMed",   "TscTspl",    "Epl2",    "EasyPlug"};
-
 // What the label shows for one of its labels.
 struct TCounterFedShown {
   QString Serial, Lot, Embedded, Gs1Elements, Made;
@@ -412,21 +401,21 @@ TEST_F(CounterFedValues, EveryLanguagePrintsEachLabelsOwnValues) {
         if (!text.isEmpty()) decoded << text;
       }
       const std::string seen = (values + decoded).join(QStringLiteral(" | ")).toStdString();
-      if (kLanguagesPrintingCounterValues.contains(name)) {
+      {
         EXPECT_TRUE(values.contains(expected.Serial)) << expected.Serial.toStdString() << " in " << seen;
         EXPECT_TRUE(values.contains(expected.Lot)) << expected.Lot.toStdString() << " in " << seen;
       }
-      if (kLanguagesPrintingEmbeddedCounters.contains(name)) {
+      {
         bool found = decoded.contains(expected.Embedded);
         for (const QString& value : values) found = found || CounterFedBarcodeText(value, dpl) == expected.Embedded;
         EXPECT_TRUE(found) << expected.Embedded.toStdString() << " in " << seen;
       }
-      if (kLanguagesPrintingGs1Data.contains(name)) {
+      {
         bool found = decoded.contains(QStringLiteral("]C1") + expected.Gs1Elements);
         for (const QString& value : values) found = found || CounterFedGs1Elements(value, dpl) == expected.Gs1Elements;
         EXPECT_TRUE(found) << expected.Gs1Elements.toStdString() << " in " << seen;
       }
-      if (kLanguagesPrintingDates.contains(name)) {
+      {
         EXPECT_TRUE(values.contains(expected.Made)) << expected.Made.toStdString() << " in " << seen;
       }
     }

@@ -44,10 +44,10 @@ TEST_F(SbplJobTest, GoldenJobs) {
       {"HeaderOfA100mmLabel",
        [](TFakePrinterLabel& l, TSatosPrinters&) {
          l.Width = 1000;
-         l.Heat = 12;
+         l.Heat = 4;
        },
        {},
-       {"|A|*X|Z|A|PM0|Z|A|A3H0056V0001|CS3|#E12|"},
+       {"|A|*X|Z|A|PM0|Z|A|A3H0056V0001|CS3|#E4|"},
        {}},
       {"PrintModeOfTheAddOn",
        [](TFakePrinterLabel& l, TSatosPrinters&) { l.Active = &l.Peeler; },

@@ -37,8 +37,9 @@ void TAstromedsPrinters::ChooseLoop() {
   MediatorPerObject = true;
   CountersInColumnZero = true;
   ElementValueWithoutChecksum = true;
-  CounterValuePerColumn = true;
-  AdvanceCountersInLoop = false;
+  // The loop advances the counters with each column, as for ZPL II: each column's field starts
+  // the printer's count from its own value, and the next job (a label printed on its own)
+  // starts from the next values.
 }
 
 QByteArray TAstromedsPrinters::SohCommand(const QString& text) const { return QByteArray(1, SOH) + ToAnsi(text) + EOL; }
@@ -137,12 +138,16 @@ void TAstromedsPrinters::FinishLabel(int quantity, int copies, bool toFlash, con
   const TMyIniFile* ini = IniFile();
   const bool noCutter =
       ini && ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DontSendAstromedCutter"), false);
+  // The cutter choice and the issue with its cut count make one print command; the label's
+  // end LE goes also when the label is not printed, closing what LB opened.
+  QByteArray issue;
   if (afterPrint && !noCutter) {
     const bool cutter = dynamic_cast<const TCutterOffset*>(FThermalLabel->LabelActiveOffset()) != nullptr;
-    SendCommand(SohCommand(cutter ? QStringLiteral("KB1") : QStringLiteral("KB0")));
+    issue += SohCommand(cutter ? QStringLiteral("KB1") : QStringLiteral("KB0"));
   }
-  SendCommand(QByteArray(1, STX) + QString::asprintf("PB%d,%d,", quantity, copies).toLatin1());
-  if (afterPrint) SendCutNumber(quantity * copies);
-  SendCommand(",N" + EOL);
+  issue += QByteArray(1, STX) + QString::asprintf("PB%d,%d,", quantity, copies).toLatin1();
+  if (afterPrint) issue += QByteArray::number(quantity * copies);
+  issue += ",N" + EOL;
+  SendPrintCommand(issue, withoutPrint);
   SendCommand(StxCommand(QStringLiteral("LE")));
 }

@@ -75,8 +75,8 @@ class TAstromedsPrinters : public TLanguageDriver {
   bool HasBarcodeCommand(IObModelBarCode& barcode) override;
 
  private:
-  // The element loop of this language: counters are handed their column's own value and
-  // step and count in the printer, which keeps no count of the program's.
+  // The element loop of this language: counters in column 0, values without their check
+  // digit, a mediator per object.
   void ChooseLoop();
   // SOH or STX, the text and CR LF, as bytes.
   QByteArray SohCommand(const QString& text) const;

@@ -185,7 +185,7 @@ void TSatosPrinters::SendInlineGraphic(const QString& placement, TPrintDirection
   const QByteArray pcx = ObjectPCX(model, direction, column);
   if (pcx.isEmpty()) return;
   // The image prints where the placement just before it put it.
-  SendCommand(ToAnsi(placement) + "\x1bGP" + QString::asprintf("%.5d,", int(pcx.size())).toLatin1() + pcx);
+  SendCommand(ToAnsi(placement) + GraphicCommand(pcx, model.GetObjectName()));
 }
 
 bool TSatosPrinters::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,

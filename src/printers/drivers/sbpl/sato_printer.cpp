@@ -74,19 +74,33 @@ bool TSatosPrinters::SendLabelHeader1(bool, int, int, int) {
     SendCommand(kSatoEsc + "A" + PrintModeCommand(FThermalLabel->LabelActiveOffset()) + kSatoEsc + "Z");
   SendCommand(kSatoEsc + "A" + kSatoEsc + QString::asprintf("A3H%.4dV0001", StartPosition()).toLatin1() + kSatoEsc +
               "CS" + PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel).toLatin1() + kSatoEsc +
-              QString::asprintf("#E%d", FThermalLabel->HeadHeat()).toLatin1());
+              QString::asprintf("#E%d", LabelHeadHeat()).toLatin1());
   return true;
 }
 
 void TSatosPrinters::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
-  SendCommand(kSatoEsc + QString::asprintf("Q%d", quantity * copies).toLatin1() + kSatoEsc + "Z");
+  // Without a quantity the printer prints nothing: the frame still ends, so the next job
+  // starts afresh.
+  SendPrintCommand(kSatoEsc + QString::asprintf("Q%d", quantity * copies).toLatin1(), withoutPrint);
+  SendCommand(kSatoEsc + "Z");
 }
 
-void TSatosPrinters::Bitmap(TBitmap32Target bitmap, const QString&, double widthChange, double heightChange, bool, bool,
-                            bool, TPrinterMemoryType, bool) {
-  const QByteArray pcx = StretchedPCX(bitmap.Image, widthChange, heightChange);
-  SendCommand(kSatoEsc + QString::asprintf("GP%.5d,", int(pcx.size())).toLatin1() + pcx);
+void TSatosPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
+                            bool, bool, bool, TPrinterMemoryType, bool) {
+  SendCommand(GraphicCommand(StretchedPCX(bitmap.Image, widthChange, heightChange), name));
+}
+
+QByteArray TSatosPrinters::GraphicCommand(const QByteArray& pcx, const QString& objectName) {
+  // GP counts the picture's bytes in five digits: a larger picture would be read short and the
+  // rest taken for commands.
+  constexpr qsizetype kLargest = 99999;
+  if (pcx.size() > kLargest)
+    RefuseObjectGraphic(objectName, QStringLiteral("(its picture takes %1 bytes; the printer's graphic command takes "
+                                                   "at most %2)")
+                                        .arg(pcx.size())
+                                        .arg(kLargest));
+  return kSatoEsc + QString::asprintf("GP%.5d,", int(pcx.size())).toLatin1() + pcx;
 }
 
 void TSatosPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,

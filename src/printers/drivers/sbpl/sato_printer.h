@@ -80,6 +80,9 @@ class TSatosPrinters : public TLanguageDriver {
   QString Increment(std::int64_t step, const IThObjectModel& model) const;
   // The object's graphic sent inline after the placement (nothing for an object without one).
   void SendInlineGraphic(const QString& placement, TPrintDirection direction, int column, IThObjectModel& model);
+  // The GP command of a PCX picture; a picture of more bytes than its five-digit count can
+  // say is refused naming the object, before anything of it is sent.
+  static QByteArray GraphicCommand(const QByteArray& pcx, const QString& objectName);
   // A text of ESC commands ("%0" + ESC "V…" …: every ESC written as "\x1b") sent as one command.
   void SendText(const QString& text);
 };

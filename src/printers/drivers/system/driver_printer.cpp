@@ -112,12 +112,12 @@ bool TDriverPrinter::SendLabelHeader1(bool, int, int columns, int rows) {
                          u'!');
     FSheet.fill(Qt::white);
   } else {
-    // White is 0xffffffff: every byte of a white run is 0xff, which memset writes fastest.
-    const size_t bytes = size_t(FInked.width()) * sizeof(QRgb);
-    for (int y = FInked.top(); y <= FInked.bottom(); ++y)
-      std::memset(reinterpret_cast<QRgb*>(FSheet.scanLine(y)) + FInked.left(), 0xff, bytes);
+    WhitenSheet(FInked);
   }
   FInked = QRect();
+  FRowInk = QRect();
+  FRowCells = 0;
+  FSheetHoldsLabel = false;
   FSheet.setDotsPerMeterX(Delphi::RoundToInt(DPIX() / 0.0254));
   FSheet.setDotsPerMeterY(Delphi::RoundToInt(DPIY() / 0.0254));
   FPageOpen = true;
@@ -131,16 +131,42 @@ void TDriverPrinter::SendLabelElements(int, int, int, std::uint16_t printColorIn
   const int gap = FThermalLabel->ColumnGap();
   const int across = ColumnsCounter * (cellWidth + gap);
   const int down = RowsCounter * cellHeight;
+  QRect ink;
   for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
     IThObjectModel* model = FThermalLabel->GetModelAt(i);
     if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
     if (model->GetDontPrintIfEmpty() && model->GetText().isEmpty()) continue;
-    FInked |= PrintObjectOnSheet(*this, FSheet, across, down, *model);
+    ink |= PrintObjectOnSheet(*this, FSheet, across, down, *model);
   }
+  if (!ink.isEmpty()) ++Job().LabelRecords;
+  FInked |= ink;
+  FRowInk |= ink;
+  ++FRowCells;
   ++ColumnsCounter;
 }
 
-void TDriverPrinter::FinishLabel(int, int, bool, const QString&, bool) {
+void TDriverPrinter::WhitenSheet(const QRect& area) {
+  const QRect inside = area.intersected(FSheet.rect());
+  if (inside.isEmpty()) return;
+  // White is 0xffffffff: every byte of a white run is 0xff, which memset writes fastest.
+  const size_t bytes = size_t(inside.width()) * sizeof(QRgb);
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    std::memset(reinterpret_cast<QRgb*>(FSheet.scanLine(y)) + inside.left(), 0xff, bytes);
+}
+
+void TDriverPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName,
+                                 bool withoutPrint) {
+  TThermalPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  if (withoutPrint) {
+    // The labels drawn since the last end are not printed: their cells are whitened and the
+    // next label takes them.
+    WhitenSheet(FRowInk);
+    ColumnsCounter = std::max(0, ColumnsCounter - FRowCells);
+  } else {
+    FSheetHoldsLabel = true;
+  }
+  FRowInk = QRect();
+  FRowCells = 0;
   if (ColumnsCounter >= Columns) {
     ColumnsCounter = 0;
     ++RowsCounter;
@@ -150,7 +176,8 @@ void TDriverPrinter::FinishLabel(int, int, bool, const QString&, bool) {
 
 void TDriverPrinter::EndPage() {
   FPageOpen = false;
-  if (!FDocument) return;
+  // A sheet whose every label ended without printing is no page.
+  if (!FDocument || !FSheetHoldsLabel) return;
   int cellWidth = 0, cellHeight = 0;
   CellSize(cellWidth, cellHeight);
   const int gap = FThermalLabel ? FThermalLabel->ColumnGap() : 0;

@@ -64,7 +64,9 @@ class TDriverPrinter : public TThermalPrinter {
   bool SendLabelHeader1(bool toFlash, int copies, int columns, int rows) override;
   // Draws the objects of one label into the next cell of the sheet.
   void SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) override;
-  // Moves to the next cell; a full grid ends the sheet.
+  // Moves to the next cell; a full grid ends the sheet. A label ended without printing gives
+  // its cells back (whitened) to the next label, and a sheet that holds no printed label is
+  // not made a page.
   void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) override;
   // Ends the sheet under way; outside a batch also the document (the job is sent).
   void FinishSheetPrinting() override;
@@ -79,11 +81,16 @@ class TDriverPrinter : public TThermalPrinter {
   // Width and height of one label on the sheet in tenths of a millimetre, turned with the
   // print direction.
   void CellSize(int& width, int& height) const;
+  // Whitens the area of the sheet.
+  void WhitenSheet(const QRect& area);
 
   std::unique_ptr<TSystemPrintDocument> FDocument;
   QImage FSheet;  // the sheet under way, at the printer's resolution; kept for the next sheet
   QRect FInked;   // the area of the sheet objects were drawn on; white all around it
   bool FPageOpen = false;
+  QRect FRowInk;                  // what the labels since the last end of a label drew
+  int FRowCells = 0;              // the cells they took
+  bool FSheetHoldsLabel = false;  // a label of the sheet ended printed
   QString FOutputFileName;
   int FLastJobId = 0;
   int FPageCount = 0;

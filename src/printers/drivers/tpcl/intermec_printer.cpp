@@ -75,13 +75,14 @@ void TIntermecsPrinters::FinishLabel(int quantity, int copies, bool toFlash, con
                                      bool withoutPrint) {
   const bool sendOnly = FThermalLabel && FThermalLabel->SendAndDontPrint();
   TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint || sendOnly);
-  if (!FThermalLabel || sendOnly) return;
+  if (!FThermalLabel) return;
   const bool peeler = dynamic_cast<const TPeelerOffset*>(FThermalLabel->LabelActiveOffset()) != nullptr;
-  SendCommand(IssueCommand(quantity, CutField(), peeler ? QStringLiteral("D") : QStringLiteral("C"), 2));
+  SendPrintCommand(IssueCommand(quantity, CutField(), peeler ? QStringLiteral("D") : QStringLiteral("C"), 2),
+                   withoutPrint || sendOnly);
 }
 
-QString TIntermecsPrinters::Origin(int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                                   IThObjectModel& model) const {
+QString TIntermecsPrinters::CornerPlacement(int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                            IThObjectModel& model) const {
   const TFieldBox box = TurnOntoLabel({model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()},
                                       labelHeightMM, direction);
   return QStringLiteral("o%1,%2;").arg(MMtoDots(box.Left + moveX, 0)).arg(MMtoDots(box.Top + moveY, 0));
@@ -115,50 +116,13 @@ bool TIntermecsPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, TPr
   return true;
 }
 
-bool TIntermecsPrinters::PrintTextTT(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                                     int column, IThObjectModel& model) {
-  SendInlineGraphic(Origin(labelHeightMM, direction, moveX, moveY, model), direction, column, model);
-  return true;
-}
-
-bool TIntermecsPrinters::PrintBitmapPicture(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                                            int column, IThObjectModel& model) {
-  SendInlineGraphic(Origin(labelHeightMM, direction, moveX, moveY, model), direction, column, model);
-  return true;
-}
-
-bool TIntermecsPrinters::PrintRectangle(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
-                                        IThObjectModel& model) {
-  if (model.GetColor() != 0) return true;
-  auto* rectangle = ModelAs<IObModelRectangle>(&model);
-  const TFieldBox box = TurnOntoLabel({model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()},
-                                      labelHeightMM, direction);
-  SendCommand(TpclCommand(QStringLiteral("LC;") + Origin(labelHeightMM, direction, moveX, moveY, model) +
-                          QString::asprintf("%.4d,%.5d,1,%.1d", box.Left + box.Width + moveX,
-                                            box.Top + box.Height + moveY, rectangle ? rectangle->GetLineSizeMM() : 1)));
-  return true;
-}
-
-bool TIntermecsPrinters::PrintLine(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
-                                   IThObjectModel& model) {
-  const bool alongLabelWidth = model.GetHeightMM() < model.GetWidthMM();
-  const TFieldBox box = TurnOntoLabel({model.GetLeftMM(), model.GetTopMM(), model.GetWidthMM(), model.GetHeightMM()},
-                                      labelHeightMM, direction);
-  const bool alongX = alongLabelWidth != IsSideways(direction);
-  const int endX = alongX ? box.Left + box.Width : box.Left;
-  const int endY = alongX ? box.Top : box.Top + box.Height;
-  SendCommand(TpclCommand(QStringLiteral("LC;") + Origin(labelHeightMM, direction, moveX, moveY, model) +
-                          QString::asprintf("%.4d,%.5d,0,5", endX + moveX, endY + moveY)));
-  return true;
-}
-
 bool TIntermecsPrinters::HasBarcodeCommand(IObModelBarCode& barcode) { return HasIntermecField(barcode.GetKind()); }
 
 bool TIntermecsPrinters::PrintBarCode(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                       const QString&, std::int64_t newStep, int column, IThObjectModel& model) {
   auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
-  const QString origin = Origin(labelHeightMM, direction, moveX, moveY, model);
+  const QString origin = CornerPlacement(labelHeightMM, direction, moveX, moveY, model);
   if (IsSentOnlyAsBitmap(model)) {
     SendInlineGraphic(origin, direction, column, model);
     return true;

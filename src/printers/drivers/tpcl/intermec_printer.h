@@ -33,14 +33,6 @@ class TIntermecsPrinters : public TTecPrinter {
                       const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
   bool PrintTextField(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                       const QString& text, std::int64_t step, int column, IThObjectModel& model) override;
-  bool PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
-                   IThObjectModel& model) override;
-  bool PrintBitmapPicture(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                          int column, IThObjectModel& model) override;
-  bool PrintRectangle(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
-                      IThObjectModel& model) override;
-  bool PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
-                 IThObjectModel& model) override;
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
   // The kinds the Intermec language has a field for.
@@ -49,10 +41,12 @@ class TIntermecsPrinters : public TTecPrinter {
  protected:
   // No variable fields on these printers.
   void AfterLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) override;
+  // "o%d,%d;": the object's top-left corner on the printer, in dots, column shifts included.
+  // Graphics, boxes and lines start there; the rest of their commands is the Tec printers'.
+  QString CornerPlacement(int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                          IThObjectModel& model) const override;
 
  private:
-  // "o%d,%d;": the object's top-left corner on the printer, in dots, column shifts included.
-  QString Origin(int labelHeightMM, TPrintDirection direction, int moveX, int moveY, IThObjectModel& model) const;
   // The label's cut number as the issue sends it.
   int CutField() const;
 };

@@ -16,6 +16,7 @@
 #include "printers/printer_label.h"
 
 #include <QBuffer>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -31,6 +32,22 @@ QString FontCode(TPrinterFonts font, int height) {
   const auto& table = font == pfSansSerif ? sans : serif;
   const auto it = table.find(height);
   return it == table.end() ? QString() : QString(QLatin1Char(it->second));
+}
+
+// The 1-bit image with every bit past its width cleared, in each row's last byte and in the
+// row's padding: the BMP writer copies whole rows, and the conversion leaves those bits as the
+// memory held them, so the same label would give other bytes each time.
+QImage TecMonoWithClearedPadding(QImage mono) {
+  const int fullBytes = mono.width() / 8;
+  const int restBits = mono.width() % 8;
+  const qsizetype rowBytes = mono.bytesPerLine();
+  for (int y = 0; y < mono.height(); ++y) {
+    uchar* row = mono.scanLine(y);
+    qsizetype cleared = fullBytes;
+    if (restBits > 0) row[cleared++] &= uchar(0xFF << (8 - restBits));  // Format_Mono: first dot in the high bit
+    std::memset(row + cleared, 0, size_t(rowBytes - cleared));
+  }
+  return mono;
 }
 
 [[noreturn]] void RefuseFieldZero(const IThObjectModel& model) {
@@ -210,7 +227,7 @@ bool TTecPrinter::PrintRectangle(int, int labelHeightMM, TPrintDirection directi
   if (model.GetColor() != 0) return true;  // only black boxes print
   auto* rectangle = ModelAs<IObModelRectangle>(&model);
   const TFieldBox box = TurnOntoLabel(BoxOf(model), labelHeightMM, direction);
-  SendCommand(TpclCommand(QStringLiteral("LC;") + Point(box.Left + moveX, box.Top + moveY) +
+  SendCommand(TpclCommand(QStringLiteral("LC;") + CornerPlacement(labelHeightMM, direction, moveX, moveY, model) +
                           QString::asprintf("%.4d,%.5d,1,%.1d", box.Left + box.Width + moveX,
                                             box.Top + box.Height + moveY, rectangle ? rectangle->GetLineSizeMM() : 1)));
   return true;
@@ -224,7 +241,7 @@ bool TTecPrinter::PrintLine(int, int labelHeightMM, TPrintDirection direction, i
   const bool alongX = alongLabelWidth != IsSideways(direction);
   const int endX = alongX ? box.Left + box.Width : box.Left;
   const int endY = alongX ? box.Top : box.Top + box.Height;
-  SendCommand(TpclCommand(QStringLiteral("LC;") + Point(box.Left + moveX, box.Top + moveY) +
+  SendCommand(TpclCommand(QStringLiteral("LC;") + CornerPlacement(labelHeightMM, direction, moveX, moveY, model) +
                           QString::asprintf("%.4d,%.5d,0,5", endX + moveX, endY + moveY)));
   return true;
 }
@@ -235,8 +252,8 @@ void TTecPrinter::SendInlineGraphic(const QString& placement, TPrintDirection di
                                     IThObjectModel& model) {
   const QImage turned = ObjectGraphic(model, direction, column, TDirectionTurnRule::SidewaysOnly, TGraphicDepth::Mono);
   if (turned.isNull()) return;
-  const QImage mono =
-      turned.convertToFormat(QImage::Format_Mono, CreateTwoColorPalette(qRgb(0, 0, 0)), Qt::ThresholdDither);
+  const QImage mono = TecMonoWithClearedPadding(
+      turned.convertToFormat(QImage::Format_Mono, CreateTwoColorPalette(qRgb(0, 0, 0)), Qt::ThresholdDither));
   QByteArray bmp;
   QBuffer buffer(&bmp);
   buffer.open(QIODevice::WriteOnly);

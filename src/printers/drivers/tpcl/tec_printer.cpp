@@ -12,8 +12,6 @@
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
 
-#include <QThread>
-
 namespace {
 
 // The sensor digit of the issue: gaps and holes 2, continuous paper 0, black marks 1.
@@ -114,7 +112,7 @@ QByteArray TTecPrinter::IssueCommand(int quantity, int cutInterval, const QStrin
 void TTecPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   const bool sendOnly = FThermalLabel && FThermalLabel->SendAndDontPrint();
   TLanguageDriver::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint || sendOnly);
-  if (!FThermalLabel || sendOnly) return;
+  if (!FThermalLabel) return;
   const TPrinterOffset* active = FThermalLabel->LabelActiveOffset();
   int cut = 0;
   if (auto* cutter = dynamic_cast<const TCutterOffset*>(active)) cut = cutter->CutNumber;
@@ -128,16 +126,7 @@ void TTecPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QStr
     ribbon = RibbonSaver ? 3 : 0;
   else
     ribbon = RibbonSaver ? 1 : 2;
-  SendCommand(IssueCommand(quantity, cut, mode, ribbon));
+  SendPrintCommand(IssueCommand(quantity, cut, mode, ribbon), withoutPrint || sendOnly);
 }
 
-void TTecPrinter::DoPrinterReset() {
-  const TMyIniFile* ini = IniFile();
-  const QString section = QStringLiteral("Settings");
-  if (!ini || !ini->ReadBool(section, QStringLiteral("ResetBeforePrint"), false)) return;
-  OpenPort();
-  SendCommand(TpclCommand(QStringLiteral("WR")));
-  ClosePort();
-  const int seconds = ini->ReadInteger(section, QStringLiteral("ResetDuration"), 0);
-  for (int i = 0; i < seconds; ++i) QThread::sleep(1);
-}
+void TTecPrinter::DoPrinterReset() { ResetPrinter({TpclCommand(QStringLiteral("WR")), 0, 0, {}}); }

@@ -93,9 +93,10 @@ class TTecPrinter : public TLanguageDriver {
   QByteArray DensityCommand() const;
   // The object's graphic as an SG command at the text: 1-bit BMP, turned onto the label.
   void SendInlineGraphic(const QString& placement, TPrintDirection direction, int column, IThObjectModel& model);
-  // The corner placement of a graphic, rectangle or line (its box turned onto the label).
-  QString CornerPlacement(int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
-                          IThObjectModel& model) const;
+  // The corner placement of a graphic, box or line (its box turned onto the label): its
+  // corner "%.4d,%.5d," in tenths of a millimetre; the Intermec printers take a dot origin.
+  virtual QString CornerPlacement(int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                                  IThObjectModel& model) const;
   // The opposite corners of a box and the end of a line, "%.4d,%.5d,".
   static QString Point(int x, int y);
   // A value of the object made safe for a TPCL command.

@@ -17,8 +17,6 @@
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
 
-#include <QThread>
-
 namespace {
 
 // The models with an applicator among their add-ons.
@@ -283,20 +281,4 @@ void TTSCPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QStr
   if (const QByteArray after = Decoded(SendAfterPrint); !after.isEmpty()) SendCommand(after + EOL);
 }
 
-void TTSCPrinter::DoPrinterReset() {
-  const TMyIniFile* ini = IniFile();
-  if (!ini) return;
-  const QString section = QStringLiteral("Settings");
-  if (ini->ReadBool(section, QStringLiteral("ResetBeforePrint"), false)) {
-    OpenPort();
-    SendCommand(QByteArray("\x1b!R"));
-    ClosePort();
-    const int seconds = ini->ReadInteger(section, QStringLiteral("ResetDuration"), 5) + 1;
-    for (int i = 0; i < seconds; ++i) QThread::sleep(1);
-  }
-  if (ini->ReadBool(section, QStringLiteral("ResetPrintJobs"), false)) {
-    OpenPort();
-    SendCommand(QByteArray("\x1b!."));
-    ClosePort();
-  }
-}
+void TTSCPrinter::DoPrinterReset() { ResetPrinter({QByteArray("\x1b!R"), 5, 1, {QByteArray("\x1b!.")}}); }
