@@ -77,6 +77,8 @@ class TCitizenPrinter : public TLanguageDriver {
   int GetMaxBarModuleWidth(IThObjectModel& model) override;
   // Also the kinds DPL has no barcode record for, and GS1 Data Matrix: they go as graphics.
   bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The W1D record's module multiplier is one character, 1-9, A-Z, a-z: up to 61.
+  int MaxQRCodeModule() const override { return 61; }
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
 

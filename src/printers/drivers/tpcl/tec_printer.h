@@ -76,6 +76,8 @@ class TTecPrinter : public TLanguageDriver {
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
   // Barcodes of a kind TPCL has no command for, and GS1 Data Matrix, go as graphics.
   bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // The QR Code field (XB ... T) takes a one-cell width of up to 52 dots.
+  int MaxQRCodeModule() const override { return 52; }
 
  protected:
   // Sends the variable values after the objects unless the label is only sent.

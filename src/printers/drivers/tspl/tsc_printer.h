@@ -100,6 +100,8 @@ class TTSCPrinter : public TLanguageDriver {
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
   // Kinds TSPL has no command for go as pictures; an RFID tag is refused when printed.
   bool IsSentOnlyAsBitmap(IThObjectModel& model) override;
+  // QRCODE takes a cell width of 1 to 10 dots.
+  int MaxQRCodeModule() const override { return 10; }
 
  protected:
   // "E" for printers with a memory card, else "F" (the built-in memory).
