@@ -242,7 +242,8 @@ int TThermalPrinter::LabelHeadHeat() const {
 
 bool TThermalPrinter::IsSentOnlyAsBitmap(IThObjectModel& model) {
   if (ModelAs<IObModelTextTT>(&model) || ModelAs<IObModelBitmapPicture>(&model)) return true;
-  if (auto* barcode = ModelAs<IObModelBarCode>(&model)) return barcode->GetSendAsBitmap();
+  if (auto* barcode = ModelAs<IObModelBarCode>(&model))
+    return barcode->GetSendAsBitmap() || (barcode->GetKind() == bcQRCode && barcode->GetThinBar() > MaxQRCodeModule());
   return false;
 }
 

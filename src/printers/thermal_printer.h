@@ -33,6 +33,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 class IPrinterLabel;
 class IThObjectModel;
@@ -338,6 +339,11 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   virtual void PrintFromFlash();
   virtual int GetMaxBarModuleWidth(IThObjectModel& model);
   virtual int GetMaxBarModuleHeight(IThObjectModel& model);
+  // The largest module, in dots, the language's own QR Code command takes (the range its
+  // manual gives the magnification or cell width). A QR Code whose box needs larger modules
+  // goes as a graphic (IsSentOnlyAsBitmap), so the command never carries a size it refuses.
+  // No limit here: a language without the command sends every QR Code as a graphic anyway.
+  virtual int MaxQRCodeModule() const { return std::numeric_limits<int>::max(); }
   // (IsSentOnlyAsBitmap is declared above with IModelPrinter.)
 
   // ---- Fields the drivers and the print run read and write ----

@@ -16,15 +16,25 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kPrintedWithoutObjects = 3;
 
+// A message as one line of the error stream: a script reads one message per line, so line
+// breaks inside a message (a database driver's text, say) become spaces.
+QByteArray OneLine(const QString& text) {
+  QString line = text;
+  line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  line.replace(u'\n', u' ');
+  line.replace(u'\r', u' ');
+  return line.toLocal8Bit();
+}
+
 void WriteError(std::FILE* err, const QString& text) {
-  std::fprintf(err, "verolant: printing from the command line failed: %s\n", text.toLocal8Bit().constData());
+  std::fprintf(err, "verolant: printing from the command line failed: %s\n", OneLine(text).constData());
   std::fflush(err);
 }
 
 void WriteWarnings(std::FILE* err, const TParameterPrint* print) {
   if (!print) return;
   for (const QString& warning : print->Warnings())
-    std::fprintf(err, "verolant: warning: %s\n", warning.toLocal8Bit().constData());
+    std::fprintf(err, "verolant: warning: %s\n", OneLine(warning).constData());
   std::fflush(err);
 }
 
@@ -101,6 +111,9 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     const QString labelFile = QFileInfo(LabelFieldOf(argument, recordSettings)).absoluteFilePath();
     if (LabelFieldOf(argument, recordSettings).isEmpty()) throw EMyException(QStringLiteral("no label file is named"));
     print = std::make_unique<TParameterPrint>(labelFile, iniFile, settings, userName);
+    // Opened apart from the making, so that a label that fails to open still has its load
+    // warnings written, each on a line of its own before the failure's.
+    print->Open();
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);

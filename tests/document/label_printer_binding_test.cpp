@@ -444,4 +444,69 @@ TEST_F(LabelPrinterBindingTest, PicturesKeepTheirPrintedSizeOnAPrinterOfAnotherR
   }
 }
 
+// The text of one element of the first picture object in a saved label file, read by Python's
+// XML parser.
+QString SavedPictureElement(const QString& path, const QString& element) {
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                               "for c in ET.parse(sys.argv[1]).getroot().iter('Component'):\n"
+                               "  if c.find('BitmapFilename') is not None:\n"
+                               "    sys.stdout.write(c.findtext(sys.argv[2]) or ''); break"),
+                path, element});
+  if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+    ADD_FAILURE() << python.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+TEST_F(LabelPrinterBindingTest, APictureTakenThroughTwoResolutionsComesBackPixelForPixel) {
+  const QString folder = TestEnv::FreshFolder("picture_round_trip");
+  // 16 x 8 dots with a pattern no rounding keeps by chance.
+  QImage pattern(16, 8, QImage::Format_ARGB32);
+  for (int y = 0; y < pattern.height(); ++y)
+    for (int x = 0; x < pattern.width(); ++x)
+      pattern.setPixel(x, y, (x * 5 + y * 3) % 7 < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  ASSERT_TRUE(pattern.save(folder + "/pattern.png"));
+  TPrinterInfo& zebra300 = Define("Zebra300", pmZebZT410, "COM1:", 300);
+  Define("Zebra203", pmZebZT410, "COM1:", 203.2);
+
+  auto made = ReadLabel(pmZebZT410, "COM1:");
+  TPrinters old;
+  made->SetPrinterAndPort(zebra300.PrinterName, old);
+  made->ChangeDPI(dpi300, true);
+  auto* madePicture = dynamic_cast<TBitmapPictureModel*>(
+      made->AddModel(std::make_unique<TBitmapPictureModel>(made.get(), folder + "/pattern.png")));
+  madePicture->SetObjectName("Pattern");
+  madePicture->SetInternalStore(true);
+  ASSERT_EQ(madePicture->GetFBitmap().convertToFormat(QImage::Format_ARGB32), pattern);
+  const QString madePath = folder + "/made.xml";
+  made->FPrinterName = "Zebra203";
+  WriteAll(madePath, PlainLabelBytes(*made));
+
+  // Opened on the 203 dpi printer the working bitmap shrinks; back on 300 dpi it is the
+  // picture the file holds, and a save writes that picture again.
+  auto label = ReadLabel(pmZebZT410, QString());
+  ASSERT_TRUE(LoadLabel(*label, madePath, TLoadOptions{}));
+  ASSERT_EQ(label->ThPrinter()->DPIType(), dpi200);
+  auto* picture = dynamic_cast<TBitmapPictureModel*>(label->GetModel("Pattern"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetFBitmap().size(), QSize(11, 5));
+  label->ChangeThermalPrinter(zebra300, true);
+  ASSERT_EQ(label->ThPrinter()->DPIType(), dpi300);
+  EXPECT_EQ(picture->GetFBitmap().size(), pattern.size());
+  EXPECT_EQ(picture->GetFBitmap().convertToFormat(QImage::Format_ARGB32), pattern);
+
+  const QString savedPath = folder + "/saved.xml";
+  WriteAll(savedPath, PlainLabelBytes(*label));
+  for (const QString& element : {QStringLiteral("Bitmap"), QStringLiteral("OrgImage")}) {
+    SCOPED_TRACE(element.toStdString());
+    const QString original = SavedPictureElement(madePath, element);
+    EXPECT_FALSE(original.isEmpty());
+    EXPECT_EQ(SavedPictureElement(savedPath, element), original);
+  }
+}
+
 }  // namespace

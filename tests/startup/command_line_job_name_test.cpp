@@ -62,6 +62,7 @@ TEST(CommandLineJobName, ARecordPrintNamesItsJobAndMemoryAsTheDesignerDoes) {
     const QString file = folder + QStringLiteral("/%1/shelf_label_2026.xml").arg(c.Printer);
     WriteAll(file, JobNameLabelXml(c.Printer));
     TParameterPrint print(file, nullptr, nullptr, QStringLiteral("tester"));
+    print.Open();
     TThermalPrinter* printer = print.Label().ThPrinter();
     ASSERT_NE(printer, nullptr);
     // Modules left from another label, which the print must replace.

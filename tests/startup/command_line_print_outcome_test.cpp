@@ -135,6 +135,26 @@ TEST_F(CommandLinePrintOutcome, LoadWarningsReachTheErrorStreamAndMissingObjects
       << defaulted.Errors.toStdString();
 }
 
+// A label that opened with a warning and then cannot print: the warning and the failure are
+// lines of their own, each as the program writes its messages, and the status is the failure's.
+TEST_F(CommandLinePrintOutcome, ALoadWarningAndTheFailureAfterItAreLinesOfTheirOwn) {
+  WriteAll(Root + "/label.xml",
+           OutcomeLabelXml("<SensorType>9</SensorType><FullDatabaseName>" + Root +
+                               "/missing.accdb</FullDatabaseName><AccessTableName>test</AccessTableName>",
+                           {}));
+  const TRun run = Run(Root + "/label.xml;D;1;Hello", Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  const QStringList lines = run.Errors.split(u'\n', Qt::SkipEmptyParts);
+  const auto linesWith = [&](const char* text) { return lines.filter(QString::fromLatin1(text)); };
+  ASSERT_EQ(linesWith("SensorType").size(), 1) << run.Errors.toStdString();
+  EXPECT_TRUE(linesWith("SensorType").first().startsWith("verolant: warning: ")) << run.Errors.toStdString();
+  ASSERT_EQ(linesWith("failed").size(), 1) << run.Errors.toStdString();
+  EXPECT_TRUE(linesWith("failed").first().contains("missing.accdb")) << run.Errors.toStdString();
+  EXPECT_FALSE(linesWith("failed").first().contains("SensorType")) << run.Errors.toStdString();
+  EXPECT_TRUE(ReadAll(Port).isEmpty());
+}
+
 TEST_F(CommandLinePrintOutcome, ASaveAfterThePrintKeepsTheLabelsPortNotTheJobFile) {
   // A counter kept in the label makes the print save the label.
   WriteAll(Root + "/label.xml",

@@ -1,7 +1,8 @@
 #pragma once
 // The 2D components of GS1 composite symbols: CC-A, CC-B (MicroPDF417 rows) and CC-C
-// (PDF417 rows). Each compacts its GS1 data (5.124 rules), adds error correction and returns
-// its module rows (0 space, 1 bar), to be drawn above the linear symbol.
+// (PDF417 rows). Each compacts its GS1 data (the general-purpose compaction of rss_util.h),
+// adds error correction and returns its module rows (0 space, 1 bar), to be drawn above the
+// linear symbol.
 
 #include <QString>
 

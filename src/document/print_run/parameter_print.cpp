@@ -70,20 +70,11 @@ struct TKeptAddOn {
   bool Changed;
 };
 
-QString Joined(const QString& head, const QStringList& reasons) {
-  QStringList all{head};
-  all << reasons;
-  all.removeAll(QString());
-  return all.join(QStringLiteral(": "));
-}
-
 }  // namespace
 
 TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, IProgramSettings* settings,
                                  const QString& userName)
-    : FIni(iniFile), FSettings(TParameterRecordSettings::FromIni(iniFile)) {
-  if (!QFileInfo(labelFile).isFile())
-    throw EMyException(QStringLiteral("the label file %1 does not exist").arg(labelFile));
+    : FLabelFile(labelFile), FIni(iniFile), FSettings(TParameterRecordSettings::FromIni(iniFile)) {
   const TMyApplication* app = dynamic_cast<const TMyApplication*>(settings);
   FLabel = std::make_unique<TThermalLabel>(app ? app->LastPrinter : DefaultLastPrinter, iniFile, userName, settings);
   FLabel->SetProcShowErrors([this](const QStringList& errors) {
@@ -93,6 +84,12 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
   // Nobody is there to agree to a file the label names as its port.
   FLabel->SetPortFileConsent([](const QString&, TPortFileEffect) { return false; });
   FLabel->FName = labelFile;
+}
+
+void TParameterPrint::Open() {
+  const QString& labelFile = FLabelFile;
+  if (!QFileInfo(labelFile).isFile())
+    throw EMyException(QStringLiteral("the label file %1 does not exist").arg(labelFile));
   // A label whose data cannot be read must not print its stored texts in their place: the
   // database's failure ends the print (closing the label), it is not answered by going on.
   QString databaseFailure;
@@ -104,20 +101,19 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
   services.ShowWarning = [&databaseFailure](const QString&, const QString& text) {
     if (databaseFailure.isEmpty()) databaseFailure = text;
   };
-  bool loaded = false;
-  try {
-    loaded = LoadLabel(*FLabel, labelFile, TLoadOptions{});
-  } catch (const EMyException& e) {
-    throw EMyException(Joined(e.Message(), FWarnings));
-  }
-  services.ShowDatabaseError = nullptr;
-  services.ShowWarning = nullptr;
+  struct TServicesBack {
+    TLabelDatabaseServices& Services;
+    ~TServicesBack() {
+      Services.ShowDatabaseError = nullptr;
+      Services.ShowWarning = nullptr;
+    }
+  } servicesBack{services};
+  const bool loaded = LoadLabel(*FLabel, labelFile, TLoadOptions{});
   if (!databaseFailure.isEmpty())
-    throw EMyException(Joined(
-        QStringLiteral("the database of the label %1 cannot be read: %2").arg(labelFile, databaseFailure), FWarnings));
-  if (!loaded) throw EMyException(Joined(QStringLiteral("the label %1 did not open").arg(labelFile), FWarnings));
-  if (!FLabel->ThPrinter())
-    throw EMyException(Joined(QStringLiteral("the label %1 has no usable printer").arg(labelFile), FWarnings));
+    throw EMyException(
+        QStringLiteral("the database of the label %1 cannot be read: %2").arg(labelFile, databaseFailure));
+  if (!loaded) throw EMyException(QStringLiteral("the label %1 did not open").arg(labelFile));
+  if (!FLabel->ThPrinter()) throw EMyException(QStringLiteral("the label %1 has no usable printer").arg(labelFile));
 }
 
 TParameterPrint::~TParameterPrint() = default;

@@ -17,10 +17,14 @@ class TThermalPrinter;
 
 class TParameterPrint {
  public:
-  // Opens the label file with its printer (VLOPORTNAME overrides the port) and its database;
-  // the current record of a bound table is the one printed. iniFile and settings are not
-  // owned and may be null (defaults).
+  // The print of the label file, which Open opens. iniFile and settings are not owned and may
+  // be null (defaults).
   TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, IProgramSettings* settings, const QString& userName);
+  // Opens the label file with its printer (VLOPORTNAME overrides the port) and its database;
+  // the current record of a bound table is the one printed. A label that does not open, has
+  // no usable printer or whose database cannot be read raises EMyException with that reason
+  // alone: what the load reported on the way stays in Warnings(), each a message of its own.
+  void Open();
   ~TParameterPrint();
   TParameterPrint(const TParameterPrint&) = delete;
   TParameterPrint& operator=(const TParameterPrint&) = delete;
@@ -62,6 +66,7 @@ class TParameterPrint {
   void SaveAfterPrint();
 
   struct TOpenPort;
+  QString FLabelFile;
   TMyIniFile* FIni;
   TParameterRecordSettings FSettings;
   std::unique_ptr<TThermalLabel> FLabel;

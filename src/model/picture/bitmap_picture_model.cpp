@@ -108,6 +108,11 @@ void TBitmapPictureModel::Duplicate(IThObjectModel& source) {
     FOrgImage = same->FOrgImage;
     FIncorrectValue = same->FIncorrectValue;
     FLastLoadError = same->FLastLoadError;
+    // A copy of a resampled picture resamples from the same origin.
+    if (!same->FWorkOrigin.Bitmap.isNull() && same->FWorkOrigin.ResampledKey == source.GetFBitmap().cacheKey()) {
+      FWorkOrigin = same->FWorkOrigin;
+      FWorkOrigin.ResampledKey = GetFBitmap().cacheKey();
+    }
   } else {
     SetPixelFormat(picture->GetPixelFormat());
   }

@@ -189,6 +189,16 @@ class TBitmapPictureModel : public TThObjectModel, public IObModelBitmapPicture 
   int FPictogramParent = -1;
   bool FIncorrectValue = false;
   QString FLastLoadError;
+  // The working bitmap as it stood before the label's resolution changed, and that
+  // resolution: every change resamples from it, never from an earlier resampling, so a picture
+  // taken to another printer and back has its own pixels again. It stands only while the
+  // working bitmap is the one the last change made (ResampledKey, its cache key); a working
+  // bitmap set anew becomes the next origin.
+  struct TWorkBitmapOrigin {
+    QImage Bitmap;
+    TDPI DPI = dpi200;
+    qint64 ResampledKey = 0;
+  } FWorkOrigin;
   // The last black-and-white drawing bitmap, kept while the source and the dithering stay:
   // a print run draws the same picture on every label.
   struct TDrawingCache {

@@ -235,9 +235,17 @@ void TBitmapPictureModel::ChangeDPI(TDPI oldDPI, TDPI newDPI) {
   // bitmap, which the printer gets, is never touched.
   const QImage work = GetFBitmap();
   if (factor != 1.0 && !work.isNull()) {
-    const QSize size(std::max(1, Delphi::RoundToInt(work.width() * factor)),
-                     std::max(1, Delphi::RoundToInt(work.height() * factor)));
-    SetFBitmap(work.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    if (FWorkOrigin.Bitmap.isNull() || work.cacheKey() != FWorkOrigin.ResampledKey) FWorkOrigin = {work, oldDPI, 0};
+    const QImage& origin = FWorkOrigin.Bitmap;
+    const double fromOrigin = NominalDPIOfClass(newDPI) / NominalDPIOfClass(FWorkOrigin.DPI);
+    if (fromOrigin == 1.0) {
+      SetFBitmap(origin);
+    } else {
+      const QSize size(std::max(1, Delphi::RoundToInt(origin.width() * fromOrigin)),
+                       std::max(1, Delphi::RoundToInt(origin.height() * fromOrigin)));
+      SetFBitmap(origin.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    FWorkOrigin.ResampledKey = GetFBitmap().cacheKey();
   }
   // A fitted picture takes its scales from its field, which keeps its millimetres.
   if (FFitGraphicsToField || FFitFieldToGraphics) return;

@@ -50,6 +50,30 @@ TEST_F(RenderingTest, ResolutionChangesKeepThePrintedSizeOfScaledPictures) {
   EXPECT_EQ(picture.GetScaleX(), 14778);
 }
 
+// A copy made at another resolution, or a working bitmap set anew there, resamples from its
+// own origin: back at the first resolution the copy has the picture's pixels, and a picture
+// given a new working bitmap keeps that one's.
+TEST_F(RenderingTest, ResamplingStartsFromTheWorkingBitmapBeforeTheFirstChange) {
+  QImage stripes(16, 8, QImage::Format_ARGB32);
+  for (int y = 0; y < stripes.height(); ++y)
+    for (int x = 0; x < stripes.width(); ++x) stripes.setPixel(x, y, (x + 2 * y) % 3 ? qRgb(255, 255, 255) : 0xFF000000);
+  TBitmapPictureModel picture(&Label);
+  picture.SetNewBitmap(stripes);
+  picture.ChangeDPI(dpi300, dpi200);
+  ASSERT_EQ(picture.GetFBitmap().size(), QSize(11, 5));
+  TBitmapPictureModel copy(&Label);
+  copy.Duplicate(picture);
+  copy.ChangeDPI(dpi200, dpi600);
+  copy.ChangeDPI(dpi600, dpi300);
+  EXPECT_EQ(copy.GetFBitmap(), stripes);
+
+  const QImage drawn = MarkedPicture(20, 10);
+  picture.SetNewBitmap(drawn);
+  picture.ChangeDPI(dpi200, dpi300);
+  picture.ChangeDPI(dpi300, dpi200);
+  EXPECT_EQ(picture.GetFBitmap(), drawn);
+}
+
 TEST_F(RenderingTest, AnchorsTurnWithTheObject) {
   EXPECT_EQ(TBitmapPictureModel::RotatedAnchor(gaTopLeft, 90), gaBottomLeft);
   EXPECT_EQ(TBitmapPictureModel::RotatedAnchor(gaBottomLeft, 90), gaBottomRight);

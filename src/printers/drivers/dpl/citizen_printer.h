@@ -77,6 +77,8 @@ class TCitizenPrinter : public TLanguageDriver {
   int GetMaxBarModuleWidth(IThObjectModel& model) override;
   // The kinds DPL has a barcode record for, GS1 Data Matrix not among them.
   bool HasBarcodeCommand(IObModelBarCode& barcode) override;
+  // The W1D record's module multiplier is one character, 1-9, A-Z, a-z: up to 61.
+  int MaxQRCodeModule() const override { return 61; }
   bool PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
 

@@ -78,6 +78,8 @@ class TTecPrinter : public TLanguageDriver {
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
   // The kinds TPCL has a command for, GS1 Data Matrix not among them.
   bool HasBarcodeCommand(IObModelBarCode& barcode) override;
+  // The QR Code field (XB ... T) takes a one-cell width of up to 52 dots.
+  int MaxQRCodeModule() const override { return 52; }
 
  protected:
   // Sends the variable values after the objects unless the label is only sent.

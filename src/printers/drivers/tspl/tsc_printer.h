@@ -111,6 +111,8 @@ class TTSCPrinter : public TLanguageDriver {
   // The content of a barcode's command: the value (newValue, else the object's text) in the
   // form its kind's command takes.
   QString BarcodeValue(IObModelBarCode& barcode, IThObjectModel& model, const QString& newValue);
+  // QRCODE takes a cell width of 1 to 10 dots.
+  int MaxQRCodeModule() const override { return 10; }
 
  protected:
   // "E" for printers with a memory card, else "F" (the built-in memory).

@@ -81,6 +81,8 @@ class TZebraPrinter : public TLanguageDriver {
                     const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) override;
   // The kinds ZPL II has a command for.
   bool HasBarcodeCommand(IObModelBarCode& barcode) override;
+  // ^BQ takes a magnification of 1 to 10.
+  int MaxQRCodeModule() const override { return 10; }
 
   // ---- Graphics uploads (zebra_graphics.cpp) ----
   void SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) override;
