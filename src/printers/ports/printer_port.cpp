@@ -174,12 +174,15 @@ void TPrinterPort::ClosePort() {
 }
 
 void TPrinterPort::FailWrite(std::int64_t written) {
+  const QString name = FOpenedToFile ? FileName : FPortName;
   try {
     ClosePort();
   } catch (const EMyException&) {
     // The write error below is the one to report.
   }
-  throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")), written);
+  // The port is named: a print of several printers, or a script, must know which one stopped.
+  throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")) + QStringLiteral(" (") + name + u')',
+                        written);
 }
 
 void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {

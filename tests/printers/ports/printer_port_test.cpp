@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cups/cups.h>
 #include <csignal>
+#include <future>
 
 #include "app/language.h"
 #include "app/my_ini_file.h"
@@ -121,7 +123,7 @@ TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
     Port.SendBuffer(data.constData(), data.size());
     FAIL() << "a peer that never reads must stall the write";
   } catch (const EPortWriteError& e) {
-    EXPECT_EQ(e.Message(), "No connection to the printer.");
+    EXPECT_EQ(e.Message(), QStringLiteral("No connection to the printer. (TCP_127.0.0.1:%1)").arg(listener.Port));
     EXPECT_GT(e.Written(), 0);
     EXPECT_LT(e.Written(), data.size());
   }
@@ -196,12 +198,47 @@ TEST_F(PrinterPortTest, CancelledStallReportsExactlyWhatWentOut) {
     Port.SendBuffer(data.constData(), data.size());
   } catch (const EPortWriteError& e) {
     written = e.Written();
-    EXPECT_EQ(e.Message(), "No connection to the printer.");
+    EXPECT_EQ(e.Message(), "No connection to the printer. (" + pty.A + ")");
   }
   ASSERT_GT(written, 0);
   EXPECT_FALSE(Port.IsOpen());
   PortTest::DeviceReader reader(pty.B, data.size(), 1000);
   EXPECT_EQ(reader.Join(), data.left(written));
+}
+
+// A printer that stops taking data fails the write once nothing moved for the write constant,
+// not after the chunk's total timeout (100 ms a byte: 20 minutes for 12000 bytes), and the
+// error names the port.
+TEST_F(PrinterPortTest, ASerialPrinterThatStopsTakingDataFailsSoonNamingThePort) {
+  PortTest::PtyPair pty(Folder);
+  ASSERT_TRUE(pty.Ok()) << "socat did not make a pseudo-terminal pair";
+  Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
+  Ini->SetAutoSave(false);
+  Ini->WriteInteger("PortSettings", "WriteTotalTimeoutConstant", 1000);  // the multiplier keeps its 100 ms
+  Port.IniFile = Ini.get();
+  Port.SetPortName(pty.A);
+  Port.OpenPort();
+  ASSERT_EQ(Port.ChunkSize(), 12000u);
+  const QByteArray data = Payload(4 << 20);
+  QElapsedTimer clock;
+  clock.start();
+  auto write = std::async(std::launch::async, [&]() -> QString {
+    try {
+      Port.SendBuffer(data.constData(), data.size());
+    } catch (const EPortWriteError& e) {
+      return e.Message();
+    }
+    return QString();
+  });
+  // Hang guard: past it, the far end reads, so the write ends and the test fails instead of hanging.
+  if (write.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << "the write still waits after 30 s";
+    PortTest::DeviceReader drain(pty.B, data.size(), 1000);
+    write.wait();
+  }
+  EXPECT_EQ(write.get(), "No connection to the printer. (" + pty.A + ")");
+  EXPECT_LT(clock.elapsed(), 20000);
+  EXPECT_FALSE(Port.IsOpen());
 }
 
 TEST_F(PrinterPortTest, MissingDevicesRaiseCannotOpenPort) {
