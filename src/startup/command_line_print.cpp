@@ -4,6 +4,8 @@
 #include "document/parameter_record.h"
 #include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
+#include "document/thermal_label.h"
+#include "startup/port_override_check.h"
 
 #include <QFileInfo>
 #include <exception>
@@ -101,6 +103,9 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     const QString labelFile = QFileInfo(LabelFieldOf(argument, recordSettings)).absoluteFilePath();
     if (LabelFieldOf(argument, recordSettings).isEmpty()) throw EMyException(QStringLiteral("no label file is named"));
     print = std::make_unique<TParameterPrint>(labelFile, iniFile, settings, userName);
+    // Before anything is printed or counted: a port the script did not mean is no success.
+    const QString portRefusal = PortOverrideRefusal(qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter);
+    if (!portRefusal.isEmpty()) throw EMyException(portRefusal);
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);

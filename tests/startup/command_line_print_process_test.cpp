@@ -99,6 +99,21 @@ TEST_F(CommandLinePrint, EveryFailureEndsSoonWithANonZeroStatusAndAReason) {
   }
 }
 
+// A bare name is a print queue to a calling script: one that does not exist is refused, and
+// nothing lands in the folder the script ran from; the same name written as a path is a file.
+TEST_F(CommandLinePrint, APortOverrideNamingNoQueueIsRefusedUnlessWrittenAsAPath) {
+  const TRun queue = Run({Root + "/label.xml;D;1"}, "no-such-queue");
+  ASSERT_TRUE(queue.Finished);
+  EXPECT_EQ(queue.ExitCode, 1);
+  EXPECT_TRUE(queue.Errors.contains("\"no-such-queue\"")) << queue.Errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Root + "/no-such-queue"));
+
+  const TRun file = Run({Root + "/label.xml;D;1"}, "./no-such-queue");
+  ASSERT_TRUE(file.Finished);
+  EXPECT_EQ(file.ExitCode, 0) << file.Errors.toStdString();
+  EXPECT_EQ(Formats(ReadAll(Root + "/no-such-queue")).size(), 1u);
+}
+
 // A folder named "operator" in the label's path does not make the run operator mode.
 TEST_F(CommandLinePrint, ALabelInAnOperatorFolderPrints) {
   QDir().mkpath(Root + "/operator");
