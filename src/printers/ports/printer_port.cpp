@@ -8,6 +8,9 @@
 
 #include <QProcess>
 #include <algorithm>
+#include <cstring>
+
+#include <netdb.h>
 
 namespace {
 
@@ -17,6 +20,11 @@ TNoPrinterConnectionHandler& RetryHandler() {
 }
 
 QString ErrorCodeText(int code) { return GetLangText(QStringLiteral("strError")) + " " + QString::number(code); }
+
+// Why a connection failed: the resolver's codes are negative, the system's positive.
+QString NetworkErrorText(int code) {
+  return QString::fromLocal8Bit(code < 0 ? ::gai_strerror(code) : std::strerror(code));
+}
 
 }  // namespace
 
@@ -92,7 +100,9 @@ void TPrinterPort::OpenTCPPort() {
   }
   if (FAddress.TcpPort == 0 || !FTCPPort->Open()) {
     const int code = FAddress.TcpPort == 0 ? EINVAL : FTCPPort->LastError();
-    throw EMyException(QStringLiteral("Nie można otworzyć portu sieciowego (") + ErrorCodeText(code) + ")");
+    // In the user's language, with the port and the reason rather than a bare number.
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strCannotOpenNetworkPort")),
+                                        {FPortName, NetworkErrorText(code)}));
   }
   FChunkSize = FileChunkSize;
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cups/cups.h>
 #include <csignal>
+#include <cstring>
 #include <future>
 
 #include "app/language.h"
@@ -131,15 +132,16 @@ TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
   EXPECT_EQ(Port.TCPPort(), nullptr);
 }
 
+// In the user's language, naming the port and the reason (it was Polish with a bare number).
 TEST_F(PrinterPortTest, RefusedTcpConnectionRaisesTheNetworkText) {
   const int port = TestEnv::UnusedLoopbackPort();  // a port that was free a moment ago and is closed now
-  Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(port));
+  const QString name = QStringLiteral("TCP_127.0.0.1:%1").arg(port);
+  Port.SetPortName(name);
   try {
     Port.OpenPort();
     FAIL();
   } catch (const EMyException& e) {
-    EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Nie można otworzyć portu sieciowego (Error ")))
-        << e.Message().toStdString();
+    EXPECT_EQ(e.Message(), "Cannot open the network port " + name + ": " + QString::fromLocal8Bit(std::strerror(ECONNREFUSED)));
   }
   EXPECT_FALSE(Port.IsOpen());
 }
@@ -217,17 +219,19 @@ TEST_F(PrinterPortTest, ASerialPrinterThatStopsTakingDataFailsSoonNamingThePort)
   Ini->WriteInteger("PortSettings", "WriteTotalTimeoutConstant", 1000);  // the multiplier keeps its 100 ms
   Port.IniFile = Ini.get();
   Port.SetPortName(pty.A);
-  Port.OpenPort();
-  ASSERT_EQ(Port.ChunkSize(), 12000u);
   const QByteArray data = Payload(4 << 20);
   QElapsedTimer clock;
   clock.start();
+  // Opened, written and closed on one thread, as a print does (the serial lock is the thread's).
   auto write = std::async(std::launch::async, [&]() -> QString {
+    Port.OpenPort();
+    EXPECT_EQ(Port.ChunkSize(), 12000u);
     try {
       Port.SendBuffer(data.constData(), data.size());
     } catch (const EPortWriteError& e) {
       return e.Message();
     }
+    Port.ClosePort();
     return QString();
   });
   // Hang guard: past it, the far end reads, so the write ends and the test fails instead of hanging.
