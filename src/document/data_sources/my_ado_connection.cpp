@@ -25,7 +25,13 @@ QString NewConnectionName() {
 
 bool IsMemorySource(TDataSourceKind kind) { return IsMemorySourceKind(kind); }
 
+// A data file that is not there, or that is there as something no reader can read: a folder,
+// or a pipe, device or socket (reading one would wait for a writer for ever).
 [[noreturn]] void ThrowFileNotFound(const QString& name) {
+  const QFileInfo info(name);
+  if (info.exists() && info.isDir()) throw EMyException(DataSourceText(QStringLiteral("strDataFileIsFolder"), name));
+  if (info.exists() && !info.isFile())
+    throw EMyException(DataSourceText(QStringLiteral("strDataFileNotRegular"), name));
   throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), name));
 }
 
@@ -83,12 +89,14 @@ void TMyADOConnection::SetMyConnectionString(const QString& value) {
 }
 
 QString TMyADOConnection::ResolveExisting(const QString& path, bool folder) const {
+  // A file is a regular file: a pipe or device would block the reader.
+  const auto fits = [folder](const QFileInfo& info) { return folder ? info.isDir() : info.isFile(); };
   const QFileInfo info(path);
-  if (info.exists() && info.isDir() == folder) return info.absoluteFilePath();
+  if (fits(info)) return info.absoluteFilePath();
   if (FResolver) {
     const QString found = FResolver(path);
     const QFileInfo other(found);
-    if (!found.isEmpty() && other.exists() && other.isDir() == folder) return other.absoluteFilePath();
+    if (!found.isEmpty() && fits(other)) return other.absoluteFilePath();
   }
   return QString();
 }
