@@ -1,6 +1,7 @@
 #include "startup/command_line_print.h"
 
 #include "base/my_exception.h"
+#include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
 #include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
@@ -18,15 +19,19 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kPrintedWithoutObjects = 3;
 
+// What goes to the calling script's error stream, which logs keep: never a password a
+// connection string in the message carries.
+QByteArray StderrText(const QString& text) { return MaskConnectionPasswords(text).toLocal8Bit(); }
+
 void WriteError(std::FILE* err, const QString& text) {
-  std::fprintf(err, "verolant: printing from the command line failed: %s\n", text.toLocal8Bit().constData());
+  std::fprintf(err, "verolant: printing from the command line failed: %s\n", StderrText(text).constData());
   std::fflush(err);
 }
 
 void WriteWarnings(std::FILE* err, const TParameterPrint* print) {
   if (!print) return;
   for (const QString& warning : print->Warnings())
-    std::fprintf(err, "verolant: warning: %s\n", warning.toLocal8Bit().constData());
+    std::fprintf(err, "verolant: warning: %s\n", StderrText(warning).constData());
   std::fflush(err);
 }
 

@@ -172,6 +172,22 @@ TEST_F(CommandLinePrint, AParameterFileWhoseLastLineOnlyFillsPrintsTheOthersAndT
   program.waitForFinished(5000);
 }
 
+// A label bound to a database whose connection fails: the reason reaches the calling script,
+// the password of the connection string does not.
+TEST_F(CommandLinePrint, AFailedDatabaseConnectionNeverShowsItsPassword) {
+  WriteAll(Root + "/odbc.xml",
+           LabelXml(kZebra,
+                    QStringLiteral("<ADOConnectionString>Provider=MSDASQL;Extended Properties=\"DRIVER={No Such Driver};"
+                                   "SERVER=127.0.0.1;UID=bob;PWD=s3cr3t-pwd\"</ADOConnectionString>"
+                                   "<FullDatabaseName>DRIVER={No Such Driver};SERVER=127.0.0.1;UID=bob;PWD=s3cr3t-pwd"
+                                   "</FullDatabaseName><AccessTableName>items</AccessTableName>"),
+                    QStringLiteral("Name")));
+  const TRun run = Run({Root + "/odbc.xml;D;1"}, Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_FALSE(run.Errors.contains("s3cr3t-pwd")) << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.isEmpty());
+}
+
 TEST_F(CommandLinePrint, ADatabaseBoundLabelPrintsItsCurrentRecord) {
   WriteAll(Root + "/items.csv", "Name,Code\r\nalpha,A-100\r\nbeta,B-200\r\ngamma,C-300\r\n");
   WriteAll(Root + "/bound.xml",

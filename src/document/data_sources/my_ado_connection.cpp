@@ -10,6 +10,7 @@
 #include "app/my_ini_file.h"
 #include "app/workbook_sheet.h"
 #include "document/data_sources/access_file.h"
+#include "document/data_sources/connection_string.h"
 #include "document/data_sources/data_source_texts.h"
 #include "document/data_sources/dbf_table.h"
 #include "document/data_sources/delimited_text.h"
@@ -32,7 +33,8 @@ bool IsMemorySource(TDataSourceKind kind) { return IsMemorySourceKind(kind); }
   if (info.exists() && info.isDir()) throw EMyException(DataSourceText(QStringLiteral("strDataFileIsFolder"), name));
   if (info.exists() && !info.isFile())
     throw EMyException(DataSourceText(QStringLiteral("strDataFileNotRegular"), name));
-  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), name));
+  // A connection string taken for a file name keeps its password out of the message.
+  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), MaskConnectionPasswords(name)));
 }
 
 }  // namespace
@@ -151,7 +153,8 @@ void TMyADOConnection::Open() {
       const QString error = db.lastError().text();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FConnectionName);
-      throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened") : error);
+      throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened")
+                                          : MaskConnectionPasswords(error));
     }
   }
 }
