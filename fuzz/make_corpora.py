@@ -13,7 +13,8 @@ fuzz/document/corpus  label files: the first byte chooses the kind as label_file
 fuzz/rtf/corpus       rich texts: the RTF of the TrueType texts in tests/fixtures/labels and a
                       few written by hand (Unicode escapes, skipped groups, a cut-short text)
 fuzz/picture/corpus   picture files: tests/fixtures/labels/pictures and the pictures embedded in
-                      its label, and a small PCX file
+                      its label, a small PCX file and the inputs that once broke the reader
+                      (tests/fixtures/app)
 fuzz/delimited_text/corpus  text tables: the settings byte (delimiter, header) followed by a
                       CSV file of tests/fixtures
 fuzz/workbook/corpus  workbooks: the kind byte (bit 0 .xlsx, bit 1 the language reader, bit 2
@@ -192,6 +193,8 @@ def pictures():
     for i, blob in enumerate(re.findall(r"<(?:Bitmap|OrgImage)>(.*?)</", xml, re.S)):
         (folder / f"embedded_{i}").write_bytes(base64.b64decode("".join(blob.split())))
     (folder / "small.pcx").write_bytes(pcx_picture())
+    # Inputs that once broke the reader, kept as fixtures of its tests.
+    shutil.copy(FIXTURES / "app" / "bmp_header_overflows.bmp", folder / "bmp_header_overflows.bmp")
 
 
 def delimited_texts():

@@ -96,8 +96,11 @@ before=$(count_artifacts)
 # Fork mode keeps fuzzing after a crash; each child reports its findings to the parent.
 # Leaks are not looked for, neither per input nor when a child ends: Qt and fontconfig keep
 # caches for the life of the process.
+# Undefined behaviour ends the child like a crash (the build also compiles it so), so fork mode
+# counts it and keeps its input; a report that only went to the log counted nothing.
 export QT_QPA_PLATFORM=offscreen VEROLANT_NONINTERACTIVE=1
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 set +e
 "build-fuzz/fuzz/$program" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
   -detect_leaks=0 -max_total_time="$seconds" -artifact_prefix="$artifacts/" "${options[@]}" \

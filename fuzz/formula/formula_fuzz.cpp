@@ -3,8 +3,9 @@
 // a FormulaException, and any program must end (the instruction budget) without a crash.
 //
 // libFuzzer:   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -DFORMULA_FUZZ_LIBFUZZER ...
-// plain main:  the same sources without -fsanitize=fuzzer; runs the files given on the
-//              command line, or random formulas from the token alphabet for N seconds.
+// plain main:  the same sources without -fsanitize=fuzzer; runs the files and folders given on
+//              the command line (support/corpus_run.h), or random formulas from the token
+//              alphabet for N seconds (--random N).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <cstdio>
 
 #include "document/formula/art_formula.h"
+#include "support/corpus_run.h"
 
 namespace {
 
@@ -38,13 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
-  if (!args.isEmpty() && args[0] != QStringLiteral("--random")) {
-    for (const QString& path : args) {
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) RunOne(QString::fromUtf8(file.readAll()));
-    }
-    return 0;
-  }
+  if (!args.isEmpty() && args[0] != QStringLiteral("--random")) return fuzz::RunCorpus(args, LLVMFuzzerTestOneInput);
   const int seconds = args.size() > 1 ? args[1].toInt() : 10;
   static const char* const kTokens[] = {"1",
                                         "0",

@@ -10,7 +10,7 @@
 #include "barcodes/codec/gs1_data.h"
 #include "base/my_exception.h"
 #include "document/parameter_record.h"
-#include "document/print_run/parameter_print.h"
+#include "document/print_run/parameter_file_lines.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -49,16 +49,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool commandLineFirst = data[3] & 2;
   const QString file = fuzz::WriteInput(QStringLiteral("label.par"), data + 4, size - 4);
   if (file.isEmpty()) return 0;
-  const QStringList lines = TParameterPrint::ReadParameterFile(file);
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const TWhereParams where = i == 0 && commandLineFirst ? parCommandLine : parWithLabel;
-    try {
-      const std::optional<TParameterRecord> record = DecodeParameterRecord(lines[i], where, settings);
-      if (!record) continue;
-      DecodeValues(*record, settings);
-      for (int k = 1; k <= record->Values.size(); ++k) settings.ParameterName(k);
-    } catch (const EMyException&) {
+  // The file is read as a print reads it: line by line, a refused line (too long, unreadable)
+  // ending the reading with EMyException.
+  try {
+    TParameterFileLines lines(file);
+    bool first = true;
+    for (std::optional<QString> line = lines.Next(); line; line = lines.Next()) {
+      const TWhereParams where = first && commandLineFirst ? parCommandLine : parWithLabel;
+      first = false;
+      try {
+        const std::optional<TParameterRecord> record = DecodeParameterRecord(*line, where, settings);
+        if (!record) continue;
+        DecodeValues(*record, settings);
+        for (int k = 1; k <= record->Values.size(); ++k) settings.ParameterName(k);
+      } catch (const EMyException&) {
+      }
     }
+  } catch (const EMyException&) {
   }
   return 0;
 }

@@ -4,7 +4,9 @@
 // model, a TSPL model); the rest comes in over a channel that hands out lines up to each
 // terminator, never more than MaxAnswerLength bytes, as the printer's connection does. The
 // answers are also read directly, split at the first NUL, by each language's reader. An
-// answer can only make the wait ask again; anything but a return is a fault.
+// answer can only make the wait ask again (the wait without windows may end with
+// EMyException); anything else is a fault.
+#include "base/my_exception.h"
 #include "printers/peel_off/peel_off_wait.h"
 #include "printers/peel_off/status_channel.h"
 #include "support/fuzz_support.h"
@@ -59,5 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   hooks.Sleep = [](int) {};
   hooks.ShowError = [](const QString&) {};
   RunPeelOffWait(&channel, model, TPeelOffWaitSettings{0, 0}, hooks);
+  // Without windows the same answers end the wait, at the latest with an error quoting one.
+  TAnswerChannel unattendedChannel(answers);
+  passes = 0;
+  try {
+    RunUnattendedPeelOffWait(&unattendedChannel, model, TPeelOffWaitSettings{0, 0}, hooks);
+  } catch (const EMyException&) {
+  }
   return 0;
 }

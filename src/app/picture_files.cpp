@@ -150,7 +150,9 @@ QString GraphicKindName(TGraphicKind kind) {
 namespace {
 
 // An uncompressed BMP whose pixel rows reach past the end of its bytes: the reader would make
-// the whole declared picture out of a few bytes (a damaged file, or one built to do so).
+// the whole declared picture out of a few bytes (a damaged file, or one built to do so). The
+// header's fields are whatever the file says: each is held against the size of the data
+// before it takes part in a product, so no arithmetic on them can overflow.
 bool BmpRowsMissing(const QByteArray& bytes) {
   if (bytes.size() < 34) return true;
   const auto at = [&bytes](int offset, int size) {
@@ -160,12 +162,18 @@ bool BmpRowsMissing(const QByteArray& bytes) {
   };
   const qint64 compression = at(30, 4);
   if (compression != 0 && compression != 3) return false;  // run-length data says its own length
-  const qint64 pixelOffset = at(10, 4);
-  const qint64 width = qint32(at(18, 4));
-  const qint64 height = std::abs(qint64(qint32(at(22, 4))));
-  const qint64 bitsPerPixel = at(28, 2);
+  const qint64 dataSize = bytes.size();
+  const qint64 pixelOffset = at(10, 4);                   // below 2^32
+  const qint64 width = qint32(at(18, 4));                  // below 2^31
+  const qint64 height = std::abs(qint64(qint32(at(22, 4))));  // at most 2^31
+  const qint64 bitsPerPixel = at(28, 2);                   // below 2^16
+  if (width <= 0) return false;
+  if (pixelOffset > dataSize) return true;
+  if (bitsPerPixel > 0 && width > dataSize * 8) return height > 0;  // not one row fits
+  // width < 2^31 and bitsPerPixel < 2^16: the row's bits stay below 2^47.
   const qint64 stride = ((width * bitsPerPixel + 31) / 32) * 4;
-  return width > 0 && pixelOffset + stride * height > bytes.size();
+  // stride × height > the bytes after the offset, asked without multiplying.
+  return height > 0 && stride > (dataSize - pixelOffset) / height;
 }
 
 // A PNG chunk whose stated length reaches past the end of the bytes: the decoder would set

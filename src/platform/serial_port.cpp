@@ -244,11 +244,13 @@ std::int64_t TCommDevice::Write(const char* data, std::int64_t len) {
       std::uint64_t(FTimeouts.WriteTotalTimeoutMultiplier) * std::uint64_t(len) + FTimeouts.WriteTotalTimeoutConstant;
   const bool limited = FTimeouts.WriteTotalTimeoutMultiplier != 0 || FTimeouts.WriteTotalTimeoutConstant != 0;
   const Clock::time_point start = Clock::now();
+  Clock::time_point lastMoved = start;
   std::int64_t written = 0;
   while (written < len) {
     const ssize_t n = ::write(FFd, data + written, static_cast<size_t>(len - written));
     if (n > 0) {
       written += n;
+      lastMoved = Clock::now();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -257,12 +259,14 @@ std::int64_t TCommDevice::Write(const char* data, std::int64_t len) {
       break;
     }
     std::int64_t left = -1;
-    if (limited) {
-      left = std::int64_t(std::min<std::uint64_t>(total, std::uint64_t(1) << 40)) - MsSince(start);
-      if (left <= 0) {
-        FLastError = ETIMEDOUT;
-        break;
-      }
+    if (limited) left = std::int64_t(std::min<std::uint64_t>(total, std::uint64_t(1) << 40)) - MsSince(start);
+    if (FWriteStallMs != 0) {
+      const std::int64_t stallLeft = std::int64_t(FWriteStallMs) - MsSince(lastMoved);
+      left = limited ? std::min(left, stallLeft) : stallLeft;
+    }
+    if ((limited || FWriteStallMs != 0) && left <= 0) {
+      FLastError = ETIMEDOUT;
+      break;
     }
     const int r = WaitFor(FFd, POLLOUT, left);
     if (r == 0) {

@@ -118,9 +118,14 @@ class TCommDevice {
   std::uint32_t OutQueueSize() const { return FOutQueue; }
 
   // Writes up to len bytes and returns how many went out; stops early when the write total
-  // timeout (multiplier × len + constant; none when both are 0) runs out or the device
-  // fails (LastError set). Never blocks longer than that timeout.
+  // timeout (multiplier × len + constant; none when both are 0) runs out, when no byte has
+  // moved for the stall limit (when set), or when the device fails (LastError set). Never
+  // blocks longer than either timeout.
   std::int64_t Write(const char* data, std::int64_t len);
+  // The longest a write waits for a device that takes no byte at all; 0: only the total
+  // timeout counts. A printer is written in chunks of kilobytes, whose total timeout runs to
+  // minutes at 100 ms a byte: one that stopped taking data is told within the stall limit.
+  void SetWriteStallLimit(std::uint32_t ms) { FWriteStallMs = ms; }
   // Reads up to len bytes under the read timeouts: the total one (multiplier × len +
   // constant) and the interval between two bytes once the first came; interval MAXDWORD
   // with zero totals returns at once with what is waiting; with both multiplier and
@@ -144,6 +149,7 @@ class TCommDevice {
   TDCB FDcb;
   std::uint32_t FInQueue = 0;
   std::uint32_t FOutQueue = 0;
+  std::uint32_t FWriteStallMs = 0;
 };
 
 // The serial devices present: devRoot/ttyS*, ttyUSB*, ttyACM* (each family by number),

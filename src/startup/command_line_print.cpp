@@ -1,9 +1,12 @@
 #include "startup/command_line_print.h"
 
 #include "base/my_exception.h"
+#include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
 #include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
+#include "document/thermal_label.h"
+#include "startup/port_override_check.h"
 
 #include <QFileInfo>
 #include <exception>
@@ -17,9 +20,10 @@ constexpr int kFailed = 1;
 constexpr int kPrintedWithoutObjects = 3;
 
 // A message as one line of the error stream: a script reads one message per line, so line
-// breaks inside a message (a database driver's text, say) become spaces.
+// breaks inside a message (a database driver's text, say) become spaces; and never a password
+// a connection string in the message carries, as logs keep the stream.
 QByteArray OneLine(const QString& text) {
-  QString line = text;
+  QString line = MaskConnectionPasswords(text);
   line.replace(QLatin1String("\r\n"), QLatin1String(" "));
   line.replace(u'\n', u' ');
   line.replace(u'\r', u' ');
@@ -114,6 +118,9 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     // Opened apart from the making, so that a label that fails to open still has its load
     // warnings written, each on a line of its own before the failure's.
     print->Open();
+    // Before anything is printed or counted: a port the script did not mean is no success.
+    const QString portRefusal = PortOverrideRefusal(qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter);
+    if (!portRefusal.isEmpty()) throw EMyException(portRefusal);
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);

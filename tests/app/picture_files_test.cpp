@@ -130,6 +130,15 @@ TEST_F(PictureFilesTest, PicturesThatCannotBeUsedAreRefusedWithAClearError) {
     }
     EXPECT_TRUE(decoded.Bitmap32.isNull());
   }
+  // A BMP header whose width, height and depth multiply past 2^63: its fields are held against
+  // the file's size before any product of them, and the file is refused.
+  TDecodedPicture overflowing;
+  try {
+    LoadBitmap32FromFile(QStringLiteral(VEROLANT_FIXTURES_DIR "/app/bmp_header_overflows.bmp"), overflowing);
+    ADD_FAILURE() << "accepted";
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(e.Message().startsWith(GetLangText("strPictureUnreadable"))) << e.Message().toStdString();
+  }
   // Nothing recognised is no error: the caller keeps what it had.
   TDecodedPicture decoded;
   EXPECT_FALSE(LoadBitmap32FromBytes(QByteArray(), decoded));

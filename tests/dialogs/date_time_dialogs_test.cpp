@@ -10,6 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/date_codes.h"
 #include "app/language.h"
 #include "dialogs/date_time_form.h"
@@ -316,7 +319,10 @@ TEST(DateTimeSetupDialog, ARefusedPortShowsItsErrorAndLeavesThePortClosed) {
   shown.Dialog.Printer = &printer;
   Click(shown.Dialog.SetPrinterTimeBtn);
   ASSERT_EQ(boxes.Asked.size(), 1);
-  EXPECT_TRUE(boxes.Asked[0].Text.contains("111")) << boxes.Asked[0].Text.toStdString();  // connection refused
+  // The port and the reason, not a bare error number.
+  EXPECT_TRUE(boxes.Asked[0].Text.contains("TCP_127.0.0.1:1") &&
+              boxes.Asked[0].Text.contains(QString::fromLocal8Bit(std::strerror(ECONNREFUSED))))
+      << boxes.Asked[0].Text.toStdString();
   EXPECT_FALSE(printer.PortOpen());
   EXPECT_TRUE(shown.Dialog.isVisible());
 }

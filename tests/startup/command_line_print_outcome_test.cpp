@@ -8,6 +8,11 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
 #include "support/loopback_listener.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
@@ -113,6 +118,55 @@ TEST_F(CommandLinePrintOutcome, PeelOffWaitOnASilentPrinterEndsWithAnError) {
   EXPECT_NE(run.ExitCode, 0);
   EXPECT_TRUE(run.Errors.contains("printing from the command line failed") && run.Errors.contains("did not answer"))
       << run.Errors.toStdString();
+}
+
+// A printer that answers every status question at once, but with what cannot be used: the
+// questions go over one connection with a pause between them, and the print ends with status 1
+// after a bounded number of them, quoting the answer.
+TEST_F(CommandLinePrintOutcome, PeelOffWaitOnGarbageOrAPausedPrinterEndsAfterPausedQuestions) {
+  WriteIni("[WaitForPeelOff]\r\nStartupDelay=0\r\nPoolingInterval=100\r\n");
+  WriteAll(Root + "/label.xml", OutcomeLabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));
+  struct {
+    const char* Name;
+    QByteArray Answer;  // to each ~HS
+    const char* Told;
+    const char* Quoted;
+  } const cases[] = {
+      {"garbage", "##garbage##\r\n##\r\n##\r\n", "cannot be read", "##garbage##"},
+      {"paused",
+       "\x02"
+       "030,0,0,0245,000,0,0,1,000,0,0,0\x03\r\n\x02"
+       "000,0,0,0,0,0,0,0,00000000,0,000\x03\r\n\x02"
+       "1234,0\x03\r\n",
+       "paused", "030,0,0,0245,000,0,0,1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::mutex mutex;
+    std::vector<std::chrono::steady_clock::time_point> asked;
+    TestEnv::TLoopbackListener printer({.Answer = [&](const QByteArray& arrived) {
+      QByteArray reply;
+      std::lock_guard<std::mutex> hold(mutex);
+      for (qsizetype at = arrived.indexOf("~HS"); at >= 0; at = arrived.indexOf("~HS", at + 1)) {
+        asked.push_back(std::chrono::steady_clock::now());
+        reply += c.Answer;
+      }
+      return reply;
+    }});
+    ASSERT_TRUE(printer.Listening());
+    const TRun run = Run(Root + "/label.xml;D;1;Hello", printer.PortName());
+    ASSERT_TRUE(run.Finished) << "the print still asks a printer that keeps answering what cannot be used";
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Errors.contains(c.Told) && run.Errors.contains(c.Quoted)) << run.Errors.toStdString();
+    const QByteArray job = printer.Received();
+    EXPECT_FALSE(job.contains("Hello")) << "the label went out";
+    const QList<QByteArray> connections = printer.Connections(0);
+    EXPECT_EQ(std::count_if(connections.begin(), connections.end(), [](const QByteArray& b) { return b.contains("~HS"); }),
+              1);
+    std::lock_guard<std::mutex> hold(mutex);
+    EXPECT_LE(asked.size(), 40u);
+    for (size_t i = 1; i < asked.size(); ++i) EXPECT_GE(asked[i] - asked[i - 1], std::chrono::milliseconds(90)) << i;
+  }
 }
 
 TEST_F(CommandLinePrintOutcome, LoadWarningsReachTheErrorStreamAndMissingObjectsHaveTheirStatus) {

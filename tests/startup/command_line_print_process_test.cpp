@@ -99,6 +99,21 @@ TEST_F(CommandLinePrint, EveryFailureEndsSoonWithANonZeroStatusAndAReason) {
   }
 }
 
+// A bare name is a print queue to a calling script: one that does not exist is refused, and
+// nothing lands in the folder the script ran from; the same name written as a path is a file.
+TEST_F(CommandLinePrint, APortOverrideNamingNoQueueIsRefusedUnlessWrittenAsAPath) {
+  const TRun queue = Run({Root + "/label.xml;D;1"}, "no-such-queue");
+  ASSERT_TRUE(queue.Finished);
+  EXPECT_EQ(queue.ExitCode, 1);
+  EXPECT_TRUE(queue.Errors.contains("\"no-such-queue\"")) << queue.Errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Root + "/no-such-queue"));
+
+  const TRun file = Run({Root + "/label.xml;D;1"}, "./no-such-queue");
+  ASSERT_TRUE(file.Finished);
+  EXPECT_EQ(file.ExitCode, 0) << file.Errors.toStdString();
+  EXPECT_EQ(Formats(ReadAll(Root + "/no-such-queue")).size(), 1u);
+}
+
 // A folder named "operator" in the label's path does not make the run operator mode.
 TEST_F(CommandLinePrint, ALabelInAnOperatorFolderPrints) {
   QDir().mkpath(Root + "/operator");
@@ -155,6 +170,22 @@ TEST_F(CommandLinePrint, AParameterFileWhoseLastLineOnlyFillsPrintsTheOthersAndT
   EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().constData();
   program.kill();
   program.waitForFinished(5000);
+}
+
+// A label bound to a database whose connection fails: the reason reaches the calling script,
+// the password of the connection string does not.
+TEST_F(CommandLinePrint, AFailedDatabaseConnectionNeverShowsItsPassword) {
+  WriteAll(Root + "/odbc.xml",
+           LabelXml(kZebra,
+                    QStringLiteral("<ADOConnectionString>Provider=MSDASQL;Extended Properties=\"DRIVER={No Such Driver};"
+                                   "SERVER=127.0.0.1;UID=bob;PWD=s3cr3t-pwd\"</ADOConnectionString>"
+                                   "<FullDatabaseName>DRIVER={No Such Driver};SERVER=127.0.0.1;UID=bob;PWD=s3cr3t-pwd"
+                                   "</FullDatabaseName><AccessTableName>items</AccessTableName>"),
+                    QStringLiteral("Name")));
+  const TRun run = Run({Root + "/odbc.xml;D;1"}, Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_FALSE(run.Errors.contains("s3cr3t-pwd")) << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.isEmpty());
 }
 
 TEST_F(CommandLinePrint, ADatabaseBoundLabelPrintsItsCurrentRecord) {

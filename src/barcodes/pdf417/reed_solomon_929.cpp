@@ -9,27 +9,25 @@ namespace {
 constexpr int GF = 929;
 constexpr int kMaxTabled = 512;  // PDF417's correction counts are 2, 4 ... 512
 
-// g(x) = (x - 3)(x - 9)...(x - 3^k); g[i] is the coefficient of x^i, i < k (g[k] == 1).
-template <size_t N>
-constexpr void BuildGenerator(int k, std::array<int, N>& g) {
-  for (auto& v : g) v = 0;
-  g[0] = 1;  // the polynomial 1; its degree grows by one per root
-  int root = 1;
-  for (int i = 1; i <= k; ++i) {
-    root = root * 3 % GF;
-    // Multiply by (x - root): from the top down, so each coefficient is read before it changes.
-    for (int j = i; j >= 1; --j) g[size_t(j)] = (g[size_t(j - 1)] + GF - g[size_t(j)] * root % GF) % GF;
-    g[0] = (GF - g[0] * root % GF) % GF;
-  }
-}
-
-// The generators of k = 2, 4 ... 512 side by side: the one of k starts at k - 2.
+// The generators of k = 2, 4 ... 512 side by side: the one of k starts at k - 2. g(x) =
+// (x - 3)(x - 9)...(x - 3^k), g[i] the coefficient of x^i, i < k (g[k] == 1). The generator of
+// 2k is the one of k times k more roots, so one pass multiplies in the 512 roots and copies the
+// polynomial out at each power of two: a quarter of the work of building each generator anew,
+// which keeps the table within the constant-evaluation step limits of the compilers we build
+// with (clang stops at 2^20 steps).
 constexpr auto kTabled = [] {
   std::array<int, 2 * kMaxTabled - 2> all{};
   std::array<int, kMaxTabled + 1> g{};
-  for (int k = 2; k <= kMaxTabled; k *= 2) {
-    BuildGenerator(k, g);
-    for (int i = 0; i < k; ++i) all[size_t(k - 2 + i)] = g[size_t(i)];
+  g[0] = 1;  // the polynomial 1; its degree grows by one per root
+  int root = 1;
+  for (int i = 1; i <= kMaxTabled; ++i) {
+    root = root * 3 % GF;
+    // Multiply by (x - root): from the top down, so each coefficient is read before it changes.
+    int* c = g.data();
+    for (int j = i; j >= 1; --j) c[j] = (c[j - 1] + GF - c[j] * root % GF) % GF;
+    c[0] = (GF - c[0] * root % GF) % GF;
+    if ((i & (i - 1)) == 0 && i >= 2)
+      for (int t = 0; t < i; ++t) all[size_t(i - 2 + t)] = c[t];
   }
   return all;
 }();

@@ -297,7 +297,7 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
 
 QString MaskConnectionPasswords(const QString& connectionString) {
   static const QRegularExpression secret(
-      QStringLiteral(R"(((?:^|;)\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|\{(?:[^}]|\}\})*\}|[^;]*))"),
+      QStringLiteral(R"(((?:^|[;\s"'{(])\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|\{(?:[^}]|\}\})*\}|[^;"]*))"),
       QRegularExpression::CaseInsensitiveOption);
   QString masked = connectionString;
   masked.replace(secret, QStringLiteral("\\1***"));

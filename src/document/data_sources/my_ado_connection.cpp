@@ -10,6 +10,7 @@
 #include "app/my_ini_file.h"
 #include "app/workbook_sheet.h"
 #include "document/data_sources/access_file.h"
+#include "document/data_sources/connection_string.h"
 #include "document/data_sources/data_source_texts.h"
 #include "document/data_sources/dbf_table.h"
 #include "document/data_sources/delimited_text.h"
@@ -25,8 +26,15 @@ QString NewConnectionName() {
 
 bool IsMemorySource(TDataSourceKind kind) { return IsMemorySourceKind(kind); }
 
+// A data file that is not there, or that is there as something no reader can read: a folder,
+// or a pipe, device or socket (reading one would wait for a writer for ever).
 [[noreturn]] void ThrowFileNotFound(const QString& name) {
-  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), name));
+  const QFileInfo info(name);
+  if (info.exists() && info.isDir()) throw EMyException(DataSourceText(QStringLiteral("strDataFileIsFolder"), name));
+  if (info.exists() && !info.isFile())
+    throw EMyException(DataSourceText(QStringLiteral("strDataFileNotRegular"), name));
+  // A connection string taken for a file name keeps its password out of the message.
+  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), MaskConnectionPasswords(name)));
 }
 
 }  // namespace
@@ -83,12 +91,14 @@ void TMyADOConnection::SetMyConnectionString(const QString& value) {
 }
 
 QString TMyADOConnection::ResolveExisting(const QString& path, bool folder) const {
+  // A file is a regular file: a pipe or device would block the reader.
+  const auto fits = [folder](const QFileInfo& info) { return folder ? info.isDir() : info.isFile(); };
   const QFileInfo info(path);
-  if (info.exists() && info.isDir() == folder) return info.absoluteFilePath();
+  if (fits(info)) return info.absoluteFilePath();
   if (FResolver) {
     const QString found = FResolver(path);
     const QFileInfo other(found);
-    if (!found.isEmpty() && other.exists() && other.isDir() == folder) return other.absoluteFilePath();
+    if (!found.isEmpty() && fits(other)) return other.absoluteFilePath();
   }
   return QString();
 }
@@ -143,7 +153,8 @@ void TMyADOConnection::Open() {
       const QString error = db.lastError().text();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FConnectionName);
-      throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened") : error);
+      throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened")
+                                          : MaskConnectionPasswords(error));
     }
   }
 }

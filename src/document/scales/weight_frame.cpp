@@ -54,6 +54,13 @@ TWeightFrameResult ParseWeightFrame(const QString& frame, const TWeightFrameRule
   while (begin > 0 && (IsDigit(frame[begin - 1]) || IsSeparator(frame[begin - 1]))) --begin;
   while (IsSeparator(frame[begin])) ++begin;  // "1.5" of ".1.5": a separator never starts it
   if (begin > 0 && frame[begin - 1] == QLatin1Char('-')) --begin;
+  // A number stands apart from the words of the frame: one run into a letter ("1x2.50") is a
+  // number with a stray byte in it, and what follows that byte is not the weight.
+  if (begin > 0 && (IsAsciiAlnum(frame[begin - 1]) || frame[begin - 1].unicode() >= 0x7f)) {
+    result.Problem = QStringLiteral("scale frame whose number before \"%1\" follows the character \"%2\" without a gap")
+                         .arg(rules.ResultMustContain, frame[begin - 1]);
+    return result;
+  }
   result.Weight = frame.mid(begin, end - begin);
   return result;
 }

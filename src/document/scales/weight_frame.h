@@ -31,7 +31,8 @@ struct TWeightFrameResult {
 //   gives none, a part running past the end is cut there;
 // - ResultMustContain empty: the whole frame;
 // - otherwise the number that ends nearest before ResultMustContain: its digits with "." and
-//   "," (never a separator at either end of it), with a "-" written right before it.
+//   "," (never a separator at either end of it), with a "-" written right before it; a number
+//   run into a letter or a byte beyond ASCII ("1x2.50") has a stray byte in it and gives none.
 TWeightFrameResult ParseWeightFrame(const QString& frame, const TWeightFrameRules& rules);
 
 // A weight text as a number: blanks around it, an optional "-", digits with at most one "." or

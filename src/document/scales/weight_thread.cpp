@@ -4,13 +4,13 @@
 #include "base/ansi_codec.h"
 #include "document/scales/hand_over.h"
 #include "document/scales/modbus_coils.h"
+#include "document/scales/scale_frames.h"
 #include "document/scales/trigger_host.h"
 #include "document/scales/weight_frame.h"
 #include "platform/serial_port.h"
 #include "printers/ports/port_name.h"
 
 #include <poll.h>
-#include <termios.h>
 
 #include <cerrno>
 #include <chrono>
@@ -27,6 +27,8 @@ constexpr int kButtonPollMs = 200;
 constexpr int kModbusCycleMs = 20;
 constexpr int kWeighingOffMs = 10;
 constexpr int kFrameBytes = 40;
+// A port quiet this long after it opened has no frame under way: the next byte starts one.
+constexpr int kQuietAtOpenMs = 100;
 
 const QString kScales = QStringLiteral("Scales");
 
@@ -88,6 +90,11 @@ class TWeightThread::TWorker {
         // Reads return at once with what waits; the worker keeps the time-outs itself, in slices.
         FScale.SetCommTimeouts(
             {MAXDWORD, 0, 0, line.Timeouts.WriteTotalTimeoutMultiplier, line.Timeouts.WriteTotalTimeoutConstant});
+        // A scale that sends all the time may be opened in the middle of a frame.
+        FFrames = TScaleFrameSplitter(false);
+        FReady.clear();
+        FOpenedAt = Clock::now();
+        FLineHeard = false;
         return true;
       }
       case TTriggerKind::PrintButton:
@@ -151,35 +158,61 @@ class TWeightThread::TWorker {
     FChannel.Run([callback, weight, portData] { callback(weight, portData); });
   }
 
-  // One frame of at most 40 bytes under the scale's time-outs: the total one for the first byte
-  // (multiplier × 40 + constant), then the interval between bytes. Empty on a time-out or stop.
-  QByteArray ReadFrame() {
-    QByteArray frame;
+  void TakeFrame(const TScaleFrame& frame) {
+    if (frame.Whole)
+      FReady << frame.Raw;
+    else if (!frame.Problem.isEmpty())
+      Log(QStringLiteral("scale %1: %2").arg(S.Port, frame.Problem));
+  }
+
+  // The next whole frame (document/scales/scale_frames.h), as it came with its end. Waits at
+  // most the scale's total read time-out (multiplier × 40 + constant) for one, then returns
+  // none so the cycle starts again; a frame under way keeps its bytes for the next call, so a
+  // frame that arrives in parts, however far apart, is read whole. None on a stop too.
+  std::optional<QByteArray> ReadWholeFrame() {
     const auto total = Clock::now() + milliseconds(std::int64_t(FTimeouts.ReadTotalTimeoutMultiplier) * kFrameBytes +
                                                    FTimeouts.ReadTotalTimeoutConstant);
-    auto lastByte = Clock::now();
     while (!FStop.load()) {
-      const auto now = Clock::now();
-      if (frame.isEmpty() && now >= total) break;
-      if (!frame.isEmpty() && now - lastByte >= milliseconds(std::max<std::uint32_t>(FTimeouts.ReadIntervalTimeout, 1)))
-        break;
+      if (!FReady.isEmpty()) return FReady.takeFirst();
+      if (Clock::now() >= total) break;
       pollfd p{FScale.Fd(), POLLIN, 0};
       const int ready = ::poll(&p, 1, kSliceMs);
       if (ready < 0 && errno != EINTR) break;
-      if (ready <= 0) continue;
-      char buffer[kFrameBytes];
-      const std::int64_t n = FScale.Read(buffer, kFrameBytes - frame.size());
+      if (ready <= 0) {
+        // No LF after a CR: that frame ended with the CR.
+        if (std::optional<TScaleFrame> held = FFrames.ReleaseHeld()) TakeFrame(*held);
+        if (!FLineHeard && Clock::now() - FOpenedAt >= milliseconds(kQuietAtOpenMs)) {
+          FFrames.LineQuiet();
+          FLineHeard = true;
+        }
+        continue;
+      }
+      char buffer[256];
+      const std::int64_t n = FScale.Read(buffer, sizeof buffer);
       if (n < 0 || (n == 0 && (p.revents & (POLLHUP | POLLERR)))) {
         Log(QStringLiteral("scale %1: the port stopped answering").arg(S.Port));
         FScale.Close();  // opened again once it can be
-        return QByteArray();
+        return std::nullopt;
       }
       if (n == 0) continue;
-      frame.append(buffer, qsizetype(n));
-      lastByte = Clock::now();
-      if (frame.size() >= kFrameBytes) break;
+      FLineHeard = true;
+      for (const TScaleFrame& frame : FFrames.Feed(QByteArray(buffer, qsizetype(n)))) TakeFrame(frame);
     }
-    return frame;
+    return std::nullopt;
+  }
+
+  // Frames that came while the label printed are old weights: dropped, as the classic read
+  // flushed the port after each frame. A frame under way keeps its start, so its end still
+  // makes it whole. Bounded: a scale that floods the line cannot keep the worker here.
+  void DropStaleFrames() {
+    FReady.clear();
+    char buffer[256];
+    for (int i = 0; i < 256; ++i) {
+      const std::int64_t n = FScale.Read(buffer, sizeof buffer);
+      if (n <= 0) break;
+      FFrames.Feed(QByteArray(buffer, qsizetype(n)));
+    }
+    FFrames.ReleaseHeld();
   }
 
   void ScaleCycle() {
@@ -187,16 +220,16 @@ class TWeightThread::TWorker {
       Sleep(kWeighingOffMs);
       return;
     }
-    const QByteArray bytes = ReadFrame();
-    if (bytes.isEmpty() || !FScale.IsOpen()) return;
-    ::tcflush(FScale.Fd(), TCIOFLUSH);
-    const QString frame = FromAnsi(bytes);
+    const std::optional<QByteArray> bytes = ReadWholeFrame();
+    if (!bytes || !FScale.IsOpen()) return;
+    const QString frame = FromAnsi(*bytes);
     const TWeightFrameResult parsed = ParseWeightFrame(frame, TWeightFrameRules::FromIni(*ReadOnlyIni(S.IniPath)));
     if (!parsed.Weight) {
       if (!parsed.Problem.isEmpty()) Log(QStringLiteral("scale %1: %2").arg(S.Port, parsed.Problem));
       return;
     }
     HandOver(*parsed.Weight, frame);
+    if (FScale.IsOpen()) DropStaleFrames();
   }
 
   void ButtonCycle() {
@@ -236,6 +269,10 @@ class TWeightThread::TWorker {
   const std::atomic<bool>& FStop;
   TCommDevice FScale;
   TCommTimeouts FTimeouts;
+  TScaleFrameSplitter FFrames;
+  QList<QByteArray> FReady;  // whole frames read and not yet handed over
+  Clock::time_point FOpenedAt;
+  bool FLineHeard = false;  // a byte came, or the line was quiet, since the open
   std::unique_ptr<IModemLines> FLines;
   bool FButtonSeen = false;
   bool FButtonOn = false;

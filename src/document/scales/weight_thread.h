@@ -4,7 +4,9 @@
 //
 // - Scale: reads frames from a serial scale ([Scales] of the given INI: line settings, time-outs,
 //   FirstChar, LastChar, ResultMustContain, read afresh for every frame) and hands the weight
-//   (document/scales/weight_frame.h) and the raw frame over.
+//   (document/scales/weight_frame.h) and the raw frame over. Only a frame the scale sent whole
+//   gives a weight (document/scales/scale_frames.h): its parts are joined however far apart
+//   they come, and frames that came while the label printed are dropped as old weights.
 // - Print button: polls the CTS line of a serial port every 200 ms and hands over an empty
 //   weight on each change to on.
 // - Modbus: reads coils 1 to 8 of a controller every 20 ms (document/scales/modbus_coils.h) and
@@ -18,8 +20,8 @@
 //
 // Every wait goes in slices a stop interrupts: Stop returns within about half a second, serves no
 // hand-over and cancels one that has not run. Frames and answers are untrusted: a frame with any
-// bytes, too long or without terminator, a silent or broken controller give no hand-over and at
-// most a log line, never a stuck thread.
+// bytes, too long or without its end, a flood, a silent or broken controller give no hand-over
+// and at most a log line, never a stuck thread.
 //
 // Made, stopped and destroyed on the user-interface thread. No widgets: a port that cannot be
 // opened is logged and reported by PortOpened() and PortBusy() for the caller to tell the user;

@@ -38,6 +38,22 @@ bool AddZipEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
 
 }  // namespace
 
+namespace {
+
+// A key named like a credential: a password, a secret, a token, an API or access key. Spelt
+// any way ("ApiToken", "client_secret", "Access-Key"), so separators are ignored.
+bool SecretLikeIniKey(const QString& key) {
+  QString bare = key.toLower();
+  bare.remove(u'_').remove(u'-').remove(u' ').remove(u'.');
+  static const char* const kSecretWords[] = {"password", "passwd", "pwd",        "secret",    "token",
+                                             "apikey",   "accesskey", "privatekey", "credential"};
+  for (const char* word : kSecretWords)
+    if (bare.contains(QLatin1String(word))) return true;
+  return false;
+}
+
+}  // namespace
+
 QByteArray FilteredIniCopy(const QByteArray& iniText) {
   static const QRegularExpression credentialValue(QStringLiteral("(password|pwd)\\s*="),
                                                   QRegularExpression::CaseInsensitiveOption);
@@ -58,7 +74,7 @@ QByteArray FilteredIniCopy(const QByteArray& iniText) {
       continue;
     }
     const QString key = line.left(equals).trimmed().toLower();
-    if (key.contains(QLatin1String("password")) || key.contains(QLatin1String("pwd"))) continue;
+    if (SecretLikeIniKey(key)) continue;
     const QString value = line.mid(equals + 1);
     if (key.contains(QLatin1String("connection")) || credentialValue.match(value).hasMatch())
       kept << line.left(equals + 1) + ConnectionStringWithoutCredentials(value.trimmed());

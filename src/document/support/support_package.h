@@ -55,8 +55,10 @@ struct TSupportPackage {
   QString ZipFile;  // inside the temporary folder; empty without compression or entries
 };
 
-// The INI text without [Users] and [SupportMail], without keys whose name holds "password"
-// or "pwd", and with every connection string through the credential filter.
+// The INI text without [Users] and [SupportMail], without keys named like a credential
+// (holding "password", "pwd", "secret", "token", "apikey", "accesskey", "privatekey" or
+// "credential", case and "_", "-", ".", blanks ignored), and with every connection string
+// through the credential filter.
 QByteArray FilteredIniCopy(const QByteArray& iniText);
 
 // "System: " + the system's name, kernel release and architecture; then one "Disk: " line

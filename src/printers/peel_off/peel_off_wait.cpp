@@ -26,38 +26,65 @@ QString CurrentErrorText() {
 
 }  // namespace
 
-TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model) {
+TPeelOffVerdict AskPeelOffStatusOnce(IStatusChannel& channel, TPrinters model, QByteArray* answer) {
+  QByteArray said;
+  TPeelOffVerdict verdict = TPeelOffVerdict::Waiting;
   switch (StatusLanguageOf(model)) {
     case TStatusLanguage::ZplHostStatus: {
-      channel.Connect();
       channel.Send(QByteArrayLiteral("~HS"));
       const QByteArray line1 = channel.ReadAnswer(0, LF);
-      if (line1.isEmpty()) return TPeelOffVerdict::NoAnswer;  // the next pass connects afresh
+      if (line1.isEmpty()) {
+        verdict = TPeelOffVerdict::NoAnswer;
+        break;
+      }
       const QByteArray line2 = channel.ReadAnswer(0, LF);
       channel.ReadAnswer(0, LF);  // the third line says nothing about the label
-      channel.Disconnect();
-      return ZplHostStatusVerdict(line1, line2, model);
+      said = line1 + LF + line2;
+      verdict = ZplHostStatusVerdict(line1, line2, model);
+      break;
     }
-    case TStatusLanguage::DplStatus: {
-      channel.Connect();
+    case TStatusLanguage::DplStatus:
       channel.Send(
           QByteArrayLiteral("\x01"
                             "A"));
-      const QByteArray answer = channel.ReadAnswer(0, CR);
-      channel.Disconnect();
-      return answer.isEmpty() ? TPeelOffVerdict::NoAnswer : DplStatusVerdict(answer);
-    }
-    case TStatusLanguage::TsplStatus: {
-      channel.Connect();
+      said = channel.ReadAnswer(0, CR);
+      verdict = said.isEmpty() ? TPeelOffVerdict::NoAnswer : DplStatusVerdict(said);
+      break;
+    case TStatusLanguage::TsplStatus:
       channel.Send(QByteArrayLiteral("\x1b!S"));
-      const QByteArray answer = channel.ReadAnswer(0, kAnswerLineEnd);
-      channel.Disconnect();
-      return answer.isEmpty() ? TPeelOffVerdict::NoAnswer : TsplStatusVerdict(answer);
-    }
+      said = channel.ReadAnswer(0, kAnswerLineEnd);
+      verdict = said.isEmpty() ? TPeelOffVerdict::NoAnswer : TsplStatusVerdict(said);
+      break;
     case TStatusLanguage::None:
       break;
   }
-  return TPeelOffVerdict::Waiting;
+  if (answer) *answer = said;
+  return verdict;
+}
+
+TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model) {
+  if (StatusLanguageOf(model) == TStatusLanguage::None) return TPeelOffVerdict::Waiting;
+  channel.Connect();
+  const TPeelOffVerdict verdict = AskPeelOffStatusOnce(channel, model);
+  channel.Disconnect();
+  return verdict;
+}
+
+QString QuotedStatusAnswer(const QByteArray& answer) {
+  constexpr int kShown = 80;
+  QString text;
+  for (char c : answer) {
+    if (text.size() >= kShown) {
+      text += QStringLiteral("...");
+      break;
+    }
+    const auto byte = quint8(c);
+    if (byte >= 0x20 && byte < 0x7f)
+      text += QLatin1Char(c);
+    else
+      text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+  }
+  return text;
 }
 
 TPeelOffWaitSettings ReadPeelOffWaitSettings(const TMyIniFile* ini) {
@@ -82,20 +109,39 @@ QString PeelOffStatusUnavailable(TPrinterPort& port, TPrinters model) {
 
 namespace {
 
-// The loop of both waits. Unattended: nobody can cancel, so a printer that cannot be reached
-// or does not answer ends the wait with an exception instead of being asked for ever.
+// Why the unattended wait gives up on answers it cannot use, quoting the last one.
+QString UnusableAnswersText(TPeelOffVerdict verdict, const QByteArray& answer) {
+  const QString what = verdict == TPeelOffVerdict::Paused
+                           ? QStringLiteral("the printer says it is paused")
+                           : QStringLiteral("the printer's answers cannot be read");
+  return QStringLiteral(
+             "%1: %2 answers in a row to the question whether the label was peeled off, the last \"%3\"; the "
+             "labels that were not sent yet are not printed")
+      .arg(what)
+      .arg(UnattendedUnusableAnswerLimit)
+      .arg(QuotedStatusAnswer(answer));
+}
+
+// The loop of both waits. Unattended: nobody can cancel, so a printer that cannot be reached,
+// does not answer or keeps answering what cannot be used ends the wait with an exception
+// instead of being asked for ever.
 bool RunWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
              const TPeelOffWaitHooks& hooks, bool unattended) {
   const bool asks = channel && StatusLanguageOf(model) != TStatusLanguage::None;
   bool reachable = true;
+  bool connected = false;
   bool taken = false;
+  int unusableInARow = 0;
   for (;;) {
     hooks.ProcessEvents();
     if (hooks.Cancelled()) break;
     TPeelOffVerdict verdict = TPeelOffVerdict::Waiting;
+    QByteArray answer;
     if (asks && reachable) {
       try {
-        verdict = AskPeelOffStatus(*channel, model);
+        if (!connected) channel->Connect();
+        connected = true;
+        verdict = AskPeelOffStatusOnce(*channel, model, &answer);
       } catch (...) {
         const QString reason = CurrentErrorText();
         if (unattended)
@@ -109,23 +155,34 @@ bool RunWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSetting
       taken = true;
       break;
     }
-    if (verdict == TPeelOffVerdict::NoAnswer && unattended) {
+    if (verdict == TPeelOffVerdict::NoAnswer) {
+      // What may still come belongs to this question: the next one goes over a new connection.
       channel->Disconnect();
-      throw EMyException(
-          QStringLiteral("the printer did not answer the question whether the label was peeled off before its "
-                         "timeout; the labels that were not sent yet are not printed"));
+      connected = false;
+      if (unattended)
+        throw EMyException(
+            QStringLiteral("the printer did not answer the question whether the label was peeled off before its "
+                           "timeout; the labels that were not sent yet are not printed"));
+      continue;
     }
-    if (verdict == TPeelOffVerdict::AskAgainNow || verdict == TPeelOffVerdict::NoAnswer) continue;
-    // Without questions to ask, at least one step, so the wait never spins.
-    const int steps = std::max(settings.PollingIntervalMs / PeelOffPauseStepMs, asks && reachable ? 0 : 1);
+    const bool unusable = verdict == TPeelOffVerdict::Paused || verdict == TPeelOffVerdict::Unreadable;
+    unusableInARow = unusable ? unusableInARow + 1 : 0;
+    if (unattended && unusableInARow >= UnattendedUnusableAnswerLimit) {
+      channel->Disconnect();
+      throw EMyException(UnusableAnswersText(verdict, answer));
+    }
+    // Without questions to ask, and after an answer that cannot be used, at least one step:
+    // the wait never spins, whatever the printer answers.
+    const int steps = std::max(settings.PollingIntervalMs / PeelOffPauseStepMs, asks && reachable && !unusable ? 0 : 1);
     for (int step = 0; step < steps; ++step) {
       hooks.Sleep(PeelOffPauseStepMs);
       hooks.ProcessEvents();
       if (hooks.Cancelled()) break;
     }
   }
-  // The label that follows goes over a fresh connection; a failure there is the print's own.
-  if (taken && channel) channel->Connect();
+  // The label that follows goes over the connection the questions used; a failure to make one
+  // is the print's own.
+  if (taken && channel && !connected) channel->Connect();
   return taken;
 }
 

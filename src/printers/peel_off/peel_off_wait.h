@@ -13,9 +13,16 @@ class IStatusChannel;
 class TMyIniFile;
 class TPrinterPort;
 
-// One question and its answer: connect, ask, read, disconnect. NoAnswer when the channel's
-// timeout passed without one.
+// One question and its answer over the channel's connection as it stands (the caller
+// connects). NoAnswer when the channel's timeout passed without one; answer, when given, gets
+// what the printer said (the lines of a ZPL II answer one after another).
+TPeelOffVerdict AskPeelOffStatusOnce(IStatusChannel& channel, TPrinters model, QByteArray* answer = nullptr);
+// One question on a connection of its own: connect, ask, read, disconnect.
 TPeelOffVerdict AskPeelOffStatus(IStatusChannel& channel, TPrinters model);
+
+// An answer for the error message that quotes it: printable ASCII as it is, every other byte
+// as \xNN, cut after 80 characters.
+QString QuotedStatusAnswer(const QByteArray& answer);
 
 // Why a printer on this open port can never say that a label was taken: the port has no
 // status channel (a file, a spooler queue) or the model no status language. Empty when it can.
@@ -37,17 +44,27 @@ struct TPeelOffWaitHooks {
 
 // The pause between two questions goes in steps of this length, so a cancel is seen within one.
 inline constexpr int PeelOffPauseStepMs = 100;
+// Without windows, this many answers in a row that say "paused" or cannot be read end the
+// wait: nobody is there to see them or to cancel.
+inline constexpr int UnattendedUnusableAnswerLimit = 20;
 
 // Asks until the label was taken (true) or the operator cancels (false). channel null or a
-// model without a status language: nothing is asked, the wait ends only by cancel. A
-// connection that fails is shown once and ends the questions; the wait then lasts until
-// cancel. Afterwards the channel is connected once more for the label that follows.
+// model without a status language: nothing is asked, the wait ends only by cancel. All
+// questions go over one connection, made for the first; only a question left unanswered
+// until the channel's timeout drops it, and the next question connects afresh. After an
+// answer, also one that says "paused" or cannot be read, the wait pauses for the polling
+// interval (at least one step) before it asks again; after an unanswered question it asks
+// again at once, the timeout having been its pause. A connection that fails is shown once and
+// ends the questions; the wait then lasts until cancel. The label that follows goes over the
+// connection the questions used (connected afresh when it was dropped).
 bool RunPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
                     const TPeelOffWaitHooks& hooks);
 
 // The wait of a run without windows, where nobody can cancel: the same questions, but no
-// question is asked that nobody can answer. A printer that cannot be reached, or that lets a
-// question pass its channel's timeout unanswered, ends the wait with EMyException saying so;
+// question is asked that nobody can answer. A printer that cannot be reached, that lets a
+// question pass its channel's timeout unanswered, or that answers UnattendedUnusableAnswerLimit
+// times in a row that it is paused or with what cannot be read, ends the wait with
+// EMyException saying so (quoting the last answer);
 // a null channel or a model without a status language goes on at once (true) after
 // hooks.ShowError has said why (callers that can skip the wait beforehand do so, see
 // PeelOffStatusUnavailable). Otherwise as RunPeelOffWait.

@@ -17,25 +17,30 @@ char CharAt(const QByteArray& text, qsizetype position) {
 }  // namespace
 
 TPeelOffVerdict ZplHostStatusVerdict(const QByteArray& line1, const QByteArray& line2, TPrinters model) {
-  if (line1.isEmpty()) return TPeelOffVerdict::AskAgainNow;
-  if (CharAt(line1, 23) == '1') return TPeelOffVerdict::AskAgainNow;  // paused
+  if (line1.isEmpty()) return TPeelOffVerdict::Unreadable;
+  if (CharAt(line1, 23) == '1') return TPeelOffVerdict::Paused;
   constexpr qsizetype countStart = 20;
   constexpr qsizetype countLength = 8;
-  if (line2.size() < countStart - 1 + countLength) return TPeelOffVerdict::AskAgainNow;
+  if (line2.size() < countStart - 1 + countLength) return TPeelOffVerdict::Unreadable;
   const QByteArray countText = line2.mid(countStart - 1, countLength);
   for (char c : countText)
-    if (c < '0' || c > '9') return TPeelOffVerdict::AskAgainNow;
+    if (c < '0' || c > '9') return TPeelOffVerdict::Unreadable;
   const bool batchDone = countText.toLongLong() == 0;
   if (model == pmZebR110PAX4) return batchDone ? TPeelOffVerdict::Taken : TPeelOffVerdict::Waiting;
   return batchDone && CharAt(line2, 18) == '0' ? TPeelOffVerdict::Taken : TPeelOffVerdict::Waiting;
 }
 
 TPeelOffVerdict DplStatusVerdict(const QByteArray& answer) {
-  if (answer.isEmpty()) return TPeelOffVerdict::AskAgainNow;
-  return answer.contains("NNNNNNNN") ? TPeelOffVerdict::Taken : TPeelOffVerdict::Waiting;
+  if (answer.contains("NNNNNNNN")) return TPeelOffVerdict::Taken;
+  int flagsInARow = 0;
+  for (char c : answer) {
+    flagsInARow = c == 'Y' || c == 'N' ? flagsInARow + 1 : 0;
+    if (flagsInARow == 8) return TPeelOffVerdict::Waiting;
+  }
+  return TPeelOffVerdict::Unreadable;
 }
 
 TPeelOffVerdict TsplStatusVerdict(const QByteArray& answer) {
-  if (answer.isEmpty()) return TPeelOffVerdict::AskAgainNow;
+  if (answer.isEmpty()) return TPeelOffVerdict::Unreadable;
   return answer.contains("@@@@") ? TPeelOffVerdict::Taken : TPeelOffVerdict::Waiting;
 }

@@ -14,11 +14,14 @@ enum class TStatusLanguage { None, ZplHostStatus, DplStatus, TsplStatus };
 // the TSC models.
 TStatusLanguage StatusLanguageOf(TPrinters model);
 
+// Every answer but Taken is followed by a pause before the next question: a printer that
+// answers at once must not be asked a thousand times a second.
 enum class TPeelOffVerdict {
-  Taken,        // no printed label waits: the next one may go
-  Waiting,      // a label waits, or the printer is busy: ask again after the pause
-  AskAgainNow,  // no answer, a paused printer or an answer that cannot be read
-  NoAnswer,     // nothing came before the channel's timeout (only AskPeelOffStatus says so)
+  Taken,       // no printed label waits: the next one may go
+  Waiting,     // a label waits, or the printer is busy
+  Paused,      // the printer says it is paused
+  Unreadable,  // an answer that says nothing readable (garbage, cut short, empty)
+  NoAnswer,    // nothing came before the channel's timeout (only the question itself says so)
 };
 
 // The ZPL II host status (~HS): line 1 carries the pause flag at its 23rd character, line 2
@@ -26,7 +29,8 @@ enum class TPeelOffVerdict {
 // 27th (lines begin with STX; characters counted from 1). The R110PAX4 print engine has no
 // label-waiting flag: a count of 0 is enough.
 TPeelOffVerdict ZplHostStatusVerdict(const QByteArray& line1, const QByteArray& line2, TPrinters model);
-// DPL SOH "A": eight "N" in a row mean no label waits.
+// DPL SOH "A": eight "N" in a row mean no label waits; the answer is eight flags "Y" or "N",
+// so one without eight of them in a row is unreadable.
 TPeelOffVerdict DplStatusVerdict(const QByteArray& answer);
 // TSPL ESC "!S": "@@@@" means no label waits.
 TPeelOffVerdict TsplStatusVerdict(const QByteArray& answer);

@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <termios.h>
+
 void TTcpStatusChannel::Connect() {
   FPending.clear();
   if (!FPort.Open()) throw EMyException(CannotOpenPortText(FPort.IP()));
@@ -18,7 +20,14 @@ void TTcpStatusChannel::Disconnect() {
   FPending.clear();
 }
 
-void TTcpStatusChannel::Send(const QByteArray& question) { FPort.SendString(question); }
+void TTcpStatusChannel::Send(const QByteArray& question) {
+  // Bytes that came unasked (the rest of an earlier answer, noise) answer nothing: the
+  // connection carries every question of a wait, so they are dropped before the next one.
+  FPending.clear();
+  for (int i = 0; i < 64 && !FPort.ReadSome(MaxAnswerLength, 0).isEmpty(); ++i) {
+  }
+  FPort.SendString(question);
+}
 
 QByteArray TTcpStatusChannel::ReadAnswer(int len, const QByteArray& terminator) {
   QElapsedTimer clock;
@@ -49,6 +58,7 @@ QByteArray TTcpStatusChannel::ReadAnswer(int len, const QByteArray& terminator) 
 }
 
 void TDeviceStatusChannel::Send(const QByteArray& question) {
+  if (FDevice.IsTerminal()) ::tcflush(FDevice.Fd(), TCIFLUSH);  // as on a TCP connection
   constexpr qsizetype piece = 128;
   for (qsizetype at = 0; at < question.size(); at += piece) {
     const qsizetype n = std::min(piece, question.size() - at);

@@ -44,6 +44,9 @@ bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std
   t.WriteTotalTimeoutConstant = IniValue(ini, "WriteTotalTimeoutConstant", 8000);
   dev->SetupComm(128, SerialChunkSize(ini));
   dev->SetCommTimeouts(t);
+  // A chunk's total timeout (100 ms a byte) runs to minutes: a printer that takes nothing for
+  // the constant's time has stopped, as a TCP printer does after its write constant.
+  dev->SetWriteStallLimit(t.WriteTotalTimeoutConstant);
   handle = std::move(dev);
   return true;
 }
@@ -66,6 +69,7 @@ bool OpenLPTDevice(TPortHandle& handle, const QString& device) {
   t.WriteTotalTimeoutMultiplier = 1000;
   t.WriteTotalTimeoutConstant = 10000;
   dev->SetCommTimeouts(t);
+  dev->SetWriteStallLimit(t.WriteTotalTimeoutConstant);  // as for a serial printer
   handle = std::move(dev);
   return true;
 }

@@ -8,6 +8,9 @@
 
 #include <QProcess>
 #include <algorithm>
+#include <cstring>
+
+#include <netdb.h>
 
 namespace {
 
@@ -17,6 +20,11 @@ TNoPrinterConnectionHandler& RetryHandler() {
 }
 
 QString ErrorCodeText(int code) { return GetLangText(QStringLiteral("strError")) + " " + QString::number(code); }
+
+// Why a connection failed: the resolver's codes are negative, the system's positive.
+QString NetworkErrorText(int code) {
+  return QString::fromLocal8Bit(code < 0 ? ::gai_strerror(code) : std::strerror(code));
+}
 
 }  // namespace
 
@@ -92,7 +100,9 @@ void TPrinterPort::OpenTCPPort() {
   }
   if (FAddress.TcpPort == 0 || !FTCPPort->Open()) {
     const int code = FAddress.TcpPort == 0 ? EINVAL : FTCPPort->LastError();
-    throw EMyException(QStringLiteral("Nie można otworzyć portu sieciowego (") + ErrorCodeText(code) + ")");
+    // In the user's language, with the port and the reason rather than a bare number.
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strCannotOpenNetworkPort")),
+                                        {FPortName, NetworkErrorText(code)}));
   }
   FChunkSize = FileChunkSize;
 }
@@ -174,12 +184,15 @@ void TPrinterPort::ClosePort() {
 }
 
 void TPrinterPort::FailWrite(std::int64_t written) {
+  const QString name = FOpenedToFile ? FileName : FPortName;
   try {
     ClosePort();
   } catch (const EMyException&) {
     // The write error below is the one to report.
   }
-  throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")), written);
+  // The port is named: a print of several printers, or a script, must know which one stopped.
+  throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")) + QStringLiteral(" (") + name + u')',
+                        written);
 }
 
 void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {

@@ -6,8 +6,9 @@
 // device, a network printer over TCP, a raw CUPS job, or a file; ToFile with a FileName
 // overrides the name. A failed open raises EMyException ("strCannotOpenPort", ": ", the
 // name, "!"; a missing CUPS queue "strUSBPrinterNotFound"; a network printer that does
-// not answer the fixed network text); a failed write raises EPortWriteError
-// ("strNoPrinterConnection") with the count that really went out, and closes the port.
+// not answer "strCannotOpenNetworkPort" with the port and the reason); a failed write raises
+// EPortWriteError ("strNoPrinterConnection" and the port's name) with the count that really
+// went out, and closes the port.
 // While a serial device is open the port holds its lock (printers/ports/serial_port_lock.h),
 // so the printer status monitor never polls in the middle of a job.
 // User-interface thread.

@@ -111,7 +111,8 @@ bool StatusReportsWaitingLabel(IStatusChannel& channel, TPrinters model) {
     case TPeelOffVerdict::NoAnswer:
       return false;
     case TPeelOffVerdict::Waiting:
-    case TPeelOffVerdict::AskAgainNow:
+    case TPeelOffVerdict::Paused:
+    case TPeelOffVerdict::Unreadable:
       break;
   }
   return true;

@@ -66,6 +66,11 @@ TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
   EXPECT_EQ(DatabaseCaptionName("/data/shop/stock.csv"), "stock.csv");
   EXPECT_EQ(DatabaseCaptionName("DSN=shop;UID=bob;PWD=x"), "DSN=shop");
   EXPECT_EQ(MaskConnectionPasswords("DSN=shop;PWD={p;w}}x};UID=u"), "DSN=shop;PWD=***;UID=u");
+  // Inside a message, or quoted inside another connection string.
+  EXPECT_EQ(MaskConnectionPasswords("File not found: PWD=s3cret and more"), "File not found: PWD=***");
+  EXPECT_EQ(MaskConnectionPasswords("Extended Properties=\"DSN=x;Password=s3cret\";X=1"),
+            "Extended Properties=\"DSN=x;Password=***\";X=1");
+  EXPECT_EQ(MaskConnectionPasswords("Passwordless=1;NewPWD=2"), "Passwordless=1;NewPWD=2");
 }
 
 TEST(ConnectionString, CredentialsInsideAQuotedOdbcStringGoToo) {

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "document/data_sources/access_file.h"
@@ -277,6 +279,40 @@ TEST_F(AccessSource, EncryptedAccdbIsRefusedAsSuch) {
 TEST_F(AccessSource, TablesListedWithoutSystemTables) {
   const QStringList names = ReadAccessTableNames(Fixture("jet4_numeric.mdb"));
   for (const QString& name : names) EXPECT_FALSE(name.startsWith(QLatin1String("MSys"))) << name.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A folder or a pipe named where a CSV file belongs is told as what it is, naming it, in the
+// user's language; the pipe is never opened (a reader would wait for a writer for ever).
+TEST(DataFileKinds, AFolderOrAPipeNamedAsACsvFileIsToldAsSuch) {
+  InitLanguageLists();
+  LoadLanguage("EN");
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("data_file_kinds"));
+  ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.csv")));
+  const QString pipe = folder + QStringLiteral("/pipe.csv");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const struct {
+    QString Path;
+    const char* Told;
+  } cases[] = {
+      {folder + QStringLiteral("/folder.csv"), "is a folder, not a data file"},
+      {pipe, "is not a regular file"},
+      {folder + QStringLiteral("/missing.csv"), "File not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path.toStdString());
+    TMyADOConnection connection;
+    try {
+      connection.SetMyConnectionString(FileConnectionStringOf(c.Path, true, nullptr));
+      connection.PrepareTable(QFileInfo(c.Path).fileName());  // the table is read here
+      ADD_FAILURE() << "read";
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.Told)) && e.Message().contains(c.Path)) << e.Message().toStdString();
+    }
+  }
 }
 
 }  // namespace

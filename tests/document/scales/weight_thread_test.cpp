@@ -93,6 +93,66 @@ TEST_F(ScaleThread, FramesOnComSevenPrintTheirWeightsThroughTheLabel) {
   EXPECT_FALSE(label->WeightThread());
 }
 
+// What a scale line does on a bad day: a frame in two parts far apart, a noise byte in the
+// number, a flood of unsettled frames, a flood without any frame end. Only whole, settled
+// frames print, each once, and a stop still returns.
+TEST_F(ScaleThread, OnlyWholeSettledFramesPrintWhateverTheLineCarries) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
+  reg.WriteString(pty.A, "COM7");
+
+  auto label = Open(LabelXml({Text(0, "WAGA", "0")}));
+  QStringList printed;
+  QByteArray jobs;
+  label->FProcWeight = [&](const QString& weight, const QString& data) {
+    if (PrintWeight(*label, weight, data) == TWeightOutcome::Printed) {
+      printed << weight;
+      jobs += ReadBytes(Port);
+    }
+  };
+  label->FScalesPort = 7;
+  label->FWeighingConfig.FWeighing = true;
+  label->ChangeWeightThread(false);
+  ASSERT_TRUE(label->WeightThread());
+
+  TCommDevice scale;
+  ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
+  const auto send = [&scale](const QByteArray& bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+      const std::int64_t n = scale.Write(bytes.constData() + at, bytes.size() - at);
+      if (n <= 0) QThread::msleep(5);
+      at += std::max<std::int64_t>(n, 0);
+    }
+  };
+  // Two parts 600 ms apart, longer than the scale's 300 ms between bytes: one frame.
+  send("ST,GS,   12.");
+  QThread::msleep(600);
+  send("50 kg\r\n");
+  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() == 1; }));
+  // A noise byte in the number gives nothing; the next frame prints.
+  send("ST,GS,   1\xf0" "2.50 kg\r\n");
+  send("ST,GS,    7.25 kg\r\n");
+  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() == 2; }));
+  // A flood of frames that are not settled, then a flood without a frame end: nothing; the
+  // frame after the next end prints.
+  QByteArray unsettled;
+  for (int i = 0; i < 2000; ++i) unsettled += "US,GS,   99.99 kg\r\n";
+  send(unsettled);
+  send(QByteArray(64 * 1024, '8'));
+  send("\r\nST,GS,    1.00 kg\r\n");
+  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() == 3; }));
+  QThread::msleep(500);
+  ServeEventsUntil([] { return true; });
+  EXPECT_EQ(printed, (QStringList{"12.50", "7.25", "1.00"}));
+  EXPECT_FALSE(jobs.contains("^FD2.50^FS") || jobs.contains("^FD50^FS") || jobs.contains("^FD99.99^FS"))
+      << jobs.constData();
+
+  EXPECT_TRUE(StopReturns([&] { label->ChangeWeightThread(true); }));
+}
+
 TEST_F(ScaleThread, AScalePortAnotherProgramHoldsIsToldAMissingOneOnlyLogged) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";

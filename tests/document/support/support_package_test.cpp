@@ -55,7 +55,8 @@ class SupportPackageTest : public ::testing::Test {
              "[SupportMail]\nHost=mail.example\nPassword=mailsecret\n"
              "[Numbering]\nUniqueValuesDatabaseConnectionString=Driver=PostgreSQL;Server=db;UID=bob;PWD=dbsecret\n"
              "[Log]\nDatabaseConnectionString=Provider=X;User ID=ann;Password=logsecret;Data Source=log\n"
-             "[Other]\nPassword=plain\n");
+             "[Other]\nPassword=plain\n"
+             "[Cloud]\nApiToken=tok-123\nSecret=sec-456\nclient_secret=sec-789\nAccess-Key=key-012\nRegion=eu\n");
     request.ReturnEmail = "anna@example.org";
     request.Subject = "[Verolant] Printing stops";
     request.Body = "The printer stops after the first label.";
@@ -93,8 +94,10 @@ TEST_F(SupportPackageTest, TheSavedZipHoldsTheLabelAFilteredIniAndTheInformation
   EXPECT_FALSE(sections.contains("Users"));
   EXPECT_FALSE(sections.contains("SupportMail"));
   const QString iniText = QJsonDocument(zip["ini"].toObject()).toJson();
-  for (const char* secret : {"argon2id", "mailsecret", "dbsecret", "logsecret", "plain", "bob", "ann"})
+  for (const char* secret :
+       {"argon2id", "mailsecret", "dbsecret", "logsecret", "plain", "bob", "ann", "tok-123", "sec-456", "sec-789", "key-012"})
     EXPECT_FALSE(iniText.contains(secret)) << secret;
+  EXPECT_EQ(zip["ini"]["Cloud"]["region"].toString(), "eu") << "keys that are no secret stay";
   EXPECT_TRUE(iniText.contains("Server=db")) << "the rest of a connection string stays";
   EXPECT_EQ(zip["ini"]["Settings"]["lastprinter"].toString(), "33");
 

@@ -66,8 +66,21 @@ TEST(PeelOffWait, AsksUntilTakenPausingOnlyAfterAnswers) {
   EXPECT_EQ(printer.Questions, QList<QByteArray>(4,
                                                  "\x01"
                                                  "A"));
-  EXPECT_EQ(counting.Steps, 20);   // two pauses of 1000 ms in 100 ms steps
-  EXPECT_EQ(printer.Connects, 5);  // one per question and one for the label that follows
+  EXPECT_EQ(counting.Steps, 20);  // two pauses of 1000 ms in 100 ms steps
+  // One connection for the questions, a new one after the question nobody answered; the label
+  // that follows goes over the last.
+  EXPECT_EQ(printer.Connects, 2);
+}
+
+// A printer that answers at once with what cannot be used is not asked again at once: every
+// answer is followed by a pause, also with an interval below one step.
+TEST(PeelOffWait, AnswersThatCannotBeUsedArePausedAfterOverOneConnection) {
+  TScriptedChannel printer({"garbage", "\x02garbage\x03", "NNYN", DplTaken});
+  TCountingHooks counting;
+  EXPECT_TRUE(RunPeelOffWait(&printer, pmCLP621, {0, 0}, counting.Hooks()));
+  EXPECT_EQ(printer.Questions.size(), 4);
+  EXPECT_EQ(counting.Steps, 3);
+  EXPECT_EQ(printer.Connects, 1);
 }
 
 TEST(PeelOffWait, IntervalBelowOneStepGivesNoPause) {
@@ -151,6 +164,53 @@ TEST(PeelOffWait, UnattendedAsksNothingNobodyCanAnswer) {
   EXPECT_TRUE(datamax.Questions.isEmpty());
   EXPECT_EQ(told.Errors.size(), 2);
   EXPECT_EQ(told.Steps, 0);
+}
+
+// Without windows, answers that say "paused" or cannot be read end the wait after a bounded
+// number of questions, each after a pause, with an error that quotes the answer.
+TEST(PeelOffWait, UnattendedGivesUpOnAnswersItCannotUseQuotingTheLast) {
+  const QByteArray zplPaused =
+      "\x02"
+      "030,0,0,0245,000,0,0,1,000,0,0,0\x03\r";
+  const QByteArray zplLine2 =
+      "\x02"
+      "000,0,0,0,0,0,0,0,00000000,0,000\x03\r";
+  struct {
+    const char* Name;
+    TPrinters Model;
+    QList<QByteArray> Answer;  // one question's lines
+    const char* Told;
+    const char* Quoted;
+  } const cases[] = {
+      {"dpl garbage", pmCLP621, {"?garbage\x7f"}, "cannot be read", "?garbage\\x7f"},
+      {"zpl paused", pmZebZM400, {zplPaused, zplLine2, "\x02" "1234,0\x03\r"}, "paused", "030,0,0,0245,000,0,0,1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QList<QByteArray> answers;
+    for (int i = 0; i < 100; ++i) answers += c.Answer;
+    TScriptedChannel printer(answers);
+    TCountingHooks counting;
+    try {
+      RunUnattendedPeelOffWait(&printer, c.Model, {0, 0}, counting.Hooks());
+      ADD_FAILURE() << "the wait ended as if the label was taken";
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.Told))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.Quoted))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(printer.Questions.size(), UnattendedUnusableAnswerLimit);
+    EXPECT_EQ(counting.Steps, UnattendedUnusableAnswerLimit - 1);
+    EXPECT_EQ(printer.Connects, 1);
+  }
+  // An answer that can be used in between starts the count again.
+  QList<QByteArray> mixed;
+  for (int i = 0; i < UnattendedUnusableAnswerLimit - 1; ++i) mixed << "garbage";
+  mixed << DplWaiting;
+  for (int i = 0; i < UnattendedUnusableAnswerLimit - 1; ++i) mixed << "garbage";
+  mixed << DplTaken;
+  TScriptedChannel printer(mixed);
+  TCountingHooks counting;
+  EXPECT_TRUE(RunUnattendedPeelOffWait(&printer, pmCLP621, {0, 0}, counting.Hooks()));
 }
 
 // ---- the wait in front of a real job ----

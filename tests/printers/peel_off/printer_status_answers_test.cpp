@@ -34,13 +34,13 @@ const TZplCase ZplCases[] = {
     {"TakenWhenNothingWaitsAndTheBatchIsDone", Line1('0'), Line2('0', "00000000"), pmZebZM400, TPeelOffVerdict::Taken},
     {"WaitingFlagKeepsWaiting", Line1('0'), Line2('1', "00000000"), pmZebZM400, TPeelOffVerdict::Waiting},
     {"LabelsLeftInTheBatchKeepWaiting", Line1('0'), Line2('0', "00000003"), pmZebZM400, TPeelOffVerdict::Waiting},
-    {"PausedAsksAgainAtOnce", Line1('1'), Line2('0', "00000000"), pmZebZM400, TPeelOffVerdict::AskAgainNow},
-    {"NoAnswerAsksAgainAtOnce", "", "", pmZebZM400, TPeelOffVerdict::AskAgainNow},
-    {"GarbledCountAsksAgainAtOnce", Line1('0'), Line2('0', "00x00000"), pmZebZM400, TPeelOffVerdict::AskAgainNow},
-    {"ShortSecondLineAsksAgainAtOnce", Line1('0'),
+    {"PausedPrinter", Line1('1'), Line2('0', "00000000"), pmZebZM400, TPeelOffVerdict::Paused},
+    {"EmptyAnswerIsUnreadable", "", "", pmZebZM400, TPeelOffVerdict::Unreadable},
+    {"GarbledCountIsUnreadable", Line1('0'), Line2('0', "00x00000"), pmZebZM400, TPeelOffVerdict::Unreadable},
+    {"ShortSecondLineIsUnreadable", Line1('0'),
      "\x02"
      "000,0,0,0,0,0,0,0,000",
-     pmZebZM400, TPeelOffVerdict::AskAgainNow},
+     pmZebZM400, TPeelOffVerdict::Unreadable},
     {"ShortFirstLineIsNoPause",
      "\x02"
      "030",
@@ -66,11 +66,14 @@ TEST(PrinterStatusAnswers, DplAndTsplAnswers) {
                              "0NNNNNNNN0"),
             TPeelOffVerdict::Taken);
   EXPECT_EQ(DplStatusVerdict("NNNNYNNN"), TPeelOffVerdict::Waiting);
-  EXPECT_EQ(DplStatusVerdict(""), TPeelOffVerdict::AskAgainNow);
+  EXPECT_EQ(DplStatusVerdict(""), TPeelOffVerdict::Unreadable);
+  // The answer is eight flags "Y" or "N": without eight in a row it says nothing.
+  EXPECT_EQ(DplStatusVerdict("garbage, not flags"), TPeelOffVerdict::Unreadable);
+  EXPECT_EQ(DplStatusVerdict("NNYNNNN"), TPeelOffVerdict::Unreadable);
   EXPECT_EQ(DplStatusVerdict(QByteArray(5000, 'Y')), TPeelOffVerdict::Waiting);
   EXPECT_EQ(TsplStatusVerdict("@@@@"), TPeelOffVerdict::Taken);
   EXPECT_EQ(TsplStatusVerdict("@@@A"), TPeelOffVerdict::Waiting);
-  EXPECT_EQ(TsplStatusVerdict(""), TPeelOffVerdict::AskAgainNow);
+  EXPECT_EQ(TsplStatusVerdict(""), TPeelOffVerdict::Unreadable);
 }
 
 TEST(PrinterStatusAnswers, EachFamilyIsAskedInItsOwnLanguage) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cups/cups.h>
 #include <csignal>
+#include <cstring>
+#include <future>
 
 #include "app/language.h"
 #include "app/my_ini_file.h"
@@ -121,7 +124,7 @@ TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
     Port.SendBuffer(data.constData(), data.size());
     FAIL() << "a peer that never reads must stall the write";
   } catch (const EPortWriteError& e) {
-    EXPECT_EQ(e.Message(), "No connection to the printer.");
+    EXPECT_EQ(e.Message(), QStringLiteral("No connection to the printer. (TCP_127.0.0.1:%1)").arg(listener.Port));
     EXPECT_GT(e.Written(), 0);
     EXPECT_LT(e.Written(), data.size());
   }
@@ -129,15 +132,16 @@ TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
   EXPECT_EQ(Port.TCPPort(), nullptr);
 }
 
+// In the user's language, naming the port and the reason (it was Polish with a bare number).
 TEST_F(PrinterPortTest, RefusedTcpConnectionRaisesTheNetworkText) {
   const int port = TestEnv::UnusedLoopbackPort();  // a port that was free a moment ago and is closed now
-  Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(port));
+  const QString name = QStringLiteral("TCP_127.0.0.1:%1").arg(port);
+  Port.SetPortName(name);
   try {
     Port.OpenPort();
     FAIL();
   } catch (const EMyException& e) {
-    EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Nie można otworzyć portu sieciowego (Error ")))
-        << e.Message().toStdString();
+    EXPECT_EQ(e.Message(), "Cannot open the network port " + name + ": " + QString::fromLocal8Bit(std::strerror(ECONNREFUSED)));
   }
   EXPECT_FALSE(Port.IsOpen());
 }
@@ -196,12 +200,49 @@ TEST_F(PrinterPortTest, CancelledStallReportsExactlyWhatWentOut) {
     Port.SendBuffer(data.constData(), data.size());
   } catch (const EPortWriteError& e) {
     written = e.Written();
-    EXPECT_EQ(e.Message(), "No connection to the printer.");
+    EXPECT_EQ(e.Message(), "No connection to the printer. (" + pty.A + ")");
   }
   ASSERT_GT(written, 0);
   EXPECT_FALSE(Port.IsOpen());
   PortTest::DeviceReader reader(pty.B, data.size(), 1000);
   EXPECT_EQ(reader.Join(), data.left(written));
+}
+
+// A printer that stops taking data fails the write once nothing moved for the write constant,
+// not after the chunk's total timeout (100 ms a byte: 20 minutes for 12000 bytes), and the
+// error names the port.
+TEST_F(PrinterPortTest, ASerialPrinterThatStopsTakingDataFailsSoonNamingThePort) {
+  PortTest::PtyPair pty(Folder);
+  ASSERT_TRUE(pty.Ok()) << "socat did not make a pseudo-terminal pair";
+  Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
+  Ini->SetAutoSave(false);
+  Ini->WriteInteger("PortSettings", "WriteTotalTimeoutConstant", 1000);  // the multiplier keeps its 100 ms
+  Port.IniFile = Ini.get();
+  Port.SetPortName(pty.A);
+  const QByteArray data = Payload(4 << 20);
+  QElapsedTimer clock;
+  clock.start();
+  // Opened, written and closed on one thread, as a print does (the serial lock is the thread's).
+  auto write = std::async(std::launch::async, [&]() -> QString {
+    Port.OpenPort();
+    EXPECT_EQ(Port.ChunkSize(), 12000u);
+    try {
+      Port.SendBuffer(data.constData(), data.size());
+    } catch (const EPortWriteError& e) {
+      return e.Message();
+    }
+    Port.ClosePort();
+    return QString();
+  });
+  // Hang guard: past it, the far end reads, so the write ends and the test fails instead of hanging.
+  if (write.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << "the write still waits after 30 s";
+    PortTest::DeviceReader drain(pty.B, data.size(), 1000);
+    write.wait();
+  }
+  EXPECT_EQ(write.get(), "No connection to the printer. (" + pty.A + ")");
+  EXPECT_LT(clock.elapsed(), 20000);
+  EXPECT_FALSE(Port.IsOpen());
 }
 
 TEST_F(PrinterPortTest, MissingDevicesRaiseCannotOpenPort) {

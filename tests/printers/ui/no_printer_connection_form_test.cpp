@@ -70,7 +70,7 @@ TEST_F(NoPrinterConnection, AStalledWriteShowsItAndCancelGivesUpWithThePortClose
     port.SendBuffer(job.constData(), job.size());
     FAIL() << "a printer that reads nothing took the whole job";
   } catch (const EPortWriteError& e) {
-    EXPECT_EQ(e.Message(), GetLangText("strNoPrinterConnection"));
+    EXPECT_EQ(e.Message(), GetLangText("strNoPrinterConnection") + " (" + pty.A + ")");
     EXPECT_LT(e.Written(), job.size());
   }
   EXPECT_GE(Shows, 1);
