@@ -24,8 +24,7 @@ void TNumeratorModel::Duplicate(IThObjectModel& source) {
   const TStringList& sources = source.Sources();
   // An exact copy (a dialog's working copy, an undo step) is no dependant of anything.
   if (!label || GetExactCopy() || sources.IsEmpty() || IsNoneText(sources[0])) return;
-  if (IThObjectModel* linked = label->GetModel(sources[0]))
-    if (linked != this && linked->Clients().IndexOf(GetObjectName()) < 0) linked->Clients().Add(GetObjectName());
+  if (IThObjectModel* linked = label->GetModel(sources[0])) linked->Clients().Add(GetObjectName());
 }
 
 void TNumeratorModel::Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
