@@ -741,6 +741,7 @@ void TMDIChild::RunObjectSetup(TThermalObject* object) {
       FLabel.SetModified(true);
       object->RefreshAfterSetBoundsMM();
       FUndoList->AddProperties(object, std::move(before));
+      FMainForm->UpdateMenuItems(this);  // Undo is enabled by the step it now has
     }
   });
 }
