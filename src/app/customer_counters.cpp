@@ -89,3 +89,9 @@ QString GetShortCodeNumber(const QString& text) {
   const qint64 second = ((k - p * q * kMultiplier) % 26 + 26) % 26;
   return head + kFirstCheckLetters.at(k % 26) + kSecondCheckLetters.at(second) + tail;
 }
+
+QString QVTypedValue(const QString& stored) {
+  constexpr int kTypedLength = 10;
+  if (stored.size() <= kTypedLength) return stored;
+  return stored.left(5) + stored.right(5);
+}

@@ -14,6 +14,10 @@ QString IncrementBoxNumber(const QString& text);
 // and gives false; an empty text is valid only with allowEmpty.
 bool CheckQVCounterText(const QString& text, bool allowEmpty);
 
+// A stored customer counter as it is typed again: its first and last five characters (the
+// check letters in between are made anew on storing); a text of ten or fewer as it is.
+QString QVTypedValue(const QString& stored);
+
 // The first 3 characters, two check letters, the last 5 characters. The letters come from
 // the number formed by those 8 digits and the 4th and 5th characters of text. Throws
 // EMyException when text is shorter than 8 characters or those 8 are not digits.

@@ -735,9 +735,13 @@ bool TMDIChild::MayEdit() const {
 
 void TMDIChild::RunObjectSetup(TThermalObject* object) {
   Guarded([&] {
+    // The properties as they were, so that Undo takes the edit back as one step.
+    std::unique_ptr<IThObjectModel> before = TUndoList::PropertiesOf(*object);
     if (object->Setup(false)) {
       FLabel.SetModified(true);
       object->RefreshAfterSetBoundsMM();
+      FUndoList->AddProperties(object, std::move(before));
+      FMainForm->UpdateMenuItems(this);  // Undo is enabled by the step it now has
     }
   });
 }

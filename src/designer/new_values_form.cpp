@@ -118,13 +118,6 @@ QStringList ReadListFile(const QString& fileName) {
   return lines;
 }
 
-// The customer counter's start value as the edit shows it: its first and last five
-// characters (a text of ten or fewer as it is).
-QString QVStartValue(const QString& text) {
-  if (text.size() <= kQVLength) return text;
-  return text.left(5) + text.right(5);
-}
-
 }  // namespace
 
 bool IsPlainFileName(const QString& name) {
@@ -284,7 +277,7 @@ void TAskForm::AddRow(IThObjectModel* model) {
   } else {
     QLineEdit* edit = model->IsQVCounter() ? new TQVCounterEdit(FRowsPanel) : new QLineEdit(FRowsPanel);
     edit->setFont(rowFont);
-    edit->setText(model->IsQVCounter() ? QVStartValue(model->GetText()) : model->GetText());
+    edit->setText(model->IsQVCounter() ? QVTypedValue(model->GetText()) : model->GetText());
     if (maxLength > 0 && !model->IsQVCounter()) edit->setMaxLength(maxLength);
     edit->setGeometry(165, y + 5, 300, zoomed(25));
     edit->setProperty("SelectAll", FSelectAskListText);

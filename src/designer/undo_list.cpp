@@ -5,6 +5,7 @@
 #include "app/my_ini_file.h"
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
+#include "model/obiekt_model_fabryka.h"
 #include "model/th_object_model_intf.h"
 
 TRemovedObject::TRemovedObject() = default;
@@ -72,6 +73,49 @@ void TUndoList::AddPaste(const QList<TThermalObject*>& objects) {
   record->Action = uaPaste;
   record->Objects.assign(objects.begin(), objects.end());
   Append(std::move(record));
+}
+
+std::unique_ptr<IThObjectModel> TUndoList::PropertiesOf(const TThermalObject& object) {
+  IThObjectModel* model = object.ObiektModel();
+  if (!model) return nullptr;
+  // A model of the same label, the data copied exactly, so no source learns of the copy.
+  TModelCreateArgs args;
+  args.ThLabel = model->GetThLabel();
+  std::unique_ptr<IThObjectModel> copy = TObiektModelFabryka::ObModelFactory(*model, args);
+  if (!copy) return nullptr;
+  copy->SetExactCopy(true);
+  copy->Duplicate(*model);
+  copy->SetObjectName(model->GetObjectName());
+  return copy;
+}
+
+void TUndoList::AddProperties(TThermalObject* object, std::unique_ptr<IThObjectModel> before) {
+  if (!object || !before) return;
+  auto record = std::make_unique<TUndoRecord>();
+  record->Action = uaProperties;
+  record->Objects.push_back(object);
+  record->BeforeName = before->GetObjectName();
+  record->Before = std::move(before);
+  Append(std::move(record));
+}
+
+void TUndoList::UndoProperties(TUndoRecord& record) {
+  TThermalObject* object = record.Objects.front();
+  if (!FThLabel.HasObject(object)) return;
+  IThObjectModel* model = object->ObiektModel();
+  // The name first, through the object, so the links that name it follow the rename.
+  if (object->ObjectName() != record.BeforeName) object->SetObjectName(record.BeforeName);
+  model->SetExactCopy(true);
+  model->Duplicate(*record.Before);
+  model->SetExactCopy(false);
+  model->SetObjectName(record.BeforeName);
+  // The sources it was linked to know it again, those of the undone link no longer.
+  FThLabel.VerifySourcesAndClients();
+  model->UpdateClientsValues();
+  model->SetModified(true);
+  FThLabel.SetModified(true);
+  FThLabel.RefreshComponents();
+  object->Refresh();
 }
 
 TLoggedItems TakeLoggedItems(std::vector<TSaveToLogElement>& list, const QList<int>& ids) {
@@ -148,6 +192,9 @@ void TUndoList::Undo() {
     case uaResize:
       for (const TMoveRecord& move : record->Moves)
         if (FThLabel.HasObject(move.Comp)) move.Comp->SetBoundsMM(move.Left, move.Top, move.Right, move.Bottom);
+      break;
+    case uaProperties:
+      UndoProperties(*record);
       break;
     case uaInsert:
     case uaPaste:

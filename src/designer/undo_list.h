@@ -1,16 +1,18 @@
 #pragma once
 // The undo list of a label window: the editing steps of its design objects (delete, move,
-// move all, resize, insert, paste), newest last, at most a configured number of them; Undo
+// move all, resize, insert, paste, a property dialog's OK), newest last, at most a configured number of them; Undo
 // takes back the newest. There is no redo.
 //
 // Ownership: a delete step owns the removed objects and their models (they are on neither
 // the surface nor the label while the step exists, and go with it when it is dropped); a
 // paste or insert step only points at objects the label owns; move and resize steps hold
-// positions. A delete step also keeps each dependant's exact Sources and Separators as they
+// positions; a properties step owns a copy of the object's model as it was before the dialog.
+// A delete step also keeps each dependant's exact Sources and Separators as they
 // were before the delete cut the links, so undoing gives every joined part, separator and
 // ".IZnn" field reference back.
 
 #include <QList>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -21,7 +23,7 @@ class IThObjectModel;
 class TMDIChild;
 class TThermalObject;
 
-enum TUndoAction { uaDelete, uaMove, uaMoveAll, uaResize, uaInsert, uaPaste };
+enum TUndoAction { uaDelete, uaMove, uaMoveAll, uaResize, uaInsert, uaPaste, uaProperties };
 
 // An object taken off the surface and out of the label, kept alive for undo.
 struct TRemovedObject {
@@ -66,6 +68,10 @@ class TUndoList {
   void AddResize(TThermalObject* object);
   void AddInsert(TThermalObject* object);
   void AddPaste(const QList<TThermalObject*>& objects);
+  // A copy of the object's properties, taken before its dialog opens (null when the kind has
+  // no copy); AddProperties keeps it as one step once the dialog ended with OK.
+  static std::unique_ptr<IThObjectModel> PropertiesOf(const TThermalObject& object);
+  void AddProperties(TThermalObject* object, std::unique_ptr<IThObjectModel> before);
   // Objects a delete or cut took off the label, with the links of their dependants and
   // their items of the print log.
   void AddDelete(std::vector<TRemovedObject> removed, std::vector<TDependantLinks> dependants,
@@ -88,9 +94,12 @@ class TUndoList {
     std::vector<TRemovedObject> Removed;
     std::vector<TDependantLinks> Dependants;
     TLoggedItems LoggedItems;
+    std::unique_ptr<IThObjectModel> Before;  // a properties step's model as it was
+    QString BeforeName;
   };
   void Append(std::unique_ptr<TUndoRecord> record);
   void UndoDelete(TUndoRecord& record);
+  void UndoProperties(TUndoRecord& record);
 
   TMDIChild& FThLabel;
   int FNumberOfUndoActions;

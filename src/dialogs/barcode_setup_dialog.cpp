@@ -422,7 +422,7 @@ void TBarCodeSetupDlg::ShowFields() {
   const TPrinterFamily family = Family();
   SubsetAutoRBtn->setVisible(family == pfTSC || family == pfTec || family == pfDriver || family == pfAveryEltron ||
                              family == pfZebra || family == pfCitizen);
-  CounterFrame->LeadingZeroEdit->setVisible(
+  CounterFrame->ShowLeadingZero(
       !(family == pfTSC || family == pfAveryEltron || family == pfAvery || family == pfAstromed || family == pfSato));
 
   SimpleAskCheckBox->setChecked(EBarCode->GetAsk());
@@ -459,10 +459,11 @@ void TBarCodeSetupDlg::ShowFields() {
   EKind = static_cast<TBarcodes>(kind);
 
   // 12. The module widths, the stored one selected.
+  // The stored width is read first: filling the list selects an entry, which the copy takes.
+  const int storedThin = EBarCode->GetThinBar();
   LineSizeCBox->clear();
   FillLineSize(EBarCode->GetRatio(), EKind);
-  const int thin = LineSizeCBox->findText(QString::number(EBarCode->GetThinBar()) + u' ', Qt::MatchStartsWith);
-  if (thin >= 0) LineSizeCBox->setCurrentIndex(thin);
+  ShowStoredModuleWidth(storedThin);
 
   ValueEdit->setMaxLength(NoLimit);
   ValueEdit->setText(EKind == bc128 ? EBarCode->GetRawText() : EBarCode->GetText());
@@ -644,9 +645,7 @@ void TBarCodeSetupDlg::FillLineSize(TBarCodeRatio ratio, TBarcodes kind) {
   LineSizeCBox->clear();
   const int max = EBarCode->GetBarModuleWidthMax();
   const int step = IsTwoWidth(kind) ? std::max(1, MinNarrowBarWidth(ratio, kind)) : 1;
-  const double dot = EBarCode->GetDotSizeInTenthMM();
-  for (int n = step; n <= max; n += step)
-    LineSizeCBox->addItem(QStringLiteral("%1 (%2 mm)").arg(n).arg(QLocale().toString(n * dot / 10, 'f', 2)));
+  for (int n = step; n <= max; n += step) LineSizeCBox->addItem(ModuleWidthItemText(n));
   if (LineSizeCBox->count() == 0) return;
   const auto select = [this](int number) {
     const int index = LineSizeCBox->findText(QString::number(number) + u' ', Qt::MatchStartsWith);
@@ -659,6 +658,22 @@ void TBarCodeSetupDlg::FillLineSize(TBarCodeRatio ratio, TBarcodes kind) {
   } else {
     LineSizeCBox->setCurrentIndex(0);
   }
+}
+
+QString TBarCodeSetupDlg::ModuleWidthItemText(int dots) const {
+  return QStringLiteral("%1 (%2 mm)").arg(dots).arg(QLocale().toString(dots * EBarCode->GetDotSizeInTenthMM() / 10, 'f', 2));
+}
+
+void TBarCodeSetupDlg::ShowStoredModuleWidth(int dots) {
+  int index = LineSizeCBox->findText(QString::number(dots) + u' ', Qt::MatchStartsWith);
+  if (index < 0 && dots > 0) {
+    // A width the list does not offer (set for another printer, or in the file) is shown as it
+    // is, in its place among the others, so an untouched list writes it back unchanged.
+    index = 0;
+    while (index < LineSizeCBox->count() && LeadingNumber(LineSizeCBox->itemText(index)) < dots) ++index;
+    LineSizeCBox->insertItem(index, ModuleWidthItemText(dots));
+  }
+  if (index >= 0) LineSizeCBox->setCurrentIndex(index);
 }
 
 void TBarCodeSetupDlg::ShowSizes() {
@@ -872,12 +887,15 @@ void TBarCodeSetupDlg::ValueDefinitionBtnClick() {
   QString definition = EBarCode->GetValueDefinition();
   bool parser = EBarCode->GetParser();
   const std::optional<QString> value = EditDefinition(definition, parser);
+  // The editor writes only what its OK confirmed, so the definition is kept also when its
+  // formula could not be computed now (the editor has said why); it may compute at print time.
+  EBarCode->SetValueDefinition(definition);
+  EBarCode->SetParser(parser);
   if (value) {
-    EBarCode->SetValueDefinition(definition);
-    EBarCode->SetParser(parser);
     if (parser) {
+      // A computed value is not typed: its check digit is made, not checked.
       const TBarcodeValueCheck check = CheckBarCodeValue(EKind, *value, Family());
-      if (check.Passed())
+      if (check.Passed() || check.WrongCheckDigit())
         SetValueText(*value);
       else
         ShowMessageBox(GetLangText("strWarning"), BarcodeValueMessage(check), TMsgIcon::Warning);
@@ -894,6 +912,12 @@ bool TBarCodeSetupDlg::eventFilter(QObject* watched, QEvent* event) {
   return TSetupDialog::eventFilter(watched, event);
 }
 
+bool TBarCodeSetupDlg::ValueIsTyped() const {
+  const bool linked = LinkChBox->isChecked() && !IsNoneText(Source1CBox->currentText());
+  return !linked && !CounterFrame->CounterChBox->isChecked() && EBarCode->GetField().isEmpty() &&
+         !EBarCode->GetParser();
+}
+
 void TBarCodeSetupDlg::CheckFields() {
   const QString value = ValueEdit->text();
   const auto refuse = [this](const QString& caption, const QString& text, TMsgIcon icon = TMsgIcon::Warning) {
@@ -902,7 +926,8 @@ void TBarCodeSetupDlg::CheckFields() {
     throw EMyException(QString());  // already said
   };
   const TBarcodeValueCheck check = CheckBarCodeValue(EKind, value, Family());
-  if (!check.Passed()) refuse(QStringLiteral("strWarning"), BarcodeValueMessage(check));
+  if (!check.Passed() && !(check.WrongCheckDigit() && !ValueIsTyped()))
+    refuse(QStringLiteral("strWarning"), BarcodeValueMessage(check));
   if (VelkaCounter()) {
     if (value.size() != ValueEdit->maxLength())
       refuse(QStringLiteral("strWarning"), GetLangText("strWrongNumberOfDigits") + u'!');

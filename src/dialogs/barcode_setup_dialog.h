@@ -147,6 +147,12 @@ class TBarCodeSetupDlg : public TSetupDialog {
   // Handlers, public so that tests drive them as the controls do.
   void KindCBoxChange(bool fromShow = false);
   void FillLineSize(TBarCodeRatio ratio, TBarcodes kind);
+  QString ModuleWidthItemText(int dots) const;
+  // False when the value comes from a link, a counter, a database field or a formula: a value
+  // the user did not type is not refused for its check digit (the print makes the right one).
+  bool ValueIsTyped() const;
+  // Selects the width of dots, added to the list when the list lacks it.
+  void ShowStoredModuleWidth(int dots);
   void LineSizeCBoxChange();
   void ValueEditChange();
   void RatioCBoxChange();

@@ -15,6 +15,7 @@ struct TBarcodeValueCheck {
   QString Key;         // the language key of the fault; empty when the value passes
   QString CheckDigit;  // for "strWrongCheckDigit": the digit the value needs
   bool Passed() const { return Key.isEmpty(); }
+  bool WrongCheckDigit() const { return !CheckDigit.isEmpty(); }
 };
 
 // The tests stop at the first that fails:

@@ -143,3 +143,8 @@ void TCounterFrame::ResetBtnClick() {
   if (!ExecResetForm(form)) return;
   Reset = form.ERule;
 }
+
+void TCounterFrame::ShowLeadingZero(bool shown) {
+  FLeadingZeroLbl->setVisible(shown);
+  LeadingZeroEdit->setVisible(shown);
+}

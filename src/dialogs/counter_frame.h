@@ -60,6 +60,8 @@ class TCounterFrame : public QGroupBox {
   void FillExample();
   // Edits the reset rule in a fresh reset dialog; Cancel changes nothing.
   void ResetBtnClick();
+  // The leading-zero edit with its caption, for printers that fill a counter's zeros.
+  void ShowLeadingZero(bool shown);
 
  private:
   QLabel* FStepLbl = nullptr;

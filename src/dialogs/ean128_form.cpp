@@ -42,21 +42,16 @@ QString DescriptionKey(int iz) {
   return QStringLiteral("striz") + Code(iz);
 }
 
-// Keeps an edit to the digits 0-9 (control keys pass).
-class TOnlyDigits : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const QString typed = static_cast<QKeyEvent*>(event)->text();
-      if (typed.size() == 1 && typed.at(0).unicode() > 32 && !typed.at(0).isDigit()) return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-
 bool AllEanDigits(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// True when some part of the identifier's value comes from an object or a field: then the
+// edit shows what the source held a moment ago, not what the user typed.
+bool IdentifierHasSource(const TIZRecord& entry) {
+  return std::any_of(entry.LinkedWith.begin(), entry.LinkedWith.end(), [](const TLinkedWith& part) {
+    return part.Kind != lkSeparator && !part.Value.isEmpty() && !IsNoneText(part.Value);
+  });
 }
 
 }  // namespace
@@ -151,12 +146,13 @@ TEAN128Form::TEAN128Form(QWidget* owner) : TSetupDialog(owner) {
     grids[t] = new QGridLayout(page);
     PageControl->addTab(page, QString());
   }
-  auto* digits = new TOnlyDigits(this);
+  // Digits-only edits take any key: a letter typed there is refused on OK by name instead of
+  // vanishing unseen (CheckFields).
   const auto newEdit = [&](int tab, int maxLength, bool onlyDigits, const QString& name) {
     auto* edit = new QLineEdit(PageControl->widget(tab));
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
-    if (onlyDigits) edit->installEventFilter(digits);
+    if (onlyDigits) FDigitEdits.append(edit);
     return edit;
   };
   const auto newRow = [&](int tab, int iz, const QString& description) {
@@ -410,11 +406,26 @@ void TEAN128Form::IZIndexesBtnClick() {
 }
 
 void TEAN128Form::CheckFields() {
-  // A full-length value carries its own check digit: a wrong one is a typing error.
+  // A numeric identifier's typed value holds digits only.
+  const auto refuseDigits = [this](int tab, QLineEdit* edit, int iz) {
+    PageControl->setCurrentIndex(tab);
+    edit->setFocus(Qt::OtherFocusReason);
+    throw EMyException(QStringLiteral("IZ") + Code(iz) + QStringLiteral(": ") + GetLangText("strIncorrectNumericValue") +
+                       QStringLiteral(" (") + edit->text() + QStringLiteral(")."));
+  };
+  for (QLineEdit* edit : FDigitEdits) {
+    if (AllEanDigits(edit->text())) continue;
+    const int iz = IdentifierOfEdit(edit);
+    if (iz < 0 || !CheckBoxes[iz]->isChecked() || IdentifierHasSource(AEAN128[iz])) continue;
+    refuseDigits(PageControl->indexOf(edit->parentWidget()), edit, iz);
+  }
+  // A full-length value carries its own check digit: a wrong one is a typing error. A value
+  // from a source is not typed; it gets its check digit when it is printed.
   for (const TAIRow& row : AIRows()) {
     const int length = CheckDigitLength(row.Iz);
     const QString value = Edits[row.Iz]->text();
     if (length == 0 || !CheckBoxes[row.Iz]->isChecked() || value.size() != length || !AllEanDigits(value)) continue;
+    if (IdentifierHasSource(AEAN128[row.Iz])) continue;
     const QString right = CalcEANCheckDigit(value.left(length - 1));
     if (value.right(1) != right) {
       PageControl->setCurrentIndex(row.Tab);
@@ -423,6 +434,15 @@ void TEAN128Form::CheckFields() {
                          GetLangText("strWrongCheckDigit").replace(QStringLiteral("%s"), right));
     }
   }
+}
+
+int TEAN128Form::IdentifierOfEdit(const QLineEdit* edit) const {
+  for (int m = 0; m < 12; ++m)
+    if (edit == MiaryEdits[m] || edit == MiaryDEdits[m]) return FRowIz[m];
+  if (edit == Currency391Edit) return iz391;
+  for (int iz = 0; iz < AICount; ++iz)
+    if (Edits[iz] == edit) return iz;
+  return -1;
 }
 
 void TEAN128Form::WriteFields() {

@@ -173,12 +173,18 @@ bool LabelOptions(TDesignerDialogs& dialogs, const TDesignerDialogContext& conte
     if (defined->empty()) return false;
     window->SetPrinterInfoObj(PrinterNamed(*defined, name));
   }
+  // Filling binds a label without a printer to the one last chosen ([Settings]
+  // PrinterDefinedIdx); Cancel takes that back.
+  TPrinterInfo* const printerBefore = window->PrinterInfoObj();
   TLabelOptionsDlg dialog(context.Owner);
   FillDialog(dialog, *window, dialogs, defined);
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   const int result = dialog.exec();
   QApplication::restoreOverrideCursor();
-  if (result != QDialog::Accepted) return false;
+  if (result != QDialog::Accepted) {
+    window->SetPrinterInfoObj(printerBefore);
+    return false;
+  }
   if (!dialog.ESelectedPrinter && !dialog.EOwnPrinterChosen) return false;
   ApplyDialog(dialog, *window);
   return true;

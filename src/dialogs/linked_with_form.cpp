@@ -26,12 +26,12 @@ QStringList LinkSourceNames(const std::vector<TLinkCandidate>& candidates, const
       case TObjectSetupKind::Picture:
       case TObjectSetupKind::Pictogram:
         continue;
+      // A printer-font text is the counter kind whether it counts or not: linked, it is left
+      // out like the others whose value is joined from other objects.
       case TObjectSetupKind::Barcode:
       case TObjectSetupKind::TextTT:
-        if (c.Link) continue;
-        break;
       case TObjectSetupKind::Text:
-        if (c.IsCounter && c.Link) continue;
+        if (c.Link) continue;
         break;
       default:
         break;

@@ -28,8 +28,8 @@ struct TLinkCandidate {
 };
 
 // The names a part may take, the "none" text first: every candidate in order except the
-// barcode itself, rectangles, lines and pictures, and the counters, barcodes and TrueType
-// texts whose own value is linked.
+// barcode itself, rectangles, lines and pictures, and the printer-font texts (counting or
+// not), barcodes and TrueType texts whose own value is linked.
 QStringList LinkSourceNames(const std::vector<TLinkCandidate>& candidates, const QString& selfName);
 // The candidates of a label window, in its object order.
 std::vector<TLinkCandidate> LinkCandidatesOf(const TMDIChild* window);

@@ -9,6 +9,7 @@
 #include "designer/thermal_object.h"
 #include "dialogs/barcode_setup_opener.h"
 #include "dialogs/date_time_setup_dialog.h"
+#include "app/customer_counters.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/string_list.h"
@@ -27,7 +28,9 @@
 #include "model/truetype/text_tt_model.h"
 #include "designer/main_form.h"
 #include "app/language.h"
+#include "base/check_digits.h"
 #include "base/delphi_rtl.h"
+#include "base/my_exception.h"
 #include "printers/printer_family.h"
 #include "printers/thermal_printer.h"
 #include "model/ob_model_rectangle_intf.h"
@@ -122,9 +125,31 @@ void ConnectValueSources(TDesignerDialogs& dialogs, TTextValueDialog& dialog, co
   dialog.EditDefinition = DefinitionEditorOf(window, owner);
 }
 
-// The value's exchange fields and the shared controls from the object.
-void FillValueFields(TTextValueDialog& dialog, TThermalObject& object) {
+// The label window's refresh held while an opener writes the answers back, so the many writes
+// repaint once; let go by Release or, when a write fails, at the end of the scope.
+class TRefreshHeld {
+ public:
+  explicit TRefreshHeld(TMDIChild* window) : FWindow(window) {
+    if (FWindow) FWindow->LockRefresh();
+  }
+  ~TRefreshHeld() { Release(); }
+  void Release() {
+    if (FWindow) FWindow->UnlockRefresh();
+    FWindow = nullptr;
+  }
+  TRefreshHeld(const TRefreshHeld&) = delete;
+  TRefreshHeld& operator=(const TRefreshHeld&) = delete;
+
+ private:
+  TMDIChild* FWindow;
+};
+
+// The value's exchange fields and the shared controls from the object. An object without
+// sources gets the none entry, so the dialog's source list has a first item to show; the
+// first source as it was is returned for TakeValueLink.
+QString FillValueFields(TTextValueDialog& dialog, TThermalObject& object) {
   IThObjectModel* model = object.ObiektModel();
+  if (model->Sources().Count() == 0) model->Sources().Add(GetLangText("strNone"));
   dialog.EObjectName = object.ObjectName();
   dialog.EAsk = model->GetAsk();
   dialog.EValueCannotBeEmpty = model->GetCannotBeEmpty();
@@ -159,6 +184,30 @@ void FillValueFields(TTextValueDialog& dialog, TThermalObject& object) {
   dialog.MaxTextLengthEdit->setText(QString::number(model->GetMaxTextLength()));
   dialog.MinTextLengthEdit->setText(QString::number(model->GetMinTextLength()));
   dialog.InvisibleChBox->setChecked(model->GetInvisible());
+  return model->Sources()[0];
+}
+
+// The object's text as its dialog shows it for typing: a customer counter without the check
+// letters its storing adds, a dispatch number without its check digit.
+QString TypedValueOf(const IThObjectModel& model, const QString& text) {
+  if (model.IsQVCounter()) return QVTypedValue(text);
+  if (model.IsNumerNadania()) return text.left(5);
+  return text;
+}
+
+// The typed text as the object stores it: a customer counter gets its check letters, a
+// dispatch number a hyphen and its check digit. A customer counter the dialog did not check
+// (its counter box was clear) and that has no check letters to make is stored as typed.
+QString StoredValueOf(const IThObjectModel& model, const QString& typed) {
+  if (model.IsQVCounter()) {
+    try {
+      return GetShortCodeNumber(typed);
+    } catch (const EMyException&) {
+      return typed;
+    }
+  }
+  if (model.IsNumerNadania()) return typed + CalcLuhnCheckDigit5(typed);
+  return typed;
 }
 
 // The value's exchange fields and the shared controls back into the object.
@@ -188,20 +237,55 @@ void TakeValueFields(const TTextValueDialog& dialog, TThermalObject& object) {
   model->SetMultiplierField(dialog.EMultiplierField);
   model->SetValueDefinition(dialog.EValueDefinition);
   model->SetParser(dialog.EParser);
-  model->SetLink(dialog.ELink);
   model->SetField(dialog.EField);
   model->SetDatabaseFieldEnabled(!dialog.EField.isEmpty());
   model->SetConstantExcelRow(dialog.EConstantExcelRow);
   model->SetConstantExcelRowEnabled(dialog.EConstantExcelRowEnabled);
   model->SetSaveToDatabase(dialog.ESaveToDatabase);
-  if (dialog.ELink && !dialog.ASources.isEmpty()) {
-    model->Sources().Clear();
-    model->Sources().Add(dialog.ASources.first());
-  }
   model->SetLengthControl(dialog.CheckLength->isChecked());
   model->SetMaxTextLength(dialog.MaxTextLengthEdit->text().trimmed().toInt());
   model->SetMinTextLength(dialog.MinTextLengthEdit->text().trimmed().toInt());
   model->SetInvisible(dialog.InvisibleChBox->isChecked());
+}
+
+// The link and its sources back into the object, and the objects it depended on and depends on
+// now told: the one it was linked to (firstSource, as FillValueFields returned it) forgets it as
+// a dependant, the one chosen now knows it, so an edit of the source reaches this object and a
+// rename of either keeps the link.
+void TakeValueLink(const TTextValueDialog& dialog, TThermalObject& object, TMDIChild* window,
+                   const QString& firstSource) {
+  IThObjectModel* model = object.ObiektModel();
+  const bool chosen = !dialog.ASources.isEmpty() && !IsNoneText(dialog.ASources.first());
+  model->SetLink(dialog.ELink && chosen);
+  model->Sources().Clear();
+  for (const QString& source : dialog.ASources) model->Sources().Add(source);
+  if (!window) return;
+  if (!IsNoneText(firstSource))
+    if (TThermalObject* before = window->GetObject(firstSource)) {
+      const int at = before->ObiektModel()->Clients().IndexOf(object.ObjectName());
+      if (at >= 0) before->ObiektModel()->Clients().Delete(at);
+    }
+  if (chosen)
+    if (TThermalObject* now = window->GetObject(dialog.ASources.first()))
+      if (now != &object && now->ObiektModel()->Clients().IndexOf(object.ObjectName()) < 0)
+        now->ObiektModel()->Clients().Add(object.ObjectName());
+}
+
+// What every text opener does last: the user-name object shows who is logged in, the object and
+// its dependants compute their values again and the window shows them.
+void FinishValueEdit(TThermalObject& object, TMDIChild* window, TRefreshHeld& held) {
+  IThObjectModel* model = object.ObiektModel();
+  if (object.ObjectName().toUpper() == QStringLiteral("UŻYTKOWNIK"))
+    if (const TMyApplication* settings = MyApplication()) object.SetText(settings->UserName);
+  model->SetModified(true);
+  model->UpdateValue(false);
+  model->UpdateClientsValues();
+  held.Release();
+  if (window) {
+    window->UpdateScreen();
+    window->RefreshComponents();
+  }
+  object.Refresh();
 }
 
 // A printer-font text or counter: every exchange field from the object, the answers back on OK.
@@ -226,12 +310,12 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
   }
   if (const TMyIniFile* ini = context.Window ? context.Window->IniFile() : nullptr)
     dialog.VelkaDigits = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("LiczbaCyfrVelka"), 12);
-  FillValueFields(dialog, *object);
+  const QString firstSource = FillValueFields(dialog, *object);
   dialog.FLeftMM = object->GetLeftMM();
   dialog.FTopMM = object->GetTopMM();
   dialog.FWidthMM = object->GetWidthMM();
   dialog.FHeightMM = object->GetHeightMM();
-  dialog.TextEdit->setText(object->GetText());
+  dialog.TextEdit->setText(TypedValueOf(*model, object->GetText()));
   dialog.Orientation = model->GetOrientation();
   dialog.EFont = text->GetPrinterFont();
   dialog.EFontHeight = text->GetFontHeight();
@@ -261,6 +345,7 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
     dialog.CitizenFontNumberEdit->setText(text->GetFontID());
   if (dialog.exec() != QDialog::Accepted) return false;
 
+  TRefreshHeld held(context.Window);
   TakeValueFields(dialog, *object);
   model->SetOrientation(dialog.Orientation);
   text->SetPrinterFont(dialog.EFont);
@@ -292,8 +377,9 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
   else if (family == pfTSC || family == pfZebra || family == pfTec)
     text->SetFontID(dialog.CitizenFontNumberEdit->text());
   object->SetBoundsMM(dialog.FLeftMM, dialog.FTopMM, dialog.FWidthMM, dialog.FHeightMM);
-  object->SetText(dialog.TextEdit->text());
-  model->SetModified(true);
+  object->SetText(StoredValueOf(*model, dialog.TextEdit->text()));
+  TakeValueLink(dialog, *object, context.Window, firstSource);
+  FinishValueEdit(*object, context.Window, held);
   return true;
 }
 
@@ -313,9 +399,7 @@ bool SetupTextTT(TDesignerDialogs& dialogs, const TDesignerDialogContext& contex
     ConnectValueSources(dialogs, dialog, context);
     dialog.NewlyCreated = window->MainForm() && window->MainForm()->NewTextTTCreated;
   }
-  if (model->Sources().Count() == 0) model->Sources().Add(GetLangText("strNone"));
-  const QString firstSource = model->Sources()[0];
-  FillValueFields(dialog, *object);
+  const QString firstSource = FillValueFields(dialog, *object);
   dialog.ELeftMM = object->GetLeftMM();
   dialog.ETopMM = object->GetTopMM();
   dialog.EWidthMM = object->GetWidthMM();
@@ -351,13 +435,13 @@ bool SetupTextTT(TDesignerDialogs& dialogs, const TDesignerDialogContext& contex
   dialog.EResizing = text->GetTextResizing();
   dialog.EPreserveRatio = text->GetPreserveRatio();
   // The lines as the memo shows them: one line break between lines, none at the end.
-  QString shown = object->GetText();
+  QString shown = TypedValueOf(*model, object->GetText());
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (shown.endsWith(u'\n')) shown.chop(1);
   dialog.EText = shown;
   if (dialog.exec() != QDialog::Accepted) return false;
 
-  if (window) window->LockRefresh();
+  TRefreshHeld held(window);
   TakeValueFields(dialog, *object);
   text->SetJust(dialog.EJust);
   text->SetVJust(dialog.EVJust);
@@ -381,7 +465,7 @@ bool SetupTextTT(TDesignerDialogs& dialogs, const TDesignerDialogContext& contex
     text->SetRTF(dialog.ERTF);
     text->SetRTFScaleByFontSize(dialog.ERTFScaleByFontSize);
   } else {
-    object->SetText(dialog.EText);
+    object->SetText(StoredValueOf(*model, dialog.EText));
   }
   object->SetBoundsMM(dialog.ELeftMM, dialog.ETopMM, dialog.EWidthMM, dialog.EHeightMM);
   model->SetIsCounter(dialog.EIsCounter);
@@ -401,33 +485,8 @@ bool SetupTextTT(TDesignerDialogs& dialogs, const TDesignerDialogContext& contex
   model->SetCounterResetValue(dialog.EReset.Value);
   model->SetCounterResetFlag(dialog.EReset.Flag);
   model->SetCounterLastResetMoment(dialog.EReset.LastTime);
-  // The link: the first source, unless it is the none text.
-  model->SetLink(dialog.ELink && !dialog.ASources.isEmpty() && !IsNoneText(dialog.ASources.first()));
-  model->Sources().Clear();
-  for (const QString& source : dialog.ASources) model->Sources().Add(source);
-  if (window) {
-    // The objects it depends on know it as their dependant.
-    if (!IsNoneText(firstSource))
-      if (TThermalObject* before = window->GetObject(firstSource)) {
-        const int at = before->ObiektModel()->Clients().IndexOf(object->ObjectName());
-        if (at >= 0) before->ObiektModel()->Clients().Delete(at);
-      }
-    if (!dialog.ASources.isEmpty() && !IsNoneText(dialog.ASources.first()))
-      if (TThermalObject* now = window->GetObject(dialog.ASources.first()))
-        if (now->ObiektModel()->Clients().IndexOf(object->ObjectName()) < 0)
-          now->ObiektModel()->Clients().Add(object->ObjectName());
-  }
-  if (object->ObjectName().toUpper() == QStringLiteral("UŻYTKOWNIK"))
-    if (const TMyApplication* settings = MyApplication()) object->SetText(settings->UserName);
-  model->SetModified(true);
-  model->UpdateValue(false);
-  model->UpdateClientsValues();
-  if (window) {
-    window->UnlockRefresh();
-    window->UpdateScreen();
-    window->RefreshComponents();
-  }
-  object->Refresh();
+  TakeValueLink(dialog, *object, window, firstSource);
+  FinishValueEdit(*object, window, held);
   return true;
 }
 }  // namespace

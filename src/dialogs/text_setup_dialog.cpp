@@ -217,7 +217,7 @@ void TTextSetupDlg::LayOutSizeInputs() {
   GapEdit->setVisible(family == pfZebra || byFont);
   SlashZeroChBox->setVisible(byFont);
   const bool filling = !(family == pfAstromed || family == pfAvery || family == pfSato || family == pfTSC);
-  CounterFrame->LeadingZeroEdit->setVisible(filling);
+  CounterFrame->ShowLeadingZero(filling);
   const bool fontID = !(family == pfAstromed || family == pfAvery || family == pfSato || epl2);
   CitizenFontNumberLbl->setVisible(fontID);
   CitizenFontNumberEdit->setVisible(fontID);

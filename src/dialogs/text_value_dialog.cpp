@@ -38,6 +38,18 @@ QCheckBox* NewValueCheckBox(QWidget* parent, const char* name) {
   return box;
 }
 
+// A linked value read as a number for the calculation preview, blanks dropped and "," or "."
+// as the separator. Unlike StrToFloatAnySep, which reads anything else as 0 (as the print does),
+// a text that is no number throws, so the preview can say so instead of showing 0.
+double LinkedValueNumber(const QString& text) {
+  QString plain;
+  for (const QChar c : text)
+    if (c != QLatin1Char(' ') && c != QChar(0x00A0)) plain += c == QLatin1Char(',') ? QLatin1Char('.') : c;
+  double value = 0;
+  if (plain.isEmpty() || !Delphi::TryStrToFloat(plain, value, QLatin1Char('.'))) throw EMyException(text);
+  return value;
+}
+
 }  // namespace
 
 TTextValueDialog::TTextValueDialog(QWidget* parent) : TSetupDialog(parent) {
@@ -189,11 +201,11 @@ void TTextValueDialog::PreviewLink() {
   const QString value = SourceValue(source);
   if (EIsMultiplied()) {
     try {
-      const double a = StrToFloatAnySep(value);
+      const double a = LinkedValueNumber(value);
       const double b = StrToFloatAnySep(EMultiplier);
       SetValueText(QLocale().toString(EKindOfOperation == 1 ? a * b : a - b, 'f', EDigits));
     } catch (const std::exception&) {
-      ShowMessageBox(GetLangText("strError"), GetLangText("strIncorrectNumericValue"), TMsgIcon::Warning);
+      ShowMessageBox(GetLangText("strError"), GetLangText("strIncorrectNumericValue") + u'!', TMsgIcon::Warning);
       SetValueText(value);
     }
   } else if (EIsDate) {

@@ -22,7 +22,8 @@ void TNumeratorModel::Duplicate(IThObjectModel& source) {
   if (auto* numerator = ModelAs<IObModelNumerator>(&source)) FBase36 = numerator->GetBase36();
   IModelLabel* label = GetThLabel();
   const TStringList& sources = source.Sources();
-  if (!label || sources.IsEmpty() || IsNoneText(sources[0])) return;
+  // An exact copy (a dialog's working copy, an undo step) is no dependant of anything.
+  if (!label || GetExactCopy() || sources.IsEmpty() || IsNoneText(sources[0])) return;
   if (IThObjectModel* linked = label->GetModel(sources[0])) linked->Clients().Add(GetObjectName());
 }
 

@@ -36,6 +36,7 @@ void SendPrinterClock(TThermalPrinter& printer, const QDateTime& moment) {
   } closer{printer};
   printer.OpenPort();
   if (!printer.GoodConnection()) throw EMyException(GetLangText("strNoPrinterConnection"));
-  const QByteArray command = PrinterClockCommand(PrinterFamilyOf(printer.Model()), moment);
+  // The printer's own start character: "~" where it is set up for AS/400 hosts.
+  const QByteArray command = PrinterClockCommand(PrinterFamilyOf(printer.Model()), moment, printer.STX);
   if (!command.isEmpty()) printer.SendCommand(command);
 }

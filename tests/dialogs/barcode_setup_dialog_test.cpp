@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/codec/iz_record.h"
 #include "dialogs/counter_frame.h"
+#include "dialogs/value_definition_form.h"
 #include "model/barcode_model_types.h"
 #include "support/barcode_dialog_env.h"
 #include "support/widget_input.h"
@@ -177,6 +179,69 @@ TEST(BarcodeSetupDialog, DataBarExpandedWithAGS1ValueAndItsRowWidth) {
     EXPECT_TRUE(dialog.ValueEdit->isVisible());
     Click(dialog.CancelBtn);
   });
+}
+
+TEST(BarcodeSetupDialog, AValueTheUserDidNotTypeIsNotRefusedForItsCheckDigit) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "linked" : "counter");
+    TBarcodeDialogEnv env;
+    env.Object("Title")->SetText("5901234123458");
+    env.Edit("Ean13", [&](TBarCodeSetupDlg& dialog) {
+      if (linked) {
+        dialog.LinkChBox->setChecked(true);
+        ChooseText(dialog.Source1CBox, "Title");
+      } else {
+        Type(dialog.ValueEdit, "5901234123458");
+        Click(dialog.CounterFrame->CounterChBox);
+      }
+      EXPECT_EQ(dialog.ValueEdit->text(), "5901234123458");
+      Click(dialog.OKBtn);
+      EXPECT_FALSE(dialog.isVisible());
+      if (dialog.isVisible()) Click(dialog.CancelBtn);
+    });
+    EXPECT_TRUE(env.Boxes.Asked.isEmpty()) << env.Boxes.Texts().join(" | ").toStdString();
+  }
+}
+
+TEST(BarcodeSetupDialog, AModuleWidthTheListLacksIsShownAndKeptByAnUntouchedOK) {
+  TBarcodeDialogEnv env;
+  IObModelBarCode* qr = env.Barcode("Qr");
+  const int widest = qr->GetBarModuleWidthMax();
+  qr->SetThinBar(widest + 20);  // set for another printer
+  env.Edit("Qr", [&](TBarCodeSetupDlg& dialog) {
+    EXPECT_TRUE(dialog.LineSizeCBox->currentText().startsWith(QString::number(widest + 20) + " ("))
+        << dialog.LineSizeCBox->currentText().toStdString();
+    EXPECT_EQ(dialog.EBarCode->GetThinBar(), widest + 20) << "the untouched list wrote its first entry";
+    Click(dialog.OKBtn);
+  });
+  // The label window fits the symbol to what this printer takes: its widest, never the list's
+  // first entry.
+  EXPECT_EQ(qr->GetThinBar(), widest);
+
+  // Chosen from the list, a width the printer offers is taken.
+  env.Edit("Qr", [](TBarCodeSetupDlg& dialog) {
+    Choose(dialog.LineSizeCBox, dialog.LineSizeCBox->findText("2 ", Qt::MatchStartsWith));
+    Click(dialog.OKBtn);
+  });
+  EXPECT_EQ(qr->GetThinBar(), 2);
+}
+
+TEST(BarcodeSetupDialog, AFormulaThatCannotBeComputedNowIsKeptAfterItsError) {
+  TBarcodeDialogEnv env;
+  const QString formula = "1 +";
+  env.Edit("Code128", [&](TBarCodeSetupDlg& dialog) {
+    EXPECT_TRUE(WithModal<TValueDefinitionForm>([&] { Click(dialog.ValueDefinitionBtn); },
+                                                [&](TValueDefinitionForm& form) {
+                                                  form.ValueMemo->setPlainText(formula);
+                                                  if (!form.ParserEnabledChBox->isChecked())
+                                                    Click(form.ParserEnabledChBox);
+                                                  Ok(form);
+                                                }));
+    Click(dialog.OKBtn);
+  });
+  EXPECT_FALSE(env.Boxes.Asked.isEmpty()) << "the formula's error is shown";
+  EXPECT_EQ(env.Barcode("Code128")->GetValueDefinition(), formula);
+  EXPECT_TRUE(env.Barcode("Code128")->GetParser());
 }
 
 TEST(BarcodeSetupDialog, RenamingALinkedBarcodeMovesItsNameInTheSourcesClientList) {

@@ -284,20 +284,24 @@ TEST(DateTimeSetupDialog, TheClockButtonSendsTheFamilysClockCommandThroughThePor
   const struct {
     int Model;
     QByteArray Bytes;
+    bool ForAS400 = false;  // the printer set up for AS/400 hosts starts its commands with "~"
   } cases[] = {
       {pmZeb105SL200, "^XA\r\n^ST01,31,2024,10,20,30,M^FS\r\n^XZ\r\n"},
       {pmCLP631,
        "\x02"
        "A3013120241020000\r\n"},
+      {pmCLP631, "~A3013120241020000\r\n", true},
       {pmTSCTTP243, ""},
   };
   const QString folder = TestEnv::FreshFolder("DateTimeClockButton");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Model);
+    SCOPED_TRACE(c.ForAS400);
     TScriptedBoxes boxes;
-    const QString file = folder + QStringLiteral("/clock%1.prn").arg(c.Model);
+    const QString file = folder + QStringLiteral("/clock%1_%2.prn").arg(c.Model).arg(c.ForAS400);
     TThermalPrinter printer(file, nullptr);
     printer.SetModel(static_cast<TPrinters>(c.Model));
+    if (c.ForAS400) printer.RebuildDPLCommands(true);
     TShownDateTimeDlg shown(c.Model);
     shown.Dialog.Printer = &printer;
     Click(shown.Dialog.SetPrinterTimeBtn);

@@ -92,6 +92,46 @@ TEST(EAN128Form, CheckDigitsAreAppendedToShortValuesAndAWrongTypedOneIsRefused) 
   }
 }
 
+TEST(EAN128Form, LettersInANumericIdentifierAreRefusedByNameAndAValueFromASourceIsNotCheckedAsTyped) {
+  struct TCase {
+    int Iz;
+    const char* Typed;
+    bool FromSource;
+    const char* Refusal;  // a text the refusal holds; "" when accepted
+    const char* Written = "";
+  };
+  const TCase cases[] = {
+      {iz17, "27AB31", false, "IZ17"},
+      {iz00, "3761234500000100x8", false, "IZ00"},
+      {iz01, "09501101530004", true, "", "09501101530003"},  // a source's value gets its check digit
+      {iz10, "AB-12", false, "", "AB-12"},                    // a batch number takes letters
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TScriptedBoxes boxes;
+    TEAN128Form form;
+    if (c.FromSource) form.AEAN128[c.Iz].LinkedWith[0] = {lkObject, "Serial"};
+    bool open = false;
+    Answer<TEAN128Form>(form, [&](TEAN128Form& f) {
+      Tick(f, c.Iz);
+      TypeValue(f, c.Iz, c.Typed);
+      EXPECT_EQ(f.Edits[c.Iz]->text(), c.Typed) << "nothing typed vanishes";
+      Ok(f);
+      open = f.isVisible();
+      if (open) f.reject();
+    });
+    EXPECT_EQ(open, *c.Refusal != 0);
+    if (*c.Refusal) {
+      ASSERT_EQ(boxes.Asked.size(), 1);
+      EXPECT_TRUE(boxes.Asked[0].Text.contains(c.Refusal)) << boxes.Asked[0].Text.toStdString();
+      EXPECT_TRUE(boxes.Asked[0].Text.contains(GetLangText("strIncorrectNumericValue")));
+    } else {
+      EXPECT_TRUE(boxes.Asked.isEmpty()) << boxes.Texts().join(" | ").toStdString();
+      EXPECT_EQ(form.AEAN128[c.Iz].Value, c.Written);
+    }
+  }
+}
+
 TEST(EAN128Form, TheUnitOfAMeasureRowChoosesItsIdentifier) {
   TScriptedBoxes boxes;
   TEAN128Form form;
@@ -171,9 +211,11 @@ TEST(LinkedWithForm, OffersNeitherTheBarcodeItselfNorShapesPicturesOrLinkedValue
       {"Hazard", K::Pictogram, false, false}, {"TTLinked", K::TextTT, false, true},
       {"TTFree", K::TextTT, false, false},    {"B", K::Barcode, false, false},
       {"BLinked", K::Barcode, false, true},   {"CountLinked", K::Text, true, true},
-      {"TextLinked", K::Text, false, true},   {"Packed", K::DateTime, false, false}};
+      {"TextLinked", K::Text, false, true},   {"Packed", K::DateTime, false, false},
+      {"TextFree", K::Text, false, false}};
+  // A linked printer-font text is left out whether it counts or not.
   EXPECT_EQ(LinkSourceNames(candidates, "A"),
-            QStringList({GetLangText("strNone"), "TTFree", "B", "TextLinked", "Packed"}));
+            QStringList({GetLangText("strNone"), "TTFree", "B", "Packed", "TextFree"}));
 }
 
 TEST(LinkedWithForm, PartsComeBackAsTheRowsShowThem) {

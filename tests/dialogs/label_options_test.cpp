@@ -423,6 +423,21 @@ TEST(LabelOptionsWindow, APrinterDialogThatMakesEveryPrinterAnewKeepsTheChoiceBy
   EXPECT_EQ(window->PrinterInfoObj(), t.Defined[1].get());
 }
 
+TEST(LabelOptionsWindow, ThePrinterLastChosenIsOfferedToALabelWithoutOneAndTakenOnlyOnOK) {
+  TWindowUnderTest t;
+  ASSERT_TRUE(t.Designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
+  TMDIChild* window = t.Designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  window->SetPrinterInfoObj(nullptr);  // its printer is none of the defined ones
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("options_ini_printer") + "/job.prn"));
+  window->IniFile()->WriteInteger("Settings", "PrinterDefinedIdx", 0);
+  for (const bool ok : {false, true}) {
+    WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
+                                      [&](TLabelOptionsDlg& d) { Click(ok ? d.OKBtn : d.CancelBtn); });
+    EXPECT_EQ(window->PrinterInfoObj(), ok ? t.Defined[0].get() : nullptr) << (ok ? "OK" : "Cancel");
+  }
+}
+
 TEST(LabelOptionsWindow, WithoutDefinedPrintersAndPrinterDialogTheLabelKeepsItsPrinter) {
   TWindowUnderTest t;
   TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) {

@@ -192,6 +192,26 @@ TEST(TextSetupDialog, ALinkedNumberIsPreviewedThroughTheCalculation) {
   EXPECT_EQ(shown.Dialog.ASources.value(0), "Weight");
 }
 
+TEST(TextSetupDialog, ALinkedValueThatIsNoNumberIsSaidAndShownAsItIs) {
+  for (const QString value : {"Lot 42", "", "1,5 kg"}) {
+    SCOPED_TRACE(value.toStdString());
+    TScriptedBoxes boxes;
+    TShownText shown(pmCitizen200, pf1, dpi200, [value](TTextSetupDlg& dialog) {
+      dialog.SourceItems = {GetLangText("strNone"), "Name"};
+      dialog.SourceValue = [value](const QString&) { return value; };
+      dialog.EKindOfOperation = 3;
+      dialog.EMultiplier = "1";
+      dialog.EDigits = 2;
+    });
+    shown.Dialog.LinkChBox->setChecked(true);
+    shown.Dialog.Source1CBox->setCurrentIndex(1);
+    emit shown.Dialog.Source1CBox->activated(1);
+    EXPECT_EQ(shown.Dialog.TextEdit->text(), value);
+    EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("strIncorrectNumericValue") + "!"});
+    Click(shown.Dialog.CancelBtn);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -355,6 +375,25 @@ TEST(TextSetupDialog, TheDatabaseLinkShowsTheFieldsValueAndIsStoredWithTheDialog
   // Without an open table the button is off.
   TShownText closed(pmCitizen200);
   EXPECT_FALSE(closed.Dialog.FieldBtn->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextSetupDialog, TheLeadingZeroCaptionIsShownOnlyWithItsEdit) {
+  for (const int model : {pmTSCTTP243, pmCitizen200}) {
+    SCOPED_TRACE(model);
+    TScriptedBoxes boxes;
+    TShownText shown(model);
+    QLabel* caption = nullptr;
+    for (QLabel* label : shown.Dialog.CounterFrame->findChildren<QLabel*>())
+      if (label->text() == TSetupDialog::EditCaption("strLeadingZero")) caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->isVisibleTo(&shown.Dialog), shown.Dialog.CounterFrame->LeadingZeroEdit->isVisibleTo(&shown.Dialog));
+    EXPECT_EQ(caption->isVisibleTo(&shown.Dialog), model != pmTSCTTP243);
+    Click(shown.Dialog.CancelBtn);
+  }
 }
 
 }  // namespace

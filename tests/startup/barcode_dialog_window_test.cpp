@@ -205,3 +205,44 @@ TEST(BarcodeDialogWindow, AWrongEAN13CheckDigitKeepsTheDialogAndEscapeChangesNot
   EXPECT_TRUE(run.WaitFor([&] { return run.ReadFromScreen(ZXing::BarcodeFormat::EAN13).contains("4006381333931"); }));
   EXPECT_EQ(ReadAll(run.LabelFile), before);
 }
+
+// The fields of the label's first component as Python's XML parser reads them, "|"-joined.
+static QString BarcodeWindowSavedByPython(const QString& file) {
+  QProcess python;
+  python.start("python3", {"-c",
+                           "import sys,xml.etree.ElementTree as E\n"
+                           "c=next(E.parse(sys.argv[1]).getroot().iter('Component'))\n"
+                           "print(c.findtext('ObjectName')+'|'+c.findtext('Text'))\n",
+                           file});
+  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
+  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+TEST(BarcodeDialogWindow, CtrlZAfterAnEditGivesTheBarcodeItsValueBackInPlace) {
+  std::string missing;
+  if (ToolsMissing(missing))
+    GTEST_SKIP() << missing << " is missing: scripts/deps.sh installs xvfb, xdotool, imagemagick";
+  TProgramOnDisplay run("barcode_dialog_window_undo", OneBarcodeLabel("2", "BCODE-1"));
+  ASSERT_TRUE(run.Started()) << "Xvfb or the program did not start";
+  ASSERT_TRUE(run.WaitFor([&] { return run.ReadFromScreen(ZXing::BarcodeFormat::Code128).contains("CODE-1"); }))
+      << "the label did not show; output:\n"
+      << run.Output.toStdString();
+
+  const QString title = "Bar code";
+  ASSERT_TRUE(run.WaitFor([&] {
+    run.Keys(QString(), {"ctrl+a", "Return"});
+    return run.WaitFor([&] { return run.WindowShown(title); }, 5000);
+  })) << "the barcode dialog did not open";
+  run.Keys(title, {"ctrl+a"});
+  run.Type("NEW-77");
+  run.Keys(title, {"Return"});
+  ASSERT_TRUE(run.WaitFor([&] { return !run.WindowShown(title); })) << "the dialog stayed open";
+  ASSERT_TRUE(run.WaitFor([&] { return run.ReadFromScreen(ZXing::BarcodeFormat::Code128).contains("NEW-77"); }));
+
+  run.Keys(QString(), {"ctrl+z"});
+  EXPECT_TRUE(run.WaitFor([&] { return run.ReadFromScreen(ZXing::BarcodeFormat::Code128).contains("CODE-1"); }))
+      << "Ctrl+Z did not give the old value back";
+  run.Keys(QString(), {"ctrl+s"});
+  EXPECT_TRUE(run.WaitFor([&] { return BarcodeWindowSavedByPython(run.LabelFile) == "Code|BCODE-1"; }, 30000))
+      << BarcodeWindowSavedByPython(run.LabelFile).toStdString();
+}

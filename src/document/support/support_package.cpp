@@ -11,10 +11,14 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QSysInfo>
+#include <optional>
+#include <pugixml.hpp>
 
 #include "app/os_release.h"
 #include "app/picture_files.h"
+#include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
+#include "document/label_file_io.h"
 
 namespace {
 
@@ -36,6 +40,23 @@ bool AddZipEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
   return written && entry.getZipError() == ZIP_OK;
 }
 
+// Gives every element below node whose name holds "ConnectionString", or names the label's
+// database, its value through the credential filter, and empties every element whose name
+// holds "password" or "pwd".
+void RemoveLabelCredentials(pugi::xml_node node) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    const QString name = QString::fromUtf8(child.name()).toLower();
+    if (name.contains(QLatin1String("password")) || name.contains(QLatin1String("pwd"))) {
+      child.text().set("");
+    } else if (name.contains(QLatin1String("connectionstring")) || name == QLatin1String("fulldatabasename")) {
+      const QString value = QString::fromUtf8(child.text().get());
+      child.text().set(ConnectionStringWithoutCredentials(value).toUtf8().constData());
+    }
+    RemoveLabelCredentials(child);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -53,6 +74,31 @@ bool SecretLikeIniKey(const QString& key) {
 }
 
 }  // namespace
+
+std::optional<QByteArray> LabelBytesWithoutCredentials(const QByteArray& bytes) {
+  // A compressed label is inflated, filtered and compressed again; a plain one stays plain.
+  QByteArray text = bytes;
+  bool compressed = false;
+  try {
+    text = ZlibInflate(bytes);
+    compressed = true;
+  } catch (const EMyException&) {
+    text = bytes;
+  }
+  pugi::xml_document doc;
+  if (!doc.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_full)) return std::nullopt;
+  RemoveLabelCredentials(doc);
+  struct TByteWriter : pugi::xml_writer {
+    QByteArray Bytes;
+    void write(const void* data, size_t size) override {
+      Bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+  } writer;
+  unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+  if (text.startsWith("\xEF\xBB\xBF")) flags |= pugi::format_write_bom;
+  doc.save(writer, "", flags, pugi::encoding_utf8);
+  return compressed ? ZlibCompress(writer.Bytes) : writer.Bytes;
+}
 
 QByteArray FilteredIniCopy(const QByteArray& iniText) {
   static const QRegularExpression credentialValue(QStringLiteral("(password|pwd)\\s*="),
@@ -119,8 +165,20 @@ TSupportPackage BuildSupportPackage(const TSupportRequest& request, const QStrin
 
   if (!request.LabelFile.isEmpty()) {
     info << Separator;
-    package.Files << request.LabelFile;
-    info << "Label Name: " + request.LabelFile;
+    // A copy of the label without its credentials goes out, never the file as saved; a
+    // label that cannot be read to remove them stays at home.
+    QFile label(request.LabelFile);
+    const std::optional<QByteArray> cleaned =
+        label.open(QIODevice::ReadOnly) ? LabelBytesWithoutCredentials(label.readAll()) : std::nullopt;
+    const QString copy = folder + "/" + QFileInfo(request.LabelFile).fileName();
+    QFile target(copy);
+    if (cleaned && target.open(QIODevice::WriteOnly) && target.write(*cleaned) == cleaned->size()) {
+      target.close();
+      package.Files << copy;
+      info << "Label Name: " + request.LabelFile;
+    } else {
+      info << "Label Name: " + request.LabelFile + " (not attached: it could not be read to remove its passwords)";
+    }
     if (!request.DatabaseFile.isEmpty()) package.Files << request.DatabaseFile;
     if (request.TableOpen) {
       if (request.ConnectionStringDatabase)

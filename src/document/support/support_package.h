@@ -1,6 +1,6 @@
 #pragma once
 // The support package: what the user sends to the help desk (or saves) with a message. It
-// holds the label, its database, the picture files the label names (only files that decode
+// holds a copy of the label without its credentials, its database, the picture files the label names (only files that decode
 // as pictures), a copy of the program INI without the users' section, the mail settings and
 // any password (connection strings through the credential filter), the files the user
 // added, and an information text about the program and the system. Everything is written
@@ -8,7 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QByteArray>
 #include <atomic>
+#include <optional>
 #include <functional>
 
 class QTemporaryDir;
@@ -60,6 +62,12 @@ struct TSupportPackage {
 // "credential", case and "_", "-", ".", blanks ignored), and with every connection string
 // through the credential filter.
 QByteArray FilteredIniCopy(const QByteArray& iniText);
+
+// The bytes of a label file (compressed or plain XML) with the values of every element whose
+// name holds "ConnectionString" (and of FullDatabaseName) through the credential filter and
+// every password element emptied, in the file's own form; nullopt when the bytes are no XML
+// (then the label is not attached).
+std::optional<QByteArray> LabelBytesWithoutCredentials(const QByteArray& bytes);
 
 // "System: " + the system's name, kernel release and architecture; then one "Disk: " line
 // per local file system holding one of the folders (mount point, size, free bytes).

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+#include "document/label_file_io.h"
 #include "document/support/support_mail_settings.h"
 #include "document/support/support_package.h"
 #include "document/support/support_transport.h"
@@ -286,6 +287,57 @@ TEST(SupportMail, GoesOnlyOverStartTlsToAVerifiedServer) {
   server.Port = plain.Port;
   EXPECT_FALSE(SendSupportMail(server, mail, cancel, error));
   EXPECT_TRUE(QDir(plainFolder).entryList({"*.eml"}).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The label entries of a ZIP as Python reads them: a .vlx inflated by zlib, each parsed by the
+// XML parser; the texts of the elements named, "|"-joined per entry, and whether a secret
+// appears anywhere in the entry's bytes.
+QString SupportLabelEntriesByPython(const QString& zipFile, const QStringList& secrets) {
+  QProcess python;
+  python.start("python3", QStringList{"-c",
+                                      "import zipfile,zlib,sys,xml.etree.ElementTree as E\n"
+                                      "z=zipfile.ZipFile(sys.argv[1])\n"
+                                      "for n in sorted(z.namelist()):\n"
+                                      "  if not n.startswith('label'): continue\n"
+                                      "  b=z.read(n)\n"
+                                      "  if n.endswith('.vlx'): b=zlib.decompress(b)\n"
+                                      "  r=E.fromstring(b)\n"
+                                      "  leaked=[s for s in sys.argv[2:] if s.encode() in b]\n"
+                                      "  print(n, r.findtext('.//FullDatabaseName'), "
+                                      "r.findtext('.//SaveToLog/DatabaseConnectionString'), leaked)\n",
+                                      zipFile} +
+                                  secrets);
+  EXPECT_TRUE(python.waitForFinished(60000));
+  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(SupportPackageTest, TheLabelCopyInThePackageHasNoCredentials) {
+  QByteArray label = ReadAll(TestEnv::Fixture("labels/full.xml"));
+  label.replace("<FullDatabaseName>/data/towary.db</FullDatabaseName>",
+                "<FullDatabaseName>Driver=PostgreSQL;Server=labels;UID=carl;PWD=tablesecret</FullDatabaseName>");
+  label.replace("<DatabaseConnectionString>log.db</DatabaseConnectionString>",
+                "<DatabaseConnectionString>Provider=X;User ID=ann;Password=logsecret;Data Source=log"
+                "</DatabaseConnectionString>");
+  ASSERT_TRUE(label.contains("tablesecret") && label.contains("logsecret"));
+  for (const QString& name : {QString("label.xml"), QString("label.vlx")}) {
+    SCOPED_TRACE(name.toStdString());
+    WriteAll(folder + "/" + name, name.endsWith(".vlx") ? ZlibCompress(label) : label);
+    request.LabelFile = folder + "/" + name;
+    QTemporaryDir work;
+    const TSupportPackage package = BuildSupportPackage(request, work.path(), {});
+    ASSERT_TRUE(package.Ok);
+    const QString target = folder + "/" + name + ".zip";
+    ASSERT_TRUE(SaveSupportZip(package.ZipFile, target));
+    EXPECT_EQ(SupportLabelEntriesByPython(target, {"tablesecret", "logsecret", "carl", "ann;"}),
+              name + " Driver=PostgreSQL;Server=labels Provider=X;Data Source=log []");
+    EXPECT_TRUE(ReadAll(request.LabelFile).contains(name.endsWith(".vlx") ? QByteArray() : "tablesecret"))
+        << "the label file itself is left as it is";
+  }
 }
 
 }  // namespace
