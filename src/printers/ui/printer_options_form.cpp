@@ -19,6 +19,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/string_list.h"
+#include "app/system_routines.h"
 #include "app/user_messages.h"
 #include "app/vlo_string_list.h"
 #include "base/delphi_rtl.h"
@@ -631,9 +632,8 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
       Tabs->setCurrentIndex(1);
       rows[i].Edit->setFocus();
       ShowMessageBox(Txt("strInformation"),
-                     Txt("strValueOutsideOfRange") +
-                         QStringLiteral(": %1 - %2.")
-                             .arg(QLocale().toString(limits.Low, 'f', 1), QLocale().toString(limits.High, 'f', 1)),
+                     ValueOutsideOfRangeText(QLocale().toString(limits.Low, 'f', 1),
+                                             QLocale().toString(limits.High, 'f', 1)),
                      TMsgIcon::Warning, mbOK);
       return false;
     }

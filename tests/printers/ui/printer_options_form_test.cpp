@@ -289,7 +289,9 @@ TEST_F(PrinterOptionsForm, OffsetsAreReadInTenthsOrRefused) {
       EXPECT_EQ(Defined[0]->PrintOutOffsetValue, *c.Tenths) << c.Text.toStdString();
     } else {
       ASSERT_EQ(Boxes.size(), 1) << c.Text.toStdString();
-      EXPECT_TRUE(Boxes[0].startsWith(GetLangText("strValueOutsideOfRange"))) << Boxes[0].toStdString();
+      EXPECT_TRUE(Boxes[0].startsWith(FillPlaceholders(GetLangText("strValueOutsideOfRange"), {QString()})))
+          << Boxes[0].toStdString();
+      EXPECT_FALSE(Boxes[0].contains("%s")) << Boxes[0].toStdString();
       EXPECT_EQ(Defined[0]->PrintOutOffsetValue, 7) << c.Text.toStdString();
       EXPECT_FALSE(Close(*form)) << "the window stays open: " << c.Text.toStdString();
     }
