@@ -43,6 +43,7 @@
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "startup/display_platform.h"
+#include "startup/information_arguments.h"
 #include "startup/font_system_warm_up.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
@@ -337,6 +338,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
 }  // namespace
 
 int VerolantMain(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerInformationArgument(argc, argv, stdout)) return *status;
   TFontSystemWarmUp fonts;
   TScreen screen;
   screen.OffscreenChosen = ChooseOffscreenWithoutDisplay(argc, argv);
