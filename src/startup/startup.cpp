@@ -21,6 +21,7 @@
 #include "app/ui/message_box_handler.h"
 #include "app/ui/msg_form.h"
 #include "app/ui/program_icon.h"
+#include "app/ui/qt_translations.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
@@ -359,6 +360,7 @@ int VerolantMain(int argc, char** argv) {
   int exitCode = 0;
   try {
     InitializeModules();
+    if (TMyApplication* settings = MyApplication()) LoadQtTranslations(settings->Language);
     exitCode = RunMainBlock(app, arguments, screen, fonts);
   } catch (...) {
     ShowCurrentException(nullptr);
