@@ -31,6 +31,8 @@ PACKAGES=(
   python3-dbf shapelib
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
+  # Qt's own texts (message-box buttons, file dialogs) in the program's language
+  qt6-translations-l10n
   # reads the Unicode-range bits of fonts for the special symbol chooser's tests
   python3-fonttools
   # checks the operator panels' desktop shortcuts

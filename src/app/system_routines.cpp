@@ -27,10 +27,18 @@ QString ControlPhrase(const QString& controlName) {
 [[noreturn]] void RaiseOutOfRange(const QString& controlName, const QString& low, const QString& high,
                                   const std::function<void()>& focusEdit) {
   if (focusEdit) focusEdit();
-  const QString phrase = controlName.isEmpty() ? QString() : u' ' + ControlPhrase(controlName);
-  throw EMyException(FillPlaceholders(
-      GetLangText(QStringLiteral("strValueOutsideOfRange")) + QStringLiteral(": %s - %s."), {phrase, low, high}));
+  throw EMyException(ValueOutsideOfRangeText(low, high, controlName));
 }
+
+}  // namespace
+
+QString ValueOutsideOfRangeText(const QString& low, const QString& high, const QString& controlName) {
+  const QString phrase = controlName.isEmpty() ? QString() : u' ' + ControlPhrase(controlName);
+  return FillPlaceholders(GetLangText(QStringLiteral("strValueOutsideOfRange")) + QStringLiteral(": %s - %s."),
+                          {phrase, low, high});
+}
+
+namespace {
 
 bool ReadFloat(const QString& text, double& value) {
   return Delphi::TryStrToFloat(text, value, u'.') || Delphi::TryStrToFloat(text, value, u',');

@@ -31,6 +31,10 @@ bool CheckIntText(const QString& text, const QString& controlName, const std::fu
 bool CheckIntEdit(const QString& text, const QString& controlName, int low, int high,
                   const std::function<void()>& focusEdit = {});
 
+// "strValueOutsideOfRange" with its placeholder filled by " " and "strControlName" (when a
+// control is named), then ": low - high.".
+QString ValueOutsideOfRangeText(const QString& low, const QString& high, const QString& controlName = {});
+
 // Parameter records of the command line and of parameter files. A null quote character
 // means no quoting; otherwise each quote character switches quoting on or off, and a
 // delimiter inside quotes belongs to its field.

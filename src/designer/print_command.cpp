@@ -31,6 +31,7 @@
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/printer_family.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
 
@@ -416,7 +417,7 @@ void TPrintCommand::Print(TThermalPrinter& printer) {
 
 TPrintOutcome TPrintCommand::Run() {
   TThermalPrinter* printer = L.ThPrinter();
-  if (!printer) throw EMyException(GetLangText("strPrinterModelHasNoDriver"));
+  if (!printer) RaiseNoPrinterDriver(L.FPrinter);
   TKeptValue<bool> kit(L.FActiveKit);
   // An unattended print leaves the label's record range as the user set it.
   const TRecordsRange keptRange = L.FRecordsRange;
@@ -431,7 +432,7 @@ TPrintOutcome TPrintCommand::Run() {
   FillDialogValues();
   if (!AskWindows()) return TPrintOutcome::Cancelled;
   printer = L.ThPrinter();  // the user may have picked another printer in the print dialog
-  if (!printer) throw EMyException(GetLangText("strPrinterModelHasNoDriver"));
+  if (!printer) RaiseNoPrinterDriver(L.FPrinter);
   if (!Confirmations()) return TPrintOutcome::Cancelled;
   if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
   PrepareJobNames(*printer);

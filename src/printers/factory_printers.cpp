@@ -14,16 +14,6 @@
 #include "printers/drivers/tspl/tsc_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 
-namespace {
-
-[[noreturn]] void RefuseModel(int model) {
-  const QString name = PrinterModelName(model);
-  throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver"))
-                         .replace(QLatin1String("%s"), name.isEmpty() ? QString::number(model) : name));
-}
-
-}  // namespace
-
 void TFactoryPrinters::RegisterDriver(TPrinterFamily family, TPrinterCreator creator) {
   if (family > pfNone && family <= pfZebra) FCreators[family] = std::move(creator);
 }
@@ -36,9 +26,9 @@ bool TFactoryPrinters::HasDriver(TPrinterFamily family) const {
 
 std::unique_ptr<TThermalPrinter> TFactoryPrinters::Create(TPrinters model, const TPrinterCreateArgs& args) const {
   const TPrinterFamily family = DriverFamilyOf(model);  // refuses the models without a family
-  if (!HasDriver(family)) RefuseModel(model);
+  if (!HasDriver(family)) RaiseNoPrinterDriver(model);
   std::unique_ptr<TThermalPrinter> printer = FCreators[family](args);
-  if (!printer) RefuseModel(model);
+  if (!printer) RaiseNoPrinterDriver(model);
   printer->SetModel(model);
   return printer;
 }

@@ -25,6 +25,10 @@ TPrinterFamily PrinterFamilyOf(int model) {
 TPrinterFamily DriverFamilyOf(int model) {
   const TPrinterFamily family = PrinterFamilyOf(model);
   if (family != pfNone) return family;
+  RaiseNoPrinterDriver(model);
+}
+
+void RaiseNoPrinterDriver(int model) {
   const QString name = PrinterModelName(model);
   throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver"))
                          .replace(QLatin1String("%s"), name.isEmpty() ? QString::number(model) : name));

@@ -31,3 +31,7 @@ TPrinterFamily PrinterFamilyOf(int model);
 // EMyException ("strPrinterModelHasNoDriver" naming the model), so no caller is ever
 // handed a missing driver to use later.
 TPrinterFamily DriverFamilyOf(int model);
+
+// Refuses a model without a driver: EMyException with "strPrinterModelHasNoDriver" naming the
+// model (its number where it has no name). Every print path says it with these words.
+[[noreturn]] void RaiseNoPrinterDriver(int model);

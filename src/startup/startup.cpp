@@ -21,6 +21,7 @@
 #include "app/ui/message_box_handler.h"
 #include "app/ui/msg_form.h"
 #include "app/ui/program_icon.h"
+#include "app/ui/qt_translations.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/termination_signals.h"
@@ -43,6 +44,7 @@
 #include "document/parameter_record.h"
 #include "startup/command_line_print.h"
 #include "startup/display_platform.h"
+#include "startup/information_arguments.h"
 #include "startup/font_system_warm_up.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
@@ -337,6 +339,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
 }  // namespace
 
 int VerolantMain(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerInformationArgument(argc, argv, stdout)) return *status;
   TFontSystemWarmUp fonts;
   TScreen screen;
   screen.OffscreenChosen = ChooseOffscreenWithoutDisplay(argc, argv);
@@ -357,6 +360,7 @@ int VerolantMain(int argc, char** argv) {
   int exitCode = 0;
   try {
     InitializeModules();
+    if (TMyApplication* settings = MyApplication()) LoadQtTranslations(settings->Language);
     exitCode = RunMainBlock(app, arguments, screen, fonts);
   } catch (...) {
     ShowCurrentException(nullptr);

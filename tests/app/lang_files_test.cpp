@@ -1,7 +1,10 @@
-// The built-in language files: every one parses, all hold the same keys, and every key the
-// sources ask for with a literal exists.
+// The built-in language files: every one parses, all hold the same keys, every key the
+// sources ask for with a literal exists, and every text with a placeholder is filled where
+// the sources look it up.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 #include <QDirIterator>
 #include <QFile>
@@ -72,5 +75,53 @@ TEST(LangFiles, EveryLiteralKeyOfTheSourcesExists) {
   }
   EXPECT_GT(calls, 0) << "the pattern no longer finds GetLangText calls";
   EXPECT_EQ(missing, QStringList());
+}
+// The keys whose English text holds a placeholder ("%s", "%d", "%1"), in lower case.
+QSet<QString> PlaceholderKeys() {
+  QSet<QString> keys;
+  QFile file(QStringLiteral(":/lang/lngResEN.xml"));
+  if (!file.open(QIODevice::ReadOnly)) return keys;
+  const QByteArray bytes = file.readAll();
+  pugi::xml_document document;
+  if (!document.load_buffer(bytes.constData(), bytes.size())) return keys;
+  static const QRegularExpression placeholder(QStringLiteral("%(?:\\d+:)?-?\\d*(?:\\.\\d+)?[sdf]|%\\d"));
+  for (pugi::xml_node entry : document.child("langRes").children())
+    if (QString::fromUtf8(entry.child("Value").text().get()).contains(placeholder))
+      keys.insert(QString::fromUtf8(entry.name()).toLower());
+  return keys;
+}
+
+// A text with a placeholder looked up by its literal key (GetLangText, or a form's own
+// one-argument lookup such as Txt) must go straight into a call that fills it: .replace,
+// .arg, FillPlaceholders or FormatWithPath. Appending to it leaves the raw "%s" on screen.
+TEST(LangFiles, EveryTextWithAPlaceholderIsFilledWhereItIsLookedUp) {
+  const QSet<QString> keys = PlaceholderKeys();
+  ASSERT_TRUE(keys.contains(QStringLiteral("strprintermodelhasnodriver")));
+  static const QRegularExpression lookup(
+      R"re(\b\w*(?:Text|Txt)\(\s*(?:QStringLiteral\(\s*"(\w+)"\s*\)|u?"(\w+)")\s*\))re");
+  static const QRegularExpression filledAfter(R"re(^\)*\s*\.(?:replace|arg)\()re");
+  static const QRegularExpression filledAround(R"re((?:FillPlaceholders|FormatWithPath)\(\s*$)re");
+  int lookups = 0;
+  QStringList unfilled;
+  QDirIterator files(QStringLiteral(VEROLANT_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto it = lookup.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      const QString key = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+      if (!keys.contains(key.toLower())) continue;
+      ++lookups;
+      const QString after = text.mid(m.capturedEnd(), 200).trimmed();
+      const QString before = text.mid(std::max<qsizetype>(0, m.capturedStart() - 80),
+                                      std::min<qsizetype>(80, m.capturedStart()));
+      if (!filledAfter.match(after).hasMatch() && !filledAround.match(before).hasMatch())
+        unfilled << key + " (" + files.fileName() + ")";
+    }
+  }
+  EXPECT_GT(lookups, 10) << "the pattern no longer finds the lookups";
+  EXPECT_EQ(unfilled, QStringList());
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/registry_settings.h"
 #include "app/string_list.h"
 #include "app/ui/ok_cancel_buttons.h"
+#include "app/ui/qt_translations.h"
 #include "app/user_messages.h"
 #include "base/my_exception.h"
 #include "app/system_routines.h"
@@ -155,6 +156,7 @@ void TChooseLanguageForm::accept() {
     SetCurrentAppRegistrySettings(items);
     if (FSettings) FSettings->Language = code;
     LoadLanguage(code);
+    LoadQtTranslations(code);
     RetranslateOpenForms();
     // The main window and other windows that are not dialogs of the program follow too.
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -24,6 +24,7 @@
 #include "app/my_ini_file.h"
 #include "app/program_option_checks.h"
 #include "app/registry_settings.h"
+#include "app/system_routines.h"
 #include "app/true_type_screen_setting.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/user_messages.h"
@@ -571,7 +572,7 @@ bool TProgramOptionsForm::CheckBeforeSaving() {
     if (SelectedKind(group) == group.FixedKind && group.Edit->text().trimmed().isEmpty())
       return refuse(group.Edit, GetLangText("strFixedFolderEmpty"));
   if (!SSCCIncrementDigitsOf(SSCCIncrementDigitsEdit->text()))
-    return refuse(SSCCIncrementDigitsEdit, GetLangText("strValueOutsideOfRange") + QStringLiteral(": 1 - 17."));
+    return refuse(SSCCIncrementDigitsEdit, ValueOutsideOfRangeText(QStringLiteral("1"), QStringLiteral("17")));
   if (!IsValidLastSSCC(SSCCValueEdit->text().trimmed())) return refuse(SSCCValueEdit, GetLangText("strIncorrectSSCC"));
   return true;
 }

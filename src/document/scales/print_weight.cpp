@@ -8,6 +8,7 @@
 #include "document/scales/weight_frame.h"
 #include "document/thermal_label.h"
 #include "platform/folders.h"
+#include "printers/printer_family.h"
 #include "printers/printer_session.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ bool NameIs(const IThObjectModel& model, const char* name) {
 
 void PrintLabel(TThermalLabel& label) {
   TThermalPrinter* printer = label.ThPrinter();
-  if (!printer) throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")));
+  if (!printer) RaiseNoPrinterDriver(label.FPrinter);
   label.FPrintQuantity = label.FWeighingConfig.FLabelsNumber;
   label.UpdateDates(true);
   SetJobPrintName(label, *printer);

@@ -7,6 +7,7 @@
 #include "document/print_run/job_name.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
+#include "printers/printer_family.h"
 #include "printers/printer_models.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
@@ -39,7 +40,7 @@ void PrintSummaryLabel(TThermalLabel& summary, const TWeighingSums& sums) {
       model->SetText(QString::number(sums.SumPrice, 'f', 2));
   }
   TThermalPrinter* printer = summary.ThPrinter();
-  if (!printer) throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")));
+  if (!printer) RaiseNoPrinterDriver(summary.FPrinter);
   summary.FPrintQuantity = 1;
   printer->JobOptions().PrintName = SummaryPrintName(summary.FPrinter, summary.Name());
   SetJobMemoryModules(summary, *printer, false);

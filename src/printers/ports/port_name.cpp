@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -139,4 +140,18 @@ QStringList KnownComPortNames(const QString& devRoot) {
   names.removeDuplicates();
   names.sort();
   return names;
+}
+
+bool IsChoosablePortName(const QString& name, const TQueueExists& queueExists) {
+  const TPortAddress address = ClassifyPortName(name.trimmed(), queueExists);
+  switch (address.Kind) {
+    case TPortKind::None:
+      return false;
+    case TPortKind::Tcp:
+      return !address.Host.isEmpty() && address.TcpPort > 0;
+    case TPortKind::File:
+      return QFileInfo(address.Path).isAbsolute() && !QFileInfo(address.Path).isDir();
+    default:
+      return true;
+  }
 }

@@ -45,6 +45,12 @@ TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExis
 // The device of COMn (n from 1), see above.
 QString SerialDeviceForComPort(int portNumber, const QString& devRoot = QStringLiteral("/dev"));
 
+// True when a person may choose the name as a printer's port: a COM or LPT name, a device, a
+// queue or device URI, TCP_host with a port in 1..65535 when one is given, or an absolute
+// file path that is not a folder. A relative path or a malformed TCP_ name is refused, so
+// a typing slip never becomes a file beside the program.
+bool IsChoosablePortName(const QString& name, const TQueueExists& queueExists = {});
+
 // True when the name is a file path by the rules above (the kind that creates files).
 bool IsFilePortName(const QString& name, const TQueueExists& queueExists = {});
 

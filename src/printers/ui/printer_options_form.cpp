@@ -19,12 +19,14 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/string_list.h"
+#include "app/system_routines.h"
 #include "app/user_messages.h"
 #include "app/vlo_string_list.h"
 #include "base/delphi_rtl.h"
 #include "designer/print_dialog.h"
 #include "printers/drivers/system/cups_queue_resolution.h"
 #include "printers/printer_lists.h"
+#include "printers/ports/port_name.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
 #include "printers/ui/printer_tools_tab.h"
@@ -135,6 +137,9 @@ void TThermalPrinterOptions::BuildControls() {
   form->addRow(ResolutionGroup);
   auto* portRow = new QHBoxLayout;
   PortCombo = new QComboBox(printerTab);
+  // The list offers this machine's devices and queues; a file path or TCP_host:port is typed.
+  PortCombo->setEditable(true);
+  PortCombo->setInsertPolicy(QComboBox::NoInsert);
   TransmissionButton = new QPushButton(Txt("strTransmissionParameters"), printerTab);
   portRow->addWidget(PortCombo, 1);
   portRow->addWidget(TransmissionButton);
@@ -254,6 +259,7 @@ void TThermalPrinterOptions::BuildControls() {
   });
   connect(ModelCombo, &QComboBox::activated, this, &TThermalPrinterOptions::ModelChanged);
   connect(PortCombo, &QComboBox::activated, this, &TThermalPrinterOptions::PortChanged);
+  connect(PortCombo, &QComboBox::editTextChanged, this, &TThermalPrinterOptions::PortChanged);
   connect(AfterPrintCombo, &QComboBox::activated, this, &TThermalPrinterOptions::MarkChanged);
   for (QRadioButton* radio :
        {SetInPrinterRadio, ThermalTransferRadio, DirectThermalRadio, SensorDefault, SensorFront, SensorRear})
@@ -451,14 +457,16 @@ void TThermalPrinterOptions::ShowPrinterInControls(TPrinterInfo& printer) {
     const int index = ModelCombo->findText(printer.PrinterDriver);
     ModelCombo->setCurrentIndex(std::max(index, 0));
   } else {
-    int port = IndexOfPortContaining(Ports, printer.PortName.isEmpty() ? QStringLiteral("LPT1:") : printer.PortName);
+    int port = printer.PortName.isEmpty() ? -1 : IndexOfPortContaining(Ports, printer.PortName);
     // A port the list does not offer (a network printer, a file) is shown as an item of its
     // own, so storing the controls keeps it.
     if (port < 0 && !printer.PortName.isEmpty()) {
       PortCombo->addItem(printer.PortName, printer.PortName);
       FOwnPortItem = port = PortCombo->count() - 1;
     }
-    if (port >= 0) PortCombo->setCurrentIndex(port);
+    // A printer without a port shows none: the first device found is no choice of the user's.
+    PortCombo->setCurrentIndex(port);
+    if (port < 0) PortCombo->setEditText(QString());
   }
   const std::pair<QLineEdit*, int> offsets[] = {{HeadOffsetEdit, printer.PrintOutOffsetValue},
                                                 {TearOffEdit, printer.TearOffOffsetValue},
@@ -563,8 +571,14 @@ void TThermalPrinterOptions::ModelChanged() {
   MarkChanged();
 }
 
+QString TThermalPrinterOptions::ChosenPortName() const {
+  const QString text = PortCombo->currentText().trimmed();
+  const int index = PortCombo->findText(text, Qt::MatchExactly);
+  return index >= 0 ? PortCombo->itemData(index).toString() : text;
+}
+
 void TThermalPrinterOptions::PortChanged() {
-  const QString port = PortCombo->currentData().toString();
+  const QString port = ChosenPortName();
   TransmissionButton->setEnabled(port.startsWith(QStringLiteral("COM")) ||
                                  port.startsWith(QStringLiteral("/dev/tty")) ||
                                  port.startsWith(QStringLiteral("/dev/serial/")));
@@ -613,6 +627,15 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
     }
   const TThPrinterInfo* entry = ChosenModelEntry();
   const TPrinters model = entry ? entry->Model : printer->Model;
+  const bool driver = !PortCombo->isEnabledTo(this);  // a system printer's port is its queue
+  const QString port = ChosenPortName();
+  if (!driver && !port.isEmpty() && !IsChoosablePortName(port)) {
+    Tabs->setCurrentIndex(0);
+    PortCombo->setFocus();
+    ShowMessageBox(Txt("strInformation"), FillPlaceholders(Txt("strPortNameRefused"), {port}), TMsgIcon::Warning,
+                   mbOK);
+    return false;
+  }
   // Offsets are read before anything is stored, so a refused one changes nothing.
   struct OffsetRow {
     QLineEdit* Edit;
@@ -631,9 +654,8 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
       Tabs->setCurrentIndex(1);
       rows[i].Edit->setFocus();
       ShowMessageBox(Txt("strInformation"),
-                     Txt("strValueOutsideOfRange") +
-                         QStringLiteral(": %1 - %2.")
-                             .arg(QLocale().toString(limits.Low, 'f', 1), QLocale().toString(limits.High, 'f', 1)),
+                     ValueOutsideOfRangeText(QLocale().toString(limits.Low, 'f', 1),
+                                             QLocale().toString(limits.High, 'f', 1)),
                      TMsgIcon::Warning, mbOK);
       return false;
     }
@@ -665,7 +687,10 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
   printer->SendBeforeLabel = BeforeLabelEdit->text();
   printer->SendAfterLabel = AfterLabelEdit->text();
   printer->SendAfterPrint = AfterPrintEdit->text();
-  if (PortCombo->currentIndex() >= 0) printer->PortName = PortCombo->currentData().toString();
+  if (!driver)
+    printer->PortName = port;
+  else if (PortCombo->currentIndex() >= 0)
+    printer->PortName = PortCombo->currentData().toString();
   bool dpiChosen = false;
   if (!ResolutionGroup->isHidden())
     for (QRadioButton* radio : ResolutionRadios)

@@ -107,6 +107,8 @@ class TThermalPrinterOptions : public TLocalizedForm {
   void FillModelList(const QString& producer, TPrinters model);
   void ModelChanged();
   void PortChanged();
+  // The port of the chosen list entry, or the name typed into the port box.
+  QString ChosenPortName() const;
   void MarkChanged();
   void TransmissionClicked();
   void ListClicked();

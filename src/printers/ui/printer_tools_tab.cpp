@@ -38,7 +38,7 @@ QString NumberedText(const char* key, int number, int count, const QString& file
 QByteArray LinesJoinedByCrLf(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
-    throw EMyException(GetLangText(QStringLiteral("strFileNotFound")) + u' ' + fileName);
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strFileNotFound")), {fileName}));
   QList<QByteArray> lines = file.readAll().split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   for (QByteArray& line : lines)

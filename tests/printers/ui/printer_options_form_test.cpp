@@ -289,7 +289,9 @@ TEST_F(PrinterOptionsForm, OffsetsAreReadInTenthsOrRefused) {
       EXPECT_EQ(Defined[0]->PrintOutOffsetValue, *c.Tenths) << c.Text.toStdString();
     } else {
       ASSERT_EQ(Boxes.size(), 1) << c.Text.toStdString();
-      EXPECT_TRUE(Boxes[0].startsWith(GetLangText("strValueOutsideOfRange"))) << Boxes[0].toStdString();
+      EXPECT_TRUE(Boxes[0].startsWith(FillPlaceholders(GetLangText("strValueOutsideOfRange"), {QString()})))
+          << Boxes[0].toStdString();
+      EXPECT_FALSE(Boxes[0].contains("%s")) << Boxes[0].toStdString();
       EXPECT_EQ(Defined[0]->PrintOutOffsetValue, 7) << c.Text.toStdString();
       EXPECT_FALSE(Close(*form)) << "the window stays open: " << c.Text.toStdString();
     }
@@ -370,3 +372,41 @@ TEST_F(PrinterOptionsForm, EveryPageIsStoredInThePrintersSection) {
 }
 
 }  // namespace
+
+// The port box offers the devices found and takes a typed port, checked by the port-name
+// rules before anything is stored; a new printer is given no port rather than the first
+// serial device found.
+TEST_F(PrinterOptionsForm, APortIsChosenOrTypedAndCheckedBeforeItIsStored) {
+  Answers = {mrYes};
+  auto form = Open();
+  ASSERT_NE(form->SelectedPrinter(), nullptr);
+  EXPECT_EQ(form->PortCombo->currentText(), QString()) << "a new printer shows no port";
+  ASSERT_TRUE(form->ValidateAndStoreControls());
+  EXPECT_EQ(form->SelectedPrinter()->PortName, QString()) << "not /dev/ttyS0";
+
+  struct Case {
+    QString typed;
+    QString stored;  // empty: refused with a message, the port stays as it was
+  } cases[] = {
+      {Folder + "/job.prn", Folder + "/job.prn"},
+      {"TCP_127.0.0.1:9101", "TCP_127.0.0.1:9101"},
+      {"TCP_[::1]", "TCP_[::1]"},
+      {"/dev/ttyS0", "/dev/ttyS0"},  // the list's entry, typed
+      {"job.prn", ""},               // a relative path would land beside the program
+      {"TCP_printer:70000", ""},
+      {"TCP_printer:abc", ""},
+      {Folder, ""},  // a folder is no file
+  };
+  for (const Case& c : cases) {
+    form->SelectedPrinter()->PortName = "/dev/null";
+    Boxes.clear();
+    form->PortCombo->setEditText(c.typed);
+    const bool stored = form->ValidateAndStoreControls();
+    EXPECT_EQ(stored, !c.stored.isEmpty()) << c.typed.toStdString();
+    EXPECT_EQ(form->SelectedPrinter()->PortName, c.stored.isEmpty() ? "/dev/null" : c.stored) << c.typed.toStdString();
+    if (c.stored.isEmpty()) {
+      ASSERT_EQ(Boxes.size(), 1) << c.typed.toStdString();
+      EXPECT_TRUE(Boxes.first().contains(c.typed)) << Boxes.first().toStdString();
+    }
+  }
+}
