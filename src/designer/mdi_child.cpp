@@ -248,6 +248,11 @@ bool TMDIChild::AskNewSSCC(IThObjectModel* barcode) {
 }
 
 void TMDIChild::AskLabelTable() {
+  // A label that reads a query (its own, or the program's [DatabaseSettings] SQL) needs no table.
+  const TMyIniFile* ini = IniFile();
+  if ((FLabel.FIsQuery && !FLabel.FQuery.isEmpty()) ||
+      (ini && ini->ValueExists(QStringLiteral("DatabaseSettings"), QStringLiteral("SQL"))))
+    return;
   TMyADOConnection* connection = FLabel.Database().Connection();
   if (!connection) return;
   const auto warn = [this](const QString& text) {

@@ -1031,7 +1031,7 @@ void TfmOperatorKeyConfigForm::ChooseFileDatabase(bool asking) {
       connection.SetMyConnectionString(connectionString);
       QStringList tables;
       connection.GetTableNames(tables, false);
-      // A workbook lists no sheets here: its table stays as typed.
+      // A workbook lists its sheets ("Name$"); a source listing none keeps the table as typed.
       if (!tables.isEmpty()) {
         const std::optional<QString> chosen =
             ChooseTableHook(this, tables, tables.contains(table) ? table : tables.first());
