@@ -60,8 +60,18 @@ const QString IniFileName = QStringLiteral("Verolant.ini");
 const QString CounterAlphabet = BuildCounterAlphabet();
 const QStringList SpeedTexts = BuildSpeedTexts();
 const QStringList GraphicExtensions = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".dib", ".tif"};
-const QStringList DatabaseExtensions = {".txt", ".dbf", ".db", ".mdb", ".xls", ".xlsx", ".xlsb", ".xlsm"};
+const QStringList SQLiteExtensions = {".db", ".sqlite", ".sqlite3", ".db3"};
+const QStringList DatabaseExtensions =
+    QStringList{".txt", ".dbf", ".mdb", ".xls", ".xlsx", ".xlsb", ".xlsm"} + SQLiteExtensions;
 const QStringList LabelExtensions = {".vlt", ".vlx", ".xml"};
+
+bool IsSQLiteExtension(const QString& extension) { return SQLiteExtensions.contains(extension, Qt::CaseInsensitive); }
+
+QString SQLiteFilePatterns() {
+  QStringList patterns;
+  for (const QString& extension : SQLiteExtensions) patterns << u'*' + extension;
+  return patterns.join(u' ');
+}
 
 bool HasExtensionIn(const QString& fileName, const QStringList& extensions) {
   const QString suffix = QFileInfo(fileName).suffix();

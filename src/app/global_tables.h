@@ -18,7 +18,12 @@ extern const QStringList SpeedTexts;            // one text per print speed ordi
 inline constexpr double MaxMMValue = 1500.0;    // largest millimetre value for positions and sizes in dialogs
 inline constexpr int DefaultFontCharset = 238;  // character set of new TrueType texts (East European)
 extern const QStringList GraphicExtensions;
-extern const QStringList DatabaseExtensions;
+// The one list of the extensions a SQLite database file goes by, for every path that opens
+// or offers one (file choosers, the label's binding, the start database, dropped files).
+extern const QStringList SQLiteExtensions;  // ".db", ".sqlite", ".sqlite3", ".db3"
+bool IsSQLiteExtension(const QString& extension);  // with its dot, in any case
+QString SQLiteFilePatterns();                      // "*.db *.sqlite ..." for a file chooser's filter
+extern const QStringList DatabaseExtensions;       // SQLite's among them
 extern const QStringList LabelExtensions;
 
 // The printer-model catalogue, read by the registered loader on the first call after

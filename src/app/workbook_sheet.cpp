@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -56,20 +57,41 @@ struct TFreeXLCloser {
   void operator()(const void* handle) const { freexl_close(handle); }
 };
 
-std::vector<QStringList> ReadXlsInThisProcess(const QString& fileName, const QString& sheetName) {
+using TFreeXLHandle = std::unique_ptr<const void, TFreeXLCloser>;
+
+TFreeXLHandle OpenXls(const QString& fileName) {
   const void* raw = nullptr;
   const int opened = freexl_open(QFile::encodeName(fileName).constData(), &raw);
-  std::unique_ptr<const void, TFreeXLCloser> handle(raw);
+  TFreeXLHandle handle(raw);
   if (opened != FREEXL_OK) Fail(fileName, QStringLiteral("not a readable .xls file (error %1)").arg(opened));
+  return handle;
+}
+
+// The names of the workbook's sheets in their order; an unnamed one is listed empty.
+QStringList XlsSheetNames(const QString& fileName, const void* raw) {
   unsigned int sheetCount = 0;
   if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK) Fail(fileName, "no sheets");
-  int sheet = -1;
-  for (unsigned int i = 0; i < sheetCount && sheet < 0; ++i) {
+  QStringList names;
+  for (unsigned int i = 0; i < sheetCount; ++i) {
     const char* name = nullptr;
-    if (freexl_get_worksheet_name(raw, static_cast<unsigned short>(i), &name) == FREEXL_OK && name &&
-        QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) == 0)
-      sheet = static_cast<int>(i);
+    const bool named = freexl_get_worksheet_name(raw, static_cast<unsigned short>(i), &name) == FREEXL_OK && name;
+    names << (named ? QString::fromUtf8(name) : QString());
   }
+  return names;
+}
+
+std::vector<QStringList> ReadXlsSheetNamesInThisProcess(const QString& fileName) {
+  const TFreeXLHandle handle = OpenXls(fileName);
+  return {XlsSheetNames(fileName, handle.get())};
+}
+
+std::vector<QStringList> ReadXlsInThisProcess(const QString& fileName, const QString& sheetName) {
+  const TFreeXLHandle handle = OpenXls(fileName);
+  const void* raw = handle.get();
+  const QStringList names = XlsSheetNames(fileName, raw);
+  int sheet = -1;
+  for (qsizetype i = 0; i < names.size() && sheet < 0; ++i)
+    if (!names[i].isEmpty() && names[i].compare(sheetName, Qt::CaseInsensitive) == 0) sheet = int(i);
   if (sheet < 0) Fail(fileName, QStringLiteral("no sheet \"%1\"").arg(sheetName));
   if (freexl_select_active_worksheet(raw, static_cast<unsigned short>(sheet)) != FREEXL_OK)
     Fail(fileName, QStringLiteral("sheet \"%1\" cannot be opened").arg(sheetName));
@@ -135,12 +157,14 @@ bool WriteAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
-[[noreturn]] void RunXlsChild(int fd, const QString& fileName, const QString& sheetName) {
+using TXlsRead = std::function<std::vector<QStringList>()>;
+
+[[noreturn]] void RunXlsChild(int fd, const QString& fileName, const TXlsRead& read) {
   QByteArray bytes;
   {
     QDataStream out(&bytes, QIODevice::WriteOnly);
     try {
-      const std::vector<QStringList> rows = ReadXlsInThisProcess(fileName, sheetName);
+      const std::vector<QStringList> rows = read();
       out << qint32(0) << qint64(rows.size());
       for (const QStringList& row : rows) out << row;
     } catch (const EMyException& e) {
@@ -152,7 +176,8 @@ bool WriteAll(int fd, const QByteArray& bytes) {
   ::_exit(WriteAll(fd, bytes) ? 0 : 1);
 }
 
-std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetName) {
+// Runs read (a freexl reading of fileName) in the child and returns its rows.
+std::vector<QStringList> ReadXlsInChild(const QString& fileName, const TXlsRead& read) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) Fail(fileName, QStringLiteral("the .xls reader cannot start"));
   const pid_t child = ::fork();
@@ -163,7 +188,7 @@ std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetNa
   }
   if (child == 0) {
     ::close(fds[0]);
-    RunXlsChild(fds[1], fileName, sheetName);
+    RunXlsChild(fds[1], fileName, read);
   }
   ::close(fds[1]);
   QByteArray bytes;
@@ -212,6 +237,16 @@ std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetNa
   }
   if (code != 0 || in.status() != QDataStream::Ok) Fail(fileName, QStringLiteral("the .xls reader gave no rows"));
   return rows;
+}
+
+std::vector<QStringList> ReadXls(const QString& fileName, const QString& sheetName) {
+  return ReadXlsInChild(fileName, [&] { return ReadXlsInThisProcess(fileName, sheetName); });
+}
+
+QStringList ReadXlsSheetNames(const QString& fileName) {
+  const std::vector<QStringList> rows =
+      ReadXlsInChild(fileName, [&] { return ReadXlsSheetNamesInThisProcess(fileName); });
+  return rows.empty() ? QStringList() : rows.front();
 }
 
 // ---- .xlsx ----
@@ -320,6 +355,15 @@ int RowOf(const QString& reference) {
   return ok && row > 0 ? row - 1 : -1;
 }
 
+QStringList ReadXlsxSheetNames(const QString& fileName) {
+  TZipReader zip(fileName);
+  const pugi::xml_document workbook = zip.Xml("xl/workbook.xml");
+  QStringList names;
+  for (pugi::xml_node sheet : Child(Child(workbook, "workbook"), "sheets").children())
+    if (LocalName(sheet) == QLatin1String("sheet")) names << Attribute(sheet, "name");
+  return names;
+}
+
 std::vector<QStringList> ReadXlsx(const QString& fileName, const QString& sheetName) {
   TZipReader zip(fileName);
   const pugi::xml_document workbook = zip.Xml("xl/workbook.xml");
@@ -402,6 +446,19 @@ std::vector<QStringList> ReadXlsx(const QString& fileName, const QString& sheetN
   return rows;
 }
 }  // namespace
+
+QStringList ReadWorkbookSheetNames(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  QStringList names;
+  if (suffix == QLatin1String("xls"))
+    names = ReadXlsSheetNames(fileName);
+  else if (suffix == QLatin1String("xlsx"))
+    names = ReadXlsxSheetNames(fileName);
+  else
+    Fail(fileName, QStringLiteral("unknown workbook type"));
+  names.removeAll(QString());  // a sheet without a name cannot be asked for
+  return names;
+}
 
 std::vector<QStringList> ReadWorkbookSheet(const QString& fileName, const QString& sheetName) {
   const QString suffix = QFileInfo(fileName).suffix().toLower();

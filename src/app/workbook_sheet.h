@@ -12,3 +12,7 @@
 // is compared without regard to case. Throws EMyException when the file cannot be read,
 // its extension is neither ".xls" nor ".xlsx", or it has no such sheet.
 std::vector<QStringList> ReadWorkbookSheet(const QString& fileName, const QString& sheetName);
+
+// The names of the workbook's sheets in the workbook's order (none for a workbook without
+// sheets). Throws EMyException as ReadWorkbookSheet does for a file that cannot be read.
+QStringList ReadWorkbookSheetNames(const QString& fileName);

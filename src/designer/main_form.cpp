@@ -328,7 +328,12 @@ void TMainForm::OnActiveLabel(const std::function<void(TMDIChild&)>& command) {
 void TMainForm::RunDialog(TDesignerDialog kind) {
   Guarded([&] {
     TMDIChild* window = ActiveLabel();
-    Dialogs().Run(kind, {this, window, nullptr});
+    // The label's properties open through the window's own routine, which rests the label's
+    // scale while they are open and restarts it on the port they name.
+    if (kind == TDesignerDialog::LabelOptions && window)
+      window->LabelOptionsClick();
+    else
+      Dialogs().Run(kind, {this, window, nullptr});
     UpdateMenuItems();
   });
 }

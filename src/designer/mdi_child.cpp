@@ -18,9 +18,12 @@
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/message_box_handler.h"
 #include "barcodes/codec/gs1_data.h"
+#include "base/my_exception.h"
 #include "barcodes/codec/iz_record.h"
 #include "base/char_classes.h"
+#include "designer/ask_for_values.h"
 #include "designer/barcode_object.h"
 #include "designer/design_grid.h"
 #include "designer/designer_dialogs.h"
@@ -32,9 +35,12 @@
 #include "designer/thermal_object.h"
 #include "designer/print_command.h"
 #include "designer/undo_list.h"
+#include "document/data_sources/my_ado_connection.h"
 #include "document/label_database.h"
 #include "document/label_file_io.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/thermal_printer.h"
+#include "production/ui/choose_table_form.h"
 #include "model/ob_model_rectangle_intf.h"
 #include "model/ob_model_text_intf.h"
 
@@ -190,6 +196,10 @@ void TMDIChild::SetCallbacks() {
     if (number >= 0 && number < ObjectCount()) FObjects[number]->Refresh();
   });
   FLabel.SetProcIncrementCountersAskValue([this](IThObjectModel* barcode) { return AskNewSSCC(barcode); });
+  FLabel.SetFormSelectTable([this] { AskLabelTable(); });
+  FLabel.SetProcShowAskForm([this] { return AskValuesForPrint(); });
+  FLabel.SetProcShowAskFormBeforeEachLabel(
+      [this](int& copiesCounter, int& recordCopies) { return AskBeforeEachLabel(copiesCounter, recordCopies); });
   // Each weight of the label's scale prints it; its errors are shown like a command's.
   FLabel.FProcWeight = [this](const QString& weight, const QString& portData) {
     FMainForm->Guarded([&] { PrintWeight(FLabel, weight, portData); });
@@ -235,6 +245,53 @@ bool TMDIChild::AskNewSSCC(IThObjectModel* barcode) {
   if (!model || !model->GetEAN128()) return false;
   model->GetEAN128()[0].Value = AppendCheckDigit(value.rightJustified(17, QChar('0')), 18);
   return true;
+}
+
+void TMDIChild::AskLabelTable() {
+  // A label that reads a query (its own, or the program's [DatabaseSettings] SQL) needs no table.
+  const TMyIniFile* ini = IniFile();
+  if ((FLabel.FIsQuery && !FLabel.FQuery.isEmpty()) ||
+      (ini && ini->ValueExists(QStringLiteral("DatabaseSettings"), QStringLiteral("SQL"))))
+    return;
+  TMyADOConnection* connection = FLabel.Database().Connection();
+  if (!connection) return;
+  const auto warn = [this](const QString& text) {
+    Dialogs().MessageBox(this, {GetLangText("strWarning"), text, TMsgIcon::Warning, mbOK, mrOk});
+  };
+  QStringList tables;
+  try {
+    connection->GetTableNames(tables, false);
+  } catch (const EMyException& e) {
+    warn(e.Message());
+    return;
+  }
+  if (tables.isEmpty()) {
+    warn(GetLangText(QStringLiteral("strDatabaseHasNoTables")));
+    return;
+  }
+  const std::optional<QString> chosen = ChooseTable(this, tables);
+  if (chosen) FLabel.FDatabaseTableName = *chosen;
+}
+
+bool TMDIChild::AskValuesForPrint() {
+  bool askBeforeEach = FLabel.FAskBeforeEachLabel;
+  const int asked = AskForValues(this, *this, false, askBeforeEach);
+  FLabel.FAskBeforeEachLabel = askBeforeEach;
+  if (asked != arNothingToAsk && asked != arOK) return false;
+  FLabel.UpdateValues(false);
+  FLabel.UpdateDates(false);
+  return true;
+}
+
+bool TMDIChild::AskBeforeEachLabel(int copiesCounter, int recordCopies) {
+  if (!FLabel.FAskBeforeEachLabel || (copiesCounter != recordCopies && recordCopies >= 2)) return true;
+  // Closing the port sends what is queued, so the user sees the last label before typing the
+  // next values. A file port stays open: reopening it would start the file afresh.
+  if (TThermalPrinter* printer = FLabel.ThPrinter(); printer && printer->PortOpen() && !printer->Port().WritesToFile()) {
+    printer->ClosePort();
+    printer->OpenPort();
+  }
+  return AskValuesForPrint();
 }
 
 // ---- Files ----

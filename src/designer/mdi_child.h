@@ -183,6 +183,21 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // The SSCC question when the number ran out: 1 to 17 digits, padded to 17 and completed
   // with their check digit as the value of identifier 00. False when cancelled.
   bool AskNewSSCC(IThObjectModel* barcode);
+  // The table question of a label whose source names no table, asked while the label binds
+  // it: the source's tables (a workbook's sheets) in the chooser; the chosen one becomes the
+  // label's table. Nothing chosen, or a source that lists none, leaves the label without
+  // records and says why when it is not the user's own Cancel.
+  void AskLabelTable();
+  // The values question a print asks through the document: the new-values dialog without a
+  // Back button, its "ask before each label" answer kept with the label. False when cancelled
+  // (or nobody is there to type the values); otherwise the values and dates are brought up to
+  // date.
+  bool AskValuesForPrint();
+  // Before each label of a print that asks before each label: the first copy of a record (or
+  // a record of one copy) asks the values again, after the labels sent so far have gone to the
+  // printer. False stops the print.
+  bool AskBeforeEachLabel(int copiesCounter, int recordCopies);
+
   // Runs a command; an exception is shown and the label stays as it was.
   void Guarded(const std::function<void()>& command);
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
@@ -83,7 +84,7 @@ TViewDatabaseForm::TViewDatabaseForm(TStartDatabase& database, TDesignerDialogs&
     TFileDialogRequest request;
     request.Caption = GetLangText(QStringLiteral("strOpen"));
     request.Filters = {GetLangText(QStringLiteral("strDatabaseFiles")) +
-                           QStringLiteral(" (*.db *.dbf *.dat *.txt *.csv *.xls *.xlsx *.mdb *.accdb)"),
+                           QStringLiteral(" (%1 *.dbf *.dat *.txt *.csv *.xls *.xlsx *.mdb *.accdb)").arg(SQLiteFilePatterns()),
                        GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)")};
     if (MyApplication()) request.Folder = MyApplication()->GetDefaultDatabasePath(QString());
     const QStringList chosen = FDialogs.ChooseFilesToOpen(this, request);

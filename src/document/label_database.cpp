@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "app/global_tables.h"
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
@@ -16,11 +17,6 @@
 namespace {
 
 const QString DatabaseSection = QStringLiteral("DatabaseSettings");
-
-bool IsSQLiteExtension(const QString& upperExt) {
-  return upperExt == QLatin1String(".DB") || upperExt == QLatin1String(".SQLITE") ||
-         upperExt == QLatin1String(".SQLITE3") || upperExt == QLatin1String(".DB3");
-}
 
 // A path as a connection-string value: quoted when it holds what would end or quote it.
 QString ConnectionPathValue(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/global_tables.h"
 #include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/data_source_target.h"
@@ -24,11 +25,6 @@ QString OdbcItem(const QString& name, const QString& value) {
   if (value.contains(u';') || value.contains(u'{') || value.contains(u'}') || value != value.trimmed())
     return name + QStringLiteral("={") + QString(value).replace(u'}', QStringLiteral("}}")) + u'}';
   return name + u'=' + value;
-}
-
-bool IsSQLiteName(const QString& upperExt) {
-  return upperExt == QLatin1String(".DB") || upperExt == QLatin1String(".SQLITE") ||
-         upperExt == QLatin1String(".SQLITE3") || upperExt == QLatin1String(".DB3");
 }
 
 // The value of an ODBC item, braces taken off ("PWD={a;b}").
@@ -95,7 +91,7 @@ QString BuildChoiceConnectionString(const TConnectionChoice& c, const TMyIniFile
       if (name.isEmpty()) return QString();
       const QFileInfo info(name);
       const QString ext = Folders::ExtractFileExt(name).toUpper();
-      if (IsSQLiteName(ext))
+      if (IsSQLiteExtension(ext))
         return QStringLiteral("Provider=QSQLITE;") + OleDbItem(QStringLiteral("Data Source"), info.absoluteFilePath());
       TFileConnectionRequest request;
       request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;

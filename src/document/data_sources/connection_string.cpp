@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "base/my_exception.h"
+#include "app/global_tables.h"
 #include "app/my_ini_file.h"
 
 namespace {
@@ -307,7 +308,7 @@ QString MaskConnectionPasswords(const QString& connectionString) {
 QString FileConnectionStringOf(const QString& fileName, bool columnNamesInFirstRow, const TMyIniFile* ini) {
   const QFileInfo info(fileName);
   const QString ext = u'.' + info.suffix().toUpper();
-  if (ext == QLatin1String(".DB") || ext == QLatin1String(".SQLITE") || ext == QLatin1String(".SQLITE3"))
+  if (IsSQLiteExtension(ext))
     return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
   TFileConnectionRequest request;
   request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;

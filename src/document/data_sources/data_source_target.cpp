@@ -145,7 +145,7 @@ TDataSourceTarget FileTarget(const QList<TConnectionItem>& items) {
     t.Kind = TDataSourceKind::TextFile;
     return t;
   }
-  if (IsOneOf(ext, {".db", ".sqlite", ".sqlite3", ".db3"})) {
+  if (IsSQLiteExtension(ext)) {
     t.Kind = TDataSourceKind::SQLiteFile;
     return t;
   }

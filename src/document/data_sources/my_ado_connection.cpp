@@ -280,6 +280,10 @@ void TMyADOConnection::GetTableNames(QStringList& list, bool systemTables) {
       list << Folders::ExtractFileName(FResolvedPath);
       break;
     case TDataSourceKind::Workbook:
+      // Sheets are named for a query as the other spreadsheet drivers name them ("Stock$");
+      // PrepareTable takes the name with or without the "$".
+      for (const QString& sheet : ReadWorkbookSheetNames(FResolvedPath)) list << sheet + u'$';
+      if (list.isEmpty()) throw EMyException(DataSourceText(QStringLiteral("strWorkbookHasNoSheets"), FResolvedPath));
       break;
     case TDataSourceKind::DbfFolder:
       if (!FResolvedPath.isEmpty()) {

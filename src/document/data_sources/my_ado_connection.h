@@ -82,7 +82,8 @@ class TMyADOConnection {
   void CheckWritable() const;
 
   // Tables and views of the source (system tables too when asked); the files of a text
-  // folder; empty for workbooks. Opens the connection when it is closed.
+  // folder; a workbook's sheets as "Name$" (a workbook without sheets throws, saying so).
+  // Opens the connection when it is closed.
   void GetTableNames(QStringList& list, bool systemTables);
 
  private:

@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/global_tables.h"
 #include "app/language.h"
 #include "app/ui/message_box_handler.h"
 #include "app/user_messages.h"
@@ -192,7 +193,7 @@ void TConnectionDialog::BrowseFile() {
   const QString chosen = QFileDialog::getOpenFileName(
       this, GetLangText(QStringLiteral("strOpen")), FileEdit->text(),
       GetLangText(QStringLiteral("strDatabaseFiles")) +
-          QStringLiteral(" (*.db *.sqlite *.csv *.txt *.dbf *.xls *.xlsx *.xlsm *.mdb *.accdb);;") +
+          QStringLiteral(" (%1 *.csv *.txt *.dbf *.xls *.xlsx *.xlsm *.mdb *.accdb);;").arg(SQLiteFilePatterns()) +
           GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)"));
   if (!chosen.isEmpty()) FileEdit->setText(chosen);
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_application.h"
 #include "base/my_exception.h"
@@ -22,9 +23,6 @@
 #include "production/ui/database_properties_form.h"
 
 namespace {
-
-const QStringList DatabaseExtensions = {".MDB", ".ACCDB", ".XLS",  ".TXT",  ".CSV",
-                                        ".DBF", ".DB",    ".XLSX", ".XLSB", ".XLSM"};
 
 bool IsWorkbookExtension(const QString& e) {
   return e == QLatin1String(".XLS") || e == QLatin1String(".XLSX") || e == QLatin1String(".XLSB") ||
@@ -58,6 +56,12 @@ std::optional<QString> ChooseTableOf(QWidget* owner, TMyADOConnection& connectio
   } catch (const EMyException& e) {
     QApplication::restoreOverrideCursor();
     questions.Warning(owner, e.Message());
+    return std::nullopt;
+  }
+  // The chooser takes an empty list for Cancel: the user is told rather than left unbound
+  // without a word.
+  if (tables.isEmpty()) {
+    questions.Warning(owner, GetLangText(QStringLiteral("strDatabaseHasNoTables")));
     return std::nullopt;
   }
   return questions.ChooseTable(owner, tables);
@@ -124,7 +128,10 @@ QString LabelSourceString(TThermalLabel& label) {
 
 }  // namespace
 
-bool IsDatabaseFileExtension(const QString& upperExtension) { return DatabaseExtensions.contains(upperExtension); }
+bool IsDatabaseFileExtension(const QString& upperExtension) {
+  return DatabaseExtensions.contains(upperExtension, Qt::CaseInsensitive) ||
+         upperExtension == QLatin1String(".CSV") || upperExtension == QLatin1String(".ACCDB");
+}
 
 TDatabaseCommandQuestions DefaultDatabaseCommandQuestions(TDesignerDialogs& dialogs) {
   TDatabaseCommandQuestions q;
@@ -153,7 +160,7 @@ bool OpenDatabaseFile(TMDIChild& window, const QString& fileName, const TDatabas
     TFileDialogRequest request;
     request.Caption = GetLangText(QStringLiteral("strOpen"));
     request.Filters = {GetLangText(QStringLiteral("strDatabaseFiles")) +
-                           QStringLiteral(" (*.csv *.db *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.accdb *.txt)"),
+                           QStringLiteral(" (*.csv %1 *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.accdb *.txt)").arg(SQLiteFilePatterns()),
                        GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)")};
     if (!label.FFullDatabaseName.isEmpty() && !label.FFullDatabaseName.contains(u'=')) {
       request.Folder = Folders::ExtractFilePath(label.FFullDatabaseName);
@@ -182,7 +189,7 @@ bool OpenDatabaseFile(TMDIChild& window, const QString& fileName, const TDatabas
     foxPro = questions.IsFoxPro(&window);
   }
   QString table;
-  if (ext != QLatin1String(".DB")) {
+  if (!IsSQLiteExtension(ext)) {
     TFileConnectionRequest request;
     request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
     request.Folder = Folders::IncludeTrailingPathDelimiter(info.absolutePath());
@@ -207,7 +214,7 @@ bool OpenDatabaseFile(TMDIChild& window, const QString& fileName, const TDatabas
       table = *chosen;
     }
   } else {
-    // A SQLite file named by its extension alone: its table is chosen as for a server.
+    // A SQLite file: its table is chosen as for a server.
     std::unique_ptr<TMyADOConnection> connection =
         OpenNewSource(&window, QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath(), questions);
     if (!connection) return false;

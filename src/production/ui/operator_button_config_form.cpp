@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/ui/msg_form.h"
@@ -685,7 +686,7 @@ void TfmOperatorKeyConfigForm::Connect() {
   connect(DatabaseFileBtn, &QPushButton::clicked, this, [this] {
     const QString file = ChooseFileHook(
         this, Tx("strOpen"), FContext.DatabaseFolder,
-        Tx("strDatabaseFiles") + QStringLiteral(" (*.db *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.txt *.csv)"));
+        Tx("strDatabaseFiles") + QStringLiteral(" (%1 *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.txt *.csv)").arg(SQLiteFilePatterns()));
     if (file.isEmpty()) return;
     DatabaseFileEdit->setText(file);
     FLoadedDatabaseName = CleanPanelFileName(file);
@@ -1030,7 +1031,7 @@ void TfmOperatorKeyConfigForm::ChooseFileDatabase(bool asking) {
       connection.SetMyConnectionString(connectionString);
       QStringList tables;
       connection.GetTableNames(tables, false);
-      // A workbook lists no sheets here: its table stays as typed.
+      // A workbook lists its sheets ("Name$"); a source listing none keeps the table as typed.
       if (!tables.isEmpty()) {
         const std::optional<QString> chosen =
             ChooseTableHook(this, tables, tables.contains(table) ? table : tables.first());

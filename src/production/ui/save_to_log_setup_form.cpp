@@ -116,8 +116,10 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   LoggedFieldsListBox = new QListWidget(this);
   AddComponentBtn = Button(this, "AddComponentBtn", QStringLiteral(">"));
   RemoveComponentBtn = Button(this, "RemoveComponentBtn", QStringLiteral("<"));
+  ToTopBtn = Button(this, "ToTopBtn", QStringLiteral("\u21D1"));
   UpBtn = Button(this, "UpBtn", QStringLiteral("\u2191"));
   DownBtn = Button(this, "DownBtn", QStringLiteral("\u2193"));
+  ToBottomBtn = Button(this, "ToBottomBtn", QStringLiteral("\u21D3"));
   AddFieldBtn = Button(this, "AddFieldBtn", QStringLiteral("<"));
   RemoveFieldBtn = Button(this, "RemoveFieldBtn", QStringLiteral(">"));
   FieldsUpBtn = Button(this, "FieldsUpBtn", QStringLiteral("\u2191"));
@@ -143,7 +145,7 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
     return box;
   };
   lists->addWidget(ComponentsListBox, 0, 0);
-  lists->addLayout(column({AddComponentBtn, RemoveComponentBtn, UpBtn, DownBtn}), 0, 1);
+  lists->addLayout(column({AddComponentBtn, RemoveComponentBtn, ToTopBtn, UpBtn, DownBtn, ToBottomBtn}), 0, 1);
   lists->addWidget(LogListBox, 0, 2);
   lists->addWidget(LoggedFieldsListBox, 0, 3);
   lists->addLayout(column({AddFieldBtn, RemoveFieldBtn, FieldsUpBtn, FieldsDownBtn}), 0, 4);
@@ -169,6 +171,14 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   connect(LogListBox, &QListWidget::itemDoubleClicked, this, [this] { RemoveComponent(); });
   connect(UpBtn, &QPushButton::clicked, this, [this] { MoveLogged(-1); });
   connect(DownBtn, &QPushButton::clicked, this, [this] { MoveLogged(1); });
+  connect(ToTopBtn, &QPushButton::clicked, this, [this] { MoveLoggedToEnd(true); });
+  connect(ToBottomBtn, &QPushButton::clicked, this, [this] { MoveLoggedToEnd(false); });
+  // The columns to log into belong to the database: their lists work only while it is chosen.
+  connect(DatabaseGroupBox, &QGroupBox::toggled, this, [this](bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{FieldsListBox, LoggedFieldsListBox, AddFieldBtn, RemoveFieldBtn,
+                                                      FieldsUpBtn, FieldsDownBtn})
+      w->setEnabled(on);
+  });
   connect(AddFieldBtn, &QPushButton::clicked, this, [this] { AddField(); });
   connect(FieldsListBox, &QListWidget::itemDoubleClicked, this, [this] { AddField(); });
   connect(RemoveFieldBtn, &QPushButton::clicked, this, [this] { RemoveField(); });
@@ -200,11 +210,11 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   DatabaseGroupBox->setChecked(settings.FLogToDatabase);
   GlobalFilename->setVisible(!global);
   GlobalFilename->setChecked(settings.FLogUseGlobalFilename);
-  const QString globalName =
+  FOwnFilename = WithoutOneQuotePair(settings.FLogFilename);
+  FGlobalFilename =
       ini ? WithoutOneQuotePair(ini->ReadString(sectionName, QStringLiteral("Filename"), QString())) : QString();
-  LogFilename->setText(!global && (settings.FLogUseGlobalFilename || settings.FLogFilename.isEmpty())
-                           ? globalName
-                           : WithoutOneQuotePair(settings.FLogFilename));
+  LogFilename->setText(!global && settings.FLogUseGlobalFilename ? FGlobalFilename : FOwnFilename);
+  if (!global) connect(GlobalFilename, &QCheckBox::toggled, this, [this](bool ticked) { FollowGlobalFilenameBox(ticked); });
   DividingCharEdit->setText(settings.FLogDividingChar);
   DelimitingCharEdit->setText(settings.FLogDelimitingChar);
   WriteColumnHeader->setChecked(settings.FLogWriteColumnHeader);
@@ -307,6 +317,15 @@ void TSaveToLogSetupForm::MoveLogged(int by) {
   LogListBox->setCurrentRow(to);
 }
 
+void TSaveToLogSetupForm::MoveLoggedToEnd(bool toTop) {
+  const int row = LogListBox->currentRow();
+  if (row < 0 || row >= FLists.Logged.size()) return;
+  const int to = toTop ? 0 : int(FLists.Logged.size()) - 1;
+  FLists.Logged.move(row, to);
+  ShowLists();
+  LogListBox->setCurrentRow(to);
+}
+
 void TSaveToLogSetupForm::AddField() {
   const int row = FieldsListBox->currentRow();
   if (row < 0 || row >= FLists.Fields.size()) return;
@@ -345,11 +364,23 @@ void TSaveToLogSetupForm::ChooseTable(const QString& table) {
   ShowLists();
 }
 
+void TSaveToLogSetupForm::FollowGlobalFilenameBox(bool ticked) {
+  // What the edit showed belongs to the other state of the box.
+  (ticked ? FOwnFilename : FGlobalFilename) = LogFilename->text();
+  LogFilename->setText(ticked ? FGlobalFilename : FOwnFilename);
+}
+
 void TSaveToLogSetupForm::accept() {
   FSettings.FSaveToLogEnabled = SavingEnabled->isChecked();
   FSettings.FLogToTextEnabled = SaveToTextGroupBox->isChecked();
-  if (!(GlobalFilename->isChecked() && !FSettings.FLogFilename.isEmpty() && !FGlobal))
+  const bool useGlobal = !FGlobal && GlobalFilename->isChecked();
+  // Each name goes only to its own place: the label keeps its own name while it logs to the
+  // global one, and the global name is written only from the edit that shows it.
+  (useGlobal ? FGlobalFilename : FOwnFilename) = LogFilename->text();
+  if (FGlobal)
     FSettings.FLogFilename = LogFilename->text();
+  else if (FOwnFilename != WithoutOneQuotePair(FSettings.FLogFilename))
+    FSettings.FLogFilename = FOwnFilename;
   FSettings.FLogDividingChar = DividingCharEdit->text();
   FSettings.FLogDelimitingChar = DelimitingCharEdit->text();
   FSettings.FLogWriteColumnHeader = WriteColumnHeader->isChecked();
@@ -370,11 +401,9 @@ void TSaveToLogSetupForm::accept() {
   } else if (FIni) {
     FSettings.FLogUseGlobalFilename = GlobalFilename->isChecked();
     FIni->WriteBool(FSection, QStringLiteral("UseGlobalFilename"), FSettings.FLogUseGlobalFilename);
-    if (GlobalFilename->isChecked() || !FIni->ValueExists(QStringLiteral("SavingToLog"), QStringLiteral("Filename")) ||
-        FIni->ReadString(FSection, QStringLiteral("Filename"), QString()).isEmpty())
-      FIni->WriteString(
-          FSection, QStringLiteral("Filename"),
-          u'\'' + QString(LogFilename->text()).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'');
+    if (useGlobal)
+      FIni->WriteString(FSection, QStringLiteral("Filename"),
+                        u'\'' + QString(FGlobalFilename).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'');
     FIni->UpdateFile();
   }
   TLocalizedForm::accept();

@@ -60,8 +60,10 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   QListWidget* LoggedFieldsListBox;
   QPushButton* AddComponentBtn;
   QPushButton* RemoveComponentBtn;
+  QPushButton* ToTopBtn;
   QPushButton* UpBtn;
   QPushButton* DownBtn;
+  QPushButton* ToBottomBtn;
   QPushButton* AddFieldBtn;
   QPushButton* RemoveFieldBtn;
   QPushButton* FieldsUpBtn;
@@ -70,6 +72,7 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   void AddComponent();
   void RemoveComponent();
   void MoveLogged(int by);
+  void MoveLoggedToEnd(bool toTop);  // the chosen item to the top or the bottom of the list
   void AddField();
   void RemoveField();
   void MoveField(int by);
@@ -81,6 +84,9 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   QString ItemText(const TLogItem& item) const;
   void ShowLists();
   void ChooseTable(const QString& table);
+  // Label mode: the edit follows the global-file-name box, showing the program's global log
+  // name while it is ticked and the label's own name otherwise; each keeps what was typed.
+  void FollowGlobalFilenameBox(bool ticked);
 
   TSaveToLogSettings FSettings;
   bool FGlobal;
@@ -88,6 +94,8 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   TMyIniFile* FIni;
   TLogSetupLists FLists;
   QString FConnectionString;
+  QString FOwnFilename;     // label mode: the label's own log name as last shown or typed
+  QString FGlobalFilename;  // label mode: the global log name as last shown or typed
 };
 
 // The objects of a label window that can be logged: texts (counters and dates included),

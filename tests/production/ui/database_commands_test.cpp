@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,11 +27,17 @@
 #include "document/data_sources/my_ado_connection.h"
 #include "document/label_database.h"
 #include "document/label_file_io.h"
+#include "document/print_run/print_run.h"
+#include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/printer_models.h"
 #include "document/thermal_label.h"
 #include "app/string_list.h"
 #include "model/th_object_model_intf.h"
+#include "production/start_database.h"
+#include "production/ui/choose_table_form.h"
 #include "production/ui/database_commands.h"
 #include "production/ui/database_error_form.h"
+#include "startup/support/command_line_job.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -452,6 +459,122 @@ TEST_F(DatabaseCommands, TheSqlEditorSetsTheLabelsQuery) {
   }
   EXPECT_EQ(started, (QStringList{"SELECT * FROM \"parts\"", "SELECT * FROM \"parts\"",
                                   "SELECT * FROM parts WHERE Qty > 5", "SELECT * FROM parts WHERE Qty > 5"}));
+}
+
+// A workbook bound through Database > Open database: its sheets are offered under the names a
+// query gives them, the chosen sheet fills the label's field, and all its records print.
+class WorkbookAsDatabase : public DatabaseCommands, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WorkbookAsDatabase, ChosenSheetBindsAndEveryRecordPrints) {
+  const QString workbook = Folder + u'/' + QString::fromLatin1(GetParam());
+  ASSERT_TRUE(QFile::copy(TestEnv::Fixture("data/" + QString::fromLatin1(GetParam())), workbook));
+  WriteAll(Folder + "/parts_label.xml", LabelXml(kZebra, {}, QStringLiteral("Item")));
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/parts_label.xml"));
+  TMDIChild* window = Designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+
+  TAnswers answers;
+  answers.Table = QStringLiteral("Parts$");
+  ASSERT_TRUE(OpenDatabaseFile(*window, workbook, answers.Questions())) << answers.Asked.join("\n").toStdString();
+  EXPECT_EQ(answers.Asked, (QStringList{"header", "table"}));
+  EXPECT_EQ(answers.OfferedTables.mid(0, 2), (QStringList{"Notes$", "Parts$"}));
+  EXPECT_EQ(label.FDatabaseTableName, "Parts$");
+  EXPECT_EQ(label.GetModel(QStringLiteral("Name"))->GetText(), "Bolt");
+
+  const QString port = Folder + "/job.prn";
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+  TPrintRun run(label);
+  run.SetQuestionHandler([](const TMessageFormRequest&) { return 1; });
+  run.CheckSomeThings();
+  TPrintRequest request;
+  request.RecordsRange = rrAll;
+  label.ThPrinter()->OpenPort();
+  run.Print(request);
+  label.ThPrinter()->ClosePort();
+  QStringList printed;
+  for (const TFormat& f : Formats(ReadAll(port))) printed << f.Data.value(0);
+  EXPECT_EQ(printed, (QStringList{"Bolt", "Nut", "Washer"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WorkbookAsDatabase, ::testing::Values("parts.xlsx", "parts.xls"),
+                         [](const auto& info) { return QString::fromLatin1(info.param).replace('.', '_').toStdString(); });
+
+// A workbook without sheets, and a file that is no workbook, say so and leave the label as it was.
+TEST_F(DatabaseCommands, WorkbookWithoutSheetsOrUnreadableSaysSo) {
+  ASSERT_TRUE(QFile::copy(TestEnv::Fixture("data/no_sheets.xlsx"), Folder + "/no_sheets.xlsx"));
+  WriteAll(Folder + "/broken.xls", QByteArray(4096, 'x'));
+  WriteAll(Folder + "/broken.xlsx", "not a zip");
+  struct TCase {
+    const char* File;
+    const char* Said;
+  };
+  for (const TCase& c : {TCase{"no_sheets.xlsx", "has no sheets"}, TCase{"broken.xls", "not a readable .xls file"},
+                         TCase{"broken.xlsx", "not a readable .xlsx file"}}) {
+    TAnswers answers;
+    answers.Table = QStringLiteral("Sheet1$");
+    EXPECT_FALSE(OpenDatabaseFile(*Window, Folder + u'/' + c.File, answers.Questions())) << c.File;
+    ASSERT_EQ(answers.Asked.size(), 2) << answers.Asked.join("\n").toStdString();
+    EXPECT_TRUE(answers.Asked[1].startsWith("warning: ") && answers.Asked[1].contains(c.Said))
+        << answers.Asked[1].toStdString();
+    EXPECT_TRUE(Label().FFullDatabaseName.isEmpty());
+    EXPECT_FALSE(Label().TableActive());
+  }
+}
+
+// A label whose source names no table asks for one as it opens, in the table chooser of its
+// window; the chosen table fills its field. Cancelling opens it without records.
+TEST_F(DatabaseCommands, LabelWithoutTableNameAsksForItsTable) {
+  const QString source = Folder + "/products.sqlite";
+  ASSERT_TRUE(QFile::copy(TestEnv::Fixture("data/products.sqlite"), source));
+  const QByteArray xml =
+      LabelXml(kZebra, "<FullDatabaseName>" + source + "</FullDatabaseName><ColumnNamesInFirstRow>1</ColumnNamesInFirstRow>",
+               QStringLiteral("name"));
+  for (const bool choose : {true, false}) {
+    const QString file = Folder + (choose ? "/chosen.xml" : "/cancelled.xml");
+    WriteAll(file, xml);
+    QStringList offered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* form = qobject_cast<TChooseTableForm*>(QApplication::activeModalWidget());
+      if (!form) return;
+      poll.stop();
+      for (int i = 0; i < form->TablesListBox()->count(); ++i) offered << form->TablesListBox()->item(i)->text();
+      form->TablesListBox()->setCurrentRow(int(offered.indexOf("products")));
+      choose ? form->accept() : form->reject();
+    });
+    poll.start(5);
+    ASSERT_TRUE(Designer.MainForm->OpenLabel(file));
+    poll.stop();
+    TMDIChild* window = Designer.MainForm->ActiveLabel();
+    ASSERT_NE(window, nullptr);
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{"empty", "products"}));
+    EXPECT_EQ(window->ThermalLabel().FDatabaseTableName, choose ? "products" : "");
+    EXPECT_EQ(window->ThermalLabel().TableActive(), choose);
+    EXPECT_EQ(window->ThermalLabel().GetModel(QStringLiteral("Name"))->GetText(), choose ? "Tea" : "stored");
+  }
+}
+
+// A SQLite file opens by any of its usual extensions, in the label's Open database and as the
+// start database alike.
+TEST_F(DatabaseCommands, SQLiteFileOpensByEveryExtension) {
+  for (const char* extension : {".db", ".sqlite", ".sqlite3", ".db3", ".SQLite"}) {
+    const QString file = Folder + "/products" + extension;
+    ASSERT_TRUE(QFile::copy(TestEnv::Fixture("data/products.sqlite"), file));
+    TAnswers answers;
+    answers.Table = QStringLiteral("products");
+    ASSERT_TRUE(OpenDatabaseFile(*Window, file, answers.Questions()))
+        << extension << ": " << answers.Asked.join("\n").toStdString();
+    EXPECT_EQ(Field("name"), "Tea") << extension;
+    TStartDatabase start;
+    start.OpenSource(file, nullptr);
+    EXPECT_TRUE(start.TableNames().contains("products")) << extension;
+    QFile::remove(file);
+  }
 }
 
 }  // namespace

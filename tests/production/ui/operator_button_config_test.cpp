@@ -401,6 +401,12 @@ TEST_F(OperatorButtonConfig, WorkbookAsksAboutItsFirstRow) {
     ++asked;
     return answer;
   };
+  // The workbook's sheets are offered, the button's own first.
+  QStringList offered;
+  form->ChooseTableHook = [&](QWidget*, const QStringList& tables, const QString& selected) {
+    offered = tables;
+    return std::optional<QString>(selected);
+  };
   form->ChooseFileDatabase(true);  // cancelled
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(form->ShownButton().ColumnNamesInFirstRow);
@@ -411,6 +417,7 @@ TEST_F(OperatorButtonConfig, WorkbookAsksAboutItsFirstRow) {
   EXPECT_EQ(form->ColumnNameCombo->itemText(1), "Item");
   EXPECT_EQ(form->ColumnNameCombo->itemText(2), "Qty");
   EXPECT_EQ(form->TableNameLbl->text(), "Stock$");
+  EXPECT_EQ(offered, QStringList{"Stock$"});
 }
 
 // The value buttons ask the chooser with the columns up to the edited one, their values first.

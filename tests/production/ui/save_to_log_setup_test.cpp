@@ -98,7 +98,9 @@ TEST(SaveToLogSetup, LabelItemsFollowTheObjectsOfTheLabel) {
 
 }  // namespace
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -245,6 +247,76 @@ TEST(SaveToLogSetupForm, TheDatabaseButtonAsksInTheConnectionDialog) {
   EXPECT_TRUE(shown[0].contains("read-only")) << shown[0].toStdString();
   EXPECT_EQ(form.TableCombo->count(), 1);
   SetMessageBoxHandler(old);
+}
+
+// Label mode: the file-name edit follows the global-file-name box, and OK writes each name
+// only to its own place: the global one to the program INI, the label's own to the label.
+TEST(SaveToLogSetupForm, GlobalFilenameBoxKeepsEachNameInItsOwnPlace) {
+  LoadLanguage("EN");
+  struct TCase {
+    const char* Name;
+    bool UsedGlobal;      // the label's setting when the dialog opens
+    bool TickedAtOk;      // the box when OK is pressed
+    const char* TypedAtOk;  // typed into the edit just before OK; empty: nothing typed
+    const char* Global;   // [SavingToLog] Filename afterwards
+    const char* Own;      // the label's own name afterwards
+  };
+  const TCase cases[] = {
+      {"ticked", false, true, "", "'/logs/all.log'", "/logs/own.log"},
+      {"unticked", true, false, "", "'/logs/all.log'", "/logs/own.log"},
+      {"global name typed", false, true, "/logs/it's.log", "'/logs/it''s.log'", "/logs/own.log"},
+      {"own name typed", true, false, "/logs/mine.log", "'/logs/all.log'", "/logs/mine.log"},
+  };
+  for (const TCase& c : cases) {
+    const QString file = TestEnv::FreshFolder(QStringLiteral("log_form_global_name")) + QStringLiteral("/Verolant.ini");
+    WriteAll(file, "[SavingToLog]\r\nFilename='/logs/all.log'\r\n");
+    TMyIniFile ini(file);
+    TSaveToLogSettings settings;
+    settings.FLogToTextEnabled = true;
+    settings.FLogFilename = QStringLiteral("/logs/own.log");
+    settings.FLogUseGlobalFilename = c.UsedGlobal;
+    TSaveToLogSetupForm form(nullptr, settings, false, QStringLiteral("SavingToLog"), {}, &ini);
+    EXPECT_EQ(form.LogFilename->text(), c.UsedGlobal ? "/logs/all.log" : "/logs/own.log") << c.Name;
+    form.GlobalFilename->click();
+    EXPECT_EQ(form.LogFilename->text(), c.TickedAtOk ? "/logs/all.log" : "/logs/own.log") << c.Name;
+    if (*c.TypedAtOk) form.LogFilename->setText(QString::fromUtf8(c.TypedAtOk));
+    form.accept();
+    const QJsonObject keys = PythonSection(file, QStringLiteral("SavingToLog"));
+    EXPECT_EQ(keys.value("Filename").toString(), c.Global) << c.Name;
+    EXPECT_EQ(keys.value("UseGlobalFilename").toString(), c.TickedAtOk ? "1" : "0") << c.Name;
+    EXPECT_EQ(form.Settings().FLogFilename, c.Own) << c.Name;
+    EXPECT_EQ(form.Settings().FLogUseGlobalFilename, c.TickedAtOk) << c.Name;
+  }
+}
+
+// The logged items move to the top and the bottom too; the column lists work only while the
+// database box is ticked.
+TEST(SaveToLogSetupForm, ItemsMoveToEitherEndAndColumnListsFollowTheDatabaseBox) {
+  LoadLanguage("EN");
+  TSaveToLogSettings settings;
+  for (int id : {10001, 10002, 10003}) settings.FSaveToLogList.push_back(TSaveToLogElement{id, {}, {}, {}});
+  TMyIniFile ini(TestEnv::FreshFolder(QStringLiteral("log_form_moves")) + QStringLiteral("/Verolant.ini"));
+  TSaveToLogSetupForm form(nullptr, settings, true, QStringLiteral("SavingToLog"), {}, &ini);
+  const auto ids = [&] {
+    QList<int> out;
+    for (const TLogItem& item : form.Lists().Logged) out << item.ID;
+    return out;
+  };
+  ASSERT_EQ(ids(), (QList<int>{10001, 10002, 10003}));
+  form.LogListBox->setCurrentRow(1);
+  form.ToBottomBtn->click();
+  EXPECT_EQ(ids(), (QList<int>{10001, 10003, 10002}));
+  EXPECT_EQ(form.LogListBox->currentRow(), 2);
+  form.ToTopBtn->click();
+  EXPECT_EQ(ids(), (QList<int>{10002, 10001, 10003}));
+  EXPECT_EQ(form.LogListBox->currentRow(), 0);
+
+  for (const bool database : {false, true}) {
+    form.DatabaseGroupBox->setChecked(database);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.FieldsListBox, form.LoggedFieldsListBox, form.AddFieldBtn,
+                                                      form.RemoveFieldBtn, form.FieldsUpBtn, form.FieldsDownBtn})
+      EXPECT_EQ(w->isEnabled(), database) << w->objectName().toStdString();
+  }
 }
 
 }  // namespace
