@@ -100,9 +100,9 @@ TEST(TextOpener, ALinkMadeInTheDialogFollowsItsSourceAndSurvivesTheSourcesRename
 }
 
 TEST(TextOpener, CustomerCountersAndDispatchNumbersAreTypedBareAndStoredWithTheirCheckCharacters) {
-  const TTextOpenerMarkers markers;
   TScriptedBoxes boxes;
-  TDrawnLabelInDesigner drawn;
+  TDrawnLabelInDesigner drawn;  // makes the application whose markers are set
+  const TTextOpenerMarkers markers;
   ASSERT_NE(drawn.Window, nullptr);
   TMDIChild* window = drawn.Window;
   TThermalObject* serial = window->GetObject("Serial");
