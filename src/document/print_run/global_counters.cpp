@@ -5,6 +5,7 @@
 #include "app/my_ini_file.h"
 #include "base/ansi_codec.h"
 #include "base/my_exception.h"
+#include "base/text_numbers.h"
 #include "document/thermal_label.h"
 #include "model/numbering_folder.h"
 
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <utility>
+#include <vector>
 
 namespace {
 const QString FileName = QStringLiteral("GlobalCounters.val");
@@ -35,10 +38,16 @@ std::unique_ptr<QLockFile> LockGlobalCounters(int waitMs) {
   if (lock->tryLock(waitMs)) return lock;
   if (lock->error() == QLockFile::LockFailedError)
     throw EMyException(GetLangText("strGlobalCountersLocked") + u' ' + CountersFile());
-  return nullptr;  // no lock file can be made there: the write below fails and says so
+  // No lock file can be made there (a full disk, a folder without write access): without the
+  // lock the number could be printed twice and not be saved, so nothing is printed.
+  throw EMyException(GetLangText("strGlobalCountersNotSaved") + u' ' + CountersFile() + QStringLiteral(".lock"));
 }
 
-bool SaveGlobalCounters(TThermalLabel& label) {
+bool SaveGlobalCounters(TThermalLabel& label, QString* error) {
+  const auto fail = [&](const QString& file, const QString& reason) {
+    if (error) *error = GetLangText("strGlobalCountersNotSaved") + u' ' + file + QStringLiteral(" (") + reason + u')';
+    return false;
+  };
   if (!QFileInfo::exists(NumberingIniFileName())) {
     TMyIniFile* ini = label.GetIniFile();
     bool written = false;
@@ -52,13 +61,16 @@ bool SaveGlobalCounters(TThermalLabel& label) {
     return true;
   }
   QString remote;
-  if (!CheckRemoteDirWriteability(remote)) return false;
+  if (!CheckRemoteDirWriteability(remote)) return fail(remote, QStringLiteral("no write access"));
   if (!HasSavedGlobalCounter(label)) return true;
   const QString fileName = remote + FileName;
 
   QStringList lines;
   QFile in(fileName);
-  if (in.open(QIODevice::ReadOnly)) {
+  if (in.exists()) {
+    // The other counters of the file are written back with it: a file that cannot be read
+    // is left alone rather than replaced by this label's counters only.
+    if (!in.open(QIODevice::ReadOnly)) return fail(fileName, in.errorString());
     lines = FromAnsi(in.readAll()).split(u'\n');
     for (QString& line : lines)
       if (line.endsWith(u'\r')) line.chop(1);
@@ -77,12 +89,37 @@ bool SaveGlobalCounters(TThermalLabel& label) {
     }
     if (!found) lines << name + u'=' + model->GetText();
   }
+  // The old file is replaced only when the whole new one reached the disk. The buffer is
+  // flushed by hand: commit() does not see a write that fails while it flushes (a full disk)
+  // and would put a cut-off file in place of the old one.
   QSaveFile out(fileName);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (!out.open(QIODevice::WriteOnly)) return fail(fileName, out.errorString());
   QByteArray bytes;
   for (const QString& line : lines) bytes += ToAnsi(line) + "\r\n";
-  out.write(bytes);
-  return out.commit();
+  if (out.write(bytes) != bytes.size() || !out.flush()) {
+    const QString reason = out.errorString();
+    out.cancelWriting();
+    return fail(fileName, reason);
+  }
+  if (!out.commit()) return fail(fileName, out.errorString());
+  return true;
+}
+
+void SaveGlobalCountersAhead(TThermalLabel& label, int increment) {
+  // Only the global counters move, and they get their own text back afterwards (moving
+  // back by steps would not undo a counter that wrapped).
+  std::vector<std::pair<IThObjectModel*, QString>> kept;
+  for (const auto& model : label.ThModels()) {
+    if (!model->GetGlobalCounter() || !model->GetSaveValue()) continue;
+    kept.emplace_back(model.get(), model->GetText());
+    model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), std::int64_t(increment) * model->GetStep(),
+                                       model->GetHexCounter(), model->GetFullASCIICounter()));
+  }
+  if (kept.empty()) return;
+  QString error;
+  const bool saved = SaveGlobalCounters(label, &error);
+  for (const auto& [model, text] : kept) model->SetText(text);
+  if (!saved) throw EMyException(error);
 }
 
 bool CheckRemoteDirWriteability(QString& remotePath) {

@@ -20,12 +20,16 @@ bool HasSavedGlobalCounter(const TThermalLabel& label);
 
 // Locks "GlobalCounters.val" against other runs; null when numbering.ini does not exist
 // (the counters then live in the INI of this program). Throws EMyException when another run
-// holds the lock for longer than waitMs.
+// holds the lock for longer than waitMs, or when no lock file can be made there.
 std::unique_ptr<QLockFile> LockGlobalCounters(int waitMs = 120000);
 
-// Writes the current text of every global counter that keeps its value. False (nothing
-// written) when the shared folder cannot be written.
-bool SaveGlobalCounters(TThermalLabel& label);
+// Writes the current text of every global counter that keeps its value. False (the old file
+// left whole, error naming the file and the reason) when the file cannot be read or written.
+bool SaveGlobalCounters(TThermalLabel& label, QString* error = nullptr);
+
+// Before increment labels go out: saves the values they will leave behind, so a number is
+// never printed without being saved. Throws EMyException (nothing sent yet) when the save fails.
+void SaveGlobalCountersAhead(TThermalLabel& label, int increment);
 
 // The shared folder of numbering.ini (with its trailing delimiter) in remotePath, and
 // whether a file can be created there; true with an empty path when numbering.ini does not

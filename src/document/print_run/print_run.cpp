@@ -330,7 +330,8 @@ int TPrintRun::Print(const TPrintRequest& asked) {
     }
   }
   if (formulaRun) ParserRestoreCutterSettings(L);
-  SaveGlobalCounters(L);
+  QString countersError;
+  if (!SaveGlobalCounters(L, &countersError)) throw EMyException(countersError);
   if (!FLogErrors.isEmpty())
     ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
                    GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
@@ -349,9 +350,10 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   ResetCounters(L);
   // Nothing was sent when the operator gave up after a failed save.
   if (SaveCounters(L, true, desiredQuantity) == scAborted) return prAborted;
+  SaveGlobalCountersAhead(L, desiredQuantity);
 
   TFinally finalPart{[&] {
-    SaveGlobalCounters(L);
+    SaveGlobalCounters(L);  // a failure is reported by the run's own save at its end
     if (toSaveStartValues) RestoreStartValues(L);
     L.UpdateValues(false);
     ParserSetOriginalCutterSettings(L);
@@ -586,6 +588,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       aborted = true;
       break;
     }
+    SaveGlobalCountersAhead(L, 1);
     if (desiredQuantity != prevQuantity) {
       recordCounter += desiredQuantity - prevQuantity;
       recordStart += desiredQuantity - prevQuantity;

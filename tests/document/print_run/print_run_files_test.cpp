@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
+#include <csignal>
 #include <latch>
+#include <sys/resource.h>
 #include <thread>
 
 #include "app/my_ini_file.h"
@@ -200,6 +202,80 @@ TEST_F(PrintRunFixture, GlobalCounterRunsOnTwoThreadsNeverRepeatANumber) {
   for (int i = 0; i < 2 * Rounds; ++i) expected << QStringLiteral("%1").arg(1 + i * Quantity, 4, 10, QLatin1Char('0'));
   EXPECT_EQ(all, expected);  // each run took the next five numbers, none twice
   EXPECT_EQ(ReadBytes(shared + QStringLiteral("/GlobalCounters.val")), "PALETA=0041\r\n");
+}
+
+// The disk refuses to let any file of this process grow past Bytes (the kernel's own write
+// failure, EFBIG, as on a full disk) while it lives.
+class TFileSizeLimitForCounters {
+ public:
+  explicit TFileSizeLimitForCounters(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    FOldSignal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    rlimit limit = FOld;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimitForCounters() {
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldSignal);
+  }
+
+ private:
+  rlimit FOld{};
+  void (*FOldSignal)(int) = nullptr;
+};
+
+TEST_F(PrintRunFixture, GlobalCounterFileThatCannotBeWrittenStopsThePrintAndStaysWhole) {
+  const QString shared = Folder + QStringLiteral("/shared");
+  QDir().mkpath(shared);
+  TSharedNumbering numbering(shared);
+  const QString countersFile = shared + QStringLiteral("/GlobalCounters.val");
+  // Other counters make the file larger than the disk lets it grow; the job itself fits.
+  QByteArray old;
+  for (int i = 0; i < 400; ++i) old += QStringLiteral("OTHER%1=000001\r\n").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+  old += "PALETA=0041\r\n";
+  constexpr rlim_t Room = 4096;
+  ASSERT_GT(old.size(), qsizetype(Room));
+  WriteText(countersFile, old);
+  const QByteArray xml = LabelXml({Counter(
+      0, "Pallet", "0001", true, "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>")});
+
+  struct TCase {
+    const char* Run;
+    bool OneByOne;
+  };
+  for (const TCase& c : {TCase{"fast", false}, TCase{"one by one", true}}) {
+    SCOPED_TRACE(c.Run);
+    auto label = Open(xml);
+    label->FAskBeforeEachLabel = c.OneByOne;
+    QFile::remove(Port);
+    QString error;
+    {
+      TFileSizeLimitForCounters fullDisk(Room);
+      TPrintRun run(*label);
+      run.SetQuestionHandler([](const TMessageFormRequest&) { return 1; });
+      run.CheckSomeThings();
+      label->ThPrinter()->OpenPort();
+      try {
+        run.Print(Request(3));
+      } catch (const EMyException& e) {
+        error = e.Message();
+      }
+      label->ThPrinter()->ClosePort();
+    }
+    EXPECT_TRUE(error.contains(countersFile)) << error.toStdString();
+    EXPECT_TRUE(Formats(ReadBytes(Port)).empty());  // no number went out unsaved
+    EXPECT_TRUE(ReadBytes(countersFile) == old) << "cut to " << ReadBytes(countersFile).size() << " bytes";
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files), QStringList{QStringLiteral("GlobalCounters.val")});
+  }
+
+  // With room again the numbers go on where the file stood: none lost, none twice.
+  auto label = Open(xml);
+  EXPECT_EQ(Print(*label, Request(3)), prDone);
+  const std::vector<TFormat> formats = Formats(ReadBytes(Port));
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_EQ(formats[0].Data, QStringList{QStringLiteral("0041")});
+  EXPECT_TRUE(ReadBytes(countersFile).endsWith("PALETA=0044\r\n"));
 }
 
 TEST_F(PrintRunFixture, GlobalCounterWithoutNumberingIniLivesInTheIni) {
