@@ -46,6 +46,13 @@
 
 namespace {
 
+// True when the object's rectangle reaches past the label's right or bottom edge (tenths of
+// a millimetre; a size not known yet is never passed).
+bool ObjectReachesPastLabel(const IThObjectModel& model, int labelWidthMM, int labelHeightMM) {
+  return (labelWidthMM > 0 && model.GetLeftMM() + model.GetWidthMM() > labelWidthMM) ||
+         (labelHeightMM > 0 && model.GetTopMM() + model.GetHeightMM() > labelHeightMM);
+}
+
 std::unique_ptr<TThermalLabel> NewLabelDocument() {
   TMyApplication* settings = MyApplication();
   return std::make_unique<TThermalLabel>(settings ? settings->LastPrinter : DefaultLastPrinter,
@@ -797,6 +804,14 @@ void TMDIChild::RunObjectSetup(TThermalObject* object) {
     if (object->Setup(false)) {
       FLabel.SetModified(true);
       object->RefreshAfterSetBoundsMM();
+      // A long value can carry a barcode or text off the label. The edit stays (the value may
+      // be meant for a larger label), but the user learns that it would print cut.
+      if (ObjectReachesPastLabel(*object->ObiektModel(), WidthMM(), HeightMM()) &&
+          !(before && ObjectReachesPastLabel(*before, WidthMM(), HeightMM())))
+        ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
+                       GetLangText(QStringLiteral("strObjectLeavesLabel")) + QStringLiteral(": ") +
+                           object->ObiektModel()->GetObjectName(),
+                       TMsgIcon::Warning);
       FUndoList->AddProperties(object, std::move(before));
       FMainForm->UpdateMenuItems(this);  // Undo is enabled by the step it now has
     }

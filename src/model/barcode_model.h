@@ -77,6 +77,9 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   // True when the last PaintBarcode showed "Incorrect value"; LastPaintError says why.
   bool GetIncorrectValue() const { return FIncorrectValue; }
   QString LastPaintError() const { return FLastPaintError; }
+  // Why the encoder refuses the current value, empty when it encodes. An empty value and an
+  // RFID tag are never refused here: the check of required values speaks for those.
+  QString ValueRefusal();
   // The symbol is encoded once for an unchanged value and options and kept for measuring
   // and drawing; off, every use encodes afresh (to measure what keeping saves).
   void SetSymbolCacheEnabled(bool enabled) { FSymbols.SetEnabled(enabled); }

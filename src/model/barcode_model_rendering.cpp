@@ -254,6 +254,18 @@ void DrawIncorrectValue(QImage& image) {
 
 }  // namespace
 
+QString TBarcodeModel::ValueRefusal() {
+  if (FKind == bcRFID || GetText().isEmpty()) return {};
+  try {
+    const TEncodedSymbol& symbol = FSymbols.Encode(FKind, SymbolData(), SymbolOptions());
+    if (FKind == bcDatabar && symbol.Modules.IsEmpty())
+      return QStringLiteral("GS1 DataBar cannot encode \"%1\"").arg(SymbolData());
+    return {};
+  } catch (const std::exception& error) {
+    return QString::fromUtf8(error.what());
+  }
+}
+
 void TBarcodeModel::PaintBarcode(QPainter& canvas, bool toScreen, int width, int height, int moveXMM, int moveYMM) {
   QImage bitmap;
   try {

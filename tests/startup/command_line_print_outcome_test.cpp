@@ -4,6 +4,7 @@
 // their labels as prints one after the other from the designer do. The real program is
 // started with VLOPORTNAME naming a file or a loopback TCP listener.
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -313,6 +314,33 @@ TEST_F(CommandLinePrintOutcome, DatabaseLabelsPrintTheirRecordOrFailWithoutPrint
     EXPECT_EQ(run.ExitCode, 1) << database << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains(database)) << run.Errors.toStdString();
     EXPECT_TRUE(ReadAll(Port).isEmpty()) << database;
+  }
+}
+
+// A barcode whose value its symbology cannot encode shows "Incorrect value" on the label: the
+// print stops with a message naming it instead of sending what the printer would misprint.
+TEST_F(CommandLinePrintOutcome, ABarcodeValueItsSymbologyRefusesStopsThePrint) {
+  struct {
+    const char* Value;
+    int ExitCode;
+  } const cases[] = {{"LOT42", 0}, {"lot42", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    QFile::remove(Port);
+    WriteAll(Root + "/label.xml",
+             OutcomeLabelXml({}, QStringLiteral("<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM>"
+                                                "<WidthMM>400</WidthMM><HeightMM>100</HeightMM><ObjectName>Lot</ObjectName>"
+                                                "<Kind>0</Kind><Text>%1</Text><ThinBar>2</ThinBar></Component>")
+                                     .arg(QLatin1String(c.Value))));
+    const TRun run = Run(Root + "/label.xml;D;1;Hello", Port);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Errors.toStdString();
+    if (c.ExitCode == 0) {
+      EXPECT_TRUE(ReadAll(Port).contains("Hello"));
+      continue;
+    }
+    EXPECT_TRUE(run.Errors.contains("Incorrect value") && run.Errors.contains("Lot")) << run.Errors.toStdString();
+    EXPECT_FALSE(ReadAll(Port).contains("Hello")) << "the label went out";
   }
 }
 

@@ -1,9 +1,12 @@
 #include "document/print_run/pre_print_checks.h"
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/string_list.h"
 #include "barcodes/codec/iz_record.h"
 #include "document/thermal_label.h"
+#include "base/my_exception.h"
+#include "model/barcode_model.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
@@ -66,6 +69,7 @@ TCheckedObjects CheckedObjects(const TThermalLabel& label, bool graphicObjects) 
     if (model->GetCannotBeEmpty()) objects.Filled.push_back(model.get());
     if (model->GetMustHaveUniqueValue())
       if (auto* object = dynamic_cast<TThObjectModel*>(model.get())) objects.Unique.push_back(object);
+    if (auto* barcode = dynamic_cast<TBarcodeModel*>(model.get())) objects.Encoded.push_back(barcode);
   }
   return objects;
 }
@@ -104,6 +108,15 @@ void CheckFilledValues(const TCheckedObjects& objects, bool& result, QString& ob
 
 void CheckFilledValues(TThermalLabel& label, bool& result, QString& objName, bool graphicObjects) {
   CheckFilledValues(CheckedObjects(label, graphicObjects), result, objName);
+}
+
+void CheckEncodedValues(const TCheckedObjects& objects) {
+  for (TBarcodeModel* barcode : objects.Encoded) {
+    const QString refusal = barcode->ValueRefusal();
+    if (refusal.isEmpty()) continue;
+    throw EMyException(GetLangText(QStringLiteral("strIncorrectValueOfObject")) + QStringLiteral(": ") +
+                       barcode->GetObjectName() + QStringLiteral(" (") + refusal + u')');
+  }
 }
 
 void CheckUniqueValues(TThermalLabel& label, const TCheckedObjects& objects, TUniqueValueReservations& reservations,

@@ -7,6 +7,7 @@
 #include <vector>
 
 class IThObjectModel;
+class TBarcodeModel;
 class TThermalLabel;
 class TThObjectModel;
 
@@ -31,6 +32,7 @@ struct TCheckedObjects {
   std::vector<IThObjectModel*> Length;  // length control on
   std::vector<IThObjectModel*> Filled;  // may not be empty
   std::vector<TThObjectModel*> Unique;  // must have a unique value
+  std::vector<TBarcodeModel*> Encoded;  // barcodes, whose value their symbology must take
 };
 TCheckedObjects CheckedObjects(const TThermalLabel& label, bool graphicObjects);
 
@@ -40,6 +42,10 @@ void CheckValuesLength(TThermalLabel& label, int& result, QString& objName, bool
 // result false when an object that may not be empty is empty (or a single blank).
 void CheckFilledValues(const TCheckedObjects& objects, bool& result, QString& objName);
 void CheckFilledValues(TThermalLabel& label, bool& result, QString& objName, bool graphicObjects);
+
+// Throws, naming the object, when a barcode's value cannot be encoded by its symbology: the
+// label shows "Incorrect value" there, and a printer would print something else or nothing.
+void CheckEncodedValues(const TCheckedObjects& objects);
 
 // Values recorded as printed by the unique check. A value is recorded when it is checked,
 // so that no other label or workstation can take it meanwhile; it stays recorded only once

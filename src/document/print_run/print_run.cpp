@@ -384,6 +384,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
       FinishLabel(0, 0, toFlash, labelName, true);
       return false;
     }
+    CheckEncodedValues(FCheckedTexts);
     return true;
   };
   // The graphics of a row; false (the question answered) when a check failed.
@@ -686,6 +687,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
           break;
         }
       }
+      if (!skip) CheckEncodedValues(FCheckedTexts);
       if (!skip) {
         SendLabelElements(col, copiesCounter, recordCopies, r.PrintColorIndexNumber);
         FUnique.LabelSent();

@@ -1,0 +1,55 @@
+// A value that makes its object larger than the room left on the label: OK in the object's
+// dialog warns, naming the object, and still keeps what was typed; a value that fits says
+// nothing. Driven from the label window as a user edits the drawn fixture (80 x 50 mm).
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/language.h"
+#include "dialogs/text_setup_dialog.h"
+#include "support/barcode_dialog_env.h"
+#include "support/widget_input.h"
+
+namespace {
+
+// The dialog of the object, its value typed and OK pressed.
+void TypeValueAndConfirm(TBarcodeDialogEnv& env, const QString& name, const QString& value) {
+  TThermalObject* object = env.Object(name);
+  ASSERT_NE(object, nullptr) << name.toStdString();
+  if (env.Barcode(name)) {
+    env.Edit(name, [&](TBarCodeSetupDlg& dialog) {
+      Type(dialog.ValueEdit, value);
+      Click(dialog.OKBtn);
+    });
+    return;
+  }
+  EXPECT_TRUE(WithModal<TTextSetupDlg>([&] { env.Window->RunObjectSetup(object); },
+                                       [&](TTextSetupDlg& dialog) {
+                                         Type(dialog.TextEdit, value);
+                                         Click(dialog.OKBtn);
+                                       }));
+}
+
+}  // namespace
+
+TEST(ObjectLeavesLabel, OkWarnsWhenTheValueCarriesTheObjectOffTheLabelAndKeepsIt) {
+  const struct {
+    const char* Object;
+    QString Value;
+    bool Warned;
+  } cases[] = {
+      {"Code128", QStringLiteral("LOT-43"), false},
+      {"Code128", QString(300, u'A'), true},
+      {"Title", QStringLiteral("Lot 43"), false},
+      {"Title", QString(540, u'W'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Object << " with " << c.Value.size() << " characters");
+    TBarcodeDialogEnv env;
+    TypeValueAndConfirm(env, c.Object, c.Value);
+    const QString warning = GetLangText(QStringLiteral("strObjectLeavesLabel")) + QStringLiteral(": ") + c.Object;
+    EXPECT_EQ(env.Boxes.Texts().contains(warning), c.Warned) << env.Boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(env.Object(c.Object)->ObiektModel()->GetText(), c.Value) << "OK was taken back";
+  }
+}
