@@ -12,16 +12,6 @@ namespace {
 
 class Epl2EasyPlugPrintRun : public PrintRunFixture {
  protected:
-  // The label of xml bound to a driver of the given class and model on the file port.
-  template <class TDriver>
-  std::unique_ptr<TTableLabel> OpenFor(TPrinters model, const QByteArray& xml) {
-    auto label = Open(xml);
-    label->FPrinter = model;
-    auto driver = std::make_unique<TDriver>(Port, label.get());
-    driver->SetModel(model);
-    label->SetThPrinter(std::move(driver));
-    return label;
-  }
   // Prints; an error of the run comes back as its message, the port closed either way.
   QString PrintCatching(TThermalLabel& label, TPrintRequest request) {
     QFile::remove(Port);

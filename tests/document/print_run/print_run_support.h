@@ -164,6 +164,16 @@ class PrintRunFixture : public LabelTest {
     BindPrinter(*label, Port);
     return label;
   }
+  // The label of xml bound to a driver of the given class and model on the file port.
+  template <class TDriver>
+  std::unique_ptr<TTableLabel> OpenFor(TPrinters model, const QByteArray& xml) {
+    auto label = Open(xml);
+    label->FPrinter = model;
+    auto driver = std::make_unique<TDriver>(Port, label.get());
+    driver->SetModel(model);
+    label->SetThPrinter(std::move(driver));
+    return label;
+  }
   static void BindPrinter(TThermalLabel& label, const QString& port) { BindZplPrinter(label, port); }
 
   // Runs the pre-print checks and the print with the port open; the questions asked are kept

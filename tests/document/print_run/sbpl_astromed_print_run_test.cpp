@@ -28,16 +28,6 @@ class SbplAstromedPrintRun : public PrintRunFixture {
     if (PrinterModelList().IsEmpty()) LoadPrinterModels(PrinterModelList());
   }
 
-  template <class TDriver>
-  std::unique_ptr<TTableLabel> OpenFor(TPrinters model, const QByteArray& xml) {
-    auto label = Open(xml);
-    label->FPrinter = model;
-    auto driver = std::make_unique<TDriver>(Port, label.get());
-    driver->SetModel(model);
-    label->SetThPrinter(std::move(driver));
-    return label;
-  }
-
   // Prints; an error of the run comes back as its message, the port closed either way.
   QString PrintCatching(TThermalLabel& label, TPrintRequest request) {
     QString error;
