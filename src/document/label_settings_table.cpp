@@ -1,8 +1,10 @@
 #include "document/label_settings_table.h"
 
+#include "app/language.h"
 #include "model/record_limits.h"
 #include "printers/printer_models.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -68,7 +70,8 @@ constexpr TLabelSetting Rows[] = {
     VL_SETTING(sgRoot, "PrintMode", svEnum, FPrintMode).Range(pmSetInPrinter, pmDirectThermal),
     VL_SETTING(sgRoot, "WidthMM", svInt, FWidthMM).AtMost(MaxClaimedSizeMM).InVlt(vfInt32),
     VL_SETTING(sgRoot, "HeightMM", svInt, FHeightMM).AtMost(MaxClaimedSizeMM).InVlt(vfInt32),
-    VL_SETTING(sgRoot, "Zoom", svReal, FZoom).InVlt(vfPositiveDouble),
+    // The designer's zoom steps lie well inside; beyond, the design surface cannot be drawn.
+    VL_SETTING(sgRoot, "Zoom", svReal, FZoom).ValidReal(MinLabelZoom, MaxLabelZoom, 1.0).InVlt(vfDouble),
     VL_SETTING(sgRoot, "HeadHeat", svInt, FHeadHeat).WithDefault(10).InVlt(vfInt32),
     VL_SETTING(sgRoot, "DontSendHeadHeat", svBool, FDontSendHeadHeat),
     VL_SETTING(sgRoot, "PrintSpeed", svEnum, FPrintSpeed)
@@ -77,7 +80,10 @@ constexpr TLabelSetting Rows[] = {
         .InVlt(vfByte, 127)
         .Marked(spcOldSpeedCode),
     VL_SETTING(sgRoot, "DontSendPrintSpeed", svBool, FDontSendPrintSpeed),
-    VL_SETTING(sgRoot, "NoOfCopies", svInt, FPrintCopies).WithDefault(1).InVlt(vfInt32, -1, "PrintCopies"),
+    VL_SETTING(sgRoot, "NoOfCopies", svInt, FPrintCopies)
+        .WithDefault(1)
+        .Valid(0, MaxClaimedCount)
+        .InVlt(vfInt32, -1, "PrintCopies"),
     VL_SETTING(sgRoot, "PaperKind", svEnum, FPaperKind).Range(-9, 2).InVlt(vfSignedByte),
     VL_SETTING(sgRoot, "SensorType", svEnum, FSensorType).Range(stDefault, stRear),
     VL_SETTING(sgRoot, "CitizenCodePage", svEnum, FCodePage).Range(0, 40),
@@ -91,10 +97,12 @@ constexpr TLabelSetting Rows[] = {
         .Range(1, INT_MAX)
         .AtMost(MaxClaimedColumns)
         .InVlt(vfInt32),
-    VL_SETTING(sgRoot, "ColumnGap", svInt, FColumnGap).InVlt(vfInt32, 100),
-    VL_SETTING(sgRoot, "ColumnYShift", svInt, FColumnYShift).InVlt(vfInt32, 100),
+    VL_SETTING(sgRoot, "ColumnGap", svInt, FColumnGap).Valid(-MaxClaimedSizeMM, MaxClaimedSizeMM).InVlt(vfInt32, 100),
+    VL_SETTING(sgRoot, "ColumnYShift", svInt, FColumnYShift)
+        .Valid(-MaxClaimedSizeMM, MaxClaimedSizeMM)
+        .InVlt(vfInt32, 100),
     VL_SETTING(sgRoot, "Rows", svInt, FRows).WithDefault(1).AtMost(MaxClaimedColumns),
-    VL_SETTING(sgRoot, "RowGap", svInt, FRowGap),
+    VL_SETTING(sgRoot, "RowGap", svInt, FRowGap).Valid(-MaxClaimedSizeMM, MaxClaimedSizeMM),
     VL_SETTING(sgRoot, "PrintDirection", svEnum, FPrintDirection)
         .Range(pdTopDown, pdDoNotUpdate)
         .InVlt(vfLowByteInt32, 100),
@@ -122,22 +130,27 @@ constexpr TLabelSetting Rows[] = {
     VL_SETTING(sgRoot, "ActiveKit", svBool, FActiveKit),
     VL_SETTING(sgRoot, "SwapFileName", svText, FKitSwapFileName),
     VL_SETTING(sgRoot, "SummaryLabel", svText, FKitSummaryLabelName),
-    VL_SETTING(sgRoot, "NoOfItems", svInt, FNoOfItemsInKit).WithDefault(1),
-    VL_SETTING(sgRoot, "SummaryCopies", svInt, FKitSummaryLabelCopies).WithDefault(1),
+    VL_SETTING(sgRoot, "NoOfItems", svInt, FNoOfItemsInKit).WithDefault(1).Valid(0, MaxClaimedCount),
+    VL_SETTING(sgRoot, "SummaryCopies", svInt, FKitSummaryLabelCopies).WithDefault(1).Valid(0, MaxClaimedCount),
     VL_SETTING(sgRoot, "KitPrint", svBool, FKitPrint),
     VL_SETTING(sgRoot, "IncompleteKit", svBool, FPrintIncompleteKit),
     VL_SETTING(sgRoot, "AskBeforePrintKit", svBool, FConfirmKitPrint),
     VL_SETTING(sgRoot, "Weighing", svBool, FWeighingConfig.FWeighing).InVlt(vfBool, 112),
-    VL_SETTING(sgRoot, "ScalesPort", svInt, FScalesPort).WithDefault(1).InVlt(vfInt32, 112),
+    VL_SETTING(sgRoot, "ScalesPort", svInt, FScalesPort).WithDefault(1).Valid(1, 255).InVlt(vfInt32, 112),
     VL_SETTING(sgRoot, "WeightToFile", svBool, FWeighingConfig.FWeightToFile).InVlt(vfBool, 112),
     VL_SETTING(sgRoot, "FilenameAuto", svBool, FWeighingConfig.FFilenameAuto).InVlt(vfBool, 112),
     VL_SETTING(sgRoot, "WeightFilename", svText, FWeighingConfig.FWeightFilename).InVlt(vfAnsiString, 112),
     VL_SETTING(sgRoot, "CheckThresholds", svBool, FWeighingConfig.FCheckThresholds).InVlt(vfBool, 112),
-    VL_SETTING(sgRoot, "UpperThreshold", svReal, FWeighingConfig.FUpperThreshold).InVlt(vfDouble, 112),
-    VL_SETTING(sgRoot, "LowerThreshold", svReal, FWeighingConfig.FLowerThreshold).InVlt(vfDouble, 112),
+    VL_SETTING(sgRoot, "UpperThreshold", svReal, FWeighingConfig.FUpperThreshold)
+        .ValidReal(-MaxClaimedWeight, MaxClaimedWeight, 0)
+        .InVlt(vfDouble, 112),
+    VL_SETTING(sgRoot, "LowerThreshold", svReal, FWeighingConfig.FLowerThreshold)
+        .ValidReal(-MaxClaimedWeight, MaxClaimedWeight, 0)
+        .InVlt(vfDouble, 112),
     VL_SETTING(sgRoot, "PrintAfterCheck", svBool, FWeighingConfig.FPrintAfterCheck).InVlt(vfBool, 112),
-    VL_SETTING(sgRoot, "HPixelSize", svInt, FHDotSize).WithDefault(1).InVlt(vfInt32, 114, "HDotSize"),
-    VL_SETTING(sgRoot, "VPixelSize", svInt, FVDotSize).WithDefault(1).InVlt(vfInt32, 114, "VDotSize"),
+    // A dot-size multiplier the drivers send as one digit.
+    VL_SETTING(sgRoot, "HPixelSize", svInt, FHDotSize).WithDefault(1).Valid(1, 9).InVlt(vfInt32, 114, "HDotSize"),
+    VL_SETTING(sgRoot, "VPixelSize", svInt, FVDotSize).WithDefault(1).Valid(1, 9).InVlt(vfInt32, 114, "VDotSize"),
     VL_SETTING(sgRoot, "Native", svBool, FNative).InVlt(vfBool, 117),
     VL_SETTING(sgRoot, "ValueDefinition", svLines, FValueDefinition),
     VL_SETTING(sgRoot, "Parser", svBool, FParser),
@@ -179,7 +192,8 @@ constexpr TLabelSetting Rows[] = {
     VL_SETTING(sgVerifying, "Enabled", svBool, FBarcodeVerifyingSettings.Enabled),
     VL_SETTING(sgVerifying, "VerifyTrigger", svText, FBarcodeVerifyingSettings.VerifyTrigger),
     VL_SETTING(sgVerifying, "VerifyEnd", svText, FBarcodeVerifyingSettings.VerifyEnd),
-    VL_SETTING(sgVerifying, "NumberOfCodesToVerify", svInt, FBarcodeVerifyingSettings.NumberOfCodesToVerify),
+    VL_SETTING(sgVerifying, "NumberOfCodesToVerify", svInt, FBarcodeVerifyingSettings.NumberOfCodesToVerify)
+        .Valid(0, 200),
     VL_SETTING(sgVerifying, "FullPageMode", svBool, FBarcodeVerifyingSettings.FullPageMode),
     VL_SETTING(sgVerifying, "PrintPatternInCaseOfError", svBool, FBarcodeVerifyingSettings.PrintPatternInCaseOfError),
 };
@@ -187,3 +201,22 @@ constexpr TLabelSetting Rows[] = {
 }  // namespace
 
 std::span<const TLabelSetting> LabelSettings() { return Rows; }
+
+TSettingValue BoundedSetting(const TLabelSetting& row, const TSettingValue& read, const char* name,
+                             QStringList& warnings) {
+  const auto replaced = [&](TSettingValue fallback) {
+    warnings << GetLangText("strChangedToDefaultValue") + u' ' + QLatin1String(name);
+    return fallback;
+  };
+  if (row.Type == svReal) {
+    const double value = std::get<double>(read);
+    // Written as a test that fails for NaN too.
+    if (!(value >= row.RealMin && value <= row.RealMax)) return replaced(row.RealDefault);
+    return value;
+  }
+  if (row.Type != svInt) return read;
+  const int value = std::get<int>(read);
+  if (row.DefaultOutside && (value < row.Min || value > row.Max)) return replaced(row.Default);
+  if (row.WarnAboveMax && value > row.Max) AddLimitedValueWarning(warnings, QLatin1String(name), value, row.Max);
+  return std::clamp(value, row.Min, row.Max);
+}

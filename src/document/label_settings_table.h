@@ -14,18 +14,24 @@
 #include "document/thermal_label_settings.h"
 
 #include <QString>
+#include <QStringList>
 #include <climits>
 #include <span>
 #include <variant>
+
+// The zoom a label may keep for the designer. The designer's own steps lie well inside;
+// far beyond, the design surface has no size that can be drawn.
+inline constexpr double MinLabelZoom = 0.05;
+inline constexpr double MaxLabelZoom = 20.0;
 
 // The element a setting sits in: the root, or one of the root's groups.
 enum TSettingGroup : int { sgRoot, sgBackground, sgSaveToLog, sgVerifying };
 
 enum TSettingType : int {
   svBool,  // written "1"/"0"; read as "true"/"false" or a number (non-zero is true)
-  svInt,   // decimal; clamped into Min..Max after reading
+  svInt,   // decimal; clamped into Min..Max after reading (see DefaultOutside)
   svEnum,  // an ordinal; one outside Min..Max becomes Default with a warning
-  svReal,  // written with "."; read with "," or "."
+  svReal,  // written with "."; read with "," or "."; outside RealMin..RealMax it becomes RealDefault
   svText,
   svLines,       // text kept with CR LF between lines, stored with LF
   svAnsiBase64,  // text stored as the Base64 of its ANSI bytes
@@ -43,8 +49,7 @@ enum TVltForm : int {
   vfLowByteInt32,  // a 32-bit ordinal of which only the low byte counts
   vfBool,
   vfAnsiString,
-  vfDouble,          // 8-byte IEEE; a value that is no finite number reads as 0
-  vfPositiveDouble,  // 8-byte IEEE; one that is not above 0 keeps the old value, with a warning
+  vfDouble,  // 8-byte IEEE, checked against the row's real range
 };
 
 // What of each format a row cannot describe, handled where the row sits.
@@ -96,6 +101,14 @@ struct TLabelSetting {
   // a warning that names it. Without the mark a value outside Min..Max is moved inside
   // silently.
   bool WarnAboveMax = false;
+  // A value outside Min..Max is none a label holds (a damaged or crafted file): it becomes
+  // Default with the warning "strChangedToDefaultValue" and the setting's name.
+  bool DefaultOutside = false;
+  // The range of a real setting and what a value outside it (or no finite number) becomes,
+  // with the same warning.
+  double RealMin = -1e15;
+  double RealMax = 1e15;
+  double RealDefault = 0;
 
   const char* VltName() const { return Vlt.Field ? Vlt.Field : Element; }
 
@@ -115,6 +128,18 @@ struct TLabelSetting {
     TLabelSetting row = *this;
     row.Max = max;
     row.WarnAboveMax = true;
+    return row;
+  }
+  constexpr TLabelSetting Valid(int min, int max) const {
+    TLabelSetting row = Range(min, max);
+    row.DefaultOutside = true;
+    return row;
+  }
+  constexpr TLabelSetting ValidReal(double min, double max, double fallback) const {
+    TLabelSetting row = *this;
+    row.RealMin = min;
+    row.RealMax = max;
+    row.RealDefault = fallback;
     return row;
   }
   constexpr TLabelSetting InXml(TXmlUse use, int gate = -1) const {
@@ -137,3 +162,10 @@ struct TLabelSetting {
 
 // All rows, grouped by element group in the order the groups are written.
 std::span<const TLabelSetting> LabelSettings();
+
+// A number a reader took from a file for row (svInt, svReal), bounded as the row says: the
+// value itself, Max for a claim above it, the default for a value no label holds. Every
+// reader of label settings passes its numbers through here, so a range is stated once, in
+// the row. A replaced value adds a warning naming name.
+TSettingValue BoundedSetting(const TLabelSetting& row, const TSettingValue& read, const char* name,
+                             QStringList& warnings);

@@ -117,26 +117,14 @@ void ReadVltSetting(TVltReader& in, TRecordReader& r, TThermalLabelSettings& s, 
     case vfAnsiString:
       row.Field.Set(s, r.ReadAnsiString(name));
       return;
-    case vfDouble: {
-      const double value = in.ReadDouble(name);
-      row.Field.Set(s, std::isfinite(value) ? value : 0.0);
+    case vfDouble:
+      row.Field.Set(s, BoundedSetting(row, in.ReadDouble(name), name, w));
       return;
-    }
-    case vfPositiveDouble: {
-      const double value = in.ReadDouble(name);
-      if (std::isfinite(value) && value > 0)
-        row.Field.Set(s, value);
-      else
-        w << GetLangText("strChangedToDefaultValue") + u' ' + QLatin1String(name);
-      return;
-    }
   }
   if (row.Type == svEnum)
     row.Field.Set(s, CheckedInRange(stored, row.Min, row.Max, row.Default, name, w));
-  else {
-    if (row.WarnAboveMax && stored > row.Max) AddLimitedValueWarning(w, QLatin1String(name), stored, row.Max);
-    row.Field.Set(s, std::clamp(stored, row.Min, row.Max));
-  }
+  else
+    row.Field.Set(s, BoundedSetting(row, stored, name, w));
 }
 
 // The offsets and AddOn from 1.35 on; before, the cutter offset (of the add-on the INI
@@ -173,8 +161,11 @@ void ReadLabelFields(TThermalLabel& l, TVltReader& in, TRecordReader& r, TVltLab
 
   // What older layouts leave out or store otherwise.
   if (v < 110) {  // whole millimetres before
-    s.FWidthMM = static_cast<int>(std::clamp<qint64>(qint64(s.FWidthMM) * 10, INT32_MIN, INT32_MAX));
-    s.FHeightMM = static_cast<int>(std::clamp<qint64>(qint64(s.FHeightMM) * 10, INT32_MIN, INT32_MAX));
+    // Bounded again in tenths: a claim just under the bound in millimetres is ten times it.
+    s.FWidthMM = LimitedClaim(static_cast<int>(std::clamp<qint64>(qint64(s.FWidthMM) * 10, INT32_MIN, INT32_MAX)),
+                              MaxClaimedSizeMM, "WidthMM", w);
+    s.FHeightMM = LimitedClaim(static_cast<int>(std::clamp<qint64>(qint64(s.FHeightMM) * 10, INT32_MIN, INT32_MAX)),
+                               MaxClaimedSizeMM, "HeightMM", w);
   }
   if (v <= 105) {
     if (s.FDPI == dpi200) s.FPrinter = pmCitizen200;

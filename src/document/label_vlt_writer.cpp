@@ -40,7 +40,6 @@ void WriteVltSetting(QIODevice& device, TRecordWriter& w, const TLabelSetting& r
       w.WriteAnsiString(std::get<QString>(value));
       break;
     case vfDouble:
-    case vfPositiveDouble:
       WriteVltDouble(device, std::get<double>(value));
       break;
   }

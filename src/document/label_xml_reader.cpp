@@ -41,8 +41,7 @@ void ReadXmlSetting(TThermalLabelSettings& s, const TLabelSetting& row, const TL
     case svInt: {
       int field = std::get<int>(value);
       t.Int(name, field, row.Default);
-      if (row.WarnAboveMax && field > row.Max) AddLimitedValueWarning(warnings, QLatin1String(name), field, row.Max);
-      value = std::clamp(field, row.Min, row.Max);
+      value = BoundedSetting(row, field, name, warnings);
       break;
     }
     case svEnum: {
@@ -54,7 +53,7 @@ void ReadXmlSetting(TThermalLabelSettings& s, const TLabelSetting& row, const TL
     case svReal: {
       double field = std::get<double>(value);
       t.Real(name, field);
-      value = field;
+      value = BoundedSetting(row, field, name, warnings);
       break;
     }
     case svText: {
@@ -285,6 +284,12 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
   }
 
   t.Real("Version", load.Version);
+  // Versions gate what the object readers take; one no program wrote would overflow the
+  // gates, so the label is read as one of the format this program writes.
+  if (!(load.Version >= 0 && load.Version <= 100)) {
+    load.Version = l.FVersion;
+    TLabelXmlTable::AddWarning(warnings, "Version");
+  }
   l.FLoadedVersion = load.Version;
   ReadGroup(l, sgRoot, t, warnings, [&](const TLabelSetting& row) {
     if (row.Special == spcOffsets)

@@ -19,6 +19,10 @@ inline constexpr int MaxClaimedTextLength = 65535;
 inline constexpr int MaxClaimedSizeMM = 100000;
 // Label columns and rows side by side on the media.
 inline constexpr int MaxClaimedColumns = 100;
+// Copies, kit items and the like a label asks for in one print.
+inline constexpr int MaxClaimedCount = 1000000;
+// A weight threshold, in the scale's unit.
+inline constexpr double MaxClaimedWeight = 1e9;
 // Decimals of a computed value.
 inline constexpr int MaxClaimedDecimalDigits = 18;
 // A printer-font text's height and width, the gap between its characters, and its

@@ -353,11 +353,12 @@ TEST_F(LabelFilesTest, BadValuesAndUnknownKindsOpenWithWarnings) {
   EXPECT_EQ(static_cast<int>(label->FPrinter), 0);
   EXPECT_EQ(label->FColumns, 1);
   EXPECT_EQ(label->FHeadHeat, 10);
-  EXPECT_DOUBLE_EQ(label->FZoom, 0);
+  // An unreadable zoom reads as 0, which no label holds.
+  EXPECT_DOUBLE_EQ(label->FZoom, 1.0);
   ASSERT_EQ(label->ObjectCount(), 1);
   EXPECT_EQ(label->GetModelAt(0)->GetObjectName(), "Box");
   const QString changed = GetLangText("strChangedToDefaultValue");
-  for (const char* name : {" DPI", " PrintSpeed", " PaperKind", " AddOn", " Printer"})
+  for (const char* name : {" DPI", " PrintSpeed", " PaperKind", " AddOn", " Printer", " Zoom"})
     EXPECT_TRUE(Warnings.contains(changed + name)) << name;
   // Objects this test build cannot make (no barcode kind is registered here), of a type
   // without a kind, and without a type are kept unread, each named in a warning.
@@ -366,7 +367,7 @@ TEST_F(LabelFilesTest, BadValuesAndUnknownKindsOpenWithWarnings) {
        {QStringLiteral("“Code” (type 5)"), QStringLiteral("“?” (type 8)"), QStringLiteral("“NoType” (type ?)")})
     EXPECT_TRUE(Warnings.contains(FillPlaceholders(GetLangText("strObjectKeptUnchanged"), {kept})))
         << kept.toStdString();
-  EXPECT_EQ(Warnings.size(), 8);
+  EXPECT_EQ(Warnings.size(), 9);
 
   Warnings.clear();
   const QString bare = Path("bare.xml");

@@ -5,8 +5,12 @@
 #include "label_test_support.h"
 
 #include <algorithm>
+#include <climits>
+#include <limits>
+#include <stdexcept>
 
 #include "document/label_settings_table.h"
+#include "model/record_limits.h"
 
 namespace {
 std::string NameOf(const TLabelSetting& row) {
@@ -26,7 +30,7 @@ TSettingValue OtherValue(const TLabelSetting& row, const TSettingValue& current,
       return row.Min + (std::get<int>(current) - row.Min + 1) % count;
     }
     case svReal:
-      return std::get<double>(current) + 0.25 * (n + 1);
+      return std::clamp(std::get<double>(current) + 0.25 * (n + 1), row.RealMin, row.RealMax);
     case svText:
     case svAnsiBase64:
       return QStringLiteral("%1 %2 zażółć").arg(QLatin1String(row.Element)).arg(n);
@@ -141,6 +145,84 @@ TEST_F(LabelSettingsTableTest, KnownSettingsKeepTheirElementsAndFields) {
     EXPECT_EQ(back->FSaveToLogSettings.FLogFilename, "print.log");
     // The binary record has no verification settings.
     EXPECT_EQ(back->FBarcodeVerifyingSettings.VerifyEnd, QString(extension) == "vlt" ? "" : "E");
+  }
+}
+}  // namespace
+
+namespace {
+const TLabelSetting& SettingRow(const char* element) {
+  for (const TLabelSetting& row : LabelSettings())
+    if (row.Element && std::string_view(row.Element) == element && row.Group != sgSaveToLog &&
+        row.Group != sgBackground)
+      return row;
+  throw std::logic_error(element);
+}
+
+// A value no label holds, stored as it is by each writer, is read back as the setting's
+// default with the warning that names it (a zoom of 1e200 or 1e12 once stopped or hung the
+// designer and the operator's window).
+TEST_F(LabelSettingsTableTest, ValuesNoLabelHoldsOpenAsTheirDefaultsWithAWarning) {
+  struct Case {
+    const char* Element;
+    TSettingValue Stored;
+    TSettingValue Read;
+  };
+  const Case cases[] = {
+      {"Zoom", 1e200, 1.0},
+      {"Zoom", 1e12, 1.0},
+      {"Zoom", 0.0, 1.0},
+      {"Zoom", -2.0, 1.0},
+      {"Zoom", std::numeric_limits<double>::quiet_NaN(), 1.0},
+      {"UpperThreshold", 5e12, 0.0},
+      {"LowerThreshold", -1e300, 0.0},
+      {"NoOfCopies", INT_MAX, 1},
+      {"ColumnGap", INT_MIN, 0},
+      {"ColumnYShift", 2000000000, 0},
+      {"RowGap", -2000000000, 0},
+      {"NoOfItems", -1, 1},
+      {"SummaryCopies", INT_MAX, 1},
+      {"ScalesPort", 0, 1},
+      {"HPixelSize", 1000, 1},
+      {"VPixelSize", -3, 1},
+      {"NumberOfCodesToVerify", 100000, 0},
+  };
+  const QString changed = GetLangText("strChangedToDefaultValue");
+  for (const Case& c : cases) {
+    const TLabelSetting& row = SettingRow(c.Element);
+    for (const char* extension : {"xml", "vlx", "vlt"}) {
+      const bool kept = QLatin1String(extension) == "vlt" ? row.Vlt.Form != vfNone : row.Xml == xuReadWrite;
+      if (!kept) continue;
+      SCOPED_TRACE(std::string(c.Element) + " in ." + extension);
+      auto label = NewLabel();
+      row.Field.Set(*label, c.Stored);
+      Warnings.clear();
+      auto back = SaveAndReopen(*label, QString::fromLatin1(extension));
+      EXPECT_EQ(row.Field.Get(*back), c.Read);
+      EXPECT_TRUE(Warnings.contains(changed + u' ' + QLatin1String(row.VltName())) ||
+                  Warnings.contains(changed + u' ' + QLatin1String(row.Element)))
+          << Warnings.join('\n').toStdString();
+    }
+  }
+}
+
+// The ends of each range are values a label may hold, kept without a word.
+TEST_F(LabelSettingsTableTest, TheEndsOfEachRangeAreKept) {
+  auto label = NewLabel();
+  label->FZoom = MaxLabelZoom;
+  label->FColumnGap = -MaxClaimedSizeMM;
+  label->FHDotSize = 9;
+  label->FPrintCopies = MaxClaimedCount;
+  label->FWeighingConfig.FLowerThreshold = -MaxClaimedWeight;
+  for (const char* extension : {"xml", "vlt"}) {
+    SCOPED_TRACE(extension);
+    Warnings.clear();
+    auto back = SaveAndReopen(*label, QString::fromLatin1(extension));
+    EXPECT_EQ(back->FZoom, MaxLabelZoom);
+    EXPECT_EQ(back->FColumnGap, -MaxClaimedSizeMM);
+    EXPECT_EQ(back->FHDotSize, 9);
+    EXPECT_EQ(back->FPrintCopies, MaxClaimedCount);
+    EXPECT_EQ(back->FWeighingConfig.FLowerThreshold, -MaxClaimedWeight);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join('\n').toStdString();
   }
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/my_exception.h"
 #include "app/string_list.h"
 #include "app/vlo_string_list.h"
+#include "document/label_settings_table.h"
 #include "document/label_vlt_reader.h"
 #include "document/label_vlt_writer.h"
 #include "model/ob_model_rectangle_intf.h"
@@ -355,5 +356,40 @@ TEST_F(VltTest, UnknownObjectKindsEndTheListWithAWarning) {
     ASSERT_EQ(ReaderWarnings().size(), 1);
     EXPECT_EQ(ReaderWarnings()[0], GetLangText("strLabelObjectKindUnknown") + " " + QString::number(type));
   }
+}
+// A text file named as a binary label is refused, or opens with every setting inside its
+// range: blanks at its start read as a tiny version, and the text after them as a zoom the
+// designer could not draw.
+TEST_F(VltTest, ATextFileNamedAsABinaryLabelOpensWithSettingsALabelMayHoldOrNotAtAll) {
+  const QByteArray line = "        Delivery note 2024-03-01; 12 x Screws M4 @ 0,05 EUR\r\n";
+  const QByteArray texts[] = {line.repeated(40), "\t\t\t\t\t\t\t\t" + line.repeated(3),
+                              QByteArray(8, ' ') + QByteArray(400, '\x7f'), QByteArray(8, ' ') + QByteArray(400, '\xff')};
+  int opened = 0;
+  for (const QByteArray& text : texts) {
+    SCOPED_TRACE(text.left(20).toStdString());
+    const QString path = Path("note.vlt");
+    WriteAll(path, text);
+    auto label = LabelWithIni({});
+    try {
+      if (!LoadLabel(*label, path, TLoadOptions{})) continue;
+    } catch (const EMyException&) {
+      continue;
+    }
+    ++opened;
+    for (const TLabelSetting& row : LabelSettings()) {
+      if (!row.Field || row.Vlt.Form == vfNone) continue;
+      SCOPED_TRACE(row.VltName());
+      const TSettingValue value = row.Field.Get(*label);
+      if (row.Type == svReal) {
+        EXPECT_GE(std::get<double>(value), row.RealMin);
+        EXPECT_LE(std::get<double>(value), row.RealMax);
+      } else if (row.Type == svInt) {
+        EXPECT_GE(std::get<int>(value), row.Min);
+        EXPECT_LE(std::get<int>(value), row.Max);
+      }
+    }
+  }
+  // At least one of them gets as far as the settings' checks.
+  EXPECT_GT(opened, 0);
 }
 }  // namespace
