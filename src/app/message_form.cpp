@@ -1,5 +1,7 @@
 #include "app/message_form.h"
 
+#include "base/credential_mask.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -21,7 +23,11 @@ int AskMessageForm(const TMessageFormRequest& request) {
     std::lock_guard lock(formHandlerMutex);
     handler = currentFormHandler;
   }
-  if (handler) return handler(request);
-  std::fprintf(stderr, "%s: %s\n", qPrintable(request.Caption), qPrintable(request.Text));
-  return request.DefaultAnswer;
+  // Whatever shows or logs the question sees no credential.
+  TMessageFormRequest masked = request;
+  masked.Caption = MaskCredentials(request.Caption);
+  masked.Text = MaskCredentials(request.Text);
+  if (handler) return handler(masked);
+  std::fprintf(stderr, "%s: %s\n", qPrintable(masked.Caption), qPrintable(masked.Text));
+  return masked.DefaultAnswer;
 }

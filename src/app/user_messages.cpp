@@ -1,5 +1,7 @@
 #include "app/user_messages.h"
 
+#include "base/credential_mask.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -22,7 +24,8 @@ TModalResult ShowMessageBox(const QString& caption, const QString& text, TMsgIco
     std::lock_guard lock(handlerMutex);
     handler = currentHandler;
   }
-  TMessageBoxRequest request{caption, text, icon, buttons, defaultResult};
+  // Whatever shows or logs the message sees no credential.
+  TMessageBoxRequest request{MaskCredentials(caption), MaskCredentials(text), icon, buttons, defaultResult};
   if (handler) return handler(request);
   std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
   return defaultResult;

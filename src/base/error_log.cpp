@@ -9,6 +9,7 @@
 
 #include "base/format_date_time.h"
 #include "base/ansi_codec.h"
+#include "base/credential_mask.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void AppendLogLine(const QString& fileName, const QString& line) {
   try {
     const QString name = StripEnclosing(StripEnclosing(fileName, QLatin1Char('\'')), QLatin1Char('"'));
     if (name.isEmpty()) return;
-    const QByteArray bytes = ToAnsi(line) + "\r\n";
+    // The error log and the exception file are sent with support requests: no credentials.
+    const QByteArray bytes = ToAnsi(MaskCredentials(line)) + "\r\n";
     const QByteArray path = name.toLocal8Bit();
     std::lock_guard lock(logMutex);
     const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);

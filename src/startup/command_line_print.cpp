@@ -1,5 +1,6 @@
 #include "startup/command_line_print.h"
 
+#include "base/credential_mask.h"
 #include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
@@ -23,7 +24,7 @@ constexpr int kPrintedWithoutObjects = 3;
 // breaks inside a message (a database driver's text, say) become spaces; and never a password
 // a connection string in the message carries, as logs keep the stream.
 QByteArray OneLine(const QString& text) {
-  QString line = MaskConnectionPasswords(text);
+  QString line = MaskCredentials(text);
   line.replace(QLatin1String("\r\n"), QLatin1String(" "));
   line.replace(u'\n', u' ');
   line.replace(u'\r', u' ');

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -112,6 +113,37 @@ TEST_F(CommandLinePrint, APortOverrideNamingNoQueueIsRefusedUnlessWrittenAsAPath
   ASSERT_TRUE(file.Finished);
   EXPECT_EQ(file.ExitCode, 0) << file.Errors.toStdString();
   EXPECT_EQ(Formats(ReadAll(Root + "/no-such-queue")).size(), 1u);
+}
+
+// A label whose own print log lies outside its folder and the program's folders is refused
+// from the command line (nobody can agree there) before anything prints, naming the file;
+// the same log beside the label takes its line.
+TEST_F(CommandLinePrint, ALabelsLogFileOutsideItsFoldersIsRefusedNamingTheFile) {
+  const auto logging = [](const QString& file) {
+    return QStringLiteral(
+               "<SaveToLog><Active>1</Active><LogToTextFile>1</LogToTextFile><UseGlobalFilename>0</UseGlobalFilename>"
+               "<Filename>%1</Filename><DividingChar>;</DividingChar><UseGlobalSettings>0</UseGlobalSettings>"
+               "<Elements><Count>1</Count><Element ID=\"0\"><ID>10002</ID></Element></Elements></SaveToLog>")
+        .arg(file);
+  };
+  const QString escaped = QStringLiteral("../") + QFileInfo(Root).fileName() + QStringLiteral("-escaped.log");
+  for (const QString& file : {escaped, QDir::homePath() + QStringLiteral("/.bashrc")}) {
+    SCOPED_TRACE(file.toStdString());
+    WriteAll(Root + "/logged.xml", LabelXml(kZebra, logging(file)));
+    QFile::remove(Port);
+    const TRun run = Run({Root + "/logged.xml;D;1;Hello"}, Port);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.Errors.contains(file)) << run.Errors.toStdString();
+    EXPECT_TRUE(Formats(ReadAll(Port)).empty());
+    EXPECT_FALSE(QFile::exists(QDir(Root).absoluteFilePath(file)));
+  }
+
+  WriteAll(Root + "/logged.xml", LabelXml(kZebra, logging(Root + "/printed.log")));
+  const TRun beside = Run({Root + "/logged.xml;D;2;Hello"}, Port);
+  ASSERT_TRUE(beside.Finished);
+  EXPECT_EQ(beside.ExitCode, 0) << beside.Errors.toStdString();
+  EXPECT_EQ(ReadAll(Root + "/printed.log"), QByteArray("2\r\n"));
 }
 
 // A folder named "operator" in the label's path does not make the run operator mode.

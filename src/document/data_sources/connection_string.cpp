@@ -296,15 +296,6 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
   return QString();
 }
 
-QString MaskConnectionPasswords(const QString& connectionString) {
-  static const QRegularExpression secret(
-      QStringLiteral(R"(((?:^|[;\s"'{(])\s*(?:Password|PWD)\s*=\s*)("[^"]*"|'[^']*'|\{(?:[^}]|\}\})*\}|[^;"]*))"),
-      QRegularExpression::CaseInsensitiveOption);
-  QString masked = connectionString;
-  masked.replace(secret, QStringLiteral("\\1***"));
-  return masked;
-}
-
 QString FileConnectionStringOf(const QString& fileName, bool columnNamesInFirstRow, const TMyIniFile* ini) {
   const QFileInfo info(fileName);
   const QString ext = u'.' + info.suffix().toUpper();

@@ -27,11 +27,6 @@ bool HasConnectionItem(const QList<TConnectionItem>& items, const QString& name)
 // ones. The text is split at every ";" and joined again, so everything else stays as it was.
 QString ReplaceConnectionCredentials(const QString& text, const QString& user, const QString& password);
 
-// The text with the values of the items Password and PWD replaced by "***", for every error
-// and log line that shows a connection string, also one quoted inside a message or another
-// connection string (after a blank, a quote, a brace or a bracket).
-QString MaskConnectionPasswords(const QString& connectionString);
-
 // The text without its credential items, for captions that show which database a label
 // reads: Password, PWD, UID, User, User ID, Username and every name ending in "Password"
 // ("Jet OLEDB:Database Password"), compared without case. The other items keep their text;

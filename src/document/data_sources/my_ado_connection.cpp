@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <atomic>
 
+#include "base/credential_mask.h"
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "app/workbook_sheet.h"
@@ -34,7 +35,7 @@ bool IsMemorySource(TDataSourceKind kind) { return IsMemorySourceKind(kind); }
   if (info.exists() && !info.isFile())
     throw EMyException(DataSourceText(QStringLiteral("strDataFileNotRegular"), name));
   // A connection string taken for a file name keeps its password out of the message.
-  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), MaskConnectionPasswords(name)));
+  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), MaskCredentials(name)));
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ void TMyADOConnection::Open() {
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FConnectionName);
       throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened")
-                                          : MaskConnectionPasswords(error));
+                                          : MaskCredentials(error));
     }
   }
 }

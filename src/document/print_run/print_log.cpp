@@ -1,12 +1,15 @@
 #include "document/print_run/print_log.h"
 
+#include "base/credential_mask.h"
 #include "app/file_routines.h"
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/program_settings.h"
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/my_ado_connection.h"
+#include "document/label_named_file.h"
 #include "document/thermal_label.h"
 
 #include <QDateTime>
@@ -171,6 +174,15 @@ void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, c
 }
 }  // namespace
 
+void CheckLabelLogFile(TThermalLabel& label) {
+  for (const auto& [source, settings] : ActiveSources(label)) {
+    // The program's log and archive, and a file name from the program INI, are the user's own.
+    if (source != lsLabelLog || !settings->FLogToTextEnabled || settings->FLogUseGlobalFilename) continue;
+    const QString fileName = TextFileName(label, source, *settings);
+    if (!fileName.isEmpty()) CheckFileLabelAppendsTo(label, fileName, GetLangText(QStringLiteral("strLogFileRefused")));
+  }
+}
+
 void InitSaveToLogValuesList(TThermalLabel& label) {
   const TSaveToLogSettings* settings = &label.FSaveToLogSettings;
   if (settings->FUseGlobalSettings && label.Settings().ProgramLogSettings())
@@ -223,8 +235,8 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label) {
       try {
         InsertRow(*settings, columns, values);
       } catch (const std::exception& e) {
-        errors << MaskConnectionPasswords(settings->FLogDatabaseConnectionString) + QStringLiteral(": ") +
-                      MaskConnectionPasswords(QString::fromUtf8(e.what()));
+        errors << MaskCredentials(settings->FLogDatabaseConnectionString) + QStringLiteral(": ") +
+                      MaskCredentials(QString::fromUtf8(e.what()));
       }
     }
   }

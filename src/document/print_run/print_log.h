@@ -11,6 +11,11 @@
 
 class TThermalLabel;
 
+// The label's own log file, when the label names one, may be written: raises EMyException
+// naming it when it is no regular file or lies outside the label's and the program's folders
+// without the user's consent. Called before anything is printed, so a refused log stops the
+// print before a label goes out.
+void CheckLabelLogFile(TThermalLabel& label);
 // Prepares the label's value list (SaveToLogValuesList) with the names of the logged items.
 void InitSaveToLogValuesList(TThermalLabel& label);
 // Fills the value list for this job or label.

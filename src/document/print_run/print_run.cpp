@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
+#include "base/credential_mask.h"
 #include "base/my_exception.h"
 #include "document/data_sources/label_data_set.h"
 #include "document/barcode_fitting.h"
@@ -37,7 +38,7 @@ struct TFinally {
     try {
       Fn();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "Print run clean-up: %s\n", e.what());
+      std::fprintf(stderr, "Print run clean-up: %s\n", qPrintable(MaskCredentials(QString::fromUtf8(e.what()))));
     }
   }
 };
@@ -197,6 +198,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
   int result = prDone;
   FLogErrors.clear();
+  CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
   KeepSentCounters();

@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "base/my_exception.h"
+#include "document/label_named_file.h"
 #include "document/print_run/job_name.h"
 #include "document/print_run/print_run.h"
 #include "document/scales/weight_frame.h"
@@ -22,13 +23,6 @@ constexpr int kInformationStyle = 64;  // with the information icon
 
 QString Number(double value, int digits) { return QString::number(value, 'f', digits); }
 
-bool IsInsideFolder(const QString& file, const QString& folder) {
-  if (folder.isEmpty()) return false;
-  const QString dir = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
-  const QString root = QFileInfo(folder).canonicalFilePath();
-  return !dir.isEmpty() && !root.isEmpty() && (dir == root || dir.startsWith(root + QLatin1Char('/')));
-}
-
 QString WeightFile(const TThermalLabel& label) {
   const TWeighingConfig& config = label.FWeighingConfig;
   if (config.FFilenameAuto)
@@ -38,15 +32,9 @@ QString WeightFile(const TThermalLabel& label) {
 
 // Appends the weight's line; raises when the file may not or cannot be written.
 void WriteWeightLine(const TThermalLabel& label, const QString& fileName, const QString& line) {
-  const QFileInfo info(fileName);
-  const QString refused = GetLangText(QStringLiteral("strWeightFileRefused")) + QStringLiteral(": ") + fileName;
-  if (info.exists() && !info.isFile()) throw EMyException(refused);
-  const bool trusted =
-      label.FWeighingConfig.FFilenameAuto || IsInsideFolder(fileName, QFileInfo(label.FName).absolutePath()) ||
-      IsInsideFolder(fileName, Folders::ProgramFolder()) || IsInsideFolder(fileName, Folders::WritableProgramFolder());
-  if (!trusted &&
-      !label.PortFileConsent()(fileName, info.exists() ? TPortFileEffect::Appends : TPortFileEffect::Creates))
-    throw EMyException(refused);
+  // The automatic name lies in the program's folder already.
+  if (!label.FWeighingConfig.FFilenameAuto)
+    CheckFileLabelAppendsTo(label, fileName, GetLangText(QStringLiteral("strWeightFileRefused")));
   QFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line.toLatin1()) != line.size())
     throw EMyException(GetLangText(QStringLiteral("strCannotOpenPort")) + QStringLiteral(": ") + fileName + "!");

@@ -45,7 +45,7 @@ bool MayUsePortFromLabel(const QString& portName, const std::vector<std::unique_
 bool AskPortFileConsent(const QString& path, TPortFileEffect effect) {
   if (effect == TPortFileEffect::None) return true;
   const QString key = effect == TPortFileEffect::Creates   ? QStringLiteral("strPortFileCreateQuestion")
-                      : effect == TPortFileEffect::Appends ? QStringLiteral("strWeightFileAppendQuestion")
+                      : effect == TPortFileEffect::Appends ? QStringLiteral("strLabelFileAppendQuestion")
                                                            : QStringLiteral("strPortFileOverwriteQuestion");
   const QString text = GetLangText(key).replace(QStringLiteral("%s"), path);
   return ShowMessageBox(GetLangText(QStringLiteral("strWarning")), text, TMsgIcon::Question, mbYesNo, mrNo) == mrYes;

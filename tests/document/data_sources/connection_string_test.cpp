@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
+#include "base/credential_mask.h"
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "document/data_sources/connection_string.h"
@@ -65,12 +66,12 @@ TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
 
   EXPECT_EQ(DatabaseCaptionName("/data/shop/stock.csv"), "stock.csv");
   EXPECT_EQ(DatabaseCaptionName("DSN=shop;UID=bob;PWD=x"), "DSN=shop");
-  EXPECT_EQ(MaskConnectionPasswords("DSN=shop;PWD={p;w}}x};UID=u"), "DSN=shop;PWD=***;UID=u");
+  EXPECT_EQ(MaskCredentials("DSN=shop;PWD={p;w}}x};UID=u"), "DSN=shop;PWD=***;UID=u");
   // Inside a message, or quoted inside another connection string.
-  EXPECT_EQ(MaskConnectionPasswords("File not found: PWD=s3cret and more"), "File not found: PWD=***");
-  EXPECT_EQ(MaskConnectionPasswords("Extended Properties=\"DSN=x;Password=s3cret\";X=1"),
+  EXPECT_EQ(MaskCredentials("File not found: PWD=s3cret and more"), "File not found: PWD=***");
+  EXPECT_EQ(MaskCredentials("Extended Properties=\"DSN=x;Password=s3cret\";X=1"),
             "Extended Properties=\"DSN=x;Password=***\";X=1");
-  EXPECT_EQ(MaskConnectionPasswords("Passwordless=1;NewPWD=2"), "Passwordless=1;NewPWD=2");
+  EXPECT_EQ(MaskCredentials("Passwordless=1;NewPWD=2"), "Passwordless=1;NewPWD=2");
 }
 
 TEST(ConnectionString, CredentialsInsideAQuotedOdbcStringGoToo) {

@@ -1,6 +1,7 @@
 // What a print run writes beside the printer: the print log (text and database rows), the
 // shared global counters, the kit swap file and summary label, and label bitmaps.
 #include "print_run_support.h"
+#include "base/credential_mask.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <latch>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include "app/my_ini_file.h"
@@ -116,11 +118,66 @@ TEST_F(PrintRunFixture, ALogDatabaseReadIntoMemoryIsReadOnly) {
   EXPECT_TRUE(LogErrors[0].contains("read-only")) << LogErrors[0].toStdString();
 }
 
+// A log file the label names outside its own folder and the program's folders, or one that is
+// no regular file, stops the print before a label goes out unless the user agrees; nothing is
+// appended to it (the label once wrote its lines to a shell start-up file).
+TEST_F(PrintRunFixture, ALabelsLogFileOutsideItsFoldersNeedsConsentBeforeAnythingPrints) {
+  const QString elsewhere = TestEnv::FreshFolder(QStringLiteral("log_elsewhere"));
+  const QString fifo = Folder + QStringLiteral("/log.fifo");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  struct Case {
+    const char* Name;
+    QString File;
+    bool Asked;
+  };
+  const Case cases[] = {
+      {"absolute path elsewhere", elsewhere + QStringLiteral("/labels.log"), true},
+      {"up out of the label's folder", Folder + QStringLiteral("/../escaped.log"), true},
+      {"shell start-up file", QDir::homePath() + QStringLiteral("/.bashrc"), true},
+      {"FIFO beside the label", fifo, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto label = Open(LabelXml({Text(0, "Name", "A")}));
+    LogTo(*label, QString(), QString(), c.File);
+    label->FSaveToLogSettings.FLogToDatabase = false;
+    QStringList asked;
+    label->SetPortFileConsent([&](const QString& path, TPortFileEffect) {
+      asked << path;
+      return false;
+    });
+    const QByteArray before = QFileInfo(c.File).isFile() ? ReadBytes(c.File) : QByteArray();
+    try {
+      Print(*label, Request(1));
+      ADD_FAILURE() << "printed";
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().contains(c.File)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().startsWith(GetLangText("strLogFileRefused"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(asked.size(), c.Asked ? 1 : 0);
+    EXPECT_TRUE(ReadBytes(Port).isEmpty());
+    if (c.File == fifo) continue;
+    if (before.isEmpty())
+      EXPECT_FALSE(QFile::exists(c.File));
+    else
+      EXPECT_EQ(ReadBytes(c.File), before);
+  }
+
+  // Agreed to, the file far away takes the line.
+  auto label = Open(LabelXml({Text(0, "Name", "A")}));
+  const QString agreed = elsewhere + QStringLiteral("/agreed.log");
+  LogTo(*label, QString(), QString(), agreed);
+  label->FSaveToLogSettings.FLogToDatabase = false;
+  label->SetPortFileConsent([](const QString&, TPortFileEffect) { return true; });
+  EXPECT_EQ(Print(*label, Request(1)), prDone);
+  EXPECT_TRUE(QString::fromLatin1(ReadBytes(agreed)).contains("\"label.xml\";\"1\""));
+}
+
 TEST(PrintLog, PasswordsAreMaskedInConnectionStrings) {
-  EXPECT_EQ(MaskConnectionPasswords("Provider=QPSQL;Data Source=h;User ID=u;Password=p;Port=5"),
+  EXPECT_EQ(MaskCredentials("Provider=QPSQL;Data Source=h;User ID=u;Password=p;Port=5"),
             "Provider=QPSQL;Data Source=h;User ID=u;Password=***;Port=5");
-  EXPECT_EQ(MaskConnectionPasswords("DSN=x;pwd = 'a;b'"), "DSN=x;pwd = ***");
-  EXPECT_EQ(MaskConnectionPasswords("Data Source=x"), "Data Source=x");
+  EXPECT_EQ(MaskCredentials("DSN=x;pwd = 'a;b'"), "DSN=x;pwd = ***");
+  EXPECT_EQ(MaskCredentials("Data Source=x"), "Data Source=x");
 }
 
 TEST(PrintLog, TheDatabaseErrorQuestionShowsNoPassword) {
