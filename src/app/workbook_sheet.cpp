@@ -305,6 +305,11 @@ QString StringItemText(const pugi::xml_node& item) {
   return DecodeExcelEscapes(text);
 }
 
+// The most a part of a workbook may inflate to: well above the XML of MaxCells cells. A file
+// of a megabyte can inflate to gigabytes; it is refused once this much is read, without
+// inflating the rest.
+constexpr qint64 MaxPartBytes = qint64(256) << 20;
+
 class TZipReader {
  public:
   explicit TZipReader(const QString& fileName) : FFileName(fileName), FZip(fileName) {
@@ -315,7 +320,7 @@ class TZipReader {
     if (!Has(path)) Fail(FFileName, QStringLiteral("part \"%1\" is missing").arg(path));
     QuaZipFile file(&FZip);
     if (!file.open(QIODevice::ReadOnly)) Fail(FFileName, QStringLiteral("part \"%1\" cannot be read").arg(path));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadPart(file, path);
     file.close();
     if (file.getZipError() != UNZ_OK) Fail(FFileName, QStringLiteral("part \"%1\" is damaged").arg(path));
     pugi::xml_document doc;
@@ -326,6 +331,19 @@ class TZipReader {
   }
 
  private:
+  QByteArray ReadPart(QuaZipFile& file, const QString& path) const {
+    QByteArray bytes;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+      const qint64 got = file.read(chunk.data(), chunk.size());
+      if (got < 0) Fail(FFileName, QStringLiteral("part \"%1\" is damaged").arg(path));
+      if (got == 0) return bytes;
+      if (bytes.size() + got > MaxPartBytes)
+        Fail(FFileName, QStringLiteral("part \"%1\" inflates to more than %2 MB").arg(path).arg(MaxPartBytes >> 20));
+      bytes.append(chunk.constData(), got);
+    }
+  }
+
   QString FFileName;
   QuaZip FZip;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "app/workbook_sheet.h"
 #include "base/my_exception.h"
 #include "support/test_env.h"
@@ -47,6 +49,22 @@ TEST(WorkbookSheet, ClaimedSizeDoesNotBecomeCells) {
     FAIL() << "a sheet of 5.5 million cells was read";
   } catch (const EMyException& e) {
     EXPECT_TRUE(e.Message().contains("more than")) << e.Message().toStdString();
+  }
+}
+
+// A workbook of 400 KB whose sheet inflates to 400 MB of blanks is refused with a clear error
+// once the sane size is passed, without inflating the rest (such a file once took minutes and
+// gigabytes of memory).
+TEST(WorkbookSheet, ASheetThatInflatesBeyondASaneSizeIsRefused) {
+  const QString bomb = TestEnv::Fixture(QStringLiteral("data/sheet_bomb.xlsx"));
+  ASSERT_LT(QFileInfo(bomb).size(), 1 << 20);
+  try {
+    ReadWorkbookSheet(bomb, "Stock");
+    FAIL() << "the sheet was read";
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(e.Message().contains("sheet1.xml")) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains("inflates to more than")) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(bomb)) << e.Message().toStdString();
   }
 }
 
