@@ -7,6 +7,8 @@
 #include "base/ansi_codec.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QtDebug>
@@ -128,6 +130,9 @@ void TMyIniFile::LoadFromFile() {
   if (FFileName.isEmpty()) return;
   QFile file(FFileName);
   if (!file.exists()) return;
+  // A FIFO or a device named as a settings file would block the open for ever or never end.
+  if (!QFileInfo(FFileName).isFile())
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strDataFileNotRegular")), {FFileName}));
   if (!file.open(QIODevice::ReadOnly)) throw EMyException(QStringLiteral("%1: %2").arg(FFileName, file.errorString()));
   const QByteArray bytes = file.readAll();
   FLineBreak = QStringLiteral("\n");
@@ -144,16 +149,21 @@ void TMyIniFile::ParseLines(const QStringList& lines) {
   FPreamble.clear();
   FSections.clear();
   TSection* current = nullptr;
+  // The sections read so far by their name without case, so that a file of many sections
+  // reads in linear time.
+  QHash<QString, size_t> sectionAt;
   for (const QString& raw : lines) {
     const QString line = raw.trimmed();
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')) && line.size() >= 2) {
       const QString name = line.mid(1, line.size() - 2).trimmed();
       // A header repeated later in the file adds to the section already read.
-      current = FindSection(name);
-      if (!current) {
+      const QString key = name.toCaseFolded();
+      auto it = sectionAt.constFind(key);
+      if (it == sectionAt.constEnd()) {
+        it = sectionAt.insert(key, FSections.size());
         FSections.push_back(TSection{name, {}});
-        current = &FSections.back();
       }
+      current = &FSections[*it];
       continue;
     }
     if (!current) {

@@ -14,6 +14,8 @@
 
 #include <climits>
 #include <functional>
+#include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -350,4 +352,60 @@ TEST_F(MyIniFileTest, ColorsAreReadUncheckedAndNeverWarn) {
   EXPECT_EQ(ini->ReadTColor("S", "B", 0), 0x00FF0000);
   EXPECT_EQ(ini->ReadTColor("S", "C", 0x123456), 0x123456);
   EXPECT_TRUE(FBoxes.empty());
+}
+
+namespace {
+// Runs fn in a child process; the exit code, or -1 when it had not ended after the given time
+// (a hang guard: the child is killed, so a blocking open cannot hang the tests).
+int IniRunWithHangGuard(const std::function<int()>& fn, int seconds) {
+  const pid_t child = fork();
+  if (child == 0) _exit(fn());
+  for (int waited = 0; waited < seconds * 10; ++waited) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    usleep(100000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -1;
+}
+}  // namespace
+
+// A FIFO named as a settings or panel file is refused at once, naming it, instead of blocking
+// the open for ever.
+TEST_F(MyIniFileTest, AFifoIsRefusedNamingItInsteadOfBlocking) {
+  const QString fifo = Path("panel.ini");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  LoadLanguage("EN");
+  const int result = IniRunWithHangGuard(
+      [&] {
+        try {
+          TMyIniFile ini(fifo);
+        } catch (const EMyException& e) {
+          return e.Message().contains(fifo) ? 0 : 3;
+        }
+        return 4;
+      },
+      20);
+  EXPECT_EQ(result, 0);
+}
+
+// A file of a hundred thousands sections (a panel file of megabytes) reads in linear time:
+// the section of a repeated header is found by its name, not by walking the others.
+TEST_F(MyIniFileTest, AFileOfManySectionsIsReadWithEveryValue) {
+  QByteArray text;
+  constexpr int sections = 200000;
+  for (int i = 0; i < sections; ++i) text += "[Button" + QByteArray::number(i) + "]\r\nCaption=" + QByteArray::number(i) + "\r\n";
+  text += "[button7]\r\nLabel=seven.xml\r\n";
+  WriteAll(Path("big.ini"), text);
+  const int result = IniRunWithHangGuard(
+      [&] {
+        TMyIniFile ini(Path("big.ini"));
+        const bool read = ini.ReadString("Button199999", "Caption", {}) == "199999" &&
+                          ini.ReadString("BUTTON7", "Label", {}) == "seven.xml" &&
+                          ini.ReadString("Button7", "Caption", {}) == "7";
+        return read ? 0 : 3;
+      },
+      120);
+  EXPECT_EQ(result, 0);
 }

@@ -8,6 +8,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/system_routines.h"
+#include "base/my_exception.h"
 #include "production/panels/button_data_file.h"
 #include "production/panels/panel_files.h"
 #include "production/panels/panel_model.h"
@@ -103,21 +104,32 @@ void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgra
 
   while (!stop && !host.StopRequested()) {
     const QString panelFile = PanelFileOfArgument(argument, folderOfProgramIni);
-    TMyIniFile panel(panelFile);
+    // A FIFO or a device named as the panel is refused by the reader, naming it.
+    std::unique_ptr<TMyIniFile> opened;
+    QString problem;
+    try {
+      opened = std::make_unique<TMyIniFile>(panelFile);
+    } catch (const EMyException& e) {
+      problem = e.Message();
+    }
     const QString autostart = pendingAutostart;
     const bool autostarted = !autostart.isEmpty();
     pendingAutostart.clear();
     // A panel that is not there is named and not shown: an empty window would only confuse the
     // operator, and showing it would save the missing file as a new panel.
-    const QString unusable = PanelFileProblem(panelFile, panel);
-    if (!unusable.isEmpty()) {
-      host.ShowWarning(FillPlaceholders(GetLangText(unusable), {QDir::toNativeSeparators(panelFile)}));
+    if (opened) {
+      if (const QString unusable = PanelFileProblem(panelFile, *opened); !unusable.isEmpty())
+        problem = FillPlaceholders(GetLangText(unusable), {QDir::toNativeSeparators(panelFile)});
+    }
+    if (!problem.isEmpty()) {
+      host.ShowWarning(problem);
       if (stack.isEmpty())
         stop = true;
       else
         argument = stack.takeLast();
       continue;
     }
+    TMyIniFile& panel = *opened;
     if (!placeRead) {
       // Sub-panels keep the first panel's place.
       place.Left = panel.ReadFloat(kCyclePanelSection, QStringLiteral("PosX"), 0);

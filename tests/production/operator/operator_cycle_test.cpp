@@ -3,10 +3,15 @@
 
 #include "production/operator/operator_cycle.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <deque>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/language.h"
 #include "app/my_ini_file.h"
@@ -149,6 +154,31 @@ TEST_F(OperatorCycle, AFolderArgumentOpensItsFileAndItsSubPanelsBesideIt) {
     EXPECT_DOUBLE_EQ(place.Left, 0.5);
     EXPECT_DOUBLE_EQ(place.Width, 0.5);
   }
+}
+
+// A FIFO named as the panel is refused at once with a warning that names it; the mode ends
+// instead of blocking for ever on the open (checked in a child the test kills when it hangs).
+TEST_F(OperatorCycle, AFifoNamedAsThePanelIsRefusedNamingIt) {
+  const QString fifo = Folder + "/operatorPipe.ini";
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    TScriptedHost host;
+    RunOperatorCycle(Folder + "/operatorPipe", Folder, host);
+    _exit(host.Shown.isEmpty() && host.Warnings.size() == 1 && host.Warnings[0].contains(fifo) ? 0 : 3);
+  }
+  int status = -1;
+  bool ended = false;
+  for (int waited = 0; waited < 200 && !ended; ++waited) {
+    ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) usleep(100000);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    FAIL() << "the panel's open blocked";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(OperatorCycle, APanelNamedInAnotherLetterCaseIsFound) {
