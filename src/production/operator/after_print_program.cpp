@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "production/panels/panel_values.h"
 
@@ -36,11 +37,20 @@ TProgramLaunch AfterPrintLaunch(const QString& executeFile, const QString& execu
   return launch;
 }
 
-bool RunAfterPrintApplication(const TMyIniFile& panel, const QString& section, const QString& programFolder) {
+bool RunAfterPrintApplication(const TMyIniFile& panel, const QString& section, const QString& programFolder,
+                              QString* failure) {
   const TProgramLaunch launch =
       AfterPrintLaunch(panel.ReadString(section, QStringLiteral("ExecuteFile"), QString()),
                        panel.ReadString(section, QStringLiteral("ExecuteParameters"), QString()),
                        panel.ReadString(section, QStringLiteral("ExecuteDirectory"), QString()), programFolder);
   if (launch.Program.isEmpty()) return false;
-  return QProcess::startDetached(launch.Program, launch.Arguments, launch.WorkingDirectory);
+  QProcess process;
+  process.setProgram(launch.Program);
+  process.setArguments(launch.Arguments);
+  process.setWorkingDirectory(launch.WorkingDirectory);
+  if (process.startDetached()) return true;
+  if (failure)
+    *failure = FillPlaceholders(GetLangText(QStringLiteral("strProgramNotStarted")),
+                                {QDir::toNativeSeparators(launch.Program), process.errorString()});
+  return false;
 }

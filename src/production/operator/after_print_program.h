@@ -25,5 +25,7 @@ TProgramLaunch AfterPrintLaunch(const QString& executeFile, const QString& execu
                                 const QString& executeDirectory, const QString& programFolder);
 
 // Starts the button's program without waiting for it; false when nothing ran (no ExecuteFile,
-// or the program could not be started).
-bool RunAfterPrintApplication(const TMyIniFile& panel, const QString& section, const QString& programFolder);
+// or the program could not be started). A program that could not be started leaves in failure
+// the message for the user, naming it and the reason ("strProgramNotStarted").
+bool RunAfterPrintApplication(const TMyIniFile& panel, const QString& section, const QString& programFolder,
+                              QString* failure = nullptr);

@@ -479,8 +479,11 @@ TChosenRecordsResult TChosenRecordsPrint::Run() {
   }
 
   AfterPrint();
-  if (FSent && B.AfterPrintLabelRunApplication)
-    RunAfterPrintApplication(P, C.Section, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+  QString failure;
+  if (FSent && B.AfterPrintLabelRunApplication &&
+      !RunAfterPrintApplication(P, C.Section, QCoreApplication::applicationDirPath() + QLatin1Char('/'), &failure) &&
+      !failure.isEmpty())
+    Warn(failure);
   if (FSent && ChosenEndsOperatorMode()) {
     M.UserPrinted();
     result.LogoutUser = true;

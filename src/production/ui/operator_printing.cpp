@@ -226,8 +226,10 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
               Warn(mainForm, GetLangText(QStringLiteral("strPrintNotPermitted")));
             printed = outcome == TPrintOutcome::Printed;
           }
-          if (printed && button.AfterPrintLabelRunApplication)
-            RunAfterPrintApplication(panel, request.Section, request.ProgramFolder);
+          QString failure;
+          if (printed && button.AfterPrintLabelRunApplication &&
+              !RunAfterPrintApplication(panel, request.Section, request.ProgramFolder, &failure) && !failure.isEmpty())
+            Warn(mainForm, failure);
           if (printed && EndsOperatorMode()) {
             mainForm.UserPrinted();
             endMode = true;

@@ -63,7 +63,8 @@ void TOperatorSession::ShowWarning(const QString& text) {
 }
 
 void TOperatorSession::RunProgram(const TMyIniFile& panel, const QString& section) {
-  RunAfterPrintApplication(panel, section, FProgramFolder);
+  QString failure;
+  if (!RunAfterPrintApplication(panel, section, FProgramFolder, &failure) && !failure.isEmpty()) ShowWarning(failure);
 }
 
 bool TOperatorSession::PrintButton(TMyIniFile& panel, const QString& section, TPrintButtonRoute route,

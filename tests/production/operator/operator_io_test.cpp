@@ -8,6 +8,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "production/operator/after_print_program.h"
 #include "production/operator/button_ask_settings.h"
@@ -129,6 +130,19 @@ TEST(AfterPrintProgram, NoShellSeesTheParameters) {
   EXPECT_FALSE(QFileInfo::exists(folder + "/x"));
   EXPECT_FALSE(QFileInfo::exists(folder + "/y"));
   EXPECT_FALSE(RunAfterPrintApplication(panel, "Button2x1", folder));  // no file: nothing runs
+}
+
+// A program that cannot be started is no silent press: the message names it and the reason.
+TEST(AfterPrintProgram, AProgramThatCannotStartSaysWhichAndWhy) {
+  LoadLanguage("EN");
+  const QString folder = TestEnv::FreshFolder("after-print-missing");
+  TMyIniFile panel(folder + "/operator.ini");
+  panel.WriteString("Button1x1", "ExecuteFile", folder + "/missing-tool");
+  QString failure;
+  EXPECT_FALSE(RunAfterPrintApplication(panel, "Button1x1", folder, &failure));
+  EXPECT_TRUE(failure.startsWith("The program " + folder + "/missing-tool could not be started: "))
+      << failure.toStdString();
+  EXPECT_GT(failure.section(QStringLiteral("started: "), 1).size(), 3) << failure.toStdString();
 }
 
 TEST(WorkbookButtons, TheNewestWorkbooksFillTheButtonsFromTheBottom) {
