@@ -30,6 +30,8 @@ fuzz/dbf_table/corpus dBase III, dBase IV and FoxPro tables written here, each f
 fuzz/scales/corpus    scale frames: FirstChar and LastChar, ResultMustContain, NUL, the frame
 fuzz/monitor/corpus   status monitor replies: the poll byte followed by the reply
 fuzz/support_mail/corpus  help-desk configurations
+fuzz/panels/corpus    operator panel files: a grid panel, a version-1 panel the upgrade moves, the
+                      oldest format's keys and a [Parameters] section
 
     python3 fuzz/make_corpora.py
 """
@@ -397,6 +399,25 @@ HELP_DESK_CONFIGS = [
 ]
 
 
+PANEL_FILES = [
+    "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=4\r\nPosX=0.5\r\nWidth=0.5\r\nDescription=Line 1\r\n"
+    "[Button1x1]\r\nLabelName=a.vlx\r\nCaption=Print #13[Labels]\r\n[Labels]\r\nCaption=%Labels%\r\n"
+    "[Button2x1]\r\nButtonType=1\r\nPanelName=Sub\r\n"
+    "[Button1x2]\r\nButtonType=2\r\nButtonAction=2\r\nExecuteFile=/bin/true\r\nExecuteParameters=\"a b\" c\r\n"
+    "[Button2x2]\r\nDatabaseActive=1\r\nDatabaseType=1\r\nODBCConnectionString=DSN=x;PWD=y\r\nMultiSelect=2\r\n",
+    "[Panel]\r\nVersion=1\r\n[Button1]\r\nLabelName=one.xml\r\n[Button2]\r\nCaption=Two\r\n[Button12]\r\nVisible=0\r\n",
+    "[Klawisz1]\r\nEtykieta=old.vlt\r\nOpis=Stara\r\n[Klawisz12]\r\nEtykieta=\r\n",
+    "[Parameters]\r\nDividingChar=;\r\nDelimitingChar=\"\r\nIndividualParNames=0\r\nPar1=Name\r\nPar40=Code\r\n",
+]
+
+
+def panel_files():
+    folder = HERE / "panels" / "corpus"
+    clean(folder)
+    for i, text in enumerate(PANEL_FILES):
+        (folder / f"panel_{i}.ini").write_text(text, encoding="cp1250", newline="")
+
+
 def help_desk_configs():
     folder = HERE / "support_mail" / "corpus"
     clean(folder)
@@ -420,3 +441,4 @@ if __name__ == "__main__":
     scale_frames()
     monitor_replies()
     help_desk_configs()
+    panel_files()
