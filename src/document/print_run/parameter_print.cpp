@@ -147,8 +147,8 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
     TakeCountersFromLabelFile(*FLabel);
     QString reason;
     if (!SaveLabelCountersAhead(*FLabel, record.Quantity, &reason))
-      throw EMyException(
-          QStringLiteral("nothing was printed: the label could not be saved with its counters: %1").arg(reason));
+      throw EMyException(QStringLiteral("nothing was printed: the label %1 could not be saved with its counters: %2")
+                             .arg(FLabelFile, reason));
   }
   try {
     FillLabelFromRecord(*FLabel, record, FSettings);
