@@ -377,6 +377,22 @@ void TMyIniFile::SetStrings(const QStringList& lines) {
   FModified = true;
 }
 
+void TMyIniFile::ReloadSection(const QString& section) {
+  if (FFileName.isEmpty()) return;
+  TMyIniFile disk(FFileName);
+  disk.FAutoSave = false;
+  const TSection* fresh = disk.FindSection(section);
+  for (auto it = FSections.begin(); it != FSections.end(); ++it) {
+    if (!SameName(it->Name, section)) continue;
+    if (fresh)
+      it->Lines = fresh->Lines;
+    else
+      FSections.erase(it);
+    return;
+  }
+  if (fresh) FSections.push_back(*fresh);
+}
+
 void TMyIniFile::UpdateFile() {
   const auto fail = [this](const QString& reason) {
     throw EMyException(

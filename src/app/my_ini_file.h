@@ -82,6 +82,12 @@ class TMyIniFile {
   void DeleteKey(const QString& section, const QString& key);
   void Clear();
 
+  // Takes the section as the file holds it now (another process may have written it since
+  // this object read the file), leaving the rest of the memory copy and its changed state as
+  // they were: the section in memory then matches the disk. Raises EMyException when the file
+  // exists but cannot be read.
+  void ReloadSection(const QString& section);
+
   // Writes the whole file through a temporary file in the same folder that then replaces
   // the old one, so a failed write leaves the old file whole. Raises EMyException on
   // failure (and for an object without a file name).

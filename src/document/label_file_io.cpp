@@ -317,12 +317,19 @@ bool PerformSaving(TThermalLabel& l, QString* errorText) {
     return fail(WithDetail("strLabelSaveFailed", QString::fromUtf8(e.what())), 0);
   }
 
-  const QString temporary = TemporarySaveName(l.FName);
-  if (const int error = WriteNewFile(temporary, bytes); error != 0)
+  // The temporary name is claimed by creating the file (O_EXCL): a save of the same label by
+  // another process at the same moment, which found the same free name, takes the next one.
+  QString temporary;
+  int error = EEXIST;
+  for (int tries = 0; error == EEXIST && tries < 1000; ++tries) {
+    temporary = TemporarySaveName(l.FName);
+    error = WriteNewFile(temporary, bytes);
+  }
+  if (error != 0)
     return fail(WithDetail("strLabelSaveFailed", temporary + QStringLiteral(": ") + SystemErrorText(error)), error);
   // rename() replaces the label file in one step: a reader sees the old file or the new one.
   if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(l.FName).constData()) != 0) {
-    const int error = errno;
+    error = errno;
     ::unlink(QFile::encodeName(temporary).constData());
     return fail(WithDetail("strLabelSaveFailed", l.FName + QStringLiteral(": ") + SystemErrorText(error)), error);
   }

@@ -4,10 +4,12 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -408,6 +410,29 @@ TEST_F(LabelFilesTest, TemporaryNamesSkipTakenOnes) {
   EXPECT_EQ(ReadAll(Path("a.~1vlx")), "second");
   EXPECT_FALSE(QFile::exists(Path("a.~2vlx")));
   EXPECT_EQ(TemporarySaveName(Path("noext")), Path("noext.~"));
+}
+
+// Two documents of one label file saving at the same moment (two workstations, two scripts):
+// each save claims a temporary name of its own, so none fails with "File exists", and none is
+// left behind.
+TEST_F(LabelFilesTest, SavesOfOneFileAtTheSameMomentAllSucceed) {
+  const QString path = CopyFixture("full.vlx", "shared.vlx");
+  auto first = Open(path);
+  auto second = Open(path);
+  constexpr int Saves = 150;
+  std::atomic<int> failed{0};
+  auto save = [&](TThermalLabel* label) {
+    for (int i = 0; i < Saves; ++i) {
+      QString error;
+      if (!PerformSaving(*label, &error)) ++failed;
+    }
+  };
+  std::thread a(save, first.get()), b(save, second.get());
+  a.join();
+  b.join();
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(QDir(FFolder).entryList(QDir::Files), QStringList{QStringLiteral("shared.vlx")});
+  Open(path);
 }
 
 TEST_F(LabelFilesTest, FailedSavesKeepTheOldFileAndTheLabelModified) {

@@ -3,6 +3,7 @@
 // VLOPORTNAME does not end up in a saved label, and that the lines of a parameter file number
 // their labels as prints one after the other from the designer do. The real program is
 // started with VLOPORTNAME naming a file or a loopback TCP listener.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,9 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/loopback_listener.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
@@ -341,6 +344,166 @@ TEST_F(CommandLinePrintOutcome, ABarcodeValueItsSymbologyRefusesStopsThePrint) {
     }
     EXPECT_TRUE(run.Errors.contains("Incorrect value") && run.Errors.contains("Lot")) << run.Errors.toStdString();
     EXPECT_FALSE(ReadAll(Port).contains("Hello")) << "the label went out";
+  }
+}
+
+}  // namespace
+
+// Counters that several scripts or workstations share: every number printed once, none
+// skipped, whatever fails.
+namespace {
+
+// Where the counter Serial is kept; its value after a print is read back from there.
+struct TSharedCounterCase {
+  const char* Name;
+  QString Extra;     // the counter's settings
+  bool CounterFile;  // numbering.ini and GlobalCounters.val beside the program
+};
+
+const TSharedCounterCase SharedCounterCases[] = {
+    {"kept in the label file", "<SaveValue>1</SaveValue>", false},
+    {"global counter in the program INI",
+     "<SaveValue>1</SaveValue><GlobalCounter>1</GlobalCounter><GlobalCounterName>Box</GlobalCounterName>", false},
+    {"global counter in the counter file",
+     "<SaveValue>1</SaveValue><GlobalCounter>1</GlobalCounter><GlobalCounterName>Box</GlobalCounterName>", true},
+};
+
+class SharedCountersOutcome : public CommandLinePrintOutcome {
+ protected:
+  // A fresh label (and counter file) whose counter Serial starts at 000001.
+  void WriteSharedCounterLabel(const TSharedCounterCase& c) {
+    QFile::remove(Root + "/program/numbering.ini");
+    QFile::remove(Root + "/program/GlobalCounters.val");
+    WriteIni();
+    if (c.CounterFile) {
+      WriteAll(Root + "/program/numbering.ini", "[Settings]\r\n");
+      WriteAll(Root + "/program/GlobalCounters.val", "Box=000001\r\n");
+    }
+    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra)));
+  }
+  // The text of Serial that the next print starts from, as its keeper holds it.
+  QString StoredSerial(const TSharedCounterCase& c) const {
+    static const QRegularExpression box(QStringLiteral(R"(Box=([0-9]+))"));
+    // The text that follows the name inside Serial, the last object of the label.
+    static const QRegularExpression text(QStringLiteral(R"(<ObjectName>Serial</ObjectName>.*?<Text>([0-9]+)</Text>)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    if (c.CounterFile) return box.match(QString::fromLatin1(ReadAll(Root + "/program/GlobalCounters.val"))).captured(1);
+    if (c.Extra.contains("GlobalCounter"))
+      return box.match(QString::fromLatin1(ReadAll(Root + "/program/Verolant.ini"))).captured(1);
+    return text.match(QString::fromUtf8(ReadAll(Root + "/label.xml"))).captured(1);
+  }
+  // Nothing of a save or a lock is left behind in the folders the counters live in.
+  void ExpectNoLeftovers() const {
+    for (const QString& folder : {Root, Root + "/program"})
+      for (const QString& name : QDir(folder).entryList(QDir::Files))
+        EXPECT_FALSE(name.contains(".~") || name.endsWith(".lock")) << (folder + "/" + name).toStdString();
+  }
+};
+
+// Four scripts print the same label at the same moment, 200 labels each (a parameter file of
+// 100 lines of two): together they print 800 numbers, each once, none left out. Each
+// program's end is awaited within a limit only a hang reaches.
+TEST_F(SharedCountersOutcome, FourProcessesPrintingAtOnceTakeEachNumberOnce) {
+  constexpr int Processes = 4, Lines = 100, PerLine = 2;
+  QByteArray parameters;
+  for (int line = 0; line < Lines; ++line) parameters += "D;2;x\r\n";
+  for (const TSharedCounterCase& c : SharedCounterCases) {
+    SCOPED_TRACE(c.Name);
+    WriteSharedCounterLabel(c);
+    WriteAll(Root + "/label.par", parameters);
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < Processes; ++i) {
+      QFile::remove(Root + QStringLiteral("/job%1.prn").arg(i));
+      auto program = std::make_unique<QProcess>();
+      program->setProcessEnvironment(
+          TestEnv::CommandLineEnvironment(Root, Root + QStringLiteral("/job%1.prn").arg(i)));
+      program->setWorkingDirectory(Root);
+      program->start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml"});
+      programs.push_back(std::move(program));
+    }
+    QDeadlineTimer hangGuard(240000);
+    for (auto& program : programs) {
+      const bool finished = program->waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+      if (!finished) program->kill();
+      program->waitForFinished(5000);
+      EXPECT_TRUE(finished) << "hung";
+      EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().constData();
+    }
+    QStringList printed;
+    for (int i = 0; i < Processes; ++i) printed << Serials(ReadAll(Root + QStringLiteral("/job%1.prn").arg(i)));
+    const int total = Processes * Lines * PerLine;
+    QStringList twice, missing;
+    for (int n = 1; n <= total; ++n) {
+      const QString number = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+      const auto count = printed.count(number);
+      if (count == 0) missing << number;
+      if (count > 1) twice << number;
+    }
+    EXPECT_EQ(printed.size(), total);
+    EXPECT_TRUE(twice.isEmpty()) << twice.size() << " printed twice: " << twice.join(' ').toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " never printed: " << missing.join(' ').toStdString();
+    EXPECT_EQ(StoredSerial(c), QStringLiteral("%1").arg(total + 1, 6, 10, QLatin1Char('0')));
+    ExpectNoLeftovers();
+  }
+}
+
+// On a full disk the label that keeps its counter cannot be saved: the print stops before
+// anything goes out, the label file stays as it was, and the next print (with room again)
+// prints the number that never went out.
+TEST_F(SharedCountersOutcome, ALabelThatCannotBeSavedPrintsNothing) {
+  const TSharedCounterCase& kept = SharedCounterCases[0];
+  WriteSharedCounterLabel(kept);
+  const QByteArray before = ReadAll(Root + "/label.xml");
+  // The label as the program writes it is larger than the disk lets a file grow; the job fits.
+  constexpr rlim_t Room = 1024;
+  TRun run;
+  {
+    TestEnv::TFileSizeLimit fullDisk(Room);
+    run = Run(Root + "/label.xml;D;1;Hello", Port);
+  }
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Errors.contains("nothing was printed") && run.Errors.contains(Root + "/label.xml"))
+      << run.Errors.toStdString();
+  EXPECT_TRUE(Serials(ReadAll(Port)).isEmpty()) << "a number went out unsaved";
+  EXPECT_TRUE(ReadAll(Root + "/label.xml") == before);
+  ExpectNoLeftovers();
+
+  run = Run(Root + "/label.xml;D;1;Hello", Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_EQ(Serials(ReadAll(Port)), QStringList{"000001"});
+  EXPECT_EQ(StoredSerial(kept), "000002");
+  EXPECT_GT(ReadAll(Root + "/label.xml").size(), qsizetype(Room)) << "the saved label fits the full disk";
+  EXPECT_LT(ReadAll(Port).size(), qsizetype(Room)) << "the job does not fit the full disk";
+}
+
+// A network printer that resets its connection after three labels of a parameter file of five:
+// the print fails, the counter stands after the three the printer took, and the next print
+// goes on from there: no number printed twice, none lost.
+TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook) {
+  for (const TSharedCounterCase& c : SharedCounterCases) {
+    SCOPED_TRACE(c.Name);
+    WriteSharedCounterLabel(c);
+    WriteAll(Root + "/label.par", "D;1;one\r\nD;1;two\r\nD;1;three\r\nD;1;four\r\nD;1;five\r\n");
+    TestEnv::TLoopbackListener printer(
+        {.ResetWhen = [](const QByteArray& received) { return Serials(received).size() >= 3; }});
+    ASSERT_TRUE(printer.Listening());
+    TRun run = Run(Root + "/label.xml", printer.PortName());
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    const QStringList took = Serials(printer.Received());
+    EXPECT_EQ(took, (QStringList{"000001", "000002", "000003"}));
+    EXPECT_EQ(StoredSerial(c), "000004");
+
+    QFile::remove(Port);
+    WriteAll(Root + "/label.par", "D;2;again\r\n");
+    run = Run(Root + "/label.xml", Port);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(Serials(ReadAll(Port)), (QStringList{"000004", "000005"}));
+    ExpectNoLeftovers();
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A TCP peer on 127.0.0.1 for tests that print to, or talk with, a network device: it listens
 // on a port the system hands out, takes connections one after the other, keeps what each sent
-// and may answer what arrives. Header-only; every test program may use it.
+// and may answer what arrives, or reset a connection once enough arrived. Header-only; every test program may use it.
 
 #include <QByteArray>
 #include <QList>
@@ -51,6 +51,9 @@ class TLoopbackListener {
     int ReceiveBuffer = 0;  // SO_RCVBUF of the accepted connections; 0 keeps the system's
     // The bytes to send back for bytes that just arrived (called on the listener's thread).
     std::function<QByteArray(const QByteArray& arrived)> Answer = nullptr;
+    // A printer that dies in the middle of a job: once what a connection received so far
+    // satisfies this, the connection is reset at once (what arrived later is never read).
+    std::function<bool(const QByteArray& received)> ResetWhen = nullptr;
     // How long a wait goes on with nothing happening on the socket before it gives up.
     int HangGuardMs = 30000;
   };
@@ -182,6 +185,11 @@ class TLoopbackListener {
         if (FOptions.Answer) {
           const QByteArray reply = FOptions.Answer(arrived);
           if (!reply.isEmpty()) ::send(connection, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+        }
+        if (FOptions.ResetWhen && FOptions.ResetWhen(bytes)) {
+          const linger reset{1, 0};  // close() then sends a reset, not an orderly end
+          ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+          break;
         }
       }
       ::close(connection);

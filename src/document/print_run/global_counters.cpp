@@ -6,6 +6,7 @@
 #include "base/ansi_codec.h"
 #include "base/my_exception.h"
 #include "base/text_numbers.h"
+#include "document/print_run/shared_file_lock.h"
 #include "document/thermal_label.h"
 #include "model/numbering_folder.h"
 
@@ -18,9 +19,7 @@
 
 namespace {
 const QString FileName = QStringLiteral("GlobalCounters.val");
-// A run holds the lock while it prints; a lock older than this was left by a program that
-// ended without releasing it (on this machine a dead process is recognised at once).
-constexpr int StaleLockMs = 15 * 60 * 1000;
+const QString IniSection = QStringLiteral("GlobalCounters");
 
 QString CountersFile() { return NumberingFolder() + FileName; }
 }  // namespace
@@ -31,16 +30,14 @@ bool HasSavedGlobalCounter(const TThermalLabel& label) {
   return false;
 }
 
-std::unique_ptr<QLockFile> LockGlobalCounters(int waitMs) {
-  if (!QFileInfo::exists(NumberingIniFileName())) return nullptr;
-  auto lock = std::make_unique<QLockFile>(CountersFile() + QStringLiteral(".lock"));
-  lock->setStaleLockTime(StaleLockMs);
-  if (lock->tryLock(waitMs)) return lock;
-  if (lock->error() == QLockFile::LockFailedError)
-    throw EMyException(GetLangText("strGlobalCountersLocked") + u' ' + CountersFile());
-  // No lock file can be made there (a full disk, a folder without write access): without the
-  // lock the number could be printed twice and not be saved, so nothing is printed.
-  throw EMyException(GetLangText("strGlobalCountersNotSaved") + u' ' + CountersFile() + QStringLiteral(".lock"));
+std::unique_ptr<QLockFile> LockGlobalCounters(TThermalLabel& label, int waitMs) {
+  const TSharedFileLockTexts texts{GetLangText("strGlobalCountersLocked"), GetLangText("strGlobalCountersNotSaved")};
+  if (QFileInfo::exists(NumberingIniFileName())) return LockSharedFile(CountersFile(), texts, waitMs);
+  TMyIniFile* ini = label.GetIniFile();
+  if (!ini || ini->FileName().isEmpty()) return nullptr;
+  auto lock = LockSharedFile(ini->FileName(), texts, waitMs);
+  ini->ReloadSection(IniSection);
+  return lock;
 }
 
 bool SaveGlobalCounters(TThermalLabel& label, QString* error) {
@@ -53,11 +50,17 @@ bool SaveGlobalCounters(TThermalLabel& label, QString* error) {
     bool written = false;
     for (const auto& model : label.ThModels()) {
       if (!model->GetGlobalCounter() || !model->GetSaveValue() || !ini) continue;
-      ini->WriteString(QStringLiteral("GlobalCounters"), model->GetGlobalCounterName(), model->GetText());
+      ini->WriteString(IniSection, model->GetGlobalCounterName(), model->GetText());
       written = true;
     }
     // A program INI is written at once; an INI kept only in memory has no file to write.
-    if (written && !ini->FileName().isEmpty()) ini->UpdateFile();
+    if (written && !ini->FileName().isEmpty()) {
+      try {
+        ini->UpdateFile();
+      } catch (const EMyException& e) {
+        return fail(ini->FileName(), e.Message());
+      }
+    }
     return true;
   }
   QString remote;

@@ -4,10 +4,11 @@
 // folder (name=value lines), a file several workstations share; without it in
 // [GlobalCounters] of the label's INI.
 //
-// A run that prints a global counter holds the shared file's lock (a lock file beside it)
-// from taking the counter's value to writing the advanced one back, so two workstations
-// never print the same number; the file is replaced through a temporary file, so a reader
-// never sees half of it.
+// A run that prints a global counter holds the shared file's lock (a lock file beside it, see
+// shared_file_lock.h) from taking the counter's value to writing the advanced one back, so
+// two workstations never print the same number; the file is replaced through a temporary
+// file, so a reader never sees half of it. The program INI is shared the same way when it
+// keeps the counters: its lock is held and its [GlobalCounters] read afresh from the disk.
 
 #include <QString>
 #include <memory>
@@ -18,10 +19,12 @@ class TThermalLabel;
 // True when the label has a global counter whose value is kept after printing.
 bool HasSavedGlobalCounter(const TThermalLabel& label);
 
-// Locks "GlobalCounters.val" against other runs; null when numbering.ini does not exist
-// (the counters then live in the INI of this program). Throws EMyException when another run
-// holds the lock for longer than waitMs, or when no lock file can be made there.
-std::unique_ptr<QLockFile> LockGlobalCounters(int waitMs = 120000);
+// Locks the file that keeps the label's global counters against other runs: "GlobalCounters.val"
+// when numbering.ini exists, else the program INI, whose [GlobalCounters] is then read again
+// from the disk (another process may have advanced them). Null when the counters live in an
+// INI kept only in memory. Throws EMyException when another run holds the lock for longer
+// than waitMs, when no lock file can be made there, or when the INI cannot be read.
+std::unique_ptr<QLockFile> LockGlobalCounters(TThermalLabel& label, int waitMs = 120000);
 
 // Writes the current text of every global counter that keeps its value. False (the old file
 // left whole, error naming the file and the reason) when the file cannot be read or written.

@@ -7,7 +7,9 @@
 #include "document/label_database.h"
 #include "document/label_file_io.h"
 #include "document/print_run/job_name.h"
+#include "document/print_run/label_file_counters.h"
 #include "document/print_run/print_run.h"
+#include "document/print_run/shared_file_lock.h"
 #include "document/thermal_label.h"
 #include "printers/peel_off/peel_off_wait.h"
 #include "printers/thermal_printer.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStringDecoder>
 #include <optional>
 
@@ -132,14 +135,38 @@ void TParameterPrint::EndKeptPort() {
 
 bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn) {
   TLabelVisibility visibility(*FLabel);
-  FillLabelFromRecord(*FLabel, record, FSettings);
-  QStringList failures;
-  FLabel->UpdateValues(false, &failures);
-  if (!failures.isEmpty()) throw EMyException(failures.join(QStringLiteral("; ")));
-  if (!record.Print) return false;
-  {
+  // A label saved after its prints keeps its counters in its file, which other processes may
+  // print at the same time: the values are taken from the file, saved advanced before the
+  // labels go out (before the record fills the label, which the save must not keep hidden)
+  // and saved as printed afterwards, all under the file's lock.
+  std::unique_ptr<QLockFile> labelLock;
+  const bool keepsCounters = record.Print && SavesAfterPrint();
+  if (keepsCounters) {
+    labelLock = LockSharedFile(FLabelFile, {QStringLiteral("the label file is in use by another print for too long:"),
+                                            QStringLiteral("no lock file can be made beside the label file:")});
+    TakeCountersFromLabelFile(*FLabel);
+    QString reason;
+    if (!SaveLabelCountersAhead(*FLabel, record.Quantity, &reason))
+      throw EMyException(QStringLiteral("nothing was printed: the label %1 could not be saved with its counters: %2")
+                             .arg(FLabelFile, reason));
+  }
+  try {
+    FillLabelFromRecord(*FLabel, record, FSettings);
+    QStringList failures;
+    FLabel->UpdateValues(false, &failures);
+    if (!failures.isEmpty()) throw EMyException(failures.join(QStringLiteral("; ")));
+    if (!record.Print) return false;
     TKeptAddOn addOn(*FLabel, withAddOn);
     PrintFilled(record.Quantity);
+  } catch (...) {
+    // The counters stand where the labels that went out left them: saved so, the next print
+    // goes on from there, neither repeating nor skipping a number.
+    if (keepsCounters) {
+      visibility.Restore();
+      QString reason;
+      PerformSaving(*FLabel, &reason);
+    }
+    throw;
   }
   visibility.Restore();
   FLabel->FDontAskForSave = true;
@@ -199,10 +226,13 @@ void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
   if (!FWarnings.contains(warning)) FWarnings << warning;
 }
 
-void TParameterPrint::SaveAfterPrint() {
+bool TParameterPrint::SavesAfterPrint() const {
   const int rule = FIni ? FIni->ReadInteger(QStringLiteral("Parameters"), QStringLiteral("SaveLabelAfterPrint"), 1) : 1;
-  const bool save = rule == 0 || (rule == 1 && FLabel->HasCounterWithSaveValue());
-  if (!save) return;
+  return rule == 0 || (rule == 1 && FLabel->HasCounterWithSaveValue());
+}
+
+void TParameterPrint::SaveAfterPrint() {
+  if (!SavesAfterPrint()) return;
   QString reason;
   if (!PerformSaving(*FLabel, &reason))
     throw EMyException(QStringLiteral("the label printed but could not be saved: %1").arg(reason));

@@ -63,6 +63,9 @@ class TParameterPrint {
   // A run without windows cannot wait for a peeled label that the open port cannot report:
   // the printer skips the wait and the warnings say why.
   void SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer);
+  // The label is saved after each print ([Parameters] SaveLabelAfterPrint: always, or when a
+  // counter keeps its value), so its file keeps the counters.
+  bool SavesAfterPrint() const;
   void SaveAfterPrint();
 
   struct TOpenPort;

@@ -210,14 +210,24 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   // workstations never print the same number.
   std::unique_ptr<QLockFile> countersLock;
   if (HasSavedGlobalCounter(L)) {
-    if (!FCountersLockHeld) countersLock = LockGlobalCounters();
+    if (!FCountersLockHeld) countersLock = LockGlobalCounters(L);
     if (countersLock || FCountersLockHeld) UpdateGlobalCounters(L);
   }
   const bool lockHeldBefore = FCountersLockHeld;
   FCountersLockHeld = FCountersLockHeld || countersLock != nullptr;
   TFinally cleanUp{[&] {
     L.SaveToLogValuesList.clear();
-    if (std::uncaught_exceptions() > pendingErrors) RestoreSentCounters();
+    if (std::uncaught_exceptions() > pendingErrors) {
+      RestoreSentCounters();
+      // The shared values were saved ahead of labels that never went out: the next run goes
+      // on from the last label the port took.
+      try {
+        QString notSaved;
+        if (countersLock && !SaveGlobalCounters(L, &notSaved)) L.SaveToErrorLog(notSaved);
+      } catch (const std::exception& e) {
+        L.SaveToErrorLog(QString::fromUtf8(e.what()));
+      }
+    }
     try {
       FUnique.GiveBackAll();  // values of labels that never went out
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 // Kits: the swap file of a kit's labels and the kit summary label printed after each kit.
+#include "app/language.h"
 #include "base/ansi_codec.h"
+#include "base/my_exception.h"
 #include "document/print_run/global_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
@@ -34,11 +36,19 @@ void TPrintRun::SaveItemsValueToComaFile(int& numLines) {
   in.close();
   if (!content.isEmpty() && !content.endsWith('\n')) content += "\r\n";
   content += ToAnsi(line) + "\r\n";
+  // The swap file counts the kit's labels: a line that did not reach the disk would make the
+  // summary label count wrong, so the print stops before the label goes out, and the old file
+  // stays whole. The buffer is flushed by hand: commit() does not see a write that fails
+  // while it flushes (a full disk).
   QSaveFile out(L.FKitSwapFileName);
-  if (out.open(QIODevice::WriteOnly)) {
-    out.write(content);
-    out.commit();
-  }
+  const auto notWritten = [&](const QString& reason) {
+    out.cancelWriting();
+    return EMyException(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + L.FKitSwapFileName +
+                        QStringLiteral(" (") + reason + u')');
+  };
+  if (!out.open(QIODevice::WriteOnly)) throw notWritten(out.errorString());
+  if (out.write(content) != content.size() || !out.flush()) throw notWritten(out.errorString());
+  if (!out.commit()) throw notWritten(out.errorString());
   numLines = int(content.count('\n'));
 }
 

@@ -7,7 +7,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
-#include <csignal>
 #include <latch>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +17,8 @@
 #include "document/data_sources/connection_string.h"
 #include "document/print_run/print_log.h"
 #include "platform/folders.h"
+#include "support/file_size_limit.h"
+#include "support/loopback_listener.h"
 
 namespace PrintRunTest {
 namespace {
@@ -261,27 +262,6 @@ TEST_F(PrintRunFixture, GlobalCounterRunsOnTwoThreadsNeverRepeatANumber) {
   EXPECT_EQ(ReadBytes(shared + QStringLiteral("/GlobalCounters.val")), "PALETA=0041\r\n");
 }
 
-// The disk refuses to let any file of this process grow past Bytes (the kernel's own write
-// failure, EFBIG, as on a full disk) while it lives.
-class TFileSizeLimitForCounters {
- public:
-  explicit TFileSizeLimitForCounters(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldSignal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-    rlimit limit = FOld;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFileSizeLimitForCounters() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldSignal);
-  }
-
- private:
-  rlimit FOld{};
-  void (*FOldSignal)(int) = nullptr;
-};
-
 TEST_F(PrintRunFixture, GlobalCounterFileThatCannotBeWrittenStopsThePrintAndStaysWhole) {
   const QString shared = Folder + QStringLiteral("/shared");
   QDir().mkpath(shared);
@@ -308,7 +288,7 @@ TEST_F(PrintRunFixture, GlobalCounterFileThatCannotBeWrittenStopsThePrintAndStay
     QFile::remove(Port);
     QString error;
     {
-      TFileSizeLimitForCounters fullDisk(Room);
+      TestEnv::TFileSizeLimit fullDisk(Room);
       TPrintRun run(*label);
       run.SetQuestionHandler([](const TMessageFormRequest&) { return 1; });
       run.CheckSomeThings();
@@ -353,6 +333,37 @@ TEST_F(PrintRunFixture, KitSwapLinesQuoteEachValueAndDoubleInnerQuotes) {
   run.SaveItemsValueToComaFile(numLines);
   EXPECT_EQ(numLines, 2);
   EXPECT_EQ(ReadBytes(label->FKitSwapFileName), "\"12\";\"A\"\"B\"\r\n\"12\";\"A\"\"B\"\r\n");
+}
+
+// A kit's swap file counts its labels: on a full disk the line of the third label does not fit,
+// and the print stops before that label goes out, naming the file, which keeps its two lines.
+// The job goes to a network printer, so only the swap file meets the full disk.
+TEST_F(PrintRunFixture, KitSwapFileThatCannotBeWrittenStopsThePrint) {
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
+  auto label = Open(LabelXml({Counter(0, "Item", "0001", true, "<SaveToComaFile>1</SaveToComaFile>")}));
+  BindPrinter(*label, printer.PortName());
+  label->FAskBeforeEachLabel = true;  // one label at a time
+  label->FActiveKit = true;
+  label->FKitSwapFileName = Folder + QStringLiteral("/kit.csv");
+  QString error;
+  {
+    TestEnv::TFileSizeLimit fullDisk(20);  // two lines of 8 bytes fit
+    TPrintRun run(*label);
+    run.CheckSomeThings();
+    label->ThPrinter()->OpenPort();
+    try {
+      run.Print(Request(5));
+    } catch (const EMyException& e) {
+      error = e.Message();
+    }
+    label->ThPrinter()->ClosePort();
+  }
+  EXPECT_TRUE(error.contains(label->FKitSwapFileName)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(label->FKitSwapFileName), "\"0001\"\r\n\"0002\"\r\n");
+  QStringList printed;
+  for (const TFormat& f : Formats(printer.Received())) printed << f.Data;
+  EXPECT_EQ(printed, (QStringList{"0001", "0002"}));
 }
 
 TEST_F(PrintRunFixture, KitsOfFourPrintTheirSummaryAndTheIncompleteOneAtTheEnd) {
