@@ -2,7 +2,12 @@
 
 #include <QColorSpace>
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,10 +19,44 @@ bool HoldsWords(QImage::Format format) {
          format == QImage::Format_ARGB32_Premultiplied;
 }
 
+#ifdef __SSE2__
+// Byte b with its bits in the opposite order: lane i of a comparison mask is dot i, which a
+// packed row holds in bit 7 - i.
+constexpr std::array<uchar, 256> kMonoReversedBits = [] {
+  std::array<uchar, 256> reversed{};
+  for (int b = 0; b < 256; ++b) {
+    int r = 0;
+    for (int i = 0; i < 8; ++i)
+      if (b & (1 << i)) r |= 0x80 >> i;
+    reversed[size_t(b)] = uchar(r);
+  }
+  return reversed;
+}();
+
+// The lanes of a comparison as four bits.
+int MonoLaneBits(__m128i mask) { return _mm_movemask_ps(_mm_castsi128_ps(mask)); }
+#endif
+
 // Packs a row of opaque black and white words; false, leaving the row to be packed otherwise,
 // at the first pixel of any other value.
 bool PackOpaqueRow(const QRgb* line, int width, uchar* out) {
-  for (int x0 = 0; x0 < width; x0 += 8) {
+  int x0 = 0;
+#ifdef __SSE2__
+  // Eight dots at a time: every one black or white, and which are black.
+  const __m128i black = _mm_set1_epi32(int(kOpaqueBlack));
+  const __m128i white = _mm_set1_epi32(int(kOpaqueWhite));
+  for (; x0 + 8 <= width; x0 += 8) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x0));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x0 + 4));
+    const __m128i firstBlack = _mm_cmpeq_epi32(first, black);
+    const __m128i secondBlack = _mm_cmpeq_epi32(second, black);
+    const int known = MonoLaneBits(_mm_or_si128(firstBlack, _mm_cmpeq_epi32(first, white))) |
+                      MonoLaneBits(_mm_or_si128(secondBlack, _mm_cmpeq_epi32(second, white))) << 4;
+    if (known != 0xFF) return false;
+    out[x0 >> 3] = kMonoReversedBits[size_t(MonoLaneBits(firstBlack) | MonoLaneBits(secondBlack) << 4)];
+  }
+#endif
+  for (; x0 < width; x0 += 8) {
     const int n = std::min(8, width - x0);
     unsigned bits = 0;
     for (int i = 0; i < n; ++i) {

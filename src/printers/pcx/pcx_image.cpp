@@ -10,12 +10,6 @@ namespace {
 constexpr int kPcxMaxRun = 63;
 constexpr int MaxHeaderWord = 65535;
 
-void AppendRun(QByteArray& out, unsigned char value, int count) {
-  // A lone byte of 0xC0 or above needs its count byte, or a reader would take it for one.
-  if (count > 1 || value >= 0xC0) out.append(static_cast<char>(0xC0 | count));
-  out.append(static_cast<char>(value));
-}
-
 // Header fields that every writer sets the same way; the colour map and palette info are the
 // caller's.
 QByteArray MakeHeader(int bitsPerPixel, int planes, int width, int height, int bytesPerLine) {
@@ -114,20 +108,28 @@ bool HasPaletteBlock(const QByteArray& data, int codedEnd) {
 
 QByteArray EncodePCXRow(const QByteArray& row) {
   QByteArray out;
-  out.reserve(row.size() + row.size() / 2 + 2);
+  out.reserve(2 * row.size());
   AppendPCXRow(out, reinterpret_cast<const uchar*>(row.constData()), row.size());
   return out;
 }
 
 void AppendPCXRow(QByteArray& out, const uchar* row, qsizetype size) {
+  // A byte takes at most two: room for them first, the rest cut off after.
+  const qsizetype start = out.size();
+  out.resize(start + 2 * size);
+  auto* const begin = reinterpret_cast<uchar*>(out.data()) + start;
+  uchar* to = begin;
   qsizetype i = 0;
   while (i < size) {
-    const unsigned char value = row[i];
+    const uchar value = row[i];
     int count = 1;
     while (i + count < size && count < kPcxMaxRun && row[i + count] == value) ++count;
-    AppendRun(out, value, count);
+    // A lone byte of 0xC0 or above needs its count byte, or a reader would take it for one.
+    if (count > 1 || value >= 0xC0) *to++ = uchar(0xC0 | count);
+    *to++ = value;
     i += count;
   }
+  out.resize(start + (to - begin));
 }
 
 void StorePCXWord(int value, QByteArray& data, int position) {
@@ -143,7 +145,7 @@ QByteArray Bitmap32ToPCXData(const QImage& bitmap) {
   QByteArray out = MakeHeader(1, 1, width, dots.height(), bytesPerLine);
   // Colour-map entry 1 is white; entry 0 stays black.
   out[19] = out[20] = out[21] = static_cast<char>(0xFF);
-  out.reserve(out.size() + qsizetype(dots.height()) * (bytesPerLine + 2));
+  out.reserve(out.size() + qsizetype(dots.height()) * 2 * bytesPerLine);
   QByteArray row(bytesPerLine, '\0');
   auto* white = reinterpret_cast<uchar*>(row.data());
   for (int y = 0; y < dots.height(); ++y) {
