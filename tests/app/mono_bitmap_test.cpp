@@ -51,8 +51,8 @@ bool MonoBitmapSameBytes(const QImage& a, const QImage& b) {
 }
 
 TEST(MonoBitmapTest, PackedTurnMatchesThePixelByPixelTurn) {
-  const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
-                                    QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_Mono};
+  const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32,
+                                    QImage::Format_RGB888, QImage::Format_Mono};
   unsigned seed = 1;
   for (const int width : {1, 7, 8, 9, 17, 33})
     for (const int height : {1, 5, 12})

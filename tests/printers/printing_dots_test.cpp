@@ -46,8 +46,8 @@ TEST(PrintingDotsTest, OneBitBitmapsGiveTheDotsOfTheirPixels) {
     for (const auto format : {QImage::Format_Mono, QImage::Format_MonoLSB})
       for (const QList<QRgb>& table : tables)
         for (const auto& rule : rules) {
-          SCOPED_TRACE(testing::Message() << "width " << width << " format " << int(format) << " colours "
-                                          << std::hex << table[0] << ", " << table[1]);
+          SCOPED_TRACE(testing::Message() << "width " << width << " format " << int(format) << " colours " << std::hex
+                                          << table[0] << ", " << table[1]);
           const QImage mono = PrintingDotsMonoSample(width, 3, format, table, seed++);
           EXPECT_TRUE(PrintingDotsSameBytes(PrintingDots(mono, rule.Via, rule.Prints),
                                             PrintingDots(mono.convertToFormat(rule.Via), rule.Via, rule.Prints)));
