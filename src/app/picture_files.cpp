@@ -2,6 +2,7 @@
 
 #include "app/bitmap_rotation.h"
 #include "app/language.h"
+#include "app/mono_bitmap.h"
 #include "base/my_exception.h"
 
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QTransform>
 #include <QtEndian>
 #include <atomic>
 
@@ -276,18 +276,9 @@ QImage RotateMonoBitmap(const QImage& bitmap, int angle, bool colorSupport) {
   if (degrees < 0) degrees += 360;
   if (colorSupport || degrees % 90 != 0 || (angle % 360 == 0 && angle != 0))
     return RotateBitmap32(bitmap.convertToFormat(QImage::Format_ARGB32), true, angle);
-  // One bit per pixel, white 0 and black 1 (the nearest of the two for other colours).
-  QImage grey = bitmap.convertToFormat(QImage::Format_Grayscale8);
-  if (degrees != 0) grey = grey.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
-  QImage mono(grey.size(), QImage::Format_Mono);
-  mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-  mono.fill(0);
-  for (int y = 0; y < grey.height(); ++y) {
-    const uchar* in = grey.constScanLine(y);
-    for (int x = 0; x < grey.width(); ++x)
-      if (in[x] < 128) mono.setPixel(x, y, 1);
-  }
-  return mono;
+  // One bit per pixel, white 0 and black 1 (the nearest of the two for other colours), turned
+  // on packed rows.
+  return TurnMonoBitmap(MonoByGreyLevel(bitmap), degrees);
 }
 
 QImage::Format ImageFormatOf(TPixelFormat format) {

@@ -15,6 +15,7 @@
 #include "printers/print_speed_code.h"
 #include "printers/printer_label.h"
 #include "printers/printer_models.h"
+#include "printers/printing_dots.h"
 #include "printers/thermal_printer.h"
 
 #include <QPainter>
@@ -23,7 +24,8 @@ namespace {
 
 constexpr int MaxDPLImageWidth = 255 * 8;  // the row byte count is one byte
 
-QByteArray Hex2(int value) { return QByteArray::number(value, 16).toUpper().rightJustified(2, '0'); }
+// A dot of the DPL image prints unless it is pure white.
+bool DPLDotPrints(QRgb pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; }
 
 }  // namespace
 
@@ -35,8 +37,10 @@ void TThermalPrinter::RebuildDPLCommands(bool forAS400) {
 
 void TThermalPrinter::Bitmap9001(const QImage& bitmap, const QString& name, double widthChange, double heightChange,
                                  bool, bool, bool) {
-  QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
+  // A one-bit graphic is read a byte at a time: only a stretched one needs 32 bits.
+  QImage image = bitmap;
   if (widthChange != 1.0 || heightChange != 1.0) {
+    image = bitmap.convertToFormat(QImage::Format_RGB32);
     const QSize size(int(Delphi::Round(image.width() * widthChange)),
                      int(Delphi::Round(image.height() * heightChange)));
     QImage scaled(size, QImage::Format_RGB32);
@@ -56,19 +60,14 @@ void TThermalPrinter::Bitmap9001(const QImage& bitmap, const QString& name, doub
   QByteArray header = FDPLCommands[DPL::ImageDownload];
   if (CitizenLaterModels.Contains(FModel) || DatamaxModels.Contains(FModel)) header += 'C';
   header += 'F' + ToAnsi(name) + EOL;
+  const QImage dots = PrintingDots(image, QImage::Format_RGB32, DPLDotPrints);
+  const auto count = uchar(rowBytes);
   QByteArray rows;
+  rows.reserve(qsizetype(image.height()) * (4 + 2 * rowBytes) + 5);
   for (int y = image.height() - 1; y >= 0; --y) {  // the bottom row first
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    QByteArray row = "80" + Hex2(rowBytes);
-    for (int b = 0; b < rowBytes; ++b) {
-      int value = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        const int x = b * 8 + bit;
-        if (x < image.width() && (line[x] & 0xFFFFFF) != 0xFFFFFF) value |= 0x80 >> bit;
-      }
-      row += Hex2(value);
-    }
-    rows += row;
+    rows += "80";
+    AppendHexBytes(rows, &count, 1);
+    AppendHexBytes(rows, dots.constScanLine(y), rowBytes);
   }
   SendCommand(header);
   SendCommand(rows + "FFFF\r");

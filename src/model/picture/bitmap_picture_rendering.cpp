@@ -22,10 +22,12 @@ QImage ToMono(const QImage& picture) {
   if (mono.isNull()) return mono;
   mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
   mono.fill(0);
+  // Bits set in the packed rows: QImage::setPixel for each dot cost more than the rest.
   for (int y = 0; y < source.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    uchar* bits = mono.scanLine(y);
     for (int x = 0; x < source.width(); ++x)
-      if (qGray(line[x]) < 128) mono.setPixel(x, y, 1);
+      if (qGray(line[x]) < 128) bits[x >> 3] |= uchar(0x80u >> (x & 7));
   }
   return mono;
 }

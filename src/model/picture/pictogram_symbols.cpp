@@ -22,10 +22,12 @@ QImage ToTwoColours(const QImage& picture, QRgb ink) {
   QImage mono(picture.size(), QImage::Format_Mono);
   mono.setColorTable(CreateTwoColorPalette(ink));
   mono.fill(1);
+  // Bits cleared in the packed rows: QImage::setPixel for each dot cost more than the rest.
   for (int y = 0; y < picture.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    uchar* bits = mono.scanLine(y);
     for (int x = 0; x < picture.width(); ++x)
-      if (qGray(line[x]) < 128) mono.setPixel(x, y, 0);
+      if (qGray(line[x]) < 128) bits[x >> 3] &= uchar(~(0x80u >> (x & 7)));
   }
   return mono;
 }

@@ -1,6 +1,7 @@
 #include "printers/pcx/pcx_image.h"
 
 #include "base/my_exception.h"
+#include "printers/printing_dots.h"
 
 #include <algorithm>
 
@@ -8,12 +9,6 @@ namespace {
 
 constexpr int kPcxMaxRun = 63;
 constexpr int MaxHeaderWord = 65535;
-
-void AppendRun(QByteArray& out, unsigned char value, int count) {
-  // A lone byte of 0xC0 or above needs its count byte, or a reader would take it for one.
-  if (count > 1 || value >= 0xC0) out.append(static_cast<char>(0xC0 | count));
-  out.append(static_cast<char>(value));
-}
 
 // Header fields that every writer sets the same way; the colour map and palette info are the
 // caller's.
@@ -113,16 +108,28 @@ bool HasPaletteBlock(const QByteArray& data, int codedEnd) {
 
 QByteArray EncodePCXRow(const QByteArray& row) {
   QByteArray out;
-  out.reserve(row.size() + row.size() / 2 + 2);
-  int i = 0;
-  while (i < row.size()) {
-    const unsigned char value = static_cast<unsigned char>(row[i]);
+  out.reserve(2 * row.size());
+  AppendPCXRow(out, reinterpret_cast<const uchar*>(row.constData()), row.size());
+  return out;
+}
+
+void AppendPCXRow(QByteArray& out, const uchar* row, qsizetype size) {
+  // A byte takes at most two: room for them first, the rest cut off after.
+  const qsizetype start = out.size();
+  out.resize(start + 2 * size);
+  auto* const begin = reinterpret_cast<uchar*>(out.data()) + start;
+  uchar* to = begin;
+  qsizetype i = 0;
+  while (i < size) {
+    const uchar value = row[i];
     int count = 1;
-    while (i + count < row.size() && count < kPcxMaxRun && static_cast<unsigned char>(row[i + count]) == value) ++count;
-    AppendRun(out, value, count);
+    while (i + count < size && count < kPcxMaxRun && row[i + count] == value) ++count;
+    // A lone byte of 0xC0 or above needs its count byte, or a reader would take it for one.
+    if (count > 1 || value >= 0xC0) *to++ = uchar(0xC0 | count);
+    *to++ = value;
     i += count;
   }
-  return out;
+  out.resize(start + (to - begin));
 }
 
 void StorePCXWord(int value, QByteArray& data, int position) {
@@ -132,22 +139,25 @@ void StorePCXWord(int value, QByteArray& data, int position) {
 
 QByteArray Bitmap32ToPCXData(const QImage& bitmap) {
   CheckWritable(bitmap);
-  const QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
-  const int width = image.width();
+  const QImage dots = PrintingDots(bitmap, QImage::Format_RGB32, PCXDotPrints);
+  const int width = dots.width();
   const int bytesPerLine = (width + 7) / 8;
-  QByteArray out = MakeHeader(1, 1, width, image.height(), bytesPerLine);
+  QByteArray out = MakeHeader(1, 1, width, dots.height(), bytesPerLine);
   // Colour-map entry 1 is white; entry 0 stays black.
   out[19] = out[20] = out[21] = static_cast<char>(0xFF);
+  out.reserve(out.size() + qsizetype(dots.height()) * 2 * bytesPerLine);
   QByteArray row(bytesPerLine, '\0');
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    row.fill(static_cast<char>(0xFF));  // pad bits stay white
-    for (int x = 0; x < width; ++x)
-      if (!DotIsWhite(line[x])) row[x / 8] = static_cast<char>(row[x / 8] & ~(0x80 >> (x % 8)));
-    out.append(EncodePCXRow(row));
+  auto* white = reinterpret_cast<uchar*>(row.data());
+  for (int y = 0; y < dots.height(); ++y) {
+    // A PCX bit is 1 for white, so the pad bits past the last dot come out white.
+    const uchar* printing = dots.constScanLine(y);
+    for (int b = 0; b < bytesPerLine; ++b) white[b] = uchar(~printing[b]);
+    AppendPCXRow(out, white, bytesPerLine);
   }
   return out;
 }
+
+bool PCXDotPrints(QRgb pixel) { return !DotIsWhite(pixel); }
 
 QByteArray BitmapToPCXBuffer(const QImage& bitmap) { return Bitmap32ToPCXData(bitmap); }
 
@@ -166,15 +176,13 @@ QByteArray SavePCXImage(const QImage& image) {
       out[17 + 3 * i] = static_cast<char>(qGreen(colour));
       out[18 + 3 * i] = static_cast<char>(qBlue(colour));
     }
-    for (int y = 0; y < height; ++y)
-      out.append(EncodePCXRow(QByteArray(reinterpret_cast<const char*>(mono.constScanLine(y)), bytesPerLine)));
+    for (int y = 0; y < height; ++y) AppendPCXRow(out, mono.constScanLine(y), bytesPerLine);
     return out;
   }
   if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Grayscale8) {
     const QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
     QByteArray out = MakeHeader(8, 1, width, height, width);
-    for (int y = 0; y < height; ++y)
-      out.append(EncodePCXRow(QByteArray(reinterpret_cast<const char*>(indexed.constScanLine(y)), width)));
+    for (int y = 0; y < height; ++y) AppendPCXRow(out, indexed.constScanLine(y), width);
     QByteArray palette(PCXPaletteBlockSize, '\0');
     palette[0] = PCXPaletteSignature;
     const QVector<QRgb> table = indexed.colorTable();

@@ -21,6 +21,8 @@ inline constexpr int MaxPCXReadWidth = 4095;
 // The run-length code of one row: runs of up to 63 equal bytes as a count byte (0xC0 + n) and
 // the value; a single byte below 0xC0 stands alone. Runs never span rows.
 QByteArray EncodePCXRow(const QByteArray& row);
+// The same code of the size bytes at row, appended to out.
+void AppendPCXRow(QByteArray& out, const uchar* row, qsizetype size);
 
 // Stores a 16-bit value little-endian at position and position + 1.
 void StorePCXWord(int value, QByteArray& data, int position);
@@ -31,6 +33,8 @@ void StorePCXWord(int value, QByteArray& data, int position);
 // no palette block follows. Raises EMyException for an empty bitmap or one too wide for the
 // header (more than 65535 dots).
 QByteArray Bitmap32ToPCXData(const QImage& bitmap);
+// That threshold: whether a pixel of the bitmap converted to 32 bits prints black.
+bool PCXDotPrints(QRgb pixel);
 
 // The same 1-bit upload form for a bitmap of any pixel format.
 QByteArray BitmapToPCXBuffer(const QImage& bitmap);

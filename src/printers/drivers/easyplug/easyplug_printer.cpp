@@ -10,9 +10,11 @@
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/th_object_model_intf.h"
+#include "printers/pcx/pcx_image.h"
 #include "printers/print_speed_code.h"
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
+#include "printers/printing_dots.h"
 
 #include <cstdlib>
 
@@ -99,26 +101,14 @@ QByteArray TAverysPrinters::GetBaseBitmapName(const QString& s) { return ToAnsi(
 // ---- numbered graphics ----
 
 QByteArray TAverysPrinters::GraphicUpload(const QImage& bitmap, int number) {
-  const QImage image = bitmap.convertToFormat(QImage::Format_RGB32);
-  const int width = image.width();
-  const int bytes = (width + 7) / 8;
+  // The PCX writer's threshold: a dot is black unless it is brighter than half.
+  const QImage dots = PrintingDots(bitmap, QImage::Format_RGB32, PCXDotPrints);
+  const int bytes = (dots.width() + 7) / 8;
   QByteArray out = "#DK" + QByteArray::number(number) + "/A";
-  out.reserve(out.size() + image.height() * (bytes * 2 + 1) + 2);
-  static const char hex[] = "0123456789ABCDEF";
-  for (int y = image.height() - 1; y >= 0; --y) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  out.reserve(out.size() + dots.height() * (bytes * 2 + 1) + 2);
+  for (int y = dots.height() - 1; y >= 0; --y) {
     out += '/';
-    for (int b = 0; b < bytes; ++b) {
-      int value = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        const int x = b * 8 + bit;
-        // The PCX writer's threshold: a dot is black unless it is brighter than half.
-        const bool black = x < width && 299 * qRed(row[x]) + 587 * qGreen(row[x]) + 114 * qBlue(row[x]) <= 127500;
-        if (black) value |= 0x80 >> bit;
-      }
-      out += hex[value >> 4];
-      out += hex[value & 15];
-    }
+    AppendHexBytes(out, dots.constScanLine(y), bytes);
   }
   out += "#G";
   return out;

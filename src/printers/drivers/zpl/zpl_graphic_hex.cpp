@@ -1,12 +1,12 @@
 #include "printers/drivers/zpl/zpl_graphic_hex.h"
 
 #include "base/my_exception.h"
+#include "printers/printing_dots.h"
 
 #include <QString>
 
 namespace {
 
-constexpr char HexDigits[] = "0123456789ABCDEF";
 constexpr int MaxRun = 419;  // z (400) and Y (19): the longest run one count can give
 
 void WriteCount(QByteArray& out, int n) {
@@ -59,9 +59,8 @@ QByteArray CompressZPLRow(const QByteArray& row, const QByteArray& previous) {
 }
 
 QByteArray CompressGraphicHex(const QImage& bitmap) {
-  const QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
-  const int width = image.width();
-  const int height = image.height();
+  const int width = bitmap.width();
+  const int height = bitmap.height();
   const int rowBytes = (width + 7) / 8;
   const long long total = static_cast<long long>(rowBytes) * height;
   if (total > MaxZPLGraphicBytes || rowBytes > MaxZPLGraphicRowBytes)
@@ -73,23 +72,16 @@ QByteArray CompressGraphicHex(const QImage& bitmap) {
                            .arg(rowBytes)
                            .arg(MaxZPLGraphicBytes)
                            .arg(MaxZPLGraphicRowBytes));
+  const QImage dots = PrintingDots(bitmap, QImage::Format_ARGB32, ZPLPixelIsDark);
   QByteArray out = QByteArray::number(total).rightJustified(6, '0') + ',' +
                    QByteArray::number(rowBytes).rightJustified(3, '0') + ',';
   QByteArray previous(2 * rowBytes, '\0');  // never equal to a row: the first row is never ":"
-  QByteArray row(2 * rowBytes, '0');
+  QByteArray row;
   for (int y = 0; y < height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int b = 0; b < rowBytes; ++b) {
-      int value = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        const int x = b * 8 + bit;
-        if (x < width && ZPLPixelIsDark(line[x])) value |= 0x80 >> bit;
-      }
-      row[2 * b] = HexDigits[value >> 4];
-      row[2 * b + 1] = HexDigits[value & 15];
-    }
+    row.resize(0);
+    AppendHexBytes(row, dots.constScanLine(y), rowBytes);
     out += CompressZPLRow(row, previous);
-    previous = row;
+    previous.swap(row);
   }
   return out;
 }

@@ -1,0 +1,90 @@
+#include "printers/printing_dots.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr QRgb kDotsOpaqueWhite = 0xFFFFFFFFu;
+constexpr QRgb kDotsOpaqueBlack = 0xFF000000u;
+
+// The two digits of every byte value.
+constexpr std::array<char, 512> kHexPairs = [] {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::array<char, 512> pairs{};
+  for (int i = 0; i < 256; ++i) {
+    pairs[size_t(2 * i)] = digits[i >> 4];
+    pairs[size_t(2 * i + 1)] = digits[i & 15];
+  }
+  return pairs;
+}();
+
+// The pixels of the two colours of a one-bit bitmap as the conversion to `via` gives them.
+std::array<QRgb, 2> MonoColoursVia(const QImage& mono, QImage::Format via) {
+  QImage probe(2, 1, QImage::Format_Mono);
+  probe.setColorTable(mono.colorTable());
+  probe.fill(0);
+  probe.setPixel(1, 0, 1);
+  const QImage colours = probe.convertToFormat(via);
+  const auto* pixels = reinterpret_cast<const QRgb*>(colours.constScanLine(0));
+  return {pixels[0], pixels[1]};
+}
+
+}  // namespace
+
+QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints) {
+  const int width = bitmap.width();
+  const int height = bitmap.height();
+  QImage dots(width, height, QImage::Format_Mono);
+  if (dots.isNull()) return dots;
+  dots.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  dots.fill(0);
+  const int rowBytes = (width + 7) / 8;
+  const uchar lastByteMask = width % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - width % 8));
+
+  if (bitmap.format() == QImage::Format_Mono || bitmap.format() == QImage::Format_MonoLSB) {
+    const QImage mono = bitmap.convertToFormat(QImage::Format_Mono);
+    const std::array<QRgb, 2> colours = MonoColoursVia(mono, via);
+    const uchar ones = prints(colours[1]) ? 0xFF : 0x00;   // bits set in the bitmap
+    const uchar zeros = prints(colours[0]) ? 0xFF : 0x00;  // bits clear in the bitmap
+    for (int y = 0; y < height; ++y) {
+      const uchar* in = mono.constScanLine(y);
+      uchar* out = dots.scanLine(y);
+      for (int b = 0; b < rowBytes; ++b) out[b] = uchar((in[b] & ones) | (~in[b] & zeros));
+      out[rowBytes - 1] &= lastByteMask;
+    }
+    return dots;
+  }
+
+  const QImage image = bitmap.format() == via ? bitmap : bitmap.convertToFormat(via);
+  // Nearly every pixel of a drawn graphic is opaque white or black: their answers once.
+  const bool whitePrints = prints(kDotsOpaqueWhite);
+  const bool blackPrints = prints(kDotsOpaqueBlack);
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    uchar* out = dots.scanLine(y);
+    for (int x0 = 0; x0 < width; x0 += 8) {
+      const int n = std::min(8, width - x0);
+      unsigned bits = 0;
+      for (int i = 0; i < n; ++i) {
+        const QRgb pixel = line[x0 + i];
+        const bool dot = pixel == kDotsOpaqueWhite   ? whitePrints
+                         : pixel == kDotsOpaqueBlack ? blackPrints
+                                                     : prints(pixel);
+        if (dot) bits |= 0x80u >> i;
+      }
+      out[x0 >> 3] = uchar(bits);
+    }
+  }
+  return dots;
+}
+
+void AppendHexBytes(QByteArray& out, const uchar* bytes, qsizetype count) {
+  const qsizetype at = out.size();
+  out.resize(at + 2 * count);
+  char* to = out.data() + at;
+  for (qsizetype i = 0; i < count; ++i) {
+    to[2 * i] = kHexPairs[size_t(2 * bytes[i])];
+    to[2 * i + 1] = kHexPairs[size_t(2 * bytes[i] + 1)];
+  }
+}
