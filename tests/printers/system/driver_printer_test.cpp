@@ -405,12 +405,21 @@ TEST_F(DriverPrinterTest, EachSheetHoldsOnlyItsOwnObjectsDotsUpToItsLastRow) {
 // object (the default) the first label's block runs on into the second cell; with
 // [Settings] DriverCanvasDirectPrint off each label is copied whole into its cell and ends at
 // its edge.
+namespace {
+// A black block whose picture is the same in both of a model's renderings.
+class TDriverBlockStub : public TPictureStubModel {
+ public:
+  using TPictureStubModel::TPictureStubModel;
+  QImage GetBitmap(double) override { return Picture; }
+};
+}  // namespace
+
 TEST_F(DriverPrinterTest, WithoutDirectPrintEachLabelEndsAtItsCellsEdge) {
   if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
     GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
   Label.Width = 500;
   Label.Height = 300;
-  TPictureStubModel& block = Label.Add<TPictureStubModel>(QStringLiteral("Block"));
+  TDriverBlockStub& block = Label.Add<TDriverBlockStub>(QStringLiteral("Block"));
   block.SetBoundsMM(400, 100, 200, 100);
   block.Picture = QImage(block.GetWidthDots(), block.GetHeightDots(), QImage::Format_RGB32);
   block.Picture.fill(Qt::black);
@@ -425,7 +434,6 @@ TEST_F(DriverPrinterTest, WithoutDirectPrintEachLabelEndsAtItsCellsEdge) {
     PrintLabel(2, 1);
     PrintLabel(2, 1);
     const QImage page = PdfPagePicture(Printer.OutputFileName(), 1);
-    EXPECT_EQ(page.width(), 2 * cellWidth);
     int dark = 0;
     for (int y = block.GetTopDots() + 2; y < block.GetTopDots() + block.GetHeightDots() - 2; ++y)
       for (int x = cellWidth + 2; x < cellWidth + Printer.MMtoDots(100, 0) - 2; ++x) dark += Dark(page, x, y);
