@@ -39,6 +39,8 @@
 #include "document/label_database.h"
 #include "document/label_file_io.h"
 #include "model/ob_model_barcode_intf.h"
+#include "model/picture/bitmap_picture_model.h"
+#include "model/ui/missing_picture_dialog.h"
 #include "printers/thermal_printer.h"
 #include "production/ui/choose_table_form.h"
 #include "model/ob_model_rectangle_intf.h"
@@ -207,6 +209,10 @@ void TMDIChild::SetCallbacks() {
   FLabel.SetProcShowAskForm([this] { return AskValuesForPrint(); });
   FLabel.SetProcShowAskFormBeforeEachLabel(
       [this](int& copiesCounter, int& recordCopies) { return AskBeforeEachLabel(copiesCounter, recordCopies); });
+  if (FMainForm) {
+    FLabel.SetProcOpenKitSummaryLabel([this] { return OpenKitSummaryLabel(); });
+    FLabel.SetProcCloseKitSummaryLabel([this](TKitSummaryLabel) { FMainForm->CheckLabelAndActivate(FLabel.FName); });
+  }
   // Each weight of the label's scale prints it; its errors are shown like a command's.
   FLabel.FProcWeight = [this](const QString& weight, const QString& portData) {
     FMainForm->Guarded([&] { PrintWeight(FLabel, weight, portData); });
@@ -301,7 +307,50 @@ bool TMDIChild::AskBeforeEachLabel(int copiesCounter, int recordCopies) {
   return AskValuesForPrint();
 }
 
+TKitSummaryLabel TMDIChild::OpenKitSummaryLabel() {
+  const QString file = FLabel.FKitSummaryLabelName;
+  try {
+    if (!FMainForm->CheckLabelAndActivate(file)) FMainForm->OpenLabel(file);
+  } catch (const std::exception& e) {
+    FLabel.SaveToErrorLog(QStringLiteral("Kit summary label not opened: ") + QString::fromUtf8(e.what()));
+    return nullptr;
+  }
+  // A file that did not open leaves this window in front; the kit never prints itself as its
+  // own summary.
+  TMDIChild* summary = FMainForm->ActiveLabel();
+  if (!summary || summary == this || summary->Name().compare(file, Qt::CaseInsensitive) != 0) return nullptr;
+  return TKitSummaryLabel::Borrowed(&summary->ThermalLabel());
+}
+
 // ---- Files ----
+
+void TMDIChild::AskForMissingPictures() {
+  // Nobody there to answer (a print without windows): the load's warning says it instead.
+  if (IsNonInteractive()) return;
+  const auto chooser = [this](QWidget* owner, const QString& startFile) {
+    TFileDialogRequest request;
+    request.Caption = GetLangText("strNewPath");
+    QStringList patterns;
+    for (const QString& ext : GraphicExtensions) patterns << u'*' + ext;
+    request.Filters = {GetLangText("strPictureFiles") + QStringLiteral(" (") + patterns.join(u' ') + u')',
+                       GetLangText("strAllFiles") + QStringLiteral(" (*)")};
+    request.Folder = QFileInfo(startFile).absolutePath();
+    const QStringList chosen = Dialogs().ChooseFilesToOpen(owner, request);
+    return chosen.isEmpty() ? QString() : chosen.front();
+  };
+  for (TThermalObject* object : FObjects) {
+    // Only a picture read from its own file is asked about: one kept in the label, or one a
+    // record names, has no file to look for again.
+    auto* picture = dynamic_cast<TBitmapPictureModel*>(object->ObiektModel());
+    if (!picture || !picture->GetIncorrectValue() || picture->GetInternalStore() || picture->GetIsPictogram() ||
+        !picture->GetField().isEmpty())
+      continue;
+    if (AskForMissingPicture(*picture, this, chooser)) {
+      object->RefreshAfterSetBoundsMM();
+      FLabel.SetModified(true);
+    }
+  }
+}
 
 bool TMDIChild::Load(const QString& fileName, bool isOld, bool isTemplate, bool dontStartWeighing,
                      bool dontOpenDatabase) {
@@ -325,6 +374,7 @@ bool TMDIChild::Load(const QString& fileName, bool isOld, bool isTemplate, bool 
   const bool loaded = LoadLabel(FLabel, fileName, options);
   if (loaded) {
     CreateObjectsFromModels();
+    AskForMissingPictures();
     FMainForm->UpdateMenuItems(this);
     RefreshCaption();
     if (MyApplication() && MyApplication()->UserLevel == ulPrinter) HideInvisibleObjects();

@@ -197,6 +197,12 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // a record of one copy) asks the values again, after the labels sent so far have gone to the
   // printer. False stops the print.
   bool AskBeforeEachLabel(int copiesCounter, int recordCopies);
+  // The kit summary label of a kit print: the window of the label's summary file comes to the
+  // front (opened through the main window when none shows it), and the print borrows that
+  // window's document, so its values are asked there. None when the file does not open as a
+  // window of its own. The kit's own window comes to the front again when the print hands the
+  // summary label back.
+  TKitSummaryLabel OpenKitSummaryLabel();
 
   // Runs a command; an exception is shown and the label stays as it was.
   void Guarded(const std::function<void()>& command);
@@ -234,6 +240,9 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
 
  private:
   void SetCallbacks();
+  // After a load: each picture whose file could not be read is asked about ("New path" or
+  // keep the placeholder), unless nobody is there to answer.
+  void AskForMissingPictures();
   void RememberPrinterSettings();
   void ShowLastSaveError(const QString& reason);
   void GiveTemporaryName();

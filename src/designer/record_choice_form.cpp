@@ -215,7 +215,17 @@ void TViewDatabaseForm::CreateControls() {
   connect(ValueEdit, &QLineEdit::textChanged, this, [this] {
     if (!FShowing && IncrementalSearchChBox->isChecked()) Search();
   });
-  connect(SearchBtn, &QPushButton::clicked, this, [this] { Search(); });
+  connect(SearchBtn, &QPushButton::clicked, this, [this] {
+    // A value without a column finds nothing: the user is told what is missing.
+    if (FieldListBox->currentIndex() < 0 && !ValueEdit->text().isEmpty()) {
+      FDialogs.MessageBox(this, TMessageBoxRequest{GetLangText(QStringLiteral("strWarning")),
+                                                   GetLangText(QStringLiteral("strChooseSearchColumn")),
+                                                   TMsgIcon::Warning, mbOK, mrOk});
+      FieldListBox->setFocus();
+      return;
+    }
+    Search();
+  });
   connect(IncrementalSearchChBox, &QCheckBox::toggled, this, [this](bool on) { IncrementalChanged(on); });
   connect(DBGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateSelectedCount(); });
   connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
@@ -310,10 +320,16 @@ TLabelDataSet* TViewDatabaseForm::ShownTable() const {
 void TViewDatabaseForm::MoveToRecord(int recNo) {
   TLabelDataSet* table = ShownTable();
   if (!table || recNo < 1 || recNo == table->RecNo()) return;
-  if (FStart) return table->SetRecNo(recNo);
-  // A value an object cannot take shows as it does on the surface; the move itself stands.
-  QStringList failures;
-  FWindow->ThermalLabel().MoveToRecord(recNo, &failures);
+  if (FStart) {
+    table->SetRecNo(recNo);
+  } else {
+    // A value an object cannot take shows as it does on the surface; the move itself stands.
+    QStringList failures;
+    FWindow->ThermalLabel().MoveToRecord(recNo, &failures);
+    // The label behind the window shows the record at once, not only after Fill.
+    FWindow->RefreshComponents();
+  }
+  FModel->SetCurrentRecNo(table->RecNo());
 }
 
 void TViewDatabaseForm::ReopenLabelTable() {
@@ -491,6 +507,7 @@ void TViewDatabaseForm::IncrementalChanged(bool on) {
 
 void TViewDatabaseForm::ShowCurrentRecordRow() {
   const TLabelDataSet* table = ShownTable();
+  FModel->SetCurrentRecNo(table ? table->RecNo() : 0);
   const int row = table ? FModel->RowOfRecNo(table->RecNo()) : -1;
   if (row < 0) return;
   const bool showing = FShowing;

@@ -20,6 +20,10 @@ class TRecordGridModel : public QAbstractTableModel {
   void ShowRecords(const QList<int>& recNos);
   void ShowAllRecords();
   bool Filtered() const { return FFiltered; }
+  // The record the label (or the start database) is on: its row header carries a mark and its
+  // cells are bold, so every move shows in the grid. 0: none.
+  void SetCurrentRecNo(int recNo);
+  int CurrentRecNo() const { return FCurrentRecNo; }
 
   // The record of a grid row, 0 for none; the grid row of a record, -1 when it is not shown.
   int RecNoOfRow(int row) const { return row >= 0 && row < FRecNos.size() ? FRecNos[row] : 0; }
@@ -36,5 +40,6 @@ class TRecordGridModel : public QAbstractTableModel {
   const TLabelDataSet* FTable = nullptr;
   int FMemoLength = 30;
   bool FFiltered = false;
+  int FCurrentRecNo = 0;
   QList<int> FRecNos;
 };

@@ -8,6 +8,7 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/printer_info.h"
+#include "base/my_exception.h"
 #include "designer/designer_dialogs.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
@@ -42,10 +43,16 @@ void SendLabelToPrinterMemory(TMainForm& mainForm, const QString& file, TPrinter
   // The folder the labels came from is the one the next label choice of the main window
   // starts in, whether this label goes in or not.
   mainForm.MyIniDir = QFileInfo(file).path();
+  // A label that does not go in is said like a damaged one, so the end of the run never
+  // stands for labels that stayed out.
+  const auto notSent = [&file] {
+    return EMyException(
+        FillPlaceholders(GetLangText(QStringLiteral("strLabelNotSentToMemory")), {QFileInfo(file).fileName()}));
+  };
   const bool wasOpen = mainForm.CheckLabelAndActivate(file);
-  if (!wasOpen && !mainForm.OpenLabel(file)) return;
+  if (!wasOpen && !mainForm.OpenLabel(file)) throw notSent();
   TMDIChild* window = mainForm.ActiveLabel();
-  if (!window) return;
+  if (!window) throw notSent();
   TPrinterInfo* ownPrinter = window->PrinterInfoObj();
   struct TGiveBack {
     TMainForm& Main;
@@ -75,7 +82,7 @@ void SendLabelToPrinterMemory(TMainForm& mainForm, const QString& file, TPrinter
   TUnattendedPrint answers;
   answers.RecordsRange = window->ThermalLabel().FRecordsRange;
   answers.MemoryName = QFileInfo(file).completeBaseName().left(8);
-  mainForm.Printing().PrintWithoutWindows(*window, answers);
+  if (mainForm.Printing().PrintWithoutWindows(*window, answers) != TPrintOutcome::Printed) throw notSent();
 }
 
 bool RunPrinterOptions(TMainForm& mainForm, const TDesignerDialogContext& context) {

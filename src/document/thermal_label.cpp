@@ -143,7 +143,7 @@ void TThermalLabel::SetDefaultCallbacks() {
   FProcMessageBox = [](const QString&, const QString&, int) { return 6; };
   FProcRepaint = [](int) {};
   FProcRefresh = [](int) {};
-  FProcOpenKitSummaryLabel = [this]() -> std::unique_ptr<TThermalLabel> {
+  FProcOpenKitSummaryLabel = [this]() -> TKitSummaryLabel {
     auto label = std::make_unique<TThermalLabel>(FPrinter, FIniFile, FUserName);
     try {
       LoadLabel(*label, FKitSummaryLabelName, TLoadOptions{});
@@ -154,7 +154,7 @@ void TThermalLabel::SetDefaultCallbacks() {
     if (!label->FLoaded) return nullptr;
     return label;
   };
-  FProcCloseKitSummaryLabel = [](std::unique_ptr<TThermalLabel>) {};
+  FProcCloseKitSummaryLabel = [](TKitSummaryLabel) {};
   FProcPrintCurrent = [] { return false; };
   FProcPrintChosen = [] { return false; };
   FProcToFlash = [] { return false; };

@@ -324,6 +324,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
                                           bool constantExcelRowEnabled) const override;
   bool WriteCurrentRecordField(const QString& field, const QString& value) override;
   QString GetGlobalCounterValue(const QString& name) const override;
+  // The two replacements of [SzukanieTekstu] (thermal_label_replacements.cpp).
+  QList<TTextReplacement> TextReplacements() const override;
+  std::optional<QString> LookupReplacementText(const TTextReplacement& replacement, const QString& key) const override;
 
   // ---- IFormulaLabel ----
   int FormulaObjectCount() const override { return ObjectCount(); }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -19,9 +20,26 @@ using TProcIncrementCountersAskValue = std::function<bool(IThObjectModel* barcod
 using TProcMessageBox = std::function<int(const QString& header, const QString& body, int uType)>;
 using TProcRepaint = std::function<void(int componentNo)>;
 using TProcRefresh = std::function<void(int componentNo)>;
-// The kit-summary label belongs to whoever opened it and is handed back to be closed.
-using TProcOpenKitSummaryLabel = std::function<std::unique_ptr<TThermalLabel>()>;
-using TProcCloseKitSummaryLabel = std::function<void(std::unique_ptr<TThermalLabel> label)>;
+// The kit-summary label a print borrows from whoever opened it and hands back to be closed:
+// either a document made for the print alone (Owned, destroyed when it is handed back) or the
+// document of a label window, which the window keeps (Owned empty). Empty: no summary label.
+struct TKitSummaryLabel {
+  TKitSummaryLabel() = default;
+  TKitSummaryLabel(std::nullptr_t) {}
+  TKitSummaryLabel(std::unique_ptr<TThermalLabel> owned) : Label(owned.get()), Owned(std::move(owned)) {}
+  static TKitSummaryLabel Borrowed(TThermalLabel* label) {
+    TKitSummaryLabel borrowed;
+    borrowed.Label = label;
+    return borrowed;
+  }
+  explicit operator bool() const { return Label != nullptr; }
+  TThermalLabel* operator->() const { return Label; }
+
+  TThermalLabel* Label = nullptr;
+  std::unique_ptr<TThermalLabel> Owned;
+};
+using TProcOpenKitSummaryLabel = std::function<TKitSummaryLabel()>;
+using TProcCloseKitSummaryLabel = std::function<void(TKitSummaryLabel label)>;
 using TProcPrintDlgResult = std::function<bool()>;
 // The warnings collected while a label file was read.
 using TProcShowErrors = std::function<void(const QStringList& errorList)>;

@@ -4,6 +4,7 @@
 
 #include "model/model_types.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -96,6 +97,23 @@ class IModelLabel {
     (void)field;
     (void)value;
     return false;
+  }
+
+  // ---- Text replacement from workbooks ----
+  // When a source object takes a new text, a target object takes the text the workbook sheet
+  // gives for it: the target column of the first row whose source column holds the source's
+  // text (columns named by letters, A to ZZ).
+  struct TTextReplacement {
+    QString FileName, SheetName, SourceObject, TargetObject, SourceColumn, TargetColumn;
+  };
+  // The label's replacements, in the order they are tried; none by default.
+  virtual QList<TTextReplacement> TextReplacements() const { return {}; }
+  // The replacement text for key; nothing when no row holds it. A workbook, sheet or column
+  // that cannot be read raises EMyException.
+  virtual std::optional<QString> LookupReplacementText(const TTextReplacement& replacement, const QString& key) const {
+    (void)replacement;
+    (void)key;
+    return std::nullopt;
   }
 
   // Evaluates a formula of the label's formula language to text; throws on any error.

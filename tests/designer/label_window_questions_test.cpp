@@ -3,6 +3,8 @@
 // resting while the label properties are open, whichever way they are opened.
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -12,9 +14,13 @@
 #include "designer/ask_for_values.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/print_command.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
+#include "model/picture/bitmap_picture_kind.h"
+#include "model/picture/bitmap_picture_model.h"
 #include "model/th_object_model_intf.h"
+#include "model/ui/missing_picture_dialog.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/printer_models.h"
 #include "document/scales/weight_thread.h"
@@ -84,6 +90,116 @@ TEST(LabelWindowQuestions, AskBeforeEachLabelAsksTheValuesForEveryRecord) {
   const qsizetype first = job.indexOf("typed 1"), second = job.indexOf("typed 2");
   EXPECT_TRUE(first >= 0 && second > first) << job.constData();
   EXPECT_FALSE(job.contains("stored")) << job.constData();
+}
+
+// A ZPL II label with one printer-font text; extra goes into the label's settings.
+QByteArray KitTextLabelXml(const QString& name, const QString& text, bool asked, const QString& extra) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+             "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
+             "<Columns>1</Columns>%4<Components><Count>1</Count>"
+             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>%1</ObjectName><Ask>%3</Ask><Text>%2</Text><Font>2</Font>"
+             "</Component></Components></Verolant>")
+      .arg(name, text, asked ? QStringLiteral("1") : QStringLiteral("0"), extra)
+      .toUtf8();
+}
+
+// A kit of two labels prints its summary label through the summary's own window: the values
+// the summary label asks are asked there, and the kit's window is in front again afterwards.
+TEST(LabelWindowQuestions, KitSummaryLabelAsksItsValuesInItsOwnWindow) {
+  LoadLanguage("EN");
+  TDesignerUnderTest designer;
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_kit"));
+  const QString summaryPort = folder + "/summary.prn";
+  qputenv("VLOPORTNAME", summaryPort.toLocal8Bit());
+  WriteAll(folder + "/summary.xml", KitTextLabelXml("Total", "stored total", true, QString()));
+  WriteAll(folder + "/kit.xml",
+           KitTextLabelXml("Item", "kit item", false,
+                           QStringLiteral("<ActiveKit>1</ActiveKit><SummaryLabel>%1</SummaryLabel><NoOfItems>2</NoOfItems>"
+                                          "<SummaryCopies>1</SummaryCopies>")
+                               .arg(folder + "/summary.xml")));
+  ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/kit.xml"));
+  TMDIChild* kit = designer.MainForm->ActiveLabel();
+  ASSERT_NE(kit, nullptr);
+  TThermalLabel& label = kit->ThermalLabel();
+  const QString kitPort = folder + "/kit.prn";
+  auto driver = std::make_unique<TZebraPrinter>(kitPort, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+
+  int asked = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TAskForm*>(QApplication::activeModalWidget());
+    if (!form || form->AskList().empty()) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(form->AskList().front()->ValueControl))
+      edit->setText(QStringLiteral("typed total %1").arg(++asked));
+    form->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+  });
+  answer.start(5);
+  TUnattendedPrint request;
+  request.Quantity = 2;
+  const TPrintOutcome outcome = designer.MainForm->Printing().PrintWithoutWindows(*kit, request);
+  answer.stop();
+  qunsetenv("VLOPORTNAME");
+
+  EXPECT_EQ(outcome, TPrintOutcome::Printed);
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join('\n').toStdString();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ReadAll(kitPort).count("kit item"), 2);
+  const QByteArray summaryJob = ReadAll(summaryPort);
+  EXPECT_TRUE(summaryJob.contains("typed total 1")) << summaryJob.constData();
+  EXPECT_FALSE(summaryJob.contains("stored total")) << summaryJob.constData();
+  // The summary label stays open in its window; the kit's window is in front again.
+  QStringList open;
+  for (const TMDIChild* window : designer.MainForm->LabelWindows()) open << QFileInfo(window->Name()).fileName();
+  EXPECT_TRUE(open.contains("summary.xml")) << open.join(',').toStdString();
+  EXPECT_EQ(designer.MainForm->ActiveLabel(), kit);
+}
+
+// A label whose picture file is gone asks for it when the designer opens it; "New path" and a
+// chosen file make that file the picture.
+TEST(LabelWindowQuestions, AMissingPictureFileOffersANewPathWhenTheLabelOpens) {
+  LoadLanguage("EN");
+  TDesignerUnderTest designer;
+  RegisterBitmapPictureModelKind();  // as the program's start-up does
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_picture"));
+  const QString found = folder + "/found.gif";
+  ASSERT_TRUE(QFile::copy(TestEnv::Fixture(QStringLiteral("labels/pictures/dot.gif")), found));
+  WriteAll(folder + "/picture.xml",
+           QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+               "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Components>"
+               "<Count>1</Count><Component><Type>4</Type><ID>0</ID><LeftMM>10</LeftMM><TopMM>10</TopMM>"
+               "<WidthMM>100</WidthMM><HeightMM>100</HeightMM><ObjectName>Logo</ObjectName>"
+               "<InternalStore>0</InternalStore><BitmapFilename>%1</BitmapFilename></Component></Components>"
+               "</Verolant>")
+               .arg(folder + "/gone.gif")
+               .toUtf8());
+  designer.Dialogs->OpenAnswers.push_back({found});
+  QStringList asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TNoBitmapForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    asked << form->BitmapFileName();
+    auto* newPath = form->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+    EXPECT_EQ(newPath->text(), GetLangText("strNewPath"));
+    newPath->click();
+  });
+  answer.start(5);
+  ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/picture.xml"));
+  answer.stop();
+
+  EXPECT_EQ(asked, QStringList{folder + "/gone.gif"});
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  auto* picture = dynamic_cast<TBitmapPictureModel*>(window->ThermalLabel().GetModel("Logo"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetBitmapFilename(), found);
+  EXPECT_FALSE(picture->GetIncorrectValue());
+  EXPECT_TRUE(window->Modified());
 }
 
 // The menu's Label properties go through the window's own routine, so the scale weighs

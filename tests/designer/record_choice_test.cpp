@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,6 +378,35 @@ TEST_F(RecordChoice, SearchShowsOnlyTheRecordsFoundAndMovesTheLabelToTheFirst) {
   });
   PrintItem();
   EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join(u'\n').toStdString();
+}
+
+// The grid marks the record the label is on, and each record button moves the mark with the
+// label; a value searched for without a column says what is missing.
+TEST_F(RecordChoice, TheCurrentRecordIsMarkedAndASearchWithoutAColumnSaysSo) {
+  const auto marked = [](const TViewDatabaseForm& f) {
+    QList<int> rows;
+    for (int row = 0; row < f.DBGrid->model()->rowCount(); ++row)
+      if (f.DBGrid->model()->headerData(row, Qt::Vertical).toString().startsWith(QChar(0x25B6))) rows << row;
+    return rows;
+  };
+  Questions->Choices.push_back([&](TViewDatabaseForm& f) {
+    EXPECT_EQ(marked(f), QList<int>{0});
+    f.NextBtn->click();
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(marked(f), QList<int>{1});
+    EXPECT_TRUE(f.DBGrid->model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+    f.LastBtn->click();
+    EXPECT_EQ(marked(f), QList<int>{2});
+
+    ASSERT_EQ(f.FieldListBox->currentIndex(), -1);
+    Type(f.ValueEdit, QStringLiteral("beta"));
+    f.SearchBtn->click();
+    ASSERT_EQ(Designer.Dialogs->Boxes.size(), 1);
+    EXPECT_EQ(Designer.Dialogs->Boxes[0].Text, GetLangText("strChooseSearchColumn"));
+    EXPECT_EQ(f.ShownRecords().size(), 3);
+    f.CancelBtn->click();
+  });
+  PrintItem();
 }
 
 TEST_F(RecordChoice, BackKeepsTheRecordAndTheSelectionAndANewPrintReadsTheTableAfresh) {

@@ -16,6 +16,7 @@
 #include "app/printer_info.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/print_permission.h"
 #include "dialogs/printer_options_opener.h"
 #include "printers/printer_models.h"
 #include "printers/ui/printer_options_form.h"
@@ -98,6 +99,47 @@ TEST(PrinterMemory, LabelsGoInAsStoredFormatsADamagedOneIsShownAndTheCommandFile
   EXPECT_EQ(designer.Dialogs->OpenRequests.first().Folder, MyApplication()->GetDefaultLabelsPath());
   EXPECT_FALSE(designer.Dialogs->OpenRequests.first().Folder.isEmpty());
   EXPECT_EQ(designer.MainForm->MyIniDir, folder);
+}
+
+// A label the print command does not send (here: the user may not print) is said, by name,
+// like a damaged one; nothing reaches the printer.
+TEST(PrinterMemory, ALabelThatIsNotSentIsSaid) {
+  TScriptedBoxes boxes;
+  TDesignerUnderTest designer;
+  const QString folder = TestEnv::FreshFolder("printer_memory_refused");
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
+  TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
+  defined.clear();
+  auto info = std::make_unique<TPrinterInfo>();
+  info->PrinterName = "Store";
+  info->Model = pmZeb105SL;
+  info->PortName = printer.PortName();
+  info->PrinterDPI = 203;
+  defined.push_back(std::move(info));
+  Write(folder + "/refused.xml", PlainLabel("refused"));
+  designer.Dialogs->OpenAnswers.push_back({folder + "/refused.xml"});
+  RegisterPrinterOptionsDialog(*designer.Dialogs, *designer.MainForm);
+  struct TNobodyPrints : IPrintPermission {
+    bool MayPrint() const override { return false; }
+  } nobody;
+  designer.MainForm->SetPrintPermission(&nobody);
+
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TThermalPrinterOptions*>(QApplication::activeModalWidget());
+    if (!d) return;
+    d->Tabs->setCurrentWidget(d->Tools);
+    d->Tools->SendLabelsBtn->click();
+    d->CloseButton->click();
+  });
+  designer.Dialogs->Run(TDesignerDialog::PrinterOptions, {designer.MainForm.get(), nullptr, nullptr, nullptr});
+  designer.MainForm->SetPrintPermission(nullptr);
+
+  QStringList texts;
+  for (const TMessageBoxRequest& box : boxes.Asked) texts << box.Text;
+  EXPECT_TRUE(texts.join('\n').contains("refused.xml")) << texts.join('\n').toStdString();
+  EXPECT_TRUE(printer.Received().isEmpty());
+  EXPECT_TRUE(designer.MainForm->LabelWindows().isEmpty());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(LabelTest, NewLabelHasTheDocumentDefaultsAndCallbackAnswers) {
   EXPECT_TRUE(label->PrintCurrent());
   // The kit summary label that cannot be opened gives none.
   label->FKitSummaryLabelName = TestEnv::FreshFolder("kit") + "/missing.vlx";
-  EXPECT_EQ(label->FProcOpenKitSummaryLabel(), nullptr);
+  EXPECT_EQ(label->FProcOpenKitSummaryLabel().Label, nullptr);
 }
 
 TEST_F(LabelTest, IniValuesReachANewLabel) {

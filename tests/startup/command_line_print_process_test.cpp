@@ -100,6 +100,25 @@ TEST_F(CommandLinePrint, EveryFailureEndsSoonWithANonZeroStatusAndAReason) {
   }
 }
 
+// A label whose picture file is gone prints without it from the command line: no question
+// waits for a user, and the error stream names the file.
+TEST_F(CommandLinePrint, ALabelWhosePictureIsGonePrintsWithAWarning) {
+  QByteArray label = LabelXml();
+  label.replace("<Count>2</Count>", "<Count>3</Count>");
+  label.replace("</Components>",
+                "<Component><Type>4</Type><ID>2</ID><LeftMM>300</LeftMM><TopMM>20</TopMM><WidthMM>100</WidthMM>"
+                "<HeightMM>100</HeightMM><ObjectName>Logo</ObjectName><InternalStore>0</InternalStore>"
+                "<BitmapFilename>" + (Root + "/gone.png").toUtf8() + "</BitmapFilename></Component></Components>");
+  WriteAll(Root + "/picture.xml", label);
+  const TRun run = Run({Root + "/picture.xml;D;1;Hello"}, Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("gone.png")) << run.Errors.toStdString();
+  const auto formats = Formats(ReadAll(Port));
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_TRUE(formats[0].Data.contains("Hello")) << formats[0].Data.join('|').toStdString();
+}
+
 // A bare name is a print queue to a calling script: one that does not exist is refused, and
 // nothing lands in the folder the script ran from; the same name written as a path is a file.
 TEST_F(CommandLinePrint, APortOverrideNamingNoQueueIsRefusedUnlessWrittenAsAPath) {

@@ -55,7 +55,7 @@ void TPrintRun::SaveItemsValueToComaFile(int& numLines) {
 void TPrintRun::PrintKitSummaryLabel(int& numLines) {
   if (!L.FActiveKit || L.FKitSummaryLabelName.isEmpty() || !QFileInfo::exists(L.FKitSummaryLabelName)) return;
   if (!(numLines >= L.FNoOfItemsInKit || numLines == -1)) return;
-  std::unique_ptr<TThermalLabel> summary = L.FProcOpenKitSummaryLabel();
+  TKitSummaryLabel summary = L.FProcOpenKitSummaryLabel();
   if (!summary) return;  // the swap file stays and the lines go on counting
   L.SaveToErrorLog(QStringLiteral("PrintKitSummaryLabel"));
   SaveGlobalCounters(L);
@@ -63,7 +63,7 @@ void TPrintRun::PrintKitSummaryLabel(int& numLines) {
     L.FProcCloseKitSummaryLabel(std::move(summary));
     return;
   }
-  TPrintRun run(*summary);
+  TPrintRun run(*summary.Label);
   run.SetQuestionHandler(FQuestion);
   run.SetGlobalCountersLockHeld(FCountersLockHeld);
   run.CheckSomeThings();
@@ -87,6 +87,7 @@ void TPrintRun::PrintKitSummaryLabel(int& numLines) {
       run.Print(request);
     } catch (...) {
       other->ClosePort();
+      L.FProcCloseKitSummaryLabel(std::move(summary));
       if (reopen) driver.OpenPort();
       throw;
     }

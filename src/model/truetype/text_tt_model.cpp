@@ -229,8 +229,23 @@ void TTextTTModel::UpdateDatabaseValue() {
 }
 
 void TTextTTModel::CheckReplacementText() {
-  // The label's workbook lookups reach the objects through the document, which sets the
-  // target's text itself; the object has nothing of its own to do.
+  IModelLabel* label = GetThLabel();
+  if (!label) return;
+  const QString name = GetObjectName();
+  // The first replacement this object takes part in, with both of its objects on the label,
+  // is the one that applies.
+  for (const IModelLabel::TTextReplacement& replacement : label->TextReplacements()) {
+    if (name.compare(replacement.SourceObject, Qt::CaseInsensitive) != 0 &&
+        name.compare(replacement.TargetObject, Qt::CaseInsensitive) != 0)
+      continue;
+    IThObjectModel* source = label->GetModel(replacement.SourceObject);
+    IThObjectModel* target = label->GetModel(replacement.TargetObject);
+    if (!source || !target) continue;
+    // A text the workbook does not hold leaves the target as it is.
+    if (const std::optional<QString> text = label->LookupReplacementText(replacement, source->GetText()))
+      target->SetText(*text);
+    return;
+  }
 }
 
 // ---- printers ----

@@ -27,13 +27,16 @@ QString FindLabelFile(const QString& named) {
   return LabelInDefaultFolder(QFileInfo(named).fileName());
 }
 
-// What the prints change in a window the user had open, to put back afterwards.
+// What the prints change in a window the user had open, to put back afterwards: the record
+// the window shows and the values it took from it, the texts the prints put in, the print log
+// switch and the modified flag.
 class TWindowState {
  public:
   explicit TWindowState(TMDIChild& window)
       : FWindow(&window),
         FModified(window.Modified()),
-        FLogEnabled(window.ThermalLabel().FSaveToLogSettings.FSaveToLogEnabled) {}
+        FLogEnabled(window.ThermalLabel().FSaveToLogSettings.FSaveToLogEnabled),
+        FRecNo(window.ThermalLabel().TableActive() ? window.ThermalLabel().Database().Table()->RecNo() : 0) {}
 
   void SetObjectText(const QString& objectName, const QString& text) {
     for (TThermalObject* object : FWindow->Objects())
@@ -45,9 +48,16 @@ class TWindowState {
 
   void Restore() {
     if (!FWindow) return;
+    TThermalLabel& label = FWindow->ThermalLabel();
+    if (TLabelDataSet* table = label.TableActive() ? label.Database().Table() : nullptr;
+        table && FRecNo >= 1 && FRecNo <= table->RecordCount() && table->RecNo() != FRecNo) {
+      table->SetRecNo(FRecNo);
+      label.UpdateDatabaseComps();
+    }
     for (auto it = FTexts.rbegin(); it != FTexts.rend(); ++it)
       if (it->first) it->first->SetText(it->second);
-    FWindow->ThermalLabel().FSaveToLogSettings.FSaveToLogEnabled = FLogEnabled;
+    label.UpdateValues(false);
+    label.FSaveToLogSettings.FSaveToLogEnabled = FLogEnabled;
     FWindow->RefreshComponents();
     FWindow->SetModified(FModified);
   }
@@ -56,6 +66,7 @@ class TWindowState {
   QPointer<TMDIChild> FWindow;
   bool FModified;
   bool FLogEnabled;
+  int FRecNo;
   QList<QPair<QPointer<TThermalObject>, QString>> FTexts;
 };
 

@@ -5,8 +5,9 @@
 // to its record with the record's "Kod", filled with the box fields and printed once without
 // the print dialog.
 //
-// A label window the user had open stays open and comes back as it was: the texts these
-// prints put in, its own print log switch and its modified flag. Only a window a print opened
+// A label window the user had open stays open and comes back as it was: the record it showed
+// and the values it took from it, the texts these prints put in, its own print log switch and
+// its modified flag. Only a window a print opened
 // itself is closed afterwards.
 
 #include <QString>

@@ -2,6 +2,7 @@
 // zxing-cpp, a CUPS queue of a private daemon, and the failures a print run must see.
 
 #include "app/language.h"
+#include "app/my_ini_file.h"
 #include "barcodes/support/zxing_decode.h"
 #include "base/my_exception.h"
 #include "model/barcode_model.h"
@@ -398,6 +399,53 @@ TEST_F(DriverPrinterTest, EachSheetHoldsOnlyItsOwnObjectsDotsUpToItsLastRow) {
       }
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// Two labels side by side with a block reaching past the label's right edge: drawn object by
+// object (the default) the first label's block runs on into the second cell; with
+// [Settings] DriverCanvasDirectPrint off each label is copied whole into its cell and ends at
+// its edge.
+namespace {
+// A black block whose picture is the same in both of a model's renderings.
+class TDriverBlockStub : public TPictureStubModel {
+ public:
+  using TPictureStubModel::TPictureStubModel;
+  QImage GetBitmap(double) override { return Picture; }
+};
+}  // namespace
+
+TEST_F(DriverPrinterTest, WithoutDirectPrintEachLabelEndsAtItsCellsEdge) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+    GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
+  Label.Width = 500;
+  Label.Height = 300;
+  TDriverBlockStub& block = Label.Add<TDriverBlockStub>(QStringLiteral("Block"));
+  block.SetBoundsMM(400, 100, 200, 100);
+  block.Picture = QImage(block.GetWidthDots(), block.GetHeightDots(), QImage::Format_RGB32);
+  block.Picture.fill(Qt::black);
+  TMyIniFile ini{QString()};
+  ini.SetAutoSave(false);
+  Label.Ini = &ini;
+  const int cellWidth = Printer.MMtoDots(Label.Width, 0);
+  // Dark dots in the strip of the second cell the first label's block runs into.
+  const auto spilled = [&](bool direct) {
+    ini.WriteBool(QStringLiteral("Settings"), QStringLiteral("DriverCanvasDirectPrint"), direct);
+    Printer.SetNewDriverName(QStringLiteral("PDF"));
+    PrintLabel(2, 1);
+    PrintLabel(2, 1);
+    const QImage page = PdfPagePicture(Printer.OutputFileName(), 1);
+    int dark = 0;
+    for (int y = block.GetTopDots() + 2; y < block.GetTopDots() + block.GetHeightDots() - 2; ++y)
+      for (int x = cellWidth + 2; x < cellWidth + Printer.MMtoDots(100, 0) - 2; ++x) dark += Dark(page, x, y);
+    return dark;
+  };
+  EXPECT_GT(spilled(true), 0);
+  EXPECT_EQ(spilled(false), 0);
+  // Each label still carries its own part of the block up to its edge.
+  const QImage page = PdfPagePicture(Printer.OutputFileName(), 1);
+  EXPECT_TRUE(Dark(page, cellWidth - 3, block.GetTopDots() + 10));
+  EXPECT_TRUE(Dark(page, 2 * cellWidth - 3, block.GetTopDots() + 10));
+  Label.Ini = nullptr;
 }
 
 TEST_F(DriverPrinterTest, SheetLeftOpenByAStoppedRunIsNotPrinted) {

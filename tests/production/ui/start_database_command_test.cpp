@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
@@ -21,6 +22,8 @@
 #include "designer/record_choice_form.h"
 #include "designer/support/designer_test_env.h"
 #include "designer/thermal_object.h"
+#include "document/data_sources/label_data_set.h"
+#include "document/label_database.h"
 #include "document/thermal_label.h"
 #include "model/th_object_model_intf.h"
 #include "production/start_database.h"
@@ -149,12 +152,22 @@ TEST_F(StartDatabaseCommand, PrintPrintsTheNamedLabelsLinkedRecordInTheTypedQuan
 }
 
 TEST_F(StartDatabaseCommand, NothingPrintsWithoutLinkColumnsOrAQuantityOrAChosenDatabase) {
-  // No database in the settings: the file is asked for; a cancelled choice shows no window.
+  // No database in the settings: the file is asked for, starting in the program's database
+  // folder; a cancelled choice shows no window.
+  TMyApplication* app = MyApplication();
+  const TDBPath oldWhere = app->WhereDatabase;
+  const QString oldPath = app->DatabasePath;
+  app->WhereDatabase = dpFixed;
+  app->DatabasePath = Folder + QStringLiteral("/databases");
   int shows = 0;
   TStartDatabaseRun run;
   run.Exec = [&](TViewDatabaseForm&) { return ++shows, int(pwCancel); };
   EXPECT_FALSE(RunStartDatabase(*Designer.MainForm, *Designer.Dialogs, Printer, run));
+  app->WhereDatabase = oldWhere;
+  app->DatabasePath = oldPath;
   EXPECT_EQ(shows, 0);
+  ASSERT_EQ(Designer.Dialogs->OpenRequests.size(), 1);
+  EXPECT_EQ(QDir(Designer.Dialogs->OpenRequests[0].Folder).absolutePath(), Folder + QStringLiteral("/databases"));
 
   // A chosen file without the link columns set: Print says what is missing and stays.
   Designer.Dialogs->OpenAnswers = {{Folder + QStringLiteral("/start.csv")}};
@@ -267,6 +280,49 @@ TEST_F(StartDatabaseCommand, CustomerLabelsLeaveTheUsersWindowAsItWas) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(LabelWindowNamed(*Designer.MainForm, QStringLiteral("box_e_gdansk.xml")), nullptr);
   EXPECT_EQ(Designer.MainForm->MdiArea()->subWindowList().size(), 1);
+}
+
+// A box label the user had open on one record prints another record's and comes back on the
+// user's record, with that record's values and its own modified flag.
+TEST_F(StartDatabaseCommand, CustomerLabelPutsTheUsersWindowBackOnItsRecord) {
+  ASSERT_TRUE(
+      QFile::copy(TestEnv::Fixture(QStringLiteral("data/customers.xlsx")), Folder + QStringLiteral("/customers.xlsx")));
+  Ini()->WriteString("Grantwel", "CustomersDatabase", Folder + QStringLiteral("/customers.xlsx"));
+  Ini()->WriteString("Grantwel", "CustomersTable", "Arkusz1$");
+  WriteAll(Folder + QStringLiteral("/orders.csv"),
+           "NazwaKlienta,LokalizacjaKlienta,RodzajZapalnika,Kod,NumerKartonu\r\nAcme,Gdansk,E,X-2,BOX-17\r\n");
+  WriteAll(Folder + QStringLiteral("/boxes.csv"), "Kod,Name\r\nX-1,first box\r\nX-2,second box\r\n");
+  WriteAll(Folder + QStringLiteral("/box_e_gdansk.xml"),
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+           "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Columns>1</Columns>"
+           "<Printer>7</Printer><FullDatabaseName>boxes.csv</FullDatabaseName><AccessTableName>boxes.csv"
+           "</AccessTableName><ColumnNamesInFirstRow>1</ColumnNamesInFirstRow><Components><Count>1</Count>"
+           "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+           "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font>"
+           "<Field>Name</Field></Component></Components></Verolant>");
+  Ini()->WriteString("DatabaseSettings", "StartDatabase", Folder + QStringLiteral("/orders.csv"));
+  Ini()->WriteString("DatabaseSettings", "StartTable", "orders.csv");
+
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + QStringLiteral("/box_e_gdansk.xml")));
+  TMDIChild* box = Designer.MainForm->ActiveLabel();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->ThermalLabel().TableActive());
+  ASSERT_EQ(box->ThermalLabel().Database().Table()->RecNo(), 1);
+  box->SetModified(false);
+  int shows = 0;
+  TStartDatabaseRun run;
+  run.Exec = [&](TViewDatabaseForm& form) {
+    return Press(form, 0, ++shows == 1 ? form.PrintBoxLabelsBtn : form.CancelBtn);
+  };
+  ASSERT_TRUE(RunStartDatabase(*Designer.MainForm, *Designer.Dialogs, Printer, run));
+  EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join('\n').toStdString();
+  const QByteArray job = ReadAll(Port);
+  EXPECT_TRUE(job.contains("second box") && !job.contains("first box")) << job.toStdString();
+
+  ASSERT_TRUE(Designer.MainForm->LabelWindows().contains(box));
+  EXPECT_EQ(box->ThermalLabel().Database().Table()->RecNo(), 1);
+  EXPECT_EQ(box->Objects().front()->GetText(), "first box");
+  EXPECT_FALSE(box->Modified());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "printers/drivers/system/driver_printer.h"
 
 #include "app/language.h"
+#include "app/my_ini_file.h"
 #include "base/round_to_int.h"
 #include "base/my_exception.h"
 #include "model/th_object_model_intf.h"
@@ -11,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QPainter>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstring>
@@ -132,17 +134,35 @@ void TDriverPrinter::SendLabelElements(int, int, int, std::uint16_t printColorIn
   const int across = ColumnsCounter * (cellWidth + gap);
   const int down = RowsCounter * cellHeight;
   QRect ink;
-  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
-    IThObjectModel* model = FThermalLabel->GetModelAt(i);
-    if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
-    if (model->GetDontPrintIfEmpty() && model->GetText().isEmpty()) continue;
-    ink |= PrintObjectOnSheet(*this, FSheet, across, down, *model);
+  const TMyIniFile* ini = IniFile();
+  if (!ini || ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DriverCanvasDirectPrint"), true)) {
+    for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+      IThObjectModel* model = FThermalLabel->GetModelAt(i);
+      if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
+      if (model->GetDontPrintIfEmpty() && model->GetText().isEmpty()) continue;
+      ink |= PrintObjectOnSheet(*this, FSheet, across, down, *model);
+    }
+  } else {
+    ink = CopyWholeLabel(across, down, printColorIndexNumber);
   }
   if (!ink.isEmpty()) ++Job().LabelRecords;
   FInked |= ink;
   FRowInk |= ink;
   ++FRowCells;
   ++ColumnsCounter;
+}
+
+QRect TDriverPrinter::CopyWholeLabel(int across, int down, std::uint16_t printColorIndexNumber) {
+  // The label drawn whole replaces its cell: nothing of it reaches past the label's edges into
+  // the next cell, and nothing under it shows through.
+  const QImage whole = FThermalLabel->WholeLabelBitmap(printColorIndexNumber);
+  if (whole.isNull()) return QRect();
+  const QRect cell = QRect(QPoint(MMtoDots(across, 0), MMtoDots(down, 0)), whole.size()).intersected(FSheet.rect());
+  if (cell.isEmpty()) return QRect();
+  QPainter painter(&FSheet);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(cell.topLeft(), whole, QRect(QPoint(0, 0), cell.size()));
+  return cell;
 }
 
 void TDriverPrinter::WhitenSheet(const QRect& area) {

@@ -83,6 +83,9 @@ class TDriverPrinter : public TThermalPrinter {
   void CellSize(int& width, int& height) const;
   // Whitens the area of the sheet.
   void WhitenSheet(const QRect& area);
+  // [Settings] DriverCanvasDirectPrint off: the label's own whole picture copied into its cell
+  // (tenths of a millimetre from the sheet's corner); the area it covers.
+  QRect CopyWholeLabel(int across, int down, std::uint16_t printColorIndexNumber);
 
   std::unique_ptr<TSystemPrintDocument> FDocument;
   QImage FSheet;  // the sheet under way, at the printer's resolution; kept for the next sheet
