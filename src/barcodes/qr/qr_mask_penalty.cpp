@@ -1,6 +1,5 @@
 #include "barcodes/qr/qr_mask_penalty.h"
 
-#include <bit>
 #include <cstdlib>
 
 namespace {
@@ -67,32 +66,26 @@ TBits<W> operator>>(const TBits<W>& a, int k) {
   return r;
 }
 
-// Inlined into each of the two scorers below, so the counting is compiled for the processor
-// each scorer is built for.
+// The set bits of a word, counted in parallel within the word. The baseline x86-64 target has
+// no popcnt instruction, so std::popcount there is a call into the compiler's library for
+// every word (a sixth of a print run that encodes a QR Code for every label); this is a dozen
+// instructions inline.
+inline int BitsSet(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return int((x * 0x0101010101010101u) >> 56);
+}
+
 template <int W>
-[[gnu::always_inline]] inline int Count(const TBits<W>& a) {
+int Count(const TBits<W>& a) {
   int n = 0;
-  for (int i = 0; i < W; ++i) n += std::popcount(a.w[i]);
+  for (int i = 0; i < W; ++i) n += BitsSet(a.w[i]);
   return n;
 }
 
-// The run and finder-like penalties of one row or column m.
 template <int W>
-[[gnu::always_inline]] inline void ScoreLine(const TBits<W>& m, const TBits<W>& first, const TBits<W>& notFirst,
-                                             const TBits<W>& withEdge, int& runs, int& finders) {
-  using TB = TBits<W>;
-  const TB same = ~(m ^ (m << 1)) & notFirst;  // module x has the colour of module x - 1
-  // Module x is the 6th or later of its run; each run's last such module ends the run.
-  const TB sixth = same & (same << 1) & (same << 2) & (same << 3) & (same << 4);
-  runs += Count(sixth) + 3 * Count(sixth & ~(sixth >> 1));
-  // 1011101 starting at module x, with light (or the edge) at x - 1 and x + 7.
-  const TB light = ~m & withEdge;
-  const TB before = (light << 1) | first;
-  finders += Count(m & (light >> 1) & (m >> 2) & (m >> 3) & (m >> 4) & (light >> 5) & (m >> 6) & (light >> 7) & before);
-}
-
-template <int W>
-[[gnu::always_inline]] inline TQRPenalty Score(const TQRLines& matrix) {
+TQRPenalty Score(const TQRLines& matrix) {
   using TB = TBits<W>;
   const int side = matrix.Side();
   const TB first = FirstBits<W>(1);
@@ -101,19 +94,30 @@ template <int W>
   const TB withEdge = FirstBits<W>(side + 1);  // the line and the light edge after it
 
   int runs = 0, finders = 0;
+  auto scoreLine = [&](const TB& m) {
+    const TB same = ~(m ^ (m << 1)) & notFirst;  // module x has the colour of module x - 1
+    // Module x is the 6th or later of its run; each run's last such module ends the run.
+    const TB sixth = same & (same << 1) & (same << 2) & (same << 3) & (same << 4);
+    runs += Count(sixth) + 3 * Count(sixth & ~(sixth >> 1));
+    // 1011101 starting at module x, with light (or the edge) at x - 1 and x + 7.
+    const TB light = ~m & withEdge;
+    const TB before = (light << 1) | first;
+    finders +=
+        Count(m & (light >> 1) & (m >> 2) & (m >> 3) & (m >> 4) & (light >> 5) & (m >> 6) & (light >> 7) & before);
+  };
+
   TQRPenalty p;
   int dark = 0, blocks = 0;
   for (int y = 0; y < side; ++y) {
     const TB row = Load<W>(matrix.Rows[size_t(y)]);
-    ScoreLine<W>(row, first, notFirst, withEdge, runs, finders);
+    scoreLine(row);
     dark += Count(row);
     if (y + 1 < side) {
       const TB vertical = ~(row ^ Load<W>(matrix.Rows[size_t(y) + 1]));  // module x has the colour below it
       blocks += Count(vertical & (vertical >> 1) & ~(row ^ (row >> 1)) & notLast);
     }
   }
-  for (int x = 0; x < side; ++x)
-    ScoreLine<W>(Load<W>(matrix.Columns[size_t(x)]), first, notFirst, withEdge, runs, finders);
+  for (int x = 0; x < side; ++x) scoreLine(Load<W>(matrix.Columns[size_t(x)]));
 
   p.Runs = runs;
   p.Blocks = 3 * blocks;
@@ -125,28 +129,11 @@ template <int W>
   return p;
 }
 
-[[gnu::always_inline]] inline TQRPenalty ScoreBySide(const TQRLines& matrix) {
+}  // namespace
+
+TQRPenalty QRPenaltyOf(const TQRLines& matrix) {
   const int side = matrix.Side();
   if (side < 64) return Score<1>(matrix);
   if (side < 128) return Score<2>(matrix);
   return Score<3>(matrix);
-}
-
-// The baseline x86-64 target has no popcnt instruction, so std::popcount there is a call into
-// the compiler's library (a sixth of a print run that encodes a QR Code for every label). The
-// scorer is built a second time for processors that have the instruction and chosen at run
-// time; both count the same bits.
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("popcnt")]] TQRPenalty ScoreWithPopcnt(const TQRLines& matrix) { return ScoreBySide(matrix); }
-#endif
-
-TQRPenalty ScoreOnBaseline(const TQRLines& matrix) { return ScoreBySide(matrix); }
-
-}  // namespace
-
-TQRPenalty QRPenaltyOf(const TQRLines& matrix) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("popcnt")) return ScoreWithPopcnt(matrix);
-#endif
-  return ScoreOnBaseline(matrix);
 }
