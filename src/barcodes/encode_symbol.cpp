@@ -108,6 +108,25 @@ TEncodedSymbol EncodeSymbol(TBarcodes kind, const QString& text, const TSymbolOp
   return s;
 }
 
+bool MeasuredWithoutEncoding(TBarcodes kind) { return kind == bcPDF417 || kind == bcDatamatrix || kind == bcQRCode; }
+
+QSize MeasureSymbol(TBarcodes kind, const QString& text, const TSymbolOptions& o) {
+  switch (kind) {
+    case bcPDF417:
+      RequireText(text, "PDF417");
+      return MeasurePDF417Symbol(text, o.PDF417);
+    case bcDatamatrix:
+      return MeasureDatamatrixSymbol(text, o.DMFormat, o.DMEncoding);
+    case bcQRCode:
+      RequireText(text, "QR Code");
+      return MeasureQRCodeSymbol(text, o.QRLevel, o.QREncoding, o.QRFNC1, o.QRVersion);
+    default: {
+      const TBitMatrix modules = EncodeSymbol(kind, text, o).Modules;
+      return {modules.Width(), modules.Height()};
+    }
+  }
+}
+
 QImage PaintSymbolModules(const TBitMatrix& modules, int moduleWidth, int moduleHeight) {
   QImage image(std::max(modules.Width() * moduleWidth, 1), std::max(modules.Height() * moduleHeight, 1),
                QImage::Format_ARGB32);

@@ -5,6 +5,7 @@
 // with, so one encoding serves measuring, the screen and the printer.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include "base/shared_types.h"
@@ -50,6 +51,14 @@ struct TEncodedSymbol {
 // QR Code or PDF417 text; an empty Data Matrix or DataBar text, or a DataBar type without a
 // symbol, gives no modules. RFID tags have no symbol: only the text comes back.
 TEncodedSymbol EncodeSymbol(TBarcodes kind, const QString& text, const TSymbolOptions& options);
+
+// The width and height of EncodeSymbol(kind, text, options).Modules, and the errors it throws
+// for the value. QR Code, Data Matrix and PDF417 stop once their size is chosen, before the
+// error correction, placement and masking that are nearly all of an encoding's work (see
+// MeasuredWithoutEncoding); the other kinds are encoded.
+QSize MeasureSymbol(TBarcodes kind, const QString& text, const TSymbolOptions& options);
+// Whether MeasureSymbol finds the kind's size without encoding it.
+bool MeasuredWithoutEncoding(TBarcodes kind);
 
 // The modules as a white 32-bit image with black modules of moduleWidth × moduleHeight
 // pixels (at least 1 × 1 pixels in all).

@@ -84,6 +84,7 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   // and drawing; off, every use encodes afresh (to measure what keeping saves).
   void SetSymbolCacheEnabled(bool enabled) { FSymbols.SetEnabled(enabled); }
   int SymbolEncodings() const { return FSymbols.Encodings(); }
+  int SymbolMeasurements() const { return FSymbols.Measurements(); }
 
   // ---- printer output ----
   void Print(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,

@@ -116,10 +116,17 @@ QSize TBarcodeModel::SymbolExtent() {
       case bcDatabar:
       case bcDatamatrix:
       case bcQRCode: {
-        TSymbolOptions options = SymbolOptions();
+        const TSymbolOptions drawn = SymbolOptions();
+        TSymbolOptions options = drawn;
         options.QRFNC1 = qrFNC1NO;  // a QR Code is sized without its FNC1 mode
-        const TBitMatrix& modules = FSymbols.Encode(FKind, SymbolData(), options).Modules;
-        return {modules.Width(), modules.Height()};
+        // A symbol the printer takes as a picture is encoded for it anyway, so the encoding
+        // sizes it too; one the printer draws itself is only measured, which spares the error
+        // correction and masking of an encoding for every new value.
+        if (options == drawn && ShouldBeSentAsBitmap()) {
+          const TBitMatrix& modules = FSymbols.Encode(FKind, SymbolData(), options).Modules;
+          return {modules.Width(), modules.Height()};
+        }
+        return FSymbols.Measure(FKind, SymbolData(), options);
       }
       case bc3of9:
         return {BarcodeWidth(FKind, Code39FullASCII(GetText()), g, FRatio), 0};
@@ -257,8 +264,9 @@ void DrawIncorrectValue(QImage& image) {
 QString TBarcodeModel::ValueRefusal() {
   if (FKind == bcRFID || GetText().isEmpty()) return {};
   try {
-    const TEncodedSymbol& symbol = FSymbols.Encode(FKind, SymbolData(), SymbolOptions());
-    if (FKind == bcDatabar && symbol.Modules.IsEmpty())
+    // Measuring meets every error encoding would.
+    const QSize modules = FSymbols.Measure(FKind, SymbolData(), SymbolOptions());
+    if (FKind == bcDatabar && modules.isEmpty())
       return QStringLiteral("GS1 DataBar cannot encode \"%1\"").arg(SymbolData());
     return {};
   } catch (const std::exception& error) {

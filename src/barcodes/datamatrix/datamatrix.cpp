@@ -32,14 +32,28 @@ const TDmSymbolSize* ChooseSize(TDmCodewords& cw, TFormat preferred) {
 
 }  // namespace
 
-TBitMatrix TDatamatrix::Encode() {
+const TDmSymbolSize& TDatamatrix::ChooseSymbol(TDmCodewords& cw) const {
   const TDmText text = ProcessTilde ? DmProcessTilde(code) : TDmText::Plain(code);
-  TDmCodewords cw = DmEncode(text, Encoding);
+  cw = DmEncode(text, Encoding);
   const TDmSymbolSize* size = ChooseSize(cw, PreferredFormat);
   if (!size)
     throw EMyException(
         QStringLiteral("The data is too long for a Data Matrix symbol (%1 codewords, 1558 at most in 144 x 144).")
             .arg(cw.Codewords.size()));
+  return *size;
+}
+
+void TDatamatrix::Measure() {
+  TDmCodewords cw;
+  const TDmSymbolSize& size = ChooseSymbol(cw);
+  FCalculatedFormat = size.Format;
+  FRows = size.Rows;
+  FCols = size.Cols;
+}
+
+TBitMatrix TDatamatrix::Encode() {
+  TDmCodewords cw;
+  const TDmSymbolSize* size = &ChooseSymbol(cw);
 
   std::vector<uint8_t> data = std::move(cw.Codewords);
   // A C40/Text end that fills the symbol exactly: its unlatch would be read as ASCII.

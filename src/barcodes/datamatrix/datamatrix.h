@@ -10,6 +10,9 @@
 #include "barcodes/bit_matrix.h"
 #include "barcodes/datamatrix/datamatrix_types.h"
 
+struct TDmCodewords;
+struct TDmSymbolSize;
+
 class TDatamatrix {
  public:
   QByteArray code = QByteArrayLiteral("This is a test of the barcode DataMatrix");
@@ -21,6 +24,9 @@ class TDatamatrix {
   // previous size and matrix then stay. A preferred size too small for the data gives way to
   // the smallest that holds it.
   TBitMatrix Encode();
+  // Sets CalculatedFormat, rows and cols as Encode does, and throws what it throws, without
+  // error correction or placement.
+  void Measure();
 
   TFormat CalculatedFormat() const { return FCalculatedFormat; }
   int rows() const { return FRows; }
@@ -30,6 +36,10 @@ class TDatamatrix {
   const std::vector<uint8_t>& FinalCodewords() const { return FFinalCodewords; }
 
  private:
+  // The data's codewords into cw and the size Encode draws them in: the one choice both
+  // Encode and Measure make.
+  const TDmSymbolSize& ChooseSymbol(TDmCodewords& cw) const;
+
   TFormat FCalculatedFormat = TFormat::AUTO;
   int FRows = 0;
   int FCols = 0;

@@ -158,11 +158,26 @@ void TPDF417::Encode() {
   EncodeBinary(data, start, macroLength);
 }
 
+void TPDF417::Measure() {
+  FMeasuring = true;
+  try {
+    Encode();
+  } catch (...) {
+    FMeasuring = false;
+    throw;
+  }
+  FMeasuring = false;
+}
+
 void TPDF417::Finish(std::vector<int> cw, int total, int macroLength, const std::vector<int>& macro) {
   const int e = ECCount();
   while (int(cw.size()) < total - e - macroLength) cw.push_back(900);
   cw.insert(cw.end(), macro.begin(), macro.end());
   cw[0] = total - e;
+  if (FMeasuring) {
+    FCodewords = std::move(cw);
+    return;
+  }
   const std::vector<int> ec = RS929Check(cw, e);
   cw.insert(cw.end(), ec.begin(), ec.end());
   FCodewords = std::move(cw);

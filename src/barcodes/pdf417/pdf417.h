@@ -54,6 +54,9 @@ class TPDF417 {
   // Compacts the data, adds error correction and lays out the rows.
   // Raises an error when the data does not fit the settings: never a cut symbol.
   void Encode();
+  // Encode without the error correction (most of an encoding's work): RuntimeRows and
+  // ModulesPerRow as Encode sets them, and its errors; Codewords then lack the correction.
+  void Measure();
 
   // After Encode: every codeword (length descriptor first, correction last).
   const std::vector<int>& Codewords() const { return FCodewords; }
@@ -79,6 +82,7 @@ class TPDF417 {
 
   int FMaxRows = 0;
   bool FPreparingMacro = false;
+  bool FMeasuring = false;
   int FColumns = 1;
   int FLevel = 0;
   int FRuntimeRows = 0;

@@ -124,7 +124,7 @@ void TQRCode::MakeCodewords(const TBitString& stream, int version) {
     for (int b = 0; b < blocks; ++b) FFinalCodewords.push_back(eccBytes[size_t(b) * size_t(ecc) + size_t(i)]);
 }
 
-TBitMatrix TQRCode::Encode() {
+int TQRCode::ChooseVersion(TBitString& bits) {
   FChars.clear();
   FControlChars.clear();
   if (FUseBinary) {
@@ -159,7 +159,6 @@ TBitMatrix TQRCode::Encode() {
   if (version > QRTables::MaxVersion)
     throw EMyException(QStringLiteral("QR Code version %1 does not exist (1 to 40).").arg(version));
 
-  TBitString bits;
   BuildStream(version, bits);
   auto fits = [&](int v) { return (bits.getLength() + 7) / 8 <= QRTables::DataCodewords(v, correctionLevel); };
   if (!autoConfigurate) {
@@ -176,6 +175,17 @@ TBitMatrix TQRCode::Encode() {
       if (version == 10 || version == 27) BuildStream(version, bits);
     }
   }
+  return version;
+}
+
+int TQRCode::Measure() {
+  TBitString bits;
+  return ChooseVersion(bits);
+}
+
+TBitMatrix TQRCode::Encode() {
+  TBitString bits;
+  const int version = ChooseVersion(bits);
   FStreamBits = bits.getLength();
   MakeCodewords(bits, version);
 

@@ -36,6 +36,10 @@ class TQRCode {
   // a fixed version too small, a preferred version above 40. A fixed mode that meets a
   // character outside its set encodes the whole text in automatic modes instead.
   TBitMatrix Encode();
+  // The version Encode chooses for the settings, found without error correction, placement or
+  // masking (which is nearly all of an encoding's work), and the same errors. The symbol is
+  // 17 + 4 × version modules square.
+  int Measure();
 
   int selectedVersion() const { return FSelectedVersion; }
   int selectedMask() const { return FSelectedMask; }
@@ -48,6 +52,10 @@ class TQRCode {
   int StreamBits() const { return FStreamBits; }
 
  private:
+  // Reads the input and builds its data stream into bits for the version chosen, which it
+  // returns; throws what Encode throws for data it cannot carry. Encode and Measure share it,
+  // so a measurement is the encoder's own choice.
+  int ChooseVersion(class TBitString& bits);
   void BuildStream(int version, class TBitString& bits) const;
   void MakeCodewords(const class TBitString& bits, int version);
 

@@ -1,6 +1,5 @@
 #include "barcodes/qr/qr_mask_penalty.h"
 
-#include <bit>
 #include <cstdlib>
 
 namespace {
@@ -67,10 +66,21 @@ TBits<W> operator>>(const TBits<W>& a, int k) {
   return r;
 }
 
+// The set bits of a word, counted in parallel within the word. The baseline x86-64 target has
+// no popcnt instruction, so std::popcount there is a call into the compiler's library for
+// every word (a sixth of a print run that encodes a QR Code for every label); this is a dozen
+// instructions inline.
+inline int BitsSet(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return int((x * 0x0101010101010101u) >> 56);
+}
+
 template <int W>
 int Count(const TBits<W>& a) {
   int n = 0;
-  for (int i = 0; i < W; ++i) n += std::popcount(a.w[i]);
+  for (int i = 0; i < W; ++i) n += BitsSet(a.w[i]);
   return n;
 }
 

@@ -7,8 +7,10 @@
 #include "barcodes/symbol_drivers/driver_text.h"
 #include "base/ansi_codec.h"
 
-TBitMatrix EncodeQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
-                              int version) {
+namespace {
+
+TQRCode MakeQRCode(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
+                   int version) {
   TQRCode qr;
   qr.structuredAppend = false;
   qr.fnc1Mode = fnc1;
@@ -19,17 +21,41 @@ TBitMatrix EncodeQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCode
   qr.correctionLevel = level;
   qr.encoding = encoding == qreAUTO_SW ? qreAUTO : encoding;
   qr.code = DriverText::EncodeUtf8TildeD(DriverText::NumericMnemonicsToTildeD2(text));
-  return qr.Encode();
+  return qr;
 }
 
-TBitMatrix EncodeDatamatrixSymbol(const QString& text, int formatCode, int encodingCode) {
-  if (text.isEmpty()) return {};
+TDatamatrix MakeDatamatrix(const QString& text, int formatCode, int encodingCode) {
   TDatamatrix dm;
   dm.ProcessTilde = true;
   dm.Encoding = DatamatrixEncodingFromIndex(encodingCode);
   dm.PreferredFormat = DatamatrixFormatFromIndex(formatCode);
   dm.code = ToAnsi(DecodeControlMnemonics(text, true, false));
-  return dm.Encode();
+  return dm;
+}
+
+}  // namespace
+
+TBitMatrix EncodeQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
+                              int version) {
+  return MakeQRCode(text, level, encoding, fnc1, version).Encode();
+}
+
+QSize MeasureQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
+                          int version) {
+  const int side = 17 + 4 * MakeQRCode(text, level, encoding, fnc1, version).Measure();
+  return {side, side};
+}
+
+TBitMatrix EncodeDatamatrixSymbol(const QString& text, int formatCode, int encodingCode) {
+  if (text.isEmpty()) return {};
+  return MakeDatamatrix(text, formatCode, encodingCode).Encode();
+}
+
+QSize MeasureDatamatrixSymbol(const QString& text, int formatCode, int encodingCode) {
+  if (text.isEmpty()) return {0, 0};
+  TDatamatrix dm = MakeDatamatrix(text, formatCode, encodingCode);
+  dm.Measure();
+  return {dm.cols(), dm.rows()};
 }
 
 TEncoding DatamatrixEncodingFromIndex(int code) {

@@ -2,6 +2,7 @@
 // QR Code and Data Matrix from the label's texts to their modules, without a quiet zone.
 // An encoder's error reaches the caller.
 
+#include <QSize>
 #include <QString>
 
 #include "barcodes/bit_matrix.h"
@@ -13,11 +14,17 @@
 // "~d" escapes.
 TBitMatrix EncodeQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
                               int version);
+// Width and height of EncodeQRCodeSymbol's matrix, and its errors, without encoding the symbol.
+QSize MeasureQRCodeSymbol(const QString& text, TQRCodeECLevel level, TQRCodeEncoding encoding, TQRCodeFNC1Mode fnc1,
+                          int version);
 
 // `formatCode` and `encodingCode` are the ordinals of the barcode object's TDMPreferredFormat
 // and TDMEncodingMode. The text's control mnemonics become "~d" escapes; the text reaches the
 // encoder in the ANSI code page with tilde processing on. An empty text has no modules.
 TBitMatrix EncodeDatamatrixSymbol(const QString& text, int formatCode, int encodingCode);
+// Width and height of EncodeDatamatrixSymbol's matrix (0 × 0 for an empty text), and its
+// errors, without error correction or placement.
+QSize MeasureDatamatrixSymbol(const QString& text, int formatCode, int encodingCode);
 
 // dmmASCII, dmmC40, dmmTEXT, dmmBASE256 to their encodations; anything else automatic.
 TEncoding DatamatrixEncodingFromIndex(int code);

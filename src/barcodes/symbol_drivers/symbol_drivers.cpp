@@ -9,7 +9,8 @@
 #include "barcodes/symbol_drivers/driver_text.h"
 
 namespace {
-TPDF417 MakePDF417(const QString& text, const TPDF417Settings& s) {
+// The encoder set up for the text and settings, not yet run.
+TPDF417 SetUpPDF417(const QString& text, const TPDF417Settings& s) {
   TPDF417 p;
   p.LeftMargin = 0;
   p.TopMargin = 0;
@@ -20,7 +21,6 @@ TPDF417 MakePDF417(const QString& text, const TPDF417Settings& s) {
   p.PDFMode = s.Mode;
   p.PDFECLevel = s.ECLevel;
   p.resetMacroPDF();
-  p.Encode();
   return p;
 }
 
@@ -59,7 +59,17 @@ std::unique_ptr<TJ4LRSS> MakeDatabar(const QString& text, int type, int rowSize)
 }
 }  // namespace
 
-TBitMatrix EncodePDF417Symbol(const QString& text, const TPDF417Settings& s) { return MakePDF417(text, s).Matrix(); }
+TBitMatrix EncodePDF417Symbol(const QString& text, const TPDF417Settings& s) {
+  TPDF417 p = SetUpPDF417(text, s);
+  p.Encode();
+  return p.Matrix();
+}
+
+QSize MeasurePDF417Symbol(const QString& text, const TPDF417Settings& s) {
+  TPDF417 p = SetUpPDF417(text, s);
+  p.Measure();
+  return {p.ModulesPerRow(), p.RuntimeRows()};
+}
 
 TBitMatrix EncodeDatabarSymbol(const QString& text, int type, int rowSize) {
   auto e = MakeDatabar(text, type, rowSize);

@@ -2,6 +2,7 @@
 // PDF417 and GS1 DataBar from the label's texts to their modules, without a quiet zone.
 // An encoder's error reaches the caller.
 
+#include <QSize>
 #include <QString>
 
 #include "barcodes/bit_matrix.h"
@@ -16,6 +17,8 @@ struct TPDF417Settings {
 
 // One matrix row per symbol row; the text's numeric mnemonics reach the encoder as characters.
 TBitMatrix EncodePDF417Symbol(const QString& text, const TPDF417Settings& s);
+// Width and height of EncodePDF417Symbol's matrix, and its errors, without error correction.
+QSize MeasurePDF417Symbol(const QString& text, const TPDF417Settings& s);
 
 // DataBar type: 0 omnidirectional, 1 stacked, 2 truncated, 3 stacked omnidirectional,
 // 4 Limited, 5 Expanded, 6 Expanded Stacked (rowSize div 2 pairs per row). The rows of a

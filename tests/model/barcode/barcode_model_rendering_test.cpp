@@ -133,38 +133,62 @@ TEST_F(BarcodeModelRendering, TwoDimensionalKindsDecode) {
 }
 
 // Sizing, printing and drawing on screen share one encoding while value and options stay.
-TEST_F(BarcodeModelRendering, AnUnchangedSymbolIsEncodedOnce) {
+TEST_F(BarcodeModelRendering, AnUnchangedSymbolIsEncodedOnceAndSizedWithoutEncoding) {
   TBarcodeLabel setup(203);
   TBarcodeModel& qr = setup.Add(bcQRCode, 3);
   const int before = qr.SymbolEncodings();
+  const int measuredBefore = qr.SymbolMeasurements();
   qr.SetText("encoded once");
   qr.SetHeightMM(qr.FixHeight(0));
-  const int afterSizing = qr.SymbolEncodings();
-  EXPECT_EQ(afterSizing, before + 1);
+  // Sizing measures the symbol; nothing is encoded until it is drawn.
+  EXPECT_EQ(qr.SymbolEncodings(), before);
+  EXPECT_EQ(qr.ValueRefusal(), QString());
+  EXPECT_EQ(qr.SymbolMeasurements(), measuredBefore + 1);
   const QImage printed = qr.GetBitmap(203);
+  const int afterDrawing = qr.SymbolEncodings();
+  EXPECT_EQ(afterDrawing, before + 1);
   QImage canvas(400, 400, QImage::Format_ARGB32);
   QPainter painter(&canvas);
   qr.PaintBarcode(painter, true, 300, 300, 0, 0);
   EXPECT_EQ(qr.GetBitmap(203), printed);
-  EXPECT_EQ(qr.SymbolEncodings(), afterSizing);
+  EXPECT_EQ(qr.SymbolEncodings(), afterDrawing);
   qr.SetText("a new value");
   qr.GetBitmap(203);
-  EXPECT_EQ(qr.SymbolEncodings(), afterSizing + 1);
+  EXPECT_EQ(qr.SymbolEncodings(), afterDrawing + 1);
   qr.SetQRCodeErrCorrectionLevel(qrecLEVEL_H);
   qr.GetBitmap(203);
-  EXPECT_EQ(qr.SymbolEncodings(), afterSizing + 2);
+  EXPECT_EQ(qr.SymbolEncodings(), afterDrawing + 2);
 
-  // A GS1 QR Code is sized without its FNC1 mode and drawn with it: two encodings, both kept.
+  // A GS1 QR Code is sized without its FNC1 mode and drawn with it: one measurement and one
+  // encoding, both kept.
   TBarcodeModel& gs1 = setup.Add(bcQRCode, 3);
   gs1.SetQRCodeFNC1Mode(qrFNC1FIRST);
   gs1.GetEAN128()[iz01] = {true, false, QStringLiteral("09501101530003"), {}, 1};
   const int gs1Before = gs1.SymbolEncodings();
+  const int gs1MeasuredBefore = gs1.SymbolMeasurements();
   gs1.SetText(QString());
   for (int i = 0; i < 3; ++i) {
     gs1.FixWidth(0);
     gs1.GetBitmap(203);
   }
-  EXPECT_EQ(gs1.SymbolEncodings(), gs1Before + 2);
+  EXPECT_EQ(gs1.SymbolEncodings(), gs1Before + 1);
+  EXPECT_EQ(gs1.SymbolMeasurements(), gs1MeasuredBefore + 1);
+}
+
+TEST_F(BarcodeModelRendering, ASymbolThePrinterTakesAsAPictureIsSizedByItsOneEncoding) {
+  TBarcodeLabel setup(203);
+  setup.Printer.SendAsBitmap = true;
+  for (TBarcodes kind : {bcQRCode, bcDatamatrix, bcPDF417}) {
+    TBarcodeModel& symbol = setup.Add(kind, 3);
+    const int encodings = symbol.SymbolEncodings();
+    const int measurements = symbol.SymbolMeasurements();
+    symbol.SetText("drawn by the program");
+    symbol.SetHeightMM(symbol.FixHeight(0));
+    EXPECT_EQ(symbol.ValueRefusal(), QString());
+    symbol.GetBitmap(203);
+    EXPECT_EQ(symbol.SymbolEncodings(), encodings + 1) << kind;
+    EXPECT_EQ(symbol.SymbolMeasurements(), measurements) << kind;
+  }
 }
 
 TEST_F(BarcodeModelRendering, DataThePainterRefusesShowsIncorrectValue) {
