@@ -1,5 +1,8 @@
 #include "barcodes/databar/rss14.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/char_classes.h"
 #include "base/my_exception.h"
 
@@ -54,15 +57,22 @@ std::array<int, 8> CharacterWidths(int value, bool outside) {
   return w;
 }
 
-// Appends the modules of `count` elements to `row`.
+// Appends the modules of `count` elements to `row`. Each element is written 8 cells at a
+// time (an element is at most 8 modules wide, so mostly in one write) into room past the end,
+// which the next element overwrites and the last resize gives back.
 void AppendWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar) {
   size_t modules = 0;
   for (int i = 0; i < count; ++i) modules += size_t(widths[i]);
-  size_t at = row.size();
-  row.resize(at + modules);
+  const size_t at = row.size();
+  row.resize(at + modules + 8);
+  int8_t* out = row.data() + at;
   bool bar = firstIsBar;
-  for (int i = 0; i < count; ++i, bar = !bar)
-    for (int k = 0; k < widths[i]; ++k) row[at++] = int8_t(bar ? 1 : 0);
+  for (int i = 0; i < count; ++i, bar = !bar) {
+    const uint64_t cells8 = bar ? 0x0101010101010101ull : 0;
+    for (int k = 0; k < widths[i]; k += 8) std::memcpy(out + k, &cells8, 8);
+    out += std::max(0, widths[i]);
+  }
+  row.resize(at + modules);
 }
 }  // namespace
 
@@ -128,7 +138,7 @@ void TJ4LRSS::paintBarcode() {
 
 void TJ4LRSS::paintLinearBarcode(const std::array<int, 42>& widths) {
   std::vector<int8_t> row;
-  row.reserve(100);  // 96 modules: the guards and 42 elements
+  row.reserve(112);  // 96 modules (the guards and 42 elements) and the room of AppendWidths' writes
   row.insert(row.end(), {0, 1});
   AppendWidths(row, widths.data(), 42, false);
   row.insert(row.end(), {0, 1});

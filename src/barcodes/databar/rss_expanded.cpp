@@ -63,27 +63,34 @@ int Power3Mod211(int e) { return kPowers3Mod211[size_t(e)]; }
 
 // A symbol row being built: its cells and, per cell, whether it belongs to a finder's wide
 // elements (-1 no, else the finder's colour there). A row holds at most 11 pairs of 49
-// modules, its guards and one module of offset.
+// modules, its guards and one module of offset. The marks serve only a separator row built
+// from this one: a row without one (a one-row symbol without a composite component) skips
+// them.
 struct TRowBuild {
   static constexpr int kMaxCells = 49 * 11 + 5;
   static constexpr int kSlack = 16;  // room for whole 16-cell writes at the end
+  explicit TRowBuild(bool keepMarks = true) : KeepMarks(keepMarks) {}
   std::array<int8_t, kMaxCells + kSlack> Cells;
   std::array<int8_t, kMaxCells + kSlack> Marks;
   int Size = 0;
+  bool KeepMarks;
   void Put(int width, int8_t colour, bool mark) {
     width = std::clamp(width, 0, kMaxCells - Size);
     const int8_t m = mark ? colour : -1;
     if (width <= kSlack) {
       // Elements are at most 9 modules wide: 16 cells written at once, the rest overwritten
       // by the elements that follow.
-      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour), marks8 = 0x0101010101010101ull * uint8_t(m);
+      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
       std::memcpy(Cells.data() + Size, &cells8, 8);
       std::memcpy(Cells.data() + Size + 8, &cells8, 8);
-      std::memcpy(Marks.data() + Size, &marks8, 8);
-      std::memcpy(Marks.data() + Size + 8, &marks8, 8);
+      if (KeepMarks) {
+        const uint64_t marks8 = 0x0101010101010101ull * uint8_t(m);
+        std::memcpy(Marks.data() + Size, &marks8, 8);
+        std::memcpy(Marks.data() + Size + 8, &marks8, 8);
+      }
     } else {
       std::fill_n(Cells.data() + Size, width, colour);
-      std::fill_n(Marks.data() + Size, width, m);
+      if (KeepMarks) std::fill_n(Marks.data() + Size, width, m);
     }
     Size += width;
   }
@@ -92,6 +99,27 @@ struct TRowBuild {
 
 // Appends a pair's elements (alternating colours from `colour`); returns the colour after them.
 int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
+  int modules = 0;
+  for (int w : pair) modules += std::max(0, w);
+  if (!row.KeepMarks && row.Size + modules <= TRowBuild::kMaxCells) {
+    // Cells only, and room for all of them: each element is one 8-cell write (elements are at
+    // most 8 modules wide; a wider one takes more), overwritten from its end by the next.
+    int8_t* out = row.Cells.data() + row.Size;
+    for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour)) {
+      const int width = pair[size_t(i)];
+      if (width <= 0) continue;
+      if (width > 8) {
+        row.Put(width, colour, false);
+        out = row.Cells.data() + row.Size;
+        continue;
+      }
+      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
+      std::memcpy(out, &cells8, 8);
+      out += width;
+      row.Size += width;
+    }
+    return colour;
+  }
   // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
   const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
   for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour))
@@ -150,7 +178,7 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
     setBit(6, parity);
     setBit(7, size);
   }
-  std::vector<int> values(static_cast<size_t>(d));
+  std::array<int, 21> values;  // d is at most 21
   for (int k = 0; k < d; ++k) {
     // The 12 bits from bit 12k: within the three bytes from its byte on.
     const size_t at = size_t(12 * k / 8);
@@ -204,7 +232,9 @@ void TJ4LRSSExpanded::paintBarcode() {
     for (int j = 13; j < 21; ++j) pairs.back()[size_t(j)] = 0;
 
   if (fformat == FORMAT_EXPANDED) {
-    TRowBuild row;
+    // The separator row lies between the symbol and a composite component: without one,
+    // neither it nor the marks it is built from are made.
+    TRowBuild row(flinkFlag);
     row.Put(1, 0, false);
     row.Put(1, 1, false);
     int8_t colour = 0;
@@ -212,7 +242,7 @@ void TJ4LRSSExpanded::paintBarcode() {
     row.Put(1, colour, false);
     row.Put(1, int8_t(1 - colour), false);
     const int width = row.Size;
-    std::vector<int8_t> sep = SeparatorFrom(row, width, 4, width - 4);
+    const std::vector<int8_t> sep = flinkFlag ? SeparatorFrom(row, width, 4, width - 4) : std::vector<int8_t>();
     TBarMatrix m(1);
     m[0] = row.CellVector();
     paintRows(std::move(m), sep, 3, 4, -1);
