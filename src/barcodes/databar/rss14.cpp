@@ -1,8 +1,5 @@
 #include "barcodes/databar/rss14.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "base/char_classes.h"
 #include "base/my_exception.h"
 
@@ -57,23 +54,6 @@ std::array<int, 8> CharacterWidths(int value, bool outside) {
   return w;
 }
 
-// Appends the modules of `count` elements to `row`. Each element is written 8 cells at a
-// time (an element is at most 8 modules wide, so mostly in one write) into room past the end,
-// which the next element overwrites and the last resize gives back.
-void AppendWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar) {
-  size_t modules = 0;
-  for (int i = 0; i < count; ++i) modules += size_t(widths[i]);
-  const size_t at = row.size();
-  row.resize(at + modules + 8);
-  int8_t* out = row.data() + at;
-  bool bar = firstIsBar;
-  for (int i = 0; i < count; ++i, bar = !bar) {
-    const uint64_t cells8 = bar ? 0x0101010101010101ull : 0;
-    for (int k = 0; k < widths[i]; k += 8) std::memcpy(out + k, &cells8, 8);
-    out += std::max(0, widths[i]);
-  }
-  row.resize(at + modules);
-}
 }  // namespace
 
 long long TJ4LRSS::ItemNumber(const QString& code, long long limit, const char* what) {
@@ -138,9 +118,9 @@ void TJ4LRSS::paintBarcode() {
 
 void TJ4LRSS::paintLinearBarcode(const std::array<int, 42>& widths) {
   std::vector<int8_t> row;
-  row.reserve(112);  // 96 modules (the guards and 42 elements) and the room of AppendWidths' writes
+  row.reserve(112);  // 96 modules (the guards and 42 elements) and the room of AppendElementWidths' writes
   row.insert(row.end(), {0, 1});
-  AppendWidths(row, widths.data(), 42, false);
+  AppendElementWidths(row, widths.data(), 42, false);
   row.insert(row.end(), {0, 1});
   if (fformat == FORMAT_TRUNCATED) BarHeight = 13 * x;
 
@@ -171,11 +151,11 @@ void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
   FillBarMatrix(m, rows, 50, 0);
   {
     std::vector<int8_t> top{0, 1};
-    AppendWidths(top, widths.data(), 21, false);
+    AppendElementWidths(top, widths.data(), 21, false);
     top.insert(top.end(), {1, 0});
     m[0] = std::move(top);
     std::vector<int8_t> low{1, 0};
-    AppendWidths(low, widths.data() + 21, 21, true);
+    AppendElementWidths(low, widths.data() + 21, 21, true);
     low.insert(low.end(), {0, 1});
     m[size_t(bottom)] = std::move(low);
   }

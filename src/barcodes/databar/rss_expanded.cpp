@@ -127,10 +127,10 @@ int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
   return colour;
 }
 
-// Separator from a symbol row: the complement outside finder elements; above a finder bar a
-// space, above a finder space the opposite of the module to its left.
-std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
-  std::vector<int8_t> sep(size_t(width), -1);
+// Separator from a symbol row, written over columns from..to of `sep` (a row of -1 outside
+// the symbol): the complement outside finder elements; above a finder bar a space, above a
+// finder space the opposite of the module to its left.
+void WriteSeparatorFrom(const TRowBuild& row, std::vector<int8_t>& sep, int from, int to) {
   int8_t* out = sep.data();
   const int8_t* cells = row.Cells.data();
   const int8_t* marks = row.Marks.data();
@@ -140,6 +140,11 @@ std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int
     left = mark < 0 ? int8_t(1 - cells[c]) : int8_t(mark == 1 || left == 1 ? 0 : 1);
     out[c] = left;
   }
+}
+
+std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
+  std::vector<int8_t> sep(size_t(width), -1);
+  WriteSeparatorFrom(row, sep, from, to);
   return sep;
 }
 }  // namespace
@@ -284,8 +289,9 @@ void TJ4LRSSExpanded::paintBarcode() {
     std::copy(row.Cells.begin(), row.Cells.begin() + row.Size, m[size_t(4 * r)].begin());
     if (r == 0) continue;
     const TRowBuild& above = rows[size_t(r - 1)];
-    m[size_t(4 * r - 3)] = SeparatorFrom(above, rowCells, 4, above.Size - 4);
-    m[size_t(4 * r - 1)] = SeparatorFrom(row, rowCells, 4, row.Size - 4);
+    // The rows of m are -1 from FillBarMatrix, as a separator row is outside its span.
+    WriteSeparatorFrom(above, m[size_t(4 * r - 3)], 4, above.Size - 4);
+    WriteSeparatorFrom(row, m[size_t(4 * r - 1)], 4, row.Size - 4);
     for (int c = 4; c < rowCells - 4; ++c) m[size_t(4 * r - 2)][size_t(c)] = int8_t((c - 4) % 2);
   }
   // Mirror the marked rows within their span, with the separator rows built from them.
@@ -295,6 +301,7 @@ void TJ4LRSSExpanded::paintBarcode() {
     for (int mr : {4 * r - 1, 4 * r, 4 * r + 1})
       if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
   }
-  std::vector<int8_t> sep = SeparatorFrom(rows[0], rowCells, 4, rows[0].Size - 4);
+  // The separator below a composite component; without one it is not made.
+  const std::vector<int8_t> sep = flinkFlag ? SeparatorFrom(rows[0], rowCells, 4, rows[0].Size - 4) : std::vector<int8_t>();
   paintRows(std::move(m), sep, 3, 4, 4 * (symbolRows - 1) + 1);
 }

@@ -47,12 +47,10 @@ void TJ4LRSSLimited::paintBarcode() {
   flinkFlag = !secondaryCode.isEmpty();
   BarHeight = std::max(BarHeight, 10 * x);
   const std::array<int, 42> widths = createPattern();
-  std::vector<int8_t> row{0, 1};
-  bool bar = false;
-  for (int w : widths) {
-    row.insert(row.end(), size_t(w), int8_t(bar ? 1 : 0));
-    bar = !bar;
-  }
+  std::vector<int8_t> row;
+  row.reserve(82);  // the guards and 42 elements of 70 modules, and the room of AppendElementWidths' writes
+  row.insert(row.end(), {0, 1});
+  AppendElementWidths(row, widths.data(), 42, false);
   row.insert(row.end(), {0, 1});
   CurrentX = int(row.size());  // the cells of the row; the margin is not added
 
