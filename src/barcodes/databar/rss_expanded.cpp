@@ -101,27 +101,29 @@ struct TRowBuild {
 int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
   int modules = 0;
   for (int w : pair) modules += std::max(0, w);
-  if (!row.KeepMarks && row.Size + modules <= TRowBuild::kMaxCells) {
-    // Cells only, and room for all of them: each element is one 8-cell write (elements are at
-    // most 8 modules wide; a wider one takes more), overwritten from its end by the next.
-    int8_t* out = row.Cells.data() + row.Size;
+  // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
+  const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
+  if (row.Size + modules <= TRowBuild::kMaxCells) {
+    // Room for all of them: each element is one 8-cell write (elements are at most 8 modules
+    // wide; a wider one takes more), overwritten from its end by the next.
     for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour)) {
       const int width = pair[size_t(i)];
       if (width <= 0) continue;
+      const bool mark = i >= wideFrom && i < wideFrom + 3;
       if (width > 8) {
-        row.Put(width, colour, false);
-        out = row.Cells.data() + row.Size;
+        row.Put(width, colour, mark);
         continue;
       }
       const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
-      std::memcpy(out, &cells8, 8);
-      out += width;
+      std::memcpy(row.Cells.data() + row.Size, &cells8, 8);
+      if (row.KeepMarks) {
+        const uint64_t marks8 = 0x0101010101010101ull * uint8_t(mark ? colour : int8_t(-1));
+        std::memcpy(row.Marks.data() + row.Size, &marks8, 8);
+      }
       row.Size += width;
     }
     return colour;
   }
-  // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
-  const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
   for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour))
     if (pair[size_t(i)] > 0) row.Put(pair[size_t(i)], colour, i >= wideFrom && i < wideFrom + 3);
   return colour;
