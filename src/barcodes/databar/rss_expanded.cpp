@@ -294,7 +294,8 @@ void TJ4LRSSExpanded::paintBarcode() {
     // The rows of m are -1 from FillBarMatrix, as a separator row is outside its span.
     WriteSeparatorFrom(above, m[size_t(4 * r - 3)], 4, above.Size - 4);
     WriteSeparatorFrom(row, m[size_t(4 * r - 1)], 4, row.Size - 4);
-    for (int c = 4; c < rowCells - 4; ++c) m[size_t(4 * r - 2)][size_t(c)] = int8_t((c - 4) % 2);
+    int8_t* middle = m[size_t(4 * r - 2)].data();
+    for (int c = 4; c < rowCells - 4; ++c) middle[c] = int8_t((c - 4) & 1);
   }
   // Mirror the marked rows within their span, with the separator rows built from them.
   for (int r = 0; r < symbolRows; ++r) {
