@@ -1,14 +1,19 @@
-// Linear painters: encode and paint into a bitmap, 2 dots per module and 100 rows, against
+// Linear painters of every linear kind: encode and paint into a bitmap, 2 dots per module and 100 rows, against
 // zint encoding and rasterising the same data at the same size (scale 1 = 2 pixels per
 // module, height 50 modules, no human-readable text).
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
 #include <QImage>
+#include <functional>
 #include <string>
 
+#include "barcodes/linear/codabar_painter.h"
 #include "barcodes/linear/code128_painter.h"
+#include "barcodes/linear/code39_painter.h"
+#include "barcodes/linear/code93_painter.h"
 #include "barcodes/linear/ean_upc_painter.h"
+#include "barcodes/linear/two_of_five_painter.h"
 #include "zint_yardstick.h"
 
 namespace {
@@ -67,8 +72,65 @@ void BM_LinearEAN13(benchmark::State& state) {
       [] { return ZintPaintOnce(BARCODE_EANX, DATA_MODE, "501234567890"); });
 }
 
+// The other linear kinds, each with zint on the same data: ours painted at 2 dots per narrow
+// element (or module), wide elements 3 times as wide.
+void CompareLinear(benchmark::State& state, const std::function<void(QImage&)>& paint, int symbology,
+                   const std::string& zintData) {
+  CompareWithZint(
+      state,
+      [&] {
+        QImage bitmap(1, kHeight, QImage::Format_Mono);
+        paint(bitmap);
+        benchmark::DoNotOptimize(bitmap.constBits());
+      },
+      [&] { return ZintPaintOnce(symbology, DATA_MODE, zintData); });
+}
+
+void BM_LinearCode39(benchmark::State& state) {
+  CompareLinear(state, [](QImage& b) { PaintCode39Bitmap(b, QStringLiteral("CODE39-0123"), kModule, 3 * kModule); },
+                BARCODE_CODE39, "CODE39-0123");
+}
+
+void BM_LinearCode93(benchmark::State& state) {
+  CompareLinear(state, [](QImage& b) { PaintCode93Bitmap(b, QStringLiteral("CODE93-0123"), kModule); }, BARCODE_CODE93,
+                "CODE93-0123");
+}
+
+void BM_LinearCodabar(benchmark::State& state) {
+  CompareLinear(state, [](QImage& b) { PaintCodabarBitmap(b, QStringLiteral("A0123456789B"), bcr1to3, kModule); },
+                BARCODE_CODABAR, "A0123456789B");
+}
+
+void BM_LinearInterleaved2of5(benchmark::State& state) {
+  CompareLinear(
+      state, [](QImage& b) { PaintInterleaved2of5Bitmap(b, QStringLiteral("0123456789"), bcr1to3, false, kModule); },
+      BARCODE_C25INTER, "0123456789");
+}
+
+void BM_LinearEAN8(benchmark::State& state) {
+  CompareLinear(state, [](QImage& b) { PaintEAN8Bitmap(b, 0, QStringLiteral("9638507"), kModule); }, BARCODE_EANX,
+                "9638507");
+}
+
+void BM_LinearUPCA(benchmark::State& state) {
+  CompareLinear(state, [](QImage& b) { PaintUPCABitmap(b, 0, QStringLiteral("72527273070"), kModule); }, BARCODE_UPCA,
+                "72527273070");
+}
+
+void BM_LinearUPCE(benchmark::State& state) {
+  CompareLinear(state, [](QImage& b) { PaintUPCEBitmap(b, 0, QStringLiteral("0123456"), kModule); }, BARCODE_UPCE,
+                "0123456");
+}
+
 }  // namespace
 
 BENCHMARK_IN_TURNS(BM_LinearCode128);
 BENCHMARK_IN_TURNS(BM_LinearGS1128);
 BENCHMARK_IN_TURNS(BM_LinearEAN13);
+BENCHMARK_IN_TURNS(BM_LinearCode39);
+BENCHMARK_IN_TURNS(BM_LinearCode93);
+BENCHMARK_IN_TURNS(BM_LinearCodabar);
+BENCHMARK_IN_TURNS(BM_LinearInterleaved2of5);
+BENCHMARK_IN_TURNS(BM_LinearEAN8);
+BENCHMARK_IN_TURNS(BM_LinearUPCA);
+BENCHMARK_IN_TURNS(BM_LinearUPCE);

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -101,12 +102,27 @@ void TThermalLabel::SetObjectID(IThObjectModel& model) {
 }
 
 void TThermalLabel::RepairDuplicateIDs() {
-  for (size_t i = 0; i < FThModels.size(); ++i) {
-    // An object kept unread keeps its identifier; one of ours that shares it moves.
-    bool duplicate = FKeptComponents.HasID(FThModels[i]->GetID());
-    for (size_t j = 0; j < FThModels.size() && !duplicate; ++j)
-      duplicate = j != i && FThModels[j]->GetID() == FThModels[i]->GetID();
-    if (duplicate) SetObjectID(*FThModels[i]);
+  // In object order, an object whose identifier another object or an object kept unread also
+  // holds moves to the smallest identifier from 0 that neither holds (what SetObjectID gives).
+  // Counted per identifier rather than compared pair by pair: a label of thousands of objects
+  // opens in time that grows with the count. A move never frees an identifier a later move
+  // could take (a shared one stays held, a kept one stays barred), so the search for the
+  // smallest free one goes on from where the last one stopped.
+  std::unordered_map<int, int> holders;
+  holders.reserve(FThModels.size());
+  for (const auto& model : FThModels) ++holders[model->GetID()];
+  const auto held = [&](int id) {
+    const auto it = holders.find(id);
+    return it != holders.end() && it->second > 0;
+  };
+  int next = 0;
+  for (const auto& model : FThModels) {
+    const int id = model->GetID();
+    if (holders[id] < 2 && !FKeptComponents.HasID(id)) continue;
+    while (held(next) || FKeptComponents.HasID(next)) ++next;
+    --holders[id];
+    ++holders[next];
+    model->SetID(next);
   }
 }
 

@@ -118,6 +118,51 @@ TEST_F(LabelTest, LookupByNameFollowsTheGS1FieldRule) {
     EXPECT_EQ(label->GetModel(c.Name), c.Expected) << c.Name;
 }
 
+// A label file whose objects share identifiers opens with each shared one moved, in object
+// order, to the smallest free identifier from 0; an object kept unread (here of a type this
+// program does not know) keeps its identifier and bars it to the others.
+TEST_F(LabelTest, OpeningMovesSharedIdentifiersToTheSmallestFreeOnes) {
+  struct TIdCase {
+    std::vector<int> Ids;
+    std::vector<int> Kept;
+    std::vector<int> Expected;
+  };
+  std::vector<TIdCase> cases = {
+      {{3, 3, 0}, {}, {1, 3, 0}},
+      {{0, 0, 0, 0}, {}, {1, 2, 3, 0}},
+      {{-1, -1, 5}, {}, {0, -1, 5}},
+      {{2, 0, 2, 1, 0}, {}, {3, 4, 2, 1, 0}},
+      {{5, 5, 5, 1, 1}, {}, {0, 2, 5, 3, 1}},
+      {{0, 1, 2}, {}, {0, 1, 2}},
+      {{1, 1, 2}, {0, 3}, {4, 1, 2}},
+      {{0, 2}, {0}, {1, 2}},
+      {{4, 4, 4, 0}, {1, 2}, {3, 5, 4, 0}},
+  };
+  // 300 objects of one identifier: all but the last count up from 0, passing that identifier.
+  TIdCase many{std::vector<int>(300, 7), {}, {}};
+  for (int id = 0; id < 300; ++id)
+    if (id != 7) many.Expected.push_back(id);
+  many.Expected.push_back(7);
+  cases.push_back(many);
+
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("shared_ids"));
+  for (const TIdCase& c : cases) {
+    QByteArray components;
+    for (int id : c.Kept) components += "<Component><Type>999</Type><ID>" + QByteArray::number(id) + "</ID></Component>";
+    for (int id : c.Ids)
+      components += "<Component><Type>0</Type><ID>" + QByteArray::number(id) +
+                    "</ID><WidthMM>100</WidthMM><HeightMM>100</HeightMM></Component>";
+    const QString path = folder + "/label.xml";
+    WriteAll(path, "<?xml version=\"1.0\"?><Verolant><Components>" + components + "</Components></Verolant>");
+    auto label = NewLabel();
+    ASSERT_TRUE(LoadLabel(*label, path, TLoadOptions{}));
+    std::vector<int> ids;
+    for (const auto& model : label->ThModels()) ids.push_back(model->GetID());
+    EXPECT_EQ(ids, c.Expected) << ::testing::PrintToString(c.Ids) << " kept " << ::testing::PrintToString(c.Kept);
+    EXPECT_EQ(label->KeptComponents().Count(), int(c.Kept.size()));
+  }
+}
+
 TEST_F(LabelTest, IdentifiersAndListQuestions) {
   auto label = NewLabel();
   label->FHeightMM = 400;

@@ -33,12 +33,15 @@ constexpr auto kBinomials = [] {
   return t;
 }();
 
-}  // namespace
-
-int combins(int n, int r) {
+// Inlined into the width algorithm, which asks for one at every step.
+inline int Binomial(int n, int r) {
   if (n >= 0 && n < kTableN && r >= 0 && r <= n) return kBinomials[size_t(n)][size_t(r)];
   return CombinsComputed(n, r);
 }
+
+}  // namespace
+
+int combins(int n, int r) { return Binomial(n, r); }
 
 TRSSWidths GetRSSWidths(int val, int n, int elements, int maxWidth, bool noNarrow) {
   TRSSWidths widths{};
@@ -47,13 +50,16 @@ TRSSWidths GetRSSWidths(int val, int n, int elements, int maxWidth, bool noNarro
   for (; bar < elements - 1; ++bar) {
     int elmWidth = 1, subVal = 0;
     for (narrowMask |= (1 << bar);; ++elmWidth, narrowMask &= ~(1 << bar)) {
-      subVal = combins(n - elmWidth - 1, elements - bar - 2);
+      subVal = Binomial(n - elmWidth - 1, elements - bar - 2);
       if (!noNarrow && !narrowMask && (n - elmWidth - (elements - bar - 1) >= elements - bar - 1))
-        subVal -= combins(n - elmWidth - (elements - bar), elements - bar - 2);
+        subVal -= Binomial(n - elmWidth - (elements - bar), elements - bar - 2);
       if (elements - bar - 1 > 1) {
-        int lessVal = 0;
-        for (int mxw = n - elmWidth - (elements - bar - 2); mxw > maxWidth; --mxw)
-          lessVal += combins(n - elmWidth - mxw - 1, elements - bar - 3);
+        // The sets with an element wider than maxWidth: the sum over each too-wide width w of
+        // C(n - elmWidth - w - 1, r), r = elements - bar - 3, runs over C(m, r) for m from r
+        // to n - elmWidth - maxWidth - 2, which is C(n - elmWidth - maxWidth - 1, r + 1)
+        // (the hockey-stick identity) in one step.
+        const int r = elements - bar - 3, top = n - elmWidth - maxWidth - 2;
+        const int lessVal = top >= r ? Binomial(top + 1, r + 1) : 0;
         subVal -= lessVal * (elements - 1 - bar);
       } else if (n - elmWidth > maxWidth) {
         --subVal;

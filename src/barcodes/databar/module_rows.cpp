@@ -1,6 +1,7 @@
 #include "barcodes/databar/module_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 int TModuleRows::Columns() const {
@@ -52,4 +53,22 @@ int TModuleRows::Normalize() {
   for (const auto& r : Rows) least = std::min(least, r.Left);
   for (auto& r : Rows) r.Left -= least;
   return -least;
+}
+
+// Each element is written 8 cells at a time (an element is at most 8 modules wide, so mostly
+// in one write) into room past the end, which the next element overwrites and the last resize
+// gives back.
+void AppendElementWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar) {
+  size_t modules = 0;
+  for (int i = 0; i < count; ++i) modules += size_t(widths[i]);
+  const size_t at = row.size();
+  row.resize(at + modules + 8);
+  int8_t* out = row.data() + at;
+  bool bar = firstIsBar;
+  for (int i = 0; i < count; ++i, bar = !bar) {
+    const uint64_t cells8 = bar ? 0x0101010101010101ull : 0;
+    for (int k = 0; k < widths[i]; k += 8) std::memcpy(out + k, &cells8, 8);
+    out += std::max(0, widths[i]);
+  }
+  row.resize(at + modules);
 }

@@ -40,3 +40,6 @@ using TBarMatrix = std::vector<std::vector<int8_t>>;
 void FillBarMatrix(TBarMatrix& m, int rows, int columns, int8_t value);
 // Writes n cells of `value` (or 0 when `bar` is false) from `column`, forwards or backwards; returns n.
 int SetBarRun(std::vector<int8_t>& row, int column, int n, bool bar, bool forwards = true, int8_t value = 1);
+// Appends the modules of `count` elements of the given widths to `row`, alternating bar and
+// space from a bar when firstIsBar.
+void AppendElementWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar);

@@ -54,16 +54,6 @@ std::array<int, 8> CharacterWidths(int value, bool outside) {
   return w;
 }
 
-// Appends the modules of `count` elements to `row`.
-void AppendWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar) {
-  size_t modules = 0;
-  for (int i = 0; i < count; ++i) modules += size_t(widths[i]);
-  size_t at = row.size();
-  row.resize(at + modules);
-  bool bar = firstIsBar;
-  for (int i = 0; i < count; ++i, bar = !bar)
-    for (int k = 0; k < widths[i]; ++k) row[at++] = int8_t(bar ? 1 : 0);
-}
 }  // namespace
 
 long long TJ4LRSS::ItemNumber(const QString& code, long long limit, const char* what) {
@@ -128,9 +118,9 @@ void TJ4LRSS::paintBarcode() {
 
 void TJ4LRSS::paintLinearBarcode(const std::array<int, 42>& widths) {
   std::vector<int8_t> row;
-  row.reserve(100);  // 96 modules: the guards and 42 elements
+  row.reserve(112);  // 96 modules (the guards and 42 elements) and the room of AppendElementWidths' writes
   row.insert(row.end(), {0, 1});
-  AppendWidths(row, widths.data(), 42, false);
+  AppendElementWidths(row, widths.data(), 42, false);
   row.insert(row.end(), {0, 1});
   if (fformat == FORMAT_TRUNCATED) BarHeight = 13 * x;
 
@@ -161,11 +151,11 @@ void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
   FillBarMatrix(m, rows, 50, 0);
   {
     std::vector<int8_t> top{0, 1};
-    AppendWidths(top, widths.data(), 21, false);
+    AppendElementWidths(top, widths.data(), 21, false);
     top.insert(top.end(), {1, 0});
     m[0] = std::move(top);
     std::vector<int8_t> low{1, 0};
-    AppendWidths(low, widths.data() + 21, 21, true);
+    AppendElementWidths(low, widths.data() + 21, 21, true);
     low.insert(low.end(), {0, 1});
     m[size_t(bottom)] = std::move(low);
   }

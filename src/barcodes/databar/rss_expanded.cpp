@@ -63,27 +63,34 @@ int Power3Mod211(int e) { return kPowers3Mod211[size_t(e)]; }
 
 // A symbol row being built: its cells and, per cell, whether it belongs to a finder's wide
 // elements (-1 no, else the finder's colour there). A row holds at most 11 pairs of 49
-// modules, its guards and one module of offset.
+// modules, its guards and one module of offset. The marks serve only a separator row built
+// from this one: a row without one (a one-row symbol without a composite component) skips
+// them.
 struct TRowBuild {
   static constexpr int kMaxCells = 49 * 11 + 5;
   static constexpr int kSlack = 16;  // room for whole 16-cell writes at the end
+  explicit TRowBuild(bool keepMarks = true) : KeepMarks(keepMarks) {}
   std::array<int8_t, kMaxCells + kSlack> Cells;
   std::array<int8_t, kMaxCells + kSlack> Marks;
   int Size = 0;
+  bool KeepMarks;
   void Put(int width, int8_t colour, bool mark) {
     width = std::clamp(width, 0, kMaxCells - Size);
     const int8_t m = mark ? colour : -1;
     if (width <= kSlack) {
       // Elements are at most 9 modules wide: 16 cells written at once, the rest overwritten
       // by the elements that follow.
-      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour), marks8 = 0x0101010101010101ull * uint8_t(m);
+      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
       std::memcpy(Cells.data() + Size, &cells8, 8);
       std::memcpy(Cells.data() + Size + 8, &cells8, 8);
-      std::memcpy(Marks.data() + Size, &marks8, 8);
-      std::memcpy(Marks.data() + Size + 8, &marks8, 8);
+      if (KeepMarks) {
+        const uint64_t marks8 = 0x0101010101010101ull * uint8_t(m);
+        std::memcpy(Marks.data() + Size, &marks8, 8);
+        std::memcpy(Marks.data() + Size + 8, &marks8, 8);
+      }
     } else {
       std::fill_n(Cells.data() + Size, width, colour);
-      std::fill_n(Marks.data() + Size, width, m);
+      if (KeepMarks) std::fill_n(Marks.data() + Size, width, m);
     }
     Size += width;
   }
@@ -92,17 +99,40 @@ struct TRowBuild {
 
 // Appends a pair's elements (alternating colours from `colour`); returns the colour after them.
 int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
+  int modules = 0;
+  for (int w : pair) modules += std::max(0, w);
   // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
   const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
+  if (row.Size + modules <= TRowBuild::kMaxCells) {
+    // Room for all of them: each element is one 8-cell write (elements are at most 8 modules
+    // wide; a wider one takes more), overwritten from its end by the next.
+    for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour)) {
+      const int width = pair[size_t(i)];
+      if (width <= 0) continue;
+      const bool mark = i >= wideFrom && i < wideFrom + 3;
+      if (width > 8) {
+        row.Put(width, colour, mark);
+        continue;
+      }
+      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
+      std::memcpy(row.Cells.data() + row.Size, &cells8, 8);
+      if (row.KeepMarks) {
+        const uint64_t marks8 = 0x0101010101010101ull * uint8_t(mark ? colour : int8_t(-1));
+        std::memcpy(row.Marks.data() + row.Size, &marks8, 8);
+      }
+      row.Size += width;
+    }
+    return colour;
+  }
   for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour))
     if (pair[size_t(i)] > 0) row.Put(pair[size_t(i)], colour, i >= wideFrom && i < wideFrom + 3);
   return colour;
 }
 
-// Separator from a symbol row: the complement outside finder elements; above a finder bar a
-// space, above a finder space the opposite of the module to its left.
-std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
-  std::vector<int8_t> sep(size_t(width), -1);
+// Separator from a symbol row, written over columns from..to of `sep` (a row of -1 outside
+// the symbol): the complement outside finder elements; above a finder bar a space, above a
+// finder space the opposite of the module to its left.
+void WriteSeparatorFrom(const TRowBuild& row, std::vector<int8_t>& sep, int from, int to) {
   int8_t* out = sep.data();
   const int8_t* cells = row.Cells.data();
   const int8_t* marks = row.Marks.data();
@@ -112,6 +142,11 @@ std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int
     left = mark < 0 ? int8_t(1 - cells[c]) : int8_t(mark == 1 || left == 1 ? 0 : 1);
     out[c] = left;
   }
+}
+
+std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
+  std::vector<int8_t> sep(size_t(width), -1);
+  WriteSeparatorFrom(row, sep, from, to);
   return sep;
 }
 }  // namespace
@@ -150,7 +185,7 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
     setBit(6, parity);
     setBit(7, size);
   }
-  std::vector<int> values(static_cast<size_t>(d));
+  std::array<int, 21> values;  // d is at most 21
   for (int k = 0; k < d; ++k) {
     // The 12 bits from bit 12k: within the three bytes from its byte on.
     const size_t at = size_t(12 * k / 8);
@@ -204,7 +239,9 @@ void TJ4LRSSExpanded::paintBarcode() {
     for (int j = 13; j < 21; ++j) pairs.back()[size_t(j)] = 0;
 
   if (fformat == FORMAT_EXPANDED) {
-    TRowBuild row;
+    // The separator row lies between the symbol and a composite component: without one,
+    // neither it nor the marks it is built from are made.
+    TRowBuild row(flinkFlag);
     row.Put(1, 0, false);
     row.Put(1, 1, false);
     int8_t colour = 0;
@@ -212,7 +249,7 @@ void TJ4LRSSExpanded::paintBarcode() {
     row.Put(1, colour, false);
     row.Put(1, int8_t(1 - colour), false);
     const int width = row.Size;
-    std::vector<int8_t> sep = SeparatorFrom(row, width, 4, width - 4);
+    const std::vector<int8_t> sep = flinkFlag ? SeparatorFrom(row, width, 4, width - 4) : std::vector<int8_t>();
     TBarMatrix m(1);
     m[0] = row.CellVector();
     paintRows(std::move(m), sep, 3, 4, -1);
@@ -254,9 +291,11 @@ void TJ4LRSSExpanded::paintBarcode() {
     std::copy(row.Cells.begin(), row.Cells.begin() + row.Size, m[size_t(4 * r)].begin());
     if (r == 0) continue;
     const TRowBuild& above = rows[size_t(r - 1)];
-    m[size_t(4 * r - 3)] = SeparatorFrom(above, rowCells, 4, above.Size - 4);
-    m[size_t(4 * r - 1)] = SeparatorFrom(row, rowCells, 4, row.Size - 4);
-    for (int c = 4; c < rowCells - 4; ++c) m[size_t(4 * r - 2)][size_t(c)] = int8_t((c - 4) % 2);
+    // The rows of m are -1 from FillBarMatrix, as a separator row is outside its span.
+    WriteSeparatorFrom(above, m[size_t(4 * r - 3)], 4, above.Size - 4);
+    WriteSeparatorFrom(row, m[size_t(4 * r - 1)], 4, row.Size - 4);
+    int8_t* middle = m[size_t(4 * r - 2)].data();
+    for (int c = 4; c < rowCells - 4; ++c) middle[c] = int8_t((c - 4) & 1);
   }
   // Mirror the marked rows within their span, with the separator rows built from them.
   for (int r = 0; r < symbolRows; ++r) {
@@ -265,6 +304,7 @@ void TJ4LRSSExpanded::paintBarcode() {
     for (int mr : {4 * r - 1, 4 * r, 4 * r + 1})
       if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
   }
-  std::vector<int8_t> sep = SeparatorFrom(rows[0], rowCells, 4, rows[0].Size - 4);
+  // The separator below a composite component; without one it is not made.
+  const std::vector<int8_t> sep = flinkFlag ? SeparatorFrom(rows[0], rowCells, 4, rows[0].Size - 4) : std::vector<int8_t>();
   paintRows(std::move(m), sep, 3, 4, 4 * (symbolRows - 1) + 1);
 }

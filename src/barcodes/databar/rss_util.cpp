@@ -48,8 +48,19 @@ void TJ4LRSSUtil::putBits(TJ4LEncodeT& e, int value, int length) {
     e.iBit += length;  // still counted, so the size check refuses the data
     return;
   }
-  for (int i = length - 1; i >= 0; --i, ++e.iBit)
-    if (value & (1 << i)) e.bitField[size_t(e.iBit / 8)] |= uint8_t(0x80 >> (e.iBit % 8));
+  if (length <= 0) return;
+  if (length > 24) {
+    for (int i = length - 1; i >= 0; --i, ++e.iBit)
+      if (value & (1 << i)) e.bitField[size_t(e.iBit / 8)] |= uint8_t(0x80 >> (e.iBit % 8));
+    return;
+  }
+  // The low `length` bits of value, most significant first, OR-ed into the bytes they fall in
+  // at once rather than bit by bit (a field is at most 20 bits, so 32 bits hold it with its
+  // offset in the first byte).
+  const uint32_t bits = (uint32_t(value) & ((1u << length) - 1)) << (32 - length - e.iBit % 8);
+  const size_t first = size_t(e.iBit / 8), last = size_t((e.iBit + length - 1) / 8);
+  for (size_t b = first; b <= last; ++b) e.bitField[b] |= uint8_t(bits >> (24 - 8 * (b - first)));
+  e.iBit += length;
 }
 
 int TJ4LRSSUtil::getUnusedBitCnt(int bits, int linFlag) {

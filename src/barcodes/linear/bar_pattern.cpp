@@ -22,9 +22,23 @@ void TBarElements::AddAlternating(std::initializer_list<bool> wide) {
 TBarPattern TBarElements::Expand(int narrow, int wide) const {
   size_t total = 0;
   for (const TBarElement& e : Items) total += size_t(std::max(e.Wide ? wide : e.Modules * narrow, 0));
+  // Each element of up to 8 modules is one 8-byte write into room past the end, overwritten
+  // from its end by the next and given back by the last resize: a symbol has hundreds of
+  // elements, each too short for a fill call to pay.
   TBarPattern p;
-  p.Modules.reserve(total);
-  for (const TBarElement& e : Items) p.Append(TBarModule(e.Module), e.Wide ? wide : e.Modules * narrow);
+  p.Modules.resize(total + 8);
+  uint8_t* out = p.Modules.data();
+  for (const TBarElement& e : Items) {
+    const int width = std::max(e.Wide ? wide : e.Modules * narrow, 0);
+    if (width <= 8) {
+      const uint64_t modules8 = 0x0101010101010101ull * uint8_t(e.Module);
+      std::memcpy(out, &modules8, 8);
+    } else {
+      std::memset(out, uint8_t(e.Module), size_t(width));
+    }
+    out += width;
+  }
+  p.Modules.resize(total);
   return p;
 }
 

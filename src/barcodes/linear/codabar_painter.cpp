@@ -1,5 +1,8 @@
 #include "barcodes/linear/codabar_painter.h"
 
+#include <array>
+#include <cstdint>
+
 #include "base/my_exception.h"
 #include "barcodes/linear/linear_widths.h"
 
@@ -12,12 +15,16 @@ const uint8_t kCodabarPatterns[20] = {0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 
                                       0x0C, 0x18, 0x45, 0x51, 0x54, 0x15,                          // - $ : / . +
                                       0x1A, 0x29, 0x0B, 0x0E};                                     // A B C D
 
-int CharIndex(QChar c) {
-  if (c.unicode() > 127) return -1;
-  for (int i = 0; i < 20; ++i)
-    if (kCodabarChars[i] == c.toLatin1()) return i;
-  return -1;
-}
+// The index in kCodabarChars of each character below 128, -1 for the others: looked up once
+// per character instead of searched.
+constexpr auto kCodabarIndex = [] {
+  std::array<int8_t, 128> t{};
+  for (int8_t& i : t) i = -1;
+  for (int i = 0; i < 20; ++i) t[size_t(uint8_t(kCodabarChars[i]))] = int8_t(i);
+  return t;
+}();
+
+int CharIndex(QChar c) { return c.unicode() > 127 ? -1 : kCodabarIndex[c.unicode()]; }
 
 bool IsStartStop(QChar c) { return CharIndex(c.toUpper()) >= 16; }
 
@@ -30,6 +37,8 @@ bool CodabarIsShortChar(QChar c) {
 
 QString CodabarSymbolText(const QString& text) {
   if (text.size() >= 2 && IsStartStop(text.front()) && IsStartStop(text.back())) {
+    // Already in upper case: the text itself, without a copy.
+    if (text.front() == text.front().toUpper() && text.back() == text.back().toUpper()) return text;
     QString s = text;
     s.front() = s.front().toUpper();
     s.back() = s.back().toUpper();
@@ -41,6 +50,7 @@ QString CodabarSymbolText(const QString& text) {
 TBarElements CodabarElements(const QString& text) {
   const QString s = CodabarSymbolText(text);
   TBarElements p;
+  p.Items.reserve(size_t(s.size()) * 8);  // seven elements and a gap per character
   for (qsizetype i = 0; i < s.size(); ++i) {
     const int c = CharIndex(s.at(i));
     const bool edge = i == 0 || i == s.size() - 1;

@@ -1,10 +1,22 @@
 #include "barcodes/linear/code39_painter.h"
 
+#include <array>
+#include <cstdint>
+
 #include "base/my_exception.h"
 
 namespace {
 
 const char kCode39Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
+
+// The value of each character below 128, -1 for the others: looked up once per character
+// instead of searched.
+constexpr auto kCode39Values = [] {
+  std::array<int8_t, 128> t{};
+  for (int8_t& v : t) v = -1;
+  for (int v = 0; v < 44; ++v) t[size_t(uint8_t(kCode39Chars[v]))] = int8_t(v);
+  return t;
+}();
 
 // Nine elements, bar first; bit 8 is the first element, a set bit a wide element.
 const uint16_t kCode39Patterns[44] = {0x034, 0x121, 0x061, 0x160, 0x031, 0x130, 0x070, 0x025, 0x124, 0x064,  // 0-9
@@ -36,12 +48,7 @@ void AppendChar(TBarElements& p, int value) {
 
 }  // namespace
 
-int Code39Value(QChar c) {
-  if (c.unicode() > 127) return -1;
-  for (int v = 0; v < 44; ++v)
-    if (kCode39Chars[v] == c.toLatin1()) return v;
-  return -1;
-}
+int Code39Value(QChar c) { return c.unicode() > 127 ? -1 : kCode39Values[c.unicode()]; }
 
 QChar Code39CheckChar(const QString& text) {
   int sum = 0;
