@@ -223,6 +223,18 @@ TEST(BarcodeSetupDialog, TheGroupTitlesDifferInEveryLanguageTried) {
   LoadLanguage("EN");
 }
 
+// A QR Code without a value shows no negative size.
+TEST(BarcodeSetupDialog, AQRCodeWithoutAValueShowsNoNegativeSize) {
+  TBarcodeDialogEnv env;
+  env.Edit("Qr", [](TBarCodeSetupDlg& dialog) {
+    Type(dialog.ValueEdit, "");
+    ChooseKind(dialog, bcQRCode);
+    EXPECT_FALSE(dialog.HeightEdit->text().startsWith(u'-')) << dialog.HeightEdit->text().toStdString();
+    EXPECT_FALSE(dialog.WidthEdit->text().startsWith(u'-')) << dialog.WidthEdit->text().toStdString();
+    Click(dialog.CancelBtn);
+  });
+}
+
 TEST(BarcodeSetupDialog, AModuleWidthTheListLacksIsShownAndKeptByAnUntouchedOK) {
   TBarcodeDialogEnv env;
   IObModelBarCode* qr = env.Barcode("Qr");
