@@ -31,6 +31,8 @@ PACKAGES=(
   python3-dbf shapelib
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
+  # a window manager for the tests that show dialogs on a screen with title bars
+  openbox
   # Qt's own texts (message-box buttons, file dialogs) in the program's language
   qt6-translations-l10n
   # reads the Unicode-range bits of fonts for the special symbol chooser's tests

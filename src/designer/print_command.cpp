@@ -151,6 +151,7 @@ void TPrintCommand::FillDialogValues() {
   V.DontSendAfterPrintSettings = L.FDontSendAfterPrintSettings;
   V.FirstShow = true;
   V.TableOpen = L.TableActive();
+  V.LabelName = L.Name();
   V.Copies = L.FPrintCopies;
   V.HeadHeat = L.FHeadHeat;
   V.DontSendHeadHeat = L.FDontSendHeadHeat;

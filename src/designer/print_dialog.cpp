@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -638,6 +639,7 @@ void TPrintDlg::LoadControls() {
   WaitForPeelOffBox->setEnabled(v.WaitForPeelOffEnabled);
   SaveToGraphicsBox->setChecked(v.SaveToGraphics);
   PrintToFileBox->setChecked(v.PrintToFile && !v.SaveToGraphics);
+  AdvancedBox->setChecked(v.AdvancedShown);
   DontSendAfterPrintBox->setChecked(v.DontSendAfterPrintSettings);
   HorizontalOffsetEdit->setRange(-kNoLimit, kNoLimit);
   HorizontalOffsetEdit->setValue(v.ColumnOffset.Value / 10.0);
@@ -882,12 +884,18 @@ bool TPrintDlg::ChoosePrintToFile() {
   request.Folder = Values.PrintToFileName.isEmpty()
                        ? (ini ? ini->ReadString("Settings", "PrintToFileDefaultDir", QString()) : QString())
                        : QFileInfo(Values.PrintToFileName).absolutePath();
-  request.FileName = Values.PrintToFileName;
+  // The file chosen for this label before; another label proposes its own name in that folder.
+  if (!Values.PrintToFileName.isEmpty() && Values.PrintToFileLabel == Values.LabelName)
+    request.FileName = Values.PrintToFileName;
+  else if (!Values.LabelName.isEmpty())
+    request.FileName = request.Folder.isEmpty() ? Values.LabelName + QStringLiteral(".prn")
+                                                : QDir(request.Folder).filePath(Values.LabelName + QStringLiteral(".prn"));
   const auto choice = FDialogs.ChooseFileToSave(this, request);
   if (!choice || choice->FileName.isEmpty()) return false;
   // The folder must exist; the file dialog asks before an existing file is overwritten.
   if (!QFileInfo(QFileInfo(choice->FileName).absolutePath()).isDir()) return false;
   Values.PrintToFileName = choice->FileName;
+  Values.PrintToFileLabel = Values.LabelName;
   return true;
 }
 
@@ -946,6 +954,7 @@ void TPrintDlg::ReadBack() {
   v.WaitForPeelOff = WaitForPeelOffBox->isChecked();
   v.SaveToGraphics = SaveToGraphicsBox->isChecked();
   v.PrintToFile = PrintToFileBox->isChecked();
+  v.AdvancedShown = AdvancedBox->isChecked();
   v.SendAndDontPrint = SendAndDontPrintBox->isChecked();
 }
 

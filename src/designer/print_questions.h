@@ -48,6 +48,7 @@ struct TPrintDialogValues {
   bool FirstShow = true;     // only a first show loads the controls; after Back they keep the user's edits
   bool BackVisible = false;  // the record choice or the new-values dialog came before
   bool TableOpen = false;    // the label's table is open: the record ranges and database fields show
+  QString LabelName;         // the printed label's name, the file name a print to a file proposes
   QString PrinterCaption;
   // [Settings] ChoosePrinterBeforePrint: a list of the defined printers replaces the caption.
   bool ChoosePrinter = false;
@@ -108,6 +109,8 @@ struct TPrintDialogValues {
   bool SaveToGraphics = false;
   bool PrintToFile = false;
   QString PrintToFileName;
+  QString PrintToFileLabel;  // the label PrintToFileName was chosen for
+  bool AdvancedShown = false;  // the advanced part stays open from one print to the next
   bool SendAndDontPrint = false;
 
   // ---- Out ----

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "app/date_codes.h"
@@ -677,8 +678,10 @@ void TBarCodeSetupDlg::ShowStoredModuleWidth(int dots) {
 }
 
 void TBarCodeSetupDlg::ShowSizes() {
-  WidthControl->setText(LengthText(EBarCode->GetBarCodeWidthMM()));
-  if (HasDataHeight(EKind)) HeightControl->setText(LengthText(EBarCode->FixHeight(0)));
+  // A symbol without a value yet has no size: it shows 0, never the model's negative
+  // placeholder (a QR Code showed "-0.2" before a value was typed).
+  WidthControl->setText(LengthText(std::max(0, EBarCode->GetBarCodeWidthMM())));
+  if (HasDataHeight(EKind)) HeightControl->setText(LengthText(std::max(0, EBarCode->FixHeight(0))));
 }
 
 void TBarCodeSetupDlg::LineSizeCBoxChange() {

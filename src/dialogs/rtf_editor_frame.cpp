@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QSpinBox>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -55,6 +57,21 @@ QToolButton* NewToolButton(QToolBar* bar, const char* name, const QString& text,
   button->setAutoRaise(true);
   bar->addWidget(button);
   return button;
+}
+
+// An alignment button's icon: four lines set as the alignment sets text. Drawn, not taken from
+// a font, so every desktop shows it (no installed font need hold an arrow glyph).
+QIcon RtfAlignmentIcon(Qt::Alignment alignment) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  for (int line = 0; line < 4; ++line) {
+    const int length = alignment == Qt::AlignJustify || line % 2 == 0 ? 14 : 8;
+    const int left = alignment == Qt::AlignHCenter ? (16 - length) / 2 : alignment == Qt::AlignRight ? 15 - length : 1;
+    painter.fillRect(left, 2 + line * 4, length, 2, Qt::black);
+  }
+  painter.end();  // a pixmap still painted on cannot be copied into the icon
+  return QIcon(pixmap);
 }
 
 }  // namespace
@@ -145,7 +162,13 @@ TRTFEditorFrame::TRTFEditorFrame(QWidget* parent) : QWidget(parent) {
   CenterBtn = NewToolButton(FormatBar, "CenterBtn", QStringLiteral("≡"));
   RightBtn = NewToolButton(FormatBar, "RightBtn", QStringLiteral("⯈"));
   JustifyBtn = NewToolButton(FormatBar, "JustifyBtn", QStringLiteral("☰"));
-  for (QToolButton* button : {LeftBtn, CenterBtn, RightBtn, JustifyBtn}) button->setAutoExclusive(true);
+  const std::pair<QToolButton*, Qt::Alignment> icons[] = {
+      {LeftBtn, Qt::AlignLeft}, {CenterBtn, Qt::AlignHCenter}, {RightBtn, Qt::AlignRight}, {JustifyBtn, Qt::AlignJustify}};
+  for (const auto& [button, alignment] : icons) {
+    button->setAutoExclusive(true);
+    button->setIcon(RtfAlignmentIcon(alignment));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
   FormatBar->addSeparator();
   BulletsBtn = NewToolButton(FormatBar, "BulletsBtn", QStringLiteral("•"));
   FormatBar->addSeparator();

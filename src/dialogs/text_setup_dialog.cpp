@@ -69,12 +69,12 @@ TTextSetupDlg::TTextSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   FontHeightLbl = new QLabel(this);
   FontHeightEdit = new QLineEdit(this);
   FontHeightEdit->setObjectName(QStringLiteral("FontHeightEdit"));
-  PtLbl = new QLabel(QStringLiteral("pt"), this);
+  PtLbl = new QLabel(this);
   FontSizeCBox = new QComboBox(this);
   FontSizeCBox->setObjectName(QStringLiteral("FontSizeCBox"));
   FontWidthEdit = new QLineEdit(this);
   FontWidthEdit->setObjectName(QStringLiteral("FontWidthEdit"));
-  FontWidthLbl = new QLabel(QStringLiteral("pt*"), this);
+  FontWidthLbl = new QLabel(this);
   rows->addWidget(FontHeightLbl, row, 0);
   rows->addWidget(FontHeightEdit, row, 1);
   rows->addWidget(PtLbl, row, 2);
@@ -174,6 +174,9 @@ void TTextSetupDlg::LocalizeFromRes() {
   FTextLbl->setText(EditCaption("strText"));
   FFontLbl->setText(EditCaption("strFontName"));
   FontHeightLbl->setText(EditCaption("strSize"));
+  PtLbl->setText(GetLangText("strPrinterFontUnits"));
+  PtLbl->setToolTip(GetLangText("strPrinterFontUnitsHint"));
+  FontHeightEdit->setToolTip(GetLangText("strPrinterFontUnitsHint"));
   GapLbl->setText(EditCaption("strGap"));
   SlashZeroChBox->setText(GetLangText("strSlashZero"));
   CitizenFontNumberLbl->setText(EditCaption("strCitizenFontNumber"));
@@ -212,7 +215,9 @@ void TTextSetupDlg::LayOutSizeInputs() {
   const bool width = family == pfZebra || family == pfTec || family == pfTSC;
   FontWidthEdit->setVisible(width);
   FontWidthLbl->setVisible(width);
-  FontWidthLbl->setText(family == pfTec ? QStringLiteral("%*") : QStringLiteral("pt*"));
+  // The numbers are the printer's own font sizes (a ZPL II height of 24 is 24 dots), not points.
+  FontWidthLbl->setText(family == pfTec ? QStringLiteral("%*") : GetLangText("strPrinterFontUnits") + u'*');
+  FontWidthLbl->setToolTip(family == pfTec ? QString() : GetLangText("strPrinterFontUnitsHint"));
   GapLbl->setVisible(family == pfZebra || byFont);
   GapEdit->setVisible(family == pfZebra || byFont);
   SlashZeroChBox->setVisible(byFont);

@@ -480,12 +480,54 @@ TEST_F(PrintCommand, PrintToAFileWritesTheJobThereAndTheNextPrintUsesThePortAgai
   EXPECT_FALSE(window->ThPrinter()->ToFile);
 
   Questions->Scripts.push_back([](TPrintDlg& d) {
-    Click(d.AdvancedBox);
-    Click(d.PrintToFileBox);  // off again
+    EXPECT_TRUE(d.AdvancedBox->isChecked());  // the advanced part stays open
+    Click(d.PrintToFileBox);                  // off again
     Click(d.PrintBtn);
   });
   PrintItem();
   EXPECT_EQ(PrintedPqLines(ReadAll(Port)), QStringList{"^PQ3,0,1,Y"});
+}
+
+// The dialog keeps its advanced part and print to a file from one print to the next; the file
+// proposed is the one chosen for the same label, and another label's own name in that folder.
+TEST_F(PrintCommand, PrintToAFileStaysTickedAndProposesTheFileOfThePrintedLabel) {
+  TMDIChild* first = Open(TitleOnlyLabel());
+  BindZpl(*first, Port);
+  const QString chosen = Folder + QStringLiteral("/mine.prn");
+  Designer.Dialogs->SaveAnswers.push_back(TSaveFileChoice{chosen, 0});
+  Questions->Scripts.push_back([](TPrintDlg& d) {
+    Click(d.AdvancedBox);
+    Click(d.PrintToFileBox);
+    Click(d.PrintBtn);
+  });
+  PrintItem();
+  ASSERT_EQ(PrintedPqLines(ReadAll(chosen)).size(), 1);
+
+  bool shownTicked = false;
+  const auto printAgain = [&](TPrintDlg& d) {
+    shownTicked = d.AdvancedBox->isChecked() && d.PrintToFileBox->isChecked() && d.PrintToFileBox->isVisible();
+    Click(d.PrintBtn);
+  };
+  Designer.Dialogs->SaveAnswers.push_back(TSaveFileChoice{chosen, 0});
+  Questions->Scripts.push_back(printAgain);
+  PrintItem();
+  EXPECT_TRUE(shownTicked);
+  ASSERT_EQ(Designer.Dialogs->SaveRequests.size(), 2);
+  EXPECT_EQ(Designer.Dialogs->SaveRequests.back().FileName, chosen);
+
+  const QString otherFile = Folder + QStringLiteral("/other shelf.xml");
+  WriteAll(otherFile, TitleOnlyLabel());
+  TMDIChild* other = OpenFile(otherFile);
+  ASSERT_NE(other, first);
+  BindZpl(*other, Port);
+  shownTicked = false;
+  Designer.Dialogs->SaveAnswers.push_back(TSaveFileChoice{Folder + QStringLiteral("/other.prn"), 0});
+  Questions->Scripts.push_back(printAgain);
+  PrintItem();
+  EXPECT_TRUE(shownTicked);
+  ASSERT_EQ(Designer.Dialogs->SaveRequests.size(), 3);
+  EXPECT_EQ(Designer.Dialogs->SaveRequests.back().FileName, Folder + QStringLiteral("/other shelf.prn"));
+  EXPECT_EQ(PrintedPqLines(ReadAll(Folder + QStringLiteral("/other.prn"))).size(), 1);
 }
 
 TEST_F(PrintCommand, EmptyLabelAfterPrintingFollowsTheJob) {

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "app/language.h"
@@ -201,6 +203,36 @@ TEST(BarcodeSetupDialog, AValueTheUserDidNotTypeIsNotRefusedForItsCheckDigit) {
     });
     EXPECT_TRUE(env.Boxes.Asked.isEmpty()) << env.Boxes.Texts().join(" | ").toStdString();
   }
+}
+
+// Every group of the dialog has a title of its own, in German too (orientation and alignment
+// once both read "Ausrichtung").
+TEST(BarcodeSetupDialog, TheGroupTitlesDifferInEveryLanguageTried) {
+  for (const char* language : {"EN", "DE", "PL"}) {
+    SCOPED_TRACE(language);
+    LoadLanguage(language);
+    TBarcodeDialogEnv env;
+    env.Edit("Qr", [](TBarCodeSetupDlg& dialog) {
+      QStringList titles;
+      for (const QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        if (!group->title().trimmed().isEmpty()) titles.append(group->title().trimmed());
+      EXPECT_EQ(titles.size(), QSet<QString>(titles.begin(), titles.end()).size()) << titles.join(" | ").toStdString();
+      Click(dialog.CancelBtn);
+    });
+  }
+  LoadLanguage("EN");
+}
+
+// A QR Code without a value shows no negative size.
+TEST(BarcodeSetupDialog, AQRCodeWithoutAValueShowsNoNegativeSize) {
+  TBarcodeDialogEnv env;
+  env.Edit("Qr", [](TBarCodeSetupDlg& dialog) {
+    Type(dialog.ValueEdit, "");
+    ChooseKind(dialog, bcQRCode);
+    EXPECT_FALSE(dialog.HeightEdit->text().startsWith(u'-')) << dialog.HeightEdit->text().toStdString();
+    EXPECT_FALSE(dialog.WidthEdit->text().startsWith(u'-')) << dialog.WidthEdit->text().toStdString();
+    Click(dialog.CancelBtn);
+  });
 }
 
 TEST(BarcodeSetupDialog, AModuleWidthTheListLacksIsShownAndKeptByAnUntouchedOK) {

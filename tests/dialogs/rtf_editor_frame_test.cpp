@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <functional>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "app/language.h"
@@ -110,6 +111,45 @@ TEST(RTFEditorFrame, ABoldRunAndAPolishWordSurviveSavingAndUnrtfReadsTheSame) {
   if (byUnrtf.isNull()) GTEST_SKIP() << "unrtf is not installed (scripts/deps.sh)";
   EXPECT_EQ(byUnrtf, QString::fromUtf8("Za?ó?? g??l?"));
   EXPECT_TRUE(boldRun);
+}
+
+// Bold with nothing selected applies to what is typed next, after a space and in an empty text;
+// the words already typed keep their weight.
+TEST(RTFEditorFrame, BoldWithoutASelectionAppliesToWhatIsTypedNext) {
+  TScriptedBoxes boxes;
+  for (const QString& before : {QStringLiteral("abc "), QString()}) {
+    SCOPED_TRACE(before.toStdString());
+    TShownFrame shown;
+    TRTFEditor* editor = shown.Frame.Editor;
+    editor->setFocus();
+    TypeText(editor, before);
+    shown.Frame.BoldBtn->click();
+    TypeText(editor, QStringLiteral("de"));
+    EXPECT_EQ(shown.Frame.PlainText(), before + QStringLiteral("de"));
+    if (!before.isEmpty()) {
+      EXPECT_FALSE(BoldAt(*editor->document(), 0));
+    }
+    EXPECT_TRUE(BoldAt(*editor->document(), before.size())) << shown.Frame.SaveRtf().toStdString();
+    EXPECT_TRUE(BoldAt(*editor->document(), before.size() + 1));
+  }
+}
+
+// Each alignment button shows a drawn icon, and the four icons differ.
+TEST(RTFEditorFrame, TheAlignmentButtonsShowIconsOfTheirOwn) {
+  TScriptedBoxes boxes;
+  TShownFrame shown;
+  QList<QImage> drawn;
+  for (QToolButton* button : {shown.Frame.LeftBtn, shown.Frame.CenterBtn, shown.Frame.RightBtn, shown.Frame.JustifyBtn}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    ASSERT_FALSE(button->icon().isNull());
+    const QImage image = button->icon().pixmap(16, 16).toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10);
+    EXPECT_FALSE(drawn.contains(image));
+    drawn.append(image);
+  }
 }
 
 // A drop of the files given on the editor's surface.

@@ -100,6 +100,23 @@ TEST(TextSetupDialog, TheFontListAndSizeInputsFollowThePrinterFamily) {
   EXPECT_TRUE(boxes.Asked.isEmpty());
 }
 
+// A ZPL II height of 24 prints ^A0N,30,24: the numbers are the printer's font units, and the
+// unit labels say so in the user's language instead of "pt".
+TEST(TextSetupDialog, TheSizeUnitIsThePrintersNotPoints) {
+  TScriptedBoxes boxes;
+  for (const char* language : {"EN", "DE"}) {
+    SCOPED_TRACE(language);
+    LoadLanguage(language);
+    TShownText zebra(pmZeb105SL200, pf1);
+    zebra.ChooseFont("True Type");
+    EXPECT_EQ(zebra.Dialog.PtLbl->text(), GetLangText("strPrinterFontUnits"));
+    EXPECT_EQ(zebra.Dialog.FontWidthLbl->text(), GetLangText("strPrinterFontUnits") + u'*');
+    EXPECT_FALSE(zebra.Dialog.PtLbl->text().contains(QStringLiteral("pt")));
+  }
+  EXPECT_EQ(GetLangText("strPrinterFontUnits"), QStringLiteral("Einheiten"));
+  LoadLanguage("EN");
+}
+
 TEST(TextSetupDialog, JustificationForcesTheLengthCheckAndAnEmptyTextStoresOneBlank) {
   TScriptedBoxes boxes;
   TShownText shown(pmCitizen200);

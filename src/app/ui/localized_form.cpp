@@ -11,10 +11,11 @@
 
 #include "app/language.h"
 #include "app/my_application.h"
+#include "app/ui/dialog_screen_fit.h"
 #include "app/ui/message_box_handler.h"
 #include "platform/folders.h"
 
-TLocalizedForm::TLocalizedForm(QWidget* parent) : QDialog(parent) {}
+TLocalizedForm::TLocalizedForm(QWidget* parent) : QDialog(parent) { KeepDialogOnScreen(this); }
 
 void TLocalizedForm::FinishCreate() {
   LocalizeFromRes();

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/my_application.h"
+#include "app/ui/dialog_screen_fit.h"
 #include "app/ui/localized_form.h"
 
 namespace {
@@ -25,6 +26,7 @@ int Scaled(int pixels, double scale) { return int(pixels * scale); }
 }  // namespace
 
 TNewLocalizedForm::TNewLocalizedForm(QWidget* parent) : QDialog(parent) {
+  KeepDialogOnScreen(this);
   LogStep(" LocCreate");
   LogStep(" LocCreate begin");
   if (QWidget* active = QApplication::activeWindow(); active && active->screen()) setScreen(active->screen());

@@ -239,6 +239,7 @@ void TThermalPrinterOptions::BuildControls() {
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   CloseButton = new QPushButton(Txt("strClose"), this);
+  CloseButton->setObjectName(QStringLiteral("CloseBtn"));
   CloseButton->setDefault(true);
   bottom->addWidget(CloseButton);
   main->addLayout(bottom);

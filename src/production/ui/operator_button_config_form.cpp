@@ -1194,8 +1194,9 @@ void TfmOperatorKeyConfigForm::accept() {
     return;
   }
   StoreColumnGroup();
+  // Return keeps the changes.
   if (Changed() && ShowMessageBox(Tx("strWarning"), Tx("strButtonSettingsChanged") + u'?', TMsgIcon::Question, mbYesNo,
-                                  mrNo) == mrYes) {
+                                  mrYes) == mrYes) {
     if (!Save()) return;
   }
   QDialog::accept();

@@ -106,8 +106,10 @@ void SetCaption(QWidget* widget, const QString& caption) {
   widget->setAccessibleName(caption);
 }
 
-bool AskYesNo(const QString& caption, const QString& text) {
-  return ShowMessageBox(caption, text, TMsgIcon::Question, mbYesNo, mrNo) == mrYes;
+// Questions that throw something away default to No; Save? defaults to Yes, so Return keeps
+// the changes.
+bool AskYesNo(const QString& caption, const QString& text, TModalResult defaultAnswer = mrNo) {
+  return ShowMessageBox(caption, text, TMsgIcon::Question, mbYesNo, defaultAnswer) == mrYes;
 }
 
 }  // namespace
@@ -431,7 +433,7 @@ bool TOperatorConfigForm::SizeChanged() const {
 
 void TOperatorConfigForm::OfferSizeSave() {
   if (!FIni || !SizeChanged()) return;
-  if (!AskYesNo(Text("strWarning"), Text("strPanelSettingsChanged") + u'?')) return;
+  if (!AskYesNo(Text("strWarning"), Text("strPanelSettingsChanged") + u'?', mrYes)) return;
   FIni->WriteInteger(kDesignerPanelSection, QStringLiteral("Version"), CurrentPanelVersion);
   FIni->WriteInteger(kDesignerPanelSection, QStringLiteral("Columns"), ColumnsSpin->value());
   FIni->WriteInteger(kDesignerPanelSection, QStringLiteral("Lines"), LinesSpin->value());

@@ -48,6 +48,7 @@ class TScriptedDialogs : public TDesignerDialogs {
 
   QList<TMessageBoxRequest> Boxes;
   QList<TFileDialogRequest> OpenRequests;
+  QList<TFileDialogRequest> SaveRequests;
   QStringList Errors;
   int SaveQuestions = 0;
   int InputQuestions = 0;
@@ -76,8 +77,9 @@ class TScriptedDialogs : public TDesignerDialogs {
     OpenAnswers.pop_front();
     return files;
   }
-  std::optional<TSaveFileChoice> ChooseFileToSave(QWidget*, const TFileDialogRequest&) override {
+  std::optional<TSaveFileChoice> ChooseFileToSave(QWidget*, const TFileDialogRequest& request) override {
     ++SaveQuestions;
+    SaveRequests.append(request);
     if (SaveAnswers.empty()) return std::nullopt;
     const TSaveFileChoice answer = SaveAnswers.front();
     SaveAnswers.pop_front();

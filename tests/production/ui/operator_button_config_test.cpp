@@ -177,6 +177,7 @@ TEST_F(OperatorButtonConfig, WhatIsShownAndWhatIsWritten) {
     form->accept();
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0].Text, "Settings of button changed. Save?");
+    EXPECT_EQ(Asked[0].DefaultResult, mrYes);  // Return keeps the changes
     EXPECT_TRUE(form->Saved());
     written.push_back({File, QStringLiteral("Button1x1")});
   }

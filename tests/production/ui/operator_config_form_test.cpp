@@ -186,6 +186,7 @@ TEST_F(OperatorConfig, AChangedSizeIsOfferedForSavingBeforeAnotherPanelShows) {
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_EQ(Boxes[0].Text, "Panel settings changed. Save?");
     EXPECT_EQ(Boxes[0].Buttons, mbYesNo);
+    EXPECT_EQ(Boxes[0].DefaultResult, mrYes);  // Return keeps the changes
     EXPECT_EQ(form->ColumnsSpin->value(), 4);
     EXPECT_EQ(form->LinesSpin->value(), 3);
     form->close();

@@ -1,0 +1,218 @@
+#include "app/ui/dialog_screen_fit.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Room for the window manager's frame (title bar and borders) while the window's own frame is
+// not known yet, before the window manager has framed it.
+constexpr int kScreenFitFrameAllowance = 48;
+
+// The work area of the dialog's screen; empty without a screen.
+QRect ScreenFitWorkArea(const QWidget* window) {
+  const QScreen* screen = window->screen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+// Height the window manager's frame adds to the window.
+int ScreenFitFrameHeight(const QWidget* window) {
+  const int framed = window->frameGeometry().height() - window->geometry().height();
+  return window->isVisible() && framed > 0 ? framed : kScreenFitFrameAllowance;
+}
+
+// A scroll area as tall as its content up to a limit the dialog's screen sets; as wide as its
+// content, so the content only ever scrolls up and down.
+class TScreenFitScrollArea : public QScrollArea {
+ public:
+  explicit TScreenFitScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+
+  // True when the limit changed.
+  bool SetHeightLimit(int limit) {
+    if (limit == FHeightLimit) return false;
+    FHeightLimit = limit;
+    updateGeometry();
+    return true;
+  }
+
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const int frame = 2 * frameWidth();
+    QSize hint = widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(frame, frame);
+    if (hint.height() > FHeightLimit)
+      hint = QSize(hint.width() + verticalScrollBar()->sizeHint().width(), FHeightLimit);
+    return hint;
+  }
+
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    const int width = widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width();
+    return {width + 2 * frameWidth(), std::min(FHeightLimit, 4 * fontMetrics().height())};
+  }
+
+ protected:
+  // The content changed its size (a group shown or hidden): the dialog lays itself out again.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+
+ private:
+  int FHeightLimit = QWIDGETSIZE_MAX;
+};
+
+// Takes the item holding target (a widget or a layout) out of layout or one of its nested
+// layouts; null when none holds it.
+QLayoutItem* ScreenFitTakeItem(QLayout* layout, const QObject* target) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == target || item->layout() == target) return layout->takeAt(i);
+    if (QLayout* nested = item->layout())
+      if (QLayoutItem* found = ScreenFitTakeItem(nested, target)) return found;
+  }
+  return nullptr;
+}
+
+// The layout, within layout, whose own items include the widget; null when none.
+QLayout* ScreenFitLayoutHolding(QLayout* layout, const QWidget* widget) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == widget) return layout;
+    if (QLayout* nested = item->layout())
+      if (QLayout* found = ScreenFitLayoutHolding(nested, widget)) return found;
+  }
+  return nullptr;
+}
+
+// Keeps one dialog within its screen's work area (see the header).
+class TDialogScreenFit : public QObject {
+ public:
+  explicit TDialogScreenFit(QDialog* dialog) : QObject(dialog), FDialog(dialog) { dialog->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == FDialog) {
+      switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::LayoutRequest:  // the layout has already resized the dialog to its content
+        case QEvent::ScreenChangeInternal:
+          Fit();
+          break;
+        default:
+          break;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Fit() {
+    if (FDialog->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) return;
+    const QRect area = ScreenFitWorkArea(FDialog);
+    if (area.isEmpty() || !FDialog->layout()) return;
+    const int room = area.height() - ScreenFitFrameHeight(FDialog);
+    if (!FScroll && FDialog->sizeHint().height() > room && !PutContentIntoScrollArea()) return;
+    if (FScroll) {
+      // The scroll area gets what the dialog's other parts leave of the screen.
+      const int others = FDialog->layout()->sizeHint().height() - FScroll->sizeHint().height();
+      if (FScroll->SetHeightLimit(std::max(room - others, FScroll->fontMetrics().height() * 4))) return;
+      if (FDialog->height() > room) FDialog->resize(FDialog->width(), std::max(room, FDialog->minimumHeight()));
+    }
+    // Only a scrolling dialog that grew while shown moves: where a dialog first shows, and where
+    // one that fits the screen stays, is its owner's choice.
+    if (FScroll && FDialog->isVisible() && FShownHeight > 0 && FDialog->height() > FShownHeight)
+      KeepBottomOnScreen(area);
+    FShownHeight = FDialog->isVisible() ? FDialog->height() : 0;
+  }
+
+  // A dialog that grew while shown may reach below the screen: it moves up.
+  void KeepBottomOnScreen(const QRect& area) {
+    const QRect frame = FDialog->frameGeometry();
+    if (frame.bottom() <= area.bottom()) return;
+    const int top = std::max(area.top(), area.bottom() + 1 - frame.height());
+    FDialog->move(FDialog->x(), top);
+  }
+
+  // The dialog's button row: its button box, else the row holding its Cancel, OK, Print or Close button, taken
+  // out of the dialog's layout; null when the dialog has no such buttons.
+  QLayoutItem* TakeButtonRow(QLayout* top) {
+    for (auto* box : FDialog->findChildren<QDialogButtonBox*>())
+      if (QLayoutItem* row = ScreenFitTakeItem(top, box)) return row;
+    for (const char* name : {"CancelBtn", "OKBtn", "PrintBtn", "CloseBtn"}) {
+      auto* button = FDialog->findChild<QPushButton*>(QString::fromLatin1(name));
+      QLayout* holder = button ? ScreenFitLayoutHolding(top, button) : nullptr;
+      if (!holder) continue;
+      if (holder != top) return ScreenFitTakeItem(top, holder);
+      // Buttons that sit in the dialog's own layout form a row of their own.
+      auto* row = new QHBoxLayout;
+      row->addStretch();
+      for (const char* own : {"OKBtn", "PrintBtn", "CancelBtn", "CloseBtn"})
+        if (auto* ownButton = FDialog->findChild<QPushButton*>(QString::fromLatin1(own)))
+          if (QLayoutItem* item = ScreenFitTakeItem(top, ownButton)) {
+            delete item;
+            row->addWidget(ownButton);
+          }
+      return row;
+    }
+    return nullptr;
+  }
+
+  // The dialog's content moves into a scroll area above its button row; false when the dialog
+  // has no button row to keep in view.
+  bool PutContentIntoScrollArea() {
+    QLayout* top = FDialog->layout();
+    QLayoutItem* row = TakeButtonRow(top);
+    if (!row) return false;
+    const QMargins margins = top->contentsMargins();
+    const QLayout::SizeConstraint constraint = top->sizeConstraint();
+    auto* content = new QWidget;
+    // Taking the layout over moves the widgets it lays out onto the content.
+    content->setLayout(top);
+    top->setSizeConstraint(QLayout::SetDefaultConstraint);
+    FScroll = new TScreenFitScrollArea(FDialog);
+    FScroll->setWidget(content);
+    content->installEventFilter(FScroll);
+    auto* outer = new QVBoxLayout(FDialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(constraint);
+    outer->addWidget(FScroll, 1);
+    auto* rowHolder = new QHBoxLayout;
+    rowHolder->setContentsMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+    if (QLayout* rowLayout = row->layout()) {
+      rowLayout->setParent(nullptr);
+      rowHolder->addLayout(rowLayout);
+    } else if (QWidget* rowWidget = row->widget()) {
+      delete row;
+      rowHolder->addWidget(rowWidget);
+    }
+    outer->addLayout(rowHolder);
+    // Shown now, not on a later turn of the event loop: a dialog wrapped while it shows is used
+    // at once (a page acts only while it is visible).
+    content->show();
+    FScroll->show();
+    return true;
+  }
+
+  QDialog* FDialog;
+  TScreenFitScrollArea* FScroll = nullptr;
+  int FShownHeight = 0;  // the height the shown dialog had when last fitted
+};
+
+}  // namespace
+
+void KeepDialogOnScreen(QDialog* dialog) {
+  if (dialog) new TDialogScreenFit(dialog);
+}

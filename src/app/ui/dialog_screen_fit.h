@@ -1,0 +1,12 @@
+#pragma once
+// Keeps a dialog inside its screen's work area. A dialog whose content grows taller than the
+// work area (a small screen, a window manager's title bar, a group ticked open while it is
+// shown) gets its content, everything above its button row, put into a scroll area, so the
+// buttons stay on the screen and the content scrolls. A dialog that fits is left as it is.
+//
+// The fit is checked whenever the dialog is shown or its layout changes; the form bases call
+// this once in their constructors, so every dialog of the program is kept on the screen.
+
+class QDialog;
+
+void KeepDialogOnScreen(QDialog* dialog);

@@ -1,0 +1,79 @@
+// The program's dialogs on a 1366x768 screen with a window manager (Xvfb and openbox): each
+// keeps its closing buttons and its title bar on the screen, also the print dialog with its
+// advanced part ticked open. The window manager's title bar is what pushes a tall dialog's
+// buttons off a small screen, so the test needs one; the dialogs are shown by
+// tests/tools/dialog_fit_probe.cpp, a program of its own on the private display.
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "support/virtual_display.h"
+
+namespace {
+
+// A window manager on the display, ended with the object.
+class TDialogFitWindowManager {
+ public:
+  explicit TDialogFitWindowManager(const QString& display) : FDisplay(display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    FManager.setProcessEnvironment(env);
+    FManager.start("openbox", {"--sm-disable"});
+  }
+  ~TDialogFitWindowManager() {
+    FManager.terminate();
+    if (!FManager.waitForFinished(5000)) FManager.kill(), FManager.waitForFinished(5000);
+  }
+
+  // True once the manager has announced itself on the root window.
+  bool WaitUntilRunning() {
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && FManager.state() != QProcess::NotRunning) {
+      QProcess query;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("DISPLAY", FDisplay);
+      query.setProcessEnvironment(env);
+      query.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+      query.waitForFinished(10000);
+      if (query.readAllStandardOutput().contains("window id")) return true;
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
+ private:
+  QString FDisplay;
+  QProcess FManager;
+};
+
+TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) {
+  for (const char* tool : {"Xvfb", "openbox", "xprop"})
+    ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty())
+        << tool << " is missing: scripts/deps.sh installs xvfb, openbox and x11-utils";
+  TVirtualDisplay display(QStringLiteral("1366x768x24"));
+  ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
+  TDialogFitWindowManager manager(display.Display);
+  ASSERT_TRUE(manager.WaitUntilRunning()) << "openbox did not start";
+
+  QProcess probe;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display.Display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("LC_ALL", "C.UTF-8");
+  probe.setProcessEnvironment(env);
+  probe.start(QStringLiteral(DIALOG_FIT_PROBE), {});
+  ASSERT_TRUE(probe.waitForFinished(100000)) << "the dialogs did not all show";
+  const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
+  ASSERT_EQ(probe.exitCode(), 0) << errors.toStdString();
+  const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  EXPECT_GE(lines.size(), 9) << errors.toStdString();
+  for (const QString& line : lines) {
+    const QStringList fields = line.split(u'\t');
+    EXPECT_EQ(fields.value(1), QStringLiteral("ok")) << fields.value(0).toStdString() << ": "
+                                                     << fields.value(2).toStdString();
+  }
+}
+
+}  // namespace
