@@ -303,8 +303,10 @@ QString GetLangText(const QString& key) {
 
 bool IsNoneText(const QString& text) {
   if (text.isEmpty()) return true;
+  // Letter case is folded character for character, so only a word of the text's length can
+  // match it: most texts (every object's value on every label) need no comparison at all.
   for (const QString& word : NoneWords())
-    if (text.compare(word, Qt::CaseInsensitive) == 0) return true;
+    if (word.size() == text.size() && text.compare(word, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 
