@@ -158,7 +158,7 @@ void BM_CommandLineEveryLanguage(benchmark::State& state) {
 // Lines, rounds.
 BENCHMARK(BM_CommandLineEveryLanguage)
     ->Args({1000, 1})
-    ->Args({10000, 5})
+    ->Args({10000, 3})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
