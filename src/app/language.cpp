@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -303,8 +304,32 @@ QString GetLangText(const QString& key) {
 
 bool IsNoneText(const QString& text) {
   if (text.isEmpty()) return true;
+  // Labels store the word as it is written (an object's unused sources, asked on every label):
+  // an exact comparison finds it at the cost of a memory comparison.
   for (const QString& word : NoneWords())
-    if (text.compare(word, Qt::CaseInsensitive) == 0) return true;
+    if (text == word) return true;
+  // Letter case is folded character for character, so only a word of the text's length and
+  // first letter can match it: most other texts are told apart by those two without a
+  // case-blind comparison.
+  struct TNoneShapes {
+    qsizetype Shortest = 0, Longest = 0;
+    QString FirstLetters;  // case-folded
+  };
+  static const TNoneShapes shapes = [] {
+    TNoneShapes s;
+    s.Shortest = NoneWords().front().size();
+    for (const QString& word : NoneWords()) {
+      s.Shortest = std::min(s.Shortest, word.size());
+      s.Longest = std::max(s.Longest, word.size());
+      s.FirstLetters += word.front().toCaseFolded();
+    }
+    return s;
+  }();
+  if (text.size() < shapes.Shortest || text.size() > shapes.Longest ||
+      !shapes.FirstLetters.contains(text.front().toCaseFolded()))
+    return false;
+  for (const QString& word : NoneWords())
+    if (word.size() == text.size() && text.compare(word, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 

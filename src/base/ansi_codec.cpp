@@ -48,6 +48,11 @@ struct TConverters {
   // for all of them at once and keeps the table only when each took one byte.
   std::vector<std::int16_t> ByteOf;
   bool ByteOfTried = false;
+  // For a plain single-byte page: the character each byte reads as (a byte the page leaves
+  // undefined as U+0080..U+00FF, as the whole-text conversion reads it), so a text reads by
+  // lookups; empty for every other page.
+  std::vector<char16_t> CharOf;
+  bool CharOfTried = false;
 };
 
 constexpr std::int16_t kNoByte = -1;     // the code page has no such character: '?'
@@ -270,6 +275,28 @@ QString FromUtf32(const QByteArray& bytes) {
   return s;
 }
 
+// The character of every byte of a plain single-byte page, or an empty table when a byte
+// does not read as exactly one UTF-16 unit.
+std::vector<char16_t> SingleCharTable(iconv_t from) {
+  std::vector<char16_t> table(256);
+  for (int b = 0; b < 256; ++b) {
+    const QString read = FromUtf32(Run(from, QByteArray(1, char(b)), [](char* at, size_t, QByteArray& out) {
+      const char u[4] = {*at, 0, 0, 0};
+      out.append(u, 4);
+      return size_t(1);
+    }));
+    if (read.size() != 1) return {};
+    table[size_t(b)] = read.at(0).unicode();
+  }
+  return table;
+}
+
+bool IsAsciiBytes(const QByteArray& bytes) {
+  for (const char b : bytes)
+    if (uchar(b) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 bool IsCodePageSupported(int codePage) {
@@ -332,6 +359,18 @@ QString FromCodePage(const QByteArray& bytes, int codePage) {
   if (bytes.isEmpty()) return QString();
   TConverters& c = ConvertersFor(codePage);
   if (c.From == iconv_t(-1)) return QString::fromLatin1(bytes);
+  // Parameter files and printer answers are mostly ASCII, which such a page reads as it is.
+  if (c.AsciiAsIs && IsAsciiBytes(bytes)) return QString::fromLatin1(bytes);
+  if (!c.CharOfTried) {
+    c.CharOfTried = true;
+    if (IsPlainSingleBytePage(c.CodePage)) c.CharOf = SingleCharTable(c.From);
+  }
+  if (!c.CharOf.empty()) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (const char b : bytes) *out++ = c.CharOf[uchar(b)];
+    return text;
+  }
   return FromUtf32(Run(c.From, bytes, [](char* at, size_t, QByteArray& out) {
     const char b[4] = {*at, 0, 0, 0};  // the byte as U+00xx
     out.append(b, 4);

@@ -119,20 +119,44 @@ QString TParameterRecordSettings::ParameterName(int k) const {
 QStringList SplitRecordFields(const QString& record, const TParameterRecordSettings& settings, bool replaceBreaks) {
   QStringList fields;
   if (record.isEmpty()) return fields;
+  const QChar* const chars = record.constData();
+  const qsizetype size = record.size();
+  // Without a quote the record is its fields between separators, taken as they stand.
+  if (!settings.DelimitingChar || !record.contains(*settings.DelimitingChar)) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+      if (chars[i] != settings.DividingChar) continue;
+      fields << QString(chars + start, i - start);
+      start = i + 1;
+    }
+    fields << QString(chars + start, size - start);
+    return fields;
+  }
+  // With quotes, each field is joined from the runs between the characters the quoting
+  // drops or replaces.
+  const QChar quote = *settings.DelimitingChar;
+  const bool breaks = replaceBreaks && settings.BreakLineChar;
   QString field;
   bool quoted = false;
-  for (const QChar c : record) {
-    if (settings.DelimitingChar && c == *settings.DelimitingChar) {
+  qsizetype run = 0;  // the first character of the run not yet in the field
+  for (qsizetype i = 0; i < size; ++i) {
+    const QChar c = chars[i];
+    if (c == quote) {
+      field.append(chars + run, i - run);
+      run = i + 1;
       quoted = !quoted;
     } else if (c == settings.DividingChar && !quoted) {
+      field.append(chars + run, i - run);
+      run = i + 1;
       fields << field;
       field.clear();
-    } else if (quoted && replaceBreaks && settings.BreakLineChar && c == *settings.BreakLineChar) {
+    } else if (quoted && breaks && c == *settings.BreakLineChar) {
+      field.append(chars + run, i - run);
+      run = i + 1;
       field += QChar(13);
-    } else {
-      field += c;
     }
   }
+  field.append(chars + run, size - run);
   fields << field;
   return fields;
 }
@@ -170,7 +194,11 @@ std::optional<TParameterRecord> DecodeParameterRecord(const QString& record, TWh
                                                       const TParameterRecordSettings& settings) {
   const int w = where == parWithLabel ? 1 : 0;
   const QStringList plain = SplitRecordFields(record, settings, false);
-  const QStringList broken = SplitRecordFields(record, settings, true);
+  // Breaks are replaced only inside quotes: a record without a quote or a break character
+  // splits the same either way.
+  const bool mayBreak = settings.DelimitingChar && settings.BreakLineChar &&
+                        record.contains(*settings.DelimitingChar) && record.contains(*settings.BreakLineChar);
+  const QStringList broken = mayBreak ? SplitRecordFields(record, settings, true) : plain;
   // Field numbers from 1 as the record counts them; w shifts them for a file line.
   const auto field = [](const QStringList& fields, int n) { return n <= fields.size() ? fields.at(n - 1) : QString(); };
   if (plain.size() < 2 - w) return std::nullopt;

@@ -77,6 +77,9 @@ IThObjectModel* TThermalLabel::GetModelByID(int id) const {
 }
 
 IThObjectModel* TThermalLabel::GetModel(const QString& name) const {
+  // An unused source holds the word as written, found at once; the upper-case form is asked
+  // too, as a name whose capitals spell the word differently (ß as SS) has always meant none.
+  if (IsNoneText(name)) return nullptr;
   const QString upper = name.toUpper();
   if (IsNoneText(upper)) return nullptr;
   const int dot = upper.indexOf(u'.');

@@ -39,6 +39,8 @@ TPeelOffWaitHandler SetPeelOffWaitHandler(TPeelOffWaitHandler handler) {
 }
 
 bool TThermalPrinter::WaitForPeelOff(int labelNumber) {
+  // The wait asks over the label's connection: what went before must be out first.
+  FPort.Flush();
   // A copy: the window may install another handler while it runs.
   const TPeelOffWaitHandler handler = PeelOffWait();
   return handler ? handler(*this, labelNumber) : true;

@@ -10,7 +10,7 @@
 //
 // Every byte for a printer leaves through SendCommand or SendBuffer, which share the one
 // port writer of TPrinterPort. A write either goes out whole or raises EMyException
-// ("strNoPrinterConnection"); BytesSent() counts only what the port confirmed.
+// ("strNoPrinterConnection"); BytesSent() counts only what the port took.
 //
 // Drawing forms: each bitmap operation comes in two overloads, one taking a TBitmap32Target
 // (a 32-bit label image) and one a TBitmapTarget (an image in any other format), both around
@@ -102,6 +102,9 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   QString PortRefusal;
   void ClosePort();
   bool PortOpen() const { return FPort.IsOpen(); }
+  // Sends what the port gathered (TPrinterPort::Flush): the print run calls it when a label
+  // is finished, so each label reaches the printer whole before the next one begins.
+  void FlushPort() { FPort.Flush(); }
   // The command's bytes as they stand (no line end is added).
   void SendCommand(const QByteArray& command);
   // A text in the ANSI code page.
@@ -109,8 +112,8 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   void SendBuffer(const char* buffer, std::int64_t count);
   // One read of up to 30 bytes (the ready test of the operator window).
   QByteArray PortGetString() { return FPort.PortGetString(); }
-  // Bytes the port confirmed since this driver was made (a failed write adds only what
-  // went out before it failed).
+  // Bytes the port took since this driver was made (a failed write adds only what went out
+  // before it failed; bytes a port gathered count when it took them).
   std::int64_t BytesSent() const { return FBytesSent; }
   TPrinterPort& Port() { return FPort; }
   const TPrinterPort& Port() const { return FPort; }

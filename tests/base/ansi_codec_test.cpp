@@ -128,3 +128,33 @@ TEST_F(AnsiCodec, EveryCharacterConvertsAsIconvConvertsIt) {
     EXPECT_EQ(ToCodePage(text, page), expected) << page;
   }
 }
+
+// Reading goes through a table of the 256 bytes for a single-byte code page and straight
+// through for ASCII: each byte must read as glibc's iconv reads it alone (a byte the page
+// leaves undefined as U+0080..U+00FF), inside a text of ASCII and other bytes alike.
+TEST_F(AnsiCodec, EveryByteReadsAsIconvReadsIt) {
+  for (const int page : {1250, 1251, 1252, 1257, 437, 852, 866, 874, 28592}) {
+    const QByteArray name =
+        page > 28590 ? "ISO-8859-" + QByteArray::number(page - 28590) : "CP" + QByteArray::number(page);
+    iconv_t from = iconv_open("UTF-32LE", name.constData());
+    ASSERT_NE(from, iconv_t(-1)) << page;
+    QByteArray bytes;
+    QString expected;
+    for (int b = 0; b < 256; ++b) {
+      char in = char(b);
+      char32_t out = 0;
+      char* inPtr = &in;
+      char* outPtr = reinterpret_cast<char*>(&out);
+      size_t inLeft = 1, outLeft = sizeof out;
+      const bool read = iconv(from, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && outLeft == 0;
+      iconv(from, nullptr, nullptr, nullptr, nullptr);
+      const QString one = read ? QString::fromUcs4(&out, 1) : QString(QChar(char16_t(b)));
+      EXPECT_EQ(FromCodePage(QByteArray(1, char(b)), page), one) << page << " byte " << b;
+      bytes += "ab" + QByteArray(1, char(b));
+      expected += QStringLiteral("ab") + one;
+    }
+    iconv_close(from);
+    EXPECT_EQ(FromCodePage(bytes, page), expected) << page;
+    EXPECT_EQ(FromCodePage("plain ASCII;line", page), QStringLiteral("plain ASCII;line")) << page;
+  }
+}

@@ -22,6 +22,12 @@ TEST(ParameterRecord, SplitsAtTheDividerOutsideQuotesAndBreaksLinesInsideThem) {
       {"x;\"\";y", false, {"x", "", "y"}},
       {"x; ;y", false, {"x", " ", "y"}},
       {";", false, {"", ""}},
+      // Quotes open and close inside a field; the text between them joins what stands around.
+      {"ab\"c;d\"ef;g", false, {"abc;def", "g"}},
+      {"\"a,b,,c\",d;\"e\"", true, {"a\rb\r\rc,d", "e"}},
+      {"\"a,b\";\"c", true, {"a\rb", "c"}},  // a quote left open runs to the end
+      {"\"\"\"\";x", false, {"", "x"}},
+      {"a;b;", false, {"a", "b", ""}},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(SplitRecordFields(QString::fromUtf8(c.Record), s, c.ReplaceBreaks), c.Fields) << c.Record;
@@ -30,6 +36,12 @@ TEST(ParameterRecord, SplitsAtTheDividerOutsideQuotesAndBreaksLinesInsideThem) {
   noQuotes.DelimitingChar.reset();
   noQuotes.DividingChar = QChar('|');
   EXPECT_EQ(SplitRecordFields("\"a|b\"|c", noQuotes, true), (QStringList{"\"a", "b\"", "c"}));
+
+  // A break character that is also the divider breaks lines only inside quotes.
+  TParameterRecordSettings commaDivider;
+  commaDivider.DividingChar = QChar(',');
+  EXPECT_EQ(SplitRecordFields("a,\"b,c\",d", commaDivider, true), (QStringList{"a", "b\rc", "d"}));
+  EXPECT_EQ(SplitRecordFields("a,\"b,c\",d", commaDivider, false), (QStringList{"a", "b,c", "d"}));
 }
 
 TEST(ParameterRecord, DecodesFlagQuantityAndValuesByOrigin) {

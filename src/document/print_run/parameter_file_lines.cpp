@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-TParameterFileLines::TParameterFileLines(const QString& fileName) : FName(fileName), FFile(fileName) {
+TParameterFileLines::TParameterFileLines(const QString& fileName)
+    : FName(fileName), FFile(fileName), FCodePage(AnsiCodePage()) {
   if (!FFile.open(QIODevice::ReadOnly))
     throw EMyException(QStringLiteral("the parameter file %1 cannot be read").arg(fileName));
   if (const auto encoding = QStringConverter::encodingForData(FFile.peek(4)))
@@ -59,4 +60,4 @@ bool TParameterFileLines::ReadMore() {
   return true;
 }
 
-QString TParameterFileLines::Decoded(const QByteArray& bytes) const { return FromAnsi(bytes); }
+QString TParameterFileLines::Decoded(const QByteArray& bytes) const { return FromCodePage(bytes, FCodePage); }

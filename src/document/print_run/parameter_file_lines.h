@@ -22,6 +22,7 @@ class TParameterFileLines {
   QString FName;
   QFile FFile;
   std::optional<QStringDecoder> FUnicode;  // set when the file starts with a byte-order mark
+  int FCodePage;                           // the ANSI code page, asked once for the file
   // Read but not yet split into lines: decoded text of a Unicode file, bytes of an ANSI one.
   QString FPendingText;
   QByteArray FPendingBytes;

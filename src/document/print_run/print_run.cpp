@@ -137,6 +137,7 @@ void TPrintRun::SendLabelElements(int column, int copy, int copies, std::uint16_
 void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   L.SaveToErrorLog(QStringLiteral("FinishLabel"));
   Driver().FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  Driver().FlushPort();
   JobFinished(withoutPrint);
 }
 

@@ -79,6 +79,11 @@ int OpenLPTPort(TPortHandle& handle, int portNumber) {
 }
 
 void ClosePortHandle(TPortHandle& handle) {
+  // A serial line or printer device that was never opened has nothing to settle.
+  if (!handle) return;
   handle.reset();
+  // A serial printer or adapter sees its line closed, a parallel printer its device released;
+  // opened again at once (the next job of a script) some of them drop or garble the first
+  // bytes, so the device is given time to settle. Files and network ports do not need it.
   QThread::msleep(200);
 }

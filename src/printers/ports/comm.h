@@ -43,5 +43,6 @@ bool OpenCOMDevice(TPortHandle& handle, const QString& device, int baudRate, std
 int OpenLPTPort(TPortHandle& handle, int portNumber);
 bool OpenLPTDevice(TPortHandle& handle, const QString& device);
 
-// Closes the handle, empties it and waits 200 ms so the device settles before a reopen.
+// Closes a serial or parallel device's handle, empties it and waits 200 ms so the device
+// settles before a reopen; an empty handle returns at once. Files do not come here.
 void ClosePortHandle(TPortHandle& handle);

@@ -153,6 +153,8 @@ void TPrinterPort::OpenPort() {
 }
 
 void TPrinterPort::ClosePort() {
+  // What was gathered goes out first; a failure there closes the port (FailWrite) and raises.
+  Flush();
   const TPortKind kind = FOpenKind;
   FOpenKind = TPortKind::None;
   if (kind == TPortKind::None) return;
@@ -176,14 +178,20 @@ void TPrinterPort::ClosePort() {
     case TPortKind::Tcp:
       if (FTCPPort) FTCPPort->Close(false);
       break;
-    default:
-      ClosePortHandle(FHandle);
+    case TPortKind::Serial:
+    case TPortKind::Parallel:
+      ClosePortHandle(FHandle);  // with the wait a printer device needs before it opens again
       FSerialGuard.reset();
+      break;
+    default:
+      // A file is whole once closed: nothing on the other side needs time before a reopen.
+      FHandle.reset();
       break;
   }
 }
 
 void TPrinterPort::FailWrite(std::int64_t written) {
+  FGathered.clear();  // a port that failed sends nothing more of its job
   const QString name = FOpenedToFile ? FileName : FPortName;
   try {
     ClosePort();
@@ -212,8 +220,35 @@ void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
   }
 }
 
+bool TPrinterPort::GathersWrites() const {
+  return FOpenKind == TPortKind::File || FOpenKind == TPortKind::Tcp || FOpenKind == TPortKind::Spooler;
+}
+
 void TPrinterPort::PortWrite(const char* data, std::int64_t len) {
   if (len <= 0) return;
+  if (!GathersWrites()) return WriteThrough(data, len);
+  if (FGathered.size() + len > GatheredBlockSize) {
+    try {
+      Flush();
+    } catch (const EPortWriteError& e) {
+      // None of this call's bytes went out: the block before them failed.
+      throw EPortWriteError(e.Message(), 0);
+    }
+  }
+  // A write as large as a block goes out as it is, without a copy.
+  if (len >= GatheredBlockSize) return WriteThrough(data, len);
+  if (FGathered.capacity() < GatheredBlockSize) FGathered.reserve(GatheredBlockSize);
+  FGathered.append(data, qsizetype(len));
+}
+
+void TPrinterPort::Flush() {
+  if (FGathered.isEmpty()) return;
+  // A failure closes the port and drops the block (FailWrite): nothing of it is sent again.
+  WriteThrough(FGathered.constData(), FGathered.size());
+  FGathered.resize(0);  // keeps its storage for the next label
+}
+
+void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
   switch (FOpenKind) {
     case TPortKind::None:
       throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")), 0);
@@ -247,6 +282,8 @@ void TPrinterPort::PortWrite(const char* data, std::int64_t len) {
 }
 
 QByteArray TPrinterPort::PortGetString() {
+  // An answer can only come to what the printer has been sent.
+  Flush();
   if (FOpenKind == TPortKind::Tcp && FTCPPort) return FTCPPort->ReadSome(30, int(FTCPPort->ReadTimeout()));
   if (!FHandle) return QByteArray();
   QByteArray buffer(110, '\0');

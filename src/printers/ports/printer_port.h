@@ -8,7 +8,7 @@
 // name, "!"; a missing CUPS queue "strUSBPrinterNotFound"; a network printer that does
 // not answer "strCannotOpenNetworkPort" with the port and the reason); a failed write raises
 // EPortWriteError ("strNoPrinterConnection" and the port's name) with the count that really
-// went out, and closes the port.
+// went out, and closes the port (what was gathered and not sent is dropped with it).
 // While a serial device is open the port holds its lock (printers/ports/serial_port_lock.h),
 // so the printer status monitor never polls in the middle of a job.
 // User-interface thread.
@@ -98,8 +98,17 @@ class TPrinterPort {
   // The open connection writes a file (which a reopen would start afresh).
   bool WritesToFile() const { return FOpenKind == TPortKind::File; }
 
-  // The one port writer.
+  // The one port writer. A file, a network printer and a spooler job gather small writes and
+  // send them in blocks of up to GatheredBlockSize: a label's many commands then cost one
+  // system call instead of one each. Serial and parallel devices are written at once (their
+  // stall timeouts and retry window work on what the caller hands over).
   void PortWrite(const char* data, std::int64_t len);
+  // Sends what was gathered. The driver calls it at the end of every label, so a label is
+  // whole at the printer (and a failed write is reported within its job) as before; a read,
+  // the close and a write that would pass the block size send it too. A failure raises
+  // EPortWriteError, its Written() counting the block's bytes that went out.
+  void Flush();
+  static constexpr std::int64_t GatheredBlockSize = 64 * 1024;
   void SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
   void SendBuffer(const char* data, std::int64_t len) { PortWrite(data, len); }
 
@@ -116,6 +125,8 @@ class TPrinterPort {
   void OpenSpooler();
   void OpenTCPPort();
   void WriteHandle(const char* data, std::int64_t len);
+  void WriteThrough(const char* data, std::int64_t len);
+  bool GathersWrites() const;
   void FailWrite(std::int64_t written);
 
   QString FPortName;
@@ -127,4 +138,5 @@ class TPrinterPort {
   std::unique_ptr<TCupsRawJob> FJob;
   std::optional<TSerialPortGuard> FSerialGuard;  // held from a serial open to its close
   std::uint32_t FChunkSize = FileChunkSize;
+  QByteArray FGathered;  // written by the caller, not yet sent (GathersWrites)
 };

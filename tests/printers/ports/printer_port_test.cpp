@@ -103,6 +103,52 @@ TEST_F(PrinterPortTest, AfterPrintToFileCommandGetsTheFileAsOneArgument) {
   EXPECT_EQ(ReadAll(Port.FileName + ".copy"), QByteArray("job"));
 }
 
+// A file gathers a label's small writes and sends them in blocks: the bytes keep their order
+// around a write larger than a block, a flush (the end of a label) puts everything written so
+// far into the file while it stays open, and the close sends the rest.
+TEST_F(PrinterPortTest, GatheredWritesKeepTheirOrderAndAFlushPutsThemInTheFile) {
+  const QString path = Folder + "/gathered.prn";
+  const QByteArray big = Payload(int(TPrinterPort::GatheredBlockSize) + 5000);
+  QByteArray sent;
+  Port.SetPortName(path);
+  Port.OpenPort();
+  for (int i = 0; i < 300; ++i) {
+    const QByteArray command = "^FO" + QByteArray::number(i) + "^FDvalue^FS\r\n";
+    Port.SendCommand(command);
+    sent += command;
+  }
+  Port.SendBuffer(big.constData(), big.size());
+  sent += big;
+  for (int i = 0; i < 5000; ++i) {  // more than a block of small writes
+    Port.SendCommand("^XZ\r\n");
+    sent += "^XZ\r\n";
+  }
+  Port.Flush();
+  EXPECT_EQ(ReadAll(path), sent);
+  Port.SendCommand("tail");
+  sent += "tail";
+  Port.ClosePort();
+  EXPECT_EQ(ReadAll(path), sent);
+}
+
+// A file that takes nothing (a full disk) fails the flush that sends a label: the port closes
+// and the error names it, as a direct write did.
+TEST_F(PrinterPortTest, AFailingFlushRaisesNamingThePortAndClosesIt) {
+  if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+  Port.SetPortName(QStringLiteral("/dev/full"));
+  Port.OpenPort();
+  Port.SendCommand("^XA^FDlabel^FS^XZ");
+  try {
+    Port.Flush();
+    FAIL() << "a full device took the label";
+  } catch (const EPortWriteError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("No connection to the printer. (/dev/full)"));
+    EXPECT_EQ(e.Written(), 0);
+  }
+  EXPECT_FALSE(Port.IsOpen());
+  EXPECT_NO_THROW(Port.ClosePort());  // nothing is left to send
+}
+
 TEST_F(PrinterPortTest, TcpListenerReceivesEveryByte) {
   TestEnv::TLoopbackListener listener;
   const QByteArray data = Payload(300000);
