@@ -31,6 +31,8 @@ fuzz/scales/corpus    scale frames: FirstChar and LastChar, ResultMustContain, N
 fuzz/monitor/corpus   status monitor replies: the poll byte followed by the reply
 fuzz/access_reader/corpus  the Access reader's output: the reading byte (bit 0 rows, bit 1 the
                       reader fails) followed by table names or tab-separated rows with escapes
+fuzz/serial_line/corpus  what a serial device sends to the serial-data wait: the port byte (bytes
+                      per read, bit 7 a failing port) followed by the stream
 fuzz/modbus/corpus    Modbus TCP answers to the trigger's Read Coils request: coils on and off,
                       an exception, a wrong function, a byte count that disagrees, cut short
 fuzz/support_mail/corpus  help-desk configurations
@@ -404,6 +406,15 @@ def access_reader_outputs():
         (folder / name).write_bytes(bytes([reading]) + output)
 
 
+def serial_streams():
+    folder = HERE / "serial_line" / "corpus"
+    clean(folder)
+    for name, port, stream in (("codes_crlf", 0, b"4711\r\n4712\r"), ("bytewise_lf", 0, b"\nCOM3\n/dev/ttyUSB0\n"),
+                               ("chunks_nul", 7, b"AB\0C\r\r\n\xb9\xe6\xbf\n"), ("fails_midline", 0x83, b"12\r34"),
+                               ("too_long", 63, b"9" * 4100 + b"\r5\r")):
+        (folder / name).write_bytes(bytes([port]) + stream)
+
+
 def modbus_answers():
     folder = HERE / "modbus" / "corpus"
     clean(folder)
@@ -470,6 +481,7 @@ if __name__ == "__main__":
     scale_frames()
     monitor_replies()
     access_reader_outputs()
+    serial_streams()
     modbus_answers()
     help_desk_configs()
     panel_files()
