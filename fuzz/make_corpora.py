@@ -33,6 +33,9 @@ fuzz/access_reader/corpus  the Access reader's output: the reading byte (bit 0 r
                       reader fails) followed by table names or tab-separated rows with escapes
 fuzz/serial_line/corpus  what a serial device sends to the serial-data wait: the port byte (bytes
                       per read, bit 7 a failing port) followed by the stream
+fuzz/sql_where/corpus  the SQL editor's button queries with the record window's values: the flags
+                      byte, then query, condition, fixed value, printed numbers and search texts
+                      separated by NUL
 fuzz/modbus/corpus    Modbus TCP answers to the trigger's Read Coils request: coils on and off,
                       an exception, a wrong function, a byte count that disagrees, cut short
 fuzz/support_mail/corpus  help-desk configurations
@@ -415,6 +418,18 @@ def serial_streams():
         (folder / name).write_bytes(bytes([port]) + stream)
 
 
+def sql_where_inputs():
+    folder = HERE / "sql_where" / "corpus"
+    clean(folder)
+    for name, flags, fields in (
+            ("plain", 2, ["select * from items where {where}", "Qty > 0", "", "", "RB", "al"]),
+            ("two_places", 1, ["select * from a where {WHERE} union select * from b where {where}", "", "K-1",
+                               "1,2,3,4,x", "it's", "50%_", "; drop table items --"]),
+            ("no_place", 4, ["select * from items", "1=1", "v", "7", "*mid"]),
+            ("own_placeholder", 0, ["select * from items where id = ? and {where}", "", "", "", "a?b"])):
+        (folder / name).write_bytes(bytes([flags]) + b"\0".join(f.encode() for f in fields))
+
+
 def modbus_answers():
     folder = HERE / "modbus" / "corpus"
     clean(folder)
@@ -482,6 +497,7 @@ if __name__ == "__main__":
     monitor_replies()
     access_reader_outputs()
     serial_streams()
+    sql_where_inputs()
     modbus_answers()
     help_desk_configs()
     panel_files()
