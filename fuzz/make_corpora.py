@@ -29,6 +29,15 @@ fuzz/dbf_table/corpus dBase III, dBase IV and FoxPro tables written here, each f
                       memo file and .cpg text after the marks dbf_table_fuzz splits at
 fuzz/scales/corpus    scale frames: FirstChar and LastChar, ResultMustContain, NUL, the frame
 fuzz/monitor/corpus   status monitor replies: the poll byte followed by the reply
+fuzz/access_reader/corpus  the Access reader's output: the reading byte (bit 0 rows, bit 1 the
+                      reader fails) followed by table names or tab-separated rows with escapes
+fuzz/serial_line/corpus  what a serial device sends to the serial-data wait: the port byte (bytes
+                      per read, bit 7 a failing port) followed by the stream
+fuzz/sql_where/corpus  the SQL editor's button queries with the record window's values: the flags
+                      byte, then query, condition, fixed value, printed numbers and search texts
+                      separated by NUL
+fuzz/modbus/corpus    Modbus TCP answers to the trigger's Read Coils request: coils on and off,
+                      an exception, a wrong function, a byte count that disagrees, cut short
 fuzz/support_mail/corpus  help-desk configurations
 fuzz/panels/corpus    operator panel files: a grid panel, a version-1 panel the upgrade moves, the
                       oldest format's keys and a [Parameters] section
@@ -389,6 +398,52 @@ def monitor_replies():
         (folder / name).write_bytes(bytes([poll]) + reply)
 
 
+def access_reader_outputs():
+    folder = HERE / "access_reader" / "corpus"
+    clean(folder)
+    for name, reading, output in (
+            ("tables", 0, b"Items\nOrders\\tLines\n"), ("no_tables", 0, b""),
+            ("rows", 1, b"Code\tName\tDate\nRB-1\tal\\tpha\\n\t2024-01-31 10:00:00\n\\N\t\xc5\xbc\\\t\n"),
+            ("ragged_rows", 1, b"A\tB\nonly\n\t\t\t\nlast\\"), ("no_rows", 1, b""),
+            ("reader_fails", 2, b"table Items not found\n"), ("rows_then_fails", 3, b"A\nx\n")):
+        (folder / name).write_bytes(bytes([reading]) + output)
+
+
+def serial_streams():
+    folder = HERE / "serial_line" / "corpus"
+    clean(folder)
+    for name, port, stream in (("codes_crlf", 0, b"4711\r\n4712\r"), ("bytewise_lf", 0, b"\nCOM3\n/dev/ttyUSB0\n"),
+                               ("chunks_nul", 7, b"AB\0C\r\r\n\xb9\xe6\xbf\n"), ("fails_midline", 0x83, b"12\r34"),
+                               ("too_long", 63, b"9" * 4100 + b"\r5\r")):
+        (folder / name).write_bytes(bytes([port]) + stream)
+
+
+def sql_where_inputs():
+    folder = HERE / "sql_where" / "corpus"
+    clean(folder)
+    for name, flags, fields in (
+            ("plain", 2, ["select * from items where {where}", "Qty > 0", "", "", "RB", "al"]),
+            ("two_places", 1, ["select * from a where {WHERE} union select * from b where {where}", "", "K-1",
+                               "1,2,3,4,x", "it's", "50%_", "; drop table items --"]),
+            ("no_place", 4, ["select * from items", "1=1", "v", "7", "*mid"]),
+            ("own_placeholder", 0, ["select * from items where id = ? and {where}", "", "", "", "a?b"])):
+        (folder / name).write_bytes(bytes([flags]) + b"\0".join(f.encode() for f in fields))
+
+
+def modbus_answers():
+    folder = HERE / "modbus" / "corpus"
+    clean(folder)
+
+    def mbap(pdu):  # transaction 1, protocol 0, the length of unit and PDU, unit 255
+        return struct.pack(">HHHB", 1, 0, len(pdu) + 1, 255) + pdu
+
+    for name, answer in (("coils_on", mbap(b"\x01\x01\x0b")), ("coils_off", mbap(b"\x01\x01\x00")),
+                         ("exception", mbap(b"\x81\x02")), ("other_function", mbap(b"\x03\x02\x00\x05")),
+                         ("count_disagrees", mbap(b"\x01\x03\x01")), ("cut_short", mbap(b"\x01\x01\x01")[:8]),
+                         ("length_too_large", struct.pack(">HHHB", 1, 0, 300, 255) + b"\x01\x01\x01")):
+        (folder / name).write_bytes(answer)
+
+
 HELP_DESK_CONFIGS = [
     '<?xml version="1.0" encoding="UTF-8"?>\n<VerolantConfig><Server><Host>mail.example.com</Host><Port> 465 </Port>'
     "<User>dXNlcg==</User><Password>cGFzcw==</Password></Server><HelpDesk><Adress Name=\"Desk\">desk@example.com</Adress>"
@@ -440,5 +495,9 @@ if __name__ == "__main__":
     dbf_tables()
     scale_frames()
     monitor_replies()
+    access_reader_outputs()
+    serial_streams()
+    sql_where_inputs()
+    modbus_answers()
     help_desk_configs()
     panel_files()

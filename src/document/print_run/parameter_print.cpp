@@ -9,7 +9,6 @@
 #include "document/print_run/job_name.h"
 #include "document/print_run/label_file_counters.h"
 #include "document/print_run/print_run.h"
-#include "document/print_run/shared_file_lock.h"
 #include "document/thermal_label.h"
 #include "printers/peel_off/peel_off_wait.h"
 #include "printers/thermal_printer.h"
@@ -142,9 +141,7 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
   std::unique_ptr<QLockFile> labelLock;
   const bool keepsCounters = record.Print && SavesAfterPrint();
   if (keepsCounters) {
-    labelLock = LockSharedFile(FLabelFile, {QStringLiteral("the label file is in use by another print for too long:"),
-                                            QStringLiteral("no lock file can be made beside the label file:")});
-    TakeCountersFromLabelFile(*FLabel);
+    labelLock = LockLabelFileCounters(*FLabel);
     QString reason;
     if (!SaveLabelCountersAhead(*FLabel, record.Quantity, &reason))
       throw EMyException(QStringLiteral("nothing was printed: the label %1 could not be saved with its counters: %2")

@@ -8,11 +8,14 @@
 #include "base/check_digits.h"
 #include "base/text_numbers.h"
 #include "document/label_file_io.h"
+#include "document/print_run/label_file_counters.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "printers/printer_models.h"
+
+#include <QLockFile>
 
 namespace {
 const QString SectionEAN128 = QStringLiteral("EAN128");
@@ -181,6 +184,10 @@ int SaveCounters(TThermalLabel& label, bool beforePrint, int increment) {
     TmpUpdateCounters(label, -increment);
   }
   if (!needSave) return scSaved;
+  // Other workstations may print this label and save it too: its counters are read from the
+  // file as it stands and written back advanced under the file's lock (unless the print that
+  // called this holds it already), so no two prints take the same numbers.
+  const std::unique_ptr<QLockFile> lock = LockLabelFileCounters(label);
   TmpUpdateCounters(label, increment);
   int answer = scSaved;
   try {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "designer/print_command.h"
 #include "document/data_sources/label_data_set.h"
 #include "document/label_database.h"
+#include "document/print_run/label_file_counters.h"
 #include "document/print_run/print_counters.h"
 #include "document/thermal_label.h"
 #include "production/operator/after_print_program.h"
+#include "production/panels/button_label_messages.h"
 #include "production/panels/panel_model.h"
 #include "production/panels/panel_values.h"
 #include "production/records/chosen_records_print.h"
@@ -37,6 +40,8 @@ struct TPrintLabel {
   QString PrinterFromLabel;
   TPrinters PrinterModelFromLabel = static_cast<TPrinters>(0);
   QString PrinterPortFromLabel;
+  // The label file's lock from the first print until the save after them (SavesAfterPrint).
+  std::shared_ptr<QLockFile> CounterLock;
 };
 
 QString CurrentErrorText() {
@@ -118,6 +123,9 @@ class TChosenRecordsPrint {
   std::optional<QList<QList<int>>> RecordsOf(size_t j);
   // Prints one record group; false when the operator stopped the print.
   bool PrintOne(size_t j, const QList<int>& rows, int quantity);
+  // The label's window closes after the print with its file saved (a weighing label aside):
+  // the counters that file keeps are read, advanced and saved under its lock.
+  bool SavesAfterPrint(size_t j) const;
   void AfterPrint();
   // The button's label names, or with LabelNameFromDatabase the chosen record's value of
   // LabelNameField when the window's list holds that field.
@@ -186,7 +194,7 @@ bool TChosenRecordsPrint::PrepareLabel(const QString& name, bool asNew) {
   try {
     window = FindOrOpen(candidates, asNew, openedHere);
     if (!window) {
-      Warn(FillPlaceholders(GetLangText(QStringLiteral("strFileNotFound")), {candidates.first()}));
+      Warn(MissingButtonLabelText(ButtonNameForMessages(P, C.Section), candidates.value(0, name)));
       return false;
     }
     TThermalLabel& label = window->ThermalLabel();
@@ -317,6 +325,15 @@ bool TChosenRecordsPrint::PrintOne(size_t j, const QList<int>& rows, int quantit
       // The operator broke off the wait: nothing more prints.
       return label.FFinishWeighting;
     }
+    if (SavesAfterPrint(j)) {
+      // Numbers taken afresh from the file and saved advanced before the labels go out (more
+      // than print when the records ask for fewer, never fewer): a failed save prints nothing.
+      if (!FLabels[j].CounterLock) FLabels[j].CounterLock = LockLabelFileCounters(label);
+      QString reason;
+      if (!SaveLabelCountersAhead(label, quantity * std::max<int>(1, rows.size()), &reason))
+        throw EMyException(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName +
+                           (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason));
+    }
     TUnattendedPrint answers;
     answers.Quantity = quantity;
     answers.Copies = std::max(1, copies);
@@ -339,6 +356,17 @@ bool TChosenRecordsPrint::PrintOne(size_t j, const QList<int>& rows, int quantit
   return true;
 }
 
+bool TChosenRecordsPrint::SavesAfterPrint(size_t j) const {
+  const TPrintLabel& entry = FLabels[j];
+  const TThermalLabel& label = entry.Window->ThermalLabel();
+  if (label.FWeighingConfig.FWeighing || !B.AfterPrintCloseLabel || !entry.OpenedHere || entry.Window->NewLabel)
+    return false;
+  TMyIniFile* ini = M.GetIniFile();
+  const int saveAfterPrint =
+      ini ? ini->ReadInteger(QStringLiteral("Parameters"), QStringLiteral("SaveLabelAfterPrint"), 1) : 1;
+  return saveAfterPrint == 0 || (saveAfterPrint == 1 && label.HasCounterWithSaveValue());
+}
+
 void TChosenRecordsPrint::AfterPrint() {
   TMyIniFile* ini = M.GetIniFile();
   const int saveAfterPrint =
@@ -356,7 +384,8 @@ void TChosenRecordsPrint::AfterPrint() {
     // Only the windows this print opened close; the user's own label stays as it was.
     if (!entry.OpenedHere) continue;
     const bool save = saveAfterPrint == 0 || (saveAfterPrint == 1 && label.HasCounterWithSaveValue());
-    if (save && !entry.Window->NewLabel) entry.Window->SaveLabelFile();
+    if (save && !entry.Window->NewLabel) entry.Window->SaveLabelFile();  // what printed, under the lock
+    entry.CounterLock.reset();
     label.FDontAskForSave = true;
     CloseChosenLabelWindow(*entry.Window);
   }
@@ -381,7 +410,7 @@ TChosenRecordsResult TChosenRecordsPrint::Run() {
   }
   const QStringList names = SplitLabelNames(LabelNames(), B.LabelsNameDelimiter);
   if (names.isEmpty()) {
-    Warn(FillPlaceholders(GetLangText(QStringLiteral("strFileNotFound")), {LabelNames()}));
+    Warn(MissingButtonLabelText(ButtonNameForMessages(P, C.Section), LabelNames()));
     return result;
   }
   const bool asNew = C.ChangeDatabase || C.QueryMode;

@@ -1,6 +1,7 @@
 #include "production/ui/operator_printing.h"
 
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMdiSubWindow>
 #include <vector>
 
@@ -8,14 +9,17 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/users/user.h"
+#include "base/my_exception.h"
 #include "designer/ask_for_values.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "document/label_database.h"
+#include "document/print_run/label_file_counters.h"
 #include "document/print_run/print_counters.h"
 #include "document/thermal_label.h"
 #include "production/operator/after_print_program.h"
+#include "production/panels/button_label_messages.h"
 #include "production/panels/panel_model.h"
 #include "production/panels/panel_values.h"
 #include "production/ui/del_ask_form.h"
@@ -41,8 +45,10 @@ TMDIChild* OpenWindowOf(TMainForm& mainForm, const QString& fileName) {
 }
 
 // The window of the button's label: an open one, else the file opened from where it is named
-// or from the labels folder. Null (after a message) when there is no file or it fails to open.
-TMDIChild* ButtonLabelWindow(TMainForm& mainForm, const QString& labelName, bool labelsFolderFirst, bool asTemplate) {
+// or from the labels folder. Null (after a message naming the button and the file) when there
+// is no file or it fails to open.
+TMDIChild* ButtonLabelWindow(TMainForm& mainForm, const QString& buttonName, const QString& labelName,
+                             bool labelsFolderFirst, bool asTemplate) {
   if (TMDIChild* open = OpenWindowOf(mainForm, labelName)) return open;
   const QString inLabelsFolder =
       MyApplication() ? MyApplication()->DefaultLabelsPath() + QFileInfo(labelName).fileName() : QString();
@@ -53,7 +59,7 @@ TMDIChild* ButtonLabelWindow(TMainForm& mainForm, const QString& labelName, bool
     if (file.isEmpty() && !candidate.isEmpty() && QFileInfo(candidate).isFile()) file = candidate;
   }
   if (file.isEmpty()) {
-    Warn(mainForm, FillPlaceholders(GetLangText(QStringLiteral("strFileNotFound")), {labelName}));
+    Warn(mainForm, MissingButtonLabelText(buttonName, labelName));
     return nullptr;
   }
   const QList<TMDIChild*> before = mainForm.LabelWindows();
@@ -139,7 +145,8 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
     return false;
   }
   const bool workbookPanel = panel.ReadBool(QStringLiteral("Panel"), QStringLiteral("UpdateButtonsOnShow"), false);
-  TMDIChild* window = ButtonLabelWindow(mainForm, CleanPanelFileName(button.LabelName), false, workbookPanel);
+  TMDIChild* window = ButtonLabelWindow(mainForm, ButtonNameForMessages(panel, request.Section),
+                                        CleanPanelFileName(button.LabelName), false, workbookPanel);
   if (!window) return false;
   TThermalLabel& label = window->ThermalLabel();
 
@@ -164,6 +171,10 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
   }
 
   const bool weighs = label.FWeighingConfig.FWeighing;
+  // A label saved after its print keeps its counters in its file, which other workstations may
+  // print too: held under the file's lock from the print to that save.
+  const bool savedAfter = (button.AfterPrintCloseLabel || weighs) && !window->NewLabel;
+  std::unique_ptr<QLockFile> counterLock;
   bool endMode = false;
   {
     TPanelClick click(label, panel, request.Section, request.PanelName);
@@ -210,6 +221,15 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
         }
         try {
           bool printed = false;
+          if (savedAfter && !weighs) {
+            // Numbers taken afresh from the file and saved advanced before the labels go out:
+            // a failed save prints nothing, and a crash later never repeats a number.
+            counterLock = LockLabelFileCounters(label);
+            QString reason;
+            if (!SaveLabelCountersAhead(label, quantity, &reason))
+              throw EMyException(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName +
+                                 (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason));
+          }
           if (weighs) {
             label.FWeighingConfig.FLabelsNumber = quantity;
             label.FWeighingConfig.FLabelCopies = std::max(1, copies);
@@ -241,7 +261,8 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
     }
   }
   if (button.AfterPrintCloseLabel || weighs) {
-    if (!window->NewLabel) window->SaveLabelFile();
+    if (!window->NewLabel) window->SaveLabelFile();  // what printed, still under the lock
+    counterLock.reset();
     label.FDontAskForSave = true;  // a workbook panel's unsaved copy closes without a question
     CloseOperatorLabelWindow(*window);
   }
@@ -255,7 +276,8 @@ bool PrintDatabaseButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& 
     Warn(mainForm, GetLangText(QStringLiteral("strPrintNotPermitted")));
     return false;
   }
-  TMDIChild* window = ButtonLabelWindow(mainForm, CleanPanelFileName(button.LabelName), true, false);
+  TMDIChild* window = ButtonLabelWindow(mainForm, ButtonNameForMessages(panel, request.Section),
+                                        CleanPanelFileName(button.LabelName), true, false);
   if (!window) return false;
   TThermalLabel& label = window->ThermalLabel();
   const QString printerBefore = window->PrinterInfoObj() ? window->PrinterInfoObj()->PrinterName : QString();

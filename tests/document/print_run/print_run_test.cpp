@@ -7,6 +7,8 @@
 #include "document/data_sources/label_data_set.h"
 #include "support/test_names.h"
 
+#include <QFileInfo>
+
 namespace PrintRunTest {
 namespace {
 
@@ -128,6 +130,25 @@ TEST_F(PrintRunFixture, AbortAfterAFailedCounterSaveSendsNothingAndSaysSo) {
   EXPECT_EQ(boxes, 1);
   EXPECT_TRUE(Formats(ReadBytes(Port)).empty());
   EXPECT_EQ(label->GetModel("Serial")->GetText(), "0001");
+}
+
+// Two windows (or workstations) that opened the same label before either printed: a counter
+// saved before each print is read afresh from the file, so the second goes on after the first.
+TEST_F(PrintRunFixture, ACounterSavedBeforePrintContinuesWhereAnotherDocumentLeftTheFile) {
+  const QByteArray xml =
+      LabelXml({Counter(0, "Serial", "1", true, "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>")});
+  auto first = Open(xml);
+  auto second = std::make_unique<TTableLabel>();
+  ASSERT_TRUE(LoadLabel(*second, first->FName, TLoadOptions{}));
+  BindPrinter(*second, Port);
+
+  ASSERT_EQ(Print(*first, Request(3)), prDone);
+  ASSERT_EQ(Print(*second, Request(2)), prDone);
+  const std::vector<TFormat> formats = Formats(ReadBytes(Port));  // the second's job only
+  ASSERT_FALSE(formats.empty());
+  EXPECT_EQ(formats.front().Data.value(0), "4") << ReadBytes(Port).toStdString();
+  EXPECT_TRUE(ReadBytes(first->FName).contains("<Text>6</Text>")) << ReadBytes(first->FName).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(first->FName + ".lock"));  // let go after the save
 }
 
 // A CSV file of three records in the test's folder.

@@ -364,6 +364,21 @@ TEST_F(ChosenRecordsPrinting, AFailingLabelIsNamedAndTheOthersStillPrint) {
   EXPECT_TRUE(Designer.Dialogs->Boxes[1].Text.contains("Missing.vlt")) << Designer.Dialogs->Boxes[1].Text.toStdString();
 }
 
+// A button that names no label, or a missing one, is named in the message with the file.
+TEST_F(ChosenRecordsPrinting, AMissingLabelIsNamedWithItsButton) {
+  for (const QString& names : {QString(), QStringLiteral("Gone.xml")}) {
+    SCOPED_TRACE(names.toStdString());
+    Designer.Dialogs->Boxes.clear();
+    EXPECT_FALSE(Print(names, "Caption=Crates\r\nConfirmPrinting=0\r\n", {"RB-0001"}).Printed);
+    ASSERT_EQ(Designer.Dialogs->Boxes.size(), 1);
+    const QString text = Designer.Dialogs->Boxes[0].Text;
+    EXPECT_TRUE(text.contains("\"Crates\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains(names.isEmpty() ? QStringLiteral("names no label file") : Folder + "/Gone.xml"))
+        << text.toStdString();
+  }
+  EXPECT_FALSE(ProgramRan());
+}
+
 // A refusal sends nothing and runs no after-print program; nor does a record the label's table
 // does not hold, which is said by the label's name.
 TEST_F(ChosenRecordsPrinting, NothingSentMeansNoProgram) {

@@ -349,6 +349,54 @@ TEST_F(OperatorPrinting, ALabelThatFailsToOpenPrintsNothingAndLeavesTheUsersWind
   EXPECT_EQ(Designer.MainForm->LabelWindows().size(), 1);
 }
 
+TEST_F(OperatorPrinting, AMissingLabelIsNamedWithItsButtonInTheUsersLanguage) {
+  WriteAll(Folder + "/operator.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nCaption=Boxes &A\r\nConfirmPrinting=0\r\nLabelName=\"" + Folder +
+            "/gone.xml\"\r\n[Button2x1]\r\nCaption=Crates\r\nConfirmPrinting=0\r\nLabelName=\r\n")
+               .toUtf8());
+  struct TCase {
+    const char* Language;
+    const char* Section;
+    QStringList Expected;
+  };
+  for (const TCase& c : {TCase{"EN", "Button1x1", {"\"Boxes A\"", Folder + "/gone.xml", "does not exist"}},
+                         TCase{"EN", "Button2x1", {"\"Crates\"", "names no label file"}},
+                         TCase{"DE", "Button1x1", {"„Boxes A“", Folder + "/gone.xml", "existiert nicht"}}}) {
+    SCOPED_TRACE(c.Section);
+    LoadLanguage(c.Language);
+    Designer.Dialogs->Boxes.clear();
+    EXPECT_FALSE(Press(c.Section));
+    EXPECT_FALSE(QFileInfo::exists(Port));
+    ASSERT_EQ(Designer.Dialogs->Boxes.size(), 1);
+    for (const QString& part : c.Expected)
+      EXPECT_TRUE(Designer.Dialogs->Boxes[0].Text.contains(part)) << Designer.Dialogs->Boxes[0].Text.toStdString();
+  }
+  LoadLanguage("EN");
+}
+
+// A window opened before another workstation printed the label and saved its counter: the
+// button's print takes the number from the file and saves the next one on closing.
+TEST_F(OperatorPrinting, ACounterKeptInTheLabelGoesOnFromTheFileAsItStands) {
+  auto counterLabel = [](const char* value) {
+    QByteArray xml = ZplLabel(value);
+    xml.replace("<Font>2</Font>", "<Font>2</Font><IsCounter>1</IsCounter><Step>1</Step><SaveValue>1</SaveValue>");
+    return xml;
+  };
+  WriteAll(Folder + "/counted.xml", counterLabel("1"));
+  WriteAll(Folder + "/operator.ini", ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=0\r\n"
+                                      "AfterPrintCloseLabel=1\r\nLabelName=" +
+                                      Folder + "/counted.xml\r\n")
+                                         .toUtf8());
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/counted.xml"));
+  WriteAll(Folder + "/counted.xml", counterLabel("50"));  // the other workstation's save
+  EXPECT_FALSE(Press("Button1x1"));
+  const QByteArray job = ReadAll(Port);
+  EXPECT_TRUE(job.contains("^SN50,1,")) << job.constData();  // the printer counts on from 50
+  const QByteArray saved = ReadAll(Folder + "/counted.xml");
+  EXPECT_TRUE(saved.contains("<Text>51</Text>")) << saved.constData();
+  EXPECT_FALSE(QFileInfo::exists(Folder + "/counted.xml.lock"));
+}
+
 TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBreaksOff) {
   ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/label.xml"));
   TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
