@@ -3,6 +3,8 @@
 // the print run starts it afresh for each job. Kept apart from every other driver and label, so two
 // jobs in one process never see each other's numbers.
 
+#include "base/ansi_codec.h"
+
 struct TPrintJob {
   // The label the peel-off wait waits for: 1 at the start of a job, advanced by the columns of
   // each label the user has taken.
@@ -15,4 +17,7 @@ struct TPrintJob {
   // Object records sent for the label being formed. The end of a label logs it as printed
   // only when it carried at least one; the end of every label starts the count afresh.
   int LabelRecords = 0;
+  // The ANSI code page the job's commands are written in, looked up once as the job starts:
+  // looking it up reads the environment, and every command of every label would ask again.
+  int CodePage = AnsiCodePage();
 };

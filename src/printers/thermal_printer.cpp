@@ -144,7 +144,7 @@ void TThermalPrinter::PortWrite(const char* data, std::int64_t len) {
 
 void TThermalPrinter::SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
 
-void TThermalPrinter::SendCommand(const QString& command) { SendCommand(ToAnsi(command)); }
+void TThermalPrinter::SendCommand(const QString& command) { SendCommand(Ansi(command)); }
 
 void TThermalPrinter::SendBuffer(const char* buffer, std::int64_t count) { PortWrite(buffer, count); }
 

@@ -107,8 +107,11 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   void FlushPort() { FPort.Flush(); }
   // The command's bytes as they stand (no line end is added).
   void SendCommand(const QByteArray& command);
-  // A text in the ANSI code page.
+  // A text in the ANSI code page (the job's, see Ansi).
   void SendCommand(const QString& command);
+  // A text in the ANSI code page of the job being printed (TPrintJob::CodePage): the same bytes
+  // as ToAnsi, without looking the code page up for every command.
+  QByteArray Ansi(const QString& text) const { return ToCodePage(text, FJob.CodePage); }
   void SendBuffer(const char* buffer, std::int64_t count);
   // One read of up to 30 bytes (the ready test of the operator window).
   QByteArray PortGetString() { return FPort.PortGetString(); }

@@ -28,7 +28,7 @@ bool TThermalPrinter::SendLabelHeader1(bool, int, int columns, int) {
     if (!WaitForPeelOff(FJob.PeelOffLabelNumber)) return false;  // given up: nothing of this label goes out
     FJob.PeelOffLabelNumber += columns;
   }
-  const QByteArray before = ToAnsi(DecodeControlMnemonics(SendBeforePrint));
+  const QByteArray before = Ansi(DecodeControlMnemonics(SendBeforePrint));
   if (!before.isEmpty()) SendCommand(before + EOL);
   return true;
 }

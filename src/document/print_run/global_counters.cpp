@@ -45,6 +45,8 @@ bool SaveGlobalCounters(TThermalLabel& label, QString* error) {
     if (error) *error = GetLangText("strGlobalCountersNotSaved") + u' ' + file + QStringLiteral(" (") + reason + u')';
     return false;
   };
+  // Nothing to write: the files are not looked at (every label of a run passes here twice).
+  if (!HasSavedGlobalCounter(label)) return true;
   if (!QFileInfo::exists(NumberingIniFileName())) {
     TMyIniFile* ini = label.GetIniFile();
     bool written = false;
@@ -65,7 +67,6 @@ bool SaveGlobalCounters(TThermalLabel& label, QString* error) {
   }
   QString remote;
   if (!CheckRemoteDirWriteability(remote)) return fail(remote, QStringLiteral("no write access"));
-  if (!HasSavedGlobalCounter(label)) return true;
   const QString fileName = remote + FileName;
 
   QStringList lines;

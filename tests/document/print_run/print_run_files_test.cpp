@@ -322,6 +322,15 @@ TEST_F(PrintRunFixture, GlobalCounterWithoutNumberingIniLivesInTheIni) {
   EXPECT_EQ(label->GetIniFile()->ReadString("GlobalCounters", "PALETA", {}), "0010");
 }
 
+// A label without a global counter has nothing to keep in the shared folder: a folder that
+// cannot be written (or does not exist) does not stop its print.
+TEST_F(PrintRunFixture, LabelWithoutGlobalCounterPrintsWhateverTheSharedFolder) {
+  TSharedNumbering numbering(QStringLiteral("/proc/verolant-no-such-folder"));
+  auto label = Open(LabelXml({Text(0, "A", "12"), Counter(1, "Item", "0001", true)}));
+  EXPECT_EQ(Print(*label, Request(2)), prDone);
+  EXPECT_EQ(Formats(ReadBytes(Port)).size(), 1u);
+}
+
 TEST_F(PrintRunFixture, KitSwapLinesQuoteEachValueAndDoubleInnerQuotes) {
   auto label = Open(LabelXml({Text(0, "A", "12", "<SaveToComaFile>1</SaveToComaFile>"), Text(1, "B", "x", {}),
                               Text(2, "C", "A\"B", "<SaveToComaFile>1</SaveToComaFile>")}));

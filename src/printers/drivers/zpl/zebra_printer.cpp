@@ -18,9 +18,6 @@
 
 namespace {
 
-QByteArray ZplLine(const QString& text) { return ToAnsi(text) + EOL; }
-QByteArray ZplLine(const char* text) { return QByteArray(text) + EOL; }
-
 // The name with its extension (if any) replaced by ".ZPL".
 QString WithZplExtension(const QString& name) {
   const qsizetype dot = name.lastIndexOf(u'.');
@@ -50,6 +47,9 @@ TZebraPrinter::TZebraPrinter(const TThermalPrinter& printer, IPrinterLabel* ther
     : TLanguageDriver(printer, thermalLabel) {
   Init();
 }
+
+QByteArray TZebraPrinter::ZplLine(const QString& text) const { return Ansi(text) + EOL; }
+QByteArray TZebraPrinter::ZplLine(const char* text) { return QByteArray(text) + EOL; }
 
 void TZebraPrinter::Init() {
   CountersInColumnZero = true;

@@ -95,6 +95,9 @@ class TZebraPrinter : public TLanguageDriver {
  private:
   // The element loop's variants, the same for every constructor.
   void Init();
+  // A command line: the text in the job's code page and the line end.
+  QByteArray ZplLine(const QString& text) const;
+  static QByteArray ZplLine(const char* text);
   // The clockwise quarter turns of a field (field_placement.h), except that a field whose
   // orientation is not set (foNotUsed) is never turned, on a sideways label neither: its
   // graphic is not turned there either, and stored formats and printers expect it so.
