@@ -1,5 +1,7 @@
 #include "app/global_tables.h"
 
+#include <QLocale>
+
 #include "app/vlo_string_list.h"
 
 #include <QFileInfo>
@@ -59,6 +61,19 @@ QStringList BuildSpeedTexts() {
 const QString IniFileName = QStringLiteral("Verolant.ini");
 const QString CounterAlphabet = BuildCounterAlphabet();
 const QStringList SpeedTexts = BuildSpeedTexts();
+
+QString ShownSpeedText(int ordinal) {
+  QString text = SpeedTexts.value(ordinal);
+  const QString point = QLocale().decimalPoint();
+  if (point.size() == 1) text.replace(QLatin1Char(','), point.front());
+  return text;
+}
+
+int SpeedOfShownText(const QString& text) {
+  for (int ordinal = 0; ordinal < SpeedTexts.size(); ++ordinal)
+    if (ShownSpeedText(ordinal) == text) return ordinal;
+  return -1;
+}
 const QStringList GraphicExtensions = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".dib", ".tif"};
 const QStringList SQLiteExtensions = {".db", ".sqlite", ".sqlite3", ".db3"};
 const QStringList DatabaseExtensions =

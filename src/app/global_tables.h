@@ -15,6 +15,11 @@ class TVloStringList;
 extern const QString IniFileName;               // "Verolant.ini"
 extern const QString CounterAlphabet;           // 0-9 and A-Z without I and O: 34 symbols
 extern const QStringList SpeedTexts;            // one text per print speed ordinal, mm/s with a decimal comma
+// A print speed ordinal's text as a dialog shows it: with the locale's decimal separator, so
+// every dialog shows the same number the same way; empty outside the table.
+QString ShownSpeedText(int ordinal);
+// The ordinal of a text ShownSpeedText gave; -1 for any other text.
+int SpeedOfShownText(const QString& text);
 inline constexpr double MaxMMValue = 1500.0;    // largest millimetre value for positions and sizes in dialogs
 inline constexpr int DefaultFontCharset = 238;  // character set of new TrueType texts (East European)
 extern const QStringList GraphicExtensions;

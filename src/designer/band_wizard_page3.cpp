@@ -99,7 +99,7 @@ void TWizForm4::FillPrintSpeed() {
   const int found = window->ThPrinter() ? FindModelDPIIndex(*info, window->ThPrinter()->DPI()) : -1;
   const TPrnDPIandSpeedList& entry = info->DPIandSpeedsList[static_cast<size_t>(std::max(0, found))];
   for (TPrintSpeed speed : entry.PrintSpeeds)
-    if (speed >= 0 && speed < SpeedTexts.size()) PrintSpeedCBox->addItem(SpeedTexts.at(speed));
+    if (speed >= 0 && speed < SpeedTexts.size()) PrintSpeedCBox->addItem(ShownSpeedText(speed));
 }
 
 void TWizForm4::RefillPrintSpeed() {
@@ -118,7 +118,7 @@ void TWizForm4::showEvent(QShowEvent* event) {
     HeadHeatCBox->setCurrentIndex(window->HeadHeat() - 1);
     const int speed = window->PrintSpeed();
     PrintSpeedCBox->setCurrentIndex(
-        speed >= 0 && speed < SpeedTexts.size() ? PrintSpeedCBox->findText(SpeedTexts.at(speed)) : -1);
+        speed >= 0 && speed < SpeedTexts.size() ? PrintSpeedCBox->findText(ShownSpeedText(speed)) : -1);
   }
   ZoomBtn->setText(GetLangText(FPage1.Zoomed ? "strWizUnzoom" : "strWizZoom"));
   QuantityEdit->setFocus();
@@ -142,7 +142,7 @@ bool TWizForm4::PrintLabels() {
   }
   // A heat or speed the lists do not offer leaves the label's own.
   if (HeadHeatCBox->currentIndex() >= 0) window->SetHeadHeat(HeadHeatCBox->currentIndex() + 1);
-  if (const int speed = SpeedTexts.indexOf(PrintSpeedCBox->currentText());
+  if (const int speed = SpeedOfShownText(PrintSpeedCBox->currentText());
       PrintSpeedCBox->currentIndex() >= 0 && speed >= 0)
     window->SetPrintSpeed(static_cast<TPrintSpeed>(speed));
   window->SetPrintDirection(pdLeftRight);

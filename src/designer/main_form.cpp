@@ -486,7 +486,11 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::LanguageChange) LocalizeFromRes();
+  if (event->type() != QEvent::LanguageChange) return;
+  LocalizeFromRes();
+  // The status bar's texts are written when the active window changes; a new language
+  // rewrites them at once.
+  UpdateMenuItems();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -389,7 +389,9 @@ void TMDIChild::GiveTemporaryName() {
   const int format = IniFile() ? IniFile()->ReadInteger("Settings", "DefaultLabelFileFormat", 3) : 3;
   const QString caption = GetLangText("strTempLabel") + QString::number(FMainForm->LabelNumber) +
                           (format == 3 ? QStringLiteral(".vlx") : QStringLiteral(".vlt"));
-  FLabel.FName = QCoreApplication::applicationDirPath() + QLatin1Char('/') + caption;
+  // The temporary name lies in the folder Save As proposes for a new label.
+  const QString folder = MyApplication() ? MyApplication()->GetDefaultLabelsPath() : QString();
+  FLabel.FName = folder.isEmpty() ? caption : QFileInfo(folder + QLatin1Char('/') + caption).absoluteFilePath();
   setWindowTitle(FLabel.FName);
 }
 
@@ -437,8 +439,8 @@ void TMDIChild::LabelSaveAsClick(bool isTemplate) {
     extensions = {QStringLiteral("vlx"), QStringLiteral("vlt"), QStringLiteral("xml")};
     const int format = IniFile() ? IniFile()->ReadInteger("Settings", "DefaultLabelFileFormat", 3) : 3;
     request.FilterIndex = format == 2 ? 1 : 0;
-    // A label that has a file is saved beside it; a new one (or one made from a template,
-    // whose temporary name lies in the program's folder) in the labels folder.
+    // A label that has a file is saved beside it; a new one (or one made from a template)
+    // in the labels folder, where its temporary name lies.
     if (!FLabel.FNew && !FLabel.FName.isEmpty())
       request.Folder = QFileInfo(FLabel.FName).absolutePath();
     else if (settings)

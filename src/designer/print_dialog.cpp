@@ -798,7 +798,7 @@ void TPrintDlg::FillHeatAndSpeed() {
     for (const TPrnDPIandSpeedList& candidate : info->DPIandSpeedsList)
       if (Values.PrinterDPI > 0 && candidate.DPIValue == Values.PrinterDPI) option = &candidate;
     for (const TPrintSpeed speed : option->PrintSpeeds)
-      PrintSpeedCBox->addItem(InLocaleForm(SpeedTexts.value(static_cast<int>(speed))), static_cast<int>(speed));
+      PrintSpeedCBox->addItem(ShownSpeedText(static_cast<int>(speed)), static_cast<int>(speed));
   }
   const auto reselect = [](QComboBox* list, const QString& text) {
     const int kept = list->findText(text);

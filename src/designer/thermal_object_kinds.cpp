@@ -8,7 +8,9 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/surface_scale.h"
+#include "app/date_codes.h"
 #include "document/thermal_label.h"
+#include "model/date_time_txt_model.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 
@@ -32,11 +34,24 @@ void TText::PaintObject(QPainter& painter) {
   if (!text) return PaintIncorrectValue(painter);
   const QString filling = ObiektModel()->GetFillingZero();
   const QChar filler = filling.isEmpty() ? QChar(' ') : filling.at(0);
-  if (ObiektModel()->GetParser()) ObiektModel()->SetFText(ObiektModel()->ParseTxt(ObiektModel()->GetValueDefinition()));
-  const QString shown = ReplaceLeadingZeros(ObiektModel()->GetFText(), filler);
+  const QString shown = ReplaceLeadingZeros(SurfaceText(), filler);
   QImage bitmap = WhiteBitmap(size());
   text->PaintText(bitmap, TextScale(Zoom()), shown);
   painter.drawImage(0, 0, bitmap);
+}
+
+QString TText::SurfaceText() {
+  if (ObiektModel()->GetParser()) ObiektModel()->SetFText(ObiektModel()->ParseTxt(ObiektModel()->GetValueDefinition()));
+  return ObiektModel()->GetFText();
+}
+
+QString TDateTimeTxt::SurfaceText() {
+  // A date object's text is already the formatted date; a clock field holds a pattern the
+  // printer fills when it prints, so the surface shows what it would print now.
+  IThObjectModel* model = ObiektModel();
+  if (model->GetIsDate()) return TText::SurfaceText();
+  return TDateTimeTxtModel::FillClockTokens(TDateTimeTxtModel::ConvertClockTokens(model->GetFText(), false),
+                                            CurrentDateTime());
 }
 
 int TTextTT::PaintAngle(int rotateAngle, int orientation) {

@@ -21,6 +21,8 @@ class TText : public TThermalObject {
  protected:
   void PaintObject(QPainter& painter) override;
   IObModelText* TextModel() const;
+  // The text the surface draws: the model's value as it would be printed.
+  virtual QString SurfaceText();
 };
 
 class TNumerator : public TText {
@@ -37,6 +39,9 @@ class TDateTimeTxt : public TText {
 
  public:
   using TText::TText;
+
+ protected:
+  QString SurfaceText() override;
 };
 
 class TTextTT : public TThermalObject {

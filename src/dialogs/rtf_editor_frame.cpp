@@ -175,6 +175,9 @@ TRTFEditorFrame::TRTFEditorFrame(QWidget* parent) : QWidget(parent) {
   SubscriptBtn = NewToolButton(FormatBar, "SubscriptBtn", QStringLiteral("x₂"));
   SuperscriptBtn = NewToolButton(FormatBar, "SuperscriptBtn", QStringLiteral("x²"));
   layout->addWidget(FormatBar);
+  // A bar narrower than its buttons hides the rest behind a » button whose pop-up eats the
+  // next click; the frame is never narrower than the whole bar instead.
+  FormatBar->setMinimumWidth(FormatBar->sizeHint().width());
 
   Editor = new TRTFEditor(this);
   Editor->setObjectName(QStringLiteral("Editor"));

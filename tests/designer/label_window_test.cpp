@@ -13,6 +13,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "barcodes/codec/iz_record.h"
 #include "printers/printer_models.h"
@@ -356,6 +357,9 @@ TEST(LabelWindow, ANewLabelPutOnAZebraPrinterGetsItsTemporaryNameAndTheDateTool)
   EXPECT_FALSE(window->NewLabel);
   EXPECT_TRUE(window->Name().endsWith(QStringLiteral("Label%1.vlx").arg(designer.MainForm->LabelNumber)))
       << window->Name().toStdString();
+  // The title names the folder Save As proposes, not the program's.
+  EXPECT_EQ(QFileInfo(window->Name()).absolutePath(),
+            QDir::cleanPath(MyApplication()->GetDefaultLabelsPath()));
   ASSERT_NE(window->ThPrinter(), nullptr);
   EXPECT_EQ(window->windowTitle(), window->Name() + " - " + window->ThPrinter()->PrinterName());
   EXPECT_EQ(window->ThPrinter()->Model(), pmZebS4M200);

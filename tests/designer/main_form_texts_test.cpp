@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "app/language.h"
 #include "app/printer_info.h"
 #include "base/delphi_rtl.h"
 #include "designer/mdi_child.h"
@@ -109,6 +110,25 @@ TEST(MainFormTexts, TheStatusBarShowsTheResolutionThePrinterPrintsAt) {
   const QString panel = designer.MainForm->DPIPanel()->text();
   EXPECT_TRUE(panel.endsWith(QStringLiteral(": %1 dpi").arg(dpi))) << panel.toStdString();
   EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("%1 dpi").arg(dpi))) << window->windowTitle().toStdString();
+}
+
+// Another language rewrites the status bar at once, not when another window is chosen.
+TEST(MainFormTexts, TheStatusBarFollowsANewLanguageAtOnce) {
+  TDesignerUnderTest designer;
+  TMDIChild* window = OpenPlainLabel(designer, QStringLiteral("status_language"));
+  ASSERT_NE(window, nullptr);
+  LoadLanguage("EN");
+  designer.MainForm->UpdateMenuItems();
+  const QString english = GetLangText("strCurrentResolution");
+  LoadLanguage("DE");
+  const QString german = GetLangText("strCurrentResolution");
+  ASSERT_NE(german, english);
+  ASSERT_TRUE(designer.MainForm->DPIPanel()->text().startsWith(english));
+  QEvent change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(designer.MainForm.get(), &change);
+  const QString panel = designer.MainForm->DPIPanel()->text();
+  LoadLanguage("EN");
+  EXPECT_TRUE(panel.startsWith(german)) << panel.toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/date_codes.h"
 #include "app/language.h"
 #include "designer/barcode_object.h"
 #include "designer/bitmap_picture_object.h"
@@ -134,6 +135,23 @@ TEST(ObjectTools, ThePictureToolAddsTheChosenPictureAndNothingWithoutOne) {
   EXPECT_EQ(picture->GetLeftMM(), 100);
   EXPECT_GT(picture->GetWidthMM(), 0);
   EXPECT_EQ(label.Window->Selected(), QList<TThermalObject*>{picture});
+}
+
+// A clock field shows on the surface what the printer would print now, not its pattern.
+TEST(ObjectTools, TheDateTimeToolDrawsTheDateNotItsPattern) {
+  TToolLabel label;
+  const TDateClock previous = SetDateClock([] { return QDateTime(QDate(2026, 3, 9), QTime(7, 5)); });
+  TThermalObject* added = label.Click(dtDateTime, {100, 60});
+  ASSERT_NE(added, nullptr);
+  label.Window->DeselectAll();
+  const auto shownFor = [&](const QString& text) {
+    added->ObiektModel()->SetText(text);
+    return added->grab().toImage();
+  };
+  const QImage date = shownFor(QStringLiteral("09.03.2026 07:05"));
+  EXPECT_EQ(shownFor(QStringLiteral("%d.%m.%Y %H:%M")), date);
+  EXPECT_EQ(shownFor(QStringLiteral("PQ.EF.RSTU VW:Za")), date);
+  SetDateClock(previous);
 }
 
 TEST(GridDialog, SizesAreWholeMillimetresAndNeverZero) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QToolButton>
 #include <QAction>
 #include <QAbstractTextDocumentLayout>
@@ -164,6 +165,22 @@ void Drop(TRTFEditor* editor, const QStringList& files) {
   QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(editor->viewport(), &drop);
   delete data;
+}
+
+// The tool bar never overflows into a » button: its pop-up took the next click away from the
+// editor. The frame keeps every button on the bar, however narrow it is asked to be.
+TEST(RTFEditorFrame, EveryToolBarButtonStaysOnTheBarWithNoOverflowButton) {
+  TShownFrame shown;
+  shown.Frame.resize(200, 300);
+  QCoreApplication::processEvents();
+  for (QToolButton* button : shown.Frame.FormatBar->findChildren<QToolButton*>()) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+      EXPECT_FALSE(button->isVisible());
+    } else if (!button->text().isEmpty()) {
+      EXPECT_TRUE(button->isVisible());
+    }
+  }
 }
 
 TEST(RTFEditorFrame, ADropOpensOneTextFileAndRefusesEverythingElse) {

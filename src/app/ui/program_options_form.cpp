@@ -401,7 +401,7 @@ void TProgramOptionsForm::FillHeatAndSpeedLists() {
         break;
       }
     for (size_t i = driver ? 1 : 0; i < chosen->PrintSpeeds.size(); ++i)
-      PrintSpeedCBox->addItem(SpeedTexts.value(static_cast<int>(chosen->PrintSpeeds[i])));
+      PrintSpeedCBox->addItem(ShownSpeedText(static_cast<int>(chosen->PrintSpeeds[i])));
   }
   PrintSpeedCBox->setEnabled(!driver);
   GlobalPrintSpeedCBox->setEnabled(!driver);
@@ -436,7 +436,7 @@ void TProgramOptionsForm::LoadSettings() {
   GlobalPrintSpeedCBox->setChecked(ini->ReadBool(Settings, "GlobalSpeed", false));
   int speed = ini->ReadInteger(Settings, "GlobalSpeedValue", 3);
   if (speed < 0 || speed > static_cast<int>(spd18in)) speed = 3;
-  const int speedItem = PrintSpeedCBox->findText(SpeedTexts.value(speed));
+  const int speedItem = PrintSpeedCBox->findText(ShownSpeedText(speed));
   PrintSpeedCBox->setCurrentIndex(speedItem >= 0 ? speedItem : (PrintSpeedCBox->count() > 1 ? 1 : -1));
   GlobalWaitForPeelOffChBox->setChecked(ini->ReadBool(Settings, "GlobalWaitForPeelOff", false));
   PortWithLabelChBox->setChecked(ini->ReadBool(Settings, "PortWithLabel", false));
@@ -636,7 +636,7 @@ void TProgramOptionsForm::SaveSettings() {
   ini->WriteInteger(Settings, "GlobalHeatValue", HeadHeatCBox->currentIndex() + 1);
   ini->WriteBool(Settings, "GlobalSpeed", GlobalPrintSpeedCBox->isChecked());
   ini->WriteInteger(Settings, "GlobalSpeedValue",
-                    PrintSpeedCBox->currentIndex() < 0 ? -1 : SpeedTexts.indexOf(PrintSpeedCBox->currentText()));
+                    PrintSpeedCBox->currentIndex() < 0 ? -1 : SpeedOfShownText(PrintSpeedCBox->currentText()));
   ini->WriteBool(Settings, "GlobalWaitForPeelOff", GlobalWaitForPeelOffChBox->isChecked());
   ini->WriteBool(Settings, "PortWithLabel", PortWithLabelChBox->isChecked());
   WriteTrueAutoLineBreaksImage(*ini, !AntialiasOnScreenTTChBox->isChecked());

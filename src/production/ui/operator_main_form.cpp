@@ -247,6 +247,14 @@ void TOperatorMainForm::PressShortcut(int code) {
   }
 }
 
+void TOperatorMainForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  TLocalizedForm::keyPressEvent(event);
+}
+
 void TOperatorMainForm::keyReleaseEvent(QKeyEvent* event) {
   const int code = ShortcutCodeOfKey(event->key(), event->modifiers());
   if (code != 0) {

@@ -6,6 +6,10 @@
 // A button's shortcut, and the autostart button of the command line, press it only while it is
 // shown, so a button hidden from a user (VisibleOnlyForAdmin) cannot be pressed from the
 // keyboard or the command line either.
+//
+// Escape does not close the window: on the first panel that would end operator mode (and the
+// program, when it was started in operator mode) with one stray key. The close box and the
+// panel's own close buttons do.
 
 #include <QList>
 #include <QRect>
@@ -55,6 +59,7 @@ class TOperatorMainForm : public TLocalizedForm {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -205,7 +205,9 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
             question.SetPosition(request.QuestionRect.x(), request.QuestionRect.y(), request.QuestionRect.width(),
                                  request.QuestionRect.height());
           const int answer = question.AskQuantityAndCopies(quantity, copies, false, request.Section, panel, labels);
-          go = answer == 0 || answer == QDialog::Accepted;
+          // The question is asked here (the button confirms printing): Rejected is 0 as well, so
+          // only Yes prints.
+          go = answer == QDialog::Accepted;
         }
       }
       if (go) {

@@ -121,6 +121,11 @@ void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview
   TMyApplication* settings = MyApplication();
   const QString iniFolder = settings && !settings->IniPath.isEmpty() ? QFileInfo(settings->IniPath).absolutePath()
                                                                      : QCoreApplication::applicationDirPath();
+  // The operator sees the panels and their questions, never the designer's label windows
+  // behind them: the main window stays hidden while operator mode lasts (the preview's
+  // designer hides itself).
+  const bool designerShown = !preview && mainForm.isVisible();
+  if (designerShown) mainForm.hide();
   {
     TOperatorSession session(mainForm, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     session.SetRecordWindow(recordWindow ? recordWindow : TOperatorRecordWindow(ShowOperatorChooseRecords));
@@ -131,9 +136,16 @@ void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview
   }
   if (preview) return;
   TMyIniFile* ini = settings ? settings->GetIniFile() : nullptr;
-  if (settings && ini && settings->UserLevel == ulPrinter && GetAfterPrintingUserAction(*ini) > 0) return;
+  const bool afterPrintActionUnderWay =
+      settings && ini && settings->UserLevel == ulPrinter && GetAfterPrintingUserAction(*ini) > 0;
   const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1 && arguments.at(1).toUpper().contains(QLatin1String("OPERATOR"))) mainForm.close();
+  const bool startedInOperatorMode =
+      arguments.size() > 1 && arguments.at(1).toUpper().contains(QLatin1String("OPERATOR"));
+  if (startedInOperatorMode && !afterPrintActionUnderWay) {
+    mainForm.close();
+    return;
+  }
+  if (designerShown) mainForm.show();
 }
 
 void RegisterOperatorPanelCommand(TMainForm& mainForm) {

@@ -51,9 +51,10 @@ class TOperatorSession : public IOperatorPanelHost {
 };
 
 // Runs operator mode from the argument ("operatorLine1;Button2x3"); preview (the panel
-// designer's) leaves the main window as it is afterwards. Otherwise, when the program was
-// started in operator mode, the main window closes at the end, unless a printing user's
-// after-print action (log out, close) is already under way.
+// designer's) leaves the main window as it is afterwards. Otherwise the main window is hidden
+// while the panels run; when the program was started in operator mode it closes at the end,
+// unless a printing user's after-print action (log out, close) is already under way, and it
+// shows again in every other case.
 void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview,
                       const TOperatorRecordWindow& recordWindow = {});
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "app/global_tables.h"
@@ -187,19 +188,25 @@ TEST_F(ProgramOptionsTest, DefaultDriverIsPresetAndWrittenOnlyWhenChosen) {
   EXPECT_EQ(Ini().ReadString("Settings", "DefaultDriver", ""), "PDF");
 }
 
+// The speed shows the locale's decimal separator, as the print dialog shows it.
 TEST_F(ProgramOptionsTest, StoredSpeedIsShownAndWrittenBack) {
   struct TCase {
+    QLocale Locale;
     int Stored;
     QString Shown;
     int Written;
   };
-  for (const TCase& c : {TCase{36, "457,2", 36}, TCase{40, SpeedTexts[3], 3}}) {
+  for (const TCase& c : {TCase{QLocale(QLocale::English), 36, "457.2", 36},
+                         TCase{QLocale(QLocale::German), 36, "457,2", 36},
+                         TCase{QLocale(QLocale::English), 40, "76.2", 3}}) {
+    QLocale::setDefault(c.Locale);
     Ini().WriteInteger("Settings", "GlobalSpeedValue", c.Stored);
     auto form = Open(pmZebZE511);
     EXPECT_EQ(form->PrintSpeedCBox->currentText(), c.Shown) << c.Stored;
     Click(form->OKBtn);
     EXPECT_EQ(Ini().ReadInteger("Settings", "GlobalSpeedValue", -9), c.Written) << c.Stored;
   }
+  QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(ProgramOptionsTest, SystemPrinterModelDisablesTheListsButKeepsTheirValues) {

@@ -107,6 +107,25 @@ TEST_F(OperatorWindow, ADigitPressesTheShownButtonNeverAHiddenAdminOne) {
   }
 }
 
+// Escape is no way out of a panel: on the first one it would end operator mode and, started in
+// operator mode, the program. The close box still closes it.
+TEST_F(OperatorWindow, EscapeLeavesThePanelOpenAndTheCloseBoxClosesIt) {
+  WriteAll(Folder + "/operator.ini", "[Panel]\r\nVersion=2\r\n[Button1x1]\r\nLabelName=a.vlx\r\n");
+  TMyIniFile panel(Folder + "/operator.ini");
+  TOperatorMainForm form(ulAdmin, Folder + "/", Folder + "/");
+  form.SetPanel(&panel, QString());
+  form.show();
+  ASSERT_FALSE(form.ButtonList().isEmpty());
+  form.ButtonList()[0]->setFocus();
+  QTest::keyClick(form.ButtonList()[0], Qt::Key_Escape);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.SelectButton, "");
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.SelectButton, "");
+}
+
 // The command line's button is pressed once the window shows, but only when the user could
 // press it there: never a hidden button, an administrator's button for a printing user, the
 // [Panel] section or a section outside the grid.
@@ -509,6 +528,38 @@ TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
             QRect(monitor.width() / 4, monitor.height() / 2, monitor.width() / 2, monitor.height() / 4));
   EXPECT_EQ(Designer.MainForm->Action("OperatorWindowItem")->shortcut(), QKeySequence(Qt::Key_F8));
   QFile::remove(panelFile);
+}
+
+// While operator mode lasts the designer stays hidden, also behind a print button's quantity
+// question (its label window is opened to print); afterwards it shows again.
+TEST_F(OperatorPrinting, ThePrintQuestionShowsWithoutTheDesignerBehindIt) {
+  WriteAll(Folder + "/operatorask.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" + Folder + "/label.xml\r\n")
+               .toUtf8());
+  Designer.MainForm->show();
+  bool asked = false;
+  bool designerShownWhenAsked = true;
+  QTimer answer;
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* question = qobject_cast<TDelAskForm*>(modal); question && question->isVisible()) {
+      asked = true;
+      designerShownWhenAsked = Designer.MainForm->isVisible();
+      question->reject();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && (asked || waited.elapsed() > 60000)) {
+      dialog->reject();  // the panel again (or a hang): operator mode ends
+    }
+  });
+  answer.start(20);
+  RunOperatorPanel(*Designer.MainForm, Folder + "/operatorask;Button1x1", false);
+  answer.stop();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(designerShownWhenAsked);
+  EXPECT_TRUE(Designer.MainForm->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(Port)) << "the question was cancelled";
+  Designer.MainForm->hide();
 }
 
 // A database button's record window opens over the operator window's place of the monitor,
