@@ -31,6 +31,18 @@
 
 namespace {
 
+// Answers every values question that comes up with prefix + its number, counted in asked.
+void AnswerValueQuestionsTyping(QTimer& answer, int& asked, const QString& prefix) {
+  QObject::connect(&answer, &QTimer::timeout, [&asked, prefix] {
+    auto* form = qobject_cast<TAskForm*>(QApplication::activeModalWidget());
+    if (!form || form->AskList().empty()) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(form->AskList().front()->ValueControl))
+      edit->setText(prefix + QString::number(++asked));
+    form->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+  });
+  answer.start(5);
+}
+
 // A ZPL II label bound to items.csv (two records) with the printer-font text Name.
 QByteArray AskedLabelXml(const QString& table) {
   return QStringLiteral(
@@ -67,14 +79,7 @@ TEST(LabelWindowQuestions, AskBeforeEachLabelAsksTheValuesForEveryRecord) {
   // Each question is answered with the next typed value.
   int asked = 0;
   QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* form = qobject_cast<TAskForm*>(QApplication::activeModalWidget());
-    if (!form || form->AskList().empty()) return;
-    if (auto* edit = qobject_cast<QLineEdit*>(form->AskList().front()->ValueControl))
-      edit->setText(QStringLiteral("typed %1").arg(++asked));
-    form->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-  });
-  answer.start(5);
+  AnswerValueQuestionsTyping(answer, asked, QStringLiteral("typed "));
   TPrintRun run(label);
   run.SetQuestionHandler([](const TMessageFormRequest&) { return 1; });
   run.CheckSomeThings();
@@ -130,14 +135,7 @@ TEST(LabelWindowQuestions, KitSummaryLabelAsksItsValuesInItsOwnWindow) {
 
   int asked = 0;
   QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* form = qobject_cast<TAskForm*>(QApplication::activeModalWidget());
-    if (!form || form->AskList().empty()) return;
-    if (auto* edit = qobject_cast<QLineEdit*>(form->AskList().front()->ValueControl))
-      edit->setText(QStringLiteral("typed total %1").arg(++asked));
-    form->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-  });
-  answer.start(5);
+  AnswerValueQuestionsTyping(answer, asked, QStringLiteral("typed total "));
   TUnattendedPrint request;
   request.Quantity = 2;
   const TPrintOutcome outcome = designer.MainForm->Printing().PrintWithoutWindows(*kit, request);
