@@ -9,44 +9,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "support/driven_display.h"
 #include "support/virtual_display.h"
 
 namespace {
-
-// A window manager on the display, ended with the object.
-class TDialogFitWindowManager {
- public:
-  explicit TDialogFitWindowManager(const QString& display) : FDisplay(display) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    FManager.setProcessEnvironment(env);
-    FManager.start("openbox", {"--sm-disable"});
-  }
-  ~TDialogFitWindowManager() {
-    FManager.terminate();
-    if (!FManager.waitForFinished(5000)) FManager.kill(), FManager.waitForFinished(5000);
-  }
-
-  // True once the manager has announced itself on the root window.
-  bool WaitUntilRunning() {
-    QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired() && FManager.state() != QProcess::NotRunning) {
-      QProcess query;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert("DISPLAY", FDisplay);
-      query.setProcessEnvironment(env);
-      query.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-      query.waitForFinished(10000);
-      if (query.readAllStandardOutput().contains("window id")) return true;
-      QThread::msleep(100);
-    }
-    return false;
-  }
-
- private:
-  QString FDisplay;
-  QProcess FManager;
-};
 
 TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) {
   for (const char* tool : {"Xvfb", "openbox", "xprop"})
@@ -54,7 +20,7 @@ TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) 
         << tool << " is missing: scripts/deps.sh installs xvfb, openbox and x11-utils";
   TVirtualDisplay display(QStringLiteral("1366x768x24"));
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
-  TDialogFitWindowManager manager(display.Display);
+  TestEnv::TWindowManagerOnDisplay manager(display.Display);
   ASSERT_TRUE(manager.WaitUntilRunning()) << "openbox did not start";
 
   QProcess probe;

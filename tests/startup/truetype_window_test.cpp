@@ -10,6 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "support/driven_display.h"
 #include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -17,67 +18,7 @@
 
 namespace {
 
-// A program on the display with the tools that drive and watch it.
-class TDrivenProgram {
- public:
-  TDrivenProgram(const QString& display, const QString& root) : FDisplay(display), FRoot(root) {}
-
-  QString Tool(const QString& program, const QStringList& arguments, int timeoutMs = 30000) const {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", FDisplay);
-    tool.setProcessEnvironment(env);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(timeoutMs)) {
-      tool.kill();
-      tool.waitForFinished(5000);
-      return QString();
-    }
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-  }
-
-  // The first visible window whose title holds the text; empty when none came in time
-  // (generous: a loaded machine starts the program slowly).
-  QString WaitForWindow(const QStringList& search, int timeoutMs = 60000) const {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-      const QString found = Tool("xdotool", QStringList{"search", "--onlyvisible"} + search).section(u'\n', 0, 0);
-      if (!found.isEmpty()) return found;
-      QThread::msleep(250);
-    }
-    return QString();
-  }
-
-  bool WindowGone(const QString& title, int timeoutMs = 30000) const {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-      if (Tool("xdotool", {"search", "--onlyvisible", "--name", title}).isEmpty()) return true;
-      QThread::msleep(250);
-    }
-    return false;
-  }
-
-  // Keys to the window, focused first (there is no window manager to do it).
-  void Keys(const QString& window, const QStringList& keys) const {
-    Tool("xdotool", {"windowfocus", "--sync", window});
-    Tool("xdotool", QStringList{"key", "--delay", "100"} + keys);
-  }
-  void Type(const QString& window, const QString& text) const {
-    Tool("xdotool", {"windowfocus", "--sync", window});
-    Tool("xdotool", {"type", "--delay", "50", text});
-  }
-
-  QImage Screenshot() const {
-    const QString file = FRoot + "/shot.png";
-    QFile::remove(file);
-    Tool("import", {"-window", "root", file});
-    return QImage(file);
-  }
-
- private:
-  QString FDisplay;
-  QString FRoot;
-};
+using TestEnv::TDrivenProgram;
 
 // The text of the object named in a saved plain-XML label, as Python's XML parser reads it.
 QString SavedText(const QString& file, const QString& name) {

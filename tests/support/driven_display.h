@@ -1,0 +1,120 @@
+#pragma once
+// A program on a private X display (see virtual_display.h), driven as a person would drive
+// it: a window manager (openbox) gives the windows title bars and focus, xdotool finds
+// windows by title, presses keys and types, and ImageMagick's import takes a screenshot.
+// Header-only: the test programs compile *_test.cpp files only.
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+namespace TestEnv {
+
+// A window manager on the display, ended with the object.
+class TWindowManagerOnDisplay {
+ public:
+  explicit TWindowManagerOnDisplay(const QString& display) : FDisplay(display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    FManager.setProcessEnvironment(env);
+    FManager.start("openbox", {"--sm-disable"});
+  }
+  ~TWindowManagerOnDisplay() {
+    FManager.terminate();
+    if (!FManager.waitForFinished(5000)) FManager.kill(), FManager.waitForFinished(5000);
+  }
+  TWindowManagerOnDisplay(const TWindowManagerOnDisplay&) = delete;
+  TWindowManagerOnDisplay& operator=(const TWindowManagerOnDisplay&) = delete;
+
+  // True once the manager has announced itself on the root window.
+  bool WaitUntilRunning() {
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired() && FManager.state() != QProcess::NotRunning) {
+      QProcess query;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("DISPLAY", FDisplay);
+      query.setProcessEnvironment(env);
+      query.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+      query.waitForFinished(10000);
+      if (query.readAllStandardOutput().contains("window id")) return true;
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
+ private:
+  QString FDisplay;
+  QProcess FManager;
+};
+
+// The tools that watch and drive the windows of a display.
+class TDrivenProgram {
+ public:
+  // root: a folder of the test's own, for the screenshots.
+  TDrivenProgram(const QString& display, const QString& root) : FDisplay(display), FRoot(root) {}
+
+  QString Tool(const QString& program, const QStringList& arguments, int timeoutMs = 30000) const {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", FDisplay);
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(timeoutMs)) {
+      tool.kill();
+      tool.waitForFinished(5000);
+      return QString();
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  }
+
+  // The first visible window that xdotool's search finds; empty when none came in time
+  // (generous: a loaded machine starts the program slowly). A --name search is a regular
+  // expression on the title.
+  QString WaitForWindow(const QStringList& search, int timeoutMs = 60000) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+      const QString found = Tool("xdotool", QStringList{"search", "--onlyvisible"} + search).section(u'\n', 0, 0);
+      if (!found.isEmpty()) return found;
+      QThread::msleep(250);
+    }
+    return QString();
+  }
+
+  QString WindowTitle(const QString& window) const { return Tool("xdotool", {"getwindowname", window}); }
+
+  bool WindowGone(const QString& title, int timeoutMs = 30000) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+      if (Tool("xdotool", {"search", "--onlyvisible", "--name", title}).isEmpty()) return true;
+      QThread::msleep(250);
+    }
+    return false;
+  }
+
+  // Keys to the window, focused first (without a window manager nothing else focuses it).
+  void Keys(const QString& window, const QStringList& keys) const {
+    Tool("xdotool", {"windowfocus", "--sync", window});
+    Tool("xdotool", QStringList{"key", "--delay", "100"} + keys);
+  }
+  void Type(const QString& window, const QString& text) const {
+    Tool("xdotool", {"windowfocus", "--sync", window});
+    Tool("xdotool", {"type", "--delay", "50", text});
+  }
+
+  QImage Screenshot() const {
+    const QString file = FRoot + "/shot.png";
+    QFile::remove(file);
+    Tool("import", {"-window", "root", file});
+    return QImage(file);
+  }
+
+ private:
+  QString FDisplay;
+  QString FRoot;
+};
+
+}  // namespace TestEnv
