@@ -472,8 +472,8 @@ void TLabelOptionsDlg::FillPrinterList() {
   const TPrinterInfoList* defined = DefinedPrinters ? DefinedPrinters() : nullptr;
   if (defined)
     for (const auto& printer : *defined) FRows.push_back({printer->PrinterName, printer.get()});
-  // No printer defined and nothing to define one with: the label keeps the printer it has.
-  if (FRows.empty() && !EditPrinters && !OwnPrinterName.isEmpty()) FRows.push_back({OwnPrinterName, nullptr});
+  // No printer defined: the label keeps the printer it has, unless one is defined here first.
+  if (FRows.empty() && !OwnPrinterName.isEmpty()) FRows.push_back({OwnPrinterName, nullptr});
   std::stable_sort(FRows.begin(), FRows.end(), [](const TPrinterRow& a, const TPrinterRow& b) {
     return QString::localeAwareCompare(a.Name, b.Name) < 0;
   });

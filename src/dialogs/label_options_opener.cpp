@@ -14,6 +14,7 @@
 #include "document/formula/art_formula.h"
 #include "document/thermal_label.h"
 #include "printers/th_printer_info.h"
+#include "printers/ui/printer_options_form.h"
 
 namespace {
 
@@ -167,11 +168,16 @@ bool LabelOptions(TDesignerDialogs& dialogs, const TDesignerDialogContext& conte
   TMyApplication* settings = MyApplication();
   TPrinterInfoList* defined = settings ? &settings->DefinedPrintersList : nullptr;
   if (defined && defined->empty() && dialogs.Has(TDesignerDialog::PrinterOptions)) {
-    // A printer is defined first; without one the label cannot be made.
-    QString name;
-    dialogs.Run(TDesignerDialog::PrinterOptions, {context.Owner, window, nullptr, &name});
-    if (defined->empty()) return false;
-    window->SetPrinterInfoObj(PrinterNamed(*defined, name));
+    // Asked here, not by the printer options dialog, so that No opens no dialog: the label
+    // then keeps the printer it was made for, and its options can still define one. On Yes
+    // the new printer joins the list as an unsaved one and the dialog opens on it.
+    std::unique_ptr<TPrinterInfo> added;
+    if (TThermalPrinterOptions::AskAndAddNewPrn(*defined, added)) {
+      QString name = added->PrinterName;
+      defined->push_back(std::move(added));
+      dialogs.Run(TDesignerDialog::PrinterOptions, {context.Owner, window, nullptr, &name});
+      if (!defined->empty()) window->SetPrinterInfoObj(PrinterNamed(*defined, name));
+    }
   }
   // Filling binds a label without a printer to the one last chosen ([Settings]
   // PrinterDefinedIdx); Cancel takes that back.

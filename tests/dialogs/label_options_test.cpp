@@ -21,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/printer_info.h"
@@ -32,6 +33,7 @@
 #include "designer/support/print_dialog_script.h"
 #include "dialogs/label_options_dialog.h"
 #include "dialogs/label_options_opener.h"
+#include "dialogs/printer_options_opener.h"
 #include "document/scales/weight_thread.h"
 #include "document/thermal_label.h"
 #include "model/barcode_model.h"
@@ -40,6 +42,7 @@
 #include "model/truetype/text_tt_model.h"
 #include "production/ui/save_to_log_setup_form.h"
 #include "printers/printer_models.h"
+#include "printers/ui/printer_options_form.h"
 #include "support/dialog_test_env.h"
 #include "support/modal_dialog_script.h"
 #include "support/test_env.h"
@@ -462,6 +465,82 @@ TEST(LabelOptionsWindow, WithoutDefinedPrintersAndPrinterDialogTheLabelKeepsItsP
   ASSERT_NE(cancelled.data(), window);
   EXPECT_FALSE(t.Designer.MainForm->LabelWindows().contains(cancelled.data()));
   EXPECT_TRUE(t.Designer.MainForm->LabelWindows().contains(window));
+}
+
+// Answers the modal windows a command opens, in the order they come up, and keeps their
+// class names; one that is left open is cancelled so the test ends.
+class TModalWindowsAnswered {
+ public:
+  explicit TModalWindowsAnswered(std::function<void(QWidget&)> answer) : FAnswer(std::move(answer)) {
+    FPoll.setInterval(5);
+    QObject::connect(&FPoll, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == FLast.data()) return;
+      FLast = modal;
+      Seen << QString::fromLatin1(modal->metaObject()->className());
+      FAnswer(*modal);
+      if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) {
+        ADD_FAILURE() << "left open: " << Seen.last().toStdString();
+        dialog->reject();
+      }
+    });
+    FPoll.start();
+  }
+  QStringList Seen;
+
+ private:
+  std::function<void(QWidget&)> FAnswer;
+  QTimer FPoll;
+  QPointer<QWidget> FLast;
+};
+
+// A new label while no printer is defined asks once whether to define one. No: no printer
+// window, the label's properties show the label's own printer and OK keeps the label. Yes:
+// the printer window opens on the new printer, and the label takes the printer saved there.
+TEST(LabelOptionsWindow, ANewLabelWithoutPrintersAsksOnceAndNoKeepsTheLabelWithoutThePrinterWindow) {
+  struct TCase {
+    TModalResult Answer;
+    QStringList Windows;
+    int DefinedAfter;
+  } cases[] = {
+      {mrNo, {"TLabelOptionsDlg"}, 0},
+      {mrYes, {"TThermalPrinterOptions", "TLabelOptionsDlg"}, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Answer == mrYes ? "Yes" : "No");
+    TWindowUnderTest t;
+    RegisterPrinterOptionsDialog(*t.Designer.Dialogs, *t.Designer.MainForm);
+    const QString job = TestEnv::FreshFolder("new_label_no_printer") + "/job.prn";
+    t.Boxes.Answers = {c.Answer, mrYes};  // define a printer?; then save the printer settings
+    QStringList listed;
+    bool printersButton = false;
+    TModalWindowsAnswered answered([&](QWidget& modal) {
+      if (auto* printers = qobject_cast<TThermalPrinterOptions*>(&modal)) {
+        EXPECT_EQ(printers->PrinterList->count(), 1);
+        printers->PortCombo->setEditText(job);
+        Click(printers->CloseButton);
+      } else if (auto* options = qobject_cast<TLabelOptionsDlg*>(&modal)) {
+        for (int i = 0; i < options->lbDefinedPrinters->count(); ++i)
+          listed << options->lbDefinedPrinters->item(i)->text();
+        printersButton = options->PrintersSettingsBtn->isEnabled();
+        Click(options->OKBtn);
+      }
+    });
+    t.Designer.MainForm->LabelNewItemClick();
+    EXPECT_EQ(answered.Seen, c.Windows);
+    ASSERT_GE(t.Boxes.Asked.size(), 1);
+    EXPECT_EQ(t.Boxes.Texts().count(GetLangText("strMsgNoDefinedPrn")), 1) << t.Boxes.Texts().join('\n').toStdString();
+    QApplication::processEvents();
+    TMDIChild* window = t.Designer.MainForm->ActiveLabel();
+    ASSERT_NE(window, nullptr) << "the new label is gone";
+    EXPECT_EQ(t.Designer.MainForm->LabelWindows().size(), 1);
+    EXPECT_EQ(listed.size(), 1) << listed.join(", ").toStdString();
+    EXPECT_TRUE(printersButton) << "a printer can still be defined from the label's properties";
+    ASSERT_EQ(static_cast<int>(t.Defined.size()), c.DefinedAfter);
+    if (c.DefinedAfter == 0) continue;
+    EXPECT_EQ(window->PrinterInfoObj(), t.Defined[0].get());
+    EXPECT_EQ(t.Defined[0]->PortName, job);
+  }
 }
 
 TEST(LabelOptionsWindow, TheLabelsScaleRestsWhileTheDialogIsOpenAndRunsAgainWhenTheLabelWeighs) {
