@@ -1,6 +1,10 @@
 // The defined-printers window opened from the designer: a label whose printer is deleted is
-// bound again before that printer is freed, and the edited printers stay the same objects.
+// bound again before that printer is freed, and the edited printers stay the same objects; a
+// port typed there is where the label's next print goes.
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -10,6 +14,8 @@
 #include "app/my_application.h"
 #include "app/printer_info.h"
 #include "designer/designer_dialogs.h"
+#include "designer/print_command.h"
+#include "designer/support/print_dialog_script.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "dialogs/label_options_dialog.h"
@@ -20,6 +26,8 @@
 #include "printers/thermal_printer.h"
 #include "printers/ui/printer_options_form.h"
 #include "support/dialog_test_env.h"
+#include "support/loopback_listener.h"
+#include "support/modal_dialog_script.h"
 #include "support/test_env.h"
 
 namespace {
@@ -85,6 +93,69 @@ TEST(PrinterOptionsOpener, ALabelOfADeletedPrinterIsBoundAgainAndOthersKeepTheir
   ASSERT_NE(first->ThermalLabel().ThPrinter(), nullptr);
   EXPECT_EQ(first->ThermalLabel().ThPrinter()->PortName(), rebound->PortName);
   defined.clear();
+}
+
+// Printer settings opened from the label's menu, a port typed into the port box, Close and
+// Yes to saving; the label then prints through the print command. A file path and a TCP
+// address of a listener on this computer each get the whole job, the same bytes both times.
+TEST(PrinterOptionsOpener, ATypedFileOrTcpPortIsWhereTheLabelPrints) {
+  const QString folder = TestEnv::FreshFolder("typed_port_prints");
+  TestEnv::TLoopbackListener listener;
+  ASSERT_TRUE(listener.Listening());
+  struct TCase {
+    QString Typed;
+    std::function<QByteArray()> Received;
+  } cases[] = {
+      {folder + "/typed.prn",
+       [&] {
+         QFile file(folder + "/typed.prn");
+         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+       }},
+      {listener.PortName(), [&] { return listener.Received(); }},
+  };
+  QList<QByteArray> jobs;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed.toStdString());
+    TScriptedBoxes boxes;
+    auto designer = std::make_unique<TDesignerUnderTest>();
+    TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
+    defined.clear();
+    defined.push_back(OpenerPrinter("Zebra", pmZebZT410, "/dev/null"));
+    RegisterLabelOptionsDialog(*designer->Dialogs);
+    RegisterPrinterOptionsDialog(*designer->Dialogs, *designer->MainForm);
+    WithModalDialog<TLabelOptionsDlg>([&] { designer->MainForm->LabelNewItemClick(); },
+                                      [](TLabelOptionsDlg& d) { d.OKBtn->click(); });
+    TMDIChild* window = designer->MainForm->ActiveLabel();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->PrinterInfoObj(), defined[0].get());
+
+    QAction* printerSettings = designer->MainForm->Action(QStringLiteral("LabelPrinterSetupItem"));
+    ASSERT_TRUE(printerSettings->isEnabled());
+    WithModalDialog<TThermalPrinterOptions>([&] { printerSettings->trigger(); },
+                                            [&](TThermalPrinterOptions& d) {
+                                              d.PortCombo->setEditText(c.Typed);
+                                              boxes.Answers = {mrYes};  // save the changes
+                                              d.CloseButton->click();
+                                            });
+    ASSERT_EQ(defined.size(), 1u);
+    EXPECT_EQ(defined[0]->PortName, c.Typed);
+    ASSERT_NE(window->ThermalLabel().ThPrinter(), nullptr);
+    EXPECT_EQ(window->ThermalLabel().ThPrinter()->PortName(), c.Typed);
+
+    designer->MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer->Dialogs));
+    designer->MainForm->Printing().Print(*window);
+    const QByteArray job = c.Received();
+    EXPECT_TRUE(job.startsWith("^XA") || job.contains("\n^XA")) << job.toStdString();
+    EXPECT_TRUE(job.trimmed().endsWith("^XZ")) << job.toStdString()
+                                               << boxes.Texts().join('\n').toStdString()
+                                               << designer->Dialogs->Errors.join('\n').toStdString();
+    jobs << job;
+    window->ThermalLabel().SetModified(false);
+    designer.reset();  // the label goes before its printer
+    defined.clear();
+  }
+  ASSERT_EQ(jobs.size(), 2);
+  EXPECT_EQ(jobs[0], jobs[1]);
 }
 
 }  // namespace
