@@ -385,6 +385,14 @@ bool TMDIChild::Load(const QString& fileName, bool isOld, bool isTemplate, bool 
   return loaded;
 }
 
+void TMDIChild::KeepNewLabelOnOwnPrinter() {
+  if (!NewLabel) return;
+  GiveTemporaryName();
+  NewLabel = false;
+  FMainForm->UpdateMenuItems(this);
+  RefreshCaption();
+}
+
 void TMDIChild::GiveTemporaryName() {
   const int format = IniFile() ? IniFile()->ReadInteger("Settings", "DefaultLabelFileFormat", 3) : 3;
   const QString caption = GetLangText("strTempLabel") + QString::number(FMainForm->LabelNumber) +

@@ -61,6 +61,10 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // Puts the label on another defined printer; a label without a file of its own gets its
   // temporary name then.
   void ThermalPrinterChange(TPrinterInfo& newPrinter, bool changeOffsets);
+  // A new label whose options were confirmed on the printer it was made for (no printer is
+  // defined) is kept as one put on a printer is: its temporary name, and no longer new, so
+  // its options cancelled later do not close it.
+  void KeepNewLabelOnOwnPrinter();
   // The label options dialog; a new label whose options are cancelled closes its window.
   // True when the user confirmed the dialog.
   bool LabelOptionsClick();

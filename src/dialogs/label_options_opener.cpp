@@ -150,6 +150,7 @@ void ApplyDialog(const TLabelOptionsDlg& dialog, TMDIChild& window) {
     window.ThermalPrinterChange(*dialog.ESelectedPrinter, window.PrinterShift());
   } else {
     window.SetPrinterShift(dialog.EPrinterShift);
+    if (dialog.EOwnPrinterChosen) window.KeepNewLabelOnOwnPrinter();
   }
   window.SetValueDefinition(dialog.EValueDefinition);
   window.SetParser(dialog.EParserEnabled);

@@ -487,6 +487,7 @@ class TModalWindowsAnswered {
     FPoll.start();
   }
   QStringList Seen;
+  void Stop() { FPoll.stop(); }
 
  private:
   std::function<void(QWidget&)> FAnswer;
@@ -495,7 +496,8 @@ class TModalWindowsAnswered {
 };
 
 // A new label while no printer is defined asks once whether to define one. No: no printer
-// window, the label's properties show the label's own printer and OK keeps the label. Yes:
+// window, the label's properties show the label's own printer and OK keeps the label (a later
+// Cancel of its properties does not close it). Yes:
 // the printer window opens on the new printer, and the label takes the printer saved there.
 TEST(LabelOptionsWindow, ANewLabelWithoutPrintersAsksOnceAndNoKeepsTheLabelWithoutThePrinterWindow) {
   struct TCase {
@@ -511,7 +513,7 @@ TEST(LabelOptionsWindow, ANewLabelWithoutPrintersAsksOnceAndNoKeepsTheLabelWitho
     TWindowUnderTest t;
     RegisterPrinterOptionsDialog(*t.Designer.Dialogs, *t.Designer.MainForm);
     const QString job = TestEnv::FreshFolder("new_label_no_printer") + "/job.prn";
-    t.Boxes.Answers = {c.Answer, mrYes};  // define a printer?; then save the printer settings
+    t.Boxes.Answers = {c.Answer, mrYes};  // define a printer?; then (Yes) save the printer settings
     QStringList listed;
     bool printersButton = false;
     TModalWindowsAnswered answered([&](QWidget& modal) {
@@ -527,6 +529,7 @@ TEST(LabelOptionsWindow, ANewLabelWithoutPrintersAsksOnceAndNoKeepsTheLabelWitho
       }
     });
     t.Designer.MainForm->LabelNewItemClick();
+    answered.Stop();
     EXPECT_EQ(answered.Seen, c.Windows);
     ASSERT_GE(t.Boxes.Asked.size(), 1);
     EXPECT_EQ(t.Boxes.Texts().count(GetLangText("strMsgNoDefinedPrn")), 1) << t.Boxes.Texts().join('\n').toStdString();
@@ -536,6 +539,13 @@ TEST(LabelOptionsWindow, ANewLabelWithoutPrintersAsksOnceAndNoKeepsTheLabelWitho
     EXPECT_EQ(t.Designer.MainForm->LabelWindows().size(), 1);
     EXPECT_EQ(listed.size(), 1) << listed.join(", ").toStdString();
     EXPECT_TRUE(printersButton) << "a printer can still be defined from the label's properties";
+    // The label is kept for good: its properties cancelled later close nothing.
+    EXPECT_FALSE(window->NewLabel);
+    t.Boxes.Answers = {mrNo};  // asked again while no printer is defined
+    WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
+                                      [](TLabelOptionsDlg& d) { Click(d.CancelBtn); });
+    QApplication::processEvents();
+    EXPECT_TRUE(t.Designer.MainForm->LabelWindows().contains(window)) << "closed by a later Cancel";
     ASSERT_EQ(static_cast<int>(t.Defined.size()), c.DefinedAfter);
     if (c.DefinedAfter == 0) continue;
     EXPECT_EQ(window->PrinterInfoObj(), t.Defined[0].get());
