@@ -146,8 +146,7 @@ TEST(PrinterOptionsOpener, ATypedFileOrTcpPortIsWhereTheLabelPrints) {
     designer->MainForm->Printing().Print(*window);
     const QByteArray job = c.Received();
     EXPECT_TRUE(job.startsWith("^XA") || job.contains("\n^XA")) << job.toStdString();
-    EXPECT_TRUE(job.trimmed().endsWith("^XZ")) << job.toStdString()
-                                               << boxes.Texts().join('\n').toStdString()
+    EXPECT_TRUE(job.trimmed().endsWith("^XZ")) << job.toStdString() << boxes.Texts().join('\n').toStdString()
                                                << designer->Dialogs->Errors.join('\n').toStdString();
     jobs << job;
     window->ThermalLabel().SetModified(false);
