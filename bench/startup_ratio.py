@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Start-up of the verolant process against a bare Qt program, as processes, side by side.
+"""Start-up of the verolant process against a plain Qt main window, as processes, side by side.
 
+The floor, bench/bare_qt_window, shows text: menus, a tool bar and a status line.
 Both programs show their main window offscreen and quit on the first turn of the event loop
 (verolant through VEROLANT_QUIT_WHEN_SHOWN). They are started alternately, the order swapped
 every round, so load on the machine falls on both alike; the figure is the median of the

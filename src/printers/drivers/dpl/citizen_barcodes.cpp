@@ -14,6 +14,7 @@
 #include "model/ob_model_barcode_intf.h"
 #include "printers/drivers/code128_runs.h"
 #include "printers/drivers/dpl/citizen_printer.h"
+#include "printers/drivers/dpl/dpl_text_allowance.h"
 
 #include <algorithm>
 
@@ -141,41 +142,8 @@ int TextAllowance(TPrinters model, TBarcodes kind, int thin) {
     if (kind == bcITF14) return thin <= 1 ? 10 : thin == 2 ? 20 : thin == 3 ? 37 : thin == 4 ? 60 : 68;
     return 0;
   }
-  if (IsEanUpc(kind)) {
-    switch (thin) {
-      case 1:
-        return 10;
-      case 2:
-        return 19;
-      case 3:
-        return 29;
-      case 4:
-        return 37;
-      case 6:
-        return 61;
-      case 8:
-        return 80;
-      default:
-        return 0;
-    }
-  }
-  if (kind == bcITF14) {
-    switch (thin) {
-      case 1:
-        return 10;
-      case 2:
-        return 20;
-      case 3:
-        return 37;
-      case 4:
-        return 60;
-      case 6:
-      case 8:
-        return 68;
-      default:
-        return 0;
-    }
-  }
+  if (IsEanUpc(kind)) return DplEanUpcTextAllowance(thin);
+  if (kind == bcITF14) return DplItf14TextAllowance(thin, 68);
   return 0;
 }
 

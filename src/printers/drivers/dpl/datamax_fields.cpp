@@ -10,6 +10,7 @@
 #include "model/ob_model_rectangle_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "printers/drivers/dpl/datamax_printer.h"
+#include "printers/drivers/dpl/dpl_text_allowance.h"
 
 #include <algorithm>
 
@@ -90,41 +91,8 @@ int TDatamaxesPrinters::WideBarWidth(IObModelBarCode& barcode) const { return st
 int TDatamaxesPrinters::BarcodeTextAllowance(TBarcodes kind, int thinBar) const {
   if (kind == bc3of9 || kind == bc93 || kind == bcHIBC) return 10;
   if (kind == bc128 || kind == bcEAN128Dalkor) return 18;
-  if (IsDatamaxEanUpc(kind)) {
-    switch (thinBar) {
-      case 1:
-        return 10;
-      case 2:
-        return 19;
-      case 3:
-        return 29;
-      case 4:
-        return 37;
-      case 6:
-        return 61;
-      case 8:
-        return 80;
-      default:
-        return 0;
-    }
-  }
-  if (kind == bcITF14) {
-    switch (thinBar) {
-      case 1:
-        return 10;
-      case 2:
-        return 20;
-      case 3:
-        return 37;
-      case 4:
-        return 60;
-      case 6:
-      case 8:
-        return 108;
-      default:
-        return 0;
-    }
-  }
+  if (IsDatamaxEanUpc(kind)) return DplEanUpcTextAllowance(thinBar);
+  if (kind == bcITF14) return DplItf14TextAllowance(thinBar, 108);
   if (kind == bcPDF417 || kind == bcDatamatrix || kind == bcRFID || kind >= bc2of5Industrial) return 0;
   return 10;
 }
