@@ -127,7 +127,12 @@ class TDialogScreenFit : public QObject {
     if (FScroll) {
       // The scroll area gets what the dialog's other parts leave of the screen.
       const int others = FDialog->layout()->sizeHint().height() - FScroll->sizeHint().height();
-      if (FScroll->SetHeightLimit(std::max(room - others, FScroll->fontMetrics().height() * 4))) return;
+      // The dialog takes its new height at once, not on a later turn of the event loop: on
+      // Show it is not mapped yet, and mapped at its old height the window manager places its
+      // frame for that height, while Qt's resize that follows carries the position it had
+      // before, which puts the title bar above the screen.
+      if (FScroll->SetHeightLimit(std::max(room - others, FScroll->fontMetrics().height() * 4)))
+        FDialog->layout()->activate();
       if (FDialog->height() > room) FDialog->resize(FDialog->width(), std::max(room, FDialog->minimumHeight()));
     }
     // Only a scrolling dialog that grew while shown moves: where a dialog first shows, and where
