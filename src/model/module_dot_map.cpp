@@ -92,7 +92,7 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
   QImage packed(outWidth, outHeight, QImage::Format_Mono);
   if (packed.isNull()) return packed;
   packed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-  packed.fill(0);  // the padding of each row as MonoByGreyLevel leaves it
+  packed.fill(0);
   const int rowBytes = (outWidth + 7) / 8;
   const uchar lastByteMask = outWidth % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - outWidth % 8));
   const uchar flip = inverted ? 0xFF : 0x00;

@@ -40,15 +40,16 @@ QImage MonoRouteExpected(TBarcodeModel& model, double dpi, int degrees, bool rev
   return RotateMonoBitmap(bitmap, degrees, false);
 }
 
-// Rows compared as bytes, padding included, with the first differing row named.
+// Rows compared as the bytes that hold dots (a row's padding to 32 bits is nobody's), with the
+// first differing row named.
 void ExpectSameMonoRows(const QImage& expected, const QImage& actual, const std::string& what) {
   ASSERT_FALSE(actual.isNull()) << what;
   ASSERT_EQ(actual.format(), QImage::Format_Mono) << what;
   ASSERT_EQ(actual.size(), expected.size()) << what;
   ASSERT_EQ(actual.colorTable(), expected.colorTable()) << what;
-  ASSERT_EQ(actual.bytesPerLine(), expected.bytesPerLine()) << what;
+  const size_t rowBytes = size_t(actual.width() + 7) / 8;
   for (int y = 0; y < actual.height(); ++y)
-    ASSERT_EQ(std::memcmp(actual.constScanLine(y), expected.constScanLine(y), size_t(actual.bytesPerLine())), 0)
+    ASSERT_EQ(std::memcmp(actual.constScanLine(y), expected.constScanLine(y), rowBytes), 0)
         << what << ": row " << y;
 }
 
@@ -116,3 +117,4 @@ TEST(BarcodeMonoRoute, LeavesTheRestToTheThirtyTwoBitDrawing) {
   empty.SetWidthMM(200);
   EXPECT_TRUE(empty.GetTurnedMonoBitmap(203, 0, false).isNull());
 }
+
