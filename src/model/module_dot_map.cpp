@@ -96,6 +96,20 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
   const int rowBytes = (outWidth + 7) / 8;
   const uchar lastByteMask = outWidth % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - outWidth % 8));
   const uchar flip = inverted ? 0xFF : 0x00;
+  // The dot columns as runs showing one module each (a module spans a few dots): a line is
+  // written a run at a time, a few bytes each, instead of a dot at a time.
+  struct TModuleRun {
+    int Module, From, To;
+  };
+  std::vector<TModuleRun> runs;
+  for (int x = 0; x < outWidth; ++x) {
+    const int m = moduleOfColumn[size_t(x)];
+    if (!runs.empty() && runs.back().Module == m && runs.back().To == x)
+      ++runs.back().To;
+    else if (m >= 0)
+      runs.push_back({m, x, x + 1});
+  }
+  std::vector<uint8_t> column(size_t(sideways ? modules.Height() : 0));
   for (int y = 0; y < outHeight; ++y) {
     uchar* out = packed.scanLine(y);
     const int line = lineOfRow[size_t(y)];
@@ -104,28 +118,27 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
       std::memcpy(out, packed.constScanLine(y - 1), size_t(rowBytes));
       continue;
     }
-    // The line's modules one byte each: a module row as stored, or a column gathered from it.
-    const uint8_t* cells = nullptr;
-    std::vector<uint8_t> column;
-    if (line >= 0 && !sideways) {
-      cells = modules.Row(line);
-    } else if (line >= 0) {
-      column.resize(size_t(modules.Height()));
-      for (int r = 0; r < modules.Height(); ++r) column[size_t(r)] = modules.Row(r)[line];
-      cells = column.data();
-    }
-    for (int b = 0; b < rowBytes; ++b) {
-      unsigned bits = 0;
-      if (cells) {
-        const int first = b * 8;
-        const int n = std::min(8, outWidth - first);
-        for (int i = 0; i < n; ++i) {
-          const int m = moduleOfColumn[size_t(first + i)];
-          if (m >= 0 && cells[m]) bits |= 0x80u >> i;
+    std::memset(out, 0, size_t(rowBytes));
+    if (line >= 0) {
+      // The line's modules one byte each: a module row as stored, or a column gathered from it.
+      const uint8_t* cells = column.data();
+      if (sideways)
+        for (int r = 0; r < modules.Height(); ++r) column[size_t(r)] = modules.Row(r)[line];
+      else
+        cells = modules.Row(line);
+      for (const TModuleRun& run : runs) {
+        if (!cells[run.Module]) continue;
+        for (int x = run.From; x < run.To;) {
+          // The run's dots within this byte at once.
+          const int bit = x & 7;
+          const int n = std::min(8 - bit, run.To - x);
+          out[x >> 3] |= uchar((0xFFu >> bit) & ~(0xFFu >> (bit + n)));
+          x += n;
         }
       }
-      out[b] = uchar(bits ^ flip);
     }
+    if (flip)
+      for (int b = 0; b < rowBytes; ++b) out[b] ^= flip;
     out[rowBytes - 1] &= lastByteMask;
   }
   return packed;
