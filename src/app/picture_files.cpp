@@ -271,10 +271,14 @@ QList<QRgb> CreateTwoColorPalette(QRgb color) {
   return {qRgb(qRed(color), qGreen(color), qBlue(color)), qRgb(255, 255, 255)};
 }
 
+bool TurnsOneBitDeep(int angle, bool colorSupport) {
+  return !colorSupport && angle % 90 == 0 && (angle % 360 != 0 || angle == 0);
+}
+
 QImage RotateMonoBitmap(const QImage& bitmap, int angle, bool colorSupport) {
   int degrees = angle % 360;
   if (degrees < 0) degrees += 360;
-  if (colorSupport || degrees % 90 != 0 || (angle % 360 == 0 && angle != 0))
+  if (!TurnsOneBitDeep(angle, colorSupport))
     return RotateBitmap32(bitmap.convertToFormat(QImage::Format_ARGB32), true, angle);
   // One bit per pixel, white 0 and black 1 (the nearest of the two for other colours), turned
   // on packed rows.

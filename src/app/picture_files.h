@@ -72,3 +72,6 @@ QList<QRgb> CreateTwoColorPalette(QRgb color);
 // (a bitmap of another depth becomes one bit per pixel first, white 0 and black 1); other
 // angles are turned on white in 32 bits. With colour support every angle is turned in 32 bits.
 QImage RotateMonoBitmap(const QImage& bitmap, int angle, bool colorSupport);
+// Whether RotateMonoBitmap keeps one bit per pixel for this angle (then turning by the angle
+// taken modulo 360).
+bool TurnsOneBitDeep(int angle, bool colorSupport);

@@ -147,11 +147,17 @@ void DrawLinear(QImage& bitmap, const TEncodedSymbol& symbol, const QString& rea
   }
 }
 
+QImage StretchOverWhite(const QImage& work, int width, int height) {
+  QImage bitmap = WhiteImage(width, height);
+  {
+    QPainter painter(&bitmap);
+    DrawStretched(painter, bitmap.rect(), work);
+  }
+  return bitmap;
+}
+
 void DrawModules(QImage& bitmap, const TBitMatrix& modules, int moduleWidth, int moduleHeight, int width, int height) {
-  const QImage work = PaintSymbolModules(modules, moduleWidth, moduleHeight);
-  bitmap = WhiteImage(width, height);
-  QPainter painter(&bitmap);
-  DrawStretched(painter, bitmap.rect(), work);
+  bitmap = StretchOverWhite(PaintSymbolModules(modules, moduleWidth, moduleHeight), width, height);
 }
 
 void DrawRFID(QImage& bitmap, const QString& text, double z) {

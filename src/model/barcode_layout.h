@@ -33,6 +33,10 @@ void DrawEANFamily(QImage& bitmap, TBarcodes kind, const TEncodedSymbol& symbol,
 void DrawLinear(QImage& bitmap, const TEncodedSymbol& symbol, const QString& readable, const QFont& font,
                 TBarsLayout l);
 
+// A picture of modules drawn stretched over a white width × height, as DrawModules draws the
+// modules' picture (any picture: the one-bit route probes the stretch with it).
+QImage StretchOverWhite(const QImage& work, int width, int height);
+
 // Matrix and stacked symbols: the modules at moduleWidth × moduleHeight pixels, stretched
 // over width × height.
 void DrawModules(QImage& bitmap, const TBitMatrix& modules, int moduleWidth, int moduleHeight, int width, int height);

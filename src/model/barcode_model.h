@@ -17,6 +17,7 @@
 #include "barcodes/codec/iz_record.h"
 #include "barcodes/symbol_cache.h"
 #include "model/barcode_model_types.h"
+#include "model/module_dot_map.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/th_object_model.h"
 
@@ -74,6 +75,11 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   void MakeBarcodeBitmap(QImage& bitmap, bool toScreen, int width, int height);
   QImage GetBitmap(double adpi) override;
   QImage GetBitmap32(double adpi, bool fixedDPI) override;
+  // Matrix and stacked kinds write their modules straight into the turned one-bit rows
+  // (module_dot_map.h), with the map of the dots to the modules found once for a geometry;
+  // linear kinds, a coloured object on a colour label and a value the encoder refuses go the
+  // 32-bit way.
+  QImage GetTurnedMonoBitmap(double adpi, int degrees, bool reversed) override;
   // True when the last PaintBarcode showed "Incorrect value"; LastPaintError says why.
   bool GetIncorrectValue() const { return FIncorrectValue; }
   QString LastPaintError() const { return FLastPaintError; }
@@ -160,4 +166,17 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   bool FIncorrectValue = false;
   QString FLastPaintError;
   TSymbolCache FSymbols;
+  // The map of the one-bit route and the geometry it was found for: the modules' picture,
+  // the module's pixels, the object's dots and the bitmap's size.
+  struct TDotMapGeometry {
+    QSize Pixels;
+    QSize Module;
+    QSize Object;
+    QSize Bitmap;
+    bool operator==(const TDotMapGeometry&) const = default;
+  };
+  TDotMapGeometry FDotMapGeometry;
+  TModuleDotMap FDotMap;
+  // The stretched symbol drawn over the white bitmap GetBitmap32 gives at adpi.
+  QImage DrawOverObjectBitmap(double adpi, const QImage& drawn);
 };

@@ -316,14 +316,64 @@ QImage TBarcodeModel::GetBitmap(double adpi) {
   return FinishColours(target, !label || label->ColorSupport(), GetColor());
 }
 
-QImage TBarcodeModel::GetBitmap32(double adpi, bool) {
+QImage TBarcodeModel::DrawOverObjectBitmap(double adpi, const QImage& drawn) {
   QImage target = CreateImageBitmap32(adpi);
+  if (!drawn.isNull()) {
+    QPainter painter(&target);
+    BarcodeLayout::DrawStretched(painter, target.rect(), drawn);
+  }
+  return target;
+}
+
+QImage TBarcodeModel::GetBitmap32(double adpi, bool) {
   QImage work;
   MakeBarcodeBitmap(work, false, 0, 0);
-  if (!work.isNull()) {
-    QPainter painter(&target);
-    BarcodeLayout::DrawStretched(painter, target.rect(), work);
-  }
+  QImage target = DrawOverObjectBitmap(adpi, work);
   const IModelLabel* label = GetThLabel();
   return FinishColours(target, true, label && label->ColorSupport() ? GetColor() : 0);
+}
+
+QImage TBarcodeModel::GetTurnedMonoBitmap(double adpi, int degrees, bool reversed) {
+  const IModelLabel* label = GetThLabel();
+  if (label && label->ColorSupport() && GetColor() != 0) return {};
+  // The module's pixels as MakeBarcodeBitmap draws the kind.
+  QSize module;
+  switch (FKind) {
+    case bcPDF417:
+      module = QSize(std::max(FThinBar, 1), std::max(FThickBar, 1));
+      break;
+    case bcDatamatrix:
+    case bcQRCode:
+      module = QSize(kMatrixPixelsPerModule, kMatrixPixelsPerModule);
+      break;
+    case bcDatabar:
+      module = QSize(1, 1);
+      break;
+    default:
+      return {};
+  }
+  if (GetText().isEmpty()) return {};
+  int width = GetWidthDots();
+  int height = GetHeightDots();
+  if (QuarterTurned()) std::swap(width, height);
+  if (height == 0) height = 240;
+  const QSize bitmap = ImageBitmapSize(adpi);
+  if (width <= 0 || bitmap.isEmpty()) return {};
+
+  const TBitMatrix* modules = nullptr;
+  try {
+    modules = &FSymbols.Encode(FKind, SymbolData(), SymbolOptions()).Modules;
+  } catch (const std::exception&) {
+    return {};  // the 32-bit way reports it
+  }
+  if (modules->IsEmpty()) return {};
+  const TDotMapGeometry geometry{QSize(modules->Width() * module.width(), modules->Height() * module.height()), module,
+                                 QSize(width, height), bitmap};
+  if (!(geometry == FDotMapGeometry)) {
+    FDotMap = TModuleDotMap::Probe(geometry.Pixels, module.width(), module.height(), [&](const QImage& pixels) {
+      return DrawOverObjectBitmap(adpi, BarcodeLayout::StretchOverWhite(pixels, width, height));
+    });
+    FDotMapGeometry = geometry;
+  }
+  return FDotMap.Pack(*modules, degrees, reversed);
 }

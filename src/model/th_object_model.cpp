@@ -404,11 +404,15 @@ QImage TThObjectModel::GetBitmap(double) { return QImage(); }
 QImage TThObjectModel::GetBitmap32(double, bool) { return QImage(); }
 void TThObjectModel::ConvertFormat(bool) {}
 
-QImage TThObjectModel::CreateImageBitmap(double adpi, QImage::Format format) {
+QSize TThObjectModel::ImageBitmapSize(double adpi) const {
   int width = MMtoDots(FWidthMM, adpi);
   int height = MMtoDots(FHeightMM, adpi);
   if (FPaintHorizontally && (FOrientation == fo90 || FOrientation == fo270)) std::swap(width, height);
-  QImage image(width, height, format);
+  return {width, height};
+}
+
+QImage TThObjectModel::CreateImageBitmap(double adpi, QImage::Format format) {
+  QImage image(ImageBitmapSize(adpi), format);
   if (image.isNull()) return image;
   if (image.depth() == 1) {
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});

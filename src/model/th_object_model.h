@@ -90,6 +90,8 @@ class TThObjectModel : public virtual IThObjectModel {
   QImage GetBitmap(double adpi) override;
   QImage CreateImageBitmap(double adpi, QImage::Format format) override;
   QImage GetBitmap32(double adpi, bool fixedDPI) override;
+  // The size of CreateImageBitmap's image at adpi (its sides may be 0).
+  QSize ImageBitmapSize(double adpi) const;
   QImage CreateImageBitmap32(double adpi) override;
   // Converts the printer font between printer families; nothing in the base.
   virtual void ConvertFormat(bool fromCitizen);

@@ -228,6 +228,10 @@ class IThObjectModel {
   virtual QImage CreateImageBitmap(double adpi, QImage::Format format) = 0;
   virtual QImage GetBitmap32(double adpi, bool fixedDPI) = 0;
   virtual QImage CreateImageBitmap32(double adpi) = 0;
+  // GetBitmap32 made one bit deep by grey level (MonoByGreyLevel), inverted when reversed and
+  // turned clockwise by degrees (0, 90, 180 or 270), for a kind that can write those dots without
+  // drawing in 32 bits; a null image sends the caller the 32-bit way.
+  virtual QImage GetTurnedMonoBitmap(double /*adpi*/, int /*degrees*/, bool /*reversed*/) { return {}; }
 
   // The raster operation that combines the object's bitmap with the label image.
   virtual void SetCopyMode(std::uint32_t& copyMode) = 0;

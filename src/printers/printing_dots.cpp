@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -21,6 +22,11 @@ constexpr std::array<char, 512> kHexPairs = [] {
 
 // The pixels of the two colours of a one-bit bitmap as the conversion to `via` gives them.
 std::array<QRgb, 2> MonoColoursVia(const QImage& mono, QImage::Format via) {
+  // Opaque white and black, the table of every one-bit graphic the drivers make, come out of
+  // either conversion as they are.
+  const QList<QRgb> table = mono.colorTable();
+  if (table.size() == 2 && table[0] == kDotsOpaqueWhite && table[1] == kDotsOpaqueBlack)
+    return {kDotsOpaqueWhite, kDotsOpaqueBlack};
   QImage probe(2, 1, QImage::Format_Mono);
   probe.setColorTable(mono.colorTable());
   probe.fill(0);
@@ -50,7 +56,10 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
     for (int y = 0; y < height; ++y) {
       const uchar* in = mono.constScanLine(y);
       uchar* out = dots.scanLine(y);
-      for (int b = 0; b < rowBytes; ++b) out[b] = uchar((in[b] & ones) | (~in[b] & zeros));
+      if (ones == 0xFF && zeros == 0x00)
+        std::memcpy(out, in, size_t(rowBytes));  // the bitmap's bits are the dots
+      else
+        for (int b = 0; b < rowBytes; ++b) out[b] = uchar((in[b] & ones) | (~in[b] & zeros));
       out[rowBytes - 1] &= lastByteMask;
     }
     return dots;

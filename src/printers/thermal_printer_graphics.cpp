@@ -30,11 +30,16 @@ double TThermalPrinter::ObjectTurn(const IThObjectModel& model, TPrintDirection 
 QImage TThermalPrinter::ObjectGraphic(IThObjectModel& model, TPrintDirection direction, int column,
                                       TDirectionTurnRule rule, TGraphicDepth depth) {
   model.SetBitmapName(GetPrinterBitmapName(column, model));
+  const bool colorSupport = FThermalLabel ? FThermalLabel->ColorSupport() : true;
+  const double angle = double(Delphi::Round(ObjectTurn(model, direction, rule)));
+  // The same dots written one bit deep by the kinds that can, without drawing in 32 bits.
+  if (depth == TGraphicDepth::Mono && TurnsOneBitDeep(int(angle), colorSupport)) {
+    const QImage mono = model.GetTurnedMonoBitmap(DPI(), (int(angle) % 360 + 360) % 360, model.GetReversed());
+    if (!mono.isNull()) return mono;
+  }
   QImage bitmap = model.GetBitmap32(DPI(), false);
   if (bitmap.isNull()) return bitmap;
   if (model.GetReversed()) bitmap.invertPixels();
-  const bool colorSupport = FThermalLabel ? FThermalLabel->ColorSupport() : true;
-  const double angle = double(Delphi::Round(ObjectTurn(model, direction, rule)));
   if (depth == TGraphicDepth::Mono) return RotateMonoBitmap(bitmap, int(angle), colorSupport);
   return RotateBitmap32(bitmap, colorSupport, angle);
 }

@@ -69,9 +69,14 @@ int Power3Mod211(int e) { return kPowers3Mod211[size_t(e)]; }
 struct TRowBuild {
   static constexpr int kMaxCells = 49 * 11 + 5;
   static constexpr int kSlack = 16;  // room for whole 16-cell writes at the end
+  static constexpr int kMaxPairs = 11;
   explicit TRowBuild(bool keepMarks = true) : KeepMarks(keepMarks) {}
   std::array<int8_t, kMaxCells + kSlack> Cells;
   std::array<int8_t, kMaxCells + kSlack> Marks;
+  // Where the marked cells lie: one run a pair (its finder's three wide elements), so a
+  // separator visits only those in order and complements the rest in one sweep.
+  std::array<std::array<int16_t, 2>, kMaxPairs> MarkRuns;
+  int MarkRunCount = 0;
   int Size = 0;
   bool KeepMarks;
   void Put(int width, int8_t colour, bool mark) {
@@ -103,17 +108,18 @@ int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
   for (int w : pair) modules += std::max(0, w);
   // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
   const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
-  if (row.Size + modules <= TRowBuild::kMaxCells) {
-    // Room for all of them: each element is one 8-cell write (elements are at most 8 modules
-    // wide; a wider one takes more), overwritten from its end by the next.
-    for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour)) {
+  const bool room = row.Size + modules <= TRowBuild::kMaxCells;
+  // Elements first..last - 1, marked or not.
+  auto put = [&](int first, int last, bool mark) {
+    for (int i = first; i < last; ++i, colour = int8_t(1 - colour)) {
       const int width = pair[size_t(i)];
       if (width <= 0) continue;
-      const bool mark = i >= wideFrom && i < wideFrom + 3;
-      if (width > 8) {
+      if (!room || width > 8) {
         row.Put(width, colour, mark);
         continue;
       }
+      // Room for all of them: each element is one 8-cell write (elements are at most 8
+      // modules wide; a wider one takes more), overwritten from its end by the next.
       const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
       std::memcpy(row.Cells.data() + row.Size, &cells8, 8);
       if (row.KeepMarks) {
@@ -122,10 +128,13 @@ int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
       }
       row.Size += width;
     }
-    return colour;
-  }
-  for (int i = 0; i < 21; ++i, colour = int8_t(1 - colour))
-    if (pair[size_t(i)] > 0) row.Put(pair[size_t(i)], colour, i >= wideFrom && i < wideFrom + 3);
+  };
+  put(0, wideFrom, false);
+  const int runFrom = row.Size;
+  put(wideFrom, wideFrom + 3, true);
+  if (row.KeepMarks && row.MarkRunCount < TRowBuild::kMaxPairs)
+    row.MarkRuns[size_t(row.MarkRunCount++)] = {int16_t(runFrom), int16_t(row.Size)};
+  put(wideFrom + 3, 21, false);
   return colour;
 }
 
@@ -136,11 +145,25 @@ void WriteSeparatorFrom(const TRowBuild& row, std::vector<int8_t>& sep, int from
   int8_t* out = sep.data();
   const int8_t* cells = row.Cells.data();
   const int8_t* marks = row.Marks.data();
-  int8_t left = from > 0 ? out[from - 1] : int8_t(-1);  // the separator module to the left
-  for (int c = from; c < to; ++c) {
-    const int8_t mark = marks[c];
-    left = mark < 0 ? int8_t(1 - cells[c]) : int8_t(mark == 1 || left == 1 ? 0 : 1);
-    out[c] = left;
+  const int8_t before = from > 0 ? out[from - 1] : int8_t(-1);  // the separator module to the left
+  // Unmarked cells are the complement, whatever lies left of them; the marked ones then follow
+  // left to right, each from the module just left of it.
+  // Cells are 0 or 1 here, so the complement flips the low bit, eight cells at a time.
+  int c = from;
+  for (; c + 8 <= to; c += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, cells + c, 8);
+    eight ^= 0x0101010101010101ull;
+    std::memcpy(out + c, &eight, 8);
+  }
+  for (; c < to; ++c) out[c] = int8_t(1 - cells[c]);
+  for (int k = 0; k < row.MarkRunCount; ++k) {
+    const int runFrom = std::max<int>(from, row.MarkRuns[size_t(k)][0]);
+    const int runTo = std::min<int>(to, row.MarkRuns[size_t(k)][1]);
+    for (int c = runFrom; c < runTo; ++c) {
+      const int8_t left = c > from ? out[c - 1] : before;
+      out[c] = int8_t(marks[c] == 1 || left == 1 ? 0 : 1);
+    }
   }
 }
 
@@ -153,7 +176,10 @@ std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int
 
 int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<int, 21>>& pairs) {
   pairs.clear();
-  QByteArray bytes(data.size(), Qt::Uninitialized);
+  // Room for the NUL the packing appends, so the bytes are handed over without a copy.
+  QByteArray bytes;
+  bytes.reserve(data.size() + 1);
+  bytes.resize(data.size());
   char* out = bytes.data();
   for (QChar ch : data) {
     if (ch.unicode() > 255) return 0;
@@ -163,7 +189,7 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
   TJ4LRSSUtil util;
   util.rowWidth = fformat == FORMAT_EXPANDED_STACKED ? 2 * PairsPerRow() : 22;
   std::vector<uint8_t> bits;
-  const int d = util.pack(bytes, bits, 1);
+  const int d = util.pack(std::move(bytes), bits, 1);
   if (d < 3 || d > 21) return 0;
   auto setBit = [&](int pos, int v) {
     if (v)
@@ -258,10 +284,18 @@ void TJ4LRSSExpanded::paintBarcode() {
 
   const int w = PairsPerRow(), rowCells = 49 * w + 4;
   const int p = int(pairs.size()), symbolRows = (p + w - 1) / w;
-  std::vector<TRowBuild> rows(static_cast<size_t>(symbolRows));
-  std::vector<bool> reversed(size_t(symbolRows), false);
+  // The matrix: each symbol row, and between two of them the separator from the row above,
+  // the middle row and the separator from the row below; -1 outside a row's span. Built row
+  // by row with only the row above kept for its separator.
+  TBarMatrix m(size_t(4 * (symbolRows - 1) + 1));
+  std::array<TRowBuild, 2> builds;
+  std::array<bool, TRowBuild::kMaxPairs> reversed{};
+  std::array<int, TRowBuild::kMaxPairs> spans{};
+  std::vector<int8_t> sep;  // below a composite component; without one it is not made
   for (int r = 1; r <= symbolRows; ++r) {
-    TRowBuild& row = rows[size_t(r - 1)];
+    TRowBuild& row = builds[size_t((r - 1) % 2)];
+    row.Size = 0;
+    row.MarkRunCount = 0;
     const int first = (r - 1) * w, count = std::min(w, p - first);
     bool reverse = w % 2 == 0 && r % 2 == 0;
     if (reverse && r == symbolRows && count < w && (p - first - w) % 2 != 0) {
@@ -283,28 +317,35 @@ void TJ4LRSSExpanded::paintBarcode() {
     const int8_t last = int8_t(1 - colour);
     row.Put(1, int8_t(1 - last), false);
     row.Put(1, last, false);
-  }
-  TBarMatrix m;
-  FillBarMatrix(m, 4 * (symbolRows - 1) + 1, rowCells, -1);
-  for (int r = 0; r < symbolRows; ++r) {
-    const TRowBuild& row = rows[size_t(r)];
-    std::copy(row.Cells.begin(), row.Cells.begin() + row.Size, m[size_t(4 * r)].begin());
-    if (r == 0) continue;
-    const TRowBuild& above = rows[size_t(r - 1)];
-    // The rows of m are -1 from FillBarMatrix, as a separator row is outside its span.
-    WriteSeparatorFrom(above, m[size_t(4 * r - 3)], 4, above.Size - 4);
-    WriteSeparatorFrom(row, m[size_t(4 * r - 1)], 4, row.Size - 4);
-    int8_t* middle = m[size_t(4 * r - 2)].data();
-    for (int c = 4; c < rowCells - 4; ++c) middle[c] = int8_t((c - 4) & 1);
+    spans[size_t(r - 1)] = row.Size;
+
+    const int at = 4 * (r - 1);
+    std::vector<int8_t>& cells = m[size_t(at)];
+    cells.assign(size_t(rowCells), -1);
+    std::copy(row.Cells.begin(), row.Cells.begin() + std::min(row.Size, rowCells), cells.begin());
+    if (r == 1) {
+      if (flinkFlag) sep = SeparatorFrom(row, rowCells, 4, row.Size - 4);
+      continue;
+    }
+    const TRowBuild& above = builds[size_t(r % 2)];
+    m[size_t(at - 3)].assign(size_t(rowCells), -1);
+    WriteSeparatorFrom(above, m[size_t(at - 3)], 4, above.Size - 4);
+    m[size_t(at - 1)].assign(size_t(rowCells), -1);
+    WriteSeparatorFrom(row, m[size_t(at - 1)], 4, row.Size - 4);
+    std::vector<int8_t>& middle = m[size_t(at - 2)];
+    middle.assign(size_t(rowCells), -1);
+    // Space and bar by turns from column 4, eight cells at a time.
+    constexpr uint64_t kSpaceBar8 = 0x0100010001000100ull;  // cells 0, 1, 0, 1 ... in memory order
+    int c = 4;
+    for (; c + 8 <= rowCells - 4; c += 8) std::memcpy(middle.data() + c, &kSpaceBar8, 8);
+    for (; c < rowCells - 4; ++c) middle[size_t(c)] = int8_t((c - 4) & 1);
   }
   // Mirror the marked rows within their span, with the separator rows built from them.
   for (int r = 0; r < symbolRows; ++r) {
     if (!reversed[size_t(r)]) continue;
-    const int span = rows[size_t(r)].Size;
+    const int span = spans[size_t(r)];
     for (int mr : {4 * r - 1, 4 * r, 4 * r + 1})
       if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
   }
-  // The separator below a composite component; without one it is not made.
-  const std::vector<int8_t> sep = flinkFlag ? SeparatorFrom(rows[0], rowCells, 4, rows[0].Size - 4) : std::vector<int8_t>();
   paintRows(std::move(m), sep, 3, 4, 4 * (symbolRows - 1) + 1);
 }

@@ -115,10 +115,10 @@ int TJ4LRSSUtil::getUnusedBitCnt(int bits, int linFlag) {
   return roomBits - bits;
 }
 
-int TJ4LRSSUtil::pack(const QByteArray& data, std::vector<uint8_t>& bits, int linFlag) {
+int TJ4LRSSUtil::pack(QByteArray data, std::vector<uint8_t>& bits, int linFlag) {
   FLinFlag = linFlag;
   TJ4LEncodeT e;
-  e.str = data;
+  e.str = std::move(data);
   e.str.append('\0');
   e.bitField.assign(linFlag == -1 ? 1033 : 148, 0);
   e.iBit = linFlag == 1 ? 1 : 0;

@@ -28,7 +28,8 @@ class TJ4LRSSUtil {
   // linFlag 1: DataBar Expanded (returns the number of 12-bit data characters);
   // 0: CC-A/CC-B (index into CCSizes); -1: CC-C (stream bytes; eccCnt, colCnt, rowCnt set).
   // -1 when nothing fits. The stream is left in `bits` (most significant bit first).
-  int pack(const QByteArray& data, std::vector<uint8_t>& bits, int linFlag);
+  // data is taken over (its NUL appended in place when it has the room).
+  int pack(QByteArray data, std::vector<uint8_t>& bits, int linFlag);
   // 0 when every character is encodable, else the 1-based position of the first that is not.
   static int Check2DData(const QByteArray& data);
   int getUnusedBitCnt(int bitCount, int linFlag);

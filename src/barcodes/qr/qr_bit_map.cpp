@@ -132,13 +132,18 @@ bool TQRBitMap::MaskHolds(int mask, int i, int j) {
 
 void TQRBitMap::MaskInto(int mask, std::vector<int8_t>& target) const {
   target = Fbitmap;
-  for (int y = 0; y < FSide; ++y)
+  const TMaskLines& maskLines = MaskLines();
+  for (int y = 0; y < FSide; ++y) {
+    // The mask's modules of row y, from its lines (the row repeats every 12).
+    const TQRLine& holds = maskLines.Row[mask][y % 12];
     for (int x = 0; x < FSide; ++x) {
       int8_t& v = target[Index(x, y)];
       if (!IsDataValue(v)) continue;
       const bool dark = v == kDataDark;
-      v = (dark != MaskHolds(mask, y, x)) ? kDataDark : kDataLight;
+      const bool inverted = (holds[size_t(x / 64)] >> (x % 64)) & 1;
+      v = (dark != inverted) ? kDataDark : kDataLight;
     }
+  }
 }
 
 int TQRBitMap::Penalty() const {

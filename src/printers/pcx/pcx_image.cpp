@@ -1,5 +1,7 @@
 #include "printers/pcx/pcx_image.h"
 
+#include <cstring>
+
 #include "base/my_exception.h"
 #include "printers/printing_dots.h"
 
@@ -148,11 +150,23 @@ QByteArray Bitmap32ToPCXData(const QImage& bitmap) {
   out.reserve(out.size() + qsizetype(dots.height()) * 2 * bytesPerLine);
   QByteArray row(bytesPerLine, '\0');
   auto* white = reinterpret_cast<uchar*>(row.data());
+  // A row the same as the one above (a barcode's module line repeats over several dot rows)
+  // is the same run-length code: that is copied rather than encoded again.
+  qsizetype codeFrom = 0;
+  qsizetype codeSize = 0;
   for (int y = 0; y < dots.height(); ++y) {
-    // A PCX bit is 1 for white, so the pad bits past the last dot come out white.
     const uchar* printing = dots.constScanLine(y);
+    if (y > 0 && std::memcmp(printing, dots.constScanLine(y - 1), size_t(bytesPerLine)) == 0) {
+      const qsizetype at = out.size();
+      out.resize(at + codeSize);
+      std::memcpy(out.data() + at, out.constData() + codeFrom, size_t(codeSize));
+      continue;
+    }
+    // A PCX bit is 1 for white, so the pad bits past the last dot come out white.
     for (int b = 0; b < bytesPerLine; ++b) white[b] = uchar(~printing[b]);
+    codeFrom = out.size();
     AppendPCXRow(out, white, bytesPerLine);
+    codeSize = out.size() - codeFrom;
   }
   return out;
 }

@@ -1,0 +1,145 @@
+#include "model/module_dot_map.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A pixel of the probing picture names its place in twelve bits each way, opaque; the white
+// the drawing starts from would be place (4095, 4095), which no probing picture reaches.
+constexpr int kDotMapPlaceLimit = 4095;
+constexpr QRgb kDotMapWhite = 0xFFFFFFFFu;
+
+QRgb DotMapPlace(int x, int y) { return 0xFF000000u | QRgb(y) << 12 | QRgb(x); }
+
+// The map of each dot of a drawn line to the probing picture's pixel line it shows (-1 for
+// none), learnt from the line's first shown pixel; false when the line shows two.
+bool LearnDotMapPlace(std::vector<int>& places, int at, int place) {
+  if (places[size_t(at)] < 0) places[size_t(at)] = place;
+  return places[size_t(at)] == place;
+}
+
+}  // namespace
+
+TModuleDotMap TModuleDotMap::Probe(QSize pixels, int moduleWidth, int moduleHeight, const TDraw& draw) {
+  TModuleDotMap map;
+  if (pixels.isEmpty() || moduleWidth < 1 || moduleHeight < 1 || pixels.width() >= kDotMapPlaceLimit ||
+      pixels.height() >= kDotMapPlaceLimit)
+    return map;
+  QImage places(pixels, QImage::Format_ARGB32);
+  for (int y = 0; y < places.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(places.scanLine(y));
+    for (int x = 0; x < places.width(); ++x) line[x] = DotMapPlace(x, y);
+  }
+  const QImage drawn = draw(places);
+  if (drawn.isNull() || drawn.format() != QImage::Format_ARGB32) return map;
+
+  std::vector<int> columns(size_t(drawn.width()), -1);
+  std::vector<int> rows(size_t(drawn.height()), -1);
+  for (int y = 0; y < drawn.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QRgb pixel = line[x];
+      if (pixel == kDotMapWhite) continue;
+      const int px = int(pixel & 0xFFFu);
+      const int py = int(pixel >> 12 & 0xFFFu);
+      if (pixel >> 24 != 0xFFu || px >= pixels.width() || py >= pixels.height()) return map;
+      if (!LearnDotMapPlace(columns, x, px) || !LearnDotMapPlace(rows, y, py)) return map;
+    }
+  }
+  // Every dot is then what its column and row say: shown where both show a pixel, white
+  // elsewhere (a drawing that leaves holes, or blends, keeps the 32-bit route).
+  for (int y = 0; y < drawn.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    const int py = rows[size_t(y)];
+    for (int x = 0; x < drawn.width(); ++x) {
+      const int px = columns[size_t(x)];
+      if (line[x] != (px >= 0 && py >= 0 ? DotMapPlace(px, py) : kDotMapWhite)) return map;
+    }
+  }
+  for (int& c : columns)
+    if (c >= 0) c /= moduleWidth;
+  for (int& r : rows)
+    if (r >= 0) r /= moduleHeight;
+  map.FColumns = std::move(columns);
+  map.FRows = std::move(rows);
+  map.FValid = true;
+  return map;
+}
+
+QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted) const {
+  if (!FValid) return {};
+  const int width = int(FColumns.size());
+  const int height = int(FRows.size());
+  // Each output row shows one line of modules and each output column one module across it:
+  // unturned and at 180 degrees a module row and column; turned a quarter, a module column
+  // (TurnMonoBitmap makes output row y of source column y at 90 degrees, of width - 1 - y at
+  // 270) and a module row.
+  const bool sideways = degrees == 90 || degrees == 270;
+  std::vector<int> lineOfRow(size_t(sideways ? width : height));
+  std::vector<int> moduleOfColumn(size_t(sideways ? height : width));
+  for (size_t i = 0; i < lineOfRow.size(); ++i) {
+    const size_t last = lineOfRow.size() - 1 - i;
+    lineOfRow[i] = degrees == 0 ? FRows[i] : degrees == 180 ? FRows[last] : degrees == 90 ? FColumns[i] : FColumns[last];
+  }
+  for (size_t i = 0; i < moduleOfColumn.size(); ++i) {
+    const size_t last = moduleOfColumn.size() - 1 - i;
+    moduleOfColumn[i] = degrees == 0 ? FColumns[i] : degrees == 180 ? FColumns[last] : degrees == 90 ? FRows[last] : FRows[i];
+  }
+
+  const int outWidth = int(moduleOfColumn.size());
+  const int outHeight = int(lineOfRow.size());
+  QImage packed(outWidth, outHeight, QImage::Format_Mono);
+  if (packed.isNull()) return packed;
+  packed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  packed.fill(0);
+  const int rowBytes = (outWidth + 7) / 8;
+  const uchar lastByteMask = outWidth % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - outWidth % 8));
+  const uchar flip = inverted ? 0xFF : 0x00;
+  // The dot columns as runs showing one module each (a module spans a few dots): a line is
+  // written a run at a time, a few bytes each, instead of a dot at a time.
+  struct TModuleRun {
+    int Module, From, To;
+  };
+  std::vector<TModuleRun> runs;
+  for (int x = 0; x < outWidth; ++x) {
+    const int m = moduleOfColumn[size_t(x)];
+    if (!runs.empty() && runs.back().Module == m && runs.back().To == x)
+      ++runs.back().To;
+    else if (m >= 0)
+      runs.push_back({m, x, x + 1});
+  }
+  std::vector<uint8_t> column(size_t(sideways ? modules.Height() : 0));
+  for (int y = 0; y < outHeight; ++y) {
+    uchar* out = packed.scanLine(y);
+    const int line = lineOfRow[size_t(y)];
+    // Neighbouring rows of the same module line are the same dots.
+    if (y > 0 && line == lineOfRow[size_t(y) - 1]) {
+      std::memcpy(out, packed.constScanLine(y - 1), size_t(rowBytes));
+      continue;
+    }
+    std::memset(out, 0, size_t(rowBytes));
+    if (line >= 0) {
+      // The line's modules one byte each: a module row as stored, or a column gathered from it.
+      const uint8_t* cells = column.data();
+      if (sideways)
+        for (int r = 0; r < modules.Height(); ++r) column[size_t(r)] = modules.Row(r)[line];
+      else
+        cells = modules.Row(line);
+      for (const TModuleRun& run : runs) {
+        if (!cells[run.Module]) continue;
+        for (int x = run.From; x < run.To;) {
+          // The run's dots within this byte at once.
+          const int bit = x & 7;
+          const int n = std::min(8 - bit, run.To - x);
+          out[x >> 3] |= uchar((0xFFu >> bit) & ~(0xFFu >> (bit + n)));
+          x += n;
+        }
+      }
+    }
+    if (flip)
+      for (int b = 0; b < rowBytes; ++b) out[b] ^= flip;
+    out[rowBytes - 1] &= lastByteMask;
+  }
+  return packed;
+}
