@@ -59,7 +59,8 @@ void SetGlobalParseValue(TThermalLabel& label, int quantity, int copies) {
   set(QStringLiteral("%PRINTTEMP"), QString::number(label.FHeadHeat));
   set(QStringLiteral("%PRINTMINTEMP"), QString::number(heat.Lowest));
   set(QStringLiteral("%PRINTMAXTEMP"), QString::number(heat.Highest));
-  set(QStringLiteral("%PRINTDPI"), label.ThPrinter() ? QLocale().toString(label.ThPrinter()->DPI()) : QStringLiteral("0"));
+  set(QStringLiteral("%PRINTDPI"),
+      label.ThPrinter() ? QLocale().toString(label.ThPrinter()->DPI()) : QStringLiteral("0"));
   set(QStringLiteral("%PRINTERNAME"), label.ThPrinter() ? label.ThPrinter()->PrinterName() : QString());
   set(QStringLiteral("%LABELWIDTH"), QString::number(label.FWidthMM));
   set(QStringLiteral("%LABELHEIGHT"), QString::number(label.FHeightMM));

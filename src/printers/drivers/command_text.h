@@ -26,3 +26,17 @@ inline void AppendDecimalPair(QString& out, long long a, long long b) {
   out.append(u',');
   AppendDecimal(out, b);
 }
+
+// The number with at least digits digits, zeros in front, as printf's "%.Nd" writes it (the
+// sign before the zeros).
+inline void AppendZeroPadded(QString& out, long long value, int digits) {
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const char* first = text;
+  if (value < 0) {
+    out.append(u'-');
+    ++first;
+  }
+  for (qsizetype n = end - first; n < digits; ++n) out.append(u'0');
+  out.append(QLatin1StringView(first, end - first));
+}
