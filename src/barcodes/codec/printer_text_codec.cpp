@@ -5,6 +5,12 @@
 
 namespace {
 
+bool OnlyAsciiUnits(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 128) return false;
+  return true;
+}
+
 // Plain decimal digits only: a sign or blanks would turn a typo into a control character.
 bool ReadDecimal(const QString& text, qsizetype from, qsizetype count, int& value) {
   value = 0;
@@ -41,7 +47,11 @@ int MnemonicCode(const QString& inner) {
 
 template <typename Write>
 QString ScanNumericMnemonics(const QString& text, Write write) {
+  // Most values hold no mnemonic: they stay as they are, without a copy made character by
+  // character (every 2D barcode value of every label comes through here).
+  if (!text.contains(QLatin1String("<#"))) return text;
   QString out;
+  out.reserve(text.size());
   const qsizetype n = text.size();
   qsizetype i = 0;
   while (i < n) {
@@ -160,6 +170,8 @@ QString EncodeZPLFieldHexData(const QString& text, QString& fieldCommand) {
 }
 
 QString EncodeUtf8TildeD(const QString& text) {
+  // ASCII is its own UTF-8 and is written as it is.
+  if (OnlyAsciiUnits(text)) return text;
   const QByteArray utf8 = text.toUtf8();
   QString out;
   out.reserve(utf8.size());
@@ -176,6 +188,7 @@ QString EncodeUtf8TildeD(const QString& text) {
 QByteArray DecodeTildeForPrinter(const QString& text, QString& fieldCommand, int mode) {
   const QString s = NumericMnemonicsToTildeD2(EncodeUtf8TildeD(text));
   QByteArray out;
+  out.reserve(s.size());
   bool needsPrefix = false;
   const qsizetype n = s.size();
   qsizetype i = 0;
