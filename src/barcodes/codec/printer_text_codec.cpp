@@ -5,12 +5,6 @@
 
 namespace {
 
-bool OnlyAsciiUnits(const QString& text) {
-  for (const QChar c : text)
-    if (c.unicode() >= 128) return false;
-  return true;
-}
-
 // Plain decimal digits only: a sign or blanks would turn a typo into a control character.
 bool ReadDecimal(const QString& text, qsizetype from, qsizetype count, int& value) {
   value = 0;
@@ -171,7 +165,7 @@ QString EncodeZPLFieldHexData(const QString& text, QString& fieldCommand) {
 
 QString EncodeUtf8TildeD(const QString& text) {
   // ASCII is its own UTF-8 and is written as it is.
-  if (OnlyAsciiUnits(text)) return text;
+  if (IsAsciiText(text)) return text;
   const QByteArray utf8 = text.toUtf8();
   QString out;
   out.reserve(utf8.size());
