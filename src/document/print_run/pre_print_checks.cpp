@@ -69,7 +69,9 @@ TCheckedObjects CheckedObjects(const TThermalLabel& label, bool graphicObjects) 
     if (model->GetCannotBeEmpty()) objects.Filled.push_back(model.get());
     if (model->GetMustHaveUniqueValue())
       if (auto* object = dynamic_cast<TThObjectModel*>(model.get())) objects.Unique.push_back(object);
-    if (auto* barcode = dynamic_cast<TBarcodeModel*>(model.get())) objects.Encoded.push_back(barcode);
+    // The kind is asked first: the cast runs for barcodes alone (a print picks these per job).
+    if (ModelAs<IObModelBarCode>(model.get()))
+      if (auto* barcode = dynamic_cast<TBarcodeModel*>(model.get())) objects.Encoded.push_back(barcode);
   }
   return objects;
 }
