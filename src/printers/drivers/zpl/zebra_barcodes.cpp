@@ -114,8 +114,8 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
   c += QString::number(thin > 0 ? double(thick) / thin : 1.0, 'f', 1);
   c += QLatin1String("\r\n");
   QString b;
-  // The commands of the kinds most labels carry are appended piece by piece.
-  auto commandWithText = [&](const char* command, QLatin1StringView rest) {
+  // "^Bx" with the orientation letter, the bar height and the human-readable flag, then rest.
+  auto withHeightAndText = [&](const char* command, QLatin1StringView rest) {
     b.reserve(24);
     b += QLatin1String(command);
     b += letter;
@@ -133,42 +133,42 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
       b = QStringLiteral("^B3%1,Y,%2,%3,N").arg(letter).arg(t).arg(r);
       break;
     case bc2of5:
-      b = QStringLiteral("^B2%1,%2,%3,N,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^B2", QLatin1String(",N,N"));
       break;
     case bc2of5Sum:
     case bcITF14:
-      b = QStringLiteral("^B2%1,%2,%3,N,Y").arg(letter).arg(t).arg(r);
+      withHeightAndText("^B2", QLatin1String(",N,Y"));
       break;
     case bc128:
-      commandWithText("^BC", barcode->GetSubset128() == ssAuto ? QLatin1String(",N,N,A") : QLatin1String(",N,N,N"));
+      withHeightAndText("^BC", barcode->GetSubset128() == ssAuto ? QLatin1String(",N,N,A") : QLatin1String(",N,N,N"));
       break;
     case bcEAN128:
-      b = QStringLiteral("^BC%1,%2,%3,N,N,D").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BC", QLatin1String(",N,N,D"));
       break;
     case bcEAN13:
     case bcEAN13Var:
       t = h - o;
-      b = QStringLiteral("^BE%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BE", QLatin1String(",N"));
       break;
     case bcEAN8:
       t = h - o;
-      b = QStringLiteral("^B8%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^B8", QLatin1String(",N"));
       break;
     case bcUPCA:
-      b = QStringLiteral("^BU%1,%2,%3,N,Y").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BU", QLatin1String(",N,Y"));
       break;
     case bcEAN2:
     case bcEAN5:
-      b = QStringLiteral("^BS%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BS", QLatin1String(",N"));
       break;
     case bc93:
-      b = QStringLiteral("^BA%1,%2,%3,N,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BA", QLatin1String(",N,N"));
       break;
     case bcCodabar:
       b = QStringLiteral("^BK%1,N,%2,%3,N,A,A").arg(letter).arg(t - o).arg(r);
       break;
     case bc2of5Industrial:
-      b = QStringLiteral("^BI%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BI", QLatin1String(",N"));
       break;
     case bcPDF417: {
       auto count = [](int v) { return v > 0 ? QString::number(v) : QString(); };
