@@ -40,6 +40,13 @@ class TStringList {
   T* ObjectAs(int index) const {
     return static_cast<T*>(GetObject(index).get());
   }
+  // The object of a line in 0..Count-1 as it is stored, without copying its reference: for
+  // lookups that walk a whole list (the printer-model catalogue, once per label and more).
+  template <class T>
+  T* StoredObjectAs(int index) const {
+    if (index < 0 || index >= Count()) CheckIndex(index);
+    return static_cast<T*>(FItems[size_t(index)].Object.get());
+  }
 
   // Adds a line (at its sorted place when Sorted) and returns its index; with Sorted and
   // dupIgnore an equal line is not added and its index is returned; dupError throws.

@@ -108,7 +108,9 @@ TEncodedSymbol EncodeSymbol(TBarcodes kind, const QString& text, const TSymbolOp
   return s;
 }
 
-bool MeasuredWithoutEncoding(TBarcodes kind) { return kind == bcPDF417 || kind == bcDatamatrix || kind == bcQRCode; }
+bool MeasuredWithoutEncoding(TBarcodes kind) {
+  return kind == bcPDF417 || kind == bcDatamatrix || kind == bcQRCode || kind == bc128 || kind == bcEAN128Dalkor;
+}
 
 QSize MeasureSymbol(TBarcodes kind, const QString& text, const TSymbolOptions& o) {
   switch (kind) {
@@ -120,6 +122,12 @@ QSize MeasureSymbol(TBarcodes kind, const QString& text, const TSymbolOptions& o
     case bcQRCode:
       RequireText(text, "QR Code");
       return MeasureQRCodeSymbol(text, o.QRLevel, o.QREncoding, o.QRFNC1, o.QRVersion);
+    case bc128:
+    case bcEAN128Dalkor:
+      // Choosing the symbol values meets every error the encoding would; the bars, which a
+      // printer that draws the symbol itself never needs, are left unmade. Bars are no modules.
+      Code128PaintValues(text, o.Subset128, nullptr);
+      return {0, 0};
     default: {
       const TBitMatrix modules = EncodeSymbol(kind, text, o).Modules;
       return {modules.Width(), modules.Height()};

@@ -54,8 +54,9 @@ TEncodedSymbol EncodeSymbol(TBarcodes kind, const QString& text, const TSymbolOp
 
 // The width and height of EncodeSymbol(kind, text, options).Modules, and the errors it throws
 // for the value. QR Code, Data Matrix and PDF417 stop once their size is chosen, before the
-// error correction, placement and masking that are nearly all of an encoding's work (see
-// MeasuredWithoutEncoding); the other kinds are encoded.
+// error correction, placement and masking that are nearly all of an encoding's work, and Code
+// 128 checks its values without making its bars (see MeasuredWithoutEncoding); the other kinds
+// are encoded.
 QSize MeasureSymbol(TBarcodes kind, const QString& text, const TSymbolOptions& options);
 // Whether MeasureSymbol finds the kind's size without encoding it.
 bool MeasuredWithoutEncoding(TBarcodes kind);

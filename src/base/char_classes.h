@@ -4,6 +4,7 @@
 // int); a negative code or one beyond ASCII belongs to no class.
 
 #include <QChar>
+#include <QStringView>
 
 constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 constexpr bool IsDigit(QChar c) { return IsDigit(int(c.unicode())); }
@@ -13,3 +14,10 @@ constexpr bool IsHexDigit(QChar c) { return IsHexDigit(int(c.unicode())); }
 
 constexpr bool IsAsciiAlnum(int c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool IsAsciiAlnum(QChar c) { return IsAsciiAlnum(int(c.unicode())); }
+
+// True when every code unit of the text is ASCII (below 128).
+inline bool IsAsciiText(QStringView text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 128) return false;
+  return true;
+}

@@ -123,6 +123,7 @@ QStringList SplitRecordFields(const QString& record, const TParameterRecordSetti
   const qsizetype size = record.size();
   // Without a quote the record is its fields between separators, taken as they stand.
   if (!settings.DelimitingChar || !record.contains(*settings.DelimitingChar)) {
+    fields.reserve(record.count(settings.DividingChar) + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
       if (chars[i] != settings.DividingChar) continue;
@@ -207,6 +208,10 @@ std::optional<TParameterRecord> DecodeParameterRecord(const QString& record, TWh
   // The label and the flag alone fill nothing; without the print flag there is nothing to do.
   if (plain.size() <= 2 - w && !r.Print) return std::nullopt;
   if (r.Print) r.Quantity = RecordQuantity(field(plain, 3 - w));
+  // Every line of a parameter file is decoded: the lists take their values without growing.
+  const qsizetype values = std::max<qsizetype>(0, plain.size() - (3 - w));
+  r.PlainValues.reserve(values);
+  r.Values.reserve(values);
   for (int n = 4 - w; n <= plain.size(); ++n) {
     r.PlainValues << plain.at(n - 1);
     r.Values << field(broken, n);

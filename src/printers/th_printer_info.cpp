@@ -144,7 +144,7 @@ void RegisterPrinterTables() {
 TThPrinterInfo* GetPrinterModelInfo(const TVloStringList& list, int model) {
   if (list.IsEmpty()) return nullptr;
   for (int i = 0; i < list.Count(); ++i) {
-    auto* info = list.ObjectAs<TThPrinterInfo>(i);
+    auto* info = list.StoredObjectAs<TThPrinterInfo>(i);
     if (info && info->Model == model) return info;
   }
   return list.ObjectAs<TThPrinterInfo>(0);

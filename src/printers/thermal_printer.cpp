@@ -223,9 +223,12 @@ void TThermalPrinter::ResetPrinter(const TPrinterReset& reset) {
 // ---- head heat ----
 
 TThermalPrinter::THeadHeatRange TThermalPrinter::HeadHeatRange(TPrinters model) {
+  return HeadHeatRange(model, GetPrinterModelInfo(model));
+}
+
+TThermalPrinter::THeadHeatRange TThermalPrinter::HeadHeatRange(TPrinters model, const TThPrinterInfo* info) {
   THeadHeatRange range;
   range.Lowest = model == pmCLP9301 ? 0 : 1;
-  const TThPrinterInfo* info = GetPrinterModelInfo(model);
   range.Highest = info ? info->TempRange : 0;
   return range;
 }
@@ -264,7 +267,7 @@ void TThermalPrinter::SetModel(TPrinters model) {
 QString TThermalPrinter::GetPrinterName() {
   const TVloStringList& list = PrinterModelList();
   for (int i = 0; i < list.Count(); ++i) {
-    const auto* info = list.ObjectAs<TThPrinterInfo>(i);
+    const auto* info = list.StoredObjectAs<TThPrinterInfo>(i);
     if (info && info->Model == FModel) return info->Name;
   }
   return QString();

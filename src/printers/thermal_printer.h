@@ -40,6 +40,7 @@ class IThObjectModel;
 class QPainter;
 class TMyIniFile;
 class TPrinterOffset;
+struct TThPrinterInfo;
 
 // The end of a command line: CR LF.
 extern const QByteArray EOL;
@@ -186,6 +187,9 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
     int Highest = 0;
   };
   static THeadHeatRange HeadHeatRange(TPrinters model);
+  // The same from the model's catalogue entry (GetPrinterModelInfo of the model), for a caller
+  // that has it at hand.
+  static THeadHeatRange HeadHeatRange(TPrinters model, const TThPrinterInfo* info);
   // A heat within the model's range: above it the highest, below it the lowest (no upper limit
   // where the catalogue names none). Every print path and the formulas' %PRINTTEMP use it.
   static int HeadHeatWithinModel(TPrinters model, int heat);

@@ -108,7 +108,7 @@ TEST(MeasureSymbol, QRCodeSettingsAndValues) {
       {"0109501101530003~d02910ABC", qreAUTO, qrFNC1FIRST, 1},
       {"0109501101530003%10ABC", qreAUTO, qrFNC1FIRST, 1},
       {"AI data", qreAUTO, qrFNC1SECOND, 1},
-      {"short", qreAUTO, qrFNC1NO, 7},   // a larger preferred version stays
+      {"short", qreAUTO, qrFNC1NO, 7},  // a larger preferred version stays
       {"short", qreAUTO, qrFNC1NO, 40},
       {"short", qreAUTO, qrFNC1NO, 41},  // no such version
       {"short", qreAUTO, qrFNC1NO, 0},
@@ -177,6 +177,21 @@ TEST(MeasureSymbol, PDF417Layouts) {
     EXPECT_EQ(MeasuredOutcome(bcPDF417, text, o), EncodedOutcome(bcPDF417, text, o));
 }
 
+TEST(MeasureSymbol, Code128RefusesWhatItsEncodingRefuses) {
+  TSymbolOptions o;
+  const struct {
+    TSubset128 Subset;
+    const char* Text;
+  } cases[] = {{ssAuto, "SN-00000001"}, {ssAuto, ""},  {ssAuto, "caf\u00e9"}, {ssAuto, "\u20ac12"}, {ssAuto, "&G0112"},
+               {ssC, "123456"},         {ssC, "12A4"}, {ssA, "AB&Fcd"},       {ssB, "ab&Ccd"},      {ssB, ""}};
+  for (TBarcodes kind : {bc128, bcEAN128Dalkor})
+    for (const auto& c : cases) {
+      o.Subset128 = c.Subset;
+      const QString text = QString::fromUtf8(c.Text);
+      EXPECT_EQ(MeasuredOutcome(kind, text, o), EncodedOutcome(kind, text, o)) << kind << " " << c.Text;
+    }
+}
+
 TEST(MeasureSymbol, OtherKindsAreMeasuredByTheirEncoding) {
   TSymbolOptions o;
   for (TBarcodes kind : {bcDatabar, bc128, bcEAN13})
@@ -203,9 +218,13 @@ TEST(SymbolCacheMeasure, KeepsMeasurementsAndEncodingsApart) {
   for (int i = 0; i < 2; ++i) EXPECT_THROW(cache.Measure(bcQRCode, text, o), std::exception);
   EXPECT_EQ(cache.Measurements(), 2);
   // A kind without a measurement of its own is encoded and kept.
-  cache.Measure(bc128, QStringLiteral("AB12"), o);
-  cache.Encode(bc128, QStringLiteral("AB12"), o);
+  cache.Measure(bcEAN13, QStringLiteral("590123412345"), o);
+  cache.Encode(bcEAN13, QStringLiteral("590123412345"), o);
   EXPECT_EQ(cache.Encodings(), 2);
+  // Code 128 is checked without making its bars: a printer that draws it never needs them.
+  cache.Measure(bc128, QStringLiteral("AB12"), o);
+  EXPECT_EQ(cache.Encodings(), 2);
+  EXPECT_EQ(cache.Measurements(), 3);
 }
 
 }  // namespace

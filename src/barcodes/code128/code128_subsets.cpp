@@ -132,10 +132,9 @@ int Code128ModuleCount(const QString& text, TSubset128 subset) {
   if (subset == ssAuto) {
     // Counted from the symbol string itself: its text form names some function characters
     // with letters that a reader of markers alone would take for two data characters.
-    TCode128State state;
-    Code128Init(state);
-    const std::vector<int> values = Code128SymbolValues(Code128Encode(state, text));
-    Code128Done(state);
+    // The shared tables: filling a state of its own cost more than the count (sizing runs for
+    // every new value of a barcode object).
+    const std::vector<int> values = Code128SymbolValues(Code128Encode(Code128Tables(), text));
     if (values.empty()) return 0;
     n = int(values.size()) - 2;  // less the check and stop values
   } else {

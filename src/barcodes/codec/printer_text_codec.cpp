@@ -41,7 +41,11 @@ int MnemonicCode(const QString& inner) {
 
 template <typename Write>
 QString ScanNumericMnemonics(const QString& text, Write write) {
+  // Most values hold no mnemonic: they stay as they are, without a copy made character by
+  // character (every 2D barcode value of every label comes through here).
+  if (!text.contains(QLatin1String("<#"))) return text;
   QString out;
+  out.reserve(text.size());
   const qsizetype n = text.size();
   qsizetype i = 0;
   while (i < n) {
@@ -160,6 +164,8 @@ QString EncodeZPLFieldHexData(const QString& text, QString& fieldCommand) {
 }
 
 QString EncodeUtf8TildeD(const QString& text) {
+  // ASCII is its own UTF-8 and is written as it is.
+  if (IsAsciiText(text)) return text;
   const QByteArray utf8 = text.toUtf8();
   QString out;
   out.reserve(utf8.size());
@@ -176,6 +182,7 @@ QString EncodeUtf8TildeD(const QString& text) {
 QByteArray DecodeTildeForPrinter(const QString& text, QString& fieldCommand, int mode) {
   const QString s = NumericMnemonicsToTildeD2(EncodeUtf8TildeD(text));
   QByteArray out;
+  out.reserve(s.size());
   bool needsPrefix = false;
   const qsizetype n = s.size();
   qsizetype i = 0;

@@ -40,6 +40,7 @@ bool NeedsHexEscape(unsigned char b) { return b < 32 || b >= 127; }
 // literal "_" is escaped too, or the printer would read it as the start of one.
 QString ZebraFieldText(const QByteArray& bytes, bool fieldHex) {
   QString out;
+  out.reserve(bytes.size());
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
     if (fieldHex && (NeedsHexEscape(b) || b == '_'))

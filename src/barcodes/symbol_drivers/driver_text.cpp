@@ -1,5 +1,7 @@
 #include "barcodes/symbol_drivers/driver_text.h"
 
+#include "base/char_classes.h"
+
 #include <QByteArray>
 
 namespace {
@@ -40,6 +42,8 @@ QString NumericMnemonicsToTildeD2(const QString& text) {
 }
 
 QString EncodeUtf8TildeD(const QString& text) {
+  // ASCII is its own UTF-8: a plain value (sizing measures every new one) is kept as it is.
+  if (IsAsciiText(text)) return text;
   QString out;
   for (const char byte : text.toUtf8()) {
     const auto b = static_cast<unsigned char>(byte);

@@ -15,18 +15,19 @@
 #include <vector>
 
 namespace {
-// The speeds the label's printer model offers at its driver's resolution (the first list
-// when that resolution has none).
-std::vector<TPrintSpeed> ModelSpeeds(const TThermalLabel& label) {
-  const TThPrinterInfo* info = GetPrinterModelInfo(label.FPrinter);
-  if (!info || info->DPIandSpeedsList.empty()) return {};
+// The speeds the model of info offers at the label's driver's resolution (the first list when
+// that resolution has none); null when it offers none.
+const std::vector<TPrintSpeed>* ModelSpeeds(const TThermalLabel& label, const TThPrinterInfo* info) {
+  if (!info || info->DPIandSpeedsList.empty()) return nullptr;
   int index = label.ThPrinter() ? FindModelDPIIndex(*info, label.ThPrinter()->DPI()) : -1;
   if (index < 0) index = 0;
-  return info->DPIandSpeedsList[size_t(index)].PrintSpeeds;
+  return &info->DPIandSpeedsList[size_t(index)].PrintSpeeds;
+}
+std::vector<TPrintSpeed> ModelSpeeds(const TThermalLabel& label) {
+  const std::vector<TPrintSpeed>* speeds = ModelSpeeds(label, GetPrinterModelInfo(label.FPrinter));
+  return speeds ? *speeds : std::vector<TPrintSpeed>{};
 }
 
-int MinHeat(const TThermalLabel& label) { return TThermalPrinter::HeadHeatRange(label.FPrinter).Lowest; }
-int MaxHeat(const TThermalLabel& label) { return TThermalPrinter::HeadHeatRange(label.FPrinter).Highest; }
 // The drivers keep the heat they send within the same range.
 int LimitHeat(const TThermalLabel& label, const QString& value) {
   return TThermalPrinter::HeadHeatWithinModel(label.FPrinter, value.trimmed().toInt());  // unreadable: 0
@@ -43,33 +44,38 @@ QString Upper(const QString& name) { return QLocale().toUpper(name); }
 void SetGlobalParseValue(TThermalLabel& label, int quantity, int copies) {
   TParserValueList& list = label.ParserValueList();
   list.Clear();
-  const std::vector<TPrintSpeed> speeds = ModelSpeeds(label);
-  auto set = [&](const char* name, const QString& value) { list.Set(QString::fromLatin1(name), value); };
-  set("%QUANTITY", QString::number(quantity));
-  set("%COPIES", QString::number(copies));
-  set("%USERNAME", label.FUserName);
-  set("%PRINTSPEED", SpeedText(label.FPrintSpeed));
-  set("%PRINTMINSPEED", QStringLiteral("0"));
-  set("%PRINTMAXSPEED", QString::number(speeds.empty() ? 0 : int(speeds.size()) - 1));
-  set("%PRINTTEMP", QString::number(label.FHeadHeat));
-  set("%PRINTMINTEMP", QString::number(MinHeat(label)));
-  set("%PRINTMAXTEMP", QString::number(MaxHeat(label)));
-  set("%PRINTDPI", label.ThPrinter() ? QLocale().toString(label.ThPrinter()->DPI()) : QStringLiteral("0"));
-  set("%PRINTERNAME", label.ThPrinter() ? label.ThPrinter()->PrinterName() : QString());
-  set("%LABELWIDTH", QString::number(label.FWidthMM));
-  set("%LABELHEIGHT", QString::number(label.FHeightMM));
-  set("%LABELNUMBER", QStringLiteral("0"));
-  set("%COPYNUMBER", QStringLiteral("0"));
-  set("%ASK", label.FAskBeforeEachLabel ? QStringLiteral("1") : QStringLiteral("0"));
-  set("%PRINTTOFLASHNAME", label.FPrintToFlashName);
-  set("%WEIGHT", label.FLastWeight != 0 ? Delphi::FloatToStr(label.FLastWeight) : QString());
-  set("%RAWPORTDATA", QString());
+  // Every label of a parameter file comes through here: the catalogue is asked once.
+  const TThPrinterInfo* info = GetPrinterModelInfo(label.FPrinter);
+  const std::vector<TPrintSpeed>* speeds = ModelSpeeds(label, info);
+  const TThermalPrinter::THeadHeatRange heat = TThermalPrinter::HeadHeatRange(label.FPrinter, info);
+  // The names are new to the emptied list, so they are appended without a search.
+  auto set = [&](const QString& name, const QString& value) { list.Append(name, value); };
+  set(QStringLiteral("%QUANTITY"), QString::number(quantity));
+  set(QStringLiteral("%COPIES"), QString::number(copies));
+  set(QStringLiteral("%USERNAME"), label.FUserName);
+  set(QStringLiteral("%PRINTSPEED"), SpeedText(label.FPrintSpeed));
+  set(QStringLiteral("%PRINTMINSPEED"), QStringLiteral("0"));
+  set(QStringLiteral("%PRINTMAXSPEED"), QString::number(!speeds || speeds->empty() ? 0 : int(speeds->size()) - 1));
+  set(QStringLiteral("%PRINTTEMP"), QString::number(label.FHeadHeat));
+  set(QStringLiteral("%PRINTMINTEMP"), QString::number(heat.Lowest));
+  set(QStringLiteral("%PRINTMAXTEMP"), QString::number(heat.Highest));
+  set(QStringLiteral("%PRINTDPI"),
+      label.ThPrinter() ? QLocale().toString(label.ThPrinter()->DPI()) : QStringLiteral("0"));
+  set(QStringLiteral("%PRINTERNAME"), label.ThPrinter() ? label.ThPrinter()->PrinterName() : QString());
+  set(QStringLiteral("%LABELWIDTH"), QString::number(label.FWidthMM));
+  set(QStringLiteral("%LABELHEIGHT"), QString::number(label.FHeightMM));
+  set(QStringLiteral("%LABELNUMBER"), QStringLiteral("0"));
+  set(QStringLiteral("%COPYNUMBER"), QStringLiteral("0"));
+  set(QStringLiteral("%ASK"), label.FAskBeforeEachLabel ? QStringLiteral("1") : QStringLiteral("0"));
+  set(QStringLiteral("%PRINTTOFLASHNAME"), label.FPrintToFlashName);
+  set(QStringLiteral("%WEIGHT"), label.FLastWeight != 0 ? Delphi::FloatToStr(label.FLastWeight) : QString());
+  set(QStringLiteral("%RAWPORTDATA"), QString());
   // The operator panel's button and panel, only when a panel button started the print.
   const bool panel = label.FOperatorPanelClick;
-  set("%BUTTONNAME", panel ? label.FButtonName : QString());
-  set("%BUTTONDESC", panel ? label.FButtonDesc : QString());
-  set("%PANELNAME", panel ? label.FPanelName : QString());
-  set("%PANELDESC", panel ? label.FPanelDesc : QString());
+  set(QStringLiteral("%BUTTONNAME"), panel ? label.FButtonName : QString());
+  set(QStringLiteral("%BUTTONDESC"), panel ? label.FButtonDesc : QString());
+  set(QStringLiteral("%PANELNAME"), panel ? label.FPanelName : QString());
+  set(QStringLiteral("%PANELDESC"), panel ? label.FPanelDesc : QString());
 }
 
 void UpdateGlobalParseValue(TThermalLabel& label, int labelNumber, int copyNumber) {

@@ -25,6 +25,8 @@ class TParserValueList {
     else
       FEntries[i].second = value;
   }
+  // Appends an entry whose name the list does not hold yet (a list being filled afresh).
+  void Append(const QString& name, const QString& value) { FEntries.append({name, value}); }
   const QList<QPair<QString, QString>>& Entries() const { return FEntries; }
 
  private:

@@ -5,6 +5,7 @@
 #include "app/string_list.h"
 #include "barcodes/codec/iz_record.h"
 #include "document/thermal_label.h"
+#include "base/char_classes.h"
 #include "base/my_exception.h"
 #include "model/barcode_model.h"
 #include "model/ob_model_barcode_intf.h"
@@ -30,8 +31,7 @@ bool IsCheckedCounterKind(IThObjectModel& model) {
 // counted the same way.
 bool CountsAsItsSource(IThObjectModel& model, IThObjectModel& source) {
   return model.GetIsCounter() && model.GetStep() == source.GetStep() && model.GetText() == source.GetText() &&
-         model.GetHexCounter() == source.GetHexCounter() &&
-         model.GetFullASCIICounter() == source.GetFullASCIICounter();
+         model.GetHexCounter() == source.GetHexCounter() && model.GetFullASCIICounter() == source.GetFullASCIICounter();
 }
 
 // True when the object's value is made from a counter's value without being that value (a
@@ -69,7 +69,9 @@ TCheckedObjects CheckedObjects(const TThermalLabel& label, bool graphicObjects) 
     if (model->GetCannotBeEmpty()) objects.Filled.push_back(model.get());
     if (model->GetMustHaveUniqueValue())
       if (auto* object = dynamic_cast<TThObjectModel*>(model.get())) objects.Unique.push_back(object);
-    if (auto* barcode = dynamic_cast<TBarcodeModel*>(model.get())) objects.Encoded.push_back(barcode);
+    // The kind is asked first: the cast runs for barcodes alone (a print picks these per job).
+    if (ModelAs<IObModelBarCode>(model.get()))
+      if (auto* barcode = dynamic_cast<TBarcodeModel*>(model.get())) objects.Encoded.push_back(barcode);
   }
   return objects;
 }
@@ -208,9 +210,17 @@ TPrePrintDecision CheckSomeThings(TThermalLabel& label) {
   label.FShouldSendCitizenCodePage = false;
   const TPrinters printer = label.FPrinter;
   const QLocale locale;
+  const QString upperGlobalName = globalName.isEmpty() ? QString() : locale.toUpper(globalName);
   for (const auto& model : label.ThModels()) {
-    const QString upperName = locale.toUpper(model->GetObjectName());
-    if (!globalName.isEmpty() && upperName == locale.toUpper(globalName)) model->SetText(globalValue);
+    const QString name = model->GetObjectName();
+    // The upper-case name is made only where it can matter (every record of a parameter file
+    // comes through here): an ASCII name holds a marker in upper case only if it holds it in
+    // any case, as the locale's upper case turns an ASCII letter into its own capital or none.
+    const bool mayHoldMarker = !IsAsciiText(name) ||
+                               name.contains(QLatin1String("SUMAKONTROLNA"), Qt::CaseInsensitive) ||
+                               name.contains(QLatin1String("NUMERNADANIA"), Qt::CaseInsensitive);
+    const QString upperName = mayHoldMarker || !globalName.isEmpty() ? locale.toUpper(name) : QString();
+    if (!globalName.isEmpty() && upperName == upperGlobalName) model->SetText(globalValue);
     if (!TecModels.Contains(printer) && !SatoModels.Contains(printer) && model->ShouldBeSentAsBitmap())
       decision.SendGraphicsPerLabel = true;
     if (auto* barcode = ModelAs<IObModelBarCode>(model.get());

@@ -37,6 +37,11 @@ const TSingleCase SingleCases[] = {
     {"FourColumnsTwoCopies", 4, 2, pmZeb105SL200, "Text", false},
     {"OneColumnFiveCopies", 1, 5, pmZeb105SL200, "Text", false},
     {"DispatchNumberInAnyCase", 1, 1, pmZeb105SL200, "xNumerNadaniaX", true},
+    {"ControlSumInAnyCase", 1, 1, pmZeb105SL200, "sumaKontrolna", true},
+    // Only the upper case turns the long s into an S: a name that is not ASCII is always
+    // upper-cased before it is searched.
+    {"ControlSumThroughTheUpperCaseOfALongS", 1, 1, pmZeb105SL200, "\u017Fumakontrolna", true},
+    {"PartOfAMarkerIsNone", 1, 1, pmZeb105SL200, "umaKontrolna", false},
     {"WindowsDriverPrinter", 1, 1, pmDriver, "Text", true},
 };
 

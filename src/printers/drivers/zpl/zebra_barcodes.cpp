@@ -9,6 +9,7 @@
 #include "base/delphi_rtl.h"
 #include "model/barcode_model_types.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/drivers/command_text.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/drivers/zpl/zpl_code128.h"
 #include "printers/drivers/zpl/zpl_field_data.h"
@@ -103,9 +104,27 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
   const QString r = barcode->GetHumanReadable() ? QStringLiteral("Y") : QStringLiteral("N");
   int t = barcode->GetHumanReadable() ? h - o : h;
 
+  // The field is built in one buffer: every barcode of every label comes through here.
+  QString c;
+  c.reserve(160);
+  c += QLatin1String("^BY");
+  AppendDecimal(c, thin);
+  c += u',';
   // A module width of 0 would make the ratio a division by zero: the ratio is then 1.
-  QString c = QStringLiteral("^BY%1,%2\r\n").arg(thin).arg(thin > 0 ? double(thick) / thin : 1.0, 0, 'f', 1);
+  c += QString::number(thin > 0 ? double(thick) / thin : 1.0, 'f', 1);
+  c += QLatin1String("\r\n");
   QString b;
+  // "^Bx" with the orientation letter, the bar height and the human-readable flag, then rest.
+  auto withHeightAndText = [&](const char* command, QLatin1StringView rest) {
+    b.reserve(24);
+    b += QLatin1String(command);
+    b += letter;
+    b += u',';
+    AppendDecimal(b, t);
+    b += u',';
+    b += r;
+    b += rest;
+  };
   switch (kind) {
     case bc3of9:
       b = QStringLiteral("^B3%1,N,%2,%3,N").arg(letter).arg(t).arg(r);
@@ -114,46 +133,42 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
       b = QStringLiteral("^B3%1,Y,%2,%3,N").arg(letter).arg(t).arg(r);
       break;
     case bc2of5:
-      b = QStringLiteral("^B2%1,%2,%3,N,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^B2", QLatin1String(",N,N"));
       break;
     case bc2of5Sum:
     case bcITF14:
-      b = QStringLiteral("^B2%1,%2,%3,N,Y").arg(letter).arg(t).arg(r);
+      withHeightAndText("^B2", QLatin1String(",N,Y"));
       break;
     case bc128:
-      b = QStringLiteral("^BC%1,%2,%3,N,N,%4")
-              .arg(letter)
-              .arg(t)
-              .arg(r)
-              .arg(barcode->GetSubset128() == ssAuto ? QStringLiteral("A") : QStringLiteral("N"));
+      withHeightAndText("^BC", barcode->GetSubset128() == ssAuto ? QLatin1String(",N,N,A") : QLatin1String(",N,N,N"));
       break;
     case bcEAN128:
-      b = QStringLiteral("^BC%1,%2,%3,N,N,D").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BC", QLatin1String(",N,N,D"));
       break;
     case bcEAN13:
     case bcEAN13Var:
       t = h - o;
-      b = QStringLiteral("^BE%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BE", QLatin1String(",N"));
       break;
     case bcEAN8:
       t = h - o;
-      b = QStringLiteral("^B8%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^B8", QLatin1String(",N"));
       break;
     case bcUPCA:
-      b = QStringLiteral("^BU%1,%2,%3,N,Y").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BU", QLatin1String(",N,Y"));
       break;
     case bcEAN2:
     case bcEAN5:
-      b = QStringLiteral("^BS%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BS", QLatin1String(",N"));
       break;
     case bc93:
-      b = QStringLiteral("^BA%1,%2,%3,N,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BA", QLatin1String(",N,N"));
       break;
     case bcCodabar:
       b = QStringLiteral("^BK%1,N,%2,%3,N,A,A").arg(letter).arg(t - o).arg(r);
       break;
     case bc2of5Industrial:
-      b = QStringLiteral("^BI%1,%2,%3,N").arg(letter).arg(t).arg(r);
+      withHeightAndText("^BI", QLatin1String(",N"));
       break;
     case bcPDF417: {
       auto count = [](int v) { return v > 0 ? QString::number(v) : QString(); };
@@ -177,7 +192,10 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
       break;
     }
     case bcQRCode:
-      b = QStringLiteral("^BQ%1,%2,%3").arg(letter).arg(barcode->GetQRCodeModel()).arg(thin);
+      b += QLatin1String("^BQ");
+      b += letter;
+      b += u',';
+      AppendDecimalPair(b, barcode->GetQRCodeModel(), thin);
       break;
     case bcDatabar: {
       const TDataBarType type = barcode->GetDatabarCodeType();
@@ -198,8 +216,11 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
   // A field turned to the right is drawn from its other edge: make room for the text line.
   int shiftedX = moveX;
   if (k == 1) shiftedX += static_cast<int>(Delphi::Round((h - t) * 254.0 / DPI()));
-  c += QStringLiteral("^FO") + FormatFieldLocation(labelWidthMM, labelHeightMM, direction, shiftedX, moveY, 0, model) +
-       QStringLiteral("\r\n") + b + QStringLiteral("\r\n");
+  c += QLatin1String("^FO");
+  AppendFieldLocation(c, labelHeightMM, direction, shiftedX, moveY, model);
+  c += QLatin1String("\r\n");
+  c += b;
+  c += QLatin1String("\r\n");
 
   QString fieldNumber;
   if (GetFieldNumberFromName(model, fieldNumber)) {
@@ -282,6 +303,10 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
     }
   }
   v = EscapeZPLFieldData(v, d);
-  SendCommand(c + d + v + e + QStringLiteral("\r\n"));
+  c += d;
+  c += v;
+  c += e;
+  c += QLatin1String("\r\n");
+  SendCommand(c);
   return true;
 }

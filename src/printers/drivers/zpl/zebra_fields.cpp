@@ -6,6 +6,7 @@
 #include "model/ob_model_text_intf.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/drivers/clock_pattern.h"
+#include "printers/drivers/command_text.h"
 #include "printers/drivers/field_placement.h"
 #include "printers/drivers/zpl/zpl_field_data.h"
 #include "printers/drivers/zpl/zpl_fonts.h"
@@ -17,8 +18,6 @@
 namespace {
 
 const QString FieldEnd = QStringLiteral("^FS\r\n");
-// "a,b" in decimal, as QStringLiteral("%1,%2").arg(a).arg(b) writes it, without parsing a pattern.
-QString DotPair(int a, int b) { return QString::number(a) + u',' + QString::number(b); }
 
 bool Sideways(TPrintDirection d) { return d == pdLeftRight || d == pdRightLeft; }
 bool Upright(TPrintDirection d) { return d == pdTopDown || d == pdDownTop; }
@@ -49,36 +48,52 @@ int TZebraPrinter::GetPrinterFontDefaultWidth(TPrinterFonts font) const {
 
 QString TZebraPrinter::FormatFieldLocation(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int,
                                            IThObjectModel& model) {
+  QString location;
+  AppendFieldLocation(location, labelHeightMM, direction, moveX, moveY, model);
+  return location;
+}
+
+void TZebraPrinter::AppendFieldLocation(QString& out, int labelHeightMM, TPrintDirection direction, int moveX,
+                                        int moveY, IThObjectModel& model) const {
   const int dx = MMtoDots(moveX, 0);
   const int dy = MMtoDots(moveY, 0);
   // Every object of every label comes through here.
-  if (Upright(direction)) return DotPair(model.GetLeftDots() + dx, model.GetTopDots() + dy);
-  if (Sideways(direction)) {
+  if (Upright(direction)) {
+    AppendDecimalPair(out, model.GetLeftDots() + dx, model.GetTopDots() + dy);
+  } else if (Sideways(direction)) {
     const int x = dx + MMtoDots(labelHeightMM, 0) - model.GetTopDots() - model.GetRotatedHeightDots();
-    return DotPair(x, model.GetLeftDots() + dy);
+    AppendDecimalPair(out, x, model.GetLeftDots() + dy);
   }
-  return QString();
 }
 
 QString TZebraPrinter::FormatPrintCommand(int, int, TPrintDirection direction, int, int, IThObjectModel& model) {
+  QString command;
+  AppendPrintCommand(command, direction, model);
+  return command;
+}
+
+void TZebraPrinter::AppendPrintCommand(QString& out, TPrintDirection direction, IThObjectModel& model) const {
   auto* text = ModelAs<IObModelText>(&model);
-  if (!text) return QString();
+  if (!text) return;
   const TPrinterFonts font = text->GetPrinterFont();
-  QString prefix;
   if (font == pfTrueType && !text->GetFontID().isEmpty())
-    prefix = QStringLiteral("^CWZ,E:") + text->GetFontID() + QStringLiteral(".FNT\r\n");
-  QString sizes;
+    out += QStringLiteral("^CWZ,E:") + text->GetFontID() + QStringLiteral(".FNT\r\n");
+  out += QLatin1String("^A");
+  out += ZPLFontLetter(font);
+  out += QChar(OrientationLetter(model.GetOrientation(), direction));
+  out += u',';
   if (font == pfTrueType) {
-    sizes = QStringLiteral(",%1").arg(text->GetFontHeightDots());
-    if (text->GetFontWidth() > 0) sizes += QStringLiteral(",%1").arg(text->GetFontWidthDots());
+    AppendDecimal(out, text->GetFontHeightDots());
+    if (text->GetFontWidth() > 0) {
+      out += u',';
+      AppendDecimal(out, text->GetFontWidthDots());
+    }
   } else if (font == pf0) {
     const int n = static_cast<int>(Delphi::Round(text->GetFontHeight() / 15.0));
-    sizes = u',' + DotPair(15 * n, 12 * n);
+    AppendDecimalPair(out, 15 * n, 12 * n);
   } else {
-    sizes = u',' + DotPair(GetPrinterFontDefaultHeight(font), GetPrinterFontDefaultWidth(font));
+    AppendDecimalPair(out, GetPrinterFontDefaultHeight(font), GetPrinterFontDefaultWidth(font));
   }
-  return prefix + QStringLiteral("^A") + ZPLFontLetter(font) +
-         QChar(OrientationLetter(model.GetOrientation(), direction)) + sizes;
 }
 
 bool TZebraPrinter::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
@@ -130,12 +145,16 @@ bool TZebraPrinter::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDirecti
   return true;
 }
 
-bool TZebraPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+bool TZebraPrinter::PrintNumerator(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                    const QString& newValue, std::int64_t newStep, int, IThObjectModel& model) {
-  QString c = QStringLiteral("^FO") +
-              FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
-              QStringLiteral("\r\n") + FormatPrintCommand(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) +
-              QStringLiteral("\r\n");
+  // The field is built in one buffer: every text of every label comes through here.
+  QString c;
+  c.reserve(128);
+  c += QLatin1String("^FO");
+  AppendFieldLocation(c, labelHeightMM, direction, moveX, moveY, model);
+  c += QLatin1String("\r\n");
+  AppendPrintCommand(c, direction, model);
+  c += QLatin1String("\r\n");
   QString fieldNumber;
   if (GetFieldNumberFromName(model, fieldNumber)) {
     SendCommand(c + fieldNumber);
@@ -162,7 +181,11 @@ bool TZebraPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDi
     }
   }
   v = EscapeZPLFieldData(v, d);
-  SendCommand(c + d + v + e + QStringLiteral("\r\n"));
+  c += d;
+  c += v;
+  c += e;
+  c += QLatin1String("\r\n");
+  SendCommand(c);
   return true;
 }
 

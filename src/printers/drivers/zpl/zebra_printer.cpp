@@ -10,6 +10,7 @@
 #include "base/delphi_rtl.h"
 #include "barcodes/linear/barcode_kinds.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/drivers/command_text.h"
 #include "printers/print_speed_code.h"
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
@@ -96,11 +97,23 @@ QByteArray TZebraPrinter::GetBaseBitmapName(const QString& s) { return ToAnsi(s.
 QByteArray TZebraPrinter::GetPrinterLabelName(const QString& s) { return ToAnsi(s.left(16)); }
 QByteArray TZebraPrinter::MMtoPrinterUnits(int mm) { return QByteArray::number(MMtoDots(mm, 0)); }
 
-void TZebraPrinter::SendColumnOffset(int value) { SendCommand(ZplLine(QStringLiteral("^LS%1").arg(-DotsOf(value)))); }
-void TZebraPrinter::SendPrintOutOffset(int value) { SendCommand(ZplLine(QStringLiteral("^LT%1").arg(DotsOf(value)))); }
+// The offsets go out with every label: their lines are written without a format to parse.
+void TZebraPrinter::SendColumnOffset(int value) {
+  QString line = QStringLiteral("^LS");
+  AppendDecimal(line, -DotsOf(value));
+  SendCommand(ZplLine(line));
+}
+
+void TZebraPrinter::SendPrintOutOffset(int value) {
+  QString line = QStringLiteral("^LT");
+  AppendDecimal(line, DotsOf(value));
+  SendCommand(ZplLine(line));
+}
 
 void TZebraPrinter::SendAfterPrintOffset(int value) {
-  SendCommand(ZplLine(QString::asprintf("~TA%.3d", DotsOf(value))));
+  QString line = QStringLiteral("~TA");
+  AppendZeroPadded(line, DotsOf(value), 3);
+  SendCommand(ZplLine(line));
 }
 
 void TZebraPrinter::PrintEmptyLabel(std::uint8_t) { SendCommand(ZplLine("^XA^PH^XZ")); }
@@ -117,11 +130,17 @@ void TZebraPrinter::DoPrinterReset() {
 
 bool TZebraPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
   if (!TThermalPrinter::SendLabelHeader1(toFlash, copies, columns, rows)) return false;
-  if (FThermalLabel && !FThermalLabel->DontSendHeadHeat())
-    SendCommand(ZplLine("^XA") + ZplLine(QString::asprintf("~SD%.2d", FThermalLabel->HeadHeat())) + ZplLine("^XZ"));
+  if (FThermalLabel && !FThermalLabel->DontSendHeadHeat()) {
+    QString heat = QStringLiteral("~SD");
+    AppendZeroPadded(heat, FThermalLabel->HeadHeat(), 2);
+    QByteArray job = QByteArrayLiteral("^XA\r\n");
+    job += ZplLine(heat);
+    job += "^XZ\r\n";
+    SendCommand(job);
+  }
   // Graphics in RAM go before new ones are uploaded, unless the user keeps them.
   if (JobOptions().SendBitmaps && !JobOptions().DontClearPrinterMemory)
-    SendCommand(ZplLine("^XA") + ZplLine("^IDR:*.*^FS") + ZplLine("^XZ"));
+    SendCommand(QByteArrayLiteral("^XA\r\n^IDR:*.*^FS\r\n^XZ\r\n"));
   return true;
 }
 
@@ -139,7 +158,10 @@ void TZebraPrinter::SendLabelBitmaps(int column, bool constantOnly, bool toFlash
 
 void TZebraPrinter::SendLabelHeader2(bool saveLabel, const QString& labelName) {
   IPrinterLabel* label = FThermalLabel;
-  QByteArray job = ZplLine("^XA");
+  // The lines of fixed text are written as they stand (every label's format begins so).
+  QByteArray job;
+  job.reserve(64);
+  job += "^XA\r\n";
   const QString before = DecodeControlMnemonics(SendBeforeLabel);
   if (!before.isEmpty()) job += ZplLine(before);
   if (saveLabel) {
@@ -147,10 +169,10 @@ void TZebraPrinter::SendLabelHeader2(bool saveLabel, const QString& labelName) {
     job += ZplLine(QStringLiteral("^IDE:") + name + QStringLiteral("^FS"));
     job += ZplLine(QStringLiteral("^DFE:") + name);
   }
-  job += ZplLine("^SL1^FS");
+  job += "^SL1^FS\r\n";
   const TPrintDirection direction = label ? label->PrintDirection() : pdTopDown;
-  job += ZplLine(label && label->PaintMode() != pmOR ? "^LRY" : "^LRN");
-  job += ZplLine(direction == pdTopDown || direction == pdLeftRight ? "^PON" : "^POI");
+  job += label && label->PaintMode() != pmOR ? "^LRY\r\n" : "^LRN\r\n";
+  job += direction == pdTopDown || direction == pdLeftRight ? "^PON\r\n" : "^POI\r\n";
   SendCommand(job);
   if (!label) return;
 
@@ -166,14 +188,16 @@ void TZebraPrinter::SendLabelHeader2(bool saveLabel, const QString& labelName) {
   const int printWidth = offset + MMtoDots(label->ColumnGap(), 0) * (columns - 1) + across * columns;
 
   const bool epson = IsEpson();
-  job = ZplLine((epson ? QStringLiteral("^S(CLS,P,%1") : QStringLiteral("^PW%1")).arg(printWidth));
-  job += ZplLine("^LH0,0");
+  QString width = epson ? QStringLiteral("^S(CLS,P,") : QStringLiteral("^PW");
+  AppendDecimal(width, printWidth);
+  job = ZplLine(width);
+  job += "^LH0,0\r\n";
   const QString length = QString::number(along);
   switch (label->PaperKind()) {
     case 0:
     case -1:
       job += epson ? ZplLine("^S(CLM,D,W") + ZplLine("^S(CLM,F,DL") + ZplLine(QStringLiteral("^S(CLS,L,") + length)
-                   : ZplLine("^MNY");
+                   : QByteArrayLiteral("^MNY\r\n");
       break;
     case 1:
       job += epson ? ZplLine("^S(CLM,D,N") + ZplLine("^S(CLM,F,CL") + ZplLine(QStringLiteral("^S(CLS,L,") + length)
@@ -181,15 +205,15 @@ void TZebraPrinter::SendLabelHeader2(bool saveLabel, const QString& labelName) {
       break;
     case 2:
       job += epson ? ZplLine("^S(CLM,D,M") + ZplLine("^S(CLM,F,CL") + ZplLine(QStringLiteral("^S(CLS,L,") + length)
-                   : ZplLine("^MNM");
+                   : QByteArrayLiteral("^MNM\r\n");
       break;
     default:
       break;
   }
   if (ZebraDirectThermalModels.Contains(FModel) || PrintMode == pmDirectThermal)
-    job += ZplLine("^MTD");
+    job += "^MTD\r\n";
   else if (PrintMode == pmThermalTransfer)
-    job += ZplLine("^MTT");
+    job += "^MTT\r\n";
   SendCommand(job);
 }
 
@@ -213,23 +237,25 @@ void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QS
     SendOffsetToPrinter(active);
     QByteArray mode;
     if (HasRFIDObject())
-      mode = "^MMF";
+      mode = QByteArrayLiteral("^MMF\r\n");
     else if (dynamic_cast<const TCutterOffset*>(active))
-      mode = "^MMC";
+      mode = QByteArrayLiteral("^MMC\r\n");
     else if (dynamic_cast<const TPeelerOffset*>(active))
-      mode = "^MMP";
+      mode = QByteArrayLiteral("^MMP\r\n");
     else if (dynamic_cast<const TRewinderOffset*>(active))
-      mode = "^MMR";
+      mode = QByteArrayLiteral("^MMR\r\n");
     else if (dynamic_cast<const TApplicatorOffset*>(active))
-      mode = "^MMA";
+      mode = QByteArrayLiteral("^MMA\r\n");
     else
-      mode = dynamic_cast<const TNoAddOnOffset*>(active) ? "^MMT^XB" : "^MMT";
-    SendCommand(mode + EOL);
+      mode = dynamic_cast<const TNoAddOnOffset*>(active) ? QByteArrayLiteral("^MMT^XB\r\n")
+                                                         : QByteArrayLiteral("^MMT\r\n");
+    SendCommand(mode);
   }
   if (label) SendOffsetToPrinter(label->LabelPrintOutOffset());
   if (label && !label->DontSendPrintSpeed()) {
     const QString speed = PrintSpeedCode(label->PrintSpeed(), FModel);
-    SendCommand(ZplLine(IsEpson() ? QStringLiteral("^S(CMP,S,") + speed : QStringLiteral("^PR%1,%1,%1").arg(speed)));
+    SendCommand(ZplLine(IsEpson() ? QStringLiteral("^S(CMP,S,") + speed
+                                  : QStringLiteral("^PR") + speed + u',' + speed + u',' + speed));
   }
   int cuts = 0;
   if (const auto* cutter = dynamic_cast<const TCutterOffset*>(active)) {
@@ -244,13 +270,19 @@ void TZebraPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QS
         break;
     }
   }
-  if (withoutPrint)
+  if (withoutPrint) {
     SendCommand(QByteArrayLiteral("^DFR:1.zpl^FS~JX"));
-  else
-    SendCommand(ZplLine(QStringLiteral("^PQ%1,%2,%3,Y").arg(quantity * copies).arg(cuts).arg(copies)));
+  } else {
+    QString line = QStringLiteral("^PQ");
+    AppendDecimalPair(line, quantity * copies, cuts);
+    line += u',';
+    AppendDecimal(line, copies);
+    line += QLatin1String(",Y");
+    SendCommand(ZplLine(line));
+  }
   const QString after = DecodeControlMnemonics(SendAfterLabel);
   if (!after.isEmpty()) SendCommand(ZplLine(after));
-  SendCommand(ZplLine("^XZ"));
+  SendCommand(QByteArrayLiteral("^XZ\r\n"));
   // The cutter takes its count when the connection ends. A file target is not reopened:
   // a reopen would start the file afresh and lose the job written so far.
   if (cuts > 0 && !Port().WritesToFile()) {

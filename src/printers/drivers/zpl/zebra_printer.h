@@ -110,6 +110,10 @@ class TZebraPrinter : public TLanguageDriver {
   // A counter the printer fills with leading zeros ("Y" of ^SN).
   static bool FillsWithZeros(const IThObjectModel& model);
   int DotsOf(int tenthMM) const;
+  // FormatFieldLocation and FormatPrintCommand appended to the command being built.
+  void AppendFieldLocation(QString& out, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
+                           IThObjectModel& model) const;
+  void AppendPrintCommand(QString& out, TPrintDirection direction, IThObjectModel& model) const;
 
   QHash<QString, QString> FUploadedGraphics;  // graphic name → "R:NAME.GRF" as uploaded
 };
