@@ -59,19 +59,25 @@ void TQRBitMap::PlaceAlignment(int cx, int cy) {
 }
 
 void TQRBitMap::placeCodewords(const std::vector<uint8_t>& codewords) {
-  const size_t totalBits = codewords.size() * 8;
-  size_t bit = 0;
+  // The codeword being placed is read one bit at a time from the top; past the last one the
+  // remainder bits stay light.
+  const uint8_t* next = codewords.data();
+  const uint8_t* const end = next + codewords.size();
+  unsigned current = 0;
+  int left = 0;
   bool upward = true;
   for (int right = FSide - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;  // the vertical timing column is no part of any strip
     for (int step = 0; step < FSide; ++step) {
-      const int y = upward ? FSide - 1 - step : step;
+      int8_t* row = Fbitmap.data() + Index(0, upward ? FSide - 1 - step : step);
       for (int x = right; x >= right - 1; --x) {
-        if (getBit(x, y) != kEmpty) continue;
-        bool dark = false;
-        if (bit < totalBits) dark = (codewords[bit / 8] >> (7 - bit % 8)) & 1;
-        ++bit;
-        Put(x, y, dark ? kDataDark : kDataLight);  // remainder bits stay light
+        if (row[x] != kEmpty) continue;
+        if (left == 0) {
+          current = next < end ? *next++ : 0;
+          left = 8;
+        }
+        --left;
+        row[x] = (current >> left) & 1 ? kDataDark : kDataLight;
       }
     }
     upward = !upward;
