@@ -41,17 +41,15 @@ TQRBitMap::TQRBitMap(int version)
 }
 
 void TQRBitMap::PlaceFinder(int left, int top) {
-  for (int dy = -1; dy <= 7; ++dy)
-    for (int dx = -1; dx <= 7; ++dx) {
-      const int x = left + dx, y = top + dy;
-      if (x < 0 || y < 0 || x >= FSide || y >= FSide) continue;
-      if (dx == -1 || dy == -1 || dx == 7 || dy == 7) {
-        Put(x, y, kAlignLight);  // separator
-        continue;
-      }
-      const int ring = std::max(std::abs(dx - 3), std::abs(dy - 3));
-      Put(x, y, ring == 2 ? kFinderLight : kFinderDark);
-    }
+  // The finder's 7 × 7 modules and the light separator around them, from (left - 1, top - 1).
+  static constexpr int8_t S = kAlignLight, L = kFinderLight, D = kFinderDark;
+  static constexpr int8_t kPattern[9][9] = {
+      {S, S, S, S, S, S, S, S, S}, {S, D, D, D, D, D, D, D, S}, {S, D, L, L, L, L, L, D, S},
+      {S, D, L, D, D, D, L, D, S}, {S, D, L, D, D, D, L, D, S}, {S, D, L, D, D, D, L, D, S},
+      {S, D, L, L, L, L, L, D, S}, {S, D, D, D, D, D, D, D, S}, {S, S, S, S, S, S, S, S, S}};
+  const int x0 = std::max(left - 1, 0), x1 = std::min(left + 7, FSide - 1);
+  for (int y = std::max(top - 1, 0); y <= std::min(top + 7, FSide - 1); ++y)
+    for (int x = x0; x <= x1; ++x) Put(x, y, kPattern[y - top + 1][x - left + 1]);
 }
 
 void TQRBitMap::PlaceAlignment(int cx, int cy) {
@@ -61,19 +59,25 @@ void TQRBitMap::PlaceAlignment(int cx, int cy) {
 }
 
 void TQRBitMap::placeCodewords(const std::vector<uint8_t>& codewords) {
-  const size_t totalBits = codewords.size() * 8;
-  size_t bit = 0;
+  // The codeword being placed is read one bit at a time from the top; past the last one the
+  // remainder bits stay light.
+  const uint8_t* next = codewords.data();
+  const uint8_t* const end = next + codewords.size();
+  unsigned current = 0;
+  int left = 0;
   bool upward = true;
   for (int right = FSide - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;  // the vertical timing column is no part of any strip
     for (int step = 0; step < FSide; ++step) {
-      const int y = upward ? FSide - 1 - step : step;
+      int8_t* row = Fbitmap.data() + Index(0, upward ? FSide - 1 - step : step);
       for (int x = right; x >= right - 1; --x) {
-        if (getBit(x, y) != kEmpty) continue;
-        bool dark = false;
-        if (bit < totalBits) dark = (codewords[bit / 8] >> (7 - bit % 8)) & 1;
-        ++bit;
-        Put(x, y, dark ? kDataDark : kDataLight);  // remainder bits stay light
+        if (row[x] != kEmpty) continue;
+        if (left == 0) {
+          current = next < end ? *next++ : 0;
+          left = 8;
+        }
+        --left;
+        row[x] = (current >> left) & 1 ? kDataDark : kDataLight;
       }
     }
     upward = !upward;
@@ -86,62 +90,36 @@ bool IsDataValue(int value) {
   return value == TQRBitMap::kEmpty || value == TQRBitMap::kDataLight || value == TQRBitMap::kDataDark;
 }
 
-// Where each mask inverts, as lines: every mask condition repeats after 12 rows and after 12
-// columns, so Row[mask][i % 12] holds row i's modules and Column[mask][j % 12] column j's.
-struct TMaskLines {
-  TQRLine Row[8][12], Column[8][12];
-};
-
-const TMaskLines& MaskLines() {
-  static const TMaskLines lines = [] {
-    TMaskLines t{};
-    for (int mask = 0; mask < 8; ++mask)
-      for (int r = 0; r < 12; ++r)
-        for (int k = 0; k < 177; ++k) {
-          const uint64_t bit = uint64_t(1) << (k % 64);
-          if (TQRBitMap::MaskHolds(mask, r, k)) t.Row[mask][r][size_t(k / 64)] |= bit;
-          if (TQRBitMap::MaskHolds(mask, k, r)) t.Column[mask][r][size_t(k / 64)] |= bit;
-        }
-    return t;
-  }();
-  return lines;
+// The mask lines are worked out when the program is compiled.
+constexpr TQRMaskLines MakeMaskLines() {
+  TQRMaskLines t{};
+  for (int mask = 0; mask < 8; ++mask)
+    for (int r = 0; r < 12; ++r)
+      for (int k = 0; k < 177; ++k) {
+        const uint64_t bit = uint64_t(1) << (k % 64);
+        if (TQRBitMap::MaskHolds(mask, r, k)) t.Row[mask][r][size_t(k / 64)] |= bit;
+        if (TQRBitMap::MaskHolds(mask, k, r)) t.Column[mask][r][size_t(k / 64)] |= bit;
+      }
+  return t;
 }
+
+constexpr TQRMaskLines kMaskLines = MakeMaskLines();
+
+const TQRMaskLines& MaskLines() { return kMaskLines; }
 
 }  // namespace
 
-bool TQRBitMap::MaskHolds(int mask, int i, int j) {
-  switch (mask) {
-    case 0:
-      return (i + j) % 2 == 0;
-    case 1:
-      return i % 2 == 0;
-    case 2:
-      return j % 3 == 0;
-    case 3:
-      return (i + j) % 3 == 0;
-    case 4:
-      return (i / 2 + j / 3) % 2 == 0;
-    case 5:
-      return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6:
-      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default:
-      return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-  }
-}
-
-void TQRBitMap::MaskInto(int mask, std::vector<int8_t>& target) const {
-  target = Fbitmap;
-  const TMaskLines& maskLines = MaskLines();
+void TQRBitMap::MaskData(int mask) {
+  const TQRMaskLines& maskLines = MaskLines();
   for (int y = 0; y < FSide; ++y) {
     // The mask's modules of row y, from its lines (the row repeats every 12).
     const TQRLine& holds = maskLines.Row[mask][y % 12];
+    int8_t* row = Fbitmap.data() + Index(0, y);
     for (int x = 0; x < FSide; ++x) {
-      int8_t& v = target[Index(x, y)];
+      const int8_t v = row[x];
       if (!IsDataValue(v)) continue;
-      const bool dark = v == kDataDark;
       const bool inverted = (holds[size_t(x / 64)] >> (x % 64)) & 1;
-      v = (dark != inverted) ? kDataDark : kDataLight;
+      row[x] = ((v == kDataDark) != inverted) ? kDataDark : kDataLight;
     }
   }
 }
@@ -165,24 +143,27 @@ int TQRBitMap::PenaltyOf(const std::vector<uint8_t>& dark, int side) {
 std::array<int, 8> TQRBitMap::MaskPenalties() const {
   // A masked line is the unmasked one with its data modules under the mask's lines inverted.
   // Modules still empty count as light data.
-  TQRLines unmasked(FSide), data(FSide), masked(FSide);
-  for (int y = 0; y < FSide; ++y)
+  TQRLines unmasked(FSide), data(FSide);
+  for (int y = 0; y < FSide; ++y) {
+    const int8_t* row = Fbitmap.data() + Index(0, y);
+    TQRLine& darkRow = unmasked.Rows[size_t(y)];
+    TQRLine& dataRow = data.Rows[size_t(y)];
+    const size_t word = size_t(y / 64);
+    const uint64_t bit = uint64_t(1) << (y % 64);
     for (int x = 0; x < FSide; ++x) {
-      const int v = getBit(x, y);
-      if (isBlackValue(v)) unmasked.Set(x, y);
-      if (IsDataValue(v)) data.Set(x, y);
-    }
-  const TMaskLines& maskLines = MaskLines();
-  std::array<int, 8> penalties{};
-  for (int mask = 0; mask < 8; ++mask) {
-    for (size_t i = 0; i < size_t(FSide); ++i)
-      for (size_t w = 0; w < 3; ++w) {
-        masked.Rows[i][w] = unmasked.Rows[i][w] ^ (data.Rows[i][w] & maskLines.Row[mask][i % 12][w]);
-        masked.Columns[i][w] = unmasked.Columns[i][w] ^ (data.Columns[i][w] & maskLines.Column[mask][i % 12][w]);
+      const int v = row[x];
+      const uint64_t xBit = uint64_t(1) << (x % 64);
+      if (isBlackValue(v)) {
+        darkRow[size_t(x / 64)] |= xBit;
+        unmasked.Columns[size_t(x)][word] |= bit;
       }
-    penalties[size_t(mask)] = QRPenaltyOf(masked).Total();
+      if (IsDataValue(v)) {
+        dataRow[size_t(x / 64)] |= xBit;
+        data.Columns[size_t(x)][word] |= bit;
+      }
+    }
   }
-  return penalties;
+  return QRMaskPenaltiesOf(unmasked, data, MaskLines());
 }
 
 int TQRBitMap::placeMask(int formatBits) {
@@ -196,9 +177,7 @@ int TQRBitMap::placeMask(int formatBits) {
 void TQRBitMap::applyMask(int formatBits, int mask) {
   WriteFormat(formatBits, mask);
   if (FcodeVersion >= 7) WriteVersion();
-  std::vector<int8_t> masked;
-  MaskInto(mask, masked);
-  Fbitmap.swap(masked);
+  MaskData(mask);
 }
 
 void TQRBitMap::WriteFormat(int formatBits, int mask) {
@@ -232,8 +211,10 @@ void TQRBitMap::WriteVersion() {
 
 TBitMatrix TQRBitMap::ToBitMatrix() const {
   TBitMatrix m(FSide, FSide);
-  for (int y = 0; y < FSide; ++y)
-    for (int x = 0; x < FSide; ++x)
-      if (isBlack(x, y)) m.Set(x, y);
+  for (int y = 0; y < FSide; ++y) {
+    const int8_t* row = Fbitmap.data() + Index(0, y);
+    uint8_t* out = m.Row(y);
+    for (int x = 0; x < FSide; ++x) out[x] = isBlackValue(row[x]) ? 1 : 0;
+  }
   return m;
 }

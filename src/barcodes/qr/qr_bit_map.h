@@ -51,7 +51,27 @@ class TQRBitMap {
 
   TBitMatrix ToBitMatrix() const;
 
-  static bool MaskHolds(int mask, int row, int column);
+  // Whether a mask (0-7) inverts the data module in row i, column j.
+  static constexpr bool MaskHolds(int mask, int i, int j) {
+    switch (mask) {
+      case 0:
+        return (i + j) % 2 == 0;
+      case 1:
+        return i % 2 == 0;
+      case 2:
+        return j % 3 == 0;
+      case 3:
+        return (i + j) % 3 == 0;
+      case 4:
+        return (i / 2 + j / 3) % 2 == 0;
+      case 5:
+        return (i * j) % 2 + (i * j) % 3 == 0;
+      case 6:
+        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+      default:
+        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+    }
+  }
 
  private:
   size_t Index(int x, int y) const { return size_t(y) * size_t(FSide) + size_t(x); }
@@ -60,7 +80,8 @@ class TQRBitMap {
   void PlaceAlignment(int cx, int cy);
   void WriteFormat(int formatBits, int mask);
   void WriteVersion();
-  void MaskInto(int mask, std::vector<int8_t>& target) const;
+  // Inverts the data modules under a mask.
+  void MaskData(int mask);
 
   int FcodeVersion;
   int FSide;

@@ -9,10 +9,15 @@ class TBitString {
  public:
   // Appends the low n bits of value (n <= 32), most significant first.
   void addBits(uint32_t value, int n) {
-    for (int i = n - 1; i >= 0; --i) {
+    // As many bits at a time as the last byte has room for.
+    while (n > 0) {
       if (FLength % 8 == 0) FBytes.push_back(0);
-      if ((value >> i) & 1u) FBytes.back() |= uint8_t(0x80u >> (FLength % 8));
-      ++FLength;
+      const int room = 8 - FLength % 8;
+      const int take = n < room ? n : room;
+      const uint32_t chunk = (value >> (n - take)) & ((1u << take) - 1u);
+      FBytes.back() |= uint8_t(chunk << (room - take));
+      FLength += take;
+      n -= take;
     }
   }
   void concatenate(const TBitString& other) {

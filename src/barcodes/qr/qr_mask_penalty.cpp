@@ -66,28 +66,34 @@ TBits<W> operator>>(const TBits<W>& a, int k) {
   return r;
 }
 
-// The set bits of a word, counted in parallel within the word. The baseline x86-64 target has
-// no popcnt instruction, so std::popcount there is a call into the compiler's library for
-// every word (a sixth of a print run that encodes a QR Code for every label); this is a dozen
-// instructions inline.
+// The set bits of a word. The baseline x86-64 target has no popcnt instruction, so
+// std::popcount there is a call into the compiler's library for every word (a sixth of a print
+// run that encodes a QR Code for every label). Without the instruction the bits are counted in
+// parallel within the word, a dozen instructions inline; on a processor that has it, the
+// scorer is compiled a second time to use it (see ScoreMasks below).
+template <bool Hardware>
 inline int BitsSet(uint64_t x) {
-  x -= (x >> 1) & 0x5555555555555555u;
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return int((x * 0x0101010101010101u) >> 56);
+  if constexpr (Hardware) {
+    return __builtin_popcountll(x);
+  } else {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((x * 0x0101010101010101u) >> 56);
+  }
 }
 
-template <int W>
+template <bool Hardware, int W>
 int Count(const TBits<W>& a) {
   int n = 0;
-  for (int i = 0; i < W; ++i) n += BitsSet(a.w[i]);
+  for (int i = 0; i < W; ++i) n += BitsSet<Hardware>(a.w[i]);
   return n;
 }
 
-template <int W>
-TQRPenalty Score(const TQRLines& matrix) {
+// Scores the matrix whose row y is rowAt(y) and column x columnAt(x), each a TBits<W>.
+template <bool Hardware, int W, typename RowAt, typename ColumnAt>
+TQRPenalty Score(int side, const RowAt& rowAt, const ColumnAt& columnAt) {
   using TB = TBits<W>;
-  const int side = matrix.Side();
   const TB first = FirstBits<W>(1);
   const TB notFirst = FirstBits<W>(side) & ~first;
   const TB notLast = FirstBits<W>(side - 1);
@@ -97,27 +103,31 @@ TQRPenalty Score(const TQRLines& matrix) {
   auto scoreLine = [&](const TB& m) {
     const TB same = ~(m ^ (m << 1)) & notFirst;  // module x has the colour of module x - 1
     // Module x is the 6th or later of its run; each run's last such module ends the run.
-    const TB sixth = same & (same << 1) & (same << 2) & (same << 3) & (same << 4);
-    runs += Count(sixth) + 3 * Count(sixth & ~(sixth >> 1));
+    const TB pairs = same & (same << 1);
+    const TB sixth = pairs & (pairs << 2) & (same << 4);
+    runs += Count<Hardware>(sixth) + 3 * Count<Hardware>(sixth & ~(sixth >> 1));
     // 1011101 starting at module x, with light (or the edge) at x - 1 and x + 7.
     const TB light = ~m & withEdge;
     const TB before = (light << 1) | first;
-    finders +=
-        Count(m & (light >> 1) & (m >> 2) & (m >> 3) & (m >> 4) & (light >> 5) & (m >> 6) & (light >> 7) & before);
+    const TB darkPairs = m & (m >> 1);  // modules x and x + 1 dark
+    finders += Count<Hardware>(m & (light >> 1) & (darkPairs >> 2) & (darkPairs >> 3) & (light >> 5) & (m >> 6) &
+                               (light >> 7) & before);
   };
 
   TQRPenalty p;
   int dark = 0, blocks = 0;
+  TB row = rowAt(0);
   for (int y = 0; y < side; ++y) {
-    const TB row = Load<W>(matrix.Rows[size_t(y)]);
     scoreLine(row);
-    dark += Count(row);
+    dark += Count<Hardware>(row);
     if (y + 1 < side) {
-      const TB vertical = ~(row ^ Load<W>(matrix.Rows[size_t(y) + 1]));  // module x has the colour below it
-      blocks += Count(vertical & (vertical >> 1) & ~(row ^ (row >> 1)) & notLast);
+      const TB below = rowAt(y + 1);
+      const TB vertical = ~(row ^ below);  // module x has the colour below it
+      blocks += Count<Hardware>(vertical & (vertical >> 1) & ~(row ^ (row >> 1)) & notLast);
+      row = below;
     }
   }
-  for (int x = 0; x < side; ++x) scoreLine(Load<W>(matrix.Columns[size_t(x)]));
+  for (int x = 0; x < side; ++x) scoreLine(columnAt(x));
 
   p.Runs = runs;
   p.Blocks = 3 * blocks;
@@ -129,11 +139,79 @@ TQRPenalty Score(const TQRLines& matrix) {
   return p;
 }
 
+template <bool Hardware, int W>
+TQRPenalty ScoreLines(const TQRLines& matrix) {
+  return Score<Hardware, W>(
+      matrix.Side(), [&](int y) { return Load<W>(matrix.Rows[size_t(y)]); },
+      [&](int x) { return Load<W>(matrix.Columns[size_t(x)]); });
+}
+
+// Each masked line is made as it is scored: the unmasked line with its data modules under the
+// mask's line inverted.
+template <bool Hardware, int W>
+std::array<int, 8> ScoreMasksOf(const TQRLines& unmasked, const TQRLines& data, const TQRMaskLines& masks) {
+  std::array<int, 8> penalties{};
+  for (int mask = 0; mask < 8; ++mask) {
+    const TQRLine* maskRows = masks.Row[mask];
+    const TQRLine* maskColumns = masks.Column[mask];
+    penalties[size_t(mask)] =
+        Score<Hardware, W>(
+            unmasked.Side(),
+            [&](int y) {
+              return Load<W>(unmasked.Rows[size_t(y)]) ^
+                     (Load<W>(data.Rows[size_t(y)]) & Load<W>(maskRows[size_t(y % 12)]));
+            },
+            [&](int x) {
+              return Load<W>(unmasked.Columns[size_t(x)]) ^
+                     (Load<W>(data.Columns[size_t(x)]) & Load<W>(maskColumns[size_t(x % 12)]));
+            })
+            .Total();
+  }
+  return penalties;
+}
+
+template <bool Hardware>
+TQRPenalty ScoreAnySide(const TQRLines& matrix) {
+  const int side = matrix.Side();
+  if (side < 64) return ScoreLines<Hardware, 1>(matrix);
+  if (side < 128) return ScoreLines<Hardware, 2>(matrix);
+  return ScoreLines<Hardware, 3>(matrix);
+}
+
+template <bool Hardware>
+std::array<int, 8> ScoreMasks(const TQRLines& unmasked, const TQRLines& data, const TQRMaskLines& masks) {
+  const int side = unmasked.Side();
+  if (side < 64) return ScoreMasksOf<Hardware, 1>(unmasked, data, masks);
+  if (side < 128) return ScoreMasksOf<Hardware, 2>(unmasked, data, masks);
+  return ScoreMasksOf<Hardware, 3>(unmasked, data, masks);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The same scorers built for the popcnt instruction: flatten inlines every call they make, so
+// all of their code is compiled for it. Taken only when the running processor has it.
+__attribute__((target("popcnt"), flatten)) TQRPenalty ScoreAnySideWithPopcnt(const TQRLines& matrix) {
+  return ScoreAnySide<true>(matrix);
+}
+__attribute__((target("popcnt"), flatten)) std::array<int, 8> ScoreMasksWithPopcnt(const TQRLines& unmasked,
+                                                                                 const TQRLines& data,
+                                                                                 const TQRMaskLines& masks) {
+  return ScoreMasks<true>(unmasked, data, masks);
+}
+bool HasPopcnt() { return __builtin_cpu_supports("popcnt"); }
+#else
+TQRPenalty ScoreAnySideWithPopcnt(const TQRLines& matrix) { return ScoreAnySide<false>(matrix); }
+std::array<int, 8> ScoreMasksWithPopcnt(const TQRLines& unmasked, const TQRLines& data, const TQRMaskLines& masks) {
+  return ScoreMasks<false>(unmasked, data, masks);
+}
+bool HasPopcnt() { return false; }
+#endif
+
 }  // namespace
 
 TQRPenalty QRPenaltyOf(const TQRLines& matrix) {
-  const int side = matrix.Side();
-  if (side < 64) return Score<1>(matrix);
-  if (side < 128) return Score<2>(matrix);
-  return Score<3>(matrix);
+  return HasPopcnt() ? ScoreAnySideWithPopcnt(matrix) : ScoreAnySide<false>(matrix);
+}
+
+std::array<int, 8> QRMaskPenaltiesOf(const TQRLines& unmasked, const TQRLines& data, const TQRMaskLines& masks) {
+  return HasPopcnt() ? ScoreMasksWithPopcnt(unmasked, data, masks) : ScoreMasks<false>(unmasked, data, masks);
 }

@@ -32,4 +32,14 @@ struct TQRPenalty {
   int Total() const { return Runs + Blocks + FinderLike + Balance; }
 };
 
+// Where each of the eight masks inverts, as lines: every mask condition repeats after 12 rows and
+// after 12 columns, so Row[mask][i % 12] holds the modules of row i, Column[mask][j % 12] those
+// of column j.
+struct TQRMaskLines {
+  TQRLine Row[8][12], Column[8][12];
+};
+
 TQRPenalty QRPenaltyOf(const TQRLines& matrix);
+// The penalty of each of the eight masks: the matrix `unmasked` with the modules of `data` under
+// the mask's lines inverted (the same side for both).
+std::array<int, 8> QRMaskPenaltiesOf(const TQRLines& unmasked, const TQRLines& data, const TQRMaskLines& masks);
