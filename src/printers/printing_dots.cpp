@@ -9,14 +9,11 @@ namespace {
 constexpr QRgb kDotsOpaqueWhite = 0xFFFFFFFFu;
 constexpr QRgb kDotsOpaqueBlack = 0xFF000000u;
 
-// The two digits of every byte value.
-constexpr std::array<char, 512> kHexPairs = [] {
+// The two digits of every byte value, a pair to copy at once.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
   constexpr char digits[] = "0123456789ABCDEF";
-  std::array<char, 512> pairs{};
-  for (int i = 0; i < 256; ++i) {
-    pairs[size_t(2 * i)] = digits[i >> 4];
-    pairs[size_t(2 * i + 1)] = digits[i & 15];
-  }
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int i = 0; i < 256; ++i) pairs[size_t(i)] = {digits[i >> 4], digits[i & 15]};
   return pairs;
 }();
 
@@ -88,12 +85,13 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
   return dots;
 }
 
+char* WriteHexBytes(char* to, const uchar* bytes, qsizetype count) {
+  for (qsizetype i = 0; i < count; ++i, to += 2) std::memcpy(to, kHexPairs[bytes[i]].data(), 2);
+  return to;
+}
+
 void AppendHexBytes(QByteArray& out, const uchar* bytes, qsizetype count) {
   const qsizetype at = out.size();
   out.resize(at + 2 * count);
-  char* to = out.data() + at;
-  for (qsizetype i = 0; i < count; ++i) {
-    to[2 * i] = kHexPairs[size_t(2 * bytes[i])];
-    to[2 * i + 1] = kHexPairs[size_t(2 * bytes[i] + 1)];
-  }
+  WriteHexBytes(out.data() + at, bytes, count);
 }
