@@ -43,6 +43,9 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
   dots.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
   dots.fill(0);
   const int rowBytes = (width + 7) / 8;
+  // The rows through one pointer: scanLine would ask on every row whether the image is shared.
+  uchar* const dotBits = dots.bits();
+  const qsizetype stride = dots.bytesPerLine();
   const uchar lastByteMask = width % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - width % 8));
 
   if (bitmap.format() == QImage::Format_Mono || bitmap.format() == QImage::Format_MonoLSB) {
@@ -52,7 +55,7 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
     const uchar zeros = prints(colours[0]) ? 0xFF : 0x00;  // bits clear in the bitmap
     for (int y = 0; y < height; ++y) {
       const uchar* in = mono.constScanLine(y);
-      uchar* out = dots.scanLine(y);
+      uchar* out = dotBits + y * stride;
       if (ones == 0xFF && zeros == 0x00)
         std::memcpy(out, in, size_t(rowBytes));  // the bitmap's bits are the dots
       else
@@ -68,7 +71,7 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
   const bool blackPrints = prints(kDotsOpaqueBlack);
   for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    uchar* out = dots.scanLine(y);
+    uchar* out = dotBits + y * stride;
     for (int x0 = 0; x0 < width; x0 += 8) {
       const int n = std::min(8, width - x0);
       unsigned bits = 0;
