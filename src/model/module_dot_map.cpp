@@ -110,12 +110,15 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
       runs.push_back({m, x, x + 1});
   }
   std::vector<uint8_t> column(size_t(sideways ? modules.Height() : 0));
+  // The rows through one pointer: scanLine would ask on every row whether the image is shared.
+  uchar* const bits = packed.bits();
+  const qsizetype stride = packed.bytesPerLine();
   for (int y = 0; y < outHeight; ++y) {
-    uchar* out = packed.scanLine(y);
+    uchar* out = bits + y * stride;
     const int line = lineOfRow[size_t(y)];
     // Neighbouring rows of the same module line are the same dots.
     if (y > 0 && line == lineOfRow[size_t(y) - 1]) {
-      std::memcpy(out, packed.constScanLine(y - 1), size_t(rowBytes));
+      std::memcpy(out, out - stride, size_t(rowBytes));
       continue;
     }
     std::memset(out, 0, size_t(rowBytes));

@@ -9,14 +9,11 @@ namespace {
 constexpr QRgb kDotsOpaqueWhite = 0xFFFFFFFFu;
 constexpr QRgb kDotsOpaqueBlack = 0xFF000000u;
 
-// The two digits of every byte value.
-constexpr std::array<char, 512> kHexPairs = [] {
+// The two digits of every byte value, a pair to copy at once.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
   constexpr char digits[] = "0123456789ABCDEF";
-  std::array<char, 512> pairs{};
-  for (int i = 0; i < 256; ++i) {
-    pairs[size_t(2 * i)] = digits[i >> 4];
-    pairs[size_t(2 * i + 1)] = digits[i & 15];
-  }
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int i = 0; i < 256; ++i) pairs[size_t(i)] = {digits[i >> 4], digits[i & 15]};
   return pairs;
 }();
 
@@ -46,6 +43,9 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
   dots.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
   dots.fill(0);
   const int rowBytes = (width + 7) / 8;
+  // The rows through one pointer: scanLine would ask on every row whether the image is shared.
+  uchar* const dotBits = dots.bits();
+  const qsizetype stride = dots.bytesPerLine();
   const uchar lastByteMask = width % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - width % 8));
 
   if (bitmap.format() == QImage::Format_Mono || bitmap.format() == QImage::Format_MonoLSB) {
@@ -55,7 +55,7 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
     const uchar zeros = prints(colours[0]) ? 0xFF : 0x00;  // bits clear in the bitmap
     for (int y = 0; y < height; ++y) {
       const uchar* in = mono.constScanLine(y);
-      uchar* out = dots.scanLine(y);
+      uchar* out = dotBits + y * stride;
       if (ones == 0xFF && zeros == 0x00)
         std::memcpy(out, in, size_t(rowBytes));  // the bitmap's bits are the dots
       else
@@ -71,7 +71,7 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
   const bool blackPrints = prints(kDotsOpaqueBlack);
   for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    uchar* out = dots.scanLine(y);
+    uchar* out = dotBits + y * stride;
     for (int x0 = 0; x0 < width; x0 += 8) {
       const int n = std::min(8, width - x0);
       unsigned bits = 0;
@@ -88,12 +88,13 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
   return dots;
 }
 
+char* WriteHexBytes(char* to, const uchar* bytes, qsizetype count) {
+  for (qsizetype i = 0; i < count; ++i, to += 2) std::memcpy(to, kHexPairs[bytes[i]].data(), 2);
+  return to;
+}
+
 void AppendHexBytes(QByteArray& out, const uchar* bytes, qsizetype count) {
   const qsizetype at = out.size();
   out.resize(at + 2 * count);
-  char* to = out.data() + at;
-  for (qsizetype i = 0; i < count; ++i) {
-    to[2 * i] = kHexPairs[size_t(2 * bytes[i])];
-    to[2 * i + 1] = kHexPairs[size_t(2 * bytes[i] + 1)];
-  }
+  WriteHexBytes(out.data() + at, bytes, count);
 }

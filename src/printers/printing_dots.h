@@ -18,5 +18,9 @@ using TDotPrints = bool (*)(QRgb pixel);
 // one-bit bitmap is mapped by what the rule says of its two colours. Null for a null bitmap.
 QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints);
 
+// Writes two upper-case hexadecimal digits for each of the count bytes at `to`, which has room
+// for them; returns the end of what it wrote.
+char* WriteHexBytes(char* to, const uchar* bytes, qsizetype count);
+
 // Appends two upper-case hexadecimal digits for each of the count bytes.
 void AppendHexBytes(QByteArray& out, const uchar* bytes, qsizetype count);

@@ -185,11 +185,6 @@ TScreenFontSpec DefaultPrinterFontSpec(TPrinterFonts font, TDPI dpiType, int fon
   return TScreenFontSpec{face, height, width, weight, !proportional};
 }
 
-QFont DefaultPrinterScreenFont(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom, double scale) {
-  const TScreenFontSpec spec = DefaultPrinterFontSpec(font, dpiType, fontHeight, zoom, scale);
-  return MakeScreenFont(spec.Face, spec.Height, spec.Width, spec.Weight, spec.FixedPitch);
-}
-
 QFont GetFontWithCharWidth(const QString& text, int fontWidth, int fontHeight, const QFont& font) {
   if (text.isEmpty() || fontHeight == 0) return font;
   const double measured = QFontMetricsF(font).horizontalAdvance(text);

@@ -25,12 +25,11 @@ struct TScreenFontSpec {
   bool FixedPitch = true;
   bool operator==(const TScreenFontSpec&) const = default;
 };
-TScreenFontSpec DefaultPrinterFontSpec(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom, double scale);
 
 // The default screen font of a printer font (the base driver's mapping): face and size by
 // the font and the resolution class; fontHeight and zoom are the text object's, scale the
 // drawing scale.
-QFont DefaultPrinterScreenFont(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom, double scale);
+TScreenFontSpec DefaultPrinterFontSpec(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom, double scale);
 
 // The font with its average character width set so that text drawn in it is
 // fontWidth / fontHeight as wide as the font's height would make it, measured on text. An

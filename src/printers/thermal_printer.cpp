@@ -367,5 +367,6 @@ int TThermalPrinter::GetMaxBarModuleHeight(IThObjectModel& model) { return GetMa
 QFont TThermalPrinter::CreateFontHandleText(double scale, IThObjectModel& model, int) {
   auto* text = ModelAs<IObModelText>(&model);
   if (!text) return QFont();
-  return DefaultPrinterScreenFont(text->GetPrinterFont(), FDPIType, text->GetFontHeight(), model.GetZoom(), scale);
+  return FScreenFonts.Font(
+      DefaultPrinterFontSpec(text->GetPrinterFont(), FDPIType, text->GetFontHeight(), model.GetZoom(), scale));
 }

@@ -25,6 +25,7 @@
 #include "printers/print_job_options.h"
 #include "printers/print_job.h"
 #include "printers/printer_models.h"
+#include "printers/screen_font_cache.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -419,6 +420,8 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   double FDPIX = 203.0;
   double FDPIY = 203.0;
   QString FDefaultDriverName;
+  // The screen fonts the texts are measured in, made once a driver.
+  TScreenFontCache FScreenFonts;
 
  private:
   void ReadSerialSettings();

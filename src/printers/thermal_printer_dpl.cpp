@@ -3,6 +3,8 @@
 // the QR data string. The DPL drivers inherit them, and so does every driver that does not
 // replace them.
 
+#include <cstring>
+
 #include "app/my_ini_file.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/codec/gs1_data.h"
@@ -62,15 +64,28 @@ void TThermalPrinter::Bitmap9001(const QImage& bitmap, const QString& name, doub
   header += 'F' + ToAnsi(name) + EOL;
   const QImage dots = PrintingDots(image, QImage::Format_RGB32, DPLDotPrints);
   const auto count = uchar(rowBytes);
-  QByteArray rows;
-  rows.reserve(qsizetype(image.height()) * (4 + 2 * rowBytes) + 5);
+  // Every row is "80", its byte count and its bytes in hex, so the whole download has a known
+  // size and is written in place; a row the same as the one written before it (a module line
+  // repeats over several dot rows) copies that row's text.
+  const qsizetype rowText = 4 + 2 * qsizetype(rowBytes);
+  static constexpr char kEnd[] = "FFFF\r";
+  QByteArray rows(qsizetype(image.height()) * rowText + qsizetype(sizeof kEnd - 1), Qt::Uninitialized);
+  char* to = rows.data();
   for (int y = image.height() - 1; y >= 0; --y) {  // the bottom row first
-    rows += "80";
-    AppendHexBytes(rows, &count, 1);
-    AppendHexBytes(rows, dots.constScanLine(y), rowBytes);
+    const uchar* dotRow = dots.constScanLine(y);
+    if (y + 1 < image.height() && std::memcmp(dotRow, dots.constScanLine(y + 1), size_t(rowBytes)) == 0) {
+      std::memcpy(to, to - rowText, size_t(rowText));
+      to += rowText;
+      continue;
+    }
+    *to++ = '8';
+    *to++ = '0';
+    to = WriteHexBytes(to, &count, 1);
+    to = WriteHexBytes(to, dotRow, rowBytes);
   }
+  std::memcpy(to, kEnd, sizeof kEnd - 1);
   SendCommand(header);
-  SendCommand(rows + "FFFF\r");
+  SendCommand(rows);
 }
 
 void TThermalPrinter::PrintEAN128(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,

@@ -115,12 +115,7 @@ QByteArray EncodePCXRow(const QByteArray& row) {
   return out;
 }
 
-void AppendPCXRow(QByteArray& out, const uchar* row, qsizetype size) {
-  // A byte takes at most two: room for them first, the rest cut off after.
-  const qsizetype start = out.size();
-  out.resize(start + 2 * size);
-  auto* const begin = reinterpret_cast<uchar*>(out.data()) + start;
-  uchar* to = begin;
+uchar* WritePCXRow(uchar* to, const uchar* row, qsizetype size) {
   qsizetype i = 0;
   while (i < size) {
     const uchar value = row[i];
@@ -131,7 +126,15 @@ void AppendPCXRow(QByteArray& out, const uchar* row, qsizetype size) {
     *to++ = value;
     i += count;
   }
-  out.resize(start + (to - begin));
+  return to;
+}
+
+void AppendPCXRow(QByteArray& out, const uchar* row, qsizetype size) {
+  // A byte takes at most two: room for them first, the rest cut off after.
+  const qsizetype start = out.size();
+  out.resize(start + 2 * size);
+  auto* const begin = reinterpret_cast<uchar*>(out.data()) + start;
+  out.resize(start + (WritePCXRow(begin, row, size) - begin));
 }
 
 void StorePCXWord(int value, QByteArray& data, int position) {
@@ -147,27 +150,33 @@ QByteArray Bitmap32ToPCXData(const QImage& bitmap) {
   QByteArray out = MakeHeader(1, 1, width, dots.height(), bytesPerLine);
   // Colour-map entry 1 is white; entry 0 stays black.
   out[19] = out[20] = out[21] = static_cast<char>(0xFF);
-  out.reserve(out.size() + qsizetype(dots.height()) * 2 * bytesPerLine);
+  // A byte's code takes at most two: room for every row first, the rest cut off after.
+  const qsizetype headerSize = out.size();
+  out.resize(headerSize + qsizetype(dots.height()) * 2 * bytesPerLine);
+  auto* const begin = reinterpret_cast<uchar*>(out.data());
+  uchar* to = begin + headerSize;
   QByteArray row(bytesPerLine, '\0');
   auto* white = reinterpret_cast<uchar*>(row.data());
   // A row the same as the one above (a barcode's module line repeats over several dot rows)
   // is the same run-length code: that is copied rather than encoded again.
-  qsizetype codeFrom = 0;
+  const uchar* code = to;
   qsizetype codeSize = 0;
+  const uchar* above = nullptr;
   for (int y = 0; y < dots.height(); ++y) {
     const uchar* printing = dots.constScanLine(y);
-    if (y > 0 && std::memcmp(printing, dots.constScanLine(y - 1), size_t(bytesPerLine)) == 0) {
-      const qsizetype at = out.size();
-      out.resize(at + codeSize);
-      std::memcpy(out.data() + at, out.constData() + codeFrom, size_t(codeSize));
+    if (above && std::memcmp(printing, above, size_t(bytesPerLine)) == 0) {
+      std::memcpy(to, code, size_t(codeSize));
+      to += codeSize;
       continue;
     }
+    above = printing;
     // A PCX bit is 1 for white, so the pad bits past the last dot come out white.
     for (int b = 0; b < bytesPerLine; ++b) white[b] = uchar(~printing[b]);
-    codeFrom = out.size();
-    AppendPCXRow(out, white, bytesPerLine);
-    codeSize = out.size() - codeFrom;
+    code = to;
+    to = WritePCXRow(to, white, bytesPerLine);
+    codeSize = to - code;
   }
+  out.resize(to - begin);
   return out;
 }
 

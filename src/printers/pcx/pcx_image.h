@@ -23,6 +23,8 @@ inline constexpr int MaxPCXReadWidth = 4095;
 QByteArray EncodePCXRow(const QByteArray& row);
 // The same code of the size bytes at row, appended to out.
 void AppendPCXRow(QByteArray& out, const uchar* row, qsizetype size);
+// The same code written at `to`, which has room for 2 * size bytes; returns its end.
+uchar* WritePCXRow(uchar* to, const uchar* row, qsizetype size);
 
 // Stores a 16-bit value little-endian at position and position + 1.
 void StorePCXWord(int value, QByteArray& data, int position);

@@ -12,6 +12,17 @@
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
 
+namespace {
+
+// A graphic upload: the command line, the PCX file and its line end, gathered in one buffer
+// rather than copying the graphic once for each join.
+QByteArray AstromedPcxUpload(QByteArray command, const QByteArray& pcx) {
+  command.reserve(command.size() + pcx.size() + EOL.size());
+  return command.append(pcx).append(EOL);
+}
+
+}  // namespace
+
 TAstromedsPrinters::TAstromedsPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
                                        IPrinterLabel* thermalLabel)
     : TLanguageDriver(pmAstromed, comPort, adpi, baudRate, byteSize, parity, thermalLabel) {
@@ -116,13 +127,14 @@ void TAstromedsPrinters::SendObjectBitmap(TPrintDirection direction, int column,
   // while the printer has seen nothing of it.
   const QByteArray pcx = ObjectPCX(model, direction, column);
   if (pcx.isEmpty()) return;
-  SendCommand(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(model.GetBitmapName())) + pcx + EOL);
+  SendCommand(
+      AstromedPcxUpload(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(model.GetBitmapName())), pcx));
 }
 
 void TAstromedsPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
                                 bool, bool, bool, TPrinterMemoryType, bool) {
   const QByteArray pcx = StretchedPCX(bitmap.Image, widthChange, heightChange);
-  SendCommand(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(name)) + pcx + EOL);
+  SendCommand(AstromedPcxUpload(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(name)), pcx));
 }
 
 void TAstromedsPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,

@@ -223,7 +223,7 @@ QFont TCitizenPrinter::CreateFontHandleText(double scale, IThObjectModel& model,
     spec.Width = 0;
     spec.Weight = 700;
   }
-  QFont result = MakeScreenFont(spec.Face, spec.Height, spec.Width, spec.Weight, spec.FixedPitch);
+  QFont result = FScreenFonts.Font(spec);
   if (font == pfTrueType && text->GetFontWidth() != 0 && text->GetFontWidth() != text->GetFontHeight())
     result = GetFontWithCharWidth(model.GetText(), text->GetFontWidth(), text->GetFontHeight(), result);
   return result;

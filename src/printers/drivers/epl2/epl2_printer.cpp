@@ -5,6 +5,7 @@
 #include "base/ansi_codec.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
+#include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/th_object_model_intf.h"
 #include "printers/drivers/epl2/epl2_screen_fonts.h"
@@ -102,7 +103,10 @@ void TAveryEltronsPrinters::FinishLabel(int quantity, int copies, bool toFlash, 
 }
 
 QFont TAveryEltronsPrinters::CreateFontHandleText(double scale, IThObjectModel& model, int) {
-  return Epl2ScreenFont(scale, model, FDPIType);
+  auto* text = ModelAs<IObModelText>(&model);
+  if (!text) return QFont();
+  return FScreenFonts.Font(
+      Epl2ScreenFontSpec(text->GetPrinterFont(), FDPIType, text->GetFontHeight(), model.GetZoom(), scale));
 }
 
 // ---- graphics ----

@@ -1,7 +1,6 @@
 #include "printers/drivers/epl2/epl2_screen_fonts.h"
 
 #include "base/round_to_int.h"
-#include "model/ob_model_text_intf.h"
 
 TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom, double scale) {
   const bool at200 = dpiType == dpi200;
@@ -112,12 +111,4 @@ TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHei
     screen.Width = Delphi::RoundToInt(screen.Width * zoom);
   }
   return screen;
-}
-
-QFont Epl2ScreenFont(double scale, IThObjectModel& model, TDPI dpiType) {
-  auto* text = ModelAs<IObModelText>(&model);
-  if (!text) return QFont();
-  const TScreenFontSpec screen =
-      Epl2ScreenFontSpec(text->GetPrinterFont(), dpiType, text->GetFontHeight(), model.GetZoom(), scale);
-  return MakeScreenFont(screen.Face, screen.Height, screen.Width, screen.Weight, screen.FixedPitch);
 }

@@ -5,11 +5,6 @@
 #include "model/printer_fonts.h"
 #include "printers/screen_fonts.h"
 
-class IThObjectModel;
-
 // The font of the table for a printer font; fontHeight, zoom are the text's, scale the
 // drawing scale.
 TScreenFontSpec Epl2ScreenFontSpec(TPrinterFonts font, TDPI dpiType, int fontHeight, double zoom, double scale);
-
-// The screen font of a printer-font text (an empty font for any other object).
-QFont Epl2ScreenFont(double scale, IThObjectModel& model, TDPI dpiType);

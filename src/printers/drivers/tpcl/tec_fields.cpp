@@ -13,9 +13,9 @@
 #include "model/printer_fonts.h"
 #include "printers/drivers/tpcl/tec_printer.h"
 #include "printers/drivers/tpcl/tpcl_command.h"
+#include "printers/mono_bmp_file.h"
 #include "printers/printer_label.h"
 
-#include <QBuffer>
 #include <cstring>
 #include <map>
 
@@ -254,13 +254,9 @@ void TTecPrinter::SendInlineGraphic(const QString& placement, TPrintDirection di
   if (turned.isNull()) return;
   const QImage mono = TecMonoWithClearedPadding(
       turned.convertToFormat(QImage::Format_Mono, CreateTwoColorPalette(qRgb(0, 0, 0)), Qt::ThresholdDither));
-  QByteArray bmp;
-  QBuffer buffer(&bmp);
-  buffer.open(QIODevice::WriteOnly);
-  mono.save(&buffer, "BMP");
   // Built whole, then sent as one command.
-  SendCommand(TpclCommandStart + ToAnsi(QStringLiteral("SG;") + placement + QStringLiteral("0000,0000,2,")) + bmp +
-              TpclCommandEnd);
+  SendCommand(TpclCommandStart + ToAnsi(QStringLiteral("SG;") + placement + QStringLiteral("0000,0000,2,")) +
+              MonoBmpFile(mono) + TpclCommandEnd);
 }
 
 bool TTecPrinter::PrintTextTT(int, int labelHeightMM, TPrintDirection direction, int moveX, int moveY, int column,
