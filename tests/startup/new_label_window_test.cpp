@@ -28,12 +28,8 @@ TEST(NewLabelWindow, NoToThePrinterQuestionOpensNoPrinterSettingsAndTheLabelStay
 
   const QString root = TestEnv::FreshInstallation("new_label_window");
   ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
-  QProcessEnvironment env = TestEnv::ProgramEnvironment(root);
-  env.insert("LC_ALL", "C.UTF-8");
-  env.insert("DISPLAY", display.Display);
-  env.insert("QT_QPA_PLATFORM", "xcb");
   QProcess program;
-  program.setProcessEnvironment(env);
+  program.setProcessEnvironment(TestEnv::ProgramEnvironmentOnDisplay(root, display.Display));
   program.start(QStringLiteral(VEROLANT_BINARY_PATH), {});
   ASSERT_TRUE(program.waitForStarted(10000));
   struct TStop {

@@ -46,12 +46,8 @@ TEST(TrueTypeWindow, TheDialogOpensWithReturnTakesTypedTextWithCtrlReturnAndEsca
   ASSERT_TRUE(QFile::copy(TestEnv::Fixture("labels/one_truetype.xml"), label));
   QFile::setPermissions(label, QFile::permissions(label) | QFile::WriteOwner);
 
-  QProcessEnvironment env = TestEnv::ProgramEnvironment(root);
-  env.insert("LC_ALL", "C.UTF-8");
-  env.insert("DISPLAY", display.Display);
-  env.insert("QT_QPA_PLATFORM", "xcb");
   QProcess program;
-  program.setProcessEnvironment(env);
+  program.setProcessEnvironment(TestEnv::ProgramEnvironmentOnDisplay(root, display.Display));
   program.start(QStringLiteral(VEROLANT_BINARY_PATH), {label});
   ASSERT_TRUE(program.waitForStarted(10000));
   const auto stop = [&] {

@@ -12,7 +12,19 @@
 #include <QStringList>
 #include <QThread>
 
+#include "support/test_env.h"
+
 namespace TestEnv {
+
+// The program's environment for an installation under root, shown on the display through
+// xcb in the C locale, as the driven tests start it.
+inline QProcessEnvironment ProgramEnvironmentOnDisplay(const QString& root, const QString& display) {
+  QProcessEnvironment env = ProgramEnvironment(root);
+  env.insert("LC_ALL", "C.UTF-8");
+  env.insert("DISPLAY", display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  return env;
+}
 
 // A window manager on the display, ended with the object.
 class TWindowManagerOnDisplay {
