@@ -92,7 +92,6 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
   QImage packed(outWidth, outHeight, QImage::Format_Mono);
   if (packed.isNull()) return packed;
   packed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-  packed.fill(0);
   const int rowBytes = (outWidth + 7) / 8;
   const uchar lastByteMask = outWidth % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - outWidth % 8));
   const uchar flip = inverted ? 0xFF : 0x00;
@@ -117,11 +116,12 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
     uchar* out = bits + y * stride;
     const int line = lineOfRow[size_t(y)];
     // Neighbouring rows of the same module line are the same dots.
+    // Every row is written whole, padding included, so the image needs no fill first.
     if (y > 0 && line == lineOfRow[size_t(y) - 1]) {
-      std::memcpy(out, out - stride, size_t(rowBytes));
+      std::memcpy(out, out - stride, size_t(stride));
       continue;
     }
-    std::memset(out, 0, size_t(rowBytes));
+    std::memset(out, 0, size_t(stride));
     if (line >= 0) {
       // The line's modules one byte each: a module row as stored, or a column gathered from it.
       const uint8_t* cells = column.data();

@@ -192,6 +192,12 @@ void TTextModel::MeasureText(const QString& text, int& width, int& height) {
   const int extra = GapExtraPixels(FGap, zoom);
   QFont font = CreateFontHandle(zoom * SurfaceDPI / ScreenFontDPI);
   if (extra != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, extra);
+  // The font carries the gap as its letter spacing, so font, zoom and text decide the size.
+  if (FLastMeasured && FLastMeasured->Zoom == zoom && FLastMeasured->Text == text && FLastMeasured->Font == font) {
+    width = FLastMeasured->Width;
+    height = FLastMeasured->Height;
+    return;
+  }
   const QFontMetrics metrics(font);
   const auto toTenths = [zoom](int pixels) { return Delphi::Round(pixels * TenthsPerSurfacePixel / zoom); };
   const auto toInt = [](int64_t value) {
@@ -202,6 +208,7 @@ void TTextModel::MeasureText(const QString& text, int& width, int& height) {
   height = toInt(toTenths(metrics.height()));
   // An empty text keeps the size of a single blank, so the object stays visible.
   if (width == 0) width = toInt(toTenths(metrics.horizontalAdvance(u' ')) - extra);
+  FLastMeasured = TMeasured{font, zoom, text, width, height};
 }
 
 int TTextModel::GetZebraTextSizeInDots(const QString& text, TPrinterFonts font, int& textWidth, int& textHeight) {

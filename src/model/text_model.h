@@ -15,6 +15,8 @@
 #include "model/th_object_model.h"
 
 #include <QColor>
+#include <QFont>
+#include <optional>
 
 class IModelPrinterFonts;
 
@@ -97,6 +99,18 @@ class TTextModel : public TThObjectModel, public IObModelText {
   QString FFontID;
   int FVerticalMagnification = 0;
   int FHorizontalMagnification = 0;
+
+  // The last text measured in a screen font, with that font and zoom: a print run sets a
+  // value again after looking ahead at the next label, and shaping the same text in the same
+  // font twice is most of what a text costs on a language that prints it as a picture.
+  struct TMeasured {
+    QFont Font;
+    double Zoom = 0;
+    QString Text;
+    int Width = 0;
+    int Height = 0;
+  };
+  std::optional<TMeasured> FLastMeasured;
 };
 
 // A colour as stored in files (0x00BBGGRR) for drawing.

@@ -41,11 +41,14 @@ QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints)
   QImage dots(width, height, QImage::Format_Mono);
   if (dots.isNull()) return dots;
   dots.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-  dots.fill(0);
   const int rowBytes = (width + 7) / 8;
   // The rows through one pointer: scanLine would ask on every row whether the image is shared.
   uchar* const dotBits = dots.bits();
   const qsizetype stride = dots.bytesPerLine();
+  // Both conversions below write every byte of a row's dots; only the padding after them is
+  // cleared here, rather than the whole image first.
+  if (stride > rowBytes)
+    for (int y = 0; y < height; ++y) std::memset(dotBits + y * stride + rowBytes, 0, size_t(stride - rowBytes));
   const uchar lastByteMask = width % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - width % 8));
 
   if (bitmap.format() == QImage::Format_Mono || bitmap.format() == QImage::Format_MonoLSB) {

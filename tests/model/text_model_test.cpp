@@ -1,4 +1,5 @@
 // The printer-font text: defaults, padding, measuring, font conversions and its records.
+#include <functional>
 #include <limits>
 
 #include "app/date_codes.h"
@@ -107,6 +108,38 @@ TEST_F(TextModel, MeasuresItsTextAndSwapsTheSidesForQuarterTurns) {
   text.SetOrientation(fo0);
   text.SetText("");
   EXPECT_GT(text.GetWidthMM(), 0) << "an empty text keeps the size of a blank";
+}
+
+TEST_F(TextModel, TheSameTextIsMeasuredAgainWhenWhatSizesItChanged) {
+  // A text keeps its last measurement: each of these changes must still give the size a
+  // text never measured before gets.
+  struct Case {
+    const char* Name;
+    std::function<void(TTextModel&)> Change;
+  };
+  const std::vector<Case> cases = {
+      {"gap", [](TTextModel& t) { t.SetGap(6); }},
+      {"font height", [](TTextModel& t) { t.SetFontHeight(30); }},
+      {"printer font", [](TTextModel& t) { t.SetPrinterFont(pfSerif); }},
+      {"zoom", [this](TTextModel&) { FLabel.ZoomFactor = 2.0; }},
+  };
+  for (const Case& c : cases) {
+    FLabel.ZoomFactor = 1.0;
+    TTextModel text(&FLabel);
+    text.SetText("Batch 17 line");
+    const std::pair<int, int> before{text.GetWidthMM(), text.GetHeightMM()};
+    c.Change(text);
+    text.SetText("Batch 17 line");
+    TTextModel fresh(&FLabel);
+    c.Change(fresh);
+    fresh.SetText("Batch 17 line");
+    EXPECT_EQ(text.GetWidthMM(), fresh.GetWidthMM()) << c.Name;
+    EXPECT_EQ(text.GetHeightMM(), fresh.GetHeightMM()) << c.Name;
+    if (c.Name != std::string("zoom")) {
+      EXPECT_NE(std::make_pair(fresh.GetWidthMM(), fresh.GetHeightMM()), before) << c.Name << " changes the size";
+    }
+  }
+  FLabel.ZoomFactor = 1.0;
 }
 
 TEST_F(TextModel, AnAbsurdGapFromADamagedFileIsBounded) {

@@ -2,7 +2,6 @@
 // fields (AF), lines and boxes (GF), barcodes (BF) and graphics recalled by name (XF).
 
 #include "barcodes/linear/barcode_kinds.h"
-#include "base/ansi_codec.h"
 #include "base/delphi_rtl.h"
 #include "model/model_types.h"
 #include "model/ob_model_barcode_intf.h"
@@ -10,9 +9,13 @@
 #include "model/ob_model_text_intf.h"
 #include "model/printer_fonts.h"
 #include "printers/drivers/astromed/astromed_printer.h"
+#include "printers/drivers/command_text.h"
 #include "printers/printer_label.h"
 
 namespace {
+
+// The line end that closes a command, as text (the ANSI code pages all keep CR and LF).
+constexpr QStringView kEndOfCommand = u"\r\n";
 
 // Astro-Med data runs to the next SOH or STX, and a line end closes a command.
 const TFieldValueTable& AstromedValueTable() {
@@ -68,8 +71,13 @@ int TAstromedsPrinters::BackShift(int labelWidthMM, const IThObjectModel& model)
 
 QString TAstromedsPrinters::Placement(int across, int down, const IThObjectModel& model) const {
   const int side = model.GetSide() == sdBack ? (FModel == pmQLS2001 ? 2 : 8) : 1;
-  return QString(QChar(STX)) + QString::asprintf("FL%d,%d", across, down) + FromAnsi(EOL) + QChar(STX) +
-         QString::asprintf("FC%d", side) + FromAnsi(EOL);
+  QString placement;
+  placement.reserve(32);
+  placement.append(QChar(STX)).append(u"FL");
+  AppendDecimalPair(placement, across, down);
+  placement.append(kEndOfCommand).append(QChar(STX)).append(u"FC");
+  AppendDecimal(placement, side);
+  return placement.append(kEndOfCommand);
 }
 
 QString TAstromedsPrinters::CornerPlacement(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
@@ -102,15 +110,26 @@ QString TAstromedsPrinters::FormatPrintCommand(int, int, TPrintDirection directi
   const int code = font == pfSansSerif ? 5 : font == pfSerif ? 2 : 0;
   const int size = int(Delphi::Round((text ? text->GetFontHeight() : 0) * 304 / 72.0));
   const int angle = FieldTurnsWithLabelCounterClockwise(model.GetOrientation(), direction) * 90;
-  return QString(QChar(STX)) + QString::asprintf("AF%d,%d,%d,%d,%d", code, angle, size, size, 1) + FromAnsi(EOL);
+  QString command;
+  command.reserve(32);
+  command.append(QChar(STX)).append(u"AF");
+  AppendDecimalPair(command, code, angle);
+  command.append(u',');
+  AppendDecimalPair(command, size, size);
+  return command.append(u",1").append(kEndOfCommand);
 }
 
 QString TAstromedsPrinters::FieldData(const QString& value, std::int64_t step, bool counter,
                                       const IThObjectModel& model) const {
   const QString safe = SafeFieldValue(value, model, AstromedValueTable());
-  const QString data =
-      counter ? QStringLiteral("FS") + safe + u',' + QString::number(step) : QStringLiteral("FB") + safe;
-  return QChar(STX) + data + QChar(STX) + QStringLiteral("FE") + FromAnsi(EOL);
+  QString data;
+  data.reserve(safe.size() + 32);
+  data.append(QChar(STX)).append(counter ? u"FS" : u"FB").append(safe);
+  if (counter) {
+    data.append(u',');
+    AppendDecimal(data, step);
+  }
+  return data.append(QChar(STX)).append(u"FE").append(kEndOfCommand);
 }
 
 bool TAstromedsPrinters::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
@@ -136,7 +155,7 @@ void TAstromedsPrinters::RecallGraphic(int labelWidthMM, int labelHeightMM, TPri
   const QString name = GetPrinterBitmapName(column, model);
   model.SetBitmapName(name);
   SendCommand(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + QChar(STX) +
-              QStringLiteral("XF") + name + QStringLiteral(",1") + FromAnsi(EOL));
+              QStringLiteral("XF") + name + QStringLiteral(",1") + kEndOfCommand.toString());
 }
 
 bool TAstromedsPrinters::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
@@ -162,7 +181,7 @@ bool TAstromedsPrinters::PrintRectangle(int labelWidthMM, int labelHeightMM, TPr
   const bool sideways = IsSideways(direction);
   SendCommand(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + QChar(STX) +
               QString::asprintf("GF%d,%d,%d", sideways ? height : width, sideways ? width : height, lineWidth) +
-              FromAnsi(EOL));
+              kEndOfCommand.toString());
   return true;
 }
 
@@ -182,7 +201,7 @@ bool TAstromedsPrinters::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDi
   else
     shape = QStringLiteral("GF0,0,0");
   SendCommand(CornerPlacement(labelWidthMM, labelHeightMM, direction, moveX, moveY, model) + QChar(STX) + shape +
-              FromAnsi(EOL));
+              kEndOfCommand.toString());
   return true;
 }
 
@@ -210,6 +229,6 @@ bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrin
   const QString data = FieldData(model.GetText(), model.GetStep(), counter, model);
   SendCommand(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) + QChar(STX) +
               AstroMedSymbology(barcode->GetKind(), angle, height, barcode->GetThinBar(), humanReadable) +
-              FromAnsi(EOL) + data);
+              kEndOfCommand.toString() + data);
   return true;
 }
