@@ -24,7 +24,7 @@
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/printer_models.h"
 #include "document/scales/weight_thread.h"
-#include "platform/registry.h"
+#include "printers/ports/port_test_helpers.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -206,10 +206,8 @@ TEST(LabelWindowQuestions, LabelPropertiesFromTheMenuRestartTheScaleOnItsNewPort
   LoadLanguage("EN");
   TDesignerUnderTest designer;
   const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_scale"));
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  reg.WriteString(folder + "/no-such-scale", "COM9");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(folder + "/no-such-scale", "COM9"));
   WriteAll(folder + "/scale.xml", AskedLabelXml(folder + "/items.csv"));
   ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/scale.xml"));
   TThermalLabel& label = designer.MainForm->ActiveLabel()->ThermalLabel();

@@ -20,7 +20,6 @@
 #include "designer/mdi_child.h"
 #include "designer/program_dialogs.h"
 #include "document/scales/weight_thread.h"
-#include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/designer_test_env.h"
 #include "support/modal_dialog_script.h"
@@ -98,11 +97,9 @@ TEST(ProgramDialogs, ConfirmedPrintButtonSettingsMoveTheRunningWatcherToTheNewPo
   PortTest::PtyPair first(folder + "/first");
   PortTest::PtyPair second(folder + "/second");
   if (!first.Ok() || !second.Ok()) GTEST_SKIP() << "socat did not make the pseudo-terminal pairs";
-  TRegistry registry;
-  registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(registry.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  registry.WriteString(first.A, "COM21");
-  registry.WriteString(second.A, "COM22");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(first.A, "COM21"));
+  ASSERT_TRUE(com.Map(second.A, "COM22"));
 
   ScopedEnv env;
   env.Set("CUPS_SERVER", "127.0.0.1:9");  // no print server: the printer list is only PDF
@@ -131,8 +128,6 @@ TEST(ProgramDialogs, ConfirmedPrintButtonSettingsMoveTheRunningWatcherToTheNewPo
   EXPECT_TRUE(watcher->PortOpened());
   EXPECT_EQ(TWeightThread::DeviceOfPort("COM22"), second.A);
   designer.MainForm->StopDevices();
-  registry.DeleteValue(first.A);
-  registry.DeleteValue(second.A);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "app/my_ini_file.h"
 #include "designer/mdi_child.h"
 #include "document/thermal_label.h"
-#include "platform/registry.h"
 #include "platform/serial_port.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/ports/port_test_helpers.h"
@@ -129,10 +128,8 @@ class ScaleShortcuts : public ::testing::Test {
 TEST_F(ScaleShortcuts, F10PrintsTheWeightTheScaleAnswersAndRefusesANegativeOne) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair (scripts/deps.sh installs socat)";
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  reg.WriteString(pty.A, "COM7");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
 
   Ini->WriteString("Scales", "ButtonWeighingCommand", "W");
   Ini->WriteString("Scales", "ResultMustContain", "kg");

@@ -27,7 +27,6 @@
 #include "dialogs/label_options_dialog.h"
 #include "dialogs/label_options_opener.h"
 #include "document/thermal_label.h"
-#include "platform/registry.h"
 #include "platform/serial_port.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/dialog_test_env.h"
@@ -49,13 +48,6 @@ QStringList ScalesByPython(const QString& file) {
   if (!python.waitForFinished(30000) || python.exitCode() != 0)
     return {QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())};
   return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-void MapCom(const QString& device, const QString& com) {
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  reg.WriteString(device, com);
 }
 
 TScalesPage* PageOf(TLabelOptionsDlg& d) {
@@ -107,7 +99,8 @@ class ScalesPage : public ::testing::Test {
 
 TEST_F(ScalesPage, OkWritesScalesAndTheLabelsConfiguration) {
   const QString folder = TestEnv::FreshFolder("scales_page_ok");
-  MapCom(folder + "/scale12", "COM12");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(folder + "/scale12", "COM12"));
   WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
                     [](TLabelOptionsDlg& d) {
                       TScalesPage* page = PageOf(d);
@@ -201,7 +194,8 @@ TEST_F(ScalesPage, TheTestReadShowsTheScalesWeightUntilUnticked) {
   const QString folder = TestEnv::FreshFolder("scales_page_test_read");
   PortTest::PtyPair pty(folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair (scripts/deps.sh installs socat)";
-  MapCom(pty.A, "COM12");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM12"));
   Ini->WriteInteger("Scales", "Port", 12);
   Ini->UpdateFile();
   TCommDevice scale;

@@ -17,7 +17,6 @@
 #include "document/scales/modbus_coils.h"
 #include "document/scales/print_weight.h"
 #include "document/scales/trigger_host.h"
-#include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/coil_server.h"
 #include "support/loopback_listener.h"
@@ -56,10 +55,8 @@ class ScaleThread : public PrintRunFixture {};
 TEST_F(ScaleThread, FramesOnComSevenPrintTheirWeightsThroughTheLabel) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  reg.WriteString(pty.A, "COM7");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
 
   auto label = Open(LabelXml({Text(0, "WAGA", "0")}));
   QStringList printed;
@@ -99,10 +96,8 @@ TEST_F(ScaleThread, FramesOnComSevenPrintTheirWeightsThroughTheLabel) {
 TEST_F(ScaleThread, OnlyWholeSettledFramesPrintWhateverTheLineCarries) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  reg.WriteString(pty.A, "COM7");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
 
   auto label = Open(LabelXml({Text(0, "WAGA", "0")}));
   QStringList printed;
@@ -156,11 +151,9 @@ TEST_F(ScaleThread, OnlyWholeSettledFramesPrintWhateverTheLineCarries) {
 TEST_F(ScaleThread, AScalePortAnotherProgramHoldsIsToldAMissingOneOnlyLogged) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  reg.WriteString(pty.A, "COM8");
-  reg.WriteString(Folder + "/no-such-device", "COM9");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM8"));
+  ASSERT_TRUE(com.Map(Folder + "/no-such-device", "COM9"));
   auto label = Open(LabelXml({Text(0, "WAGA", "0")}));
   QStringList boxes;
   label->SetProcMessageBox([&](const QString&, const QString& text, int) {

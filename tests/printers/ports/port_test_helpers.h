@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/registry.h"
 #include "platform/serial_port.h"
 
 namespace PortTest {
@@ -45,8 +46,8 @@ class PtyPair {
     // socat ends a direction when it reads EIO from a master whose slave nobody holds (before
     // the test opens it, or after it closes with bytes still in flight): keep both held.
     if (Ok()) {
-      FHoldA = ::open(A.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-      FHoldB = ::open(B.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+      FHoldA = ::open(A.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      FHoldB = ::open(B.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     }
   }
   ~PtyPair() {
@@ -62,6 +63,42 @@ class PtyPair {
   QProcess FProcess;
   int FHoldA = -1;
   int FHoldB = -1;
+};
+
+// COM names mapped to devices in the test program's registry for this object's lifetime.
+// The registry lasts as long as the test program and a COM name goes to the first device
+// mapped to it, so a mapping an earlier test left behind would send a later test's COM port
+// to the earlier test's pseudo-terminal: by then another test program may own that device
+// number, and the port, opened there, takes that program's device from it.
+class ComMapping {
+ public:
+  ComMapping() = default;
+  ComMapping(const ComMapping&) = delete;
+  ComMapping& operator=(const ComMapping&) = delete;
+  ~ComMapping() {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKey(kKey, false)) return;
+    for (const QString& device : FDevices) reg.DeleteValue(device);
+  }
+  // Maps com ("COM7") to device, dropping any device mapped to that name before.
+  bool Map(const QString& device, const QString& com) {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!reg.OpenKey(kKey, true)) return false;
+    QStringList names;
+    reg.GetValueNames(names);
+    for (const QString& name : names)
+      if (reg.GetDataType(name) == rdString && reg.ReadString(name).trimmed().compare(com, Qt::CaseInsensitive) == 0)
+        reg.DeleteValue(name);
+    reg.WriteString(device, com);
+    FDevices << device;
+    return true;
+  }
+
+ private:
+  static constexpr const char* kKey = "\\HARDWARE\\DEVICEMAP\\SERIALCOMM";
+  QStringList FDevices;
 };
 
 // Reads a device on a thread until it has expected bytes or nothing came for idleMs.

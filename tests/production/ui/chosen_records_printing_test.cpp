@@ -34,7 +34,6 @@
 #include "document/data_sources/label_data_set.h"
 #include "document/label_database.h"
 #include "document/thermal_label.h"
-#include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
 #include "production/panels/panel_values.h"
 #include "production/ui/chosen_records_printing.h"
@@ -234,10 +233,8 @@ TEST_F(ChosenRecordsPrinting, TheButtonsDatabaseTakesThePlaceOfTheLabelsOwn) {
 TEST_F(ChosenRecordsPrinting, AWeighingLabelWaitsForTheScaleOnTheChosenRecord) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  reg.WriteString(pty.A, "COM7");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
   ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/A.xml"));
   TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
   label.FWeighingConfig.FWeighing = true;

@@ -28,7 +28,6 @@
 #include "designer/print_permission.h"
 #include "designer/support/designer_test_env.h"
 #include "document/thermal_label.h"
-#include "platform/registry.h"
 #include "printers/ports/port_test_helpers.h"
 #include "production/ui/del_ask_form.h"
 #include "production/ui/operator_choose_records_form.h"
@@ -442,10 +441,8 @@ TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBrea
 TEST_F(OperatorPrinting, AbortInTheScaleWaitPrintsNothingAndRunsNothing) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
-  TRegistry reg;
-  reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  ASSERT_TRUE(reg.OpenKey("\\HARDWARE\\DEVICEMAP\\SERIALCOMM", true));
-  reg.WriteString(pty.A, "COM7");
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
   TMyApplication* settings = MyApplication();
   const TUserLevel level = settings->UserLevel;
   settings->UserLevel = ulPrinter;
