@@ -95,18 +95,21 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
   const int rowBytes = (outWidth + 7) / 8;
   const uchar lastByteMask = outWidth % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - outWidth % 8));
   const uchar flip = inverted ? 0xFF : 0x00;
-  // The dot columns as runs showing one module each (a module spans a few dots): a line is
-  // written a run at a time, a few bytes each, instead of a dot at a time.
-  struct TModuleRun {
-    int Module, From, To;
+  // The dot columns as pieces of bytes showing one module each (a module spans a few dots,
+  // seldom a whole byte): a line is written a piece at a time instead of a dot at a time.
+  struct TModulePiece {
+    int Module, Byte;
+    uchar Bits;
   };
-  std::vector<TModuleRun> runs;
+  std::vector<TModulePiece> pieces;
   for (int x = 0; x < outWidth; ++x) {
     const int m = moduleOfColumn[size_t(x)];
-    if (!runs.empty() && runs.back().Module == m && runs.back().To == x)
-      ++runs.back().To;
-    else if (m >= 0)
-      runs.push_back({m, x, x + 1});
+    if (m < 0) continue;
+    const uchar bit = uchar(0x80u >> (x & 7));
+    if (!pieces.empty() && pieces.back().Module == m && pieces.back().Byte == x >> 3)
+      pieces.back().Bits |= bit;
+    else
+      pieces.push_back({m, x >> 3, bit});
   }
   std::vector<uint8_t> column(size_t(sideways ? modules.Height() : 0));
   // The rows through one pointer: scanLine would ask on every row whether the image is shared.
@@ -129,16 +132,8 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
         for (int r = 0; r < modules.Height(); ++r) column[size_t(r)] = modules.Row(r)[line];
       else
         cells = modules.Row(line);
-      for (const TModuleRun& run : runs) {
-        if (!cells[run.Module]) continue;
-        for (int x = run.From; x < run.To;) {
-          // The run's dots within this byte at once.
-          const int bit = x & 7;
-          const int n = std::min(8 - bit, run.To - x);
-          out[x >> 3] |= uchar((0xFFu >> bit) & ~(0xFFu >> (bit + n)));
-          x += n;
-        }
-      }
+      for (const TModulePiece& piece : pieces)
+        if (cells[piece.Module]) out[piece.Byte] |= piece.Bits;
     }
     if (flip)
       for (int b = 0; b < rowBytes; ++b) out[b] ^= flip;
