@@ -96,10 +96,17 @@ class TUserAtTheScreen {
 
   // Starts the program on the label and opens the text dialog with Ctrl+A (select all) and
   // Return (properties); the dialog's window, which has the focus, or empty when none opened.
+  // Keys that reach a loaded program before it has taken the focus it was given go nowhere,
+  // so when no dialog came for a while they are pressed again.
   QString OpenTextDialog(const QString& label) {
-    if (!Start(label) || !Keys("ctrl+a") || !Keys("Return")) return QString();
-    const QString dialog = WaitForWindow(kTextDialog);
-    return !dialog.isEmpty() && Focus(dialog) ? dialog : QString();
+    if (!Start(label)) return QString();
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      if (!Keys("ctrl+a") || !Keys("Return")) return QString();
+      const QString dialog = WaitForWindow(kTextDialog, attempt < 3 ? kWaitMs / 4 : kWaitMs);
+      if (!dialog.isEmpty()) return Focus(dialog) ? dialog : QString();
+      if (!Running() || !Focus(MainWindow)) return QString();
+    }
+    return QString();
   }
 
   // Types text over the dialog's text, closes the dialog with key and saves with Ctrl+S;
@@ -111,8 +118,8 @@ class TUserAtTheScreen {
 
   // The first visible window that xdotool search finds with these arguments, polled until
   // the deadline; empty when none showed.
-  QString WaitForWindow(const QStringList& search) {
-    QDeadlineTimer deadline(kWaitMs);
+  QString WaitForWindow(const QStringList& search, int timeoutMs = kWaitMs) {
+    QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired() && Running()) {
       const QStringList found = Search(search);
       if (!found.isEmpty()) return found.first();
