@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -21,11 +23,15 @@ class TScriptedChannel : public IStatusChannel {
   explicit TScriptedChannel(QList<QByteArray> answers) : FAnswers(std::move(answers)) {}
   void Connect() override {}
   void Disconnect() override {}
-  void Send(const QByteArray&) override { ++Questions; }
+  void Send(const QByteArray&) override {
+    ++Questions;
+    if (OnSend) OnSend();
+  }
   QByteArray ReadAnswer(int, const QByteArray&) override {
     return FAnswers.size() > 1 ? FAnswers.takeFirst() : FAnswers.first();
   }
   int Questions = 0;
+  std::function<void()> OnSend;
 
  private:
   QList<QByteArray> FAnswers;
@@ -43,7 +49,8 @@ TEST(WaitForPeelOffForm, ClosesWhenThePrinterSaysTaken) {
 TEST(WaitForPeelOffForm, CancelDuringTheWaitGivesUp) {
   TScriptedChannel printer({"NNNNYNNN"});
   TWaitForPeelOffForm form(&printer, pmCLP621, 1, {10, 1000});
-  QTimer::singleShot(300, &form, [&form] { form.CancelBtn->click(); });
+  // Cancel comes once the printer has been asked, however slowly the machine runs.
+  printer.OnSend = [&form] { QTimer::singleShot(0, &form, [&form] { form.CancelBtn->click(); }); };
   EXPECT_FALSE(form.Wait());
   EXPECT_GE(printer.Questions, 1);
 }
