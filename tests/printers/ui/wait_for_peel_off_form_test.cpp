@@ -74,12 +74,16 @@ TEST(WaitForPeelOffForm, CancelInFrontOfAJobSendsNothingOfTheLabel) {
     TNumeratorModel& text = rig.Label.Add<TNumeratorModel>(QStringLiteral("Text"));
     text.SetPrinterFont(pf0);
     text.SetText(QStringLiteral("PEEL"));
-    QTimer::singleShot(300, [] {
+    // Cancel in the wait window once it shows, however long the connection takes.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch] {
       auto* form = qobject_cast<TWaitForPeelOffForm*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
+      if (!form) return;
+      watch.stop();
       EXPECT_EQ(form->LabelToPrintLbl->text(), "1");
       form->CancelBtn->click();
     });
+    watch.start(50);
     rig.Driver.OpenPort();
     headerSent = rig.Driver.SendLabelHeader1(false, 1, 1, 1);
     rig.Driver.ClosePort();

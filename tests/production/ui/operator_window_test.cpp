@@ -420,8 +420,8 @@ TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBrea
   TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
   label.FFinishWeighting = true;  // from an earlier print: cleared when the wait starts
   // The scale thread reports the labels printed a while after the wait opened.
-  QTimer::singleShot(1200, [&label] { label.FFinishWeighting = true; });
-  WhenModalShows([](QWidget* wait) {
+  WhenModalShows([&label](QWidget* wait) {
+    QTimer::singleShot(1200, wait, [&label] { label.FFinishWeighting = true; });
     QTimer::singleShot(20000, wait, [wait] { static_cast<QDialog*>(wait)->reject(); });  // a hang guard only
   });
   QElapsedTimer waited;
