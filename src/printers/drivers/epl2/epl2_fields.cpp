@@ -8,6 +8,7 @@
 #include "model/ob_model_rectangle_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
+#include "printers/drivers/command_text.h"
 #include "printers/drivers/field_value.h"
 
 namespace {
@@ -25,7 +26,12 @@ QString TAveryEltronsPrinters::Quoted(const QString& value, const IThObjectModel
   return u'"' + SafeFieldValue(value, model, Epl2ValueTable()) + u'"';
 }
 
-QString TAveryEltronsPrinters::Point(TFieldPoint point) { return QStringLiteral("%1,%2,").arg(point.X).arg(point.Y); }
+QString TAveryEltronsPrinters::Point(TFieldPoint point) {
+  QString text;
+  text.reserve(16);
+  AppendDecimalPair(text, point.X, point.Y);
+  return text.append(u',');
+}
 
 TFieldBox TAveryEltronsPrinters::DotBox(const IThObjectModel& model) const {
   return {MMtoDots(model.GetLeftMM(), 0), MMtoDots(model.GetTopMM(), 0), MMtoDots(model.GetWidthMM(), 0),
@@ -56,11 +62,11 @@ bool TAveryEltronsPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, 
   if (!text) return true;
   // The value is checked before anything of the field goes out.
   const QString value = Quoted(fieldText, model);
-  SendLine(u'A' + FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) +
-           QStringLiteral("%1,%2,1,1,N,")
-               .arg(FieldQuarterTurns(model.GetOrientation(), direction))
-               .arg(int(text->GetPrinterFont())) +
-           value);
+  QString line;
+  line.reserve(value.size() + 40);
+  line.append(u'A').append(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model));
+  AppendDecimalPair(line, FieldQuarterTurns(model.GetOrientation(), direction), int(text->GetPrinterFont()));
+  SendLine(line.append(u",1,1,N,").append(value));
   return true;
 }
 
