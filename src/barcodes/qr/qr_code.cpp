@@ -6,6 +6,7 @@
 #include "barcodes/common/reed_solomon_gf256.h"
 #include "barcodes/qr/qr_bit_string.h"
 #include "barcodes/qr/qr_segments.h"
+#include "barcodes/qr/qr_symbol_lines.h"
 #include "barcodes/qr/qr_tables.h"
 #include "barcodes/qr/qr_tilde.h"
 
@@ -189,9 +190,18 @@ TBitMatrix TQRCode::Encode() {
   FStreamBits = bits.getLength();
   MakeCodewords(bits, version);
 
-  FBitmap = std::make_unique<TQRBitMap>(version);
-  FBitmap->placeCodewords(FFinalCodewords);
-  FSelectedMask = FBitmap->placeMask(FormatBitsOf(correctionLevel));
+  TQRSymbolLines symbol(version);
+  symbol.PlaceCodewords(FFinalCodewords);
+  FSelectedMask = symbol.ChooseMask();
   FSelectedVersion = version;
-  return FBitmap->ToBitMatrix();
+  FSelectedFormatBits = FormatBitsOf(correctionLevel);
+  return symbol.Finish(FSelectedFormatBits, FSelectedMask);
+}
+
+std::unique_ptr<TQRBitMap> TQRCode::RoleMap() const {
+  if (FSelectedVersion < 0) return nullptr;
+  auto map = std::make_unique<TQRBitMap>(FSelectedVersion);
+  map->placeCodewords(FFinalCodewords);
+  map->applyMask(FSelectedFormatBits, FSelectedMask);
+  return map;
 }

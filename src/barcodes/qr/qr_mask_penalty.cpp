@@ -206,7 +206,23 @@ std::array<int, 8> ScoreMasksWithPopcnt(const TQRLines& unmasked, const TQRLines
 bool HasPopcnt() { return false; }
 #endif
 
+constexpr TQRMaskLines MakeQRMaskLines() {
+  TQRMaskLines t{};
+  for (int mask = 0; mask < 8; ++mask)
+    for (int r = 0; r < 12; ++r)
+      for (int k = 0; k < 177; ++k) {
+        const uint64_t bit = uint64_t(1) << (k % 64);
+        if (QRMaskHolds(mask, r, k)) t.Row[mask][r][size_t(k / 64)] |= bit;
+        if (QRMaskHolds(mask, k, r)) t.Column[mask][r][size_t(k / 64)] |= bit;
+      }
+  return t;
+}
+
+constexpr TQRMaskLines kQRMaskLines = MakeQRMaskLines();
+
 }  // namespace
+
+const TQRMaskLines& QRMaskLinesOfAll() { return kQRMaskLines; }
 
 TQRPenalty QRPenaltyOf(const TQRLines& matrix) {
   return HasPopcnt() ? ScoreAnySideWithPopcnt(matrix) : ScoreAnySide<false>(matrix);
