@@ -32,7 +32,7 @@ void QROrRange(TQRLine& line, int x0, int x1, uint64_t pattern = ~uint64_t(0)) {
 class TQRBitReader {
  public:
   explicit TQRBitReader(const std::vector<uint8_t>& bytes) : FNext(bytes.data()), FEnd(bytes.data() + bytes.size()) {}
-  // The next n (1 or 2) bits, the first of them the highest.
+  // The next n (1 to 32) bits, the first of them the highest.
   unsigned Take(int n) {
     if (FHeld < n) Refill();
     const unsigned bits = unsigned(FBuffer >> (64 - n));
@@ -51,15 +51,58 @@ class TQRBitReader {
   int FHeld = 0;
 };
 
-// Transposes a 64 × 64 block of bits in place: bit c of word r goes to bit r of word c.
-void QRTranspose64(uint64_t (&a)[64]) {
-  uint64_t m = 0x00000000FFFFFFFFu;
-  for (int j = 32; j != 0; j >>= 1, m ^= m << j)
-    for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-      const uint64_t t = ((a[k] >> j) ^ a[k | j]) & m;
-      a[k] ^= t << j;
+// Transposes a square block of N bits a side in place (N 32 or 64): bit c of word r goes to
+// bit r of word c.
+template <typename TWord, int N>
+void QRTranspose(TWord (&a)[N]) {
+  TWord m = TWord(~TWord(0)) >> (N / 2);
+  for (int j = N / 2; j != 0; j >>= 1, m ^= TWord(m << j))
+    for (int k = 0; k < N; k = ((k | j) + 1) & ~j) {
+      const TWord t = ((a[k] >> j) ^ a[k | j]) & m;
+      a[k] ^= TWord(t << j);
       a[k | j] ^= t;
     }
+}
+
+// Bits 1, 3, 5 ... of x gathered in bits 0, 1, 2 ...: the first of each pair of modules a
+// strip takes from its codewords, when called on x >> 1; the second, on x itself.
+uint32_t QREvenBits(uint32_t x) {
+  x &= 0x55555555u;
+  x = (x | x >> 1) & 0x33333333u;
+  x = (x | x >> 2) & 0x0F0F0F0Fu;
+  x = (x | x >> 4) & 0x00FF00FFu;
+  return (x | x >> 8) & 0x0000FFFFu;
+}
+
+struct TQRReversedBytes {
+  uint8_t Of[256];
+};
+constexpr TQRReversedBytes MakeQRReversedBytes() {
+  TQRReversedBytes t{};
+  for (int v = 0; v < 256; ++v)
+    for (int k = 0; k < 8; ++k) t.Of[v] |= uint8_t(((v >> k) & 1) << (7 - k));
+  return t;
+}
+constexpr TQRReversedBytes kQRReversedBytes = MakeQRReversedBytes();
+
+// The low n (1 to 16) bits of x in reverse order.
+uint32_t QRReversed(uint32_t x, int n) {
+  return (uint32_t(kQRReversedBytes.Of[x & 0xFF]) << 8 | kQRReversedBytes.Of[(x >> 8) & 0xFF]) >> (16 - n);
+}
+
+// How many rows from y on, going up or down, lie in `full`, at most `limit`, within y's word.
+int QRRunOf(const TQRLine& full, int y, bool upward, int limit) {
+  const uint64_t outside = ~full[size_t(y >> 6)];
+  const int bit = y & 63;
+  int run;
+  if (upward) {
+    const uint64_t ahead = outside << (63 - bit);  // row y in bit 63, the rows above it below
+    run = std::min(ahead != 0 ? __builtin_clzll(ahead) : 64, bit + 1);
+  } else {
+    const uint64_t ahead = outside >> bit;  // rows past the side are outside
+    run = ahead != 0 ? __builtin_ctzll(ahead) : 64 - bit;
+  }
+  return std::min(run, limit);
 }
 
 // Each byte value as eight module cells, bit 0 first: rows of bits become a matrix's cells
@@ -78,10 +121,10 @@ constexpr TQRSpread kQRSpread = MakeQRSpread();
 }  // namespace
 
 TQRSymbolLines::TQRSymbolLines(int version)
-    : FVersion(version), FSide(QRTables::SymbolSide(version)), FDark(FSide), FData(FSide) {
-  // Rows only: every function pattern lies symmetrically about the diagonal but the dark
-  // module, so the columns of the data area are its rows, and the dark modules' columns are
-  // read off the rows once the data is placed.
+    : FVersion(version), FSide(QRTables::SymbolSide(version)), FInside{}, FDark(FSide), FData(FSide) {
+  QROrRange(FInside, 0, FSide);
+  // Rows first: every function pattern lies symmetrically about the diagonal but the dark
+  // module, so the columns follow from the rows.
   std::vector<TQRLine>& dark = FDark.Rows;
   std::vector<TQRLine> area(static_cast<size_t>(FSide));  // every module that is not data
 
@@ -89,7 +132,8 @@ TQRSymbolLines::TQRSymbolLines(int version)
   static constexpr uint8_t kFinderRows[7] = {0x7F, 0x41, 0x5D, 0x5D, 0x5D, 0x41, 0x7F};
   auto finder = [&](int left, int top) {
     for (int y = std::max(top - 1, 0); y <= std::min(top + 7, FSide - 1); ++y) {
-      QROrRange(area[size_t(y)], std::max(left - 1, 0), std::min(left + 8, FSide));
+      const int from = std::max(left - 1, 0), width = std::min(left + 8, FSide) - from;
+      QROrPattern(area[size_t(y)], from, (uint64_t(1) << width) - 1);
       if (y >= top && y < top + 7) QROrPattern(dark[size_t(y)], left, kFinderRows[y - top]);
     }
   };
@@ -132,47 +176,76 @@ TQRSymbolLines::TQRSymbolLines(int version)
       QROrRange(area[size_t(FSide - 11 + i % 3)], 0, 6);
     }
 
-  for (int y = 0; y < FSide; ++y) {
-    TQRLine free{};
-    QROrRange(free, 0, FSide);
-    for (size_t w = 0; w < free.size(); ++w) free[w] &= ~area[size_t(y)][w];
-    FData.Rows[size_t(y)] = free;
-  }
+  for (int y = 0; y < FSide; ++y)
+    for (size_t w = 0; w < FInside.size(); ++w) FData.Rows[size_t(y)][w] = FInside[w] & ~area[size_t(y)][w];
   FData.Columns = FData.Rows;
+  // The dark modules' columns are their rows but for the dark module, whose mirror image is a
+  // light module of the format area.
+  FDark.Columns = FDark.Rows;
+  QRSetModule(FDark.Columns[8], FSide - 8);
+  FDark.Columns[size_t(FSide - 8)][0] &= ~(uint64_t(1) << 8);
 }
 
 void TQRSymbolLines::PlaceCodewords(const std::vector<uint8_t>& codewords) {
+  // Strips of two columns, up and down in turn from the right. Where a run of rows has both
+  // modules of the strip free, its bits come in pairs, the first for the right column: up to
+  // 16 rows are taken as one 32-bit number and split into the two columns' bits.
   TQRBitReader bits(codewords);
   bool upward = true;
   for (int right = FSide - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;  // the vertical timing column is no part of any strip
-    // Most rows of a strip take both of its modules: two bits at once, the first on the right.
-    const size_t word = size_t((right - 1) >> 6);
-    const int shift = (right - 1) & 63;
-    const bool oneWord = shift != 63;
-    for (int step = 0; step < FSide; ++step) {
-      const size_t y = size_t(upward ? FSide - 1 - step : step);
-      TQRLine& row = FDark.Rows[y];
-      const TQRLine& data = FData.Rows[y];
-      if (oneWord && ((data[word] >> shift) & 3) == 3) {
-        row[word] |= uint64_t(bits.Take(2)) << shift;
+    const TQRLine& rightFree = FData.Columns[size_t(right)];
+    const TQRLine& leftFree = FData.Columns[size_t(right - 1)];
+    TQRLine& rightColumn = FDark.Columns[size_t(right)];
+    TQRLine& leftColumn = FDark.Columns[size_t(right - 1)];
+    TQRLine bothFree, noneFree;
+    for (size_t w = 0; w < bothFree.size(); ++w) {
+      bothFree[w] = rightFree[w] & leftFree[w];
+      noneFree[w] = ~(rightFree[w] | leftFree[w]) & FInside[w];
+    }
+    for (int y = upward ? FSide - 1 : 0; y >= 0 && y < FSide;) {
+      if (const int skipped = QRRunOf(noneFree, y, upward, FSide)) {  // a finder or the timing row
+        y += upward ? -skipped : skipped;
         continue;
       }
-      for (int x = right; x >= right - 1; --x)
-        if (QRHasModule(data, x)) row[size_t(x >> 6)] |= uint64_t(bits.Take(1)) << (x & 63);
+      const int run = QRRunOf(bothFree, y, upward, 16);
+      if (run > 0) {
+        const uint32_t pairs = bits.Take(2 * run);
+        uint32_t rightBits = QREvenBits(pairs >> 1), leftBits = QREvenBits(pairs);  // bit j: the pair run - 1 - j
+        int top = y - run + 1;
+        if (!upward) {
+          rightBits = QRReversed(rightBits, run);
+          leftBits = QRReversed(leftBits, run);
+          top = y;
+        }
+        QROrPattern(rightColumn, top, rightBits);
+        QROrPattern(leftColumn, top, leftBits);
+        y += upward ? -run : run;
+        continue;
+      }
+      if (QRHasModule(rightFree, y)) rightColumn[size_t(y >> 6)] |= uint64_t(bits.Take(1)) << (y & 63);
+      if (QRHasModule(leftFree, y)) leftColumn[size_t(y >> 6)] |= uint64_t(bits.Take(1)) << (y & 63);
+      y += upward ? -1 : 1;
     }
     upward = !upward;
   }
 
-  // The columns, 64 × 64 modules at a time.
+  // The rows, read off the columns 32 × 32 modules at once for the small symbols, else 64 × 64.
+  if (FSide <= 32) {
+    uint32_t block[32] = {};
+    for (int c = 0; c < FSide; ++c) block[c] = uint32_t(FDark.Columns[size_t(c)][0]);
+    QRTranspose(block);
+    for (int r = 0; r < FSide; ++r) FDark.Rows[size_t(r)][0] = block[r];
+    return;
+  }
   const int words = (FSide + 63) / 64;
-  for (int rowWord = 0; rowWord < words; ++rowWord)
-    for (int columnWord = 0; columnWord < words; ++columnWord) {
+  for (int columnWord = 0; columnWord < words; ++columnWord)
+    for (int rowWord = 0; rowWord < words; ++rowWord) {
       uint64_t block[64] = {};
-      const int rows = std::min(64, FSide - 64 * rowWord), columns = std::min(64, FSide - 64 * columnWord);
-      for (int r = 0; r < rows; ++r) block[r] = FDark.Rows[size_t(64 * rowWord + r)][size_t(columnWord)];
-      QRTranspose64(block);
-      for (int c = 0; c < columns; ++c) FDark.Columns[size_t(64 * columnWord + c)][size_t(rowWord)] = block[c];
+      const int columns = std::min(64, FSide - 64 * columnWord), rows = std::min(64, FSide - 64 * rowWord);
+      for (int c = 0; c < columns; ++c) block[c] = FDark.Columns[size_t(64 * columnWord + c)][size_t(rowWord)];
+      QRTranspose(block);
+      for (int r = 0; r < rows; ++r) FDark.Rows[size_t(64 * rowWord + r)][size_t(columnWord)] = block[r];
     }
 }
 

@@ -36,6 +36,7 @@ class TQRSymbolLines {
  private:
   int FVersion;
   int FSide;
-  TQRLines FDark;  // function patterns and placed data, unmasked; columns filled by placement
+  TQRLine FInside;  // the modules 0 to side - 1 of a line
+  TQRLines FDark;  // function patterns and placed data, unmasked (placed into the columns, the rows read off them)
   TQRLines FData;  // where the data modules are
 };
