@@ -204,10 +204,6 @@ void TQRSymbolLines::PlaceCodewords(const std::vector<uint8_t>& codewords) {
       noneFree[w] = ~(rightFree[w] | leftFree[w]) & FInside[w];
     }
     for (int y = upward ? FSide - 1 : 0; y >= 0 && y < FSide;) {
-      if (const int skipped = QRRunOf(noneFree, y, upward, FSide)) {  // a finder or the timing row
-        y += upward ? -skipped : skipped;
-        continue;
-      }
       const int run = QRRunOf(bothFree, y, upward, 16);
       if (run > 0) {
         const uint32_t pairs = bits.Take(2 * run);
@@ -221,6 +217,10 @@ void TQRSymbolLines::PlaceCodewords(const std::vector<uint8_t>& codewords) {
         QROrPattern(rightColumn, top, rightBits);
         QROrPattern(leftColumn, top, leftBits);
         y += upward ? -run : run;
+        continue;
+      }
+      if (const int skipped = QRRunOf(noneFree, y, upward, FSide)) {  // a finder or the timing row
+        y += upward ? -skipped : skipped;
         continue;
       }
       if (QRHasModule(rightFree, y)) rightColumn[size_t(y >> 6)] |= uint64_t(bits.Take(1)) << (y & 63);
