@@ -92,21 +92,29 @@ int Count(const TBits<W>& a) {
 
 // What the scoring of a line needs besides its modules: the first module of the line, every
 // module but the first, every module but the last, and the line with the light edge after it.
-template <int W>
+template <typename TB>
 struct TLineBounds {
-  TBits<W> First, NotFirst, NotLast, WithEdge;
+  TB First, NotFirst, NotLast, WithEdge;
 };
 
 template <int W>
-TLineBounds<W> BoundsOfSide(int side) {
+TLineBounds<TBits<W>> BoundsOfSide(int side) {
   const TBits<W> first = FirstBits<W>(1);
   return {first, FirstBits<W>(side) & ~first, FirstBits<W>(side - 1), FirstBits<W>(side + 1)};
 }
 
-// Adds a line's runs penalty and its finder-like patterns.
-template <bool Hardware, int W>
-void ScoreLine(const TBits<W>& m, const TLineBounds<W>& bounds, int& runs, int& finders) {
-  using TB = TBits<W>;
+// Two words side by side, each shifted within itself: a pair of rows and a pair of columns
+// scored by the same operations (SSE2 on x86-64, part of the baseline target).
+typedef uint64_t TQRLanes __attribute__((vector_size(16)));
+
+template <bool Hardware>
+int Count(const TQRLanes& a) {
+  return BitsSet<Hardware>(a[0]) + BitsSet<Hardware>(a[1]);
+}
+
+// Adds a line's runs penalty and its finder-like patterns; TB is TBits<W> or TQRLanes.
+template <bool Hardware, typename TB>
+void ScoreLine(const TB& m, const TLineBounds<TB>& bounds, int& runs, int& finders) {
   const TB same = ~(m ^ (m << 1)) & bounds.NotFirst;  // module x has the colour of module x - 1
   // Module x is the 6th or later of its run; each run's last such module ends the run.
   const TB pairs = same & (same << 1);
@@ -143,7 +151,7 @@ TQRPenalty PenaltyOfCounts(int side, int runs, int blocks, int finders, int dark
 template <bool Hardware, int W, typename RowAt, typename ColumnAt>
 TQRPenalty Score(int side, const RowAt& rowAt, const ColumnAt& columnAt) {
   using TB = TBits<W>;
-  const TLineBounds<W> bounds = BoundsOfSide<W>(side);
+  const TLineBounds<TB> bounds = BoundsOfSide<W>(side);
   int runs = 0, finders = 0, dark = 0, blocks = 0;
   TB row = rowAt(0);
   for (int y = 0; y < side; ++y) {
@@ -172,23 +180,24 @@ uint64_t InBothHalves(uint64_t half) { return half | half << 32; }
 template <bool Hardware>
 TQRPenalty ScorePairs(int side, const uint64_t* rowPairs, const uint64_t* columnPairs) {
   using TB = TBits<1>;
-  const TLineBounds<1> one = BoundsOfSide<1>(side);
-  const TLineBounds<1> bounds{{InBothHalves(one.First.w[0])},
-                              {InBothHalves(one.NotFirst.w[0])},
-                              {InBothHalves(one.NotLast.w[0])},
-                              {InBothHalves(one.WithEdge.w[0])}};
+  const TLineBounds<TB> one = BoundsOfSide<1>(side);
+  auto lanes = [](uint64_t w) { return TQRLanes{w, w}; };
+  const uint64_t notLastBoth = InBothHalves(one.NotLast.w[0]);
+  // The bounds of a pair of lines, and of a lone last line.
+  const TLineBounds<TQRLanes> both{lanes(InBothHalves(one.First.w[0])), lanes(InBothHalves(one.NotFirst.w[0])),
+                                   lanes(notLastBoth), lanes(InBothHalves(one.WithEdge.w[0]))};
+  const TLineBounds<TQRLanes> lone{lanes(one.First.w[0]), lanes(one.NotFirst.w[0]), lanes(one.NotLast.w[0]),
+                                   lanes(one.WithEdge.w[0])};
   const int pairs = (side + 1) / 2;
   int runs = 0, finders = 0, dark = 0, blocks = 0;
   for (int p = 0; p < pairs; ++p) {
-    const TB rows{{rowPairs[p]}};
     // An odd side's last pair holds one line: its empty upper half is no light line.
-    const TLineBounds<1>& lines = 2 * p + 1 < side ? bounds : one;
-    ScoreLine<Hardware>(rows, lines, runs, finders);
-    ScoreLine<Hardware>(TB{{columnPairs[p]}}, lines, runs, finders);
+    ScoreLine<Hardware>(TQRLanes{rowPairs[p], columnPairs[p]}, 2 * p + 1 < side ? both : lone, runs, finders);
+    const TB rows{{rowPairs[p]}};
     dark += Count<Hardware>(rows);
     // Blocks on rows 2p and 2p + 1, and on rows 2p + 1 and 2p + 2, where those rows exist.
     const TB below{{rowPairs[p] >> 32 | (p + 1 < pairs ? rowPairs[p + 1] << 32 : 0)}};
-    const uint64_t pairsBelow = 2 * p + 2 < side ? bounds.NotLast.w[0] : 2 * p + 1 < side ? one.NotLast.w[0] : 0;
+    const uint64_t pairsBelow = 2 * p + 2 < side ? notLastBoth : 2 * p + 1 < side ? one.NotLast.w[0] : 0;
     blocks += CountBlocks<Hardware>(rows, below, TB{{pairsBelow}});
   }
   return PenaltyOfCounts(side, runs, blocks, finders, dark);
