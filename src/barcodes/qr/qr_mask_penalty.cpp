@@ -153,9 +153,20 @@ TQRPenalty Score(int side, const RowAt& rowAt, const ColumnAt& columnAt) {
   using TB = TBits<W>;
   const TLineBounds<TB> bounds = BoundsOfSide<W>(side);
   int runs = 0, finders = 0, dark = 0, blocks = 0;
+  // One word a line: row y and column y go side by side in the two lanes.
+  TLineBounds<TQRLanes> lanes{};
+  if constexpr (W == 1) {
+    auto both = [](const TB& b) { return TQRLanes{b.w[0], b.w[0]}; };
+    lanes = {both(bounds.First), both(bounds.NotFirst), both(bounds.NotLast), both(bounds.WithEdge)};
+  }
   TB row = rowAt(0);
   for (int y = 0; y < side; ++y) {
-    ScoreLine<Hardware>(row, bounds, runs, finders);
+    if constexpr (W == 1) {
+      ScoreLine<Hardware>(TQRLanes{row.w[0], columnAt(y).w[0]}, lanes, runs, finders);
+    } else {
+      ScoreLine<Hardware>(row, bounds, runs, finders);
+      ScoreLine<Hardware>(columnAt(y), bounds, runs, finders);
+    }
     dark += Count<Hardware>(row);
     if (y + 1 < side) {
       const TB below = rowAt(y + 1);
@@ -163,7 +174,6 @@ TQRPenalty Score(int side, const RowAt& rowAt, const ColumnAt& columnAt) {
       row = below;
     }
   }
-  for (int x = 0; x < side; ++x) ScoreLine<Hardware>(columnAt(x), bounds, runs, finders);
   return PenaltyOfCounts(side, runs, blocks, finders, dark);
 }
 
