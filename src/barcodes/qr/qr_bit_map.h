@@ -1,6 +1,8 @@
 #pragma once
 // The module matrix of one QR Code symbol: function patterns, codeword placement, mask choice,
-// format and version information. Values tell each module's role and colour (see kDark).
+// format and version information. Values tell each module's role and colour (see kDark). The
+// encoder builds the same symbol on bit lines (TQRSymbolLines); this matrix, module by module,
+// is for those who ask what a module is (TQRCode::RoleMap) and the reference of the tests.
 
 #include <array>
 #include <cstddef>  // before bit_matrix.h, which uses size_t

@@ -219,7 +219,7 @@ void TQRSymbolLines::PlaceCodewords(const std::vector<uint8_t>& codewords) {
         y += upward ? -run : run;
         continue;
       }
-      if (const int skipped = QRRunOf(noneFree, y, upward, FSide)) {  // a finder or the timing row
+      if (const int skipped = QRRunOf(noneFree, y, upward, FSide)) {  // a finder, the timing row ...
         y += upward ? -skipped : skipped;
         continue;
       }
