@@ -292,7 +292,8 @@ TBitMatrix TQRSymbolLines::Finish(int formatBits, int mask) const {
     const TQRLine& row = rows[size_t(y)];
     for (int x = 0; x < FSide; x += 8) {
       const uint8_t* cells = kQRSpread.Cells[(row[size_t(x >> 6)] >> (x & 63)) & 0xFF];
-      if (FSide - x >= 8)
+      // Eight cells even at the end of a row: those past it are the next row's, written after.
+      if (FSide - x >= 8 || y + 1 < FSide)
         std::memcpy(out + x, cells, 8);
       else
         std::memcpy(out + x, cells, size_t(FSide - x));
