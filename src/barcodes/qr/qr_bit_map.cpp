@@ -90,22 +90,7 @@ bool IsDataValue(int value) {
   return value == TQRBitMap::kEmpty || value == TQRBitMap::kDataLight || value == TQRBitMap::kDataDark;
 }
 
-// The mask lines are worked out when the program is compiled.
-constexpr TQRMaskLines MakeMaskLines() {
-  TQRMaskLines t{};
-  for (int mask = 0; mask < 8; ++mask)
-    for (int r = 0; r < 12; ++r)
-      for (int k = 0; k < 177; ++k) {
-        const uint64_t bit = uint64_t(1) << (k % 64);
-        if (TQRBitMap::MaskHolds(mask, r, k)) t.Row[mask][r][size_t(k / 64)] |= bit;
-        if (TQRBitMap::MaskHolds(mask, k, r)) t.Column[mask][r][size_t(k / 64)] |= bit;
-      }
-  return t;
-}
-
-constexpr TQRMaskLines kMaskLines = MakeMaskLines();
-
-const TQRMaskLines& MaskLines() { return kMaskLines; }
+const TQRMaskLines& MaskLines() { return QRMaskLinesOfAll(); }
 
 }  // namespace
 
@@ -181,10 +166,7 @@ void TQRBitMap::applyMask(int formatBits, int mask) {
 }
 
 void TQRBitMap::WriteFormat(int formatBits, int mask) {
-  const int data = (formatBits & 3) << 3 | (mask & 7);
-  int rem = data;
-  for (int i = 0; i < 10; ++i) rem = (rem << 1) ^ ((rem >> 9) * 0x537);
-  const int bits = ((data << 10) | (rem & 0x3FF)) ^ 0x5412;
+  const int bits = QRTables::FormatInformation(formatBits, mask);
   auto value = [&](int i) { return ((bits >> i) & 1) ? kFormatDark : kFormatLight; };
 
   for (int i = 0; i <= 5; ++i) Put(8, i, value(i));
@@ -199,9 +181,7 @@ void TQRBitMap::WriteFormat(int formatBits, int mask) {
 }
 
 void TQRBitMap::WriteVersion() {
-  int rem = FcodeVersion;
-  for (int i = 0; i < 12; ++i) rem = (rem << 1) ^ ((rem >> 11) * 0x1F25);
-  const int bits = FcodeVersion << 12 | rem;
+  const int bits = QRTables::VersionInformation(FcodeVersion);
   for (int i = 0; i < 18; ++i) {
     const int8_t v = ((bits >> i) & 1) ? kVersionDark : kVersionLight;
     Put(i / 3, FSide - 11 + i % 3, v);

@@ -1,6 +1,8 @@
 #pragma once
 // The module matrix of one QR Code symbol: function patterns, codeword placement, mask choice,
-// format and version information. Values tell each module's role and colour (see kDark).
+// format and version information. Values tell each module's role and colour (see kDark). The
+// encoder builds the same symbol on bit lines (TQRSymbolLines); this matrix, module by module,
+// is for those who ask what a module is (TQRCode::RoleMap) and the reference of the tests.
 
 #include <array>
 #include <cstddef>  // before bit_matrix.h, which uses size_t
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "barcodes/bit_matrix.h"
+#include "barcodes/qr/qr_mask_penalty.h"
 
 class TQRBitMap {
  public:
@@ -52,26 +55,7 @@ class TQRBitMap {
   TBitMatrix ToBitMatrix() const;
 
   // Whether a mask (0-7) inverts the data module in row i, column j.
-  static constexpr bool MaskHolds(int mask, int i, int j) {
-    switch (mask) {
-      case 0:
-        return (i + j) % 2 == 0;
-      case 1:
-        return i % 2 == 0;
-      case 2:
-        return j % 3 == 0;
-      case 3:
-        return (i + j) % 3 == 0;
-      case 4:
-        return (i / 2 + j / 3) % 2 == 0;
-      case 5:
-        return (i * j) % 2 + (i * j) % 3 == 0;
-      case 6:
-        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-      default:
-        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-    }
-  }
+  static constexpr bool MaskHolds(int mask, int i, int j) { return QRMaskHolds(mask, i, j); }
 
  private:
   size_t Index(int x, int y) const { return size_t(y) * size_t(FSide) + size_t(x); }

@@ -7,19 +7,27 @@
 
 class TBitString {
  public:
-  // Appends the low n bits of value (n <= 32), most significant first.
+  // Appends the low n bits of value (n <= 32), most significant first: the last byte's room
+  // first, then whole bytes.
   void addBits(uint32_t value, int n) {
-    // As many bits at a time as the last byte has room for.
-    while (n > 0) {
-      if (FLength % 8 == 0) FBytes.push_back(0);
-      const int room = 8 - FLength % 8;
-      const int take = n < room ? n : room;
-      const uint32_t chunk = (value >> (n - take)) & ((1u << take) - 1u);
-      FBytes.back() |= uint8_t(chunk << (room - take));
-      FLength += take;
-      n -= take;
+    if (n <= 0) return;
+    if (n < 32) value &= (1u << n) - 1u;
+    const int used = FLength % 8;
+    FLength += n;
+    if (used != 0) {
+      const int room = 8 - used;
+      if (n <= room) {
+        FBytes.back() |= uint8_t(value << (room - n));
+        return;
+      }
+      n -= room;
+      FBytes.back() |= uint8_t(value >> n);
     }
+    for (; n >= 8; n -= 8) FBytes.push_back(uint8_t(value >> (n - 8)));
+    if (n > 0) FBytes.push_back(uint8_t(value << (8 - n)));
   }
+  // Room for a stream of about this many bytes, so that appending does not reallocate.
+  void Reserve(size_t bytes) { FBytes.reserve(bytes); }
   void concatenate(const TBitString& other) {
     for (int i = 0; i < other.FLength; ++i) addBits((other.FBytes[size_t(i / 8)] >> (7 - i % 8)) & 1u, 1);
   }

@@ -6,6 +6,7 @@
 #include "barcodes/common/reed_solomon_gf256.h"
 #include "barcodes/qr/qr_bit_string.h"
 #include "barcodes/qr/qr_segments.h"
+#include "barcodes/qr/qr_symbol_lines.h"
 #include "barcodes/qr/qr_tables.h"
 #include "barcodes/qr/qr_tilde.h"
 
@@ -58,6 +59,7 @@ void TQRCode::setCodeBinary(const std::vector<int>& codes) {
 void TQRCode::BuildStream(int version, TBitString& bits) const {
   const QRSegments::TQRCharClasses classes{fnc1Mode != qrFNC1NO};
   bits.Clear();
+  bits.Reserve(2 * FChars.size() + 16);  // at most 13 bits a character, and the headers
   if (structuredAppend) {
     int parity = 0;
     for (size_t i = 0; i < FChars.size(); ++i) {
@@ -96,10 +98,14 @@ void TQRCode::BuildStream(int version, TBitString& bits) const {
 void TQRCode::MakeCodewords(const TBitString& stream, int version) {
   const int dataCount = QRTables::DataCodewords(version, correctionLevel);
   const int capacity = dataCount * 8;
-  TBitString bits = stream;
-  bits.addBits(0, std::min(4, capacity - bits.getLength()));
-  bits.addBits(0, std::min((8 - bits.getLength() % 8) % 8, capacity - bits.getLength()));
-  FDataCodewords = bits.Bytes();
+  // The terminator and the bits up to a whole byte are light, as the stream's last byte is
+  // padded already: they only lengthen it, as far as the capacity allows.
+  int length = stream.getLength();
+  length += std::min(4, capacity - length);
+  length += std::min((8 - length % 8) % 8, capacity - length);
+  FDataCodewords.reserve(size_t(dataCount));
+  FDataCodewords.assign(stream.Bytes().begin(), stream.Bytes().end());
+  FDataCodewords.resize(size_t(length / 8), 0);
   for (int i = 0; int(FDataCodewords.size()) < dataCount; ++i) FDataCodewords.push_back(i % 2 == 0 ? 236 : 17);
 
   const int blocks = QRTables::BlockCount(version, correctionLevel);
@@ -189,9 +195,18 @@ TBitMatrix TQRCode::Encode() {
   FStreamBits = bits.getLength();
   MakeCodewords(bits, version);
 
-  FBitmap = std::make_unique<TQRBitMap>(version);
-  FBitmap->placeCodewords(FFinalCodewords);
-  FSelectedMask = FBitmap->placeMask(FormatBitsOf(correctionLevel));
+  TQRSymbolLines symbol(version);
+  symbol.PlaceCodewords(FFinalCodewords);
+  FSelectedMask = symbol.ChooseMask();
   FSelectedVersion = version;
-  return FBitmap->ToBitMatrix();
+  FSelectedFormatBits = FormatBitsOf(correctionLevel);
+  return symbol.Finish(FSelectedFormatBits, FSelectedMask);
+}
+
+std::unique_ptr<TQRBitMap> TQRCode::RoleMap() const {
+  if (FSelectedVersion < 0) return nullptr;
+  auto map = std::make_unique<TQRBitMap>(FSelectedVersion);
+  map->placeCodewords(FFinalCodewords);
+  map->applyMask(FSelectedFormatBits, FSelectedMask);
+  return map;
 }

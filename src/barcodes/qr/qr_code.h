@@ -43,8 +43,9 @@ class TQRCode {
 
   int selectedVersion() const { return FSelectedVersion; }
   int selectedMask() const { return FSelectedMask; }
-  // The matrix of the last encoding with the role of each module; null before one.
-  const TQRBitMap* Bitmap() const { return FBitmap.get(); }
+  // The matrix of the last encoding with the role of each module, built again from its codewords
+  // and mask (the encoding itself works on rows of bits); null before one.
+  std::unique_ptr<TQRBitMap> RoleMap() const;
   // Data codewords (with pads) and the interleaved final sequence of the last encoding.
   const std::vector<uint8_t>& DataCodewords() const { return FDataCodewords; }
   const std::vector<uint8_t>& FinalCodewords() const { return FFinalCodewords; }
@@ -68,8 +69,8 @@ class TQRCode {
 
   int FSelectedVersion = -1;
   int FSelectedMask = -1;
+  int FSelectedFormatBits = 0;
   int FStreamBits = 0;
   std::vector<uint8_t> FDataCodewords;
   std::vector<uint8_t> FFinalCodewords;
-  std::unique_ptr<TQRBitMap> FBitmap;
 };

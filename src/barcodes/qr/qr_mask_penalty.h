@@ -39,6 +39,31 @@ struct TQRMaskLines {
   TQRLine Row[8][12], Column[8][12];
 };
 
+// Whether a mask (0-7) inverts the data module in row i, column j.
+constexpr bool QRMaskHolds(int mask, int i, int j) {
+  switch (mask) {
+    case 0:
+      return (i + j) % 2 == 0;
+    case 1:
+      return i % 2 == 0;
+    case 2:
+      return j % 3 == 0;
+    case 3:
+      return (i + j) % 3 == 0;
+    case 4:
+      return (i / 2 + j / 3) % 2 == 0;
+    case 5:
+      return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default:
+      return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+  }
+}
+
+// The eight masks' lines, worked out when the program is compiled.
+const TQRMaskLines& QRMaskLinesOfAll();
+
 TQRPenalty QRPenaltyOf(const TQRLines& matrix);
 // The penalty of each of the eight masks: the matrix `unmasked` with the modules of `data` under
 // the mask's lines inverted (the same side for both).

@@ -59,6 +59,19 @@ std::vector<int> AlignmentCentres(int version) {
   return result;
 }
 
+int FormatInformation(int formatBits, int mask) {
+  const int data = (formatBits & 3) << 3 | (mask & 7);
+  int rem = data;
+  for (int i = 0; i < 10; ++i) rem = (rem << 1) ^ ((rem >> 9) * 0x537);
+  return ((data << 10) | (rem & 0x3FF)) ^ 0x5412;
+}
+
+int VersionInformation(int version) {
+  int rem = version;
+  for (int i = 0; i < 12; ++i) rem = (rem << 1) ^ ((rem >> 11) * 0x1F25);
+  return version << 12 | rem;
+}
+
 int CharCountBits(TQRMode mode, int version) {
   static constexpr int kBits[4][3] = {{10, 12, 14}, {9, 11, 13}, {8, 16, 16}, {8, 10, 12}};
   const int group = version <= 9 ? 0 : version <= 26 ? 1 : 2;

@@ -24,6 +24,12 @@ int BlockCount(int version, TQRCodeECLevel level);
 // Centres of the alignment patterns on either axis; empty for version 1.
 std::vector<int> AlignmentCentres(int version);
 
+// The 15 bits of format information for the level's two format bits (L 01, M 00, Q 11, H 10)
+// and a mask (0-7), BCH-coded and XORed with 101010000010010; bit 0 is written first.
+int FormatInformation(int formatBits, int mask);
+// The 18 bits of version information (versions 7 and up), BCH-coded.
+int VersionInformation(int version);
+
 // Width of the character count indicator of a mode (numeric, alphanumeric, byte, kanji).
 enum TQRMode { qmNumeric, qmAlpha, qmByte, qmKanji };
 int CharCountBits(TQRMode mode, int version);

@@ -308,12 +308,12 @@ TEST(QrCode, RefusesWhatItCannotCarry) {
 TEST(QrCode, FailedEncodingKeepsThePreviousSymbol) {
   TQRCode qr;
   qr.code = QStringLiteral("first");
-  qr.Encode();
-  const TBitMatrix before = qr.Bitmap()->ToBitMatrix();
+  const TBitMatrix before = qr.Encode();
+  EXPECT_EQ(qr.RoleMap()->ToBitMatrix(), before);
   qr.code = QString(3000, QLatin1Char('x'));
   EXPECT_THROW(qr.Encode(), EMyException);
-  ASSERT_NE(qr.Bitmap(), nullptr);
-  EXPECT_EQ(qr.Bitmap()->ToBitMatrix(), before);
+  ASSERT_NE(qr.RoleMap(), nullptr);
+  EXPECT_EQ(qr.RoleMap()->ToBitMatrix(), before);
   EXPECT_EQ(qr.selectedVersion(), 1);
 }
 

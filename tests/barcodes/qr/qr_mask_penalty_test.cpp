@@ -119,7 +119,7 @@ TEST(QrMaskPenalty, MatchesModuleByModuleScoring) {
 // information, data masked by the mask conditions as they are written out at the end.
 TEST(QrMaskPenalty, MaskPenaltiesOfSymbols) {
   std::mt19937 random(7);
-  for (int version : {1, 2, 6, 7, 11, 14, 27, 28, 40}) {
+  for (int version : {1, 2, 3, 6, 7, 11, 14, 27, 28, 40}) {
     TQRBitMap map(version);
     std::vector<uint8_t> codewords(size_t(QRTables::TotalCodewords(version)));
     for (uint8_t& c : codewords) c = uint8_t(random());
