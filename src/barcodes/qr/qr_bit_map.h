@@ -2,7 +2,7 @@
 // The module matrix of one QR Code symbol: function patterns, codeword placement, mask choice,
 // format and version information. Values tell each module's role and colour (see kDark). The
 // encoder builds the same symbol on bit lines (TQRSymbolLines); this matrix, module by module,
-// is for those who ask what a module is (TQRCode::RoleMap) and the reference of the tests.
+// is the tests' reference for what each module is.
 
 #include <array>
 #include <cstddef>  // before bit_matrix.h, which uses size_t

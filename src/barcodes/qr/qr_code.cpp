@@ -199,14 +199,5 @@ TBitMatrix TQRCode::Encode() {
   symbol.PlaceCodewords(FFinalCodewords);
   FSelectedMask = symbol.ChooseMask();
   FSelectedVersion = version;
-  FSelectedFormatBits = FormatBitsOf(correctionLevel);
-  return symbol.Finish(FSelectedFormatBits, FSelectedMask);
-}
-
-std::unique_ptr<TQRBitMap> TQRCode::RoleMap() const {
-  if (FSelectedVersion < 0) return nullptr;
-  auto map = std::make_unique<TQRBitMap>(FSelectedVersion);
-  map->placeCodewords(FFinalCodewords);
-  map->applyMask(FSelectedFormatBits, FSelectedMask);
-  return map;
+  return symbol.Finish(FormatBitsOf(correctionLevel), FSelectedMask);
 }

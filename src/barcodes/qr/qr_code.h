@@ -5,11 +5,9 @@
 #include <QString>
 #include <cstddef>  // before bit_matrix.h, which uses size_t
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "barcodes/bit_matrix.h"
-#include "barcodes/qr/qr_bit_map.h"
 #include "barcodes/qr/qr_code_types.h"
 
 class TQRCode {
@@ -43,9 +41,6 @@ class TQRCode {
 
   int selectedVersion() const { return FSelectedVersion; }
   int selectedMask() const { return FSelectedMask; }
-  // The matrix of the last encoding with the role of each module, built again from its codewords
-  // and mask (the encoding itself works on rows of bits); null before one.
-  std::unique_ptr<TQRBitMap> RoleMap() const;
   // Data codewords (with pads) and the interleaved final sequence of the last encoding.
   const std::vector<uint8_t>& DataCodewords() const { return FDataCodewords; }
   const std::vector<uint8_t>& FinalCodewords() const { return FFinalCodewords; }
@@ -69,7 +64,6 @@ class TQRCode {
 
   int FSelectedVersion = -1;
   int FSelectedMask = -1;
-  int FSelectedFormatBits = 0;
   int FStreamBits = 0;
   std::vector<uint8_t> FDataCodewords;
   std::vector<uint8_t> FFinalCodewords;

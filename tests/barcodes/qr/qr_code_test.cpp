@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/my_exception.h"
+#include "barcodes/qr/qr_bit_map.h"
 #include "barcodes/qr/qr_code.h"
 #include "barcodes/qr/qr_tables.h"
 #include "barcodes/support/zxing_decode.h"
@@ -305,16 +306,24 @@ TEST(QrCode, RefusesWhatItCannotCarry) {
   throws([](TQRCode& q) { q.setCodeBinary({0x8200}); });             // no kanji value
 }
 
+// The symbol of qr's last encoding built again module by module from its codewords and mask,
+// at level L (format bits 01).
+TBitMatrix QrRebuiltAtLevelL(const TQRCode& qr) {
+  TQRBitMap map(qr.selectedVersion());
+  map.placeCodewords(qr.FinalCodewords());
+  map.applyMask(1, qr.selectedMask());
+  return map.ToBitMatrix();
+}
+
 TEST(QrCode, FailedEncodingKeepsThePreviousSymbol) {
   TQRCode qr;
   qr.code = QStringLiteral("first");
   const TBitMatrix before = qr.Encode();
-  EXPECT_EQ(qr.RoleMap()->ToBitMatrix(), before);
+  EXPECT_EQ(QrRebuiltAtLevelL(qr), before);
   qr.code = QString(3000, QLatin1Char('x'));
   EXPECT_THROW(qr.Encode(), EMyException);
-  ASSERT_NE(qr.RoleMap(), nullptr);
-  EXPECT_EQ(qr.RoleMap()->ToBitMatrix(), before);
-  EXPECT_EQ(qr.selectedVersion(), 1);
+  ASSERT_EQ(qr.selectedVersion(), 1);
+  EXPECT_EQ(QrRebuiltAtLevelL(qr), before);
 }
 
 TEST(QrCode, EveryVersionAndLevelDecodes) {
