@@ -38,6 +38,7 @@
 #include "document/data_sources/my_ado_connection.h"
 #include "document/label_database.h"
 #include "document/label_file_io.h"
+#include "document/print_run/label_file_counters.h"
 #include "model/ob_model_barcode_intf.h"
 #include "model/picture/bitmap_picture_model.h"
 #include "model/ui/missing_picture_dialog.h"
@@ -413,7 +414,8 @@ void TMDIChild::LabelSaveClick() {
 bool TMDIChild::SaveLabelFile() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   QString reason;
-  const bool saved = PerformSaving(FLabel, &reason);
+  // Counters the file keeps go on from what other prints left in it, unless changed here.
+  const bool saved = SaveLabelKeepingFileCounters(FLabel, &reason);
   QGuiApplication::restoreOverrideCursor();
   if (!saved) ShowLastSaveError(reason);
   return saved;

@@ -14,6 +14,7 @@
 #include "document/label_xml_encoding.h"
 #include "document/label_xml_reader.h"
 #include "document/label_xml_writer.h"
+#include "document/print_run/label_file_counters.h"
 #include "document/thermal_label.h"
 #include "model/th_object_model_intf.h"
 #include "base/ansi_codec.h"
@@ -269,6 +270,7 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   l.SetParseValue(QStringLiteral("%COPIES"), QStringLiteral("1"));
   // Barcodes fitted to their symbols with the values just read, window or not.
   FitBarcodesToBounds(l);
+  RememberCountersAsInFile(l);
   l.SaveToErrorLog(QStringLiteral("Label: Load.End"));
   return true;
 }
@@ -337,6 +339,7 @@ bool PerformSaving(TThermalLabel& l, QString* errorText) {
   // Only the binary kind keeps its graphic-output settings in the program INI at save.
   if (kind == TLabelFileKind::Binary) SaveSaveToGraphicSettings(l);
   ++l.FLabelSaveNumber;
+  RememberCountersAsInFile(l);
   l.FModified = false;
   for (const auto& model : l.ThModels()) model->SetModified(false);
   return true;

@@ -9,8 +9,11 @@
 #include "printers/barcode_verifying_settings.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QString>
+
+#include <functional>
 
 // The weighing settings a label keeps and hands to its scale thread.
 struct TWeighingConfig {
@@ -67,6 +70,15 @@ class TThermalLabelSettings {
   bool FReadOnly = false;
   bool FPrinted = false;
   QString FUserName;
+  // The texts of the counters the label file keeps, as that file (FCountersFile) last held
+  // them for this document: read, saved, or written by a print. A save of the window takes
+  // the file's newer values for the counters whose text is still this one (print_run/
+  // label_file_counters.h).
+  QString FCountersFile;
+  QHash<QString, QString> FCountersAsInFile;
+  // A print's caller has taken its numbers from the label file (TLabelFileCounterBatch): the
+  // run writes no counters into the file itself.
+  int FFileCountersReserved = 0;
 
   // Printer and port.
   TPrinters FPrinter = static_cast<TPrinters>(0);
@@ -93,7 +105,11 @@ class TThermalLabelSettings {
   bool FSendAndDontPrint = false;
   bool FFastFrames = false;
   bool FAutomaticConstantBitmapNames = true;
+  // A stop of the running print asked for: Esc in the label window (FBreakPrinting), or what
+  // the print's owner asks between labels (a signal to a command-line print). The run ends
+  // after the label in progress.
   bool FBreakPrinting = false;
+  std::function<bool()> FStopRequested;
 
   // Media and geometry, tenths of a millimetre.
   int FWidthMM = 0;

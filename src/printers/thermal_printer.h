@@ -104,9 +104,11 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   QString PortRefusal;
   void ClosePort();
   bool PortOpen() const { return FPort.IsOpen(); }
-  // Sends what the port gathered (TPrinterPort::Flush): the print run calls it when a label
-  // is finished, so each label reaches the printer whole before the next one begins.
-  void FlushPort() { FPort.Flush(); }
+  // Sends what the port gathered and waits until a network printer took it
+  // (TPrinterPort::FlushTaken): the print run calls it when a label is finished, so each label
+  // reaches the printer whole before the next one begins, and the counters move only for
+  // labels the printer has.
+  void FlushPort() { FPort.FlushTaken(); }
   // The command's bytes as they stand (no line end is added).
   void SendCommand(const QByteArray& command);
   // A text in the ANSI code page (the job's, see Ansi).

@@ -8,6 +8,7 @@
 #include "document/print_run/parameter_print.h"
 #include "document/thermal_label.h"
 #include "startup/port_override_check.h"
+#include "startup/stop_signals.h"
 
 #include <QFileInfo>
 #include <exception>
@@ -110,12 +111,14 @@ TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterR
 TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
                                             const QString& userName, std::FILE* err) {
   TCommandLinePrintResult result;
+  const TStopSignals stopSignals;
   std::unique_ptr<TParameterPrint> print;
   try {
     const TParameterRecordSettings recordSettings = TParameterRecordSettings::FromIni(iniFile);
     const QString labelFile = QFileInfo(LabelFieldOf(argument, recordSettings)).absoluteFilePath();
     if (LabelFieldOf(argument, recordSettings).isEmpty()) throw EMyException(QStringLiteral("no label file is named"));
     print = std::make_unique<TParameterPrint>(labelFile, iniFile, settings, userName);
+    print->SetStopRequest([] { return TStopSignals::Received() != 0; });
     // Opened apart from the making, so that a label that fails to open still has its load
     // warnings written, each on a line of its own before the failure's.
     print->Open();
@@ -154,6 +157,7 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
       try {
         const auto record = DecodeParameterRecord(*text, parWithLabel, recordSettings);
         if (!record) continue;
+        if (TStopSignals::Received() != 0) break;
         if (!portOpen) print->KeepPortOpen();
         portOpen = true;
         // Only the last line of the file gets the printer's add-on offset.
@@ -163,12 +167,21 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
       }
     }
     print->EndKeptPort();
+    if (TStopSignals::Received() != 0) throw EMyException(QStringLiteral("stopped"));
     WriteWarnings(err, print.get());
     result.ExitStatus = SuccessStatus(*print);
     return result;
   } catch (const EMyException& e) {
     WriteWarnings(err, print.get());
-    WriteError(err, e.Message());
+    // A stop asked for ends the print as it ended, whatever the print said of it.
+    if (const int signal = TStopSignals::Received(); signal != 0)
+      WriteError(err, QStringLiteral("the print was stopped by %1; the counters stand after the last label sent")
+                          .arg(TStopSignals::Name(signal)));
+    else
+      WriteError(err, e.Message());
+    result.ExitStatus = kFailed;
+    result.LineToShow.reset();
+    return result;
   } catch (const std::exception& e) {
     WriteWarnings(err, print.get());
     WriteError(err, QString::fromLocal8Bit(e.what()));

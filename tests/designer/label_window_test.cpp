@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QAction>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,6 +30,8 @@
 #include "model/rectangle_model.h"
 #include "model/ob_model_text_intf.h"
 #include "support/designer_test_env.h"
+#include "support/private_installation.h"
+#include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/test_names.h"
@@ -541,3 +544,48 @@ TEST(LabelWindow, TheRulersFollowTheZoomAndTheScrolledSurface) {
 }
 
 }  // namespace
+
+// The designer has a label open whose counter the label file keeps while a script prints 50 of
+// its labels (the file goes from 000001 to 000051). Saving the window then keeps 000051 (the
+// window's own edit saved with it), so the next print does not repeat the script's numbers; a
+// counter the user typed in the window is saved as typed.
+TEST(LabelWindow, SaveKeepsTheNumbersAnotherProcessPrintedUnlessTheUserChangedThem) {
+  const QString root = TestEnv::FreshInstallation("save_keeps_counted");
+  ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
+  WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
+  const QString file = root + "/counted.xml";
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed by the user" : "left alone");
+    WriteAll(file,
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+             "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
+             "<Columns>1</Columns><Components>"
+             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font></Component>"
+             "<Component><Type>3</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>Serial</ObjectName><Text>000001</Text><Font>2</Font>"
+             "<IsCounter>1</IsCounter><Step>1</Step><SaveValue>1</SaveValue></Component></Components></Verolant>");
+    TDesignerUnderTest designer;
+    ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+    TMDIChild* window = designer.MainForm->ActiveLabel();
+    ASSERT_NE(window, nullptr);
+
+    const TestEnv::TProgramRun run = TestEnv::RunProgram(
+        {file + ";D;50;from the script"}, TestEnv::CommandLineEnvironment(root, root + "/job.prn"), root);
+    ASSERT_TRUE(run.Finished);
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    ASSERT_TRUE(ReadAll(file).contains("<Text>000051</Text>")) << ReadAll(file).constData();
+
+    TThermalLabel& label = window->ThermalLabel();
+    label.GetModel("Name")->SetText("edited in the window");
+    if (typed) label.GetModel("Serial")->SetText("000700");
+    label.SetModified(true);
+    QAction* save = designer.MainForm->Action("LabelSaveItem");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    const QByteArray saved = ReadAll(file);
+    EXPECT_TRUE(saved.contains(typed ? "<Text>000700</Text>" : "<Text>000051</Text>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("edited in the window"));
+    EXPECT_FALSE(QFileInfo::exists(file + ".lock"));
+  }
+}

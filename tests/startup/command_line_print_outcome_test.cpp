@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -495,16 +498,180 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
     EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
     const QStringList took = Serials(printer.Received());
     EXPECT_EQ(took, (QStringList{"000001", "000002", "000003"}));
-    EXPECT_EQ(StoredSerial(c), "000004");
+    // The fourth label was in flight when the printer died: its number is used only when the
+    // printer may have it (every byte handed over, none confirmed), never printed twice.
+    const QString next = StoredSerial(c);
+    EXPECT_TRUE(next == "000004" || next == "000005") << next.toStdString();
 
     QFile::remove(Port);
     WriteAll(Root + "/label.par", "D;2;again\r\n");
     run = Run(Root + "/label.xml", Port);
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-    EXPECT_EQ(Serials(ReadAll(Port)), (QStringList{"000004", "000005"}));
+    const int first = next.toInt();
+    EXPECT_EQ(Serials(ReadAll(Port)),
+              (QStringList{QStringLiteral("%1").arg(first, 6, 10, QLatin1Char('0')),
+                           QStringLiteral("%1").arg(first + 1, 6, 10, QLatin1Char('0'))}));
     ExpectNoLeftovers();
   }
+}
+
+}  // namespace
+
+// A counter kept in the label file while scripts stop, printers die and locks are left behind.
+namespace {
+
+class KeptCounterOutcome : public SharedCountersOutcome {
+ protected:
+  void SetUp() override {
+    SharedCountersOutcome::SetUp();
+    WriteSharedCounterLabel(SharedCounterCases[0]);
+  }
+  QString Kept() const { return StoredSerial(SharedCounterCases[0]); }
+  static QString Number(qsizetype n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+  // The program printing the label's parameter file, started, not awaited.
+  std::unique_ptr<QProcess> Start(const QString& port) const {
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, port));
+    program->setWorkingDirectory(Root);
+    program->start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml"});
+    return program;
+  }
+  void WriteLines(int lines) const {
+    QByteArray parameters;
+    for (int line = 0; line < lines; ++line) parameters += "D;1;x\r\n";
+    WriteAll(Root + "/label.par", parameters);
+  }
+};
+
+// SIGTERM (a service manager's stop) and SIGINT (Ctrl+C) end a long print after the label in
+// progress: the status says it failed, and the counter in the label file stands after exactly
+// the labels the printer received, so the next print goes on without a gap or a repeat.
+TEST_F(KeptCounterOutcome, ASignalEndsALongPrintWithTheCounterAtWhatThePrinterGot) {
+  constexpr int Lines = 20000;
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    WriteSharedCounterLabel(SharedCounterCases[0]);
+    WriteLines(Lines);
+    TestEnv::TLoopbackListener printer;
+    ASSERT_TRUE(printer.Listening());
+    const auto program = Start(printer.PortName());
+    // Stopped once labels are coming in.
+    QDeadlineTimer hangGuard(120000);
+    while (Kept().toInt() < 20 && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
+      program->waitForFinished(20);
+    ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+    ::kill(pid_t(program->processId()), signal);
+    const bool finished = program->waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+    if (!finished) program->kill();
+    ASSERT_TRUE(finished) << "the signal did not end the print";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 1);
+    const QByteArray errors = program->readAllStandardError();
+    EXPECT_TRUE(errors.contains(signal == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT")) << errors.constData();
+    const QStringList received = Serials(printer.Received());
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_LT(received.size(), Lines);
+    EXPECT_EQ(received.last(), Number(received.size()));
+    EXPECT_EQ(Kept(), Number(received.size() + 1));
+    ExpectNoLeftovers();
+  }
+}
+
+// A printer that stops taking bytes (it never reads, and its buffer is full): the kernel took
+// labels into its own send buffer that never reached the printer. The print fails after the
+// write timeout and the counter moves only for the labels the printer's TCP stack took, and the
+// one in flight.
+TEST_F(KeptCounterOutcome, APrinterThatNeverReadsMovesTheCounterOnlyForWhatItTook) {
+  WriteLines(2000);
+  TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
+  ASSERT_TRUE(printer.Listening());
+  const TRun run = Run(Root + "/label.xml", printer.PortName());
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  // What the printer's stack took, read now that the program is gone.
+  const int connection = printer.Accept();
+  ASSERT_GE(connection, 0);
+  QByteArray took;
+  char buffer[4096];
+  for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) took.append(buffer, n);
+  ::close(connection);
+  const QStringList printed = Serials(took);
+  ASSERT_FALSE(printed.isEmpty()) << took.constData();
+  // No number the printer took is printed again; at most the label in flight is skipped.
+  const int next = Kept().toInt();
+  EXPECT_TRUE(next == printed.size() + 1 || next == printed.size() + 2)
+      << Kept().toStdString() << " after " << printed.join(" ").toStdString();
+  ExpectNoLeftovers();
+}
+
+// A lock file left behind by a program killed while it made it (empty), or by a process that
+// held the label's lock and was killed: the next print takes it over at once.
+TEST_F(KeptCounterOutcome, ALockLeftBehindDoesNotHoldThePrint) {
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "empty" : "of a killed process");
+    QFile::remove(Port);
+    if (empty) {
+      WriteAll(Root + "/label.xml.lock", "");
+    } else {
+      QProcess holder;
+      holder.start("python3", {"-c",
+                               "import fcntl, os, sys, time\n"
+                               "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
+                               "fcntl.lockf(fd, fcntl.LOCK_EX)\n"
+                               "os.write(fd, b'1\\nverolant\\nhost\\n')\n"
+                               "print('locked', flush=True)\n"
+                               "time.sleep(600)\n",
+                               Root + "/label.xml.lock"});
+      ASSERT_TRUE(holder.waitForReadyRead(30000));
+      holder.kill();
+      holder.waitForFinished(30000);
+    }
+    ASSERT_TRUE(QFileInfo::exists(Root + "/label.xml.lock"));
+    const TRun run = Run(Root + "/label.xml;D;2;x", Port);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_FALSE(Serials(ReadAll(Port)).isEmpty());
+    ExpectNoLeftovers();
+  }
+}
+
+// Four stations print the same label at once: the label's lock is held only while a batch's
+// numbers are taken, and a station that wants it again waits behind the others, so every
+// station prints all along (none finishes before another began) and every number goes once.
+TEST_F(KeptCounterOutcome, FourStationsPrintingOneLabelAllProgress) {
+  constexpr int Stations = 4, Lines = 300;
+  WriteLines(Lines);
+  std::vector<std::unique_ptr<QProcess>> programs;
+  for (int i = 0; i < Stations; ++i) programs.push_back(Start(Root + QStringLiteral("/job%1.prn").arg(i)));
+  QDeadlineTimer hangGuard(240000);
+  std::vector<QStringList> printed;
+  for (int i = 0; i < Stations; ++i) {
+    QProcess& program = *programs[size_t(i)];
+    const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+    if (!finished) program.kill();
+    program.waitForFinished(5000);
+    EXPECT_TRUE(finished) << "hung";
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    printed.push_back(Serials(ReadAll(Root + QStringLiteral("/job%1.prn").arg(i))));
+  }
+  QStringList all;
+  for (const QStringList& station : printed) {
+    ASSERT_EQ(station.size(), Lines);
+    all << station;
+  }
+  all.sort();
+  all.removeDuplicates();
+  EXPECT_EQ(all.size(), Stations * Lines) << "a number was printed twice";
+  EXPECT_EQ(Kept(), Number(Stations * Lines + 1));
+  for (int i = 0; i < Stations; ++i) {
+    for (int j = 0; j < Stations; ++j) {
+      if (i == j) continue;
+      EXPECT_LT(printed[size_t(i)].first(), printed[size_t(j)].last())
+          << "station " << j << " finished before station " << i << " printed";
+    }
+  }
+  ExpectNoLeftovers();
 }
 
 }  // namespace

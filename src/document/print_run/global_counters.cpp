@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <utility>
 #include <vector>
@@ -30,7 +29,7 @@ bool HasSavedGlobalCounter(const TThermalLabel& label) {
   return false;
 }
 
-std::unique_ptr<QLockFile> LockGlobalCounters(TThermalLabel& label, int waitMs) {
+std::unique_ptr<TSharedFileLock> LockGlobalCounters(TThermalLabel& label, int waitMs) {
   const TSharedFileLockTexts texts{GetLangText("strGlobalCountersLocked"), GetLangText("strGlobalCountersNotSaved")};
   if (QFileInfo::exists(NumberingIniFileName())) return LockSharedFile(CountersFile(), texts, waitMs);
   TMyIniFile* ini = label.GetIniFile();

@@ -10,10 +10,11 @@
 // file, so a reader never sees half of it. The program INI is shared the same way when it
 // keeps the counters: its lock is held and its [GlobalCounters] read afresh from the disk.
 
+#include "document/print_run/shared_file_lock.h"
+
 #include <QString>
 #include <memory>
 
-class QLockFile;
 class TThermalLabel;
 
 // True when the label has a global counter whose value is kept after printing.
@@ -24,7 +25,7 @@ bool HasSavedGlobalCounter(const TThermalLabel& label);
 // from the disk (another process may have advanced them). Null when the counters live in an
 // INI kept only in memory. Throws EMyException when another run holds the lock for longer
 // than waitMs, when no lock file can be made there, or when the INI cannot be read.
-std::unique_ptr<QLockFile> LockGlobalCounters(TThermalLabel& label, int waitMs = 120000);
+std::unique_ptr<TSharedFileLock> LockGlobalCounters(TThermalLabel& label, int waitMs = 120000);
 
 // Writes the current text of every global counter that keeps its value. False (the old file
 // left whole, error naming the file and the reason) when the file cannot be read or written.

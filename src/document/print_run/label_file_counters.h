@@ -1,31 +1,84 @@
 #pragma once
-// Counters kept in the label file itself: a label saved after each print keeps its counters'
-// advanced values in its own file, which several processes (workstations, scripts) may print
-// at the same time. Each print then takes the values from the file as it stands, under the
-// label file's lock (shared_file_lock.h), and writes them back before the lock is let go.
+// Counters kept in the label file itself (a counter whose value is kept after printing): the
+// file is where the next print, in this process or another, a script or a workstation, goes
+// on from. Several of them may print the same label at once, and a designer window may have it
+// open. So a print takes the values from the file as it stands, under the label file's lock
+// (shared_file_lock.h), writes the values its labels will leave behind into the file before
+// they go out, and lets the lock go while they print; a print that ends short writes back
+// what it really sent. Only the counters are written: every other object and setting of the
+// file stays as the file has it, so an object another window saved meanwhile is kept.
+
+#include "document/print_run/shared_file_lock.h"
 
 #include <QString>
 #include <memory>
 
-class QLockFile;
 class TThermalLabel;
+
+// The label has a file of its own and a counter that keeps its value in it (as the label
+// stands outside a run, which makes every counter keep its value while it goes on).
+bool KeepsCountersInFile(const TThermalLabel& label);
 
 // Every counter that keeps its value takes the text the label file on disk holds for the
 // object of its name (another process may have printed and saved it since this document read
 // it). Throws EMyException naming the file when it cannot be read as a label.
 void TakeCountersFromLabelFile(TThermalLabel& label);
 
-// Saves the label file with the values its counters will have after increment more labels,
-// and keeps the values in memory as they were: a label that goes out has its number saved
-// first, so a print after a failed save, or after a crash, never repeats it. False with the
-// reason when the file could not be written (the old file whole).
-bool SaveLabelCountersAhead(TThermalLabel& label, int increment, QString* error);
+// Writes the values the label's kept counters will have after increment more labels into the
+// label file as it is on disk (the counters the file keeps, nothing else), and keeps the values
+// in memory as they were. False with the reason when the file could not be read or written
+// (the old file whole). The caller holds the file's lock.
+bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error);
+
+// The kept counters' values are the file's now (read from it or written into it): the
+// document remembers them, so a later save of its window tells them from the user's changes.
+void RememberCountersAsInFile(TThermalLabel& label);
+
+// A window's save of its label: each kept counter this document has not changed since it read
+// or saved the file takes the value the file holds now (another print may have gone on from
+// it), read under the file's lock, which the save then keeps; a counter the user changed keeps
+// the user's value. Then PerformSaving, whose result and reason this is. A file that cannot be
+// read as a label is saved over as before.
+bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error);
 
 // The label file's lock, taken for a print whose counters the file keeps, with those counters
-// then taken afresh from the file (TakeCountersFromLabelFile): every route that prints such a
-// label (the command line, operator mode, the designer's save before printing) reads, advances
-// and writes them under it. Null, with nothing taken, for a label without a file of its own
-// (new, never saved) and when this process holds the lock already: the print that took it has
-// read the counters, and waiting for our own lock would never end. Throws EMyException when
-// another print holds the lock for too long or no lock file can be made.
-std::unique_ptr<QLockFile> LockLabelFileCounters(TThermalLabel& label);
+// then taken afresh from the file (TakeCountersFromLabelFile). Null, with nothing taken, for a
+// label without a file of its own (new, never saved) and when this process holds the lock
+// already. Throws EMyException when another print holds the lock for too long or no lock file
+// can be made.
+std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label);
+
+// The numbers of one batch of labels (a parameter record, an operator's print, chosen records)
+// taken from the label file. While a batch is reserved the print run writes no counters into
+// the file itself.
+class TLabelFileCounterBatch {
+ public:
+  // Does nothing at all for a label whose file keeps no counter.
+  explicit TLabelFileCounterBatch(TThermalLabel& label);
+  // Settles, quietly, a batch the caller did not settle.
+  ~TLabelFileCounterBatch();
+  TLabelFileCounterBatch(const TLabelFileCounterBatch&) = delete;
+  TLabelFileCounterBatch& operator=(const TLabelFileCounterBatch&) = delete;
+  bool Active() const { return FActive; }
+
+  // Before quantity labels go out: under the lock, the counters are taken from the file and
+  // the values the labels leave behind are written into it; the lock goes at once. Throws
+  // EMyException when the lock cannot be had or the file cannot be read, and, with nothing
+  // sent, (notSaved, the file, the reason) when it cannot be written.
+  void Reserve(int quantity, const QString& notSaved);
+  // After the print, however it ended: when the labels sent leave the counters short of what
+  // was reserved and the file still holds the reserved values, the file gets the values as
+  // sent; when another print went on from the reserved values meanwhile, the numbers between
+  // stay unprinted (never printed twice). The counters in memory then stand as the file does.
+  // False with the reason when the file could not be read or written.
+  bool Settle(QString* error = nullptr);
+  // After a print whose last label may have reached the printer unconfirmed (a network printer
+  // that stopped acknowledging): the file keeps the reserved values, so no number that may have
+  // printed is printed again.
+  void KeepReserved() { FReserved = false; }
+
+ private:
+  TThermalLabel& L;
+  bool FActive = false;
+  bool FReserved = false;
+};

@@ -11,12 +11,12 @@
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "printers/peel_off/peel_off_wait.h"
+#include "printers/ports/printer_port.h"
 #include "printers/thermal_printer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringDecoder>
 #include <optional>
 
@@ -135,17 +135,14 @@ void TParameterPrint::EndKeptPort() {
 bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn) {
   TLabelVisibility visibility(*FLabel);
   // A label saved after its prints keeps its counters in its file, which other processes may
-  // print at the same time: the values are taken from the file, saved advanced before the
-  // labels go out (before the record fills the label, which the save must not keep hidden)
-  // and saved as printed afterwards, all under the file's lock.
-  std::unique_ptr<QLockFile> labelLock;
-  const bool keepsCounters = record.Print && SavesAfterPrint();
-  if (keepsCounters) {
-    labelLock = LockLabelFileCounters(*FLabel);
-    QString reason;
-    if (!SaveLabelCountersAhead(*FLabel, record.Quantity, &reason))
-      throw EMyException(QStringLiteral("nothing was printed: the label %1 could not be saved with its counters: %2")
-                             .arg(FLabelFile, reason));
+  // print at the same time: this record's numbers are taken from the file and written there
+  // advanced before its labels go out, under the file's lock, which goes while they print; a
+  // print that ends short writes back what it sent.
+  std::optional<TLabelFileCounterBatch> counters;
+  if (record.Print && SavesAfterPrint()) {
+    counters.emplace(*FLabel);
+    counters->Reserve(record.Quantity,
+                      QStringLiteral("nothing was printed: the label could not be saved with its counters:"));
   }
   try {
     FillLabelFromRecord(*FLabel, record, FSettings);
@@ -155,20 +152,30 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
     if (!record.Print) return false;
     TKeptAddOn addOn(*FLabel, withAddOn);
     PrintFilled(record.Quantity);
+  } catch (const EPortWriteError& e) {
+    // A label the printer may have without having said so keeps its number used.
+    if (counters && e.Unconfirmed()) counters->KeepReserved();
+    if (counters) counters->Settle();
+    throw;
   } catch (...) {
     // The counters stand where the labels that went out left them: saved so, the next print
     // goes on from there, neither repeating nor skipping a number.
-    if (keepsCounters) {
-      visibility.Restore();
-      QString reason;
-      PerformSaving(*FLabel, &reason);
-    }
+    if (counters) counters->Settle();
     throw;
   }
   visibility.Restore();
   FLabel->FDontAskForSave = true;
+  if (counters) {
+    QString reason;
+    if (!counters->Settle(&reason))
+      throw EMyException(QStringLiteral("the label printed but its counters could not be saved: %1").arg(reason));
+  }
   SaveAfterPrint();
   return true;
+}
+
+void TParameterPrint::SetStopRequest(std::function<bool()> stopRequested) {
+  FLabel->FStopRequested = std::move(stopRequested);
 }
 
 void TParameterPrint::PrintFilled(int quantity) {
@@ -229,9 +236,12 @@ bool TParameterPrint::SavesAfterPrint() const {
 }
 
 void TParameterPrint::SaveAfterPrint() {
-  if (!SavesAfterPrint()) return;
+  // The counters are in the file already; a label saved whole after each print keeps the
+  // values its file holds now for the counters (another print may have gone on from them).
+  const int rule = FIni ? FIni->ReadInteger(QStringLiteral("Parameters"), QStringLiteral("SaveLabelAfterPrint"), 1) : 1;
+  if (rule != 0) return;
   QString reason;
-  if (!PerformSaving(*FLabel, &reason))
+  if (!SaveLabelKeepingFileCounters(*FLabel, &reason))
     throw EMyException(QStringLiteral("the label printed but could not be saved: %1").arg(reason));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class IProgramSettings;
@@ -44,6 +45,10 @@ class TParameterPrint {
   // objects' visibility is back as before once a record printed. True when it printed.
   bool PrintRecord(const TParameterRecord& record, bool withAddOn = true);
 
+  // Asked between labels: true ends the print after the label in progress (the run then
+  // fails with the counters standing after the labels sent).
+  void SetStopRequest(std::function<bool()> stopRequested);
+
   // Keeps the printer's port open, in one batch, from now until EndKeptPort or until this
   // object ends, so the records of one parameter file reach the printer as one stream (a file
   // port would otherwise keep only the last record's job) and the system printer makes one
@@ -63,8 +68,8 @@ class TParameterPrint {
   // A run without windows cannot wait for a peeled label that the open port cannot report:
   // the printer skips the wait and the warnings say why.
   void SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer);
-  // The label is saved after each print ([Parameters] SaveLabelAfterPrint: always, or when a
-  // counter keeps its value), so its file keeps the counters.
+  // The label file keeps the counters after each print ([Parameters] SaveLabelAfterPrint:
+  // always, or when a counter keeps its value); with "always" the label is saved whole too.
   bool SavesAfterPrint() const;
   void SaveAfterPrint();
 

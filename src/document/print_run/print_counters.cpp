@@ -15,7 +15,8 @@
 #include "model/ob_model_text_tt_intf.h"
 #include "printers/printer_models.h"
 
-#include <QLockFile>
+#include <functional>
+#include <memory>
 
 namespace {
 const QString SectionEAN128 = QStringLiteral("EAN128");
@@ -53,10 +54,11 @@ QString AdvancedSSCCBody(const QString& value, int digits, int factor) {
   return IncrementTextNumber(body, factor);
 }
 
-void SaveLabelWithRetry(TThermalLabel& label, int& answer) {
+// save() until it works or the operator gives up or goes on without it.
+void SaveLabelWithRetry(TThermalLabel& label, int& answer, const std::function<bool(QString*)>& save) {
   answer = scSaved;
   QString error;
-  while (!PerformSaving(label, &error)) {
+  while (!save(&error)) {
     answer = ShowMessageBox(QStringLiteral("Błąd"), QStringLiteral("Nie udało się zapisać pliku: ") + label.FName,
                             TMsgIcon::Warning, mbAbortRetryIgnore, mrAbort);
     if (answer != mrRetry) return;
@@ -157,11 +159,15 @@ void UpdateCounters(TThermalLabel& label, int addValue) {
     if (IsNumeratorOrBarcode(*model) && model->GetLink()) model->UpdateValue(false);
 }
 
+QString AdvancedCounterText(const IThObjectModel& model, int addValue) {
+  return IncrementTextNumber(model.GetTextWithoutChecksum(), std::int64_t(addValue) * model.GetStep(),
+                             model.GetHexCounter(), model.GetFullASCIICounter());
+}
+
 void TmpUpdateCounters(TThermalLabel& label, int addValue) {
   for (const auto& model : label.ThModels()) {
     if (!model->GetLink() && model->GetIsCounter() && model->GetSaveValue()) {
-      model->SetText(IncrementTextNumber(model->GetTextWithoutChecksum(), std::int64_t(addValue) * model->GetStep(),
-                                         model->GetHexCounter(), model->GetFullASCIICounter()));
+      model->SetText(AdvancedCounterText(*model, addValue));
       model->SetModified(true);
     }
     TIZRecord* sscc = SSCCEntry(*model);
@@ -172,7 +178,7 @@ void TmpUpdateCounters(TThermalLabel& label, int addValue) {
   label.UpdateValues(true);
 }
 
-int SaveCounters(TThermalLabel& label, bool beforePrint, int increment) {
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters) {
   (void)beforePrint;  // every caller saves ahead of printing
   bool needSave = false;
   for (const auto& model : label.ThModels())
@@ -183,15 +189,22 @@ int SaveCounters(TThermalLabel& label, bool beforePrint, int increment) {
     model->SaveValueToDatabase();
     TmpUpdateCounters(label, -increment);
   }
-  if (!needSave) return scSaved;
-  // Other workstations may print this label and save it too: its counters are read from the
-  // file as it stands and written back advanced under the file's lock (unless the print that
-  // called this holds it already), so no two prints take the same numbers.
-  const std::unique_ptr<QLockFile> lock = LockLabelFileCounters(label);
-  TmpUpdateCounters(label, increment);
+  // The print's caller took this run's numbers from the label file already.
+  if (label.FFileCountersReserved > 0 || !needSave) return scSaved;
   int answer = scSaved;
+  if (fileKeepsCounters) {
+    // Other prints (workstations, scripts, windows) go on from the label file: the counters are
+    // read from the file as it stands and written back advanced under the file's lock, which
+    // goes again before the labels print, so no two prints take the same numbers.
+    const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label);
+    SaveLabelWithRetry(label, answer, [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); });
+    return answer;
+  }
+  // A label whose file keeps no counter is saved whole with the advanced values.
+  const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label);
+  TmpUpdateCounters(label, increment);
   try {
-    SaveLabelWithRetry(label, answer);
+    SaveLabelWithRetry(label, answer, [&](QString* error) { return PerformSaving(label, error); });
   } catch (...) {
     TmpUpdateCounters(label, -increment);
     throw;

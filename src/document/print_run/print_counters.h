@@ -9,6 +9,10 @@
 
 #include "base/shared_types.h"
 
+#include <QString>
+
+class IThObjectModel;
+
 class TThermalLabel;
 
 // Which counters a label advances (TCountersIncrement, base/shared_types.h): all, only those
@@ -39,12 +43,17 @@ void RestoreAskedValues(TThermalLabel& label);
 bool IncrementCounters(TThermalLabel& label, TCountersIncrement increment, int factor);
 // After a fast job: the counters that keep their value advance by addValue steps.
 void UpdateCounters(TThermalLabel& label, int addValue);
+// The counter's text addValue steps on (back when negative), as the counters advance.
+QString AdvancedCounterText(const IThObjectModel& model, int addValue);
 // Moves the kept counters (and a running SSCC) by addValue steps, back when negative, to save
 // the values a job will leave behind.
 void TmpUpdateCounters(TThermalLabel& label, int addValue);
-// Before a job of increment labels: values that go to a database are written there, and the
-// label file is saved with the advanced values when a counter asks for it.
-int SaveCounters(TThermalLabel& label, bool beforePrint, int increment);
+// Before a job of increment labels: values that go to a database are written there; when a
+// counter asks for the save before printing and the print's caller did not take the numbers
+// itself, the counters the label file keeps (fileKeepsCounters, as the label stood before its
+// run) are taken from the file and written into it advanced, and a label whose file keeps
+// none is saved whole with the advanced values.
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters = false);
 
 // The last SSCC printed ([EAN128] LastSSCC) into the first GS1-128 barcode that uses it, and
 // back.

@@ -8,6 +8,7 @@
 #include "document/data_sources/label_data_set.h"
 #include "document/barcode_fitting.h"
 #include "document/print_run/global_counters.h"
+#include "document/print_run/label_file_counters.h"
 #include "document/print_run/parse_globals.h"
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_log.h"
@@ -16,7 +17,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -202,6 +202,9 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
+  L.FBreakPrinting = false;  // an Esc before this print stops none of it
+  // Decided before the run makes every counter keep its value while it goes on.
+  FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
   KeepSentCounters();
   const int pendingErrors = std::uncaught_exceptions();
 
@@ -209,7 +212,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   L.SetFormulaSideEffectsAllowed(true);
   // A global counter is read, printed and written back under the shared file's lock, so two
   // workstations never print the same number.
-  std::unique_ptr<QLockFile> countersLock;
+  std::unique_ptr<TSharedFileLock> countersLock;
   if (HasSavedGlobalCounter(L)) {
     if (!FCountersLockHeld) countersLock = LockGlobalCounters(L);
     if (countersLock || FCountersLockHeld) UpdateGlobalCounters(L);
@@ -362,7 +365,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   PickCheckedObjects();
   ResetCounters(L);
   // Nothing was sent when the operator gave up after a failed save.
-  if (SaveCounters(L, true, desiredQuantity) == scAborted) return prAborted;
+  if (SaveCounters(L, true, desiredQuantity, FFileKeepsCounters) == scAborted) return prAborted;
   SaveGlobalCountersAhead(L, desiredQuantity);
 
   TFinally finalPart{[&] {
@@ -586,6 +589,14 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
 
   bool aborted = false;
   for (;;) {
+    // A stop asked for ends the run between rows: what went out went out whole, and the
+    // counters stand after it.
+    if (col == 1 && (L.FBreakPrinting || (L.FStopRequested && L.FStopRequested()))) {
+      UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+      result = prAborted;
+      aborted = true;
+      break;
+    }
     L.SaveToErrorLog(QStringLiteral("Print label no: %1").arg(L.FPrintingLabelNumber));
     if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) return result;
     skip = false;
@@ -595,7 +606,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     ParseComponents(L);
     UpdateGlobalFromParseValue(L, desiredQuantity, modQuantity);
 
-    if (SaveCounters(L, true, 1) == scAborted) {
+    if (SaveCounters(L, true, 1, FFileKeepsCounters) == scAborted) {
       // Nothing more is sent; a row already begun is closed without printing.
       if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
       result = prAborted;

@@ -121,6 +121,10 @@ class TPrintRun {
   std::function<int(const TMessageFormRequest&)> FQuestion;
   bool FSendGraphicsPerLabel = false;
   bool FCountersLockHeld = false;
+  // The label file keeps counters and no caller took this run's numbers from it: a job whose
+  // counter asks for the save before printing takes them from the file and writes them back
+  // advanced (SaveCounters).
+  bool FFileKeepsCounters = false;
   std::optional<TAddOns> FPrevAddOn;  // the frozen add-on while the no-add-on offset stands in
   TUniqueValueReservations FUnique;
   // The objects the per-label checks look at, picked when a job starts (FastPrint, SlowPrint).

@@ -190,7 +190,7 @@ void TPrinterPort::ClosePort() {
   }
 }
 
-void TPrinterPort::FailWrite(std::int64_t written) {
+void TPrinterPort::FailWrite(std::int64_t written, bool unconfirmed) {
   FGathered.clear();  // a port that failed sends nothing more of its job
   const QString name = FOpenedToFile ? FileName : FPortName;
   try {
@@ -200,7 +200,7 @@ void TPrinterPort::FailWrite(std::int64_t written) {
   }
   // The port is named: a print of several printers, or a script, must know which one stopped.
   throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")) + QStringLiteral(" (") + name + u')',
-                        written);
+                        written, unconfirmed);
 }
 
 void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
@@ -246,6 +246,18 @@ void TPrinterPort::Flush() {
   // A failure closes the port and drops the block (FailWrite): nothing of it is sent again.
   WriteThrough(FGathered.constData(), FGathered.size());
   FGathered.resize(0);  // keeps its storage for the next label
+}
+
+void TPrinterPort::FlushTaken() {
+  Flush();
+  if (FOpenKind != TPortKind::Tcp || !FTCPPort) return;
+  try {
+    FTCPPort->WaitUntilTaken();
+  } catch (const ETCPSendError&) {
+    FTCPPort->Close(false);
+    FTCPPort.reset();
+    FailWrite(0, true);
+  }
 }
 
 void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {

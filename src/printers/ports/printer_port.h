@@ -33,11 +33,16 @@ class TCupsRawJob;
 // A write that did not finish: Written() bytes went out before it failed.
 class EPortWriteError : public EMyException {
  public:
-  EPortWriteError(const QString& message, std::int64_t written) : EMyException(message), FWritten(written) {}
+  EPortWriteError(const QString& message, std::int64_t written, bool unconfirmed = false)
+      : EMyException(message), FWritten(written), FUnconfirmed(unconfirmed) {}
   std::int64_t Written() const { return FWritten; }
+  // Every byte was handed over, but the printer never confirmed it took them all: the label
+  // may have printed, so its number counts as used.
+  bool Unconfirmed() const { return FUnconfirmed; }
 
  private:
   std::int64_t FWritten;
+  bool FUnconfirmed;
 };
 
 // Shown when a write to a device or file stalls (printer off, out of paper, CTS held): the
@@ -108,6 +113,10 @@ class TPrinterPort {
   // the close and a write that would pass the block size send it too. A failure raises
   // EPortWriteError, its Written() counting the block's bytes that went out.
   void Flush();
+  // Flush, and on a network printer the wait until its TCP stack acknowledged every byte
+  // (TTCPPort::WaitUntilTaken): the end of a label, after which the label counts as sent. A
+  // printer that fails to take it closes the port and raises EPortWriteError.
+  void FlushTaken();
   static constexpr std::int64_t GatheredBlockSize = 64 * 1024;
   void SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
   void SendBuffer(const char* data, std::int64_t len) { PortWrite(data, len); }
@@ -127,7 +136,7 @@ class TPrinterPort {
   void WriteHandle(const char* data, std::int64_t len);
   void WriteThrough(const char* data, std::int64_t len);
   bool GathersWrites() const;
-  void FailWrite(std::int64_t written);
+  void FailWrite(std::int64_t written, bool unconfirmed = false);
 
   QString FPortName;
   TPortAddress FAddress;

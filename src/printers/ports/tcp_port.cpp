@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -140,6 +143,36 @@ std::uint32_t TTCPPort::SendBuffer(const char* data, std::uint32_t len) {
     if (r < 0) throw ETCPSendError(written, errno);
   }
   return len;
+}
+
+void TTCPPort::WaitUntilTaken() {
+  if (FSocket < 0) throw ETCPSendError(0, ENOTCONN);
+  const auto stall = std::chrono::milliseconds(std::max<std::uint32_t>(FTimeouts.WriteTotalTimeoutConstant, 1));
+  Clock::time_point deadline = Clock::now() + stall;
+  auto pause = std::chrono::microseconds(50);
+  int lastQueued = -1;
+  for (;;) {
+    int queued = 0;
+    if (::ioctl(FSocket, SIOCOUTQ, &queued) != 0) throw ETCPSendError(0, errno);
+    if (queued == 0) return;
+    // A peer that reset or closed the connection never takes the rest.
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(FSocket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error != 0) throw ETCPSendError(0, error);
+    pollfd p{FSocket, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP))) throw ETCPSendError(0, ECONNRESET);
+    const Clock::time_point now = Clock::now();
+    if (queued != lastQueued) {
+      lastQueued = queued;
+      deadline = now + stall;
+    } else if (now >= deadline) {
+      throw ETCPSendError(0, ETIMEDOUT);
+    }
+    // The kernel tells no event when an acknowledgement comes: a short sleep, growing while
+    // the printer is slow to take its bytes.
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(10000));
+  }
 }
 
 QByteArray TTCPPort::ReadSome(std::int64_t maxLen, int timeoutMs) {

@@ -57,6 +57,11 @@ class TTCPPort {
   // or the peer stalls.
   std::uint32_t SendBuffer(const char* data, std::uint32_t len);
   std::uint32_t SendString(const QByteArray& s) { return SendBuffer(s.constData(), std::uint32_t(s.size())); }
+  // Waits until the peer's TCP stack has acknowledged every byte sent: the kernel takes many
+  // labels into its send buffer, and only what the printer took has been printed or can be.
+  // Raises ETCPSendError (Written 0) when the connection fails, or when nothing is taken for
+  // the write total constant.
+  void WaitUntilTaken();
   // len > 0: exactly len bytes (fewer when the read timeout runs out); len 0: one line up to
   // tillChar (not included), empty when it did not come within the read timeout.
   QByteArray GetString(std::uint32_t len, const QByteArray& tillChar);

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLockFile>
+#include <optional>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <vector>
@@ -40,8 +40,6 @@ struct TPrintLabel {
   QString PrinterFromLabel;
   TPrinters PrinterModelFromLabel = static_cast<TPrinters>(0);
   QString PrinterPortFromLabel;
-  // The label file's lock from the first print until the save after them (SavesAfterPrint).
-  std::shared_ptr<QLockFile> CounterLock;
 };
 
 QString CurrentErrorText() {
@@ -125,7 +123,6 @@ class TChosenRecordsPrint {
   bool PrintOne(size_t j, const QList<int>& rows, int quantity);
   // The label's window closes after the print with its file saved (a weighing label aside):
   // the counters that file keeps are read, advanced and saved under its lock.
-  bool SavesAfterPrint(size_t j) const;
   void AfterPrint();
   // The button's label names, or with LabelNameFromDatabase the chosen record's value of
   // LabelNameField when the window's list holds that field.
@@ -325,22 +322,26 @@ bool TChosenRecordsPrint::PrintOne(size_t j, const QList<int>& rows, int quantit
       // The operator broke off the wait: nothing more prints.
       return label.FFinishWeighting;
     }
-    if (SavesAfterPrint(j)) {
-      // Numbers taken afresh from the file and saved advanced before the labels go out (more
-      // than print when the records ask for fewer, never fewer): a failed save prints nothing.
-      if (!FLabels[j].CounterLock) FLabels[j].CounterLock = LockLabelFileCounters(label);
-      QString reason;
-      if (!SaveLabelCountersAhead(label, quantity * std::max<int>(1, rows.size()), &reason))
-        throw EMyException(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName +
-                           (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason));
-    }
+    // Counters the label file keeps: the numbers are taken from the file and written there
+    // advanced before the labels go out (as many as the records may ask for: a failed write
+    // prints nothing), and what was really sent is written back after the print.
+    std::optional<TLabelFileCounterBatch> counters;
+    if (!window.NewLabel) counters.emplace(label);
+    if (counters)
+      counters->Reserve(quantity * std::max<int>(1, rows.size()),
+                        GetLangText(QStringLiteral("strFileWasNotSaved")) + QLatin1Char(':'));
     TUnattendedPrint answers;
     answers.Quantity = quantity;
     answers.Copies = std::max(1, copies);
     answers.RecordsRange = rows.isEmpty() ? rrCurrent : rrChosen;
     answers.SelectedRows = rows;
     answers.SendBitmaps = true;
-    switch (M.Printing().PrintWithoutWindows(window, answers)) {
+    const TPrintOutcome outcome = M.Printing().PrintWithoutWindows(window, answers);
+    QString notSaved;
+    if (counters && !counters->Settle(&notSaved))
+      Warn(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName + QLatin1Char('\n') +
+           notSaved);
+    switch (outcome) {
       case TPrintOutcome::Printed:
         FSent = true;
         return true;
@@ -354,17 +355,6 @@ bool TChosenRecordsPrint::PrintOne(size_t j, const QList<int>& rows, int quantit
     M.Dialogs().ShowCurrentError(Owner());
   }
   return true;
-}
-
-bool TChosenRecordsPrint::SavesAfterPrint(size_t j) const {
-  const TPrintLabel& entry = FLabels[j];
-  const TThermalLabel& label = entry.Window->ThermalLabel();
-  if (label.FWeighingConfig.FWeighing || !B.AfterPrintCloseLabel || !entry.OpenedHere || entry.Window->NewLabel)
-    return false;
-  TMyIniFile* ini = M.GetIniFile();
-  const int saveAfterPrint =
-      ini ? ini->ReadInteger(QStringLiteral("Parameters"), QStringLiteral("SaveLabelAfterPrint"), 1) : 1;
-  return saveAfterPrint == 0 || (saveAfterPrint == 1 && label.HasCounterWithSaveValue());
 }
 
 void TChosenRecordsPrint::AfterPrint() {
@@ -384,8 +374,7 @@ void TChosenRecordsPrint::AfterPrint() {
     // Only the windows this print opened close; the user's own label stays as it was.
     if (!entry.OpenedHere) continue;
     const bool save = saveAfterPrint == 0 || (saveAfterPrint == 1 && label.HasCounterWithSaveValue());
-    if (save && !entry.Window->NewLabel) entry.Window->SaveLabelFile();  // what printed, under the lock
-    entry.CounterLock.reset();
+    if (save && !entry.Window->NewLabel) entry.Window->SaveLabelFile();
     label.FDontAskForSave = true;
     CloseChosenLabelWindow(*entry.Window);
   }

@@ -1,7 +1,7 @@
 #include "production/ui/operator_printing.h"
 
 #include <QFileInfo>
-#include <QLockFile>
+#include <optional>
 #include <QMdiSubWindow>
 #include <vector>
 
@@ -171,10 +171,6 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
   }
 
   const bool weighs = label.FWeighingConfig.FWeighing;
-  // A label saved after its print keeps its counters in its file, which other workstations may
-  // print too: held under the file's lock from the print to that save.
-  const bool savedAfter = (button.AfterPrintCloseLabel || weighs) && !window->NewLabel;
-  std::unique_ptr<QLockFile> counterLock;
   bool endMode = false;
   {
     TPanelClick click(label, panel, request.Section, request.PanelName);
@@ -221,17 +217,17 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
                            : nullptr)
             rec.C->ThermalPrinterChange(*printer, rec.C->PrinterShift());
         }
+        // Counters the label file keeps, which the command line and other workstations print
+        // too: the numbers are taken from the file and written there advanced before the
+        // labels go out (a failed write prints nothing, a crash later repeats none), and what
+        // was really sent is written back after the print. A weighing label's labels are not
+        // known before the scale weighs: its print counts as the run goes.
+        std::optional<TLabelFileCounterBatch> counters;
+        if (!window->NewLabel && !weighs) counters.emplace(label);
         try {
           bool printed = false;
-          if (savedAfter && !weighs) {
-            // Numbers taken afresh from the file and saved advanced before the labels go out:
-            // a failed save prints nothing, and a crash later never repeats a number.
-            counterLock = LockLabelFileCounters(label);
-            QString reason;
-            if (!SaveLabelCountersAhead(label, quantity, &reason))
-              throw EMyException(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName +
-                                 (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason));
-          }
+          if (counters)
+            counters->Reserve(quantity, GetLangText(QStringLiteral("strFileWasNotSaved")) + QLatin1Char(':'));
           if (weighs) {
             label.FWeighingConfig.FLabelsNumber = quantity;
             label.FWeighingConfig.FLabelCopies = std::max(1, copies);
@@ -248,6 +244,10 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
               Warn(mainForm, GetLangText(QStringLiteral("strPrintNotPermitted")));
             printed = outcome == TPrintOutcome::Printed;
           }
+          QString notSaved;
+          if (counters && !counters->Settle(&notSaved))
+            Warn(mainForm, GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName +
+                               QLatin1Char('\n') + notSaved);
           QString failure;
           if (printed && button.AfterPrintLabelRunApplication &&
               !RunAfterPrintApplication(panel, request.Section, request.ProgramFolder, &failure) && !failure.isEmpty())
@@ -263,8 +263,7 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
     }
   }
   if (button.AfterPrintCloseLabel || weighs) {
-    if (!window->NewLabel) window->SaveLabelFile();  // what printed, still under the lock
-    counterLock.reset();
+    if (!window->NewLabel) window->SaveLabelFile();
     label.FDontAskForSave = true;  // a workbook panel's unsaved copy closes without a question
     CloseOperatorLabelWindow(*window);
   }

@@ -346,11 +346,12 @@ TEST_F(PrintRunFixture, KitSwapLinesQuoteEachValueAndDoubleInnerQuotes) {
 
 // A kit's swap file counts its labels: on a full disk the line of the third label does not fit,
 // and the print stops before that label goes out, naming the file, which keeps its two lines.
-// The job goes to a network printer, so only the swap file meets the full disk.
+// The job goes to a network printer and the counter is not kept in the label file, so only the
+// swap file meets the full disk.
 TEST_F(PrintRunFixture, KitSwapFileThatCannotBeWrittenStopsThePrint) {
   TestEnv::TLoopbackListener printer;
   ASSERT_TRUE(printer.Listening());
-  auto label = Open(LabelXml({Counter(0, "Item", "0001", true, "<SaveToComaFile>1</SaveToComaFile>")}));
+  auto label = Open(LabelXml({Counter(0, "Item", "0001", false, "<SaveToComaFile>1</SaveToComaFile>")}));
   BindPrinter(*label, printer.PortName());
   label->FAskBeforeEachLabel = true;  // one label at a time
   label->FActiveKit = true;

@@ -415,6 +415,33 @@ TEST_F(OperatorPrinting, ACounterKeptInTheLabelGoesOnFromTheFileAsItStands) {
   EXPECT_FALSE(QFileInfo::exists(Folder + "/counted.xml.lock"));
 }
 
+// A button that leaves its label open after the print (AfterPrintCloseLabel 0, the default)
+// writes the numbers it printed into the label file all the same, and takes them from the file
+// again at the next press: the command line (or another station) goes on from there, and what
+// it printed meanwhile is not printed again here.
+TEST_F(OperatorPrinting, ACounterKeptInALabelLeftOpenIsSavedAndReadAtEachPress) {
+  auto counterLabel = [](const char* value) {
+    QByteArray xml = ZplLabel(value);
+    xml.replace("<Font>2</Font>", "<Font>2</Font><IsCounter>1</IsCounter><Step>1</Step><SaveValue>1</SaveValue>");
+    return xml;
+  };
+  WriteAll(Folder + "/counted.xml", counterLabel("1"));
+  WriteAll(Folder + "/operator.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=0\r\nLabelName=" + Folder + "/counted.xml\r\n")
+               .toUtf8());
+  EXPECT_FALSE(Press("Button1x1"));
+  EXPECT_TRUE(ReadAll(Port).contains("^SN1,1,")) << ReadAll(Port).constData();
+  EXPECT_EQ(Designer.MainForm->LabelWindows().size(), 1);  // the label stays open
+  EXPECT_TRUE(ReadAll(Folder + "/counted.xml").contains("<Text>2</Text>")) << ReadAll(Folder + "/counted.xml").constData();
+
+  WriteAll(Folder + "/counted.xml", counterLabel("52"));  // the command line printed 50 meanwhile
+  QFile::remove(Port);
+  EXPECT_FALSE(Press("Button1x1"));
+  EXPECT_TRUE(ReadAll(Port).contains("^SN52,1,")) << ReadAll(Port).constData();
+  EXPECT_TRUE(ReadAll(Folder + "/counted.xml").contains("<Text>53</Text>"));
+  EXPECT_FALSE(QFileInfo::exists(Folder + "/counted.xml.lock"));
+}
+
 TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBreaksOff) {
   ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/label.xml"));
   TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
