@@ -30,6 +30,7 @@
 #include "designer/label_surface.h"
 #include "designer/main_form.h"
 #include "designer/object_factory.h"
+#include "designer/object_popup.h"
 #include "designer/ruler.h"
 #include "designer/surface_scale.h"
 #include "designer/thermal_object.h"
@@ -163,6 +164,7 @@ TMDIChild::TMDIChild(TMainForm* mainForm, QWidget* parent)
   FScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FSurface = new TLabelSurface(this, nullptr);
   FUndoList = std::make_unique<TUndoList>(*this, TUndoList::ConfiguredCapacity(*this));
+  FObiektPopup = new TObjectPopup(this);
   FScrollBox->setWidget(FSurface);
   grid->addWidget(corner, 0, 0);
   grid->addWidget(FHorizontalRuler, 0, 1);
@@ -845,9 +847,21 @@ TThermalObject* TMDIChild::TopObjectAt(const QPoint& surfacePoint) const {
     auto* object = qobject_cast<TThermalObject*>(*it);
     if (object && HasObject(object) && !object->isHidden() && object->GetSide() == FLabel.Side() &&
         object->geometry().contains(surfacePoint))
-      return object;
+      // A pictogram's part stands for its pictogram.
+      return object->IsPictogramPart() && PictogramOf(object) ? PictogramOf(object) : object;
   }
   return nullptr;
+}
+
+TThermalObject* TMDIChild::PictogramOf(const TThermalObject* part) const {
+  if (!part || !part->IsPictogramPart()) return nullptr;
+  TThermalObject* pictogram = GetObjectByID(part->PictogramParentID());
+  return pictogram != part ? pictogram : nullptr;
+}
+
+void TMDIChild::PopupObjectMenu(TThermalObject* object, const QPoint& globalPoint) {
+  if (!object || !HasObject(object)) return;
+  FObiektPopup->PopupFor(object, globalPoint);
 }
 
 void TMDIChild::SelectionChanged() { FMainForm->UpdateMenuItems(this); }

@@ -23,6 +23,7 @@ enum TDrawingTool : int;
 class TDesignerDialogs;
 class TLabelSurface;
 class TMainForm;
+class TObjectPopup;
 class TRuler;
 class TThermalObject;
 class TUndoList;
@@ -142,6 +143,13 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // The object the drawing shows on top at a point of the surface: the last shown object of
   // the label's side there in stacking order. Null on empty surface.
   TThermalObject* TopObjectAt(const QPoint& surfacePoint) const;
+  // The pictogram a pictogram part belongs to (a part takes no press of its own); null for
+  // any other object.
+  TThermalObject* PictogramOf(const TThermalObject* part) const;
+  // The object pop-up menu, opened by the right button on an object at a point of the
+  // screen once the object is selected.
+  TObjectPopup* ObiektPopup() const { return FObiektPopup; }
+  void PopupObjectMenu(TThermalObject* object, const QPoint& globalPoint);
   // False for users who may not change labels.
   bool MayEdit() const;
   void RunObjectSetup(TThermalObject* object);
@@ -259,6 +267,7 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   TRuler* FVerticalRuler = nullptr;
   QScrollArea* FScrollBox = nullptr;
   TLabelSurface* FSurface = nullptr;
+  TObjectPopup* FObiektPopup = nullptr;
   std::unique_ptr<TUndoList> FUndoList;
   bool FDragging = false;
   QPoint FOrigin;

@@ -191,8 +191,16 @@ void TSelectionBorder::mousePressEvent(QMouseEvent* event) {
     window->Guarded([&] { window->PaintBoxMouseDown(event->button(), surfacePoint); });
     return;
   }
-  if (event->button() != Qt::LeftButton) return;
   TThermalObject* over = ObjectOverFrameAt(surfacePoint);
+  if (event->button() == Qt::RightButton) {
+    // The object pop-up menu for the object the pointer shows, selected first.
+    TThermalObject* object = over ? over : FThObject;
+    if (!window->Selected().contains(object)) window->AddToSelected(object, true);
+    window->SelectionChanged();
+    window->PopupObjectMenu(object, event->globalPosition().toPoint());
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
   if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
     if (!over)
       window->RemoveFromSelected(FThObject);
