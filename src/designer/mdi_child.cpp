@@ -637,28 +637,18 @@ void TMDIChild::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMDIChild::dropEvent(QDropEvent* event) {
-  // Database files bind the label (the open-database command with the file's name); label
-  // files open in windows of their own. Each one's error is shown and the next file follows.
-  static const QStringList DroppedDatabaseExtensions =
-      DatabaseExtensions + QStringList{QStringLiteral(".csv"), QStringLiteral(".accdb")};
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (!url.isLocalFile()) continue;
-    const QString file = url.toLocalFile();
-    if (HasExtensionIn(file, DroppedDatabaseExtensions)) {
-      if (Dialogs().Has(TDesignerDialog::OpenDatabase)) {
-        TDesignerDialogContext context{this, this, nullptr};
-        context.FileName = file;
-        try {
-          Dialogs().Run(TDesignerDialog::OpenDatabase, context);
-        } catch (const std::exception&) {
-          Dialogs().ShowCurrentError(this);
-        }
-      }
-    } else if (HasExtensionIn(file, LabelExtensions)) {
-      FMainForm->OpenLabelShowingErrors(file);
-    }
-  }
+  QStringList files;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) files.append(url.toLocalFile());
+  // The point on the label, past the rulers and the scrolled part; beside the label the
+  // label's corner.
+  QPoint point = FSurface->mapFrom(this, event->position().toPoint());
+  if (!FSurface->rect().contains(point)) point = QPoint(0, 0);
   event->acceptProposedAction();
+  // The files are taken once the drop is over: the program they came from waits for its end,
+  // and a file may ask a question.
+  QMetaObject::invokeMethod(
+      this, [this, files, point] { HandleDroppedFiles(files, point); }, Qt::QueuedConnection);
 }
 
 void TMDIChild::FillSources(QStringList& items, const TThermalObject* sender) const {

@@ -234,6 +234,16 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // The outlines of the running move or resize.
   const TDragOutlines* DragOutlines() const { return FDragOutlines; }
 
+  // ---- Dropped files ----
+  // Each file by its extension, in order: a picture becomes a picture object at the surface
+  // point (the label's corner when the point lies beside the label), selected alone and
+  // undoable, or says it is no picture it can read; a database binds the label; a label
+  // opens in a window of its own. A file's error is shown and the next file follows.
+  void HandleDroppedFiles(const QStringList& files, const QPoint& surfacePoint);
+  // The picture object made from a dropped file; null for a picture without pixels.
+  // Raises EMyException for a file that is not a readable picture.
+  TThermalObject* InsertDroppedPicture(const QString& file, const QPoint& surfacePoint);
+
   // ---- New objects of the object tools (object_tools.cpp) ----
   // The object of a tool over a rectangle drawn on the surface, after its kind's property
   // dialog (when one is registered) accepted it; selected and undoable. Null when the
