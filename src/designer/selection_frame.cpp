@@ -54,6 +54,11 @@ void TSelectionHandle::paintEvent(QPaintEvent*) {
 
 void TSelectionHandle::mousePressEvent(QMouseEvent* event) {
   TMDIChild* window = FBorder->Window();
+  // A handle is part of its selected object's frame: the right button opens the object menu.
+  if (window && event->button() == Qt::RightButton && window->MayEdit() && !DrawingToolChosen(window)) {
+    window->PopupObjectMenu(FBorder->ThObject(), event->globalPosition().toPoint());
+    return;
+  }
   if (!window || event->button() != Qt::LeftButton || window->Selected().size() != 1) return;
   FDragging = true;
   window->Guarded([&] {
@@ -254,6 +259,8 @@ void TSelectionBorder::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TSelectionBorder::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A second right press opens the menu again.
+  if (event->button() == Qt::RightButton) return mousePressEvent(event);
   TMDIChild* window = Window();
   // Only administrators and designers open an object's dialog from its frame.
   const TMyApplication* settings = MyApplication();

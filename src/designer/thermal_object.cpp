@@ -253,7 +253,9 @@ void TThermalObject::mouseReleaseEvent(QMouseEvent* event) {
   });
 }
 
-void TThermalObject::mouseDoubleClickEvent(QMouseEvent*) {
+void TThermalObject::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A second right press opens the menu again.
+  if (event->button() == Qt::RightButton) return mousePressEvent(event);
   if (!FThermalChild || !FThermalChild->MayEdit() || FThermalChild->Selected().size() > 1) return;
   TThermalObject* pictogram = FThermalChild->PictogramOf(this);
   FThermalChild->RunObjectSetup(pictogram ? pictogram : this);

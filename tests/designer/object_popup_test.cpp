@@ -18,6 +18,7 @@
 #include "designer/object_command_dialogs.h"
 #include "designer/object_commands.h"
 #include "designer/object_popup.h"
+#include "designer/selection_frame.h"
 #include "designer/thermal_object.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/picture/bitmap_picture_kind.h"
@@ -112,7 +113,22 @@ TEST_P(ObjectPopupEngines, ARightClickSelectsTheObjectAndEveryItemOfTheMenuWorks
   // The main window's commands follow the new selection at once.
   EXPECT_TRUE(label.Designer.MainForm->Action("EditDeleteItem")->isEnabled());
 
+  // In frame mode a handle of the selected object's frame opens the menu too; Escape closes it.
+  if (!GetParam()) {
+    ASSERT_TRUE(PopupChoose(label, "PopupBringToFrontItem"));
+    ASSERT_NE(first->Frame(), nullptr);
+    const QWidget* handle = first->Frame()->Handle(hkE);
+    ASSERT_TRUE(handle && !handle->isHidden());
+    const QPoint middle = handle->mapTo(label.Surface(), handle->rect().center());
+    ASSERT_TRUE(PopupRightClick(label, middle));
+    EXPECT_EQ(selected(), QList<TThermalObject*>{first});
+    EXPECT_EQ(label.Window->ObiektPopup()->PopupComponent(), first);
+  }
+  ASSERT_TRUE(RealKey("Escape"));
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 20000));
+
   // Properties opens the object's dialog.
+  ASSERT_TRUE(PopupRightClick(label, {330, 200}));
   ASSERT_TRUE(PopupChoose(label, "PopupPropertiesItem"));
   EXPECT_EQ(setups, QList<TThermalObject*>{first});
 
