@@ -24,6 +24,8 @@ bool TBitmapPicture::IsPictogramPart() const {
   return picture && picture->GetIsPictogram() && picture->GetPictogramParent() >= 0;
 }
 
+int TBitmapPicture::PictogramParentID() const { return IsPictogramPart() ? PictureModel()->GetPictogramParent() : -1; }
+
 bool TBitmapPicture::KeepsAspectRatio() const {
   const IObModelBitmapPicture* picture = PictureModel();
   return picture && picture->GetKeepAspectRatio() && picture->GetFitFieldToGraphics();

@@ -18,6 +18,7 @@ class TBitmapPicture : public TThermalObject {
 
   IObModelBitmapPicture* PictureModel() const;
   bool IsPictogramPart() const override;
+  int PictogramParentID() const override;
   // A pictogram's parts take the same bounds first.
   void SetBoundsMM(int left, int top, int width, int height) override;
   void Refresh(const QRect& committed) override;

@@ -30,6 +30,7 @@
 #include "designer/label_surface.h"
 #include "designer/main_form.h"
 #include "designer/object_factory.h"
+#include "designer/object_popup.h"
 #include "designer/ruler.h"
 #include "designer/surface_scale.h"
 #include "designer/thermal_object.h"
@@ -164,6 +165,7 @@ TMDIChild::TMDIChild(TMainForm* mainForm, QWidget* parent)
   FScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FSurface = new TLabelSurface(this, nullptr);
   FUndoList = std::make_unique<TUndoList>(*this, TUndoList::ConfiguredCapacity(*this));
+  FObiektPopup = new TObjectPopup(this);
   FScrollBox->setWidget(FSurface);
   grid->addWidget(corner, 0, 0);
   grid->addWidget(FHorizontalRuler, 0, 1);
@@ -637,28 +639,18 @@ void TMDIChild::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMDIChild::dropEvent(QDropEvent* event) {
-  // Database files bind the label (the open-database command with the file's name); label
-  // files open in windows of their own. Each one's error is shown and the next file follows.
-  static const QStringList DroppedDatabaseExtensions =
-      DatabaseExtensions + QStringList{QStringLiteral(".csv"), QStringLiteral(".accdb")};
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (!url.isLocalFile()) continue;
-    const QString file = url.toLocalFile();
-    if (HasExtensionIn(file, DroppedDatabaseExtensions)) {
-      if (Dialogs().Has(TDesignerDialog::OpenDatabase)) {
-        TDesignerDialogContext context{this, this, nullptr};
-        context.FileName = file;
-        try {
-          Dialogs().Run(TDesignerDialog::OpenDatabase, context);
-        } catch (const std::exception&) {
-          Dialogs().ShowCurrentError(this);
-        }
-      }
-    } else if (HasExtensionIn(file, LabelExtensions)) {
-      FMainForm->OpenLabelShowingErrors(file);
-    }
-  }
+  QStringList files;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) files.append(url.toLocalFile());
+  // The point on the label, past the rulers and the scrolled part; beside the label the
+  // label's corner.
+  QPoint point = FSurface->mapFrom(this, event->position().toPoint());
+  if (!FSurface->rect().contains(point)) point = QPoint(0, 0);
   event->acceptProposedAction();
+  // The files are taken once the drop is over: the program they came from waits for its end,
+  // and a file may ask a question.
+  QMetaObject::invokeMethod(
+      this, [this, files, point] { HandleDroppedFiles(files, point); }, Qt::QueuedConnection);
 }
 
 void TMDIChild::FillSources(QStringList& items, const TThermalObject* sender) const {
@@ -847,9 +839,21 @@ TThermalObject* TMDIChild::TopObjectAt(const QPoint& surfacePoint) const {
     auto* object = qobject_cast<TThermalObject*>(*it);
     if (object && HasObject(object) && !object->isHidden() && object->GetSide() == FLabel.Side() &&
         object->geometry().contains(surfacePoint))
-      return object;
+      // A pictogram's part stands for its pictogram.
+      return object->IsPictogramPart() && PictogramOf(object) ? PictogramOf(object) : object;
   }
   return nullptr;
+}
+
+TThermalObject* TMDIChild::PictogramOf(const TThermalObject* part) const {
+  if (!part || !part->IsPictogramPart()) return nullptr;
+  TThermalObject* pictogram = GetObjectByID(part->PictogramParentID());
+  return pictogram != part ? pictogram : nullptr;
+}
+
+void TMDIChild::PopupObjectMenu(TThermalObject* object, const QPoint& globalPoint) {
+  if (!object || !HasObject(object)) return;
+  FObiektPopup->PopupFor(object, globalPoint);
 }
 
 void TMDIChild::SelectionChanged() { FMainForm->UpdateMenuItems(this); }

@@ -23,6 +23,7 @@ enum TDrawingTool : int;
 class TDesignerDialogs;
 class TLabelSurface;
 class TMainForm;
+class TObjectPopup;
 class TRuler;
 class TThermalObject;
 class TUndoList;
@@ -142,6 +143,13 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // The object the drawing shows on top at a point of the surface: the last shown object of
   // the label's side there in stacking order. Null on empty surface.
   TThermalObject* TopObjectAt(const QPoint& surfacePoint) const;
+  // The pictogram a pictogram part belongs to (a part takes no press of its own); null for
+  // any other object.
+  TThermalObject* PictogramOf(const TThermalObject* part) const;
+  // The object pop-up menu, opened by the right button on an object at a point of the
+  // screen once the object is selected.
+  TObjectPopup* ObiektPopup() const { return FObiektPopup; }
+  void PopupObjectMenu(TThermalObject* object, const QPoint& globalPoint);
   // False for users who may not change labels.
   bool MayEdit() const;
   void RunObjectSetup(TThermalObject* object);
@@ -226,6 +234,16 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // The outlines of the running move or resize.
   const TDragOutlines* DragOutlines() const { return FDragOutlines; }
 
+  // ---- Dropped files ----
+  // Each file by its extension, in order: a picture becomes a picture object at the surface
+  // point (the label's corner when the point lies beside the label), selected alone and
+  // undoable, or says it is no picture it can read; a database binds the label; a label
+  // opens in a window of its own. A file's error is shown and the next file follows.
+  void HandleDroppedFiles(const QStringList& files, const QPoint& surfacePoint);
+  // The picture object made from a dropped file; null for a picture without pixels.
+  // Raises EMyException for a file that is not a readable picture.
+  TThermalObject* InsertDroppedPicture(const QString& file, const QPoint& surfacePoint);
+
   // ---- New objects of the object tools (object_tools.cpp) ----
   // The object of a tool over a rectangle drawn on the surface, after its kind's property
   // dialog (when one is registered) accepted it; selected and undoable. Null when the
@@ -259,6 +277,7 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   TRuler* FVerticalRuler = nullptr;
   QScrollArea* FScrollBox = nullptr;
   TLabelSurface* FSurface = nullptr;
+  TObjectPopup* FObiektPopup = nullptr;
   std::unique_ptr<TUndoList> FUndoList;
   bool FDragging = false;
   QPoint FOrigin;

@@ -54,6 +54,11 @@ void TSelectionHandle::paintEvent(QPaintEvent*) {
 
 void TSelectionHandle::mousePressEvent(QMouseEvent* event) {
   TMDIChild* window = FBorder->Window();
+  // A handle is part of its selected object's frame: the right button opens the object menu.
+  if (window && event->button() == Qt::RightButton && window->MayEdit() && !DrawingToolChosen(window)) {
+    window->PopupObjectMenu(FBorder->ThObject(), event->globalPosition().toPoint());
+    return;
+  }
   if (!window || event->button() != Qt::LeftButton || window->Selected().size() != 1) return;
   FDragging = true;
   window->Guarded([&] {
@@ -191,8 +196,16 @@ void TSelectionBorder::mousePressEvent(QMouseEvent* event) {
     window->Guarded([&] { window->PaintBoxMouseDown(event->button(), surfacePoint); });
     return;
   }
-  if (event->button() != Qt::LeftButton) return;
   TThermalObject* over = ObjectOverFrameAt(surfacePoint);
+  if (event->button() == Qt::RightButton) {
+    // The object pop-up menu for the object the pointer shows, selected first.
+    TThermalObject* object = over ? over : FThObject;
+    if (!window->Selected().contains(object)) window->AddToSelected(object, true);
+    window->SelectionChanged();
+    window->PopupObjectMenu(object, event->globalPosition().toPoint());
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
   if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
     if (!over)
       window->RemoveFromSelected(FThObject);
@@ -246,6 +259,8 @@ void TSelectionBorder::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TSelectionBorder::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A second right press opens the menu again.
+  if (event->button() == Qt::RightButton) return mousePressEvent(event);
   TMDIChild* window = Window();
   // Only administrators and designers open an object's dialog from its frame.
   const TMyApplication* settings = MyApplication();

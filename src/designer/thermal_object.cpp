@@ -180,6 +180,20 @@ void TThermalObject::mousePressEvent(QMouseEvent* event) {
     FThermalChild->SelectionChanged();
     return;
   }
+  // A pictogram's part is never selected: its pictogram comes to the front and takes the
+  // press (the part lies over it when the part's model came later in the label).
+  if (TThermalObject* pictogram = FThermalChild->PictogramOf(this)) {
+    pictogram->raise();
+    QMouseEvent press(event->type(), pictogram->mapFromGlobal(event->globalPosition()), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                      event->pointingDevice());
+    pictogram->mousePressEvent(&press);
+    return;
+  }
+  if (event->button() == Qt::RightButton) {
+    FThermalChild->Guarded([&] { RightButtonPress(event); });
+    return;
+  }
   if (FThermalChild->FastFrames()) {
     FThermalChild->Guarded([&] { FastFramePress(event); });
     FThermalChild->SelectionChanged();
@@ -193,6 +207,14 @@ void TThermalObject::mousePressEvent(QMouseEvent* event) {
   // The press goes on to the frame now over the object, so that a drag starts at once.
   if (!keep && event->button() == Qt::LeftButton) FThermalChild->ObjectMouseDown(this, SurfacePoint(event));
   FThermalChild->SelectionChanged();
+}
+
+void TThermalObject::RightButtonPress(QMouseEvent* event) {
+  TMDIChild* window = FThermalChild;
+  const bool keep = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  if (!window->Selected().contains(this)) window->AddToSelected(this, !keep);
+  window->SelectionChanged();
+  window->PopupObjectMenu(this, event->globalPosition().toPoint());
 }
 
 // The pointer in surface pixels, from its screen position.
@@ -209,7 +231,8 @@ void TThermalObject::mouseMoveEvent(QMouseEvent* event) {
   FThermalChild->Guarded([&] {
     if (ObjectDrawingToolChosen(FThermalChild))
       FThermalChild->PaintBoxMouseMove(point);
-    else if (held && FThermalChild->ResizedObject() == this)
+    else if (held && FThermalChild->ResizedObject())
+      // The resized object, or a pictogram's part that handed its press to its pictogram.
       FThermalChild->ObjectResizeMove(point, event->modifiers() & Qt::ControlModifier);
     else if (held && FThermalChild->ObjectDragRunning())
       FThermalChild->ObjectMouseMove(point, event->modifiers() & Qt::ControlModifier);
@@ -223,14 +246,17 @@ void TThermalObject::mouseReleaseEvent(QMouseEvent* event) {
   FThermalChild->Guarded([&] {
     if (ObjectDrawingToolChosen(FThermalChild))
       FThermalChild->PaintBoxMouseUp(event->button(), mapToParent(event->position().toPoint()));
-    else if (FThermalChild->ResizedObject() == this)
+    else if (FThermalChild->ResizedObject())
       FThermalChild->ObjectResizeUp();
     else
       FThermalChild->ObjectMouseUp();
   });
 }
 
-void TThermalObject::mouseDoubleClickEvent(QMouseEvent*) {
+void TThermalObject::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A second right press opens the menu again.
+  if (event->button() == Qt::RightButton) return mousePressEvent(event);
   if (!FThermalChild || !FThermalChild->MayEdit() || FThermalChild->Selected().size() > 1) return;
-  FThermalChild->RunObjectSetup(this);
+  TThermalObject* pictogram = FThermalChild->PictogramOf(this);
+  FThermalChild->RunObjectSetup(pictogram ? pictogram : this);
 }

@@ -97,6 +97,8 @@ class TThermalObject : public QWidget {
   TSelectionBorder* Frame() const;
   // Pictures that are parts of a pictogram are never selected on their own.
   virtual bool IsPictogramPart() const { return false; }
+  // The identifier of the pictogram a part belongs to; -1 for any other object.
+  virtual int PictogramParentID() const { return -1; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -111,6 +113,9 @@ class TThermalObject : public QWidget {
   // selects, then moves the selection or resizes through a painted handle.
   void PaintBorder(QPainter& painter);
   void FastFramePress(QMouseEvent* event);
+  // The right button: the object is selected (alone, unless it already is) and the window's
+  // object pop-up menu opens at the pointer.
+  void RightButtonPress(QMouseEvent* event);
   void FastFrameHover(const QPoint& point);
   // Paints the object over its whole pixel rectangle.
   virtual void PaintObject(QPainter& painter) = 0;

@@ -20,7 +20,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <optional>
 
+#include "support/driven_display.h"
 #include "support/virtual_display.h"
 
 namespace RealPointer {
@@ -34,13 +36,25 @@ inline QString MissingTool() {
   return QString();
 }
 
-// Runs the current test alone in a child of this program on a private Xvfb and fails when
-// the child does not pass it.
-inline void RunCurrentTestInChild() {
+// The tools a test on a desktop with a window manager cannot run without, or an empty text.
+inline QString MissingDesktopTool() {
+  for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop"})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return QString::fromLatin1(tool);
+  return QString();
+}
+
+// Runs the current test alone in a child of this program on a private Xvfb of that screen
+// (with openbox managing the windows when asked) and fails when the child does not pass it.
+inline void RunCurrentTestInChild(const QString& screen = QStringLiteral("1280x1024x24"), bool windowManager = false) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const QString name = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + test->name();
-  TVirtualDisplay display(QStringLiteral("1280x1024x24"));
+  TVirtualDisplay display(screen);
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
+  std::optional<TestEnv::TWindowManagerOnDisplay> manager;
+  if (windowManager) {
+    manager.emplace(display.Display);
+    ASSERT_TRUE(manager->WaitUntilRunning()) << "openbox did not start";
+  }
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("DISPLAY", display.Display);
@@ -140,5 +154,15 @@ inline bool ShowActive(QWidget* window) {
     if (const QString missing = RealPointer::MissingTool(); !missing.isEmpty())            \
       GTEST_SKIP() << missing.toStdString() << " is missing: scripts/deps.sh installs it"; \
     RealPointer::RunCurrentTestInChild();                                                  \
+    return;                                                                                \
+  }
+
+// The first statement of a test that needs a desktop of 1366 x 768 pixels with a window
+// manager (openbox), as a small laptop's screen.
+#define RUN_ON_REAL_DESKTOP()                                                              \
+  if (!RealPointer::OnRealDisplay()) {                                                     \
+    if (const QString missing = RealPointer::MissingDesktopTool(); !missing.isEmpty())     \
+      GTEST_SKIP() << missing.toStdString() << " is missing: scripts/deps.sh installs it"; \
+    RealPointer::RunCurrentTestInChild(QStringLiteral("1366x768x24"), true);               \
     return;                                                                                \
   }
