@@ -158,7 +158,8 @@ bool RunPrinterOptions(TMainForm& mainForm, const TDesignerDialogContext& contex
     const TThermalPrinter* driver = window->ThermalLabel().ThPrinter();
     if (!printer || !driver || (context.Window == window && !context.PrinterName)) continue;
     // A label the dialog bound elsewhere (its printer was deleted) is bound already.
-    const auto kept = std::find_if(before.begin(), before.end(), [window](const auto& b) { return b.Window == window; });
+    const auto kept =
+        std::find_if(before.begin(), before.end(), [window](const auto& b) { return b.Window == window; });
     const bool changed =
         kept != before.end() && kept->Printer == printer && !SameStoredSettings(kept->Settings, *printer);
     if (changed || driver->Model() != printer->Model || driver->PortName() != printer->PortName)

@@ -50,16 +50,17 @@ TEST(PrinterResolutionWindow, ThreeHundredDpiChosenInPrinterSettingsReachesTheOp
                .arg(port)
                .toUtf8());
   const QString label = root + "/home/label.xml";
-  WriteAll(label, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<Verolant version=\"1.0\" type=\"VerolantLabel\"><Version>1.35</Version>"
-                                 "<Printer>%1</Printer><DPI>0</DPI><PortName>%2</PortName><PrinterName>Zebra</PrinterName>"
-                                 "<WidthMM>800</WidthMM><HeightMM>300</HeightMM><Components><Count>1</Count><Component>"
-                                 "<Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
-                                 "<HeightMM>40</HeightMM><ObjectName>Title</ObjectName><Text>Title</Text><Font>2</Font>"
-                                 "</Component></Components></Verolant>")
-                      .arg(int(pmZebZT410))
-                      .arg(port)
-                      .toUtf8());
+  WriteAll(label,
+           QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<Verolant version=\"1.0\" type=\"VerolantLabel\"><Version>1.35</Version>"
+                          "<Printer>%1</Printer><DPI>0</DPI><PortName>%2</PortName><PrinterName>Zebra</PrinterName>"
+                          "<WidthMM>800</WidthMM><HeightMM>300</HeightMM><Components><Count>1</Count><Component>"
+                          "<Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+                          "<HeightMM>40</HeightMM><ObjectName>Title</ObjectName><Text>Title</Text><Font>2</Font>"
+                          "</Component></Components></Verolant>")
+               .arg(int(pmZebZT410))
+               .arg(port)
+               .toUtf8());
 
   QProcess program;
   program.setProcessEnvironment(TestEnv::ProgramEnvironmentOnDisplay(root, display.Display));
@@ -101,7 +102,8 @@ TEST(PrinterResolutionWindow, ThreeHundredDpiChosenInPrinterSettingsReachesTheOp
   // Saved, the label says 300 dpi (the resolution's ordinal, dpi300).
   driven.Keys(main, {"ctrl+s"});
   QDeadlineTimer saved(30000);
-  while (!saved.hasExpired() && PrinterResolutionSavedElement(label, "DPI") != QStringLiteral("2")) QThread::msleep(250);
+  while (!saved.hasExpired() && PrinterResolutionSavedElement(label, "DPI") != QStringLiteral("2"))
+    QThread::msleep(250);
   EXPECT_EQ(PrinterResolutionSavedElement(label, "DPI"), QStringLiteral("2")) << said();
 
   // Printed, the job is the 300-dpi one: the 80 mm label is 945 dots wide, not 640.

@@ -478,9 +478,9 @@ TEST_F(OperatorPrinting, TheAskedQuantityIsTheWeighingSeriesOfOneLabelAWeight) {
   PortTest::ComMapping com;
   ASSERT_TRUE(com.Map(pty.A, "COM7"));
   WriteAll(Folder + "/weighed.xml", ZplLabel("Weighed"));
-  WriteAll(Folder + "/operator.ini", ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" +
-                                      Folder + "/weighed.xml\r\n")
-                                         .toUtf8());
+  WriteAll(Folder + "/operator.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" + Folder + "/weighed.xml\r\n")
+               .toUtf8());
   ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/weighed.xml"));
   TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
   label.FWeighingConfig.FWeighing = true;
