@@ -38,6 +38,7 @@
 #include "designer/undo_list.h"
 #include "document/data_sources/my_ado_connection.h"
 #include "document/label_database.h"
+#include "document/print_run/ask_before_label.h"
 #include "document/label_file_io.h"
 #include "document/print_run/label_file_counters.h"
 #include "model/ob_model_barcode_intf.h"
@@ -300,7 +301,7 @@ bool TMDIChild::AskValuesForPrint() {
 }
 
 bool TMDIChild::AskBeforeEachLabel(int copiesCounter, int recordCopies) {
-  if (!FLabel.FAskBeforeEachLabel || (copiesCounter != recordCopies && recordCopies >= 2)) return true;
+  if (!AsksBeforeLabel(FLabel.FAskBeforeEachLabel, copiesCounter, recordCopies)) return true;
   // Closing the port sends what is queued, so the user sees the last label before typing the
   // next values. A file port stays open: reopening it would start the file afresh.
   if (TThermalPrinter* printer = FLabel.ThPrinter(); printer && printer->PortOpen() && !printer->Port().WritesToFile()) {

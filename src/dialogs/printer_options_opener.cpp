@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 #include "app/language.h"
 #include "app/my_application.h"
@@ -20,6 +22,21 @@
 #include "printers/ui/printer_tools_tab.h"
 
 namespace {
+
+// Whether two printers have the same stored settings (the keys of a PrinterOptions section);
+// the dialog's bookkeeping and the operator's extra offsets do not count.
+bool SameStoredSettings(const TPrinterInfo& a, const TPrinterInfo& b) {
+  const auto stored = [](const TPrinterInfo& p) {
+    return std::tie(p.PrinterName, p.Model, p.CutterOffsetValue, p.CutterOffsetDontSend, p.PeelerOffsetValue,
+                    p.PeelerOffsetDontSend, p.TearOffOffsetValue, p.TearOffOffsetDontSend, p.ApplicatorOffsetValue,
+                    p.ApplicatorOffsetDontSend, p.PrintOutOffsetValue, p.PrintOutOffsetDontSend, p.CurrentAddOnOffset,
+                    p.FlashMemoryCard, p.RTC, p.BarcodeVerifier, p.UseAS400, p.SensorType, p.PrinterDPI, p.PortName,
+                    p.PortBaudRate, p.PortByteSize, p.PortParity, p.PrinterDriver, p.IsGlobal, p.DoubleHeat,
+                    p.PrintMode, p.RibbonSaver, p.SendBeforePrint, p.SendBeforeLabel, p.SendAfterLabel,
+                    p.SendAfterPrint);
+  };
+  return stored(a) == stored(b);
+}
 
 // The label files the user picks to load into printer memory; empty when cancelled.
 QStringList ChooseLabelsForMemory(TMainForm& mainForm, QWidget* owner) {
@@ -119,15 +136,34 @@ bool RunPrinterOptions(TMainForm& mainForm, const TDesignerDialogContext& contex
     SendLabelToPrinterMemory(mainForm, file, printer);
   };
   dialog.Tools->ChooseLabelFiles = [&mainForm, &dialog] { return ChooseLabelsForMemory(mainForm, &dialog); };
+  // The definitions the open labels print on, as they were before the dialog: the dialog
+  // changes them in place (Apply, or Yes on closing).
+  struct TKeptDefinition {
+    TMDIChild* Window;
+    const TPrinterInfo* Printer;
+    TPrinterInfo Settings;
+  };
+  std::vector<TKeptDefinition> before;
+  for (TMDIChild* window : mainForm.LabelWindows())
+    if (const TPrinterInfo* printer = window->PrinterInfoObj()) {
+      before.push_back({window, printer, TPrinterInfo()});
+      before.back().Settings.Assign(*printer);
+    }
   const bool confirmed = dialog.exec() == QDialog::Accepted;
-  // A label whose printer got another model or port makes its driver again, keeping its
-  // own offsets, so its next print goes where the printer now points.
+  // A label whose printer's definition changed is bound to it again, as choosing that printer
+  // binds it: a new driver for its model, port and resolution, and the label's objects follow
+  // the resolution, so its next print is the printer's as it is now defined.
   for (TMDIChild* window : mainForm.LabelWindows()) {
     TPrinterInfo* printer = window->PrinterInfoObj();
     const TThermalPrinter* driver = window->ThermalLabel().ThPrinter();
     if (!printer || !driver || (context.Window == window && !context.PrinterName)) continue;
-    if (driver->Model() != printer->Model || driver->PortName() != printer->PortName)
-      window->ThermalPrinterChange(*printer, false);
+    // A label the dialog bound elsewhere (its printer was deleted) is bound already.
+    const auto kept =
+        std::find_if(before.begin(), before.end(), [window](const auto& b) { return b.Window == window; });
+    const bool changed =
+        kept != before.end() && kept->Printer == printer && !SameStoredSettings(kept->Settings, *printer);
+    if (changed || driver->Model() != printer->Model || driver->PortName() != printer->PortName)
+      window->ThermalPrinterChange(*printer, window->PrinterShift());
   }
   if (context.PrinterName)
     *context.PrinterName = dialog.CurrentPrinter ? dialog.CurrentPrinter->PrinterName : QString();

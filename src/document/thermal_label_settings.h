@@ -189,6 +189,10 @@ class TThermalLabelSettings {
   double FSumPrice = 0;
   double FLastWeight = 0;
   double FLastPrice = 0;
+  // The weight being printed as the scale wrote it, and the frame it came in; the print's
+  // formulas read them as %WEIGHT and %RAWPORTDATA.
+  QString FScaleWeight;
+  QString FScaleReadData;
   int FWeightFractionDigits = 0;
   int FNoWeightingLabel = 0;
   bool FFinishWeighting = false;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,51 @@ TEST(LabelWindowQuestions, KitSummaryLabelAsksItsValuesInItsOwnWindow) {
 
 // A label whose picture file is gone asks for it when the designer opens it; "New path" and a
 // chosen file make that file the picture.
+// Asked before each label, every label is a job the operator takes away before typing the
+// next values: a cutter that cuts after the job cuts each of them, not only the last.
+TEST(LabelWindowQuestions, AskedBeforeEachLabelEveryLabelIsCutAfterItsJob) {
+  LoadLanguage("EN");
+  TDesignerUnderTest designer;
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_questions_cut"));
+  WriteAll(folder + "/asked.xml", KitTextLabelXml("Name", "stored", true, QString()));
+  ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/asked.xml"));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  // The print command asks before each label as the program's settings say.
+  designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", true);
+  const QString port = folder + "/job.prn";
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+  label.CutterOffset().WhenToCut = cutAfterJob;
+  label.SetActivePrinterOffset(addCutter);
+
+  int asked = 0;
+  QTimer answer;
+  AnswerValueQuestionsTyping(answer, asked, QStringLiteral("typed "));
+  TUnattendedPrint answers;
+  answers.Quantity = 3;
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
+  answer.stop();
+  designer.MainForm->GetIniFile()->DeleteKey("Settings", "AskBeforeEachLabelOn");
+
+  const QByteArray job = ReadAll(port);
+  QStringList modes, quantities, values;
+  static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?\^PQ([0-9,]+),Y(?:(?!\^XA).)*?)\^XZ)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+  for (auto it = format.globalMatch(QString::fromLatin1(job)); it.hasNext();) {
+    const auto m = it.next();
+    modes << QRegularExpression(QStringLiteral(R"(\^MM([A-Z]))")).match(m.captured(1)).captured(1);
+    quantities << m.captured(2);
+    values << QRegularExpression(QStringLiteral(R"(\^FD(typed \d+)\^FS)")).match(m.captured(1)).captured(1);
+  }
+  EXPECT_EQ(values.size(), 3) << job.constData();
+  EXPECT_EQ(modes, QStringList(values.size(), QStringLiteral("C"))) << job.constData();
+  EXPECT_EQ(quantities, QStringList(values.size(), QStringLiteral("1,1,1"))) << job.constData();
+  EXPECT_EQ(label.ActiveAddOn(), addCutter);  // and the cutter is the label's add-on afterwards
+}
+
 TEST(LabelWindowQuestions, AMissingPictureFileOffersANewPathWhenTheLabelOpens) {
   LoadLanguage("EN");
   TDesignerUnderTest designer;

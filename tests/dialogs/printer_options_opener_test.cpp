@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -155,6 +156,67 @@ TEST(PrinterOptionsOpener, ATypedFileOrTcpPortIsWhereTheLabelPrints) {
   }
   ASSERT_EQ(jobs.size(), 2);
   EXPECT_EQ(jobs[0], jobs[1]);
+}
+
+// Label properties > Printer settings > 300 dpi > Apply changes > Close > Yes > OK, as a new
+// user changes the resolution of the label's printer: the open label takes it at once, and its
+// next print is the 300-dpi job (the label's width in 300-dpi dots), not the 203-dpi one.
+TEST(PrinterOptionsOpener, AResolutionAppliedToTheLabelsPrinterReachesTheOpenLabel) {
+  TScriptedBoxes boxes;
+  TDesignerUnderTest designer;
+  TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
+  defined.clear();
+  const QString folder = TestEnv::FreshFolder("resolution_reaches_label");
+  const QString port = folder + "/job.prn";
+  defined.push_back(OpenerPrinter("Zebra", pmZebZT410, port));
+  RegisterLabelOptionsDialog(*designer.Dialogs);
+  RegisterPrinterOptionsDialog(*designer.Dialogs, *designer.MainForm);
+  WithModalDialog<TLabelOptionsDlg>([&] { designer.MainForm->LabelNewItemClick(); },
+                                    [](TLabelOptionsDlg& d) { d.OKBtn->click(); });
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->PrinterInfoObj(), defined[0].get());
+  const auto print = [&] {
+    QFile::remove(port);
+    designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer.Dialogs));
+    designer.MainForm->Printing().Print(*window);
+    QFile file(port);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  // The width of the label in dots of a resolution, as the job's ^PW gives it.
+  const auto widthLine = [&](double dpi) {
+    return "^PW" + QByteArray::number(qRound(window->ThermalLabel().FWidthMM / 254.0 * dpi));
+  };
+  const QByteArray before = print();
+  ASSERT_TRUE(before.contains(widthLine(203))) << before.toStdString();
+
+  bool chosen = false;
+  QAction* properties = designer.MainForm->Action(QStringLiteral("LabelPropertiesItem"));
+  WithModalDialog<TLabelOptionsDlg>([&] { properties->trigger(); },
+                                    [&](TLabelOptionsDlg& d) {
+                                      WithModalDialog<TThermalPrinterOptions>(
+                                          [&] { d.PrintersSettingsBtn->click(); },
+                                          [&](TThermalPrinterOptions& p) {
+                                            for (QRadioButton* radio : p.ResolutionRadios)
+                                              if (radio->text().contains("300")) {
+                                                radio->click();
+                                                chosen = true;
+                                              }
+                                            p.ApplyButton->click();
+                                            boxes.Answers = {mrYes};  // save the changes
+                                            p.CloseButton->click();
+                                          });
+                                      d.OKBtn->click();
+                                    });
+  ASSERT_TRUE(chosen) << "no 300 dpi choice";
+  EXPECT_EQ(qRound(defined[0]->PrinterDPI), 300);
+  ASSERT_NE(window->ThermalLabel().ThPrinter(), nullptr);
+  EXPECT_EQ(qRound(window->ThermalLabel().ThPrinter()->DPI()), 300);
+  const QByteArray after = print();
+  EXPECT_TRUE(after.contains(widthLine(300))) << after.toStdString();
+  EXPECT_NE(after, before);
+  window->ThermalLabel().SetModified(false);
+  defined.clear();
 }
 
 }  // namespace

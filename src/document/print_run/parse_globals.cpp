@@ -68,8 +68,8 @@ void SetGlobalParseValue(TThermalLabel& label, int quantity, int copies) {
   set(QStringLiteral("%COPYNUMBER"), QStringLiteral("0"));
   set(QStringLiteral("%ASK"), label.FAskBeforeEachLabel ? QStringLiteral("1") : QStringLiteral("0"));
   set(QStringLiteral("%PRINTTOFLASHNAME"), label.FPrintToFlashName);
-  set(QStringLiteral("%WEIGHT"), label.FLastWeight != 0 ? Delphi::FloatToStr(label.FLastWeight) : QString());
-  set(QStringLiteral("%RAWPORTDATA"), QString());
+  set(QStringLiteral("%WEIGHT"), label.FScaleWeight);
+  set(QStringLiteral("%RAWPORTDATA"), label.FScaleReadData);
   // The operator panel's button and panel, only when a panel button started the print.
   const bool panel = label.FOperatorPanelClick;
   set(QStringLiteral("%BUTTONNAME"), panel ? label.FButtonName : QString());

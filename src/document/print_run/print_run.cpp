@@ -7,6 +7,7 @@
 #include "base/my_exception.h"
 #include "document/data_sources/label_data_set.h"
 #include "document/barcode_fitting.h"
+#include "document/print_run/ask_before_label.h"
 #include "document/print_run/global_counters.h"
 #include "document/print_run/label_file_counters.h"
 #include "document/print_run/parse_globals.h"
@@ -598,7 +599,10 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       break;
     }
     L.SaveToErrorLog(QStringLiteral("Print label no: %1").arg(L.FPrintingLabelNumber));
+    // Read before the question, which may switch the asking off.
+    const bool asked = AsksBeforeLabel(L.FAskBeforeEachLabel, copiesCounter, recordCopies);
     if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) return result;
+    if (asked) UnfreezePrinterOffset();
     skip = false;
     ResetCounters(L);
     UpdateGlobalParseValue(L, L.FPrintingLabelNumber, recordCopies - copiesCounter + 1);

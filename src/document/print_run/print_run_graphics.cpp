@@ -5,6 +5,7 @@
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
 #include "model/ob_model_text_tt_intf.h"
@@ -128,9 +129,11 @@ void TPrintRun::SaveToBitmap() {
   }
   // Never write over a picture without the user's word; a name from the data is asked about
   // as well.
+  // The message callback takes the caption first, as every other caller gives it.
   if (QFileInfo::exists(fileName) &&
-      L.FProcMessageBox(QStringLiteral("Plik ") + fileName + QStringLiteral(" już istnieje. Zastąpić?"),
-                        QStringLiteral("Uwaga"), 52) != 6)
+      L.FProcMessageBox(GetLangText(QStringLiteral("strWarning")),
+                        FillPlaceholders(GetLangText(QStringLiteral("strGraphicsFileReplaceQuestion")), {fileName}),
+                        52) != 6)
     return;
   const QImage image = LabelBitmap32(L, 0, false, 0);
   if (!image.save(fileName, "BMP")) throw EMyException(QStringLiteral("Nie udało się zapisać pliku: ") + fileName);

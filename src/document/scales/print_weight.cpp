@@ -47,7 +47,8 @@ bool NameIs(const IThObjectModel& model, const char* name) {
 void PrintLabel(TThermalLabel& label) {
   TThermalPrinter* printer = label.ThPrinter();
   if (!printer) RaiseNoPrinterDriver(label.FPrinter);
-  label.FPrintQuantity = label.FWeighingConfig.FLabelsNumber;
+  // One label of its copies for each weight: the series length only ends an operator's series.
+  label.FPrintQuantity = 1;
   label.UpdateDates(true);
   SetJobPrintName(label, *printer);
   SetJobMemoryModules(label, *printer, false);
@@ -56,7 +57,7 @@ void PrintLabel(TThermalLabel& label) {
   run.CheckSomeThings();
   TPrintRequest request;
   request.RecordsRange = rrCurrent;
-  request.DesiredQuantity = label.FPrintQuantity;
+  request.DesiredQuantity = 1;
   request.DesiredCopies = label.FWeighingConfig.FLabelCopies;
   request.SendBitmaps = true;
   TPrinterSession session(*printer);
@@ -71,7 +72,7 @@ void PrintLabel(TThermalLabel& label) {
 
 QString WeightFilenameFromDate(const QDate& date) { return date.toString(QStringLiteral("ddMMyyyy")); }
 
-TWeightOutcome PrintWeight(TThermalLabel& label, const QString& weight, const QString& /*portData*/) {
+TWeightOutcome PrintWeight(TThermalLabel& label, const QString& weight, const QString& portData) {
   TWeighingConfig& config = label.FWeighingConfig;
   if (config.FLabelCopies < 1) config.FLabelCopies = 1;
   const TMyIniFile* ini = label.GetIniFile();
@@ -92,6 +93,8 @@ TWeightOutcome PrintWeight(TThermalLabel& label, const QString& weight, const QS
     return TWeightOutcome::Refused;
   }
   const double w = *value;
+  label.FScaleWeight = weight;
+  label.FScaleReadData = portData;
   const int digits = WeightFractionDigits(weight);
   label.FWeightFractionDigits = digits;
 

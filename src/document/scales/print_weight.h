@@ -9,6 +9,11 @@
 // (every printer family: a model without a driver raises "strPrinterModelHasNoDriver"); then
 // the totals of the objects WAGA and CENA grow and an operator's weighing series counts on.
 //
+// Each weight prints one label of FLabelCopies copies; FLabelsNumber is the length of an
+// operator's weighing series (its last weight sets FFinishWeighting), never a quantity. The
+// accepted weight and the port data it came in stay with the label for its formulas
+// (%WEIGHT, %RAWPORTDATA).
+//
 // The weight file: [the label's] DDMMYYYY.dat beside the program with the automatic name, else
 // the file the label names. It is only ever a regular file; one outside the label's folder and
 // the program's folders is written only after the label's port-file consent said yes. A file

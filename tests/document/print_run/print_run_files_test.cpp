@@ -433,8 +433,11 @@ TEST_F(PrintRunFixture, BitmapFileNamedByTheDataStaysInTheLabelsFolderAndStartsI
 
   // The file exists now: it is replaced only when the user says so.
   const QDateTime before = QFileInfo(written).lastModified();
-  label->SetProcMessageBox([](const QString& text, const QString&, int) {
-    EXPECT_TRUE(text.contains("escape.bmp"));
+  // The callback takes the caption first, then the question.
+  label->SetProcMessageBox([written](const QString& caption, const QString& text, int style) {
+    EXPECT_EQ(caption, GetLangText("strWarning"));
+    EXPECT_EQ(text, FillPlaceholders(GetLangText("strGraphicsFileReplaceQuestion"), {written}));
+    EXPECT_EQ(style, 52);  // Yes and No, warning icon
     return 7;
   });
   QThread::msleep(20);

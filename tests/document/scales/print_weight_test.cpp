@@ -126,14 +126,19 @@ TEST_F(PrintWeightTest, TheThirdWeightOfAnOperatorsSeriesOfThreeEndsIt) {
   auto label = OpenScaleLabel();
   label->FPanelOperator = true;
   label->FWeighingConfig.FLabelsNumber = 3;
+  label->FWeighingConfig.FLabelCopies = 2;
+  QByteArray jobs;  // each weight's port session starts the file afresh
   for (int i = 1; i <= 3; ++i) {
     EXPECT_FALSE(label->FFinishWeighting) << i;
     PrintWeight(*label, "1.5", QString());
+    jobs += ReadBytes(Port);
     EXPECT_EQ(label->FNoWeightingLabel, i);
   }
   EXPECT_TRUE(label->FFinishWeighting);
-  // Each weight printed its three labels.
-  EXPECT_EQ(Formats(ReadBytes(Port)).front().Pq.section(u',', 0, 0), QStringLiteral("3"));
+  // The series length is no quantity: each weight printed one label of its two copies.
+  const std::vector<TFormat> formats = Formats(jobs);
+  ASSERT_EQ(formats.size(), 3u) << jobs.constData();
+  for (const TFormat& f : formats) EXPECT_EQ(f.Pq, QStringLiteral("2,0,2"));
 }
 
 TEST_F(PrintWeightTest, APrinterWithoutDriverRaisesAndCountsNothing) {

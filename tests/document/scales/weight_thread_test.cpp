@@ -90,6 +90,55 @@ TEST_F(ScaleThread, FramesOnComSevenPrintTheirWeightsThroughTheLabel) {
   EXPECT_FALSE(label->WeightThread());
 }
 
+// A series of three weighings with two copies each, as [Scales] LabelsNumber=3 and the label's
+// copies set it: every weight prints one label of two copies, and the label's formulas see the
+// weight being printed and the frame the scale sent, from the first weight on.
+TEST_F(ScaleThread, EachWeightPrintsOneLabelOfItsCopiesAndItsFormulasSeeThatWeight) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
+
+  const QString seen = QStringLiteral(
+      "<Parser>1</Parser><ValueDefinition>GETLABVAL('%WEIGHT') @ '/' @ TRIM(GETLABVAL('%RAWPORTDATA'))"
+      "</ValueDefinition>");
+  auto label = Open(LabelXml({Text(0, "WAGA", "0"), Text(1, "Seen", "x", seen)}));
+  label->FScalesPort = 7;
+  label->FWeighingConfig.FWeighing = true;
+  label->FWeighingConfig.FLabelsNumber = 3;
+  label->FWeighingConfig.FLabelCopies = 2;
+  // The label's own hand-over (no window): PrintWeight.
+  label->ChangeWeightThread(false);
+  ASSERT_TRUE(label->WeightThread());
+
+  TCommDevice scale;
+  ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
+  // Each weight's print is a port session of its own, which starts the file afresh.
+  QByteArray jobs;
+  const auto weigh = [&](const QByteArray& frame) {
+    const double before = label->FSumWeight;
+    scale.Write(frame.constData(), frame.size());
+    const bool printed = ServeEventsUntil([&] { return label->FSumWeight != before; });
+    jobs += ReadBytes(Port);
+    QFile::remove(Port);
+    return printed;
+  };
+  ASSERT_TRUE(weigh("ST,GS,   12.50 g\r\n"));
+  ASSERT_TRUE(weigh("ST,GS, 1,250 kg\r\n"));
+  EXPECT_TRUE(StopReturns([&] { label->ChangeWeightThread(true); }));
+
+  // Each copy is a label of its own (the formulas count copies); two a weight, no more.
+  const std::vector<TFormat> formats = Formats(jobs);
+  ASSERT_EQ(formats.size(), 4u) << jobs.constData();
+  const QStringList first{"12.50", "12.50/ST,GS,   12.50 g"};
+  const QStringList second{"1,250", "1,250/ST,GS, 1,250 kg"};
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    EXPECT_EQ(formats[i].Data, i < 2 ? first : second) << "label " << i;
+    EXPECT_EQ(formats[i].Pq, "1,0,1") << "label " << i;
+  }
+  EXPECT_DOUBLE_EQ(label->FSumWeight, 12.5 + 1.25);
+}
+
 // What a scale line does on a bad day: a frame in two parts far apart, a noise byte in the
 // number, a flood of unsettled frames, a flood without any frame end. Only whole, settled
 // frames print, each once, and a stop still returns.

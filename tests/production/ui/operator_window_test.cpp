@@ -28,6 +28,7 @@
 #include "designer/print_permission.h"
 #include "designer/support/designer_test_env.h"
 #include "document/thermal_label.h"
+#include "platform/serial_port.h"
 #include "printers/ports/port_test_helpers.h"
 #include "production/ui/del_ask_form.h"
 #include "production/ui/operator_choose_records_form.h"
@@ -494,6 +495,69 @@ TEST_F(OperatorPrinting, AbortInTheScaleWaitPrintsNothingAndRunsNothing) {
   QThread::msleep(300);
   EXPECT_FALSE(QFileInfo::exists(Folder + "/args.sh.txt"));
   EXPECT_TRUE(Designer.MainForm->LabelWindows().isEmpty());  // a weighing label closes after its wait
+}
+
+// A weighing button asked for 3 labels: the operator weighs three times and each weight prints
+// one label (never 3 of them); the scale wait ends after the third.
+TEST_F(OperatorPrinting, TheAskedQuantityIsTheWeighingSeriesOfOneLabelAWeight) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
+  WriteAll(Folder + "/weighed.xml", ZplLabel("Weighed"));
+  WriteAll(Folder + "/operator.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" + Folder + "/weighed.xml\r\n")
+               .toUtf8());
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/weighed.xml"));
+  TThermalLabel& label = Designer.MainForm->ActiveLabel()->ThermalLabel();
+  label.FWeighingConfig.FWeighing = true;
+  label.FScalesPort = 7;
+
+  TCommDevice scale;
+  ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
+  QByteArray jobs;  // each weight's port session starts the file afresh
+  int weighed = 0;
+  // Three weighings once the scale wait is up, each printed before the next.
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* wait = QApplication::activeModalWidget();
+    if (!wait || !wait->findChild<QPushButton*>("btnBreak")) return;
+    poll.stop();
+    QElapsedTimer guard;
+    guard.start();
+    for (int i = 1; i <= 3 && guard.elapsed() < 60000; ++i) {
+      const QByteArray frame = "ST,GS,    " + QByteArray::number(i) + ".25 kg\r\n";
+      scale.Write(frame.constData(), frame.size());
+      while (label.FNoWeightingLabel < i && guard.elapsed() < 60000) QApplication::processEvents();
+      jobs += ReadAll(Port);
+      QFile::remove(Port);
+      weighed = label.FNoWeightingLabel;
+    }
+    // The wait closes itself after the series; a hang guard only.
+    QTimer::singleShot(20000, wait, [wait] { static_cast<QDialog*>(wait)->reject(); });
+  });
+  WhenModalShows([&](QWidget* shown) {
+    auto* question = qobject_cast<TDelAskForm*>(shown);
+    if (!question) {
+      if (auto* dialog = qobject_cast<QDialog*>(shown)) dialog->reject();
+      return;
+    }
+    question->QuantityEdit->setText("3");
+    question->OKBtn->click();
+    poll.start();
+  });
+  EXPECT_FALSE(Press("Button1x1"));
+  EXPECT_EQ(weighed, 3);
+  // Each ^PQ: labels x copies, cuts, copies.
+  const QStringList quantities = [&jobs] {
+    QStringList found;
+    for (qsizetype at = jobs.indexOf("^PQ"); at >= 0; at = jobs.indexOf("^PQ", at + 1))
+      found << QString::fromLatin1(jobs.mid(at + 3, jobs.indexOf(",Y", at) - at - 3));
+    return found;
+  }();
+  EXPECT_EQ(quantities, QStringList({"1,0,1", "1,0,1", "1,0,1"})) << jobs.constData();
+  EXPECT_TRUE(Designer.MainForm->LabelWindows().isEmpty());  // the weighing label closes after its series
 }
 
 // On a workbook panel each button names the workbook its label reads: the label is bound to
