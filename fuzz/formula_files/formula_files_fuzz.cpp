@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "base/my_exception.h"
 #include "document/formula/ansi_text.h"
 #include "document/formula/csv_files.h"
@@ -26,8 +28,13 @@ void ReadLineFile(const QString& path) {
   TFormulaLineFiles files;
   if (TFormulaLineFiles::TEntry* entry = files.GetFile(path)) {
     for (int i = -1; i <= int(entry->Lines.Lines.size()); ++i) (void)TFormulaLineFiles::LineAsUtf8(*entry, i);
-    TFormulaLineFiles::Insert(*entry, 1, QStringLiteral("x"));
+    // Within the lines, as the built-ins check the line number first (FINSERTLN, FERASELN).
+    const int count = int(entry->Lines.Lines.size());
+    TFormulaLineFiles::Insert(*entry, std::min(1, count), QStringLiteral("x"));
     TFormulaLineFiles::Erase(*entry, 0);
+    if (entry->Lines.Encoding == FormulaText::TTextEncoding::Ansi &&
+        entry->Lines.RawLines.size() != entry->Lines.Lines.size())
+      __builtin_trap();
   }
   // Written back and read again: as many lines in the same encoding.
   const QString copy = fuzz::Folder() + QStringLiteral("/copy.txt");
@@ -43,7 +50,8 @@ void ReadCsvFile(const QString& path, QChar delimiter, QChar quote, bool header)
   const QString file = path;
   const int fields = files.FieldsCount(file);
   const int records = files.RecordCount(file);
-  if (records < 0 || fields < 0) __builtin_trap();
+  // An empty file opened with a header row counts -1 records, as CSVRECORDCOUNT has always said.
+  if (records < (header ? -1 : 0) || fields < 0) __builtin_trap();
   QStringList names;
   for (int f = 0; f < fields && f < 64; ++f) names << files.GetFieldName(file, f);
   files.First(file);
