@@ -12,10 +12,12 @@
 
 namespace {
 
-// "Name=value" of the OLE DB form; a value that would end its item early, or lose its blanks,
-// goes in double quotes with inner ones doubled (ParseConnectionString reads it back).
+// "Name=value" of the OLE DB form; a value that would end its item early, lose its blanks or
+// read as a braced ODBC value goes in double quotes with inner ones doubled
+// (ParseConnectionString reads it back).
 QString OleDbItem(const QString& name, const QString& value) {
-  if (value.contains(u';') || value.contains(u'"') || value.contains(u'\'') || value != value.trimmed())
+  if (value.contains(u';') || value.contains(u'"') || value.contains(u'\'') || value.contains(u'{') ||
+      value != value.trimmed())
     return name + QStringLiteral("=\"") + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
   return name + u'=' + value;
 }
