@@ -58,8 +58,9 @@ void ReadConnectionText(const QString& text) {
 
 void BuildFromFields(int kind, const QStringList& fields) {
   TConnectionChoice choice;
-  choice.Kind = kind == 1 ? TConnectionKind::PostgreSQL : kind == 2 ? TConnectionKind::MySQL
-                                                                    : TConnectionKind::OdbcDataSource;
+  choice.Kind = kind == 1   ? TConnectionKind::PostgreSQL
+                : kind == 2 ? TConnectionKind::MySQL
+                            : TConnectionKind::OdbcDataSource;
   choice.DataSourceName = fields.value(0);
   choice.Host = fields.value(1);
   choice.Port = qBound(0, fields.value(2).toInt(), 65535);

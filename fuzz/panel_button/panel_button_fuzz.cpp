@@ -14,10 +14,10 @@
 namespace {
 
 const QStringList kPanelButtonLines{
-    QStringLiteral("[Panel]"),        QStringLiteral("Version=2"),           QStringLiteral("Columns=2"),
-    QStringLiteral("Lines=1"),        QStringLiteral("[Button1x1]"),         QStringLiteral("LabelName=a.vlx"),
-    QStringLiteral("[Button2x1]"),    QStringLiteral("ButtonType=2"),        QStringLiteral("ExecuteFile=/bin/true"),
-    QStringLiteral("[Other]"),        QStringLiteral("Caption=kept"),
+    QStringLiteral("[Panel]"),     QStringLiteral("Version=2"),    QStringLiteral("Columns=2"),
+    QStringLiteral("Lines=1"),     QStringLiteral("[Button1x1]"),  QStringLiteral("LabelName=a.vlx"),
+    QStringLiteral("[Button2x1]"), QStringLiteral("ButtonType=2"), QStringLiteral("ExecuteFile=/bin/true"),
+    QStringLiteral("[Other]"),     QStringLiteral("Caption=kept"),
 };
 const QString kPastedSection = QStringLiteral("Button1x1");
 
