@@ -41,6 +41,21 @@ fuzz/modbus/corpus    Modbus TCP answers to the trigger's Read Coils request: co
 fuzz/support_mail/corpus  help-desk configurations
 fuzz/panels/corpus    operator panel files: a grid panel, a version-1 panel the upgrade moves, the
                       oldest format's keys and a [Parameters] section
+fuzz/scale_stream/corpus  a scale's byte stream: the read byte (bytes per read, bit 6 a quiet line
+                      at the open, bit 7 a pause after each read) followed by the stream
+fuzz/printer_answer/corpus  printer answers over a connection: the reading byte (bits 0-1 the
+                      reading, bit 2 CR LF, bits 4-7 the size of the pieces), the length byte, the
+                      answer
+fuzz/formula_files/corpus  the formula language's files: the flags byte (bit 0 header row, bit 1
+                      to the serial port too), the CSV delimiter and quote, the file
+fuzz/numbering_files/corpus  numbering.ini, GlobalCounters.val, a unique-values file and the kit
+                      swap file separated by "\nVLPART\n", then counter name, object name, value
+fuzz/connection_string/corpus  connection strings (first byte even), or the dialog's fields
+                      separated by NUL after the kind byte (odd)
+fuzz/panel_button/corpus  panel buttons as clipboard texts
+fuzz/value_list/corpus  the new-values dialog's list files
+fuzz/access_file/corpus  Access files: the extension byte (bit 0 .accdb) followed by a file of
+                      tests/fixtures/access or a header made here
 
     python3 fuzz/make_corpora.py
 """
@@ -480,6 +495,114 @@ def help_desk_configs():
         (folder / f"config_{i}.xml").write_text(text, encoding="utf-8")
 
 
+def scale_streams():
+    folder = HERE / "scale_stream" / "corpus"
+    clean(folder)
+    for name, reads, stream in (
+            ("settled_frames", 0x40 | 63, b"ST,GS,   12.50 kg\r\nST,GS,   12.60 kg\r\n"),
+            ("tail_first_bytewise", 0, b"2.50 kg\r\nST,GS,   12.50 kg\r\nUS,GS,    1.00 kg\r\n"),
+            ("stx_etx_pauses", 0x80 | 3, b"\x02 0012.5 kg\x03\x02S D     1.0 kg\x03\x02S S   100.0 g\x03"),
+            ("noise_overlong", 0x40 | 7, b"12\x0034 g\r" + b"9" * 60 + b"\r\nS S     100.0 g\r\n"),
+            ("cr_held", 0xC0 | 4, b"   1.234 kg\r   1.235 kg\r\n\r\r")):
+        (folder / name).write_bytes(bytes([reads]) + stream)
+
+
+def printer_answers():
+    folder = HERE / "printer_answer" / "corpus"
+    clean(folder)
+    hs = b"\x02030,0,0,1245,000,0,0,0,000,0,0,0\x03\r\n\x02000,0,0,0,0,2,4,0,00000000,1,000\x03\r\n\x021234,0\x03\r\n"
+    for name, reading, length, answer in (
+            ("host_status_lines", 0x04 | 0x30, 0, hs), ("dpl_lines_cr", 0x00, 0, b"NNNNNNNN\rYNNNNNNN\rNN"),
+            ("by_length", 0x01, 7, b"@@@@\r\n@@@A\r\n"), ("read_some_pieces", 0x02 | 0x00, 15, hs),
+            ("status_channel", 0x07 | 0xF0, 23, hs + b"\x02unended"),
+            ("status_long_line", 0x03, 255, b"x" * 1100 + b"\r")):
+        (folder / name).write_bytes(bytes([reading, length]) + answer)
+
+
+def formula_files():
+    folder = HERE / "formula_files" / "corpus"
+    clean(folder)
+    for name, flags, delimiter, quote, content in (
+            ("csv_header", 1, b";", b'"', b'Code;Name;Qty\r\nA-1;"x;y";3\r\nB-2;"say ""hi""";\r\n'),
+            ("csv_no_header_cr", 0, b",", b"'", b"1,'a,b',c\r2,,\r3"),
+            ("utf8_bom", 1, b"\t", b'"', b"\xef\xbb\xbfName\tValue\n\xc5\xbc\xc3\xb3\t1\n"),
+            ("utf16_lines", 0, b";", b'"', "\ufeffa;b\r\nc;d\r\n".encode("utf-16-le")),
+            ("port_and_ansi", 2, b" ", b'"', b"4711\r\n\xb9\xe6 \x00 12\r\n")):
+        (folder / name).write_bytes(bytes([flags]) + delimiter + quote + content)
+
+
+def numbering_files():
+    folder = HERE / "numbering_files" / "corpus"
+    clean(folder)
+    part = b"\nVLPART\n"
+    for name, ini, counters, unique, swap, names in (
+            ("beside_program", b"[Settings]\r\nRemotePath=\r\n", b"PALETA=0041\r\nOTHER=7\r\n", b"A-1\r\nb-2\r\n",
+             b'"0040";"x"\r\n', b"PALETA\nLot.No\nb-2"),
+            ("shared_missing", b"[Settings]\r\nRemotePath=\\\\server\\share\\\r\n", b"", b"", b"",
+             b"Pallet\n../../etc/passwd\nX"),
+            ("odd_lines", b"; no settings\n", b"paleta = 9\rPALETA=12\n=3\nno equals\n", b"a\rb\n\nB-2",
+             b'"1"', b"PALETA\nname:with*chars?\nB-2"),
+            ("empty", b"", b"", b"", b"", b"")):
+        (folder / name).write_bytes(part.join([ini, counters, unique, swap, names]))
+
+
+def connection_strings():
+    folder = HERE / "connection_string" / "corpus"
+    clean(folder)
+    for name, kind, text in (
+            ("odbc", 0, "DSN=Stock;UID=ann;PWD={se;cr}}et}"),
+            ("postgresql", 0, "Provider=QPSQL;Data Source=db.example;Port=5432;Initial Catalog=stock;"
+                              "User ID=u;Password='p;w''x'"),
+            ("jet_file", 0, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\data\\stock.mdb;Jet OLEDB:Database Password=x"),
+            ("keyword_list", 0, "host=127.0.0.1 port=5432 dbname=log user=printer password=LogSecret42"),
+            ("odbc_ini", 0, "[ODBC Data Sources]\nStock=SQLite3\n[Stock]\nDriver=SQLite3\n[ Spaced ]\n[ODBC]\n"),
+            ("fields_odbc", 1, "Stock\0\0\0\0ann\0pa;ss}word"),
+            ("fields_postgresql", 3, "\0 db.example \0 5432\0stock\0u'ser\0p\"w;x=y"),
+            ("fields_mysql", 5, "\0/run/mysqld\0\0db\0\0")):
+        (folder / name).write_bytes(bytes([kind]) + text.encode("utf-8"))
+
+
+PANEL_BUTTONS = [
+    "<VloButton>\r\nButtonType=2\r\nExecuteFile=/usr/bin/xterm\r\nCaption=Go\r\n</VloButton>\r\n",
+    "<VloButton>\nLabelName=b.vlx\n[Other]=x\n=empty key\nno equals\n</VloButton>",
+    "<VloButton>\r executefile = /bin/sh \rExecuteFile=/bin/true\r</VloButton>\r",
+    "<VloButton>\r\n</VloButton>\r\n",
+    "not a button",
+]
+
+
+def panel_buttons():
+    folder = HERE / "panel_button" / "corpus"
+    clean(folder)
+    for i, text in enumerate(PANEL_BUTTONS):
+        (folder / f"button_{i}.txt").write_bytes(text.encode("utf-8"))
+
+
+def value_lists():
+    folder = HERE / "value_list" / "corpus"
+    clean(folder)
+    for name, content in (("utf8_bom_crlf", b"\xef\xbb\xbfRed\r\nGreen\r\n\xc5\xbc\xc3\xb3\r\n"),
+                          ("ansi", b"\xb9\xe6\n\xbf\nlast"), ("blank_lines", b"\n\r\n\r\r\n"), ("empty", b"")):
+        (folder / name).write_bytes(content)
+
+
+def access_header(signature, version, pages, page_size):
+    head = bytearray(page_size * pages)
+    head[0:4] = b"\x00\x01\x00\x00"
+    head[4:19] = signature
+    head[0x14] = version
+    return bytes(head)
+
+
+def access_files():
+    folder = HERE / "access_file" / "corpus"
+    clean(folder)
+    (folder / "jet3_test.mdb").write_bytes(b"\x00" + (FIXTURES / "access" / "jet3_test.mdb").read_bytes())
+    (folder / "jet3_empty_pages.mdb").write_bytes(b"\x00" + access_header(b"Standard Jet DB", 0, 2, 2048))
+    (folder / "jet4_cut_short.mdb").write_bytes(b"\x00" + access_header(b"Standard Jet DB", 1, 2, 4096)[:6000])
+    (folder / "ace_key_set.accdb").write_bytes(b"\x01" + access_header(b"Standard ACE DB", 2, 2, 4096))
+
+
 if __name__ == "__main__":
     formulas()
     object_records()
@@ -501,3 +624,11 @@ if __name__ == "__main__":
     modbus_answers()
     help_desk_configs()
     panel_files()
+    scale_streams()
+    printer_answers()
+    formula_files()
+    numbering_files()
+    connection_strings()
+    panel_buttons()
+    value_lists()
+    access_files()

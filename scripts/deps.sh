@@ -29,6 +29,9 @@ PACKAGES=(
   python3-pymodbus python3-serial python3-serial-asyncio
   # dBase tables written by others for the readers' tests
   python3-dbf shapelib
+  # clang and libFuzzer: ./test compiles the fuzz targets with clang (scripts/fuzz_build_check.sh),
+  # scripts/fuzz.sh builds and runs them
+  clang libclang-rt-dev
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
   # a window manager for the tests that show dialogs on a screen with title bars

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QStyle>
 #include <QTimer>
 #include <cmath>
@@ -27,6 +26,7 @@
 #include "app/string_list.h"
 #include "app/ui/on_screen_keyboard.h"
 #include "app/user_messages.h"
+#include "app/value_list_file.h"
 #include "base/ansi_codec.h"
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
@@ -100,22 +100,6 @@ QString PickerFormat(const QString& pattern) {
     i += run;
   }
   return out;
-}
-
-// The lines of a list file: UTF-8 when it reads as such, else the system ANSI code page.
-QStringList ReadListFile(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EMyException(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError()) text = FromAnsi(bytes);
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  QStringList lines = text.split(QLatin1Char('\n'));
-  for (QString& line : lines)
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
 }
 
 }  // namespace
@@ -268,7 +252,7 @@ void TAskForm::AddRow(IThObjectModel* model) {
     combo->setFont(rowFont);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(ReadListFile(listFile));
+    combo->addItems(ReadValueListFile(listFile));
     combo->setEditText(model->GetText());
     if (maxLength > 0) combo->lineEdit()->setMaxLength(maxLength);
     combo->setGeometry(165, y + 7, 300, zoomed(21));

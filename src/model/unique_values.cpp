@@ -108,24 +108,46 @@ bool UniqueValuesFileContains(const QString& fileName, const QString& value) {
   return false;
 }
 
+// True when the file exists, holds bytes and its last byte ends no line: a file written by
+// hand or by another program, onto which an appended value would join the last value.
+static bool UniqueValuesFileLacksFinalLineEnd(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1)) return false;
+  char last = '\n';
+  return file.getChar(&last) && last != '\n';
+}
+
 bool AppendUniqueValue(const QString& fileName, const QString& value) {
-  return AppendTextToFile(fileName, value + QStringLiteral("\r\n"));
+  const QString line = value + QStringLiteral("\r\n");
+  return AppendTextToFile(fileName, UniqueValuesFileLacksFinalLineEnd(fileName) ? QStringLiteral("\r\n") + line : line);
 }
 
 bool RemoveUniqueValue(const QString& fileName, const QString& value) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  QStringList lines = FromAnsi(file.readAll()).split(QStringLiteral("\r\n"));
+  QByteArray bytes = file.readAll();
   file.close();
-  for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-    if (lines[i].compare(value, Qt::CaseInsensitive) != 0) continue;
-    lines.removeAt(i);
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(ToAnsi(lines.join(QStringLiteral("\r\n"))));
-    return out.commit();
+  // Lines as UniqueValuesFileContains reads them (LF ends a line, a CR before it belongs to the
+  // end); the line goes with its own end, every other byte stays as it was.
+  qsizetype found = -1;
+  qsizetype foundEnd = -1;
+  for (qsizetype start = 0; start < bytes.size();) {
+    const qsizetype feed = bytes.indexOf('\n', start);
+    const qsizetype end = feed < 0 ? bytes.size() : feed + 1;
+    QByteArray line = bytes.mid(start, (feed < 0 ? bytes.size() : feed) - start);
+    if (line.endsWith('\r')) line.chop(1);
+    if (FromAnsi(line).compare(value, Qt::CaseInsensitive) == 0) {
+      found = start;
+      foundEnd = end;
+    }
+    start = end;
   }
-  return false;
+  if (found < 0) return false;
+  bytes.remove(found, foundEnd - found);
+  QSaveFile out(fileName);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  out.write(bytes);
+  return out.commit();
 }
 
 QString UniqueValuesTableName(const QString& labelFileName, const QString& objectName, bool objectNameOnly) {

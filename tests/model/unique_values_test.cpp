@@ -91,6 +91,44 @@ TEST_F(UniqueValues, FileStoreKeepsValuesAndFindsRepeatsInAnyLetterCase) {
   EXPECT_EQ(stored.readAll(), QByteArray("ab-1\r\n'; DROP TABLE x; --\r\n"));
 }
 
+// Files written by hand or by another program: a last line without its line end, LF line ends.
+TEST_F(UniqueValues, FilesWithOtherLineEndsKeepEveryValueApart) {
+  TBoxRecorder boxes;
+  TFakeDataLabel label;
+  TThObjectModel& model = label.Add<TThObjectModel>();
+  model.SetObjectName("Lot");
+  const QString file = Folder + "Box_Lot.val";
+  const auto write = [&](const QByteArray& bytes) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+  };
+  const auto read = [&] {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  };
+
+  write("A-1");
+  model.SetText("B-7");
+  ASSERT_TRUE(model.CheckUniqueValue());
+  ASSERT_TRUE(model.SaveUniqueValue());
+  EXPECT_EQ(read(), QByteArray("A-1\r\nB-7\r\n")) << "the new value starts a line of its own";
+  for (const char* repeat : {"A-1", "b-7"}) {
+    model.SetText(repeat);
+    EXPECT_FALSE(model.CheckUniqueValue()) << repeat;
+  }
+
+  // A value given back (the label was not printed) is found as the check finds it, and the
+  // other lines stay byte for byte.
+  write("x\nb-2\n\xb9\r\ny");
+  EXPECT_TRUE(UniqueValuesFileContains(file, "B-2"));
+  EXPECT_TRUE(RemoveUniqueValue(file, "B-2"));
+  EXPECT_EQ(read(), QByteArray("x\n\xb9\r\ny"));
+  EXPECT_TRUE(RemoveUniqueValue(file, "y"));
+  EXPECT_EQ(read(), QByteArray("x\n\xb9\r\n"));
+  EXPECT_FALSE(RemoveUniqueValue(file, "z"));
+}
+
 TEST_F(UniqueValues, TheFileIsLockedFromTheCheckToTheSave) {
   TFakeDataLabel label;
   TThObjectModel& model = label.Add<TThObjectModel>();

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kCodabarChars[] = "0123456789-$:/.+ABCD";
+constexpr char kCodabarChars[] = "0123456789-$:/.+ABCD";
 
 // Seven elements bar first; bit 6 is the first element, a set bit a wide element.
 const uint8_t kCodabarPatterns[20] = {0x03, 0x06, 0x09, 0x60, 0x12, 0x42, 0x21, 0x24, 0x30, 0x48,  // 0-9

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kCode39Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
+constexpr char kCode39Chars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
 
 // The value of each character below 128, -1 for the others: looked up once per character
 // instead of searched.

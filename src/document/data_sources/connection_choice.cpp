@@ -12,17 +12,21 @@
 
 namespace {
 
-// "Name=value" of the OLE DB form; a value that would end its item early, or lose its blanks,
-// goes in double quotes with inner ones doubled (ParseConnectionString reads it back).
+// "Name=value" of the OLE DB form; a value that would end its item early, lose its blanks or
+// read as a braced ODBC value goes in double quotes with inner ones doubled
+// (ParseConnectionString reads it back).
 QString OleDbItem(const QString& name, const QString& value) {
-  if (value.contains(u';') || value.contains(u'"') || value.contains(u'\'') || value != value.trimmed())
+  if (value.contains(u';') || value.contains(u'"') || value.contains(u'\'') || value.contains(u'{') ||
+      value != value.trimmed())
     return name + QStringLiteral("=\"") + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
   return name + u'=' + value;
 }
 
-// "Name=value" of the ODBC form; braces quote there, with "}" doubled.
+// "Name=value" of the ODBC form; braces quote there, with "}" doubled. A value with a quote is
+// braced too: one that starts with a quote would read as a quoted value that never ends.
 QString OdbcItem(const QString& name, const QString& value) {
-  if (value.contains(u';') || value.contains(u'{') || value.contains(u'}') || value != value.trimmed())
+  if (value.contains(u';') || value.contains(u'{') || value.contains(u'}') || value.contains(u'"') ||
+      value.contains(u'\'') || value != value.trimmed())
     return name + QStringLiteral("={") + QString(value).replace(u'}', QStringLiteral("}}")) + u'}';
   return name + u'=' + value;
 }

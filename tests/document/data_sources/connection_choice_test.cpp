@@ -17,8 +17,16 @@ TEST(ConnectionChoice, StringsReadBackAsTheyWereChosen) {
        "DSN=shop;UID=bob;PWD={p;w}}x}",
        "QODBC"},
       {{TConnectionKind::OdbcDataSource, "shop", {}, 0, {}, {}, {}, {}}, "DSN=shop", "QODBC"},
+      // A value that starts with a quote would open a quoted value that never closes.
+      {{TConnectionKind::OdbcDataSource, "'shop", {}, 0, {}, "\"bob", "'&&", {}},
+       "DSN={'shop};UID={\"bob};PWD={'&&}",
+       "QODBC"},
       {{TConnectionKind::PostgreSQL, {}, "/run/pg", 5433, "labels", "u", "a;\"b'", {}},
        "Provider=QPSQL;Data Source=/run/pg;Port=5433;Initial Catalog=labels;User ID=u;Password=\"a;\"\"b'\"",
+       "QPSQL"},
+      // A value that starts with a brace would open an ODBC braced value.
+      {{TConnectionKind::PostgreSQL, {}, "db", 0, "{labels}", "{u}", "{=cok", {}},
+       "Provider=QPSQL;Data Source=db;Initial Catalog=\"{labels}\";User ID=\"{u}\";Password=\"{=cok\"",
        "QPSQL"},
       {{TConnectionKind::MySQL, {}, "db.local", 0, "stock", "joe", {}, {}},
        "Provider=QMYSQL;Data Source=db.local;Initial Catalog=stock;User ID=joe",
