@@ -408,10 +408,10 @@ void TMainForm::UpdateMenuItems(QObject*) {
       TDesignerDialog::PrinterOptions,  TDesignerDialog::Users,
       TDesignerDialog::UserLogout,      TDesignerDialog::Parameters,
       TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
-      TDesignerDialog::SaveToLogSetup,  TDesignerDialog::Grid,
-      TDesignerDialog::ReportError,     TDesignerDialog::About,
-      TDesignerDialog::StartDatabase,   TDesignerDialog::OperatorPanel,
-      TDesignerDialog::BandWizard};
+      TDesignerDialog::SaveToLogSetup,  TDesignerDialog::SaveToArchiveSetup,
+      TDesignerDialog::Grid,            TDesignerDialog::ReportError,
+      TDesignerDialog::About,           TDesignerDialog::StartDatabase,
+      TDesignerDialog::OperatorPanel,   TDesignerDialog::BandWizard};
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   UpdatePrinterButtons(*this);
