@@ -404,6 +404,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
   if (active) MarkZoom(active->Zoom());
   // Commands whose windows nobody provides stay disabled; the others need a label window
   // unless they are about the program.
+  // clang-format off
   static const QList<TDesignerDialog> programDialogs = {
       TDesignerDialog::PrinterOptions,  TDesignerDialog::Users,
       TDesignerDialog::UserLogout,      TDesignerDialog::Parameters,
@@ -412,6 +413,7 @@ void TMainForm::UpdateMenuItems(QObject*) {
       TDesignerDialog::Grid,            TDesignerDialog::ReportError,
       TDesignerDialog::About,           TDesignerDialog::StartDatabase,
       TDesignerDialog::OperatorPanel,   TDesignerDialog::BandWizard};
+  // clang-format on
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   UpdatePrinterButtons(*this);

@@ -288,9 +288,9 @@ void TMainForm::CreateMenus() {
   label->addSeparator();
   label->addAction(Action("LabelParamsItem"));
   label->addSeparator();
-  for (const char* name : {"LabelPropertiesItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem",
-                           "OperatorWindowSetupItem", "OperatorWindowItem", "LabelSaveToLogSetupItem",
-                           "LabelSaveToArchiveSetupItem"})
+  for (const char* name :
+       {"LabelPropertiesItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem", "OperatorWindowSetupItem",
+        "OperatorWindowItem", "LabelSaveToLogSetupItem", "LabelSaveToArchiveSetupItem"})
     label->addAction(Action(name));
   label->addSeparator();
   label->addAction(Action("LabelPrintItem"));

@@ -52,7 +52,7 @@ const TLevelRow LevelMatrix[] = {
     {"LabelPrinterSetupItem", Enabled, Unchanged, Disabled, Unchanged},
     {"OperatorWindowSetupItem", Enabled, Unchanged, Disabled, Disabled},
     {"OperatorWindowItem", Enabled, Enabled, Enabled, Disabled},
-        {"EditMenu/*", Unchanged, Unchanged, Disabled, Unchanged},
+    {"EditMenu/*", Unchanged, Unchanged, Disabled, Unchanged},
     {"EditMoveAllItem", Unchanged, Unchanged, WithWindows, Unchanged},
     {"LabelSaveToLogSetupItem", Enabled, WithWindows, Disabled, Disabled},
     {"LabelSaveToArchiveSetupItem", Enabled, WithWindows, Disabled, Disabled},

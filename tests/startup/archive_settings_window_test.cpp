@@ -92,9 +92,8 @@ TEST(ArchiveSettingsWindow, OpenedFromTheLabelMenuAndSavedWithTheKeyboard) {
 
   QJsonObject keys;
   QDeadlineTimer written(30000);
-  while (!written.hasExpired() && (keys = ArchiveSettingsAsPythonReadsThem(ini, "SavingToArchive"))
-                                          .value("Enabled")
-                                          .toString() != "1")
+  while (!written.hasExpired() &&
+         (keys = ArchiveSettingsAsPythonReadsThem(ini, "SavingToArchive")).value("Enabled").toString() != "1")
     QThread::msleep(250);
   EXPECT_EQ(keys.value("Enabled").toString(), "1") << said();
   EXPECT_EQ(keys.value("GlobalSettingsFilename").toString(), "'/srv/archive.log'");

@@ -96,8 +96,8 @@ TEST(OperatorModbusQuestion, ATriggerDuringTheQuantityQuestionPrintsAfterIt) {
       if (window != question) again = window;
     if (again.isEmpty()) QThread::msleep(250);
   }
-  ASSERT_FALSE(again.isEmpty()) << "the trigger that came during the question was lost; windows shown: "
-                                << windows() << "; " << said();
+  ASSERT_FALSE(again.isEmpty()) << "the trigger that came during the question was lost; windows shown: " << windows()
+                                << "; " << said();
   driven.Keys(again, {"Return"});
   const QList<QByteArray> both = printer.Connections(2);
   ASSERT_EQ(both.size(), 2) << said();

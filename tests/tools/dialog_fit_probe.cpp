@@ -81,18 +81,22 @@ QString OffScreen(QDialog& dialog, bool whole) {
   QStringList off;
   const QRect frame = dialog.frameGeometry();
   if (frame.top() < screen.top())
-    off.append(QStringLiteral("title bar (frame %1,%2 %3x%4)").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    off.append(QStringLiteral("title bar (frame %1,%2 %3x%4)")
+                   .arg(frame.x())
+                   .arg(frame.y())
+                   .arg(frame.width())
+                   .arg(frame.height()));
   if (dialog.frameGeometry().right() > screen.right())
     off.append(QStringLiteral("close box (dialog %1 px wide at %2)").arg(dialog.width()).arg(dialog.x()));
   // Squashed: lower than it needs although the screen has the room.
-  const int room = dialog.screen()->availableGeometry().height() -
-                   (dialog.frameGeometry().height() - dialog.geometry().height());
+  const int room =
+      dialog.screen()->availableGeometry().height() - (dialog.frameGeometry().height() - dialog.geometry().height());
   const int needed = std::min(dialog.minimumSizeHint().height(), room);
   if (dialog.height() < needed) off.append(QStringLiteral("squashed to %1 px high").arg(dialog.height()));
   if (whole)
     for (auto* area : dialog.findChildren<QAbstractScrollArea*>())
-      if (area->isVisible() && area->verticalScrollBar()->isVisible() &&
-          !qobject_cast<QAbstractItemView*>(area) && !qobject_cast<QTextEdit*>(area))
+      if (area->isVisible() && area->verticalScrollBar()->isVisible() && !qobject_cast<QAbstractItemView*>(area) &&
+          !qobject_cast<QTextEdit*>(area))
         off.append(QStringLiteral("content behind a scroll bar (%1)").arg(area->objectName()));
   const QList<QAbstractButton*> buttons = ClosingButtons(dialog);
   if (buttons.isEmpty()) off.append(QStringLiteral("no buttons found"));
@@ -155,7 +159,7 @@ int BoldKeepsTheFocus() {
     isBold = cursor.charFormat().fontWeight() >= QFont::Bold;
   }
   const QWidget* focus = QApplication::focusWidget();
-  const QString focusName = !focus                        ? QStringLiteral("none")
+  const QString focusName = !focus                          ? QStringLiteral("none")
                             : focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
                                                             : focus->objectName();
   std::printf("typed\t%s\t%d\t%s\n", qPrintable(text), isBold ? 1 : 0, qPrintable(focusName));

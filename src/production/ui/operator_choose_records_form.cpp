@@ -132,7 +132,8 @@ TOperatorChooseRecordsForm::TOperatorChooseRecordsForm(TMyIniFile& panel, const 
       const QString value = ok ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : coils;
       // The print runs after the hand-over has returned: run inside it, its questions would hold
       // the watcher, and a trigger while they are up would never be read.
-      if (self) QTimer::singleShot(0, self, [self, value] {
+      if (self)
+        QTimer::singleShot(0, self, [self, value] {
           if (self) self->ModbusValueReceived(value);
         });
     };
@@ -987,8 +988,7 @@ void TOperatorChooseRecordsForm::PrintBtnClick() {
     ~TPrintingFlag() {
       Form.FPrinting = false;
       // A trigger that waited is served once this print has returned, from the event loop.
-      if (Form.FPendingModbusValue)
-        QTimer::singleShot(0, &Form, [form = &Form] { form->ServePendingModbusTrigger(); });
+      if (Form.FPendingModbusValue) QTimer::singleShot(0, &Form, [form = &Form] { form->ServePendingModbusTrigger(); });
     }
   } printing(*this);
   if (FPendingSearch > 0) ApplyColumnSearch(FPendingSearch);

@@ -302,7 +302,8 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
 
 void TSaveToLogSetupForm::LocalizeFromRes() {
   // The archive is a log of its own: its dialog says which of the two it edits.
-  setWindowTitle(GetLangText(FSection.toUpper().contains(QLatin1String("ARCHIVE")) ? QStringLiteral("strSaveToArchiveSettings")
+  setWindowTitle(GetLangText(FSection.toUpper().contains(QLatin1String("ARCHIVE"))
+                                 ? QStringLiteral("strSaveToArchiveSettings")
                              : FGlobal ? QStringLiteral("strSaveToLogGlobalSettings")
                                        : QStringLiteral("strSaveToLog")));
   SavingEnabled->setText(GetLangText(QStringLiteral("strSaveToLogActive")));

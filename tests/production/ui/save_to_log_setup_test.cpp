@@ -144,7 +144,8 @@ TEST(SaveToLogSetupForm, ChosenTableColumnsLinkToTheLoggedItems) {
   form.AddComponent();  // an empty name adds nothing
   EXPECT_TRUE(form.Lists().Logged.isEmpty());
   const auto choose = [&](const char* text) {
-    const QList<QListWidgetItem*> found = form.ComponentsListBox->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        form.ComponentsListBox->findItems(QString::fromLatin1(text), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << text;
     form.ComponentsListBox->setCurrentItem(found.first());
   };
@@ -319,10 +320,10 @@ TEST(SaveToLogSetupForm, ItemsMoveToEitherEndAndColumnListsFollowTheDatabaseBox)
 
   for (const bool database : {false, true}) {
     form.DatabaseGroupBox->setChecked(database);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             form.FieldsListBox, form.LoggedFieldsListBox, form.DatabaseFieldsLbl, form.LinkedFieldsLbl,
-             form.AddFieldBtn, form.RemoveFieldBtn, form.FieldsToTopBtn, form.FieldsUpBtn, form.FieldsDownBtn,
-             form.FieldsToBottomBtn})
+    for (QWidget* w : std::initializer_list<QWidget*>{form.FieldsListBox, form.LoggedFieldsListBox,
+                                                      form.DatabaseFieldsLbl, form.LinkedFieldsLbl, form.AddFieldBtn,
+                                                      form.RemoveFieldBtn, form.FieldsToTopBtn, form.FieldsUpBtn,
+                                                      form.FieldsDownBtn, form.FieldsToBottomBtn})
       EXPECT_EQ(w->isEnabled(), database) << w->objectName().toStdString();
   }
 }
@@ -334,13 +335,14 @@ TEST(SaveToLogSetupForm, ColumnsMoveToEitherEndAndTheChoicesAreSorted) {
   TSaveToLogSettings settings;
   for (int id : {10001, 10002, 10003}) settings.FSaveToLogList.push_back(TSaveToLogElement{id, {}, {}, {}});
   TMyIniFile ini(TestEnv::FreshFolder(QStringLiteral("log_form_columns")) + QStringLiteral("/Verolant.ini"));
-  const std::vector<TLogLabelObject> objects = {{3, QStringLiteral("weight")}, {1, QStringLiteral("Batch")},
-                                                {2, QStringLiteral("article")}};
+  const std::vector<TLogLabelObject> objects = {
+      {3, QStringLiteral("weight")}, {1, QStringLiteral("Batch")}, {2, QStringLiteral("article")}};
   TSaveToLogSetupForm form(nullptr, settings, false, QStringLiteral("SavingToLog"), objects, &ini);
   QStringList shown;
   for (int i = 0; i < form.ComponentsListBox->count(); ++i) shown << form.ComponentsListBox->item(i)->text();
   QStringList sorted = shown;
-  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
   EXPECT_EQ(shown, sorted);
   ASSERT_TRUE(shown.contains("Batch") && shown.contains("article"));
   // The row chosen is the item added, whatever the sorting did to the order.
