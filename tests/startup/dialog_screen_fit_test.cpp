@@ -1,8 +1,11 @@
 // The program's dialogs on a 1366x768 screen with a window manager (Xvfb and openbox): each
-// keeps its closing buttons and its title bar on the screen, also the print dialog with its
-// advanced part ticked open. The window manager's title bar is what pushes a tall dialog's
-// buttons off a small screen, so the test needs one; the dialogs are shown by
-// tests/tools/dialog_fit_probe.cpp, a program of its own on the private display.
+// opens whole, its closing buttons, title bar and close box on the screen and not squashed,
+// also the print dialog with its advanced part ticked open, the TrueType text dialog with
+// formatted text (in German too) and the button configuration's Database page. The window
+// manager's title bar is what pushes a tall dialog's buttons off a small screen, so the test
+// needs one; the dialogs are shown by tests/tools/dialog_fit_probe.cpp, a program of its own on
+// the private display, which also shows the rich-text editor whose Bold button the second test
+// clicks with the mouse before typing.
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
