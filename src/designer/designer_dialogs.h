@@ -40,6 +40,8 @@ enum class TDesignerDialog {
   ProgramSettings,   // program options
   OperatorSetup,     // operator panel designer
   SaveToLogSetup,    // print-log settings
+  // archive settings (the second log, without a file name of its own)
+  SaveToArchiveSetup,
   Print,             // the print dialog and run
   MoveAll,           // move every object
   Align,             // align the selection

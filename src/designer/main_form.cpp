@@ -404,14 +404,16 @@ void TMainForm::UpdateMenuItems(QObject*) {
   if (active) MarkZoom(active->Zoom());
   // Commands whose windows nobody provides stay disabled; the others need a label window
   // unless they are about the program.
+  // clang-format off
   static const QList<TDesignerDialog> programDialogs = {
       TDesignerDialog::PrinterOptions,  TDesignerDialog::Users,
       TDesignerDialog::UserLogout,      TDesignerDialog::Parameters,
       TDesignerDialog::ProgramSettings, TDesignerDialog::OperatorSetup,
-      TDesignerDialog::SaveToLogSetup,  TDesignerDialog::Grid,
-      TDesignerDialog::ReportError,     TDesignerDialog::About,
-      TDesignerDialog::StartDatabase,   TDesignerDialog::OperatorPanel,
-      TDesignerDialog::BandWizard};
+      TDesignerDialog::SaveToLogSetup,  TDesignerDialog::SaveToArchiveSetup,
+      TDesignerDialog::Grid,            TDesignerDialog::ReportError,
+      TDesignerDialog::About,           TDesignerDialog::StartDatabase,
+      TDesignerDialog::OperatorPanel,   TDesignerDialog::BandWizard};
+  // clang-format on
   for (auto it = FDialogActions.cbegin(); it != FDialogActions.cend(); ++it)
     it.key()->setEnabled(Dialogs().Has(it.value()) && (active || programDialogs.contains(it.value())));
   UpdatePrinterButtons(*this);
@@ -453,13 +455,26 @@ void TMainForm::RestorePlacement() {
 
 void TMainForm::SavePlacement() {
   TMyIniFile* ini = GetIniFile();
-  if (!ini) return;
+  if (!ini || FLentToOperatorMode) return;
   const QList<QScreen*> screens = QGuiApplication::screens();
   QScreen* current = screen();
   const int index = std::max(0, static_cast<int>(screens.indexOf(current)));
   const QRect monitor = current ? current->geometry() : QRect(0, 0, 1024, 768);
   const QRect window = isMaximized() ? normalGeometry() : geometry();
   WriteWindowPlacement(*ini, PlacementOf(window, isMaximized(), index, monitor));
+}
+
+void TMainForm::LendToOperatorMode() {
+  if (FLentToOperatorMode) return;
+  // Only a window the designer has shown holds a placement of the designer's.
+  if (FPlacementRestored && isVisible()) Guarded([this] { SavePlacement(); });
+  FLentToOperatorMode = true;
+}
+
+void TMainForm::TakeBackFromOperatorMode() {
+  if (!FLentToOperatorMode) return;
+  FLentToOperatorMode = false;
+  Guarded([this] { RestorePlacement(); });
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -486,6 +501,12 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  // The program counts as minimised while its main window is: a button that presses itself
+  // then opens its record window minimised too.
+  if (event->type() == QEvent::WindowStateChange) {
+    if (TMyApplication* settings = MyApplication()) settings->Minimized = isMinimized();
+    return;
+  }
   if (event->type() != QEvent::LanguageChange) return;
   LocalizeFromRes();
   // The status bar's texts are written when the active window changes; a new language

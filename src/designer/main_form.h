@@ -118,6 +118,11 @@ class TMainForm : public QMainWindow {
   // Placement from [MainWindowSettings] on the monitors there are now.
   void RestorePlacement();
   void SavePlacement();
+  // Operator mode borrows the main window and moves it to its panel's place: the designer's
+  // placement is saved when it is lent, nothing is saved while it is lent, and taking it back
+  // restores the designer's placement.
+  void LendToOperatorMode();
+  void TakeBackFromOperatorMode();
 
   // ---- Users (main_form_users.cpp) ----
   // Shows the login dialog (afterLogout: no automatic login); the user who logged in, or none
@@ -202,6 +207,7 @@ class TMainForm : public QMainWindow {
   QMap<QAction*, TDesignerDialog> FDialogActions;
   bool FClosing = false;
   bool FPlacementRestored = false;
+  bool FLentToOperatorMode = false;
 
   // Users.
   bool RunUsersLogin();

@@ -48,6 +48,7 @@ const TCommandText CommandTexts[] = {
     {"OperatorWindowSetupItem", "mnuOperatorWindowSetup", ""},
     {"OperatorWindowItem", "mnuOperatorWindow", "hintOperatorWindow"},
     {"LabelSaveToLogSetupItem", "mnuSaveToLogSetup", ""},
+    {"LabelSaveToArchiveSetupItem", "mnuSaveToArchiveSetup", ""},
     {"LabelPrintItem", "mnuPrint", "hintPrintLabel"},
     {"LabelExitItem", "mnuExit", "hintExit"},
     {"EditUndoItem", "mnuUndo", ""},
@@ -228,6 +229,7 @@ void TMainForm::CreateActions() {
   ConnectDialog("OperatorWindowSetupItem", TDesignerDialog::OperatorSetup);
   ConnectDialog("OperatorWindowItem", TDesignerDialog::OperatorPanel);
   ConnectDialog("LabelSaveToLogSetupItem", TDesignerDialog::SaveToLogSetup);
+  ConnectDialog("LabelSaveToArchiveSetupItem", TDesignerDialog::SaveToArchiveSetup);
   ConnectDialog("LabelPrintItem", TDesignerDialog::Print);
   ConnectDialog("EditMoveAllItem", TDesignerDialog::MoveAll);
   ConnectDialog("EditAlignItem", TDesignerDialog::Align);
@@ -286,8 +288,9 @@ void TMainForm::CreateMenus() {
   label->addSeparator();
   label->addAction(Action("LabelParamsItem"));
   label->addSeparator();
-  for (const char* name : {"LabelPropertiesItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem",
-                           "OperatorWindowSetupItem", "OperatorWindowItem", "LabelSaveToLogSetupItem"})
+  for (const char* name :
+       {"LabelPropertiesItem", "LabelProgramSettingsItem", "LabelPrinterSetupItem", "OperatorWindowSetupItem",
+        "OperatorWindowItem", "LabelSaveToLogSetupItem", "LabelSaveToArchiveSetupItem"})
     label->addAction(Action(name));
   label->addSeparator();
   label->addAction(Action("LabelPrintItem"));

@@ -21,7 +21,6 @@ enum class TLevelRule {
   Enabled,                  //
   WithWindows,              // enabled while a label window is open
   WithWindowsWhenMayPrint,  // the same, for a designer allowed to print
-  EnabledWhenMayPrint,      //
   Disabled,
 };
 
@@ -50,13 +49,13 @@ const TLevelRow LevelMatrix[] = {
     {"LabelPrintItem", WithWindows, WithWindowsWhenMayPrint, WithWindows, Disabled},
     // The menu also holds the start database, which needs no label window (UpdateMenuItems).
     {"DatabaseMenu", Unchanged, Unchanged, Disabled, Disabled},
-    {"LabelPrinterSetupItem", Enabled, EnabledWhenMayPrint, Disabled, Disabled},
+    {"LabelPrinterSetupItem", Enabled, Unchanged, Disabled, Unchanged},
     {"OperatorWindowSetupItem", Enabled, Unchanged, Disabled, Disabled},
     {"OperatorWindowItem", Enabled, Enabled, Enabled, Disabled},
-    {"EditMenu", Unchanged, Unchanged, Unchanged, Disabled},
     {"EditMenu/*", Unchanged, Unchanged, Disabled, Unchanged},
     {"EditMoveAllItem", Unchanged, Unchanged, WithWindows, Unchanged},
     {"LabelSaveToLogSetupItem", Enabled, WithWindows, Disabled, Disabled},
+    {"LabelSaveToArchiveSetupItem", Enabled, WithWindows, Disabled, Disabled},
     {"BandWizardAction", Enabled, Unchanged, Disabled, Disabled},
     // Weighing and the summary label print: they follow the print tool button.
     {"WeighingAction", WithWindows, WithWindowsWhenMayPrint, WithWindows, Disabled},
@@ -202,9 +201,6 @@ void TMainForm::SetUserLevel() {
           break;
         case WithWindowsWhenMayPrint:
           enabled = available && withWindows && mayPrint;
-          break;
-        case EnabledWhenMayPrint:
-          enabled = available && mayPrint;
           break;
         default:
           break;

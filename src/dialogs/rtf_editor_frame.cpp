@@ -55,6 +55,8 @@ QToolButton* NewToolButton(QToolBar* bar, const char* name, const QString& text,
   button->setText(text);
   button->setCheckable(checkable);
   button->setAutoRaise(true);
+  // A format button acts on the editor: the keyboard stays there, so typing goes on after a click.
+  button->setFocusPolicy(Qt::NoFocus);
   bar->addWidget(button);
   return button;
 }
@@ -137,22 +139,29 @@ void TRTFEditor::dropEvent(QDropEvent* event) {
 TRTFEditorFrame::TRTFEditorFrame(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The face, size and zoom lists stand on a bar of their own above the format buttons: on one
+  // bar the two made the editor, and the dialogs holding it, wider than a small screen.
+  FontBar = new QToolBar(this);
+  FontBar->setObjectName(QStringLiteral("FontBar"));
   FormatBar = new QToolBar(this);
   FormatBar->setObjectName(QStringLiteral("FormatBar"));
-  FontName = new QFontComboBox(FormatBar);
+  FontName = new QFontComboBox(FontBar);
   FontName->setObjectName(QStringLiteral("FontName"));
-  FormatBar->addWidget(FontName);
-  FontSize = new QSpinBox(FormatBar);
+  // As wide as a usual face name, not as the longest installed one: the longest made the bar,
+  // and with it the dialog, wider than a small screen.
+  FontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FontName->setMinimumContentsLength(18);
+  FontBar->addWidget(FontName);
+  FontSize = new QSpinBox(FontBar);
   FontSize->setObjectName(QStringLiteral("FontSize"));
   FontSize->setRange(1, 1638);
   FontSize->setValue(8);
-  FormatBar->addWidget(FontSize);
-  ZoomComboBox = new QComboBox(FormatBar);
+  FontBar->addWidget(FontSize);
+  ZoomComboBox = new QComboBox(FontBar);
   ZoomComboBox->setObjectName(QStringLiteral("ZoomComboBox"));
   for (int percent = 25; percent <= 300; percent += 25) ZoomComboBox->addItem(QString::number(percent));
   ZoomComboBox->setCurrentText(QStringLiteral("100"));
-  FormatBar->addWidget(ZoomComboBox);
-  FormatBar->addSeparator();
+  FontBar->addWidget(ZoomComboBox);
   BoldBtn = NewToolButton(FormatBar, "BoldBtn", QStringLiteral("B"));
   ItalicBtn = NewToolButton(FormatBar, "ItalicBtn", QStringLiteral("I"));
   UnderlineBtn = NewToolButton(FormatBar, "UnderlineBtn", QStringLiteral("U"));
@@ -174,9 +183,11 @@ TRTFEditorFrame::TRTFEditorFrame(QWidget* parent) : QWidget(parent) {
   FormatBar->addSeparator();
   SubscriptBtn = NewToolButton(FormatBar, "SubscriptBtn", QStringLiteral("x₂"));
   SuperscriptBtn = NewToolButton(FormatBar, "SuperscriptBtn", QStringLiteral("x²"));
+  layout->addWidget(FontBar);
   layout->addWidget(FormatBar);
   // A bar narrower than its buttons hides the rest behind a » button whose pop-up eats the
-  // next click; the frame is never narrower than the whole bar instead.
+  // next click; the frame is never narrower than either whole bar instead.
+  FontBar->setMinimumWidth(FontBar->sizeHint().width());
   FormatBar->setMinimumWidth(FormatBar->sizeHint().width());
 
   Editor = new TRTFEditor(this);
@@ -256,6 +267,9 @@ TRTFEditorFrame::TRTFEditorFrame(QWidget* parent) : QWidget(parent) {
     }
   });
   connect(ZoomComboBox, &QComboBox::currentTextChanged, this, [this](const QString& text) { SetZoom(text.toInt()); });
+  // A face or zoom chosen from its list hands the keyboard back to the text.
+  for (QComboBox* box : {static_cast<QComboBox*>(FontName), ZoomComboBox})
+    connect(box, &QComboBox::activated, this, [this] { Editor->setFocus(Qt::OtherFocusReason); });
   connect(Editor, &QTextEdit::cursorPositionChanged, this, &TRTFEditorFrame::RefreshFormatBar);
   connect(Editor, &QTextEdit::selectionChanged, this, &TRTFEditorFrame::UpdateMenuStates);
   connect(Editor, &QTextEdit::undoAvailable, UndoAction, &QAction::setEnabled);

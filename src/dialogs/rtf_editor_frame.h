@@ -1,6 +1,6 @@
 #pragma once
-// A panel for editing formatted (RTF) text inside another dialog: the editor with a format
-// bar (face, size, zoom, bold, italic, underline, strike-out, alignment, bullets, sub- and
+// A panel for editing formatted (RTF) text inside another dialog: the editor with two format
+// bars (face, size, zoom; bold, italic, underline, strike-out, alignment, bullets, sub- and
 // superscript), a context menu (clipboard, open a file, find, undo, redo) and a line naming
 // the markup tags linked values may carry. Content goes in and out as RTF through the
 // program's reader and writer.
@@ -52,7 +52,8 @@ class TRTFEditorFrame : public QWidget {
   explicit TRTFEditorFrame(QWidget* parent = nullptr);
 
   TRTFEditor* Editor = nullptr;
-  QToolBar* FormatBar = nullptr;
+  QToolBar* FontBar = nullptr;    // face, size and zoom
+  QToolBar* FormatBar = nullptr;  // the format buttons
   QFontComboBox* FontName = nullptr;
   QSpinBox* FontSize = nullptr;
   QComboBox* ZoomComboBox = nullptr;

@@ -663,25 +663,31 @@ void TTextTTSetupDlg::SizeToText() {
   int& across = upright ? EWidthMM : EHeightMM;
   const bool newAlong = NewlyCreated || along == 0;
   const bool newAcross = NewlyCreated || across == 0;
-  if (!newAlong && !newAcross) return;
+  // A text whose box does not scale it (plain text without resizing to its field) would be cut
+  // when its font or text grew: its box grows with it, and never shrinks.
+  const bool grows = !EIsRTF && EResizing != ttrTextToField;
+  if (!newAlong && !newAcross && !grows) return;
   double ppi = ScreenPixelsPerInch;
   if (ppi <= 0) ppi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96;
   QFont font = EFont;
   const QFontMetricsF metrics(font);
   const QStringList lines = EText.split(u'\n');
-  if (newAlong) {
-    double widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
-    int extent = static_cast<int>(Delphi::Round(widest * 1.25 * 200 / ppi));
-    // The room left on the label past the text's edge; a text at or past that edge still
-    // keeps 1 mm.
-    const int labelExtent = upright ? LabelFacts.HeightMM : LabelFacts.WidthMM;
-    const int start = upright ? ETopMM : ELeftMM;
-    if (labelExtent > 0) extent = std::min(extent, labelExtent - start);
-    along = std::max(extent, MinimumTextExtent);
-  }
-  if (newAcross) {
-    const int lineHeight = static_cast<int>(Delphi::Round(metrics.height() * 1.25 * 203.2 / ppi));
-    across = std::max(lineHeight * static_cast<int>(lines.size()), MinimumTextExtent);
-  }
+  double widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  int needAlong = static_cast<int>(Delphi::Round(widest * 1.25 * 200 / ppi));
+  // The room left on the label past the text's edge; a text at or past that edge still keeps
+  // 1 mm.
+  const int labelExtent = upright ? LabelFacts.HeightMM : LabelFacts.WidthMM;
+  const int start = upright ? ETopMM : ELeftMM;
+  if (labelExtent > 0) needAlong = std::min(needAlong, labelExtent - start);
+  const int lineHeight = static_cast<int>(Delphi::Round(metrics.height() * 1.25 * 203.2 / ppi));
+  const int needAcross = lineHeight * static_cast<int>(lines.size());
+  if (newAlong)
+    along = std::max(needAlong, MinimumTextExtent);
+  else if (grows)
+    along = std::max(along, needAlong);
+  if (newAcross)
+    across = std::max(needAcross, MinimumTextExtent);
+  else if (grows)
+    across = std::max(across, needAcross);
 }

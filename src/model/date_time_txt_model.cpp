@@ -45,6 +45,11 @@ QString TDateTimeTxtModel::ConvertClockTokens(const QString& pattern, bool fromC
   return result;
 }
 
+QString TDateTimeTxtModel::MeasuredText() const {
+  if (GetIsDate()) return TTextModel::MeasuredText();
+  return FillClockTokens(ConvertClockTokens(FText, false), CurrentDateTime());
+}
+
 void TDateTimeTxtModel::ConvertFormat(bool fromCitizen) {
   TTextModel::ConvertFormat(fromCitizen);
   SetText(ConvertClockTokens(FText, fromCitizen));

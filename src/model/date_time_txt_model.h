@@ -28,6 +28,11 @@ class TDateTimeTxtModel : public TTextModel, public IObModelDateTimeTxt {
   // 00-23), XY (hour 01-12), Za (minutes), bc (AM before noon, PM from noon), def (day of the
   // year). Names are the system locale's.
   static QString FillClockTokens(const QString& pattern, const QDateTime& now);
+
+ protected:
+  // A clock field is as large as the moment it shows and prints, not as its pattern (whose
+  // percent codes are shorter than what they stand for).
+  QString MeasuredText() const override;
 };
 
 // What a date/time field shows when the printer does not fill it from a clock of its own,

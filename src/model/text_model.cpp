@@ -171,7 +171,7 @@ void TTextModel::SetText(const QString& value) {
 
   int width = 0;
   int height = 0;
-  MeasureText(FText, width, height);
+  MeasureText(MeasuredText(), width, height);
   // A free angle turns the unrotated field, so only quarter turns exchange the sides.
   if (IsQuarterTurned(GetOrientation())) std::swap(width, height);
   SetBoundsMM(GetLeftMM(), GetTopMM(), width, height);

@@ -82,6 +82,8 @@ class TTextModel : public TThObjectModel, public IObModelText {
   // SetText without the re-measuring caller's exception: loaders keep the stored text and
   // log the error instead.
   void ApplyStoredText(QStringList& log);
+  // The text the field's size is measured on: the stored text, unless the field shows another.
+  virtual QString MeasuredText() const { return FText; }
 
  private:
   // Width and height of the text in tenths of a millimetre.

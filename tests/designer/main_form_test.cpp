@@ -279,3 +279,20 @@ TEST(MainForm, APrintingUserCanNeitherMakeLabelsNorChooseAnObjectTool) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program counts as minimised exactly while its main window is.
+TEST(MainForm, TheProgramIsMinimisedWhileItsMainWindowIs) {
+  TDesignerUnderTest designer;
+  TMainForm& form = *designer.MainForm;
+  form.show();
+  MyApplication()->Minimized = false;
+  form.setWindowState(form.windowState() | Qt::WindowMinimized);
+  EXPECT_TRUE(MyApplication()->Minimized);
+  form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+  EXPECT_FALSE(MyApplication()->Minimized);
+  form.hide();
+}
+
+}  // namespace

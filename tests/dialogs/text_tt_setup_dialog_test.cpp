@@ -161,6 +161,32 @@ TEST(TextTTSetupDialog, ANewTextTakesItsWidestLineUpToTheLabelsEdgeAndNeverBelow
   EXPECT_EQ(uprightWidth, twoHeight);
 }
 
+// An existing text's box grows when a larger font or a longer text would no longer fit it,
+// and never shrinks; a text resized to its field keeps its box.
+TEST(TextTTSetupDialog, AnExistingTextsBoxGrowsWithItsFontAndTextAndNeverShrinks) {
+  const auto answered = [](const QString& text, int points, bool toField) {
+    TScriptedBoxes boxes;
+    TShownTT shown([&](TTextTTSetupDlg& dialog) {
+      dialog.ScreenPixelsPerInch = 96;
+      dialog.EResizing = toField ? ttrTextToField : ttrNone;
+    });
+    shown.Dialog.TextEdit->setPlainText(text);
+    shown.Dialog.FontSizeEdit->setText(QString::number(points));
+    Click(shown.Dialog.OKBtn);
+    EXPECT_EQ(shown.Dialog.result(), QDialog::Accepted);
+    return std::pair{shown.Dialog.EWidthMM, shown.Dialog.EHeightMM};
+  };
+  EXPECT_EQ(answered("A", 12, false), (std::pair{200, 100}));  // smaller: the box stays
+  const auto [wider, taller] = answered("ABCDEFGHIJKLMNOP", 48, false);
+  EXPECT_GT(wider, 200);
+  EXPECT_LE(wider, 780);  // up to the label's right edge
+  EXPECT_GT(taller, 100);
+  const auto [lines, threeLines] = answered("A\nA\nA", 36, false);
+  EXPECT_EQ(lines, 200);
+  EXPECT_GT(threeLines, 100);
+  EXPECT_EQ(answered("ABCDEFGHIJKLMNOP", 48, true), (std::pair{200, 100}));
+}
+
 TEST(TextTTSetupDialog, AnEmptyMemoStoresOneBlankAndBadNumbersKeepTheDialogAndItsEdits) {
   {
     TScriptedBoxes boxes;

@@ -113,6 +113,22 @@ TEST_P(BasicModelRendering, TextsFillTheirBoundsAtThePrinterResolution) {
   }
 }
 
+// A clock field is as wide as the moment it shows, whether its pattern is written in DPL
+// letters or in the shorter ZPL II percent codes.
+TEST_P(BasicModelRendering, AClockFieldIsAsWideAsTheMomentItShows) {
+  for (const char* pattern : {"PQ.EF.RSTU VW:Za", "%d.%m.%Y %H:%M"}) {
+    auto& clock = FLabel.Add<TDateTimeTxtModel>();
+    clock.SetFontHeight(20);
+    clock.SetText(QString::fromLatin1(pattern));
+    ASSERT_EQ(clock.GetText(), QString::fromLatin1(pattern));
+    auto& plain = FLabel.Add<TTextModel>();
+    plain.SetFontHeight(20);
+    plain.SetText(QStringLiteral("05.03.2024 14:07"));
+    EXPECT_EQ(clock.GetWidthMM(), plain.GetWidthMM()) << pattern;
+    EXPECT_EQ(clock.GetHeightMM(), plain.GetHeightMM()) << pattern;
+  }
+}
+
 TEST_P(BasicModelRendering, QuarterTurnsDrawTheHorizontalBitmapTurnedClockwise) {
   for (TFontOrientation orientation : {fo90, fo180, fo270}) {
     TTextModel text(&FLabel);

@@ -1,8 +1,11 @@
 // The program's dialogs on a 1366x768 screen with a window manager (Xvfb and openbox): each
-// keeps its closing buttons and its title bar on the screen, also the print dialog with its
-// advanced part ticked open. The window manager's title bar is what pushes a tall dialog's
-// buttons off a small screen, so the test needs one; the dialogs are shown by
-// tests/tools/dialog_fit_probe.cpp, a program of its own on the private display.
+// opens whole, its closing buttons, title bar and close box on the screen and not squashed,
+// also the print dialog with its advanced part ticked open, the TrueType text dialog with
+// formatted text (in German too) and the button configuration's Database page. The window
+// manager's title bar is what pushes a tall dialog's buttons off a small screen, so the test
+// needs one; the dialogs are shown by tests/tools/dialog_fit_probe.cpp, a program of its own on
+// the private display, which also shows the rich-text editor whose Bold button the second test
+// clicks with the mouse before typing.
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -40,6 +43,45 @@ TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) 
     EXPECT_EQ(fields.value(1), QStringLiteral("ok")) << fields.value(0).toStdString() << ": "
                                                      << fields.value(2).toStdString();
   }
+}
+
+// The rich-text editor's Bold button clicked with the mouse leaves the keyboard in the editor,
+// also in a dialog too tall for the screen, whose content scrolls: what is typed next is bold.
+TEST(RichTextEditorWindow, BoldClickedWithTheMouseLeavesTheKeyboardInTheText) {
+  for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool"})
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+      GTEST_SKIP() << tool << " is missing: scripts/deps.sh installs xvfb, openbox, x11-utils and xdotool";
+  TVirtualDisplay display(QStringLiteral("1366x768x24"));
+  ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
+  TestEnv::TWindowManagerOnDisplay manager(display.Display);
+  ASSERT_TRUE(manager.WaitUntilRunning()) << "openbox did not start";
+
+  QProcess probe;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display.Display);
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("LC_ALL", "C.UTF-8");
+  probe.setProcessEnvironment(env);
+  probe.start(QStringLiteral(DIALOG_FIT_PROBE), {QStringLiteral("bold")});
+  ASSERT_TRUE(probe.waitForStarted(10000));
+  QByteArray out;
+  QDeadlineTimer shown(60000);
+  while (!out.contains('\n') && !shown.hasExpired() && probe.state() == QProcess::Running) {
+    probe.waitForReadyRead(100);
+    out += probe.readAllStandardOutput();
+  }
+  const QStringList where = QString::fromUtf8(out).trimmed().split(u'\t');
+  ASSERT_EQ(where.value(0), "bold") << out.constData() << probe.readAllStandardError().constData();
+  const TestEnv::TDrivenProgram driven(display.Display, TestEnv::FreshFolder(QStringLiteral("bold_focus")));
+  driven.Tool("xdotool", {"mousemove", "--sync", where.value(1), where.value(2), "click", "1"});
+  driven.Tool("xdotool", {"type", "--delay", "50", "xyz"});
+  ASSERT_TRUE(probe.waitForFinished(90000));
+  out += probe.readAllStandardOutput();
+  const QStringList typed = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts).value(1).split(u'\t');
+  ASSERT_EQ(typed.value(0), "typed") << out.constData();
+  EXPECT_TRUE(typed.value(1).contains("xyz")) << "the keys went elsewhere, to " << typed.value(3).toStdString();
+  EXPECT_EQ(typed.value(2), "1") << "typed without bold";
+  EXPECT_EQ(typed.value(3), "Editor");
 }
 
 }  // namespace

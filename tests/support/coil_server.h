@@ -38,6 +38,21 @@ class TCoilServer {
     }
     FOutput.clear();
   }
+  // Sets the coils and returns once the reader has read them twice, so it has acted on them
+  // (a trigger's callback returns before the reader asks again); false when it never read.
+  bool SetAndWaitUntilRead(const char* coils) {
+    FProcess.write(QByteArray(coils) + "\n");
+    FProcess.waitForBytesWritten(5000);
+    const QByteArray want = QByteArray("seen ") + coils;
+    QDeadlineTimer deadline(kCoilServerHangGuardMs);
+    while (!FOutput.contains(want) && !deadline.hasExpired()) {
+      FProcess.waitForReadyRead(100);
+      FOutput += FProcess.readAllStandardOutput();
+    }
+    const bool seen = FOutput.contains(want);
+    FOutput.clear();
+    return seen;
+  }
   bool Started = false;
 
   // Whether the system's Python has pymodbus (python3-pymodbus).

@@ -1,10 +1,23 @@
 // Shows the program's dialogs one after another on the X display it is started on and writes,
-// for each, whether its buttons and title bar lie inside the screen:
+// for each, whether it opens whole: its buttons, title bar and close box inside the screen, not
+// squashed below what it needs, and (where a case asks) its content without a scroll bar:
 //   dialog_fit_probe
 // prints one line per dialog, "name<TAB>ok" or "name<TAB>off<TAB>what lies outside", and exits
-// 0 when every dialog could be shown. The test that starts it gives it a private X server of
+// 0 when every dialog could be shown.
+//   dialog_fit_probe bold
+// shows the TrueType text dialog with formatted text, prints "bold<TAB>x<TAB>y" (the Bold
+// button's middle on the screen) and waits, up to a minute, for the test to click there and
+// type "xyz" after the text; then prints "typed<TAB>the editor's text<TAB>1 when xyz is bold<TAB>the focused
+// widget's name". The test that starts it gives it a private X server of
 // the screen size it checks and a window manager, whose title bars are what a screen loses.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -24,10 +37,12 @@
 #include "dialogs/bitmap_setup_dialog.h"
 #include "dialogs/date_time_setup_dialog.h"
 #include "dialogs/label_options_dialog.h"
+#include "dialogs/rtf_editor_frame.h"
 #include "dialogs/text_setup_dialog.h"
 #include "dialogs/text_tt_setup_dialog.h"
 #include "printers/ui/printer_options_form.h"
 #include "production/ui/connection_dialog.h"
+#include "production/ui/operator_button_config_form.h"
 #include "designer/support/designer_test_env.h"
 #include "support/test_env.h"
 
@@ -60,11 +75,29 @@ QList<QAbstractButton*> ClosingButtons(QDialog& dialog) {
   return buttons;
 }
 
-// What of the dialog lies off the screen; empty when nothing does.
-QString OffScreen(QDialog& dialog) {
+// What of the dialog lies off the screen or is cut; empty when nothing is.
+QString OffScreen(QDialog& dialog, bool whole) {
   const QRect screen = dialog.screen()->geometry();
   QStringList off;
-  if (dialog.frameGeometry().top() < screen.top()) off.append(QStringLiteral("title bar"));
+  const QRect frame = dialog.frameGeometry();
+  if (frame.top() < screen.top())
+    off.append(QStringLiteral("title bar (frame %1,%2 %3x%4)")
+                   .arg(frame.x())
+                   .arg(frame.y())
+                   .arg(frame.width())
+                   .arg(frame.height()));
+  if (dialog.frameGeometry().right() > screen.right())
+    off.append(QStringLiteral("close box (dialog %1 px wide at %2)").arg(dialog.width()).arg(dialog.x()));
+  // Squashed: lower than it needs although the screen has the room.
+  const int room =
+      dialog.screen()->availableGeometry().height() - (dialog.frameGeometry().height() - dialog.geometry().height());
+  const int needed = std::min(dialog.minimumSizeHint().height(), room);
+  if (dialog.height() < needed) off.append(QStringLiteral("squashed to %1 px high").arg(dialog.height()));
+  if (whole)
+    for (auto* area : dialog.findChildren<QAbstractScrollArea*>())
+      if (area->isVisible() && area->verticalScrollBar()->isVisible() && !qobject_cast<QAbstractItemView*>(area) &&
+          !qobject_cast<QTextEdit*>(area))
+        off.append(QStringLiteral("content behind a scroll bar (%1)").arg(area->objectName()));
   const QList<QAbstractButton*> buttons = ClosingButtons(dialog);
   if (buttons.isEmpty()) off.append(QStringLiteral("no buttons found"));
   for (QAbstractButton* button : buttons) {
@@ -81,19 +114,65 @@ QString OffScreen(QDialog& dialog) {
   return off.join(QStringLiteral("; "));
 }
 
+// The TrueType text dialog with formatted text: its editor's format bar is the widest part.
+std::unique_ptr<TTextTTSetupDlg> RichTextDialog() {
+  auto dialog = std::make_unique<TTextTTSetupDlg>();
+  dialog->LabelFacts = {800, 500, false};
+  dialog->EWidthMM = 200;
+  dialog->EHeightMM = 100;
+  dialog->EIsRTF = true;
+  dialog->ERTF = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ABC\\par}");
+  return dialog;
+}
+
 struct TFitCase {
   const char* Name;
   std::function<std::unique_ptr<QDialog>()> Make;
   std::function<void(QDialog&)> AfterShow = {};  // what the user does once it is up
+  bool Whole = false;                            // its content must show without scrolling
+  const char* Language = "EN";
 };
 
 }  // namespace
+
+// The Bold button clicked and text typed by the test, with real mouse and keys.
+int BoldKeepsTheFocus() {
+  std::unique_ptr<TTextTTSetupDlg> dialog = RichTextDialog();
+  ShowFramed(*dialog);
+  dialog->activateWindow();
+  ServeEventsFor(300);
+  // The caret after the text, nothing selected: Bold then applies to what is typed next.
+  dialog->RTFEditor->Editor->moveCursor(QTextCursor::End);
+  QToolButton* bold = dialog->RTFEditor->BoldBtn;
+  const QPoint middle = bold->mapToGlobal(bold->rect().center());
+  std::printf("bold\t%d\t%d\n", middle.x(), middle.y());
+  std::fflush(stdout);
+  QTextEdit* editor = dialog->RTFEditor->Editor;
+  QDeadlineTimer deadline(60000);
+  while (!deadline.hasExpired() && !editor->toPlainText().contains(QLatin1String("xyz"))) ServeEventsFor(50);
+  ServeEventsFor(200);
+  const QString text = editor->toPlainText();
+  bool isBold = false;
+  if (const int at = int(text.indexOf(QLatin1String("xyz"))); at >= 0) {
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(at + 1);
+    isBold = cursor.charFormat().fontWeight() >= QFont::Bold;
+  }
+  const QWidget* focus = QApplication::focusWidget();
+  const QString focusName = !focus                          ? QStringLiteral("none")
+                            : focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
+                                                            : focus->objectName();
+  std::printf("typed\t%s\t%d\t%s\n", qPrintable(text), isBold ? 1 : 0, qPrintable(focusName));
+  std::fflush(stdout);
+  return 0;
+}
 
 int main(int argc, char** argv) {
   TestEnv::Setup();
   QApplication app(argc, argv);
   EnsureDesignerModules();
   LoadLanguage("EN");
+  if (argc > 1 && QByteArray(argv[1]) == "bold") return BoldKeepsTheFocus();
   const QString folder = TestEnv::FreshFolder(QStringLiteral("dialog_fit"));
   TMyIniFile ini(folder + QStringLiteral("/Verolant.ini"));
   TPrinterInfoList printers;
@@ -138,16 +217,33 @@ int main(int argc, char** argv) {
        [](QDialog& d) { static_cast<TPrintDlg&>(d).AdvancedBox->setChecked(true); }},
       {"PrinterSettings", [&] { return std::make_unique<TThermalPrinterOptions>(printers, ini); }},
       {"DatabaseConnection", [] { return std::make_unique<TConnectionDialog>(nullptr, nullptr); }},
+      {"TrueTypeRichText", [] { return RichTextDialog(); }},
+      {"TrueTypeRichTextGerman", [] { return RichTextDialog(); }, {}, false, "DE"},
+      {"TrueTypeTickedRichText",
+       [] {
+         auto dialog = RichTextDialog();
+         dialog->EIsRTF = false;
+         return dialog;
+       },
+       [](QDialog& d) { static_cast<TTextTTSetupDlg&>(d).RTFChBox->click(); }},
+      {"ButtonConfigDatabase",
+       [] {
+         TButtonConfigContext context;
+         context.DefaultPanelText = QStringLiteral("Default");
+         return std::make_unique<TfmOperatorKeyConfigForm>(nullptr, context);
+       },
+       [](QDialog& d) { static_cast<TfmOperatorKeyConfigForm&>(d).Pages->setCurrentIndex(2); }, true},
   };
 
   for (const TFitCase& c : cases) {
+    LoadLanguage(QString::fromLatin1(c.Language));
     std::unique_ptr<QDialog> dialog = c.Make();
     ShowFramed(*dialog);
     if (c.AfterShow) {
       c.AfterShow(*dialog);
       ServeEventsFor(500);
     }
-    const QString off = OffScreen(*dialog);
+    const QString off = OffScreen(*dialog, c.Whole);
     std::printf("%s\t%s%s\n", c.Name, off.isEmpty() ? "ok" : "off\t", qPrintable(off));
     std::fflush(stdout);
     dialog->hide();

@@ -23,10 +23,13 @@ QRect ScreenFitWorkArea(const QWidget* window) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-// Height the window manager's frame adds to the window.
+// Height the window manager's frame adds to the window. While the manager follows a resize,
+// its frame can still have the window's old size, which would read as a frame hundreds of
+// pixels high and squash the dialog: such a figure is not taken.
 int ScreenFitFrameHeight(const QWidget* window) {
   const int framed = window->frameGeometry().height() - window->geometry().height();
-  return window->isVisible() && framed > 0 ? framed : kScreenFitFrameAllowance;
+  return window->isVisible() && framed > 0 && framed <= 2 * kScreenFitFrameAllowance ? framed
+                                                                                     : kScreenFitFrameAllowance;
 }
 
 // A scroll area as tall as its content up to a limit the dialog's screen sets; as wide as its
@@ -37,6 +40,10 @@ class TScreenFitScrollArea : public QScrollArea {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A click on a control that takes no focus (a format button) hands the focus to the nearest
+    // container that does: the scroll area must not be one, or the keys typed next would
+    // scroll it instead of reaching the control that had them.
+    setFocusPolicy(Qt::NoFocus);
   }
 
   // True when the limit changed.
@@ -139,7 +146,18 @@ class TDialogScreenFit : public QObject {
     // one that fits the screen stays, is its owner's choice.
     if (FScroll && FDialog->isVisible() && FShownHeight > 0 && FDialog->height() > FShownHeight)
       KeepBottomOnScreen(area);
+    // A dialog that grew wider while shown (a part switched on) keeps its right side, with its
+    // buttons and close box, on the screen.
+    if (FDialog->isVisible() && FShownWidth > 0 && FDialog->width() > FShownWidth) KeepRightOnScreen(area);
     FShownHeight = FDialog->isVisible() ? FDialog->height() : 0;
+    FShownWidth = FDialog->isVisible() ? FDialog->width() : 0;
+  }
+
+  void KeepRightOnScreen(const QRect& area) {
+    const QRect frame = FDialog->frameGeometry();
+    if (frame.right() <= area.right()) return;
+    const int left = std::max(area.left(), area.right() + 1 - frame.width());
+    FDialog->move(left, FDialog->y());
   }
 
   // A dialog that grew while shown may reach below the screen: it moves up.
@@ -214,6 +232,7 @@ class TDialogScreenFit : public QObject {
   QDialog* FDialog;
   TScreenFitScrollArea* FScroll = nullptr;
   int FShownHeight = 0;  // the height the shown dialog had when last fitted
+  int FShownWidth = 0;   // and its width
 };
 
 }  // namespace

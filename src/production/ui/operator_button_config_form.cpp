@@ -15,7 +15,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -130,10 +129,9 @@ TfmOperatorKeyConfigForm::TfmOperatorKeyConfigForm(QWidget* parent, TButtonConfi
   DatabasePage = Named(new QWidget, "DatabasePage");
   Pages->addTab(GeneralPage, QString());
   Pages->addTab(LabelPage, QString());
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(DatabasePage);
-  Pages->addTab(scroll, QString());
+  // The page itself, not a scroll area: the window opens large enough for its tallest page,
+  // and only a screen too small for it makes the window's content scroll.
+  Pages->addTab(DatabasePage, QString());
   BuildGeneralPage();
   BuildLabelPage();
   BuildDatabasePage();
@@ -148,8 +146,8 @@ TfmOperatorKeyConfigForm::TfmOperatorKeyConfigForm(QWidget* parent, TButtonConfi
   layout->addWidget(Pages, 1);
   layout->addLayout(NewOkCancelRow(OKBtn, CancelBtn));
   Connect();
-  resize(640, 620);
   FinishCreate();
+  resize(sizeHint().expandedTo(QSize(640, 620)));
 }
 
 void TfmOperatorKeyConfigForm::BuildGeneralPage() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <utility>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
@@ -128,7 +129,13 @@ TOperatorChooseRecordsForm::TOperatorChooseRecordsForm(TMyIniFile& panel, const 
     trigger.Callback = [self](const QString& coils, const QString&) {
       bool ok = false;
       const int n = coils.toInt(&ok);
-      if (self) self->ModbusValueReceived(ok ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : coils);
+      const QString value = ok ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : coils;
+      // The print runs after the hand-over has returned: run inside it, its questions would hold
+      // the watcher, and a trigger while they are up would never be read.
+      if (self)
+        QTimer::singleShot(0, self, [self, value] {
+          if (self) self->ModbusValueReceived(value);
+        });
     };
     FModbus = std::make_unique<TWeightThread>(trigger);
   }
@@ -137,6 +144,7 @@ TOperatorChooseRecordsForm::TOperatorChooseRecordsForm(TMyIniFile& panel, const 
 
 TOperatorChooseRecordsForm::~TOperatorChooseRecordsForm() {
   if (FModbus) FModbus->Stop();
+  if (FPendingModbusValue) LogUnservedModbusTrigger(*FPendingModbusValue);
   for (auto& list : FLists) list.reset();
   FConnection.reset();
 }
@@ -882,13 +890,36 @@ void TOperatorChooseRecordsForm::PrintTimerTimer() {
 }
 
 void TOperatorChooseRecordsForm::ModbusValueReceived(const QString& value) {
-  // A trigger that comes while a print (or its question) is under way is not a second print.
-  if (FPrinting) return;
+  // A trigger that comes while a print (or its question) is under way is not a second print
+  // inside the first: it waits for that print to end (the latest value, one print).
+  if (FPrinting) {
+    FPendingModbusValue = value;
+    return;
+  }
   LocateEdit[0]->setText(value);
   ApplyColumnSearch(1);
   FModbusTriggered = true;
   PrintBtnClick();
   FModbusTriggered = false;
+}
+
+void TOperatorChooseRecordsForm::ServePendingModbusTrigger() {
+  if (!FPendingModbusValue || FPrinting) return;
+  const QString value = *std::exchange(FPendingModbusValue, std::nullopt);
+  // Closed by the print before it: nobody prints it, and the log says so.
+  if (!isVisible()) {
+    LogUnservedModbusTrigger(value);
+    return;
+  }
+  ModbusValueReceived(value);
+}
+
+void TOperatorChooseRecordsForm::LogUnservedModbusTrigger(const QString& value) {
+  if (TMyApplication* settings = MyApplication())
+    settings->SaveToErrorLog(
+        QStringLiteral("Modbus trigger %1 came while a print was under way and the record window closed after it: "
+                       "not printed")
+            .arg(value));
 }
 
 TChosenRecords TOperatorChooseRecordsForm::ChosenRecords(const QString& caption) const {
@@ -952,10 +983,14 @@ void TOperatorChooseRecordsForm::PrintBtnClick() {
   // second print inside the first.
   if (FPrinting) return;
   struct TPrintingFlag {
-    bool& Flag;
-    explicit TPrintingFlag(bool& flag) : Flag(flag) { Flag = true; }
-    ~TPrintingFlag() { Flag = false; }
-  } printing(FPrinting);
+    TOperatorChooseRecordsForm& Form;
+    explicit TPrintingFlag(TOperatorChooseRecordsForm& form) : Form(form) { Form.FPrinting = true; }
+    ~TPrintingFlag() {
+      Form.FPrinting = false;
+      // A trigger that waited is served once this print has returned, from the event loop.
+      if (Form.FPendingModbusValue) QTimer::singleShot(0, &Form, [form = &Form] { form->ServePendingModbusTrigger(); });
+    }
+  } printing(*this);
   if (FPendingSearch > 0) ApplyColumnSearch(FPendingSearch);
   bool quantityOk = false, copiesOk = false;
   QuantityEdit->text().toInt(&quantityOk);

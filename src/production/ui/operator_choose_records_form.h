@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/ui/localized_form.h"
 #include "production/panels/panel_model.h"
@@ -127,6 +128,11 @@ class TOperatorChooseRecordsForm : public TLocalizedForm {
   void FocusFirstControl();
   // The fixed value arrived (serial data, Modbus): the lists follow it.
   void ModbusValueReceived(const QString& value);
+  // A trigger that came while a print or one of its questions was under way, served once that
+  // print is over; none when nothing waits.
+  const std::optional<QString>& PendingModbusValue() const { return FPendingModbusValue; }
+  void ServePendingModbusTrigger();
+  static void LogUnservedModbusTrigger(const QString& value);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -193,6 +199,7 @@ class TOperatorChooseRecordsForm : public TLocalizedForm {
   bool FErrorShown = false;
   bool FModbusTriggered = false;
   bool FPrinting = false;  // PrintBtnClick is under way
+  std::optional<QString> FPendingModbusValue;
   int FMaxVisibleColumn = 1;
   int pLeft = -1, pTop = -1, pWidth = -1, pHeight = -1;
   QString FModbusIP;

@@ -120,8 +120,21 @@ void TOperatorMainForm::SetPlace(double left, double top, double width, double h
   }
 }
 
+void TOperatorMainForm::StayBehindButtonWork() {
+  setEnabled(false);
+  FStayingBehind = true;
+  show();  // the show event comes before show() returns
+  FStayingBehind = false;
+}
+
+void TOperatorMainForm::ShowPanelAgain() {
+  if (isVisible()) hide();
+  setEnabled(true);
+}
+
 void TOperatorMainForm::showEvent(QShowEvent* event) {
   TLocalizedForm::showEvent(event);
+  if (FStayingBehind) return;
   BuildGrid();
   AutostartTimer.start();
 }

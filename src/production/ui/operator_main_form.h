@@ -44,6 +44,10 @@ class TOperatorMainForm : public TLocalizedForm {
   // the place as fractions of workArea.
   void SetPanel(TMyIniFile* panel, const QString& autostartButton);
   void SetPlace(double left, double top, double width, double height, const QRect& workArea);
+  // After a press the panel stays on the screen, disabled and as it was, behind the button's
+  // work and its questions; ShowPanelAgain makes it the pressable panel once more.
+  void StayBehindButtonWork();
+  void ShowPanelAgain();
 
   QString SelectButton;
   QString AutostartButton;
@@ -77,4 +81,5 @@ class TOperatorMainForm : public TLocalizedForm {
   QList<QToolButton*> FButtons;
   int FColumns = 2;
   int FLines = 6;
+  bool FStayingBehind = false;  // shown again only to stay behind: no new grid, no autostart
 };

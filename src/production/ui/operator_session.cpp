@@ -45,15 +45,19 @@ QString TOperatorSession::ShowPanel(TMyIniFile& panel, const TOperatorPlace& pla
     const QRect rect = OperatorMainWindowRect(place.Left, place.Top, place.Width, place.Height,
                                               screen ? screen->size() : QSize(1024, 768));
     if (!rect.isEmpty()) {
-      if (FMainForm.isMaximized() || FMainForm.isFullScreen()) FMainForm.showNormal();
+      // Out of the maximised state without showing it: the main window stays hidden.
+      FMainForm.setWindowState(FMainForm.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
       FMainForm.SetPosition(rect.x(), rect.y(), rect.height(), rect.width());
     }
   }
   FPlace = place;
   FForm->SetPanel(&panel, autostartButton);
+  FForm->ShowPanelAgain();
   FForm->SetPlace(place.Left, place.Top, place.Width, place.Height, WorkAreaOf(FMainForm));
   FForm->exec();
   const QString pressed = FForm->SelectButton;
+  // The operator keeps seeing the panel behind what the button does and asks.
+  if (!pressed.isEmpty()) FForm->StayBehindButtonWork();
   FForm->SetPanel(nullptr, QString());
   return pressed;
 }
@@ -125,6 +129,8 @@ void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview
   // behind them: the main window stays hidden while operator mode lasts (the preview's
   // designer hides itself).
   const bool designerShown = !preview && mainForm.isVisible();
+  // The panel moves the main window: what is saved of it stays the designer's placement.
+  if (!preview) mainForm.LendToOperatorMode();
   if (designerShown) mainForm.hide();
   {
     TOperatorSession session(mainForm, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
@@ -145,6 +151,7 @@ void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview
     mainForm.close();
     return;
   }
+  mainForm.TakeBackFromOperatorMode();
   if (designerShown) mainForm.show();
 }
 

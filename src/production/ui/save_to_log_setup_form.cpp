@@ -1,8 +1,11 @@
 #include "production/ui/save_to_log_setup_form.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,7 +103,13 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   SavingEnabled = new QCheckBox(this);
   SaveToTextGroupBox = new QGroupBox(this);
   SaveToTextGroupBox->setCheckable(true);
+  FilenameGroupBox = new QGroupBox(this);
+  FilenameGroupBox->setObjectName(QStringLiteral("FilenameGroupBox"));
   LogFilename = new QLineEdit(this);
+  LogFilename->setObjectName(QStringLiteral("LogFilename"));
+  LogFilenameBtn = Button(this, "LogFilenameBtn", QStringLiteral("..."));
+  ValuesSeparatingGroupBox = new QGroupBox(this);
+  ValuesSeparatingGroupBox->setObjectName(QStringLiteral("ValuesSeparatingGroupBox"));
   GlobalFilename = new QCheckBox(this);
   DividingCharEdit = new QLineEdit(this);
   DelimitingCharEdit = new QLineEdit(this);
@@ -114,6 +123,14 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   LogListBox = new QListWidget(this);
   FieldsListBox = new QListWidget(this);
   LoggedFieldsListBox = new QListWidget(this);
+  ComponentsLbl = new QLabel(this);
+  LogLbl = new QLabel(this);
+  DatabaseFieldsLbl = new QLabel(this);
+  LinkedFieldsLbl = new QLabel(this);
+  ComponentsLbl->setBuddy(ComponentsListBox);
+  LogLbl->setBuddy(LogListBox);
+  DatabaseFieldsLbl->setBuddy(FieldsListBox);
+  LinkedFieldsLbl->setBuddy(LoggedFieldsListBox);
   AddComponentBtn = Button(this, "AddComponentBtn", QStringLiteral(">"));
   RemoveComponentBtn = Button(this, "RemoveComponentBtn", QStringLiteral("<"));
   ToTopBtn = Button(this, "ToTopBtn", QStringLiteral("\u21D1"));
@@ -124,15 +141,23 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   RemoveFieldBtn = Button(this, "RemoveFieldBtn", QStringLiteral(">"));
   FieldsUpBtn = Button(this, "FieldsUpBtn", QStringLiteral("\u2191"));
   FieldsDownBtn = Button(this, "FieldsDownBtn", QStringLiteral("\u2193"));
+  FieldsToTopBtn = Button(this, "FieldsToTopBtn", QStringLiteral("\u21D1"));
+  FieldsToBottomBtn = Button(this, "FieldsToBottomBtn", QStringLiteral("\u21D3"));
 
-  auto* text = new QGridLayout(SaveToTextGroupBox);
-  text->addWidget(LogFilename, 0, 0, 1, 2);
-  text->addWidget(GlobalFilename, 1, 0, 1, 2);
-  text->addWidget(new QLabel(GetLangText(QStringLiteral("strDividingChar")) + u':', this), 2, 0);
-  text->addWidget(DividingCharEdit, 2, 1);
-  text->addWidget(new QLabel(GetLangText(QStringLiteral("strDelimitingChar")) + u':', this), 3, 0);
-  text->addWidget(DelimitingCharEdit, 3, 1);
-  text->addWidget(WriteColumnHeader, 4, 0, 1, 2);
+  auto* name = new QGridLayout(FilenameGroupBox);
+  name->addWidget(LogFilename, 0, 0);
+  name->addWidget(LogFilenameBtn, 0, 1);
+  name->addWidget(GlobalFilename, 1, 0, 1, 2);
+  auto* separating = new QGridLayout(ValuesSeparatingGroupBox);
+  separating->addWidget(new QLabel(GetLangText(QStringLiteral("strDividingChar")) + u':', this), 0, 0);
+  separating->addWidget(DividingCharEdit, 0, 1);
+  separating->addWidget(new QLabel(GetLangText(QStringLiteral("strDelimitingChar")) + u':', this), 1, 0);
+  separating->addWidget(DelimitingCharEdit, 1, 1);
+  auto* text = new QVBoxLayout(SaveToTextGroupBox);
+  text->addWidget(FilenameGroupBox);
+  text->addWidget(ValuesSeparatingGroupBox);
+  text->addWidget(WriteColumnHeader);
+  text->addStretch(1);
   auto* database = new QGridLayout(DatabaseGroupBox);
   database->addWidget(DatabaseNameLbl, 0, 0);
   database->addWidget(SelectDatabaseBtn, 0, 1);
@@ -144,12 +169,18 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
     box->addStretch(1);
     return box;
   };
-  lists->addWidget(ComponentsListBox, 0, 0);
-  lists->addLayout(column({AddComponentBtn, RemoveComponentBtn, ToTopBtn, UpBtn, DownBtn, ToBottomBtn}), 0, 1);
-  lists->addWidget(LogListBox, 0, 2);
-  lists->addWidget(LoggedFieldsListBox, 0, 3);
-  lists->addLayout(column({AddFieldBtn, RemoveFieldBtn, FieldsUpBtn, FieldsDownBtn}), 0, 4);
-  lists->addWidget(FieldsListBox, 0, 5);
+  lists->addWidget(ComponentsLbl, 0, 0);
+  lists->addWidget(LogLbl, 0, 2);
+  lists->addWidget(LinkedFieldsLbl, 0, 3);
+  lists->addWidget(DatabaseFieldsLbl, 0, 5);
+  lists->addWidget(ComponentsListBox, 1, 0);
+  lists->addLayout(column({AddComponentBtn, RemoveComponentBtn, ToTopBtn, UpBtn, DownBtn, ToBottomBtn}), 1, 1);
+  lists->addWidget(LogListBox, 1, 2);
+  lists->addWidget(LoggedFieldsListBox, 1, 3);
+  lists->addLayout(column({AddFieldBtn, RemoveFieldBtn, FieldsToTopBtn, FieldsUpBtn, FieldsDownBtn, FieldsToBottomBtn}),
+                   1, 4);
+  lists->addWidget(FieldsListBox, 1, 5);
+  lists->setRowStretch(1, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
@@ -175,8 +206,9 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   connect(ToBottomBtn, &QPushButton::clicked, this, [this] { MoveLoggedToEnd(false); });
   // The columns to log into belong to the database: their lists work only while it is chosen.
   connect(DatabaseGroupBox, &QGroupBox::toggled, this, [this](bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{FieldsListBox, LoggedFieldsListBox, AddFieldBtn, RemoveFieldBtn,
-                                                      FieldsUpBtn, FieldsDownBtn})
+    for (QWidget* w : std::initializer_list<QWidget*>{LinkedFieldsLbl, LoggedFieldsListBox, DatabaseFieldsLbl,
+                                                      FieldsListBox, AddFieldBtn, RemoveFieldBtn, FieldsToTopBtn,
+                                                      FieldsUpBtn, FieldsDownBtn, FieldsToBottomBtn})
       w->setEnabled(on);
   });
   connect(AddFieldBtn, &QPushButton::clicked, this, [this] { AddField(); });
@@ -185,6 +217,12 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   connect(LoggedFieldsListBox, &QListWidget::itemDoubleClicked, this, [this] { RemoveField(); });
   connect(FieldsUpBtn, &QPushButton::clicked, this, [this] { MoveField(-1); });
   connect(FieldsDownBtn, &QPushButton::clicked, this, [this] { MoveField(1); });
+  connect(FieldsToTopBtn, &QPushButton::clicked, this, [this] { MoveFieldToEnd(true); });
+  connect(FieldsToBottomBtn, &QPushButton::clicked, this, [this] { MoveFieldToEnd(false); });
+  connect(LogFilenameBtn, &QPushButton::clicked, this, [this] {
+    if (!ChooseLogFile) return;
+    if (const std::optional<QString> file = ChooseLogFile(LogFilename->text())) LogFilename->setText(*file);
+  });
   connect(SelectDatabaseBtn, &QPushButton::clicked, this, [this] {
     if (!ChooseDatabase) return;
     const std::optional<QString> cs = ChooseDatabase();
@@ -230,10 +268,11 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
     }
   }
   FLists = MakeLogSetupLists(settings, global, labelObjects, columns);
+  // The archive has no file name or separators of its own to set: the edits keep the record's
+  // values and write them back unchanged.
   if (sectionName.toUpper().contains(QLatin1String("ARCHIVE"))) {
-    LogFilename->setVisible(false);
-    DividingCharEdit->setVisible(false);
-    DelimitingCharEdit->setVisible(false);
+    FilenameGroupBox->setVisible(false);
+    ValuesSeparatingGroupBox->setVisible(false);
   }
   AskObjectName = [this]() -> std::optional<QString> {
     QString name;
@@ -246,22 +285,39 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   // file. A dBase file takes the dBase template here without a FoxPro question: both read
   // alike, and a file read into memory cannot take the log's rows anyway.
   ChooseDatabase = [this] { return ChooseConnection(this, FConnectionString, FIni); };
+  ChooseLogFile = [this](const QString& shown) -> std::optional<QString> {
+    QFileDialog dialog(this, GetLangText(QStringLiteral("strFilename")), shown);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // a log is appended to, never replaced
+    dialog.setDefaultSuffix(QStringLiteral("log"));
+    dialog.setNameFilters({GetLangText(QStringLiteral("strLogFiles")) + QStringLiteral(" (*.log)"),
+                           GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)")});
+    if (!shown.isEmpty()) dialog.selectFile(shown);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+  };
   FinishCreate();
   ShowLists();
 }
 
 void TSaveToLogSetupForm::LocalizeFromRes() {
-  setWindowTitle(GetLangText(FGlobal ? QStringLiteral("strSaveToLogGlobalSettings") : QStringLiteral("strSaveToLog")));
+  // The archive is a log of its own: its dialog says which of the two it edits.
+  setWindowTitle(GetLangText(FSection.toUpper().contains(QLatin1String("ARCHIVE"))
+                                 ? QStringLiteral("strSaveToArchiveSettings")
+                             : FGlobal ? QStringLiteral("strSaveToLogGlobalSettings")
+                                       : QStringLiteral("strSaveToLog")));
   SavingEnabled->setText(GetLangText(QStringLiteral("strSaveToLogActive")));
   SaveToTextGroupBox->setTitle(GetLangText(QStringLiteral("strSaveToTextFile")));
   GlobalFilename->setText(GetLangText(QStringLiteral("strGlobalFilename")));
   WriteColumnHeader->setText(GetLangText(QStringLiteral("strLogWriteColumnHeader")));
   DatabaseGroupBox->setTitle(GetLangText(QStringLiteral("strDatabase")));
   SelectDatabaseBtn->setText(GetLangText(QStringLiteral("strSelectDatabase")));
-  ComponentsListBox->setToolTip(GetLangText(QStringLiteral("strLabelElements")));
-  LogListBox->setToolTip(GetLangText(QStringLiteral("strSavedElements")));
-  FieldsListBox->setToolTip(GetLangText(QStringLiteral("strDatabaseFields")));
-  LoggedFieldsListBox->setToolTip(GetLangText(QStringLiteral("strLinkedFields")));
+  FilenameGroupBox->setTitle(GetLangText(QStringLiteral("strFilename")));
+  ValuesSeparatingGroupBox->setTitle(GetLangText(QStringLiteral("strValuesSeparating")));
+  ComponentsLbl->setText(GetLangText(QStringLiteral("strLabelElements")));
+  LogLbl->setText(GetLangText(QStringLiteral("strSavedElements")));
+  DatabaseFieldsLbl->setText(GetLangText(QStringLiteral("strDatabaseFields")));
+  LinkedFieldsLbl->setText(GetLangText(QStringLiteral("strLinkedFields")));
   if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn")))
     cancel->setText(GetLangText(QStringLiteral("strCancel")));
 }
@@ -278,6 +334,12 @@ void TSaveToLogSetupForm::ShowLists() {
     list->addItems(texts);
     if (!texts.isEmpty()) list->setCurrentRow(std::clamp(row, 0, int(texts.size()) - 1));
   };
+  // The two lists of what can still be chosen are sorted, so an item is found by its name.
+  std::stable_sort(FLists.Loggable.begin(), FLists.Loggable.end(), [this](const TLogItem& a, const TLogItem& b) {
+    return ItemText(a).localeAwareCompare(ItemText(b)) < 0;
+  });
+  std::stable_sort(FLists.Fields.begin(), FLists.Fields.end(),
+                   [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
   QStringList loggable, logged;
   for (const TLogItem& item : FLists.Loggable) loggable << ItemText(item);
   for (const TLogItem& item : FLists.Logged) logged << ItemText(item);
@@ -345,6 +407,15 @@ void TSaveToLogSetupForm::MoveField(int by) {
   Move(FLists.LinkedFields, row, by);
   ShowLists();
   if (row + by >= 0 && row + by < FLists.LinkedFields.size()) LoggedFieldsListBox->setCurrentRow(row + by);
+}
+
+void TSaveToLogSetupForm::MoveFieldToEnd(bool toTop) {
+  const int row = LoggedFieldsListBox->currentRow();
+  if (row < 0 || row >= FLists.LinkedFields.size()) return;
+  const int to = toTop ? 0 : int(FLists.LinkedFields.size()) - 1;
+  FLists.LinkedFields.move(row, to);
+  ShowLists();
+  LoggedFieldsListBox->setCurrentRow(to);
 }
 
 void TSaveToLogSetupForm::ChooseTable(const QString& table) {
@@ -431,13 +502,19 @@ void RegisterSaveToLogSetup(TDesignerDialogs& dialogs) {
     settings = form.Settings();
     return true;
   });
-  dialogs.Register(TDesignerDialog::SaveToLogSetup, [](const TDesignerDialogContext& context) {
-    TMyApplication* app = MyApplication();
-    if (!app || IsNonInteractive()) return false;
-    TSaveToLogSetupForm form(context.Owner, app->SaveToLogSettings, true, QStringLiteral("SavingToLog"), {},
-                             app->GetIniFile());
-    if (form.exec() != QDialog::Accepted) return false;
-    app->SaveToLogSettings = form.Settings();
-    return true;
-  });
+  // The program's log and its archive: the same dialog on the settings object's two records.
+  const auto registerGlobal = [&dialogs](TDesignerDialog kind, TSaveToLogSettings TMyApplication::*record,
+                                         const QString& section) {
+    dialogs.Register(kind, [record, section](const TDesignerDialogContext& context) {
+      TMyApplication* app = MyApplication();
+      if (!app || IsNonInteractive()) return false;
+      TSaveToLogSetupForm form(context.Owner, app->*record, true, section, {}, app->GetIniFile());
+      if (form.exec() != QDialog::Accepted) return false;
+      app->*record = form.Settings();
+      return true;
+    });
+  };
+  registerGlobal(TDesignerDialog::SaveToLogSetup, &TMyApplication::SaveToLogSettings, QStringLiteral("SavingToLog"));
+  registerGlobal(TDesignerDialog::SaveToArchiveSetup, &TMyApplication::SaveToArchiveSettings,
+                 QStringLiteral("SavingToArchive"));
 }

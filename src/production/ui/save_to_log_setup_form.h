@@ -42,10 +42,16 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   // Uses another database: its connection string, or none when cancelled (the connection
   // dialog unless a test answers).
   std::function<std::optional<QString>()> ChooseDatabase;
+  // The log file chosen from the shown name; none when cancelled (a file dialog unless a test
+  // answers).
+  std::function<std::optional<QString>(const QString& shown)> ChooseLogFile;
 
   QCheckBox* SavingEnabled;
   QGroupBox* SaveToTextGroupBox;
+  QGroupBox* FilenameGroupBox;
   QLineEdit* LogFilename;
+  QPushButton* LogFilenameBtn;
+  QGroupBox* ValuesSeparatingGroupBox;
   QCheckBox* GlobalFilename;
   QLineEdit* DividingCharEdit;
   QLineEdit* DelimitingCharEdit;
@@ -58,6 +64,10 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   QListWidget* LogListBox;
   QListWidget* FieldsListBox;
   QListWidget* LoggedFieldsListBox;
+  QLabel* ComponentsLbl;  // the headings of the four lists
+  QLabel* LogLbl;
+  QLabel* DatabaseFieldsLbl;
+  QLabel* LinkedFieldsLbl;
   QPushButton* AddComponentBtn;
   QPushButton* RemoveComponentBtn;
   QPushButton* ToTopBtn;
@@ -68,6 +78,8 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   QPushButton* RemoveFieldBtn;
   QPushButton* FieldsUpBtn;
   QPushButton* FieldsDownBtn;
+  QPushButton* FieldsToTopBtn;
+  QPushButton* FieldsToBottomBtn;
 
   void AddComponent();
   void RemoveComponent();
@@ -76,6 +88,7 @@ class TSaveToLogSetupForm : public TLocalizedForm {
   void AddField();
   void RemoveField();
   void MoveField(int by);
+  void MoveFieldToEnd(bool toTop);  // the chosen column to the top or the bottom of the list
 
  public slots:
   void accept() override;

@@ -595,7 +595,8 @@ TEST_F(OperatorPrinting, AWorkbookButtonPrintsFromItsOwnWorkbook) {
 }
 
 // F8 in the designer opens the last operator panel (found whatever the letter case of its file)
-// and moves the main window to the panel's place; closing it returns to the designer.
+// and moves the main window to the panel's place; closing it returns to the designer as it was,
+// and what is saved of the main window stays the designer's placement.
 TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
   RegisterOperatorPanelCommand(*Designer.MainForm);
   Designer.MainForm->UpdateMenuItems();
@@ -604,22 +605,45 @@ TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
   ini->WriteString("Operator", "LastOperator", "Packing");
   const QString panelFile = QFileInfo(MyApplication()->IniPath).absolutePath() + "/operatorpacking.ini";
   WriteAll(panelFile, "[Panel]\r\nDescription=Packing line\r\nPosX=0.25\r\nPosY=0.5\r\nWidth=0.5\r\nHeight=0.25\r\n");
+  ini->WriteBool("MainWindowSettings", "Maximized", true);
+  Designer.MainForm->show();
+  ASSERT_TRUE(Designer.MainForm->isMaximized());
   QString shownTitle;
+  QRect mainWindowDuringPanel;
+  bool designerVisibleDuringPanel = true;
   WhenModalShows([&](QWidget* panel) {
     shownTitle = panel ? panel->findChild<QLabel*>("TitleLbl")->text() : QString();
+    mainWindowDuringPanel = Designer.MainForm->geometry();
+    designerVisibleDuringPanel = Designer.MainForm->isVisible();
     if (panel) static_cast<QDialog*>(panel)->reject();
   });
   Designer.MainForm->Action("OperatorWindowItem")->trigger();
   EXPECT_EQ(shownTitle, "Packing line");
   const QSize monitor = Designer.MainForm->screen()->size();
-  EXPECT_EQ(Designer.MainForm->geometry(),
-            QRect(monitor.width() / 4, monitor.height() / 2, monitor.width() / 2, monitor.height() / 4));
+  // The main window's menus and tool bars may keep it a little taller than the panel's place.
+  EXPECT_EQ(mainWindowDuringPanel.topLeft(), QPoint(monitor.width() / 4, monitor.height() / 2));
+  EXPECT_EQ(mainWindowDuringPanel.width(), monitor.width() / 2);
+  EXPECT_NEAR(mainWindowDuringPanel.height(), monitor.height() / 4, 16);
+  EXPECT_FALSE(designerVisibleDuringPanel);
+  EXPECT_TRUE(Designer.MainForm->isVisible());
+  EXPECT_TRUE(Designer.MainForm->isMaximized());
   EXPECT_EQ(Designer.MainForm->Action("OperatorWindowItem")->shortcut(), QKeySequence(Qt::Key_F8));
+
+  // A program started in operator mode ends while the panel has the main window: the close
+  // saves nothing of the panel's place.
+  Designer.MainForm->LendToOperatorMode();
+  Designer.MainForm->setWindowState(Qt::WindowNoState);
+  Designer.MainForm->SetPosition(10, 10, 1000, 1000);
+  Designer.MainForm->SavePlacement();
+  EXPECT_TRUE(ini->ReadBool("MainWindowSettings", "Maximized", false));
+  Designer.MainForm->TakeBackFromOperatorMode();
+  Designer.MainForm->hide();
   QFile::remove(panelFile);
 }
 
 // While operator mode lasts the designer stays hidden, also behind a print button's quantity
-// question (its label window is opened to print); afterwards it shows again.
+// question (its label window is opened to print), and the panel stays on the screen behind the
+// question, its buttons not pressable; afterwards the designer shows again.
 TEST_F(OperatorPrinting, ThePrintQuestionShowsWithoutTheDesignerBehindIt) {
   WriteAll(Folder + "/operatorask.ini",
            ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" + Folder + "/label.xml\r\n")
@@ -627,6 +651,7 @@ TEST_F(OperatorPrinting, ThePrintQuestionShowsWithoutTheDesignerBehindIt) {
   Designer.MainForm->show();
   bool asked = false;
   bool designerShownWhenAsked = true;
+  bool panelShownWhenAsked = false, panelEnabledWhenAsked = true;
   QTimer answer;
   QElapsedTimer waited;
   waited.start();
@@ -635,6 +660,11 @@ TEST_F(OperatorPrinting, ThePrintQuestionShowsWithoutTheDesignerBehindIt) {
     if (auto* question = qobject_cast<TDelAskForm*>(modal); question && question->isVisible()) {
       asked = true;
       designerShownWhenAsked = Designer.MainForm->isVisible();
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* panel = qobject_cast<TOperatorMainForm*>(window)) {
+          panelShownWhenAsked = panel->isVisible() && !panel->ButtonList().isEmpty();
+          panelEnabledWhenAsked = panel->isEnabled();
+        }
       question->reject();
     } else if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && (asked || waited.elapsed() > 60000)) {
       dialog->reject();  // the panel again (or a hang): operator mode ends
@@ -645,6 +675,8 @@ TEST_F(OperatorPrinting, ThePrintQuestionShowsWithoutTheDesignerBehindIt) {
   answer.stop();
   EXPECT_TRUE(asked);
   EXPECT_FALSE(designerShownWhenAsked);
+  EXPECT_TRUE(panelShownWhenAsked);
+  EXPECT_FALSE(panelEnabledWhenAsked);
   EXPECT_TRUE(Designer.MainForm->isVisible());
   EXPECT_FALSE(QFileInfo::exists(Port)) << "the question was cancelled";
   Designer.MainForm->hide();

@@ -98,6 +98,7 @@ TEST(SaveToLogSetup, LabelItemsFollowTheObjectsOfTheLabel) {
 
 }  // namespace
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -142,9 +143,15 @@ TEST(SaveToLogSetupForm, ChosenTableColumnsLinkToTheLoggedItems) {
   form.ComponentsListBox->setCurrentRow(int(form.Lists().Loggable.indexOf(TLogItem{10010, {}})));
   form.AddComponent();  // an empty name adds nothing
   EXPECT_TRUE(form.Lists().Logged.isEmpty());
-  form.ComponentsListBox->setCurrentRow(0);  // %LABELNAME%
+  const auto choose = [&](const char* text) {
+    const QList<QListWidgetItem*> found =
+        form.ComponentsListBox->findItems(QString::fromLatin1(text), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text;
+    form.ComponentsListBox->setCurrentItem(found.first());
+  };
+  choose("%LABELNAME%");
   form.AddComponent();
-  form.ComponentsListBox->setCurrentRow(0);  // %QUANTITY%, now first
+  choose("%QUANTITY%");
   form.AddComponent();
   form.FieldsListBox->setCurrentRow(0);
   form.AddField();
@@ -313,10 +320,99 @@ TEST(SaveToLogSetupForm, ItemsMoveToEitherEndAndColumnListsFollowTheDatabaseBox)
 
   for (const bool database : {false, true}) {
     form.DatabaseGroupBox->setChecked(database);
-    for (QWidget* w : std::initializer_list<QWidget*>{form.FieldsListBox, form.LoggedFieldsListBox, form.AddFieldBtn,
-                                                      form.RemoveFieldBtn, form.FieldsUpBtn, form.FieldsDownBtn})
+    for (QWidget* w : std::initializer_list<QWidget*>{form.FieldsListBox, form.LoggedFieldsListBox,
+                                                      form.DatabaseFieldsLbl, form.LinkedFieldsLbl, form.AddFieldBtn,
+                                                      form.RemoveFieldBtn, form.FieldsToTopBtn, form.FieldsUpBtn,
+                                                      form.FieldsDownBtn, form.FieldsToBottomBtn})
       EXPECT_EQ(w->isEnabled(), database) << w->objectName().toStdString();
   }
+}
+
+// The column side has the same six buttons as the item side; the lists of what can still be
+// chosen are sorted, and each list has its heading.
+TEST(SaveToLogSetupForm, ColumnsMoveToEitherEndAndTheChoicesAreSorted) {
+  LoadLanguage("EN");
+  TSaveToLogSettings settings;
+  for (int id : {10001, 10002, 10003}) settings.FSaveToLogList.push_back(TSaveToLogElement{id, {}, {}, {}});
+  TMyIniFile ini(TestEnv::FreshFolder(QStringLiteral("log_form_columns")) + QStringLiteral("/Verolant.ini"));
+  const std::vector<TLogLabelObject> objects = {
+      {3, QStringLiteral("weight")}, {1, QStringLiteral("Batch")}, {2, QStringLiteral("article")}};
+  TSaveToLogSetupForm form(nullptr, settings, false, QStringLiteral("SavingToLog"), objects, &ini);
+  QStringList shown;
+  for (int i = 0; i < form.ComponentsListBox->count(); ++i) shown << form.ComponentsListBox->item(i)->text();
+  QStringList sorted = shown;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  EXPECT_EQ(shown, sorted);
+  ASSERT_TRUE(shown.contains("Batch") && shown.contains("article"));
+  // The row chosen is the item added, whatever the sorting did to the order.
+  form.ComponentsListBox->setCurrentRow(int(shown.indexOf("article")));
+  form.AddComponentBtn->click();
+  EXPECT_EQ(form.Lists().Logged.last().ID, 2);
+  EXPECT_EQ(form.LogListBox->item(form.LogListBox->count() - 1)->text(), "article");
+  EXPECT_EQ(form.ComponentsLbl->text(), GetLangText("strLabelElements"));
+  EXPECT_EQ(form.LinkedFieldsLbl->text(), GetLangText("strLinkedFields"));
+
+  const QString db = TestEnv::FreshFolder(QStringLiteral("log_form_columns_db")) + QStringLiteral("/log.db");
+  {
+    QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make-columns"));
+    sqlite.setDatabaseName(db);
+    ASSERT_TRUE(sqlite.open());
+    QSqlQuery(sqlite).exec(QStringLiteral("create table printed (QTY text, LABEL text, BATCH text)"));
+    sqlite.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("make-columns"));
+  form.ChooseDatabase = [&] { return std::optional<QString>(QStringLiteral("Provider=QSQLITE;Data Source=") + db); };
+  form.DatabaseGroupBox->setChecked(true);
+  form.SelectDatabaseBtn->click();
+  emit form.TableCombo->textActivated(QStringLiteral("printed"));
+  EXPECT_EQ(form.Lists().Fields, (QStringList{"BATCH", "LABEL", "QTY"}));
+  for (int i = 0; i < 3; ++i) {
+    form.FieldsListBox->setCurrentRow(0);
+    form.AddFieldBtn->click();
+  }
+  ASSERT_EQ(form.Lists().LinkedFields, (QStringList{"BATCH", "LABEL", "QTY"}));
+  form.LoggedFieldsListBox->setCurrentRow(1);
+  form.FieldsToBottomBtn->click();
+  EXPECT_EQ(form.Lists().LinkedFields, (QStringList{"BATCH", "QTY", "LABEL"}));
+  EXPECT_EQ(form.LoggedFieldsListBox->currentRow(), 2);
+  form.FieldsToTopBtn->click();
+  EXPECT_EQ(form.Lists().LinkedFields, (QStringList{"LABEL", "BATCH", "QTY"}));
+  EXPECT_EQ(form.LoggedFieldsListBox->currentRow(), 0);
+}
+
+// The archive shows no file name and no separators, and OK writes back what the record held
+// for them; the file name chooser fills the edit of the program's log.
+TEST(SaveToLogSetupForm, TheArchiveKeepsItsHiddenNameAndSeparators) {
+  LoadLanguage("EN");
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("log_form_archive"));
+  TMyIniFile ini(folder + QStringLiteral("/Verolant.ini"));
+  TSaveToLogSettings settings;
+  settings.FLogToTextEnabled = true;  // the file name's controls work while the text log is on
+  settings.FLogFilename = QStringLiteral("/var/log/archive.log");
+  settings.FLogDividingChar = QStringLiteral("|");
+  settings.FLogDelimitingChar = QStringLiteral("'");
+  TSaveToLogSetupForm archive(nullptr, settings, true, QStringLiteral("SavingToArchive"), {}, &ini);
+  EXPECT_TRUE(archive.FilenameGroupBox->isHidden());
+  EXPECT_TRUE(archive.ValuesSeparatingGroupBox->isHidden());
+  archive.SavingEnabled->setChecked(true);
+  archive.accept();
+  const QJsonObject keys = PythonSection(folder + QStringLiteral("/Verolant.ini"), QStringLiteral("SavingToArchive"));
+  EXPECT_EQ(keys.value("GlobalSettingsFilename").toString(), "'/var/log/archive.log'");
+  EXPECT_EQ(keys.value("DividingChar").toString(), "|");
+  EXPECT_EQ(keys.value("DelimitingChar").toString(), "'");
+  EXPECT_EQ(keys.value("Enabled").toString(), "1");
+
+  TSaveToLogSetupForm log(nullptr, settings, true, QStringLiteral("SavingToLog"), {}, &ini);
+  EXPECT_FALSE(log.FilenameGroupBox->isHidden());
+  QString offered;
+  log.ChooseLogFile = [&](const QString& shown) {
+    offered = shown;
+    return std::optional<QString>(QStringLiteral("/srv/print.log"));
+  };
+  log.LogFilenameBtn->click();
+  EXPECT_EQ(offered, "/var/log/archive.log");
+  EXPECT_EQ(log.LogFilename->text(), "/srv/print.log");
 }
 
 }  // namespace
