@@ -95,7 +95,7 @@ void UseCounterLabel(const QString& programFolder, const QString& counterName, c
   options.DontOpenDatabase = true;
   LoadLabel(label, labelFile, options);
   if (NumberingFolder() == programFolder) {
-    const std::unique_ptr<QLockFile> lock = LockGlobalCounters(label, 1000);
+    const auto lock = LockGlobalCounters(label, 1000);
     QString error;
     if (!SaveGlobalCounters(label, &error) && error.isEmpty()) __builtin_trap();
   }
