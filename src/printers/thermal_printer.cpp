@@ -1,5 +1,7 @@
 #include "printers/thermal_printer.h"
 
+#include <utility>
+
 #include "base/delphi_rtl.h"
 #include "base/resolutions.h"
 #include "app/global_tables.h"
@@ -82,6 +84,7 @@ TThermalPrinter::TThermalPrinter(const TThermalPrinter& printer, IPrinterLabel* 
 }
 
 TThermalPrinter::~TThermalPrinter() {
+  DropLabelJob();  // a job that never ended never goes out
   try {
     ClosePort();
   } catch (const std::exception&) {
@@ -129,10 +132,36 @@ void TThermalPrinter::OpenPort() {
 
 void TThermalPrinter::ClosePort() {
   if (DriverModels.Contains(FModel)) return;
+  if (!FHeld.isEmpty()) {
+    const QByteArray held = std::exchange(FHeld, QByteArray());
+    WriteToPort(held.constData(), held.size());
+  }
   FPort.ClosePort();
 }
 
+void TThermalPrinter::ReleaseLabelJob() {
+  FHolding = false;
+  if (FHeld.isEmpty()) return;
+  const QByteArray held = std::exchange(FHeld, QByteArray());
+  WriteToPort(held.constData(), held.size());
+}
+
+void TThermalPrinter::DropLabelJob() {
+  FHolding = false;
+  FHeld.clear();
+}
+
 void TThermalPrinter::PortWrite(const char* data, std::int64_t len) {
+  if (len <= 0) return;
+  FBytesWritten += len;
+  if (FHolding) {
+    FHeld.append(data, qsizetype(len));
+    return;
+  }
+  WriteToPort(data, len);
+}
+
+void TThermalPrinter::WriteToPort(const char* data, std::int64_t len) {
   try {
     FPort.PortWrite(data, len);
   } catch (const EPortWriteError& e) {
