@@ -1,7 +1,5 @@
 #include "printers/thermal_printer.h"
 
-#include <utility>
-
 #include "base/delphi_rtl.h"
 #include "base/resolutions.h"
 #include "app/global_tables.h"
@@ -132,23 +130,28 @@ void TThermalPrinter::OpenPort() {
 
 void TThermalPrinter::ClosePort() {
   if (DriverModels.Contains(FModel)) return;
-  if (!FHeld.isEmpty()) {
-    const QByteArray held = std::exchange(FHeld, QByteArray());
-    WriteToPort(held.constData(), held.size());
-  }
+  SendHeldBytes();
   FPort.ClosePort();
+}
+
+void TThermalPrinter::SendHeldBytes() {
+  if (FHeld.isEmpty()) return;
+  // Emptied also when the write fails: a port that failed sends nothing more of its job.
+  struct TEmptied {
+    QByteArray& Held;
+    ~TEmptied() { Held.resize(0); }  // keeps its storage for the next job
+  } emptied{FHeld};
+  WriteToPort(FHeld.constData(), FHeld.size());
 }
 
 void TThermalPrinter::ReleaseLabelJob() {
   FHolding = false;
-  if (FHeld.isEmpty()) return;
-  const QByteArray held = std::exchange(FHeld, QByteArray());
-  WriteToPort(held.constData(), held.size());
+  SendHeldBytes();
 }
 
 void TThermalPrinter::DropLabelJob() {
   FHolding = false;
-  FHeld.clear();
+  FHeld.resize(0);
 }
 
 void TThermalPrinter::PortWrite(const char* data, std::int64_t len) {

@@ -135,7 +135,6 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   void HoldLabelJob() { FHolding = true; }
   void ReleaseLabelJob();
   void DropLabelJob();
-  bool HoldsLabelJob() const { return FHolding; }
   TPrinterPort& Port() { return FPort; }
   const TPrinterPort& Port() const { return FPort; }
   // The numbers of the job being printed. StartJob begins a new one (the peel-off wait waits
@@ -443,6 +442,7 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   void ReadSerialSettings();
   void PortWrite(const char* data, std::int64_t len);
   void WriteToPort(const char* data, std::int64_t len);
+  void SendHeldBytes();
 
   TPrinterPort FPort;
   std::int64_t FBytesSent = 0;
