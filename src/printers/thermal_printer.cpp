@@ -82,6 +82,7 @@ TThermalPrinter::TThermalPrinter(const TThermalPrinter& printer, IPrinterLabel* 
 }
 
 TThermalPrinter::~TThermalPrinter() {
+  DropLabelJob();  // a job that never ended never goes out
   try {
     ClosePort();
   } catch (const std::exception&) {
@@ -129,10 +130,41 @@ void TThermalPrinter::OpenPort() {
 
 void TThermalPrinter::ClosePort() {
   if (DriverModels.Contains(FModel)) return;
+  SendHeldBytes();
   FPort.ClosePort();
 }
 
+void TThermalPrinter::SendHeldBytes() {
+  if (FHeld.isEmpty()) return;
+  // Emptied also when the write fails: a port that failed sends nothing more of its job.
+  struct TEmptied {
+    QByteArray& Held;
+    ~TEmptied() { Held.resize(0); }  // keeps its storage for the next job
+  } emptied{FHeld};
+  WriteToPort(FHeld.constData(), FHeld.size());
+}
+
+void TThermalPrinter::ReleaseLabelJob() {
+  FHolding = false;
+  SendHeldBytes();
+}
+
+void TThermalPrinter::DropLabelJob() {
+  FHolding = false;
+  FHeld.resize(0);
+}
+
 void TThermalPrinter::PortWrite(const char* data, std::int64_t len) {
+  if (len <= 0) return;
+  FBytesWritten += len;
+  if (FHolding) {
+    FHeld.append(data, qsizetype(len));
+    return;
+  }
+  WriteToPort(data, len);
+}
+
+void TThermalPrinter::WriteToPort(const char* data, std::int64_t len) {
   try {
     FPort.PortWrite(data, len);
   } catch (const EPortWriteError& e) {

@@ -122,6 +122,21 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // Bytes the port took since this driver was made (a failed write adds only what went out
   // before it failed; bytes a port gathered count when it took them).
   std::int64_t BytesSent() const { return FBytesSent; }
+  // Bytes the driver wrote since it was made, whether the port took them or a held job keeps
+  // them (what a field put into the job).
+  std::int64_t BytesWritten() const { return FBytesWritten; }
+
+  // A label job held until it is whole. From HoldLabelJob on, what the driver writes waits in
+  // memory instead of going to the port; ReleaseLabelJob hands it to the port and ends the
+  // hold, DropLabelJob throws it away. The print run holds each job from its first header to
+  // its end, so a check that refuses the label anywhere in between (a value the language
+  // cannot carry, a barcode its symbology refuses, a graphic too large) leaves no half job in
+  // the printer, where the printer would have taken the next job as part of it. A driver that
+  // closes its connection within a job (the cutter takes its count when the connection ends)
+  // sends what it held before the close.
+  void HoldLabelJob() { FHolding = true; }
+  void ReleaseLabelJob();
+  void DropLabelJob();
   TPrinterPort& Port() { return FPort; }
   const TPrinterPort& Port() const { return FPort; }
   // The numbers of the job being printed. StartJob begins a new one (the peel-off wait waits
@@ -428,9 +443,14 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
  private:
   void ReadSerialSettings();
   void PortWrite(const char* data, std::int64_t len);
+  void WriteToPort(const char* data, std::int64_t len);
+  void SendHeldBytes();
 
   TPrinterPort FPort;
   std::int64_t FBytesSent = 0;
+  std::int64_t FBytesWritten = 0;
+  bool FHolding = false;
+  QByteArray FHeld;  // the held job's bytes
   TPrintJobOptions FJobOptions;
   TDPLCommandTable FDPLCommands;
   TPrintJob FJob;

@@ -114,10 +114,16 @@ int TPrintRun::AskUnique(const QString& objName, const QString& value) {
 
 // ---- step wrappers ----
 
+// A job is held from its first header to its end (FinishLabel): whatever refuses the label in
+// between, the printer receives no byte of it.
 bool TPrintRun::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
   KeepSentCounters();
   L.SaveToErrorLog(QStringLiteral("SendLabelHeader1"));
-  return Driver().SendLabelHeader1(toFlash, copies, columns, rows);
+  TThermalPrinter& driver = Driver();
+  driver.HoldLabelJob();
+  if (driver.SendLabelHeader1(toFlash, copies, columns, rows)) return true;
+  driver.DropLabelJob();  // the peel-off wait was given up: nothing of the label goes out
+  return false;
 }
 
 void TPrintRun::SendLabelHeader2(bool saveLabel, const QString& labelName) {
@@ -137,8 +143,10 @@ void TPrintRun::SendLabelElements(int column, int copy, int copies, std::uint16_
 
 void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   L.SaveToErrorLog(QStringLiteral("FinishLabel"));
-  Driver().FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
-  Driver().FlushPort();
+  TThermalPrinter& driver = Driver();
+  driver.FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  driver.ReleaseLabelJob();
+  driver.FlushPort();
   JobFinished(withoutPrint);
 }
 
@@ -222,6 +230,9 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FCountersLockHeld = FCountersLockHeld || countersLock != nullptr;
   TFinally cleanUp{[&] {
     L.SaveToLogValuesList.clear();
+    // A job the run began and did not end (a refusal, a failure, a check that gave up on the
+    // label) never goes out, not even its first header.
+    if (TThermalPrinter* printer = L.ThPrinter()) printer->DropLabelJob();
     if (std::uncaught_exceptions() > pendingErrors) {
       RestoreSentCounters();
       // The shared values were saved ahead of labels that never went out: the next run goes

@@ -70,6 +70,9 @@ TPrintRun::TGraphicsChecks TPrintRun::SendGraphics(const TRecordWalk* walk, int 
     if (!checks.AllValuesAreFilled) break;
     CheckValuesLength(FCheckedGraphics, checks.AllValuesLengthInRange, checks.ObjName);
     if (checks.AllValuesLengthInRange != 0) break;
+    // A barcode that goes as a graphic is drawn here, before the label's own checks: a value
+    // its symbology refuses is refused naming the object, not by the encoder's bare words.
+    CheckEncodedValues(FCheckedTexts);
 
     SendLabelBitmaps(col, false, toFlash, color);
     ++col;

@@ -17,8 +17,9 @@ QString EscapeFieldValue(const QString& value, const QString& objectName, const 
   QString out;
   out.reserve(value.size());
   for (const QChar c : value) {
-    if (table.Refused.contains(c)) {
-      QString message = GetLangText(table.RefusedTextKey);
+    if (table.Refused.contains(c) || (!table.Allowed.isEmpty() && !table.Allowed.contains(c))) {
+      const bool control = c.unicode() < 32 || c.unicode() == 127;
+      QString message = GetLangText(control ? table.RefusedTextKey : table.RefusedCharacterTextKey);
       message.replace(message.indexOf(QLatin1String("%s")), 2, objectName);
       message.replace(message.indexOf(QLatin1String("%s")), 2, CharacterName(c));
       throw EMyException(message);

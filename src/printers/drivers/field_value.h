@@ -13,8 +13,14 @@ struct TFieldValueTable {
   QList<std::pair<QChar, QString>> Escapes;
   // Characters no value of this language may hold.
   QString Refused;
-  // The text that refuses them (the object's name and the character fill its two %s).
+  // The text that refuses a control character (the object's name and the character fill its
+  // two %s).
   QString RefusedTextKey = QStringLiteral("strFieldValueRefused");
+  // The text that refuses a printable character (a command introducer such as "#" or "^").
+  QString RefusedCharacterTextKey = QStringLiteral("strFieldValueCharacterRefused");
+  // When not empty, the only characters a value may hold (hexadecimal data); any other is
+  // refused with RefusedCharacterTextKey, or RefusedTextKey for a control character.
+  QString Allowed = QString();
 };
 
 // The value with the table's escapes written in; raises EMyException (the table's text

@@ -72,7 +72,7 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     if (MediatorPerObject) own = std::make_unique<TPrinterMediator>(label);
     TPrinterMediator& mediator = own ? *own : *shared;
 
-    const std::int64_t before = BytesSent();
+    const std::int64_t before = BytesWritten();
     if (counter || barcode) {
       const std::int64_t step = ElementStep(*model, label->Columns(), copies);
       QString value = ElementValueWithoutChecksum ? model->GetTextWithoutChecksum() : model->GetText();
@@ -84,7 +84,7 @@ void TLanguageDriver::SendLabelElements(int column, int copy, int copies, std::u
     } else {
       mediator.Print(*model, width, height, direction, moveX, moveY, column, 0);
     }
-    if (BytesSent() > before) ++Job().LabelRecords;
+    if (BytesWritten() > before) ++Job().LabelRecords;
   }
   if (AdvanceCountersInLoop) AdvanceCounters(copy);
   if (UpdateLinkedValues) BringLinkedValuesUpToDate();

@@ -8,8 +8,11 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "app/save_to_log_settings.h"
+#include "base/my_exception.h"
 #include "model/picture/bitmap_picture_model.h"
 #include "model/truetype/text_tt_model.h"
 #include "printers/drivers/system/driver_printer.h"
@@ -176,6 +179,85 @@ TEST_P(EveryLanguage, TheSameLabelPrintedTwiceGivesTheSameBytes) {
   qsizetype differs = 0;
   while (differs < jobs[0].size() && differs < jobs[1].size() && jobs[0][differs] == jobs[1][differs]) ++differs;
   EXPECT_EQ(jobs[0], jobs[1]) << "the jobs differ from byte " << differs;
+}
+
+// Three records of a SQLite table, the second refused: its text holds line ends and command
+// characters the language cannot carry (ZPL II carries them as data), or its Code 39 a value the
+// symbology refuses. The run stops there with an error naming the object; the first record's
+// job went out whole and not one byte of the refused one follows it (no opened format, no
+// memory clearing the next job would fall into): the port holds exactly the first job of the
+// same run without the refused record, with one print command.
+TEST_P(EveryLanguage, ARefusedRecordSendsNoByteAfterTheJobsBeforeIt) {
+  if (!GetParam().PrintCommand) GTEST_SKIP() << "the system printer draws pages, not a printer language";
+  const QString code39 = QStringLiteral(
+      "<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>400</WidthMM>"
+      "<HeightMM>100</HeightMM><ObjectName>Bars</ObjectName><Kind>0</Kind><Text>STORED</Text><ThinBar>2</ThinBar>"
+      "<Field>Code</Field></Component>");
+  int tables = 0;
+  auto printRecords = [&](const QList<QStringList>& rows, QString& error, int& printCommands) {
+    auto label = OpenForCase(LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>"), code39}));
+    const QString file = Folder + QStringLiteral("/items%1.sqlite").arg(++tables);
+    const QString connection = QStringLiteral("refused-record-items");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+      db.setDatabaseName(file);
+      EXPECT_TRUE(db.open());
+      QSqlQuery q(db);
+      EXPECT_TRUE(q.exec(QStringLiteral("create table items (Name text, Code text)")));
+      for (const QStringList& row : rows) {
+        q.prepare(QStringLiteral("insert into items values (?, ?)"));
+        q.addBindValue(row.at(0));
+        q.addBindValue(row.at(1));
+        EXPECT_TRUE(q.exec());
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    EXPECT_TRUE(label->Bind(file, QStringLiteral("items")));
+    try {
+      PrintInBatch(*label, Request(1, 1, rrAll));
+    } catch (const EMyException& e) {
+      error = e.Message();
+      label->ThPrinter()->ClosePort();
+    }
+    printCommands = PrintCommands(*label);
+    return ReadBytes(Port);
+  };
+  QString none;
+  int bothCommands = 0;
+  const QByteArray both =
+      printRecords({{QStringLiteral("first"), QStringLiteral("ABC")}, {QStringLiteral("third"), QStringLiteral("DEF")}},
+                   none, bothCommands);
+  EXPECT_TRUE(none.isEmpty()) << none.toStdString();
+  EXPECT_EQ(bothCommands, 2);
+  const bool zpl = QLatin1String(GetParam().Name) == QLatin1String("ZplII");
+  struct TRefusal {
+    QString Name, Code;
+    const char* Object;
+  };
+  const TRefusal refusals[] = {{QStringLiteral("second\r\n\x1b\x01\x02#"), QStringLiteral("ABC"), zpl ? "" : "Name"},
+                               {QStringLiteral("second"), QStringLiteral("abc"), "Bars"}};
+  for (const TRefusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.Object);
+    QString error;
+    int printCommands = 0;
+    const QByteArray refused = printRecords({{QStringLiteral("first"), QStringLiteral("ABC")},
+                                             {refusal.Name, refusal.Code},
+                                             {QStringLiteral("third"), QStringLiteral("DEF")}},
+                                            error, printCommands);
+    if (!*refusal.Object) {  // carried as data: three labels
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+      EXPECT_EQ(printCommands, 3);
+      continue;
+    }
+    EXPECT_TRUE(error.contains(QLatin1String(refusal.Object))) << error.toStdString();
+    EXPECT_EQ(printCommands, 1) << refused.toStdString();
+    ASSERT_FALSE(refused.isEmpty());
+    EXPECT_TRUE(both.startsWith(refused)) << refused.toStdString();
+    // Where the refused run stopped, the good run's second job begins, as its first one did:
+    // the refused run holds no head of a second job.
+    EXPECT_TRUE(both.mid(refused.size()).startsWith(both.left(8))) << refused.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage, ::testing::ValuesIn(EveryLanguageCases),

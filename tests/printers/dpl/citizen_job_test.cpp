@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "base/my_exception.h"
 #include "dpl_test_support.h"
 #include "model/barcode_model.h"
 #include "model/line_model.h"
@@ -199,6 +202,57 @@ TEST_F(CitizenJobTest, QRAndDataMatrixRecords) {
   const QByteArray dmNew = Records(pmCLS621, [](TCitizenRig& r) { AddBarcode(r, bcDatamatrix, "DM"); });
   EXPECT_TRUE(dmNew.startsWith("1W1C")) << dmNew.toStdString();
   EXPECT_TRUE(dmNew.endsWith("DM\r\n"));
+}
+
+// What a DPL record cannot carry is refused naming the object before the record goes out: a
+// line end or a command character in the records that end at their line end (a CR would end
+// the record and make the rest of the value records of its own), ETX in the T03 records of
+// QR Code and Data Matrix, which carry line ends; the counted Data Matrix record carries any
+// byte. Ordinary values go as they always went.
+TEST_F(CitizenJobTest, ValuesARecordCannotCarryAreRefusedNamingTheObject) {
+  struct TCase {
+    const char* Name;
+    TPrinters Model;
+    std::optional<TBarcodes> Kind;  // none: a printer-font text
+    QString Value;
+    const char* Refused;  // the character the refusal shows; empty when the value goes out
+  };
+  const TCase cases[] = {
+      {"TextWithCR", pmCLP621, std::nullopt, QStringLiteral("abc\rE\rL\rD11\r1911A1000100010FORGED\rE\r"), "<#CR>"},
+      {"TextWithLF", pmCLP621, std::nullopt, QStringLiteral("abc\nE"), "<#LF>"},
+      {"TextWithSTX", pmCLP621, std::nullopt, QStringLiteral("abc\x02L"), "<#STX>"},
+      {"TextWithSOH", pmCLP621, std::nullopt, QStringLiteral("abc\x01#"), "<#SOH>"},
+      {"OrdinaryText", pmCLP621, std::nullopt, QStringLiteral("Plain, text: 42%"), ""},
+      {"Code128WithCR", pmCLP621, bc128, QStringLiteral("AB\rE"), "<#CR>"},
+      {"PDF417WithCR", pmCLP621, bcPDF417, QStringLiteral("AB\rE"), "<#CR>"},
+      {"PDF417WithCREscaped", pmCLP621, bcPDF417, QStringLiteral("AB~d013E"), "<#CR>"},
+      {"QRCarriesALineEnd", pmCLS621, bcQRCode, QStringLiteral("AB\r\nCD"), ""},
+      {"QRWithETX", pmCLS621, bcQRCode, QStringLiteral("AB\x03\r\nE"), "<#ETX>"},
+      {"DataMatrixT03WithETX", pmCLP7001, bcDatamatrix, QStringLiteral("AB~d003E"), "<#ETX>"},
+      {"CountedDataMatrixCarriesALineEnd", pmCLS621, bcDatamatrix, QStringLiteral("AB\rE"), ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QString error;
+    QByteArray records;
+    try {
+      records = Records(c.Model, [&](TCitizenRig& r) {
+        if (c.Kind)
+          AddBarcode(r, *c.Kind, c.Value);
+        else
+          AddText(r, c.Value);
+      });
+    } catch (const EMyException& e) {
+      error = e.Message();
+    }
+    if (*c.Refused) {
+      EXPECT_TRUE(error.contains(c.Kind ? QLatin1String("Code") : QLatin1String("Text"))) << error.toStdString();
+      EXPECT_TRUE(error.contains(QLatin1String(c.Refused))) << error.toStdString() << records.toStdString();
+    } else {
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+      EXPECT_FALSE(records.isEmpty());
+    }
+  }
 }
 
 // Kinds DPL has no record for go as graphics, placed as images: never a record with an

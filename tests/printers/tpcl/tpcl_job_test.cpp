@@ -333,6 +333,37 @@ TEST_F(TpclJobTest, AValueWithAControlCharacterOtherThanTheFrameOnesPasses) {
   EXPECT_TRUE(CommandTexts(ReadFile(Port("tab"))).contains("RC000;a\tb\x1d"));
 }
 
+// An RFID password is one parameter of the tag's command: a "," or ";" in it (a password read
+// from a database) would shift the parameters after it, so it is refused naming the object;
+// a password of hexadecimal digits goes as it is.
+TEST_F(TpclJobTest, AnRfidPasswordThatWouldEndItsParameterIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {{"rfidHex", "0A1B2C3D"}, {"rfidComma", "0A1B,L00"},
+                                                      {"rfidSemicolon", "0A1B;99"}};
+  for (const auto& [name, password] : cases) {
+    SCOPED_TRACE(password);
+    const QString port = Port(name);
+    TTecRig rig(port, pmTecBSX4T);
+    TBarcodeModel& tag = AddBarcode(rig.Label, QStringLiteral("Tag"), bcRFID, QStringLiteral("3034"));
+    tag.SetRFIDAccessPasswordEnabled(true);
+    tag.SetRFIDAccessPassword(QString::fromLatin1(password));
+    QString error;
+    try {
+      DriverTest::RunLabelJob(rig.Driver, rig.Label, {}, QString());
+    } catch (const EMyException& e) {
+      error = e.Message();
+      rig.Driver.ClosePort();
+    }
+    const QByteArray job = ReadFile(port);
+    if (QByteArray(password) == "0A1B2C3D") {
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+      EXPECT_TRUE(job.contains(",R0A1B2C3D,L")) << Printable(job);
+    } else {
+      EXPECT_TRUE(error.contains(QLatin1String("Tag"))) << error.toStdString();
+      EXPECT_FALSE(job.contains("XS;")) << Printable(job);
+    }
+  }
+}
+
 TEST_F(TpclJobTest, ACutCountTheIssueCannotCarryIsRefusedBeforeAnythingIsSent) {
   TTecRig tec(Port("tec"), pmTecBSX4T);
   tec.Label.Cutter.CutNumber = 1000;

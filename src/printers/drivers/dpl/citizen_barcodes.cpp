@@ -243,15 +243,16 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
     const QString text = QString::asprintf("%s%d00%.2d%.2d", barcode->GetPDF417Truncated() ? "T" : "F",
                                            barcode->GetPDF417SecurityLevel(), barcode->GetPDF417RowsNumber(),
                                            barcode->GetPDF417ColumnsNumber()) +
-                         (PDF417DecodesTildes() ? DecodeTildeEscapes(data) : data);
+                         DplValue(PDF417DecodesTildes() ? DecodeTildeEscapes(data) : data, model);
     record = QByteArray::number(rotation) + "z" + narrow + wide + "000" + ToAnsi(location() + text) + EOL;
   } else if (kind == bcDatamatrix) {
-    record = DataMatrixRecord(*barcode, rotation, narrow, location(), data);
+    record = DataMatrixRecord(*barcode, model, rotation, narrow, location(), data);
   } else if (kind == bcQRCode) {
     const int mask = std::clamp(barcode->GetQRCodeMaskNo() - 1, 0, 7);
     const QByteArray text = QByteArray::number(barcode->GetQRCodeModel()) +
                             ToAnsi(QRLevelLetter(barcode->GetQRCodeErrCorrectionLevel())) + QByteArray::number(mask) +
-                            BuildCitizenQRData(data, QRModeLetter(barcode->GetQRCodeEncoding()));
+                            BuildCitizenQRData(DplValue(data, model, TDplDataEnd::Etx),
+                                               QRModeLetter(barcode->GetQRCodeEncoding()));
     record = "T03" + EOL + QByteArray::number(rotation) + "W1D" + narrow + wide + "000" + ToAnsi(location()) + text +
              ETX + EOL;
   } else if (kind == bcDatabar) {
@@ -263,9 +264,11 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
       text += QStringLiteral("22");
     else if (type == dbtGS1ExpandedStacked)
       text += QString::asprintf("%.2d", barcode->GetDatabarRowSize());
-    record = QByteArray::number(rotation) + "W1k" + narrow + wide + "000" + ToAnsi(location() + text + source) + EOL;
+    record = QByteArray::number(rotation) + "W1k" + narrow + wide + "000" +
+             ToAnsi(location() + text + DplValue(source, model)) + EOL;
   } else {
-    const QString padded = fast && bound ? data.rightJustified(model.GetMaxTextLength(), u' ') : data;
+    const QString checked = DplValue(data, model);
+    const QString padded = fast && bound ? checked.rightJustified(model.GetMaxTextLength(), u' ') : checked;
     if (fast) {
       if (bound) record = QByteArray(1, STX) + Printf("U%.2d", model.GetObjectIndex() + 1) + ToAnsi(padded) + EOL;
     } else {
@@ -300,7 +303,7 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
   if (!record.isEmpty()) SendCommand(record);
 
   if (kind == bcEAN128 && human && !fast) {
-    const QString text = model.GetText();
+    const QString text = DplValue(model.GetText(), model);
     const double pitch = wideText ? 16.9 : 14.15;
     const int textLength = int(Delphi::Round(text.size() * pitch));
     QString place;
@@ -382,8 +385,8 @@ QString TCitizenPrinter::LinearBarcodeData(IObModelBarCode& barcode, TBarcodes k
   return data;
 }
 
-QByteArray TCitizenPrinter::DataMatrixRecord(IObModelBarCode& barcode, int rotation, char narrow,
-                                             const QString& location, const QString& value) const {
+QByteArray TCitizenPrinter::DataMatrixRecord(IObModelBarCode& barcode, const IThObjectModel& model, int rotation,
+                                             char narrow, const QString& location, const QString& value) const {
   QString source = value;
   if (barcode.IsEAN128Code()) source = FNC1ToTilde1(BuildEAN128Data(barcode.GetEAN128(), 1, 5));
   const QString decoded = DecodeTildeEscapes(source);
@@ -391,10 +394,11 @@ QByteArray TCitizenPrinter::DataMatrixRecord(IObModelBarCode& barcode, int rotat
   const int c = DatamatrixFormatColumns(barcode.GetDMPreferredFormat());
   const int mode = int(barcode.GetDMEncodingMode());
   if (DatamatrixLengthModels.Contains(FModel)) {
+    // The record counts its data: any byte of it is data.
     const QString text = QString::asprintf("%.4d200%d%.3d%.3d", int(ToAnsi(decoded).size()) + 10, mode, r, c) + decoded;
     return QByteArray::number(rotation) + "W1C" + narrow + narrow + "000" + ToAnsi(location + text) + EOL;
   }
-  const QString text = QString::asprintf("200%d%.3d%.3d", mode, r, c) + decoded;
+  const QString text = QString::asprintf("200%d%.3d%.3d", mode, r, c) + DplValue(decoded, model, TDplDataEnd::Etx);
   return "T03" + EOL + QByteArray::number(rotation) + "W1c" + narrow + narrow + "000" + ToAnsi(location + text) + ETX +
          EOL;
 }

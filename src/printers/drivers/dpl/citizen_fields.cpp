@@ -10,6 +10,7 @@
 #include "model/date_time_txt_model.h"
 #include "model/ob_model_text_intf.h"
 #include "printers/drivers/dpl/citizen_printer.h"
+#include "printers/drivers/field_value.h"
 #include "printers/screen_fonts.h"
 
 #include <QDateTime>
@@ -29,6 +30,17 @@ bool PlacedAsImage(IThObjectModel& model) {
 }
 
 }  // namespace
+
+QString TCitizenPrinter::DplValue(const QString& value, const IThObjectModel& model, TDplDataEnd end) const {
+  TFieldValueTable table;
+  table.Refused = end == TDplDataEnd::Etx ? QString(QChar(3)) : QStringLiteral("\r\n");
+  // The command characters, also where this host writes them as "^" and "~".
+  table.Refused += QChar(1);
+  table.Refused += QChar(2);
+  for (const char c : {SOH, STX})
+    if (!table.Refused.contains(QChar::fromLatin1(c))) table.Refused += QChar::fromLatin1(c);
+  return SafeFieldValue(value, model, table);
+}
 
 QString TCitizenPrinter::FormatFieldLocation(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
                                              int moveY, int, IThObjectModel& model) {
@@ -178,7 +190,7 @@ bool TCitizenPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrint
   auto* text = ModelAs<IObModelText>(&model);
   const int gap = text ? text->GetGap() : 0;
   const bool spacing = gap > 0 && !fast;
-  QString value = model.GetIsCounter() ? newValue : model.GetText();
+  QString value = DplValue(model.GetIsCounter() ? newValue : model.GetText(), model);
   // The printer's PC code pages print the byte F1h as the plus-minus sign.
   const qsizetype plusMinus = value.indexOf(QChar(0x00B1));
   if (plusMinus >= 0) value[plusMinus] = QChar(0x0144);
@@ -199,8 +211,8 @@ bool TCitizenPrinter::PrintNumerator(int labelWidthMM, int labelHeightMM, TPrint
 }
 
 QString TCitizenPrinter::FormatDateTimeValue(IThObjectModel& model) {
-  if (RTC) return QString(QChar(STX)) + QStringLiteral("T") + model.GetText() + FromAnsi(EOL);
-  return DateTimeFieldText(model) + FromAnsi(EOL);
+  if (RTC) return QString(QChar(STX)) + QStringLiteral("T") + DplValue(model.GetText(), model) + FromAnsi(EOL);
+  return DplValue(DateTimeFieldText(model), model) + FromAnsi(EOL);
 }
 
 bool TCitizenPrinter::PrintDateTimeTxt(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,

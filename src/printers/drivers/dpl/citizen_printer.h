@@ -97,6 +97,13 @@ class TCitizenPrinter : public TLanguageDriver {
  protected:
   // printf into bytes (the commands are ASCII).
   static QByteArray Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+  // Where a record's data ends: at its line end, or at ETX (the T03 records of QR Code and
+  // Data Matrix, whose data may hold line ends).
+  enum class TDplDataEnd { LineEnd, Etx };
+  // The value of the object's record, refused (naming the object) when it holds what ends the
+  // record (CR or LF, or ETX) or a command character (SOH, STX, as this driver sends them): a
+  // line break would end the record and let the rest of the value be records of its own.
+  QString DplValue(const QString& value, const IThObjectModel& model, TDplDataEnd end = TDplDataEnd::LineEnd) const;
   // A length in tenths of a millimetre in hundredths of an inch (halves to even).
   static int Hundredths(int tenthMM);
   // [Settings] FastDatabasePrinting: the format is stored in the printer already.
@@ -122,8 +129,8 @@ class TCitizenPrinter : public TLanguageDriver {
   // The data of a linear record from the value to print.
   virtual QString LinearBarcodeData(IObModelBarCode& barcode, TBarcodes kind, const QString& value) const;
   // The Data Matrix record (with its terminator line where the model needs one).
-  virtual QByteArray DataMatrixRecord(IObModelBarCode& barcode, int rotation, char narrow, const QString& location,
-                                      const QString& value) const;
+  virtual QByteArray DataMatrixRecord(IObModelBarCode& barcode, const IThObjectModel& model, int rotation, char narrow,
+                                      const QString& location, const QString& value) const;
   // PDF417 data takes tilde escapes.
   virtual bool PDF417DecodesTildes() const { return true; }
   // STX or SOH followed by text.

@@ -114,11 +114,11 @@ QString TDatamaxesPrinters::LinearBarcodeData(IObModelBarCode& barcode, TBarcode
   }
 }
 
-QByteArray TDatamaxesPrinters::DataMatrixRecord(IObModelBarCode& barcode, int rotation, char narrow,
-                                                const QString& location, const QString& value) const {
+QByteArray TDatamaxesPrinters::DataMatrixRecord(IObModelBarCode& barcode, const IThObjectModel& model, int rotation,
+                                                char narrow, const QString& location, const QString& value) const {
   const int r = DatamatrixFormatRows(barcode.GetDMPreferredFormat());
   const int c = DatamatrixFormatColumns(barcode.GetDMPreferredFormat());
   const QString text =
-      QString::asprintf("200%d%.3d%.3d", int(barcode.GetDMEncodingMode()), r, c) + DecodeTildeEscapes(value);
+      QString::asprintf("200%d%.3d%.3d", int(barcode.GetDMEncodingMode()), r, c) + DplValue(DecodeTildeEscapes(value), model);
   return QByteArray::number(rotation) + "W1c" + narrow + narrow + "000" + ToAnsi(location + text) + EOL;
 }

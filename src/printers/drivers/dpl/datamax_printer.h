@@ -62,8 +62,8 @@ class TDatamaxesPrinters : public TCitizenPrinter {
   int WideBarWidth(IObModelBarCode& barcode) const override;
   int BarcodeTextAllowance(TBarcodes kind, int thinBar) const override;
   QString LinearBarcodeData(IObModelBarCode& barcode, TBarcodes kind, const QString& value) const override;
-  QByteArray DataMatrixRecord(IObModelBarCode& barcode, int rotation, char narrow, const QString& location,
-                              const QString& value) const override;
+  QByteArray DataMatrixRecord(IObModelBarCode& barcode, const IThObjectModel& model, int rotation, char narrow,
+                              const QString& location, const QString& value) const override;
   bool PDF417DecodesTildes() const override { return false; }
 
  private:

@@ -15,7 +15,7 @@ namespace {
 
 // A value runs to the next "#", which starts the next command.
 const TFieldValueTable& EasyPlugValueTable() {
-  static const TFieldValueTable table{{}, QStringLiteral("#"), QStringLiteral("strFieldValueCharacterRefused")};
+  static const TFieldValueTable table{{}, QStringLiteral("#")};
   return table;
 }
 

@@ -133,8 +133,10 @@ bool TTecPrinter::PrintBarCode(int, int labelHeightMM, TPrintDirection direction
   QString command;
   if (kind == bcRFID) {
     command = QString::asprintf("XB%.2d;0000,0000,r,G%d", TecBarcodeCounter, int(barcode->GetRFIDDataConversion()));
-    if (barcode->GetRFIDAccessPasswordEnabled()) command += QStringLiteral(",R") + barcode->GetRFIDAccessPassword();
-    if (barcode->GetRFIDKillPasswordEnabled()) command += QStringLiteral(",K") + barcode->GetRFIDKillPassword();
+    if (barcode->GetRFIDAccessPasswordEnabled())
+      command += QStringLiteral(",R") + SafeFieldValue(barcode->GetRFIDAccessPassword(), model, TpclParameterTable());
+    if (barcode->GetRFIDKillPasswordEnabled())
+      command += QStringLiteral(",K") + SafeFieldValue(barcode->GetRFIDKillPassword(), model, TpclParameterTable());
     command += QString::asprintf(",L%.2d,", int(barcode->GetRFIDLockSetting())) + TpclSigned(step, 10);
     command = Safe(command, model);
   } else {

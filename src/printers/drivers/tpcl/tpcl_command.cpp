@@ -17,3 +17,8 @@ const TFieldValueTable& TpclValueTable() {
   static const TFieldValueTable table{{}, QString::fromLatin1("\x1b\n", 2) + QChar(0)};
   return table;
 }
+
+const TFieldValueTable& TpclParameterTable() {
+  static const TFieldValueTable table{{}, TpclValueTable().Refused + QStringLiteral(",;")};
+  return table;
+}

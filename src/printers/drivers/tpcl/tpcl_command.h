@@ -21,3 +21,6 @@ QString TpclSigned(std::int64_t value, int digits);
 // What a value inside a TPCL command may not hold: ESC and NUL end the command, LF ends it or,
 // in the joined values of a variable-field command, shifts every later field.
 const TFieldValueTable& TpclValueTable();
+// A value that is one parameter among others of a command (an RFID password): also no "," or
+// ";", which would end the parameter and shift every one after it.
+const TFieldValueTable& TpclParameterTable();

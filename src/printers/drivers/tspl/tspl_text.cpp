@@ -1,8 +1,5 @@
 #include "printers/drivers/tspl/tspl_text.h"
 
-#include "app/language.h"
-#include "base/control_mnemonics.h"
-#include "base/my_exception.h"
 #include "printers/drivers/field_value.h"
 
 namespace {
@@ -17,23 +14,26 @@ const TFieldValueTable& LineTable() {
   return table;
 }
 
-// The first quote or control character of the text, or a null character.
-QChar FirstUnfit(const QString& text) {
-  for (const QChar c : text)
-    if (c == u'"' || c.unicode() < 32 || c.unicode() == 127) return c;
-  return QChar();
+// A prompt or a file name in printer memory: no quote and no control character.
+QString QuoteAndControlCharacters() {
+  QString refused = QStringLiteral("\"");
+  for (char16_t c = 0; c < 32; ++c) refused += QChar(c);
+  refused += QChar(127);
+  return refused;
 }
 
-QString Shown(QChar c) {
-  const QString name = ControlCharName(c.unicode());
-  return name.isEmpty() ? QString(c) : QStringLiteral("<#%1>").arg(name);
+const TFieldValueTable& PromptTable() {
+  static const TFieldValueTable table{
+      {}, QuoteAndControlCharacters(), QStringLiteral("strTsplPromptRefused"), QStringLiteral("strTsplPromptRefused")};
+  return table;
 }
 
-[[noreturn]] void Refuse(const char* key, const QString& name, QChar c) {
-  QString message = GetLangText(QString::fromLatin1(key));
-  message.replace(message.indexOf(QLatin1String("%s")), 2, name);
-  message.replace(message.indexOf(QLatin1String("%s")), 2, Shown(c));
-  throw EMyException(message);
+const TFieldValueTable& StoreNameTable() {
+  static const TFieldValueTable table{{},
+                                      QuoteAndControlCharacters(),
+                                      QStringLiteral("strTsplStoreNameRefused"),
+                                      QStringLiteral("strTsplStoreNameRefused")};
+  return table;
 }
 
 }  // namespace
@@ -48,11 +48,7 @@ QString TsplBasicString(const QString& value, const QString& objectName) {
 }
 
 QString TsplPrompt(const QString& prompt, const QString& objectName) {
-  if (const QChar c = FirstUnfit(prompt); !c.isNull()) Refuse("strTsplPromptRefused", objectName, c);
-  return u'"' + prompt + u'"';
+  return u'"' + EscapeFieldValue(prompt, objectName, PromptTable()) + u'"';
 }
 
-QString TsplFileName(const QString& name) {
-  if (const QChar c = FirstUnfit(name); !c.isNull()) Refuse("strTsplStoreNameRefused", name, c);
-  return u'"' + name + u'"';
-}
+QString TsplFileName(const QString& name) { return u'"' + EscapeFieldValue(name, name, StoreNameTable()) + u'"'; }

@@ -90,7 +90,7 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
   }
   const TBarcodes kind = barcode->GetKind();
   if (kind == bcRFID) {
-    SendCommand(BuildZPLRFIDCommands(*barcode));
+    SendCommand(BuildZPLRFIDCommands(*barcode, model.GetObjectName()));
     return true;
   }
 

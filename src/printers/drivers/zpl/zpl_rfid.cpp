@@ -4,6 +4,18 @@
 #include "base/my_exception.h"
 #include "model/barcode_model_types.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/drivers/field_value.h"
+
+namespace {
+
+// Hexadecimal digits only; the value as it is.
+QString HexOnly(const QString& value, const QString& objectName) {
+  static const TFieldValueTable table{{}, {}, QStringLiteral("strRfidDataNotHex"), QStringLiteral("strRfidDataNotHex"),
+                                      QStringLiteral("0123456789ABCDEFabcdef")};
+  return EscapeFieldValue(value, objectName, table);
+}
+
+}  // namespace
 
 QString RFIDProtocolControlWord(int words, bool umi, bool afi, int epcAfi) {
   if (words < 0 || words > 31)
@@ -13,9 +25,10 @@ QString RFIDProtocolControlWord(int words, bool umi, bool afi, int epcAfi) {
   return QStringLiteral("%1").arg(high * 256 + (epcAfi & 0xFF), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QString BuildZPLRFIDCommands(IObModelBarCode& model) {
+QString BuildZPLRFIDCommands(IObModelBarCode& model, const QString& objectName) {
   const QString eol = QStringLiteral("\r\n");
-  const QString x = model.GetRFIDDataConversion() == rdcToHex ? model.GetText() : MnemonicsToHex(model.GetText());
+  const QString x =
+      model.GetRFIDDataConversion() == rdcToHex ? HexOnly(model.GetText(), objectName) : MnemonicsToHex(model.GetText());
   const int bytes = int(x.size() / 2);
   QString b;
   const int tagSize = model.GetRFIDTagSize();
@@ -35,7 +48,9 @@ QString BuildZPLRFIDCommands(IObModelBarCode& model) {
   const bool access = model.GetRFIDAccessPasswordEnabled();
   const bool kill = model.GetRFIDKillPasswordEnabled();
   if (access || kill) {
-    auto password = [&](const QString& p) { return model.GetRFIDDataFormat() == rdfHex ? p : MnemonicsToHex(p); };
+    auto password = [&](const QString& p) {
+      return model.GetRFIDDataFormat() == rdfHex ? HexOnly(p, objectName) : MnemonicsToHex(p);
+    };
     QString p = QStringLiteral("^RFW,H,P^FD");
     if (access) p += password(model.GetRFIDAccessPassword());
     if (kill) p += u',' + password(model.GetRFIDKillPassword());

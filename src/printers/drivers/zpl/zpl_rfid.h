@@ -13,5 +13,8 @@ class IObModelBarCode;
 QString RFIDProtocolControlWord(int words, bool umi, bool afi, int epcAfi);
 
 // The whole RFID part of the field: the data line, and the password and lock lines when a
-// password is enabled. Every line ends with CR LF.
-QString BuildZPLRFIDCommands(IObModelBarCode& model);
+// password is enabled. Every line ends with CR LF. Data and passwords given as hexadecimal go
+// into the commands as they are, so anything but hexadecimal digits in them is refused with
+// an error naming the object (objectName): "^XZ" there would end the format and let the rest
+// of the value be a label of its own.
+QString BuildZPLRFIDCommands(IObModelBarCode& model, const QString& objectName);
