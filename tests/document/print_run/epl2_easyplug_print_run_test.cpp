@@ -70,8 +70,8 @@ TEST_F(Epl2EasyPlugPrintRun, Epl2DatabaseRunUploadsASharedPictureOnce) {
   for (int i = 1; i <= 4; ++i) csv += "item" + QByteArray::number(i) + "\r\n";
   WriteText(Folder + QStringLiteral("/items.csv"), csv);
 
-  auto label = OpenFor<TAveryEltronsPrinters>(pmAveryAP24,
-                                              LabelXml({Text(0, "Name", "stored", QStringLiteral("<Field>Name</Field>"))}, 2));
+  auto label = OpenFor<TAveryEltronsPrinters>(
+      pmAveryAP24, LabelXml({Text(0, "Name", "stored", QStringLiteral("<Field>Name</Field>"))}, 2));
   auto model = std::make_unique<TBitmapPictureModel>(label.get(), picture);
   model->SetObjectName(QStringLiteral("Logo"));
   model->SetBoundsMM(200, 150, 50, 50);

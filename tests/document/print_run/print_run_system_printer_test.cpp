@@ -161,8 +161,8 @@ TEST_F(PictureRun, ColumnAndRowGapsPartTheCellsOfASheet) {
   for (int cell = 0; cell < 4; ++cell) {
     const QRect region((cell % 2) * (cellWidth + columnGap) + code->GetLeftDots() - 20,
                        (cell / 2) * (cellHeight + rowGap), code->GetWidthDots() + 40, cellHeight);
-    EXPECT_THAT(Decode(sheet, region), ::testing::ElementsAre(QStringLiteral("C-%1").arg(cell + 1, 3, 10, QChar(u'0')).toStdString()))
-        << "cell " << cell;
+    const std::string code = QStringLiteral("C-%1").arg(cell + 1, 3, 10, QChar(u'0')).toStdString();
+    EXPECT_THAT(Decode(sheet, region), ::testing::ElementsAre(code)) << "cell " << cell;
   }
   // Two dots inside each edge of the row gap: poppler may smear an edge by a dot.
   EXPECT_EQ(DarkPixels(sheet, QRect(0, cellHeight + 2, sheet.width(), rowGap - 4)), 0);

@@ -54,8 +54,9 @@ TEST_F(ZplGs1PrintRun, ATableWithoutIdentifiersIsRefusedBeforeTheJob) {
     error = e.Message();
     label->ThPrinter()->ClosePort();
   }
-  EXPECT_EQ(error,
-            GetLangText(QStringLiteral("strGS1WithoutIdentifiers")).replace(QLatin1String("%s"), QStringLiteral("Pallet")));
+  const QString refusal = GetLangText(QStringLiteral("strGS1WithoutIdentifiers"));
+  EXPECT_EQ(error, QString(refusal).replace(QLatin1String("%s"), QStringLiteral("Pallet")));
+  EXPECT_NE(refusal, QStringLiteral("strGS1WithoutIdentifiers"));  // the text is there
   EXPECT_EQ(ReadBytes(Port), QByteArray());
 }
 

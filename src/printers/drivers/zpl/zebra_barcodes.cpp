@@ -92,10 +92,12 @@ void TZebraPrinter::RefuseGS1WithoutIdentifiers() {
     const TIZRecord* table = barcode->GetEAN128();
     if (!table) continue;
     // An identifier goes into the symbol when it is on and has a place (1 to 15).
-    const bool placed = std::any_of(table, table + AICount,
-                                    [](const TIZRecord& entry) { return entry.Enabled && entry.Index >= 1 && entry.Index <= 15; });
+    const bool placed = std::any_of(table, table + AICount, [](const TIZRecord& entry) {
+      return entry.Enabled && entry.Index >= 1 && entry.Index <= 15;
+    });
     if (!placed)
-      throw EMyException(GetLangText(QStringLiteral("strGS1WithoutIdentifiers")).replace(QLatin1String("%s"), model->GetObjectName()));
+      throw EMyException(
+          GetLangText(QStringLiteral("strGS1WithoutIdentifiers")).replace(QLatin1String("%s"), model->GetObjectName()));
   }
 }
 
