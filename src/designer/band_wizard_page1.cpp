@@ -57,17 +57,19 @@ void PlaceBandWizardPage(QWidget& page, TMyIniFile* ini) {
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   const int left = (area.width() - page.width()) / 2;
   const int top = area.height() - page.height();
-  if (!ini) {
-    page.move(left, top);
-    return;
-  }
-  page.move(ini->ReadInteger(WizardSection, "WindowLeft", left), ini->ReadInteger(WizardSection, "WindowTop", top));
+  // The place is the page's own corner, inside the window manager's frame, both ways: a page
+  // placed by its frame while it is first shown (its frame not yet known) took the place as its
+  // own corner, and was remembered by its frame, a title bar higher each time.
+  const QPoint corner = ini ? QPoint(ini->ReadInteger(WizardSection, "WindowLeft", left),
+                                     ini->ReadInteger(WizardSection, "WindowTop", top))
+                            : QPoint(left, top);
+  page.setGeometry(QRect(corner, page.size()));
 }
 
 void RememberBandWizardPage(const QWidget& page, TMyIniFile* ini) {
   if (!ini) return;
-  ini->WriteInteger(WizardSection, "WindowLeft", page.x());
-  ini->WriteInteger(WizardSection, "WindowTop", page.y());
+  ini->WriteInteger(WizardSection, "WindowLeft", page.geometry().x());
+  ini->WriteInteger(WizardSection, "WindowTop", page.geometry().y());
 }
 
 TWizForm1::TWizForm1(TMainForm& mainForm, TMyIniFile* ini, QWidget* parent)

@@ -32,7 +32,8 @@ struct TBandWizardFont {
 };
 
 // The page's place on the screen, shared by every page of the wizard ([Wizard] WindowLeft
-// and WindowTop; the default is the middle of the bottom of the work area).
+// and WindowTop, the corner of the page inside its frame; the default is the middle of the
+// bottom of the work area).
 void PlaceBandWizardPage(QWidget& page, TMyIniFile* ini);
 void RememberBandWizardPage(const QWidget& page, TMyIniFile* ini);
 

@@ -45,6 +45,15 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // True while the label has no file of its own (a new label, a template opened as one).
   bool NewLabel = true;
   bool FromTemplate = false;
+  // The record range's edits as the user last left them in this window (the database window
+  // or a print): the next print's record choice and print dialog start from them. The label
+  // file keeps only which range is chosen.
+  struct TRecordRangeEdits {
+    int From = 1;
+    int To = 1;
+    int FromCurrentQuantity = 1;
+  };
+  TRecordRangeEdits RecordRangeEdits;
 
   // ---- Files ----
   // Loads a label file into this fresh window; the design objects follow the models. False

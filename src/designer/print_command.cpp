@@ -229,11 +229,12 @@ bool TPrintCommand::AskWindows() {
   const bool askValues = !askOn && !(app && app->DontShowAskBeforePrintWindow);
 
   FRefresh.Lock();
-  // The record choice's range edits start at 1 for each print; after Back they show what the
-  // user typed in the later windows.
-  V.RangeFrom = 1;
-  V.RangeTo = 1;
-  V.FromCurrentQuantity = 1;
+  // The record choice's range edits start from what the user left in them in this window
+  // (the database window or the last print); after Back they show what the user typed in the
+  // later windows.
+  V.RangeFrom = FWindow.RecordRangeEdits.From;
+  V.RangeTo = FWindow.RecordRangeEdits.To;
+  V.FromCurrentQuantity = FWindow.RecordRangeEdits.FromCurrentQuantity;
   V.BackFromNextWindow = false;
   int last = pwNothingToAsk;
   while (last != pwOk) {
@@ -284,6 +285,7 @@ bool TPrintCommand::AskWindows() {
       }
       if (last == pwOk) {
         ChoicesFromDialog();
+        FWindow.RecordRangeEdits = {V.RangeFrom, V.RangeTo, V.FromCurrentQuantity};
         if (!FUnattended) SavePrintSettings(FWindow, V);
       }
       // Back without a window before it has nowhere to go: the dialog shows again.

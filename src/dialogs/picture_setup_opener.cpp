@@ -117,7 +117,9 @@ bool SetupPictogram(const TDesignerDialogContext& context) {
   auto* object = qobject_cast<TBitmapPicture*>(context.Object);
   IObModelBitmapPicture* pictogram = object ? object->PictureModel() : nullptr;
   if (!pictogram) return false;
-  if (!EditPictogramObject(false, *pictogram, context.Owner)) return false;
+  // An existing pictogram may be the border of a symbol: its dialog then offers no symbol to
+  // turn it into (a new pictogram is always a symbol and asks with false).
+  if (!EditPictogramObject(true, *pictogram, context.Owner)) return false;
   const QList<int> parts = pictogram->GetPictogramChild();
   if (!parts.isEmpty() && context.Window)
     if (TThermalObject* part = context.Window->GetObjectByID(parts.first()))

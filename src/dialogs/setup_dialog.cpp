@@ -66,9 +66,10 @@ QLineEdit* TSetupDialog::NewLengthEdit(const QString& name) {
 
 int TSetupDialog::ReadLength(QLineEdit* edit, int minimumTenths) const {
   const std::optional<double> mm = ReadMillimetres(edit->text());
-  if (!mm || TenthsOf(*mm) > MaxLengthTenths) {
-    // The range message of the number checks; below the minimum is taken as the minimum, so
-    // the range starts there.
+  if (!mm || *mm < 0 || TenthsOf(*mm) > MaxLengthTenths) {
+    // The range message of the number checks. A length below zero is no length: taken as the
+    // minimum it would change the object unasked. From zero up to the minimum is taken as the
+    // minimum (a width typed as 0 is the thinnest one), so the range starts there.
     if (edit->isEnabled()) edit->setFocus(Qt::OtherFocusReason);
     throw EMyException(FillPlaceholders(
         GetLangText("strValueOutsideOfRange") + QStringLiteral(": %s - %s."),

@@ -86,8 +86,8 @@ class TSetupDialog : public TLocalizedForm {
   TCounterColumn NewCounterColumn(std::function<QString()> counterText);
   // A length edit of at most five characters.
   QLineEdit* NewLengthEdit(const QString& name);
-  // The tenths of a length edit: not a number or above 999.9 refused with the range
-  // message (focus in the edit); below the minimum it becomes the minimum.
+  // The tenths of a length edit: not a number, below zero or above 999.9 refused with the
+  // range message (focus in the edit); from zero up to the minimum it becomes the minimum.
   int ReadLength(QLineEdit* edit, int minimumTenths) const;
   // Rule of the label size: a width above the label's asks to shrink; OK sets the label's
   // width (the edit shows it), Cancel focuses the edit and answers false. Then the same for

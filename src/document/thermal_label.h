@@ -197,6 +197,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   int Columns() const override { return FColumns; }
   int ColumnGap() const override { return FColumnGap; }
   int ColumnYShift() const override { return FColumnYShift; }
+  int RowGap() const override { return FRowGap; }
   QString PrinterLabelName() const override { return FPrintToFlashName; }
   bool AutomaticConstantBitmapNames() const override { return FAutomaticConstantBitmapNames; }
   bool WaitForPeelOff() const override { return FWaitForPeelOff; }

@@ -273,6 +273,9 @@ void TBarcodeModel::ReadRFIDXml(const TXmlFields& f, QStringList& log) {
 bool TBarcodeModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   const bool result = TThObjectModel::LoadXML(node, load);
   const TXmlFields f(node);
+  // The identifier table's layout follows the file's version, as in the binary record; a
+  // record read without a version keeps the layout this program writes.
+  if (load.Version > 0) FReadVersion = RecordVersionGate(load.Version);
 
   FKind = bcEAN13;
   if (f.Has("Kind")) {

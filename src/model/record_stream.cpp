@@ -9,8 +9,9 @@
 #include <QtEndian>
 #include <algorithm>
 
+int RecordVersionGate(double fileVersion) { return static_cast<int>(Delphi::Round(fileVersion * 100.0)); }
+
 namespace {
-int VersionGate(double fileVersion) { return static_cast<int>(Delphi::Round(fileVersion * 100.0)); }
 
 template <typename T>
 QByteArray LittleEndianBytes(T value) {
@@ -21,7 +22,7 @@ QByteArray LittleEndianBytes(T value) {
 }  // namespace
 
 TRecordReader::TRecordReader(QIODevice& device, double fileVersion)
-    : FDevice(device), FFileVersion(fileVersion), FV(VersionGate(fileVersion)) {}
+    : FDevice(device), FFileVersion(fileVersion), FV(RecordVersionGate(fileVersion)) {}
 
 bool TRecordReader::AtEnd() const { return FDevice.bytesAvailable() <= 0; }
 
@@ -71,7 +72,7 @@ QString TRecordReader::ReadWideString(const char* field) {
 }
 
 TRecordWriter::TRecordWriter(QIODevice& device, double fileVersion)
-    : FDevice(device), FFileVersion(fileVersion), FV(VersionGate(fileVersion)) {}
+    : FDevice(device), FFileVersion(fileVersion), FV(RecordVersionGate(fileVersion)) {}
 
 void TRecordWriter::WriteBytes(const QByteArray& bytes) {
   if (FDevice.write(bytes) != bytes.size())

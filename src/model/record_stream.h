@@ -12,6 +12,10 @@
 
 class QIODevice;
 
+// Round(file version × 100), halves to even: the number object records gate their fields by
+// (100 for 1.00, 135 for 1.35), in the binary records and the XML ones alike.
+int RecordVersionGate(double fileVersion);
+
 class TRecordReader {
  public:
   TRecordReader(QIODevice& device, double fileVersion);

@@ -14,6 +14,10 @@ struct TPrintJob {
   int SpreadsheetRow = 0;
   // Graphics uploaded to the printer so far during a database run.
   int SentGraphicsCount = 0;
+  // The graphics every label of the run shares went to the printer ahead of the first label
+  // (SendAllBitmaps of a printer that keeps them between jobs): the labels do not send them
+  // again, nor clear the printer's memory of them.
+  bool SharedGraphicsSent = false;
   // Object records sent for the label being formed. The end of a label logs it as printed
   // only when it carried at least one; the end of every label starts the count afresh.
   int LabelRecords = 0;

@@ -32,6 +32,8 @@ class IPrinterLabel : public IModelLabel {
   virtual int Columns() const = 0;
   virtual int ColumnGap() const = 0;
   virtual int ColumnYShift() const = 0;
+  // The gap between the rows of labels on a sheet (system printers), tenths of a mm.
+  virtual int RowGap() const { return 0; }
   // The label's name in printer memory; the base of variable bitmap names.
   virtual QString PrinterLabelName() const = 0;
   virtual bool AutomaticConstantBitmapNames() const = 0;

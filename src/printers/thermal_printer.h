@@ -347,6 +347,10 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   virtual void DoPrinterReset();
   // Uploads the TrueType texts of every column and the pictures before a job.
   virtual void SendAllBitmaps();
+  // The printer keeps uploaded graphics from job to job, so a database run sends the graphics
+  // its labels share once, by SendAllBitmaps ahead of its first label, instead of with every
+  // label. No language but EPL2 does so now.
+  virtual bool SendsSharedGraphicsAhead() const { return false; }
   // The label or [Settings] GlobalWaitForPeelOff asks for the peel-off wait.
   bool PeelOffWaitAsked() const;
   // The peel-off wait when it is asked for and not switched off (SkipPeelOffWait), then

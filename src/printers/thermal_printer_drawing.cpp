@@ -93,7 +93,9 @@ TPlacedPicture PlacedPicture(const TThermalPrinter& printer, int moveX, int move
   const QImage image =
       (useTBitmap && !picture && !shape) ? model.GetBitmap(printer.DPI()) : model.GetBitmap32(printer.DPI(), false);
   int angle = 0;
-  if (!picture) angle = model.GetRotateAngle() != 0 ? model.GetRotateAngle() / 100 : OrientationAngle(model);
+  // A free rotation (hundredths of a degree) turns by the nearest whole degree.
+  if (!picture)
+    angle = model.GetRotateAngle() != 0 ? int(Delphi::Round(model.GetRotateAngle() / 100.0)) : OrientationAngle(model);
   const IPrinterLabel* label = printer.ThermalLabel();
   angle += int(label ? label->PrintDirection() : pdTopDown) * 90;
   int left = 0, top = 0, right = 0, bottom = 0;

@@ -1,6 +1,9 @@
 // The band wizard's first page driven as a user would: the label window it builds, the
 // layout of the text lines and of a border pattern, Back, and the typed sizes it refuses.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -37,6 +40,8 @@
 #include "printers/drivers/zpl/zpl_graphic_hex.h"
 #include "printers/zpl/zpl_renderer.h"
 #include "support/designer_test_env.h"
+#include "support/driven_display.h"
+#include "support/virtual_display.h"
 #include "support/test_env.h"
 
 namespace {
@@ -614,3 +619,63 @@ TEST(BandWizard, TheStartChoiceRunsTheWizardOnlyForALevelThatMayUseIt) {
 }
 
 }  // namespace
+
+// Clicks the named button of each page the wizard shows next, once the window manager has
+// framed the page, noting the page's own corner on the screen.
+void ClickThroughFramed(std::shared_ptr<QStringList> clicks, std::shared_ptr<QList<QPoint>> corners) {
+  QTimer::singleShot(20, [clicks, corners] {
+    if (clicks->isEmpty()) return;
+    QWidget* page = QApplication::activeModalWidget();
+    const bool framed = page && page->isVisible() && page->frameGeometry().top() < page->geometry().top();
+    if (!framed) return ClickThroughFramed(clicks, corners);
+    corners->append(page->geometry().topLeft());
+    page->findChild<QPushButton*>(clicks->takeFirst())->click();
+    ClickThroughFramed(clicks, corners);
+  });
+}
+
+// Under a window manager that gives the pages title bars, every page opens where the last one
+// was left, and the place kept is that one: the pages used to creep up a title bar's height
+// each time a page first showed.
+TEST(BandWizard, EveryPageOpensWhereTheLastWasLeftUnderAWindowManager) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    for (const char* tool : {"Xvfb", "openbox", "xprop"})
+      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
+    // The test runs again, alone, in a child of this program on a private display.
+    TVirtualDisplay display(QStringLiteral("1366x768x24"));
+    ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
+    TestEnv::TWindowManagerOnDisplay manager(display.Display);
+    ASSERT_TRUE(manager.WaitUntilRunning());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display.Display);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const bool finished = child.waitForFinished(100000);
+    if (!finished) child.kill(), child.waitForFinished(5000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_TRUE(finished && child.exitCode() == 0 && output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << output.toStdString();
+    return;
+  }
+  TWizardKinds kinds;
+  TDesignerUnderTest designer;
+  TMyIniFile* ini = designer.MainForm->GetIniFile();
+  ASSERT_NE(ini, nullptr);
+  ini->WriteInteger("Wizard", "WindowLeft", 200);
+  ini->WriteInteger("Wizard", "WindowTop", 300);
+  TBandWizard wizard(*designer.MainForm, ini);
+  auto clicks = std::make_shared<QStringList>(QStringList{"NextBtn", "NextBtn", "BackBtn", "BackBtn", "CancelBtn"});
+  auto corners = std::make_shared<QList<QPoint>>();
+  ClickThroughFramed(clicks, corners);
+  wizard.Run();
+  ASSERT_EQ(corners->size(), 5);
+  for (const QPoint& corner : *corners) EXPECT_EQ(corner, QPoint(200, 300));
+  EXPECT_EQ(ini->ReadInteger("Wizard", "WindowLeft", 0), 200);
+  EXPECT_EQ(ini->ReadInteger("Wizard", "WindowTop", 0), 300);
+}

@@ -33,6 +33,7 @@
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/picture/bitmap_picture_kind.h"
 #include "model/picture/bitmap_picture_model.h"
+#include "model/picture/pictogram_symbols.h"
 #include "model/ui/pictogram_dialog.h"
 #include "printers/printer_models.h"
 #include "support/dialog_test_env.h"
@@ -273,6 +274,47 @@ TEST(PictureRoundTrip, APictogramsDialogMovesItsFirstPartAndAnswersFalse) {
   EXPECT_EQ(pictogram->GetLeftMM(), 200);
   EXPECT_EQ(part->GetLeftMM(), 200);
   EXPECT_EQ(part->GetWidthMM(), pictogram->GetWidthMM());
+}
+
+
+// The set-up of an existing pictogram knows a border from a symbol: a border's dialog shows
+// no symbols and OK keeps it a border (it used to become the first symbol of the list); a
+// symbol's dialog shows them.
+TEST(PictureRoundTrip, AnExistingPictogramsBorderStaysABorder) {
+  TPictureDesigner t;
+  TMDIChild* window = t.NewLabel();
+  ASSERT_NE(window, nullptr);
+  auto owned = std::make_unique<TBitmapPictureModel>(&window->ThermalLabel());
+  owned->SetIsPictogram(true);
+  owned->SetBoundsMM(60, 30, 150, 150);
+  TBitmapPictureModel* model = owned.get();
+  TThermalObject* object = TObiektFabryka::ObFactory(model, window, window->PaintBoxPanel());
+  object->SetObjectName(window->CreateObjectName());
+  window->InsertObject(object, std::move(owned));
+  window->ThermalLabel().SetObjectID(*model);
+
+  model->ChangePictogram(QStringLiteral("FRAME"));
+  bool shown = true;
+  WithModalDialog<TPictogramDlg>([&] { object->Setup(false); },
+                           [&shown](TPictogramDlg& d) {
+                             shown = d.ThumbnailsShown();
+                             Type(d.LeftEdit, "20");
+                             Click(d.findChild<QPushButton*>("OKBtn"));
+                           });
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(model->GetBitmapFilename(), "FRAME");
+  EXPECT_EQ(model->GetLeftMM(), 200);
+
+  const QString symbol = PictogramSet() ? PictogramSet()->GetPictogramNames(true).value(2) : QString();
+  ASSERT_FALSE(symbol.isEmpty());
+  model->ChangePictogram(symbol);
+  WithModalDialog<TPictogramDlg>([&] { object->Setup(false); },
+                           [&shown](TPictogramDlg& d) {
+                             shown = d.ThumbnailsShown();
+                             Click(d.findChild<QPushButton*>("OKBtn"));
+                           });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(model->GetBitmapFilename(), symbol);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(ShapeSetupDialog, LengthsAreReadWithEitherSeparatorRoundedToEvenTenthsAndKe
       {"WidthEdit", "12,34", &TShapeSetupDlg::EWidthMM, 123}, {"WidthEdit", "12.34", &TShapeSetupDlg::EWidthMM, 123},
       {"WidthEdit", "1 2,3", &TShapeSetupDlg::EWidthMM, 123}, {"HeightEdit", "0.25", &TShapeSetupDlg::EHeightMM, 2},
       {"HeightEdit", "0.75", &TShapeSetupDlg::EHeightMM, 8},  {"WidthEdit", "0", &TShapeSetupDlg::EWidthMM, 1},
-      {"LeftEdit", "-5", &TShapeSetupDlg::ELeftMM, 0},        {"TopEdit", "0,05", &TShapeSetupDlg::ETopMM, 0},
+      {"TopEdit", "0,05", &TShapeSetupDlg::ETopMM, 0},
       {"LineSizeEdit", "0", &TShapeSetupDlg::ELineSizeMM, 1}, {"LineSizeEdit", "2,5", &TShapeSetupDlg::ELineSizeMM, 25},
   };
   for (const auto& c : cases) {
@@ -77,7 +77,10 @@ TEST(ShapeSetupDialog, ANonNumberOrALengthBeyondTheEditKeepsTheDialogOpenWithThe
                {"LeftEdit", "1,2,3", "0.0 - 999.9"},
                {"HeightEdit", "", "0.1 - 999.9"},
                {"LineSizeEdit", "x", "0.1 - 999.9"},
-               {"TopEdit", "1000", "0.0 - 999.9"}};
+               {"TopEdit", "1000", "0.0 - 999.9"},
+               // A length below zero is said to be out of range, not taken as the minimum.
+               {"WidthEdit", "-5", "0.1 - 999.9"},
+               {"LeftEdit", "-5", "0.0 - 999.9"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Edit) + " " + c.Typed);
     TScriptedBoxes boxes;

@@ -182,12 +182,15 @@ TEST(TextSetupDialog, ANonNumberKeepsTheDialogOpenInItsEditAndLosesNoEdit) {
     EXPECT_EQ(shown.Dialog.EGap, 1);
     EXPECT_EQ(shown.Dialog.FLeftMM, 10);
   }
-  // Numbers below the minimum become it.
+  // A length below zero is out of range too: said so, not taken as the minimum.
   TScriptedBoxes boxes;
   TShownText shown(pmCitizen200);
   Type(shown.Dialog.LeftEdit, "-5");
   Click(shown.Dialog.OKBtn);
-  EXPECT_EQ(shown.Dialog.FLeftMM, 0);
+  EXPECT_TRUE(shown.Dialog.isVisible());
+  ASSERT_EQ(boxes.Asked.size(), 1);
+  EXPECT_EQ(boxes.Asked[0].Text, GetLangText("strValueOutsideOfRange").replace("%s", "") + ": 0.0 - 999.9.");
+  EXPECT_EQ(shown.Dialog.FLeftMM, 10);
 }
 
 TEST(TextSetupDialog, ALinkedNumberIsPreviewedThroughTheCalculation) {

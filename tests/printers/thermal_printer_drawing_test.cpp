@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,4 +94,57 @@ TEST_F(ThermalPrinterDrawingTest, PictureOfAnotherSizeIsStretchedOverItsPlaceAsT
   EXPECT_EQ(PrintObjectOnSheet(Printer, sheet, 0, 0, model),
             QRect(model.GetLeftDots(), model.GetTopDots(), model.GetWidthDots(), model.GetHeightDots()));
   EXPECT_EQ(DifferentDots(sheet, expected), 0);
+}
+
+// The object's rectangle on the printer in each print direction, for a label of 50 x 30 mm
+// at 203 dpi (400 x 240 dots), an object 12 x 4 mm (96 x 32 dots) at (10, 20) mm (80 x 160
+// dots) and a column shift of (5, 2) mm (40 x 16 dots); pdDoNotUpdate leaves the caller's
+// rectangle as it was.
+TEST_F(ThermalPrinterDrawingTest, CalcCoordinatesPlacesTheObjectForEachPrintDirection) {
+  TPictureStubModel& model = Label.Add<TPictureStubModel>();
+  model.SetBoundsMM(100, 200, 120, 40);
+  ASSERT_EQ(QRect(model.GetLeftDots(), model.GetTopDots(), model.GetWidthDots(), model.GetHeightDots()),
+            QRect(80, 160, 96, 32));
+  struct TCase {
+    TPrintDirection Direction;
+    QRect Expected;  // left, top, right, bottom as a rectangle from (left, top) to (right, bottom)
+  };
+  const TCase cases[] = {
+      {pdTopDown, QRect(QPoint(40 + 80, 16 + 160), QPoint(120 + 96, 176 + 32))},
+      {pdLeftRight, QRect(QPoint(240 + 40 - 160 - 32, 16 + 80), QPoint(88 + 32, 96 + 96))},
+      {pdDownTop, QRect(QPoint(400 + 40 - 80 - 96, 240 + 16 - 160 - 32), QPoint(264 + 96, 64 + 32))},
+      {pdRightLeft, QRect(QPoint(40 + 160, 400 + 16 - 80 - 96), QPoint(200 + 32, 240 + 96))},
+      {pdDoNotUpdate, QRect(QPoint(-1, -2), QPoint(-3, -4))},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << c.Direction);
+    Label.Direction = c.Direction;
+    int left = -1, top = -2, right = -3, bottom = -4;
+    Printer.CalcCoordinates(model, 50, 20, left, top, right, bottom);
+    EXPECT_EQ(QRect(QPoint(left, top), QPoint(right, bottom)), c.Expected);
+  }
+}
+
+// A free rotation is turned by the nearest whole degree, not by the degrees cut from the
+// hundredths: at 89.5 degrees a line along the middle of the object stands straight up, in one
+// or two columns of dots (turned by 89 degrees it would lean across four or more).
+TEST_F(ThermalPrinterDrawingTest, AFreeRotationIsTurnedByTheNearestWholeDegree) {
+  TPictureStubModel& model = Label.Add<TPictureStubModel>();
+  model.SetRotateAngle(8950);
+  model.SetBoundsMM(20, 20, 300, 40);
+  model.Picture = QImage(model.GetWidthDots(), model.GetHeightDots(), QImage::Format_RGB32);
+  model.Picture.fill(Qt::white);
+  for (int x = 0; x < model.Picture.width(); ++x) model.Picture.setPixel(x, model.Picture.height() / 2, qRgb(0, 0, 0));
+  QImage sheet(400, 400, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  const QRect covered = PrintObjectOnSheet(Printer, sheet, 0, 0, model);
+  ASSERT_GT(covered.width(), 12);
+  EXPECT_LT(covered.width(), covered.height());  // stood on its end
+  // The columns holding the line's dots, away from the edges of the turned picture.
+  QSet<int> columns;
+  for (int y = covered.top(); y <= covered.bottom(); ++y)
+    for (int x = covered.left() + 6; x <= covered.right() - 6; ++x)
+      if (qGray(sheet.pixel(x, y)) < 128) columns.insert(x);
+  EXPECT_GE(columns.size(), 1);
+  EXPECT_LE(columns.size(), 2);
 }

@@ -33,6 +33,9 @@ class TWindowManagerOnDisplay {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     FManager.setProcessEnvironment(env);
+    // Nobody reads what it writes: a full pipe would stop it in the middle of framing a window.
+    FManager.setStandardOutputFile(QProcess::nullDevice());
+    FManager.setStandardErrorFile(QProcess::nullDevice());
     FManager.start("openbox", {"--sm-disable"});
   }
   ~TWindowManagerOnDisplay() {

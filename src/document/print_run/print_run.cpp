@@ -550,6 +550,11 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
   L.UpdateDates(false);
   L.UpdateValues(true);
   StoreStartValues(L);
+  // A database run on a printer that keeps graphics between jobs sends the ones every label
+  // shares once, ahead of its first label.
+  if (walk.Table && FSendGraphicsPerLabel && !r.SaveToGraphics && !GraphicsGoWithTheirFields(L.FPrinter) &&
+      Driver().SendsSharedGraphicsAhead())
+    Driver().SendAllBitmaps();
 
   // Cutting every N labels: the run counts the rows itself and switches the cutter on for
   // every N-th job.

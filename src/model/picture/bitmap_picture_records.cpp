@@ -20,8 +20,6 @@
 #include <QFileInfo>
 
 namespace {
-int PictureVersionGate(double version) { return static_cast<int>(Delphi::Round(version * 100.0)); }
-
 // The lines each followed by CR LF, the last one too.
 QString LinesText(const QByteArray& bytes) {
   QString text;
@@ -121,7 +119,7 @@ bool TBitmapPictureModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   if (FIsPictogram) {
     SaveToErrorLog(QStringLiteral("Bitmap: ChangePictogram"));
     ChangePictogram(FBitmapFilename);
-  } else if (FInternalStore || PictureVersionGate(load.Version) < 101) {
+  } else if (FInternalStore || RecordVersionGate(load.Version) < 101) {
     SaveToErrorLog(QStringLiteral("Bitmap: Load - internal store"));
     LoadEmbedded(f, warnings);
   } else {

@@ -111,6 +111,10 @@ bool Rebind(TMDIChild& window, const TDatabaseCommandQuestions& questions,
   window.SetModified(true);
   window.RefreshComponents();
   if (window.MainForm()) window.MainForm()->UpdateMenuItems();
+  // An object whose field the new table lacks still shows the old table's value: the user is
+  // told which, once each.
+  failures.removeDuplicates();
+  if (!failures.isEmpty()) questions.Warning(&window, failures.join(u'\n'));
   return true;
 }
 
@@ -322,6 +326,9 @@ bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs, const std::fun
   form.OKBtn->setText(GetLangText(QStringLiteral("strFill")));
   form.Values.TableOpen = true;
   form.Values.RecordsRange = label.FRecordsRange;
+  form.Values.RangeFrom = window.RecordRangeEdits.From;
+  form.Values.RangeTo = window.RecordRangeEdits.To;
+  form.Values.FromCurrentQuantity = window.RecordRangeEdits.FromCurrentQuantity;
   form.Values.QuantityFromDatabase = label.FQuantityFromDatabase;
   form.Values.QuantityField = label.FQuantityField;
   form.Values.LabelCopiesFromDatabase = label.FLabelCopiesFromDatabase;
@@ -329,6 +336,8 @@ bool BrowseDatabase(TMDIChild& window, TDesignerDialogs& dialogs, const std::fun
   if ((exec ? exec(form) : form.exec()) != pwOk) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   label.FRecordsRange = form.Values.RecordsRange;
+  // The range's numbers go with the window: the print dialog shows them next.
+  window.RecordRangeEdits = {form.Values.RangeFrom, form.Values.RangeTo, form.Values.FromCurrentQuantity};
   label.FQuantityFromDatabase = form.Values.QuantityFromDatabase;
   label.FQuantityField = form.Values.QuantityField;
   label.FLabelCopiesFromDatabase = form.Values.LabelCopiesFromDatabase;

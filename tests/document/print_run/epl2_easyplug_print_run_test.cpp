@@ -3,7 +3,12 @@
 // break a command printed as text or refused before anything of the label is printed.
 #include "print_run_support.h"
 
+#include <QImageWriter>
+#include <QMap>
+
 #include "base/my_exception.h"
+#include "model/picture/bitmap_picture_model.h"
+#include "printers/epl2_easyplug/job_parsers.h"
 #include "printers/drivers/easyplug/easyplug_printer.h"
 #include "printers/drivers/epl2/epl2_printer.h"
 
@@ -51,6 +56,44 @@ QStringList EasyPlugTextValues(const QByteArray& job) {
   for (const QByteArray& command : job.split('#'))
     if (command.startsWith("YT")) values << QString::fromLatin1(command.mid(command.lastIndexOf('/') + 1));
   return values;
+}
+
+// A database run sends the picture every label shares once per column, ahead of its first
+// label, and the labels recall it by name; each row used to upload it afresh for each of
+// its columns. The records' own values still go with their labels.
+TEST_F(Epl2EasyPlugPrintRun, Epl2DatabaseRunUploadsASharedPictureOnce) {
+  QImage logo(40, 40, QImage::Format_RGB32);
+  logo.fill(Qt::black);
+  const QString picture = Folder + QStringLiteral("/logo.png");
+  ASSERT_TRUE(QImageWriter(picture, "png").write(logo));
+  QByteArray csv = "Name\r\n";
+  for (int i = 1; i <= 4; ++i) csv += "item" + QByteArray::number(i) + "\r\n";
+  WriteText(Folder + QStringLiteral("/items.csv"), csv);
+
+  auto label = OpenFor<TAveryEltronsPrinters>(
+      pmAveryAP24, LabelXml({Text(0, "Name", "stored", QStringLiteral("<Field>Name</Field>"))}, 2));
+  auto model = std::make_unique<TBitmapPictureModel>(label.get(), picture);
+  model->SetObjectName(QStringLiteral("Logo"));
+  model->SetBoundsMM(200, 150, 50, 50);
+  label->AddModel(std::move(model));
+  ASSERT_TRUE(label->Bind(Folder + QStringLiteral("/items.csv"), QStringLiteral("items.csv")));
+  label->ThPrinter()->JobOptions().SendBitmaps = true;
+
+  EXPECT_EQ(PrintCatching(*label, Request(1, 1, rrAll)), QString());
+  const QByteArray job = ReadBytes(Port);
+  QMap<QByteArray, int> uploads;
+  int placed = 0, cleared = 0;
+  for (const Epl2EasyPlugTest::TEpl2Command& command : Epl2EasyPlugTest::SplitEpl2Job(job)) {
+    if (command.Line.startsWith("GM")) ++uploads[command.Line.split('"').value(1)];
+    placed += command.Line.startsWith("GG");
+    cleared += command.Line == "GK\"*\"";
+  }
+  EXPECT_EQ(uploads.size(), 2) << job.toStdString();  // one name per column
+  for (auto it = uploads.cbegin(); it != uploads.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+  EXPECT_EQ(placed, 4);
+  EXPECT_LE(cleared, 1);
+  EXPECT_EQ(Epl2TextValues(job), (QStringList{"\"item1\"", "\"item2\"", "\"item3\"", "\"item4\""}));
+  EXPECT_EQ(Epl2PrintLines(job).size(), 2);
 }
 
 // The printer does not count: every label of a counter goes on its own, each copy with it.

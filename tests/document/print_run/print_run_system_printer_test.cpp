@@ -135,6 +135,40 @@ TEST_F(PictureRun, RecordsOfACsvFillTheSheetGridPageAfterPageOfOnePdf) {
   }
 }
 
+// The gaps between the columns and between the rows part the cells of a sheet: the sheet
+// grows by them, each label sits one label and one gap after the one before, and nothing is
+// drawn in a gap.
+TEST_F(PictureRun, ColumnAndRowGapsPartTheCellsOfASheet) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  auto label = Open(LabelXml({Code128(0, "Code", "stored", "<Field>Code</Field>")}, 2,
+                             QStringLiteral("<Rows>2</Rows><ColumnGap>30</ColumnGap><RowGap>50</RowGap>")));
+  ASSERT_EQ(label->FRowGap, 50);
+  TDriverPrinter& printer = BindSystemPrinter(*label);
+  ASSERT_TRUE(label->Bind(WriteItems(4), QStringLiteral("items.csv")));
+  // The barcode fills its label from top to bottom, so touching rows would leave no white.
+  IThObjectModel* code = label->GetModel(QStringLiteral("Code"));
+  code->SetBoundsMM(code->GetLeftMM(), 0, code->GetWidthMM(), label->FHeightMM);
+  EXPECT_EQ(PrintBatch(*label, Request(1, 1, rrAll)), prDone);
+
+  const QString pdf = printer.OutputFileName();
+  ASSERT_EQ(PdfPages(pdf), 1);
+  const QImage sheet = RenderPage(pdf, printer.DPI(), 1);
+  ASSERT_FALSE(sheet.isNull());
+  const int cellWidth = label->MMtoDots(label->FWidthMM, 0), cellHeight = label->MMtoDots(label->FHeightMM, 0);
+  const int columnGap = label->MMtoDots(30, 0), rowGap = label->MMtoDots(50, 0);
+  EXPECT_NEAR(sheet.width(), 2 * cellWidth + columnGap, 2);
+  EXPECT_NEAR(sheet.height(), 2 * cellHeight + rowGap, 2);
+  for (int cell = 0; cell < 4; ++cell) {
+    const QRect region((cell % 2) * (cellWidth + columnGap) + code->GetLeftDots() - 20,
+                       (cell / 2) * (cellHeight + rowGap), code->GetWidthDots() + 40, cellHeight);
+    const std::string code = QStringLiteral("C-%1").arg(cell + 1, 3, 10, QChar(u'0')).toStdString();
+    EXPECT_THAT(Decode(sheet, region), ::testing::ElementsAre(code)) << "cell " << cell;
+  }
+  // Two dots inside each edge of the row gap: poppler may smear an edge by a dot.
+  EXPECT_EQ(DarkPixels(sheet, QRect(0, cellHeight + 2, sheet.width(), rowGap - 4)), 0);
+  EXPECT_EQ(DarkPixels(sheet, QRect(cellWidth + 2, 0, columnGap - 4, sheet.height())), 0);
+}
+
 TEST_F(PictureRun, TrueTypeTextsOfAZplLabelGoAheadOfEachRowAsTheirRecordsGraphics) {
   if (!ZplTest::ZplRenderer().Error.isEmpty()) GTEST_SKIP() << ZplTest::ZplRenderer().Error.toStdString();
   auto label = Open(LabelXml({Code128(0, "Code", "stored", "<Field>Code</Field>")}, 2));

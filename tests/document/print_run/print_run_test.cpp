@@ -67,6 +67,26 @@ const TFastCase FastCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FastRun, ::testing::ValuesIn(FastCases),
                          TestNames::ByText(FastCases, &TFastCase::Name));
 
+// A countdown job starts at its highest value and the printer counts down by the step; the
+// counter then stands one step past the highest value, its step counting up again.
+TEST_F(PrintRunFixture, ACountdownCounterCountsDownFromItsHighestValue) {
+  auto label = Open(LabelXml({Counter(0, "Serial", "0010", true, QStringLiteral("<PrintReversed>1</PrintReversed>"))}));
+  ASSERT_TRUE(label->GetModel("Serial")->GetPrintReversed());
+  EXPECT_EQ(Print(*label, Request(5)), prDone);
+  const std::vector<TFormat> formats = Formats(ReadBytes(Port));
+  ASSERT_EQ(formats.size(), 1u) << ReadBytes(Port).toStdString();
+  EXPECT_EQ(formats[0].Data, QStringList{"0014"});
+  EXPECT_EQ(formats[0].Steps, QList<qint64>{-1});
+  EXPECT_TRUE(formats[0].Pq.startsWith(QLatin1String("5,"))) << formats[0].Pq.toStdString();
+  EXPECT_EQ(label->GetModel("Serial")->GetText(), "0015");
+  EXPECT_EQ(label->GetModel("Serial")->GetStep(), 1);
+
+  // The next job counts down from its own highest value.
+  EXPECT_EQ(Print(*label, Request(2)), prDone);
+  EXPECT_EQ(Formats(ReadBytes(Port)).at(0).Data, QStringList{"0016"});
+  EXPECT_EQ(label->GetModel("Serial")->GetText(), "0017");
+}
+
 // A Code 128 text in a label file starts with its code set letter (A, B or C; any other
 // character stands for B) and the value follows. A barcode counter counts from the value as
 // a printer-font counter of the same value does; a text written without the letter gives its

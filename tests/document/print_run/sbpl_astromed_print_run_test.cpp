@@ -128,5 +128,36 @@ TEST_F(SbplAstromedPrintRun, AstromedLabelsPrintedOneByOneCarryTheNextCounterVal
       << AstromedTest::Printable(ReadBytes(Port));
 }
 
+// The numbers an Astro-Med job prints over its labels: each FS field counts from its value
+// by its step, once per label of the job (PB's quantity).
+QStringList AstromedPrintedNumbers(const QByteArray& job, int labels) {
+  QStringList numbers;
+  for (const QString& data : AstromedCounterData(job)) {
+    const qint64 start = data.mid(2).section(u',', 0, 0).toLongLong();
+    const qint64 step = data.section(u',', 1, 1).toLongLong();
+    for (int label = 0; label < labels; ++label) numbers << QString::number(start + label * step);
+  }
+  numbers.sort();
+  return numbers;
+}
+
+// On two columns each field counts by the row's step: a counting barcode prints the numbers
+// its text counter prints, each once.
+TEST_F(SbplAstromedPrintRun, AstromedCountingBarcodeCountsByTheColumnStep) {
+  auto label = OpenFor<TAstromedsPrinters>(
+      pmAstromed, LabelXml({Counter(0, "Serial", "100", false),
+                            Code128(1, "Code", "B100", QStringLiteral("<IsCounter>1</IsCounter><Step>1</Step>"))},
+                           2));
+  EXPECT_EQ(Print(*label, Request(4)), prDone);
+  const QByteArray job = ReadBytes(Port);
+  ASSERT_TRUE(job.contains("\x02PB2,")) << AstromedTest::Printable(job);
+  EXPECT_EQ(AstromedCounterData(job), (QStringList{"FS100,2", "FS100,2", "FS101,2", "FS101,2"}))
+      << AstromedTest::Printable(job);
+  const QStringList each{"100", "101", "102", "103"};
+  QStringList twice = each + each;
+  twice.sort();
+  EXPECT_EQ(AstromedPrintedNumbers(job, 2), twice);
+}
+
 }  // namespace
 }  // namespace PrintRunTest

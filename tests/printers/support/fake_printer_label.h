@@ -41,6 +41,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   int Columns() const override { return ColumnCount; }
   int ColumnGap() const override { return Gap; }
   int ColumnYShift() const override { return YShift; }
+  int RowGap() const override { return RowGapTenths; }
   QString PrinterLabelName() const override { return QStringLiteral("BOX"); }
   bool AutomaticConstantBitmapNames() const override { return AutomaticNames; }
   bool WaitForPeelOff() const override { return PeelOff; }
@@ -82,6 +83,7 @@ class TFakePrinterLabel : public TFakeModelLabelOf<IPrinterLabel, TThermalPrinte
   int ColumnCount = 1;
   int Gap = 0;
   int YShift = 0;
+  int RowGapTenths = 0;
   bool AutomaticNames = true;
   bool PeelOff = false;
   bool LogEnabled = false;

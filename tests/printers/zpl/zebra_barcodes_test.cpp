@@ -186,6 +186,19 @@ TEST_F(ZebraBarcodeTest, MoreLinearKindsAndDataBar) {
     EXPECT_EQ(Run(c.Setup), "^BY2,2.0\r\n^FO80,80\r\n" + c.Command + "\r\n^FD" + c.Data + "^FS\r\n") << c.Name;
 }
 
+// ^BY takes a module of 1 to 10 dots and a bar height of at least one: a wider module fitted
+// on the screen goes as 10, a box lower than the text line as bars of one dot.
+TEST_F(ZebraBarcodeTest, ModuleAndBarHeightStayWithinThePrintersRange) {
+  const QByteArray wide = Run([](TRig& r) { Add(r, bc128, "AB").SetThinBar(14); });
+  EXPECT_TRUE(wide.contains("^BY10,")) << wide.toStdString();
+  const QByteArray low = Run([](TRig& r) {
+    TBarcodeModel& m = Add(r, bc128, "AB");
+    m.SetHumanReadable(true);
+    m.SetBoundsMM(100, 100, 400, 20);
+  });
+  EXPECT_TRUE(low.contains("^BCN,1,Y,")) << low.toStdString();
+}
+
 TEST_F(ZebraBarcodeTest, GS1DataStrings) {
   auto gs1 = [](TBarcodeModel& m) {
     TIZRecord* t = m.GetEAN128();

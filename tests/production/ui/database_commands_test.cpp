@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -20,7 +21,9 @@
 #include <QUrl>
 
 #include "app/language.h"
+#include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/support/print_dialog_script.h"
 #include "designer/record_choice_form.h"
 #include "designer/support/designer_test_env.h"
 #include "document/data_sources/label_data_set.h"
@@ -271,6 +274,79 @@ TEST_F(DatabaseCommands, BrowsingFillsTheLabelOnlyOnOk) {
     EXPECT_EQ(Label().FRecordsRange, ok ? rrAll : rrCurrent);
     EXPECT_EQ(Label().GetModified(), ok);
   }
+}
+
+// The record range chosen in the database window keeps its numbers for the print that
+// follows: the record choice and then the print dialog show From 2 To 3, not To 1.
+TEST_F(DatabaseCommands, TheRangeChosenWhileBrowsingReachesThePrintWindows) {
+  TAnswers answers;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/first.csv", answers.Questions()));
+  ASSERT_TRUE(BrowseDatabase(*Window, *Designer.Dialogs, [&](TViewDatabaseForm& form) {
+    QTimer::singleShot(0, &form, [&] {
+      form.PrintRangeRBtn->click();
+      form.FromEdit->setText(QStringLiteral("2"));
+      form.ToEdit->setText(QStringLiteral("3"));
+      form.OKBtn->click();
+    });
+    return form.exec();
+  }));
+  ASSERT_EQ(Label().FRecordsRange, rrRange);
+
+  // The real record choice and print dialog, read as they are shown: Next, then Cancel.
+  class TReadRanges : public TDialogPrintQuestions {
+   public:
+    using TDialogPrintQuestions::TDialogPrintQuestions;
+    int ChooseRecords(TMDIChild& window, TPrintDialogValues& values, QList<int>& rows) override {
+      QTimer::singleShot(0, [this] {
+        auto* form = qobject_cast<TViewDatabaseForm*>(QApplication::activeModalWidget());
+        if (!form) return ADD_FAILURE() << "no record choice";
+        Choice = form->FromEdit->text() + "-" + form->ToEdit->text();
+        form->OKBtn->click();
+      });
+      return TDialogPrintQuestions::ChooseRecords(window, values, rows);
+    }
+    int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
+    int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
+      ScriptNextPrintDialog([this](TPrintDlg& d) {
+        Dialog = d.FromEdit->text() + "-" + d.ToEdit->text();
+        d.CancelBtn->click();
+      });
+      return TDialogPrintQuestions::ShowPrintDialog(window, values);
+    }
+    QString Choice, Dialog;
+  };
+  auto questions = std::make_unique<TReadRanges>(*Designer.Dialogs);
+  TReadRanges& read = *questions;
+  Designer.MainForm->Printing().SetQuestions(std::move(questions));
+  Designer.MainForm->Printing().Print(*Window);
+  EXPECT_EQ(read.Choice, "2-3");
+  EXPECT_EQ(read.Dialog, "2-3");
+}
+
+// Bound to another table, the label shows its record; an object whose field the new table
+// lacks keeps the value of the old one, and the user is told which (it used to go unsaid).
+TEST_F(DatabaseCommands, ANewBindingSaysWhichFieldsItsTableLacks) {
+  WriteAll(Folder + "/other.csv", "Name;Qty\r\nNut;5\r\n");
+  IThObjectModel* heading = Label().GetModel(QStringLiteral("Heading"));
+  IThObjectModel* number = Label().GetModel(QStringLiteral("Number"));
+  ASSERT_TRUE(heading && number);
+  heading->SetField(QStringLiteral("Name"));
+  number->SetField(QStringLiteral("Code"));
+  TAnswers first;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/first.csv", first.Questions()));
+  EXPECT_EQ(heading->GetText(), "Bolt");
+  EXPECT_EQ(number->GetText(), "B1");
+  EXPECT_FALSE(first.Asked.join('\n').contains("warning")) << first.Asked.join('\n').toStdString();
+
+  TAnswers other;
+  ASSERT_TRUE(OpenDatabaseFile(*Window, Folder + "/other.csv", other.Questions()));
+  EXPECT_EQ(heading->GetText(), "Nut");
+  EXPECT_EQ(number->GetText(), "B1");
+  const QStringList warnings = other.Asked.filter(QRegularExpression("^warning: "));
+  ASSERT_EQ(warnings.size(), 1) << other.Asked.join('\n').toStdString();
+  EXPECT_TRUE(warnings[0].contains(
+      FillPlaceholders(GetLangText("strFieldNotFound"), {QStringLiteral("Code"), QStringLiteral("Number")})))
+      << warnings[0].toStdString();
 }
 
 // A database file dropped on the label window binds the label as the open-database command

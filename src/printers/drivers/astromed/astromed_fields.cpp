@@ -210,7 +210,8 @@ bool TAstromedsPrinters::PrintLine(int labelWidthMM, int labelHeightMM, TPrintDi
 bool TAstromedsPrinters::HasBarcodeCommand(IObModelBarCode& barcode) { return HasAstromedSymbology(barcode.GetKind()); }
 
 bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX,
-                                      int moveY, const QString&, std::int64_t, int column, IThObjectModel& model) {
+                                      int moveY, const QString&, std::int64_t newStep, int column,
+                                      IThObjectModel& model) {
   auto* barcode = ModelAs<IObModelBarCode>(&model);
   if (!barcode) return true;
   if (IsSentOnlyAsBitmap(model)) {
@@ -226,7 +227,9 @@ bool TAstromedsPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrin
   // A barcode fed by a date field takes the date of this moment, not the one it showed last.
   if (model.GetIsDate()) model.SetText(model.GetText());
   const bool counter = model.GetIsCounter();
-  const QString data = FieldData(model.GetText(), model.GetStep(), counter, model);
+  // The printer counts by the loop's step, as for a text counter: with columns each field
+  // steps over the values the other columns print.
+  const QString data = FieldData(model.GetText(), newStep, counter, model);
   SendCommand(FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model) + QChar(STX) +
               AstroMedSymbology(barcode->GetKind(), angle, height, barcode->GetThinBar(), humanReadable) +
               kEndOfCommand.toString() + data);

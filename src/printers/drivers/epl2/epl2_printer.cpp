@@ -49,8 +49,9 @@ void TAveryEltronsPrinters::Init() {
 void TAveryEltronsPrinters::SendLine(const QString& line) { SendCommand(ToAnsi(line) + '\n'); }
 
 bool TAveryEltronsPrinters::SendLabelHeader1(bool, int, int, int) {
-  // Graphics and forms of earlier jobs go before this job's uploads take their names.
-  if (JobOptions().SendBitmaps && !JobOptions().DontClearPrinterMemory) {
+  // Graphics and forms of earlier jobs go before this job's uploads take their names; graphics
+  // the run sent ahead of its first label stay.
+  if (JobOptions().SendBitmaps && !JobOptions().DontClearPrinterMemory && !Job().SharedGraphicsSent) {
     SendLine(QStringLiteral("GK\"*\""));
     SendLine(QStringLiteral("FK\"*\""));
   }
@@ -87,11 +88,37 @@ void TAveryEltronsPrinters::SendLabelHeader2(bool, const QString&) {
 }
 
 void TAveryEltronsPrinters::SendLabelBitmaps(int column, bool, bool toFlash, std::uint16_t printColorIndexNumber) {
-  SendLabelAllBitmaps(column, toFlash, printColorIndexNumber, false);
+  if (!Job().SharedGraphicsSent || !FThermalLabel) {
+    SendLabelAllBitmaps(column, toFlash, printColorIndexNumber, false);
+    return;
+  }
+  // The run's shared graphics are in the printer already: the label's own ones only.
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    IThObjectModel* model = FThermalLabel->GetModelAt(i);
+    if (!model || model->GetInvisible() || !ColorMatches(printColorIndexNumber, *model)) continue;
+    if (IsSentOnlyAsBitmap(*model) && !SharedByEveryLabel(*model))
+      SendObjectBitmap(FThermalLabel->PrintDirection(), column, toFlash, *model);
+  }
+}
+
+bool TAveryEltronsPrinters::SharedByEveryLabel(IThObjectModel& model) {
+  return ModelAs<IObModelBitmapPicture>(&model) && !model.GetInvisible() && model.GetField().isEmpty() &&
+         !model.GetLink() && IsSentOnlyAsBitmap(model);
 }
 
 void TAveryEltronsPrinters::SendAllBitmaps() {
-  TLanguageDriver::SendAllBitmaps();
+  IPrinterLabel* label = FThermalLabel;
+  if (!label) return;
+  if (JobOptions().SendBitmaps && !JobOptions().DontClearPrinterMemory) {
+    SendLine(QStringLiteral("GK\"*\""));
+    SendLine(QStringLiteral("FK\"*\""));
+  }
+  // Each column places its graphics under names of its own.
+  for (int column = 1; column <= std::max(1, label->Columns()); ++column)
+    for (int i = 0; i < label->ObjectCount(); ++i)
+      if (IThObjectModel* model = label->GetModelAt(i); model && SharedByEveryLabel(*model))
+        SendObjectBitmap(label->PrintDirection(), column, false, *model);
+  Job().SharedGraphicsSent = true;
   SendCommand(QByteArray("\n"));
 }
 

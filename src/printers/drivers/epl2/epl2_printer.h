@@ -30,8 +30,11 @@ class TAveryEltronsPrinters : public TLanguageDriver {
   bool SendLabelHeader1(bool toFlash, int copies, int columns, int rows) override;
   void SendLabelHeader2(bool saveLabel, const QString& labelName) override;
   void SendLabelBitmaps(int column, bool constantOnly, bool toFlash, std::uint16_t printColorIndexNumber) override;
-  // The base's upload walk for a database run, then one empty line.
+  // Ahead of a database run's first label: the printer's memory cleared (as a job header
+  // would) and the graphics every label shares uploaded once for each column, then one empty
+  // line. The labels then send only their own graphics (SendLabelBitmaps) and clear nothing.
   void SendAllBitmaps() override;
+  bool SendsSharedGraphicsAhead() const override { return true; }
   // The print log, then P with the quantity (and the copies when more than one).
   void FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) override;
   QFont CreateFontHandleText(double scale, IThObjectModel& model, int currentPPI) override;
@@ -84,6 +87,9 @@ class TAveryEltronsPrinters : public TLanguageDriver {
 
  protected:
   void Init();
+  // A graphic that is the same on every label of a run: a visible picture read from no
+  // database field and linked to nothing.
+  bool SharedByEveryLabel(IThObjectModel& model);
   // One command line (LF).
   void SendLine(const QString& line);
   // "x,y," of a point in dots.

@@ -78,6 +78,15 @@ void TDriverPrinter::CellSize(int& width, int& height) const {
   if (direction == pdLeftRight || direction == pdRightLeft) std::swap(width, height);
 }
 
+int TDriverPrinter::ColumnGap() const { return FThermalLabel ? FThermalLabel->ColumnGap() : 0; }
+int TDriverPrinter::RowGap() const { return FThermalLabel ? FThermalLabel->RowGap() : 0; }
+
+QSize TDriverPrinter::SheetSizeMM() const {
+  int cellWidth = 0, cellHeight = 0;
+  CellSize(cellWidth, cellHeight);
+  return {cellWidth * Columns + ColumnGap() * (Columns - 1), cellHeight * Rows + RowGap() * (Rows - 1)};
+}
+
 void TDriverPrinter::OpenDocument() {
   const QString title = FThermalLabel ? FThermalLabel->Name() : QString();
   const QString name = FDefaultDriverName.trimmed();
@@ -98,11 +107,9 @@ bool TDriverPrinter::SendLabelHeader1(bool, int, int columns, int rows) {
   Columns = std::max(1, columns);
   Rows = std::max(1, rows);
   if (!FDocument) OpenDocument();  // raises when the printer cannot be opened: the job stops
-  int cellWidth = 0, cellHeight = 0;
-  CellSize(cellWidth, cellHeight);
-  const int gap = FThermalLabel ? FThermalLabel->ColumnGap() : 0;
-  const int sheetWidth = MMtoDots(cellWidth * Columns + gap * (Columns - 1), 0);
-  const int sheetHeight = MMtoDots(cellHeight * Rows, 0);
+  const QSize sheetMM = SheetSizeMM();
+  const int sheetWidth = MMtoDots(sheetMM.width(), 0);
+  const int sheetHeight = MMtoDots(sheetMM.height(), 0);
   // The picture of the last sheet is reused when the grid has not changed: a job of one label
   // per sheet would otherwise make and free a picture of the sheet for every label. Only the
   // part the last sheet's objects covered needs whitening again.
@@ -130,9 +137,8 @@ void TDriverPrinter::SendLabelElements(int, int, int, std::uint16_t printColorIn
   if (!FPageOpen || !FThermalLabel) return;
   int cellWidth = 0, cellHeight = 0;
   CellSize(cellWidth, cellHeight);
-  const int gap = FThermalLabel->ColumnGap();
-  const int across = ColumnsCounter * (cellWidth + gap);
-  const int down = RowsCounter * cellHeight;
+  const int across = ColumnsCounter * (cellWidth + ColumnGap());
+  const int down = RowsCounter * (cellHeight + RowGap());
   QRect ink;
   const TMyIniFile* ini = IniFile();
   if (!ini || ini->ReadBool(QStringLiteral("Settings"), QStringLiteral("DriverCanvasDirectPrint"), true)) {
@@ -198,10 +204,8 @@ void TDriverPrinter::EndPage() {
   FPageOpen = false;
   // A sheet whose every label ended without printing is no page.
   if (!FDocument || !FSheetHoldsLabel) return;
-  int cellWidth = 0, cellHeight = 0;
-  CellSize(cellWidth, cellHeight);
-  const int gap = FThermalLabel ? FThermalLabel->ColumnGap() : 0;
-  const QSizeF pageMM((cellWidth * Columns + gap * (Columns - 1)) / 10.0, cellHeight * Rows / 10.0);
+  const QSize sheetMM = SheetSizeMM();
+  const QSizeF pageMM(sheetMM.width() / 10.0, sheetMM.height() / 10.0);
   FDocument->AddPage(FSheet, pageMM, FInked);
   FPageCount = FDocument->PageCount();
 }

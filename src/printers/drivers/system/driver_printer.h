@@ -81,6 +81,11 @@ class TDriverPrinter : public TThermalPrinter {
   // Width and height of one label on the sheet in tenths of a millimetre, turned with the
   // print direction.
   void CellSize(int& width, int& height) const;
+  // The gaps between the columns and between the rows of the sheet, tenths of a millimetre.
+  int ColumnGap() const;
+  int RowGap() const;
+  // The whole grid with its gaps, tenths of a millimetre.
+  QSize SheetSizeMM() const;
   // Whitens the area of the sheet.
   void WhitenSheet(const QRect& area);
   // [Settings] DriverCanvasDirectPrint off: the label's own whole picture copied into its cell

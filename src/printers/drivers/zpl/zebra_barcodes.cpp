@@ -1,7 +1,10 @@
 // ZPL II barcode fields: the printer's own symbologies, GS1 data, 2D data strings and RFID.
 
 #include "printers/qr_mode_letter.h"
+#include "app/language.h"
 #include "barcodes/codec/gs1_data.h"
+#include "barcodes/codec/iz_record.h"
+#include "base/my_exception.h"
 #include "barcodes/codec/printer_text_codec.h"
 #include "barcodes/codec/qr_printer_data.h"
 #include "barcodes/linear/code39_painter.h"
@@ -14,6 +17,8 @@
 #include "printers/drivers/zpl/zpl_code128.h"
 #include "printers/drivers/zpl/zpl_field_data.h"
 #include "printers/drivers/zpl/zpl_rfid.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +83,24 @@ int TZebraPrinter::GetMaxBarModuleWidth(IThObjectModel& model) {
 
 bool TZebraPrinter::HasBarcodeCommand(IObModelBarCode& barcode) { return !HasNoZPLCommand(barcode.GetKind()); }
 
+void TZebraPrinter::RefuseGS1WithoutIdentifiers() {
+  if (!FThermalLabel) return;
+  for (int i = 0; i < FThermalLabel->ObjectCount(); ++i) {
+    IThObjectModel* model = FThermalLabel->GetModelAt(i);
+    auto* barcode = model ? ModelAs<IObModelBarCode>(model) : nullptr;
+    if (!barcode || barcode->GetKind() != bcEAN128 || model->GetInvisible() || IsSentOnlyAsBitmap(*model)) continue;
+    const TIZRecord* table = barcode->GetEAN128();
+    if (!table) continue;
+    // An identifier goes into the symbol when it is on and has a place (1 to 15).
+    const bool placed = std::any_of(table, table + AICount, [](const TIZRecord& entry) {
+      return entry.Enabled && entry.Index >= 1 && entry.Index <= 15;
+    });
+    if (!placed)
+      throw EMyException(
+          GetLangText(QStringLiteral("strGS1WithoutIdentifiers")).replace(QLatin1String("%s"), model->GetObjectName()));
+  }
+}
+
 bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,
                                  const QString& newValue, std::int64_t newStep, int column, IThObjectModel& model) {
   auto* barcode = ModelAs<IObModelBarCode>(&model);
@@ -108,29 +131,32 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
   QString c;
   c.reserve(160);
   c += QLatin1String("^BY");
-  AppendDecimal(c, thin);
+  // ^BY takes a module of 1 to 10 dots: a wider one fitted on the screen prints at 10.
+  AppendDecimal(c, std::clamp(thin, 1, 10));
   c += u',';
   // A module width of 0 would make the ratio a division by zero: the ratio is then 1.
   c += QString::number(thin > 0 ? double(thick) / thin : 1.0, 'f', 1);
   c += QLatin1String("\r\n");
   QString b;
+  // Bars of at least one dot: a box lower than the text line leaves no room for more.
+  auto barHeight = [](int height) { return std::max(height, 1); };
   // "^Bx" with the orientation letter, the bar height and the human-readable flag, then rest.
   auto withHeightAndText = [&](const char* command, QLatin1StringView rest) {
     b.reserve(24);
     b += QLatin1String(command);
     b += letter;
     b += u',';
-    AppendDecimal(b, t);
+    AppendDecimal(b, barHeight(t));
     b += u',';
     b += r;
     b += rest;
   };
   switch (kind) {
     case bc3of9:
-      b = QStringLiteral("^B3%1,N,%2,%3,N").arg(letter).arg(t).arg(r);
+      b = QStringLiteral("^B3%1,N,%2,%3,N").arg(letter).arg(barHeight(t)).arg(r);
       break;
     case bcHIBC:
-      b = QStringLiteral("^B3%1,Y,%2,%3,N").arg(letter).arg(t).arg(r);
+      b = QStringLiteral("^B3%1,Y,%2,%3,N").arg(letter).arg(barHeight(t)).arg(r);
       break;
     case bc2of5:
       withHeightAndText("^B2", QLatin1String(",N,N"));
@@ -165,7 +191,7 @@ bool TZebraPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDire
       withHeightAndText("^BA", QLatin1String(",N,N"));
       break;
     case bcCodabar:
-      b = QStringLiteral("^BK%1,N,%2,%3,N,A,A").arg(letter).arg(t - o).arg(r);
+      b = QStringLiteral("^BK%1,N,%2,%3,N,A,A").arg(letter).arg(barHeight(t - o)).arg(r);
       break;
     case bc2of5Industrial:
       withHeightAndText("^BI", QLatin1String(",N"));

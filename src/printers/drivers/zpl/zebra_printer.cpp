@@ -129,6 +129,8 @@ void TZebraPrinter::DoPrinterReset() {
 // ---- the job frame ----
 
 bool TZebraPrinter::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
+  // Checked before the first byte of the job, so a refused label leaves nothing half sent.
+  RefuseGS1WithoutIdentifiers();
   if (!TThermalPrinter::SendLabelHeader1(toFlash, copies, columns, rows)) return false;
   if (FThermalLabel && !FThermalLabel->DontSendHeadHeat()) {
     QString heat = QStringLiteral("~SD");

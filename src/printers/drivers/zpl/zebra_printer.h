@@ -83,6 +83,10 @@ class TZebraPrinter : public TLanguageDriver {
   bool HasBarcodeCommand(IObModelBarCode& barcode) override;
   // ^BQ takes a magnification of 1 to 10.
   int MaxQRCodeModule() const override { return 10; }
+  // Raises EMyException ("strGS1WithoutIdentifiers", naming the object) for a visible GS1-128
+  // the printer draws whose table places no identifier in the symbol: it has nothing to
+  // encode, and its module and bars (fitted to an empty symbol) lie outside ^BY and ^BC.
+  void RefuseGS1WithoutIdentifiers();
 
   // ---- Graphics uploads (zebra_graphics.cpp) ----
   void SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) override;
