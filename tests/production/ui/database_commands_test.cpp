@@ -361,6 +361,9 @@ TEST_F(DatabaseCommands, DroppedDatabaseFileBindsTheLabel) {
     QApplication::sendEvent(Window, &enter);
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Window, &event);
+    // The window handles the files once the drop has ended.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
   };
   drop(Folder + "/notes.pdf");
   EXPECT_FALSE(Label().TableActive());
