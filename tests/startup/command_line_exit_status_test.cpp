@@ -2,8 +2,8 @@
 // less than it was asked: a refused second instance, a print that needs a login nobody can
 // give, an operator panel that cannot be shown, a parameter file that is no text or is
 // replaced while it prints, a picture whose file is gone, a named pipe without a reader as the
-// port. Each case checks the status, the line on the error stream and the bytes that reached
-// the port.
+// port and a GS1 date identifier that holds no date. Each case checks the status, the line on
+// the error stream and the bytes that reached the port.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -24,6 +24,9 @@
 #include "app/my_ini_file.h"
 #include "app/users/password_hash.h"
 #include "app/users/user.h"
+#include "barcodes/codec/gs1_data.h"
+#include "barcodes/codec/iz_record.h"
+#include "barcodes/linear/barcode_kinds.h"
 #include "support/command_line_job.h"
 #include "support/driven_display.h"
 #include "support/private_installation.h"
@@ -267,6 +270,60 @@ TEST_F(CommandLineExitStatus, ANamedPipeWithoutAReaderAsThePortFailsNamingIt) {
   EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
   EXPECT_TRUE(run.Errors.contains("printing from the command line failed") && run.Errors.contains(pipe))
       << run.Errors.toStdString();
+}
+
+// A label's data file that is a named pipe is told as one, not as a file that is not there;
+// nothing is read from it (that would wait for a writer) and nothing prints.
+TEST_F(CommandLineExitStatus, ADataFileThatIsANamedPipeIsToldAsOne) {
+  const QString pipe = Root + "/items.csv";
+  ASSERT_TRUE(ExitStatusMakeFifo(pipe));
+  WriteAll(Root + "/bound.xml",
+           LabelXml(kZebra, "<FullDatabaseName>" + pipe + "</FullDatabaseName><AccessTableName>items.csv</AccessTableName>",
+                    "Name"));
+  const TRun run = Run(Root + "/bound.xml;D;1");
+  ASSERT_TRUE(run.Finished) << "the print waits on the pipe";
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains(pipe + " is a named pipe (FIFO), not a data file")) << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("File not found")) << run.Errors.toStdString();
+  EXPECT_TRUE(PrintedNames().isEmpty());
+}
+
+TEST_F(CommandLineExitStatus, AGS1DateIdentifierThatHoldsNoDateStopsThePrint) {
+  ATIZ table{};
+  table[iz01] = {true, false, "09501101530003", {}, 1};
+  table[iz17] = {true, false, "271231", {}, 2};
+  const QString stored = BuildEAN128Data(table.data(), edmStored);
+  const QString barcode = QStringLiteral(
+                              "<Component><Type>5</Type><ID>2</ID><LeftMM>20</LeftMM><TopMM>150</TopMM>"
+                              "<WidthMM>400</WidthMM><HeightMM>100</HeightMM><ObjectName>KOD</ObjectName>"
+                              "<Kind>%1</Kind><Text>%2</Text><ThinBar>2</ThinBar></Component>")
+                              .arg(int(bcEAN128))
+                              .arg(stored.toHtmlEscaped());
+  QByteArray label = LabelXml();
+  label.replace("<Count>2</Count>", "<Count>3</Count>").replace("</Components>", barcode.toUtf8() + "</Components>");
+  WriteAll(Root + "/gs1.xml", label);
+  WriteIni("2=KOD.IZ17\r\n");
+  struct TCase {
+    const char* Value;
+    int Status;
+  };
+  for (const TCase c : {TCase{"2712", 1}, TCase{"271332", 1}, TCase{"270200", 0}, TCase{"280229", 0}}) {
+    SCOPED_TRACE(c.Value);
+    QFile::remove(Port);
+    const TRun run = Run(Root + "/gs1.xml;D;1;Hello;" + c.Value);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, c.Status) << run.Errors.toStdString();
+    const QByteArray job = ReadAll(Port);
+    if (c.Status == 0) {
+      EXPECT_TRUE(job.contains(c.Value)) << job.constData();
+      continue;
+    }
+    EXPECT_TRUE(run.Errors.contains("KOD") && run.Errors.contains("(17)") &&
+                run.Errors.contains(QStringLiteral("\"%1\"").arg(c.Value)))
+        << run.Errors.toStdString();
+    EXPECT_TRUE(PrintedNames().isEmpty()) << job.constData();
+    EXPECT_FALSE(job.contains(c.Value)) << job.constData();
+  }
 }
 
 // On a screen, a print with users in use asks the login first, as the designer does: the

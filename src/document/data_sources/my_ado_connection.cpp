@@ -29,14 +29,7 @@ bool IsMemorySource(TDataSourceKind kind) { return IsMemorySourceKind(kind); }
 
 // A data file that is not there, or that is there as something no reader can read: a folder,
 // or a pipe, device or socket (reading one would wait for a writer for ever).
-[[noreturn]] void ThrowFileNotFound(const QString& name) {
-  const QFileInfo info(name);
-  if (info.exists() && info.isDir()) throw EMyException(DataSourceText(QStringLiteral("strDataFileIsFolder"), name));
-  if (info.exists() && !info.isFile())
-    throw EMyException(DataSourceText(QStringLiteral("strDataFileNotRegular"), name));
-  // A connection string taken for a file name keeps its password out of the message.
-  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), MaskCredentials(name)));
-}
+[[noreturn]] void ThrowFileNotFound(const QString& name) { throw EMyException(MissingDataFileText(name)); }
 
 }  // namespace
 
