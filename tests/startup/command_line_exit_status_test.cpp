@@ -326,6 +326,27 @@ TEST_F(CommandLineExitStatus, AGS1DateIdentifierThatHoldsNoDateStopsThePrint) {
   }
 }
 
+// A print log whose database connection is written the PostgreSQL way and cannot be reached:
+// the labels print, and the warning on the error stream names the connection without its
+// password.
+TEST_F(CommandLineExitStatus, APrintLogConnectionInTheWarningKeepsNoPassword) {
+  const QString logging = QStringLiteral(
+      "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
+      "<DatabaseProtocol>postgresql</DatabaseProtocol>"
+      "<DatabaseConnectionString>host=127.0.0.1 port=1 dbname=log user=printer password=LogSecret42"
+      "</DatabaseConnectionString><TableName>printlog</TableName><UseGlobalSettings>0</UseGlobalSettings>"
+      "<Elements><Count>1</Count><Element ID=\"0\"><ID>10002</ID><FieldName>qty</FieldName></Element></Elements>"
+      "</SaveToLog>");
+  WriteAll(Root + "/logged.xml", LabelXml(kZebra, logging));
+  const TRun run = Run(Root + "/logged.xml;D;1;Hello");
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("host=127.0.0.1 port=1 dbname=log user=printer password=***"))
+      << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("LogSecret42")) << run.Errors.toStdString();
+  EXPECT_EQ(PrintedNames(), QStringList{"Hello"});
+}
+
 // On a screen, a print with users in use asks the login first, as the designer does: the
 // user who logs in prints when the level may; Cancel and a level that may not print end the
 // run with status 1 and nothing printed.

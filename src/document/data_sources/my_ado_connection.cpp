@@ -216,7 +216,8 @@ QString TMyADOConnection::TextFileOfTable(const QString& tableName) const {
       if (info.isFile()) return info.absoluteFilePath();
       // Files written on Windows keep their letter case; a table name may not.
       for (const QString& entry : QDir(FResolvedPath).entryList(QDir::Files))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return QDir(FResolvedPath).absoluteFilePath(entry);
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && QFileInfo(QDir(FResolvedPath).filePath(entry)).isFile())
+          return QDir(FResolvedPath).absoluteFilePath(entry);
     }
     if (FResolver) {
       const QString found = FResolver(Folders::IncludeTrailingPathDelimiter(FTarget.Path) + name);
