@@ -1,5 +1,7 @@
 #include "app/language.h"
 
+#include "base/keyed_exception.h"
+
 #include <pugixml.hpp>
 
 #include <QDir>
@@ -360,4 +362,9 @@ bool ConvertLangSheetToXml(const QString& fileName, const QString& column, QStri
   document.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
   xml = QString::fromStdString(out.str()).trimmed();
   return true;
+}
+
+QString KeyedMessage(const EKeyedException& error) {
+  const QString text = GetLangText(error.Key());
+  return text.isEmpty() ? error.Message() : FillPlaceholders(text, error.Args());
 }

@@ -29,6 +29,11 @@ QString GetLangText(const QString& key);
 // in order, in one pass, so that a "%" inside an argument is never read as a placeholder.
 QString FillPlaceholders(const QString& pattern, const QStringList& args);
 
+class EKeyedException;
+// The text of a keyed error (base/keyed_exception.h) in the user's language; its English
+// message when the key has no text.
+QString KeyedMessage(const EKeyedException& error);
+
 // True for an empty text or the word for "none" of any of the 13 languages.
 bool IsNoneText(const QString& text);
 

@@ -419,6 +419,18 @@ void TEAN128Form::CheckFields() {
     if (iz < 0 || !CheckBoxes[iz]->isChecked() || IdentifierHasSource(AEAN128[iz])) continue;
     refuseDigits(PageControl->indexOf(edit->parentWidget()), edit, iz);
   }
+  // A date identifier's typed value is a date YYMMDD; one from a source is checked when it is
+  // printed.
+  for (const TAIRow& row : AIRows()) {
+    const QString value = Edits[row.Iz]->text();
+    if (!IsGS1DateIdentifier(row.Iz) || !CheckBoxes[row.Iz]->isChecked() || value.isEmpty() || IsGS1Date(value))
+      continue;
+    if (IdentifierHasSource(AEAN128[row.Iz])) continue;
+    PageControl->setCurrentIndex(row.Tab);
+    Edits[row.Iz]->setFocus(Qt::OtherFocusReason);
+    throw EMyException(QStringLiteral("IZ") + Code(row.Iz) + QStringLiteral(": ") +
+                       FillPlaceholders(GetLangText(QStringLiteral("strGS1DateRefused")), {Code(row.Iz), value}));
+  }
   // A full-length value carries its own check digit: a wrong one is a typing error. A value
   // from a source is not typed; it gets its check digit when it is printed.
   for (const TAIRow& row : AIRows()) {

@@ -2,6 +2,7 @@
 
 #include "document/data_sources/sql_condition.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -115,7 +116,11 @@ bool TLabelDatabase::LoadDatabase() {
   if (!isConnectionString) {
     found = SearchDatabasePath(F.FullDatabaseName);
     if (found.isEmpty()) {
-      const QString text = DataSourceText(QStringLiteral("strFileNotFound"), F.FullDatabaseName);
+      // Something of that name that is no file (a pipe, a folder) is named for what it is.
+      const QString beside = QFileInfo(F.FullDatabaseName).isRelative() && !F.LabelFileName.isEmpty()
+                                 ? QFileInfo(F.LabelFileName).dir().filePath(F.FullDatabaseName)
+                                 : F.FullDatabaseName;
+      const QString text = MissingDataFileText(QFileInfo::exists(beside) ? beside : F.FullDatabaseName);
       if (FServices.ShowWarning)
         FServices.ShowWarning(GetLangText(QStringLiteral("strWarning")), text);
       else

@@ -7,6 +7,7 @@
 #include "base/my_exception.h"
 #include "app/my_ini_file.h"
 #include "document/label_settings_table.h"
+#include "document/pictures_left_out.h"
 #include "document/label_vlt_fields.h"
 #include "document/thermal_label.h"
 #include "model/load_context.h"
@@ -265,7 +266,7 @@ void Apply(TThermalLabel& l, TVltLabelRecord& rec) {
   l.SetPrinterAndPort(QString(), l.FOldPrinterModel, &rec.Load.Warnings);
   if (rec.V < 134) ConvertOldOffsets(l);
   for (auto& model : rec.Models) l.AddModel(std::move(model));
-  l.FObjectsLeftOut = rec.Load.ObjectsLeftOut;
+  l.FObjectsLeftOut = rec.Load.ObjectsLeftOut + PicturesNotLoaded(l);
 }
 }  // namespace
 

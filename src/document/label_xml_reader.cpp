@@ -6,6 +6,7 @@
 #include "app/my_ini_file.h"
 #include "base/text_numbers.h"
 #include "document/label_settings_table.h"
+#include "document/pictures_left_out.h"
 #include "document/thermal_label.h"
 #include "model/load_context.h"
 #include "model/obiekt_model_fabryka.h"
@@ -316,7 +317,7 @@ void PerformLoadXML(TThermalLabel& l, pugi::xml_node root) {
     ReadComponents(l, components, load);
   else
     warnings << GetLangText("strLabelComponentsMissing");
-  l.FObjectsLeftOut = load.ObjectsLeftOut;
+  l.FObjectsLeftOut = load.ObjectsLeftOut + PicturesNotLoaded(l);
 
   if (!warnings.isEmpty()) l.FProcShowErrors(warnings);
 }

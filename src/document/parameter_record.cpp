@@ -9,6 +9,7 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
+#include "model/picture/bitmap_picture_model.h"
 
 #include <algorithm>
 
@@ -66,18 +67,24 @@ void FillGS1Barcode(IObModelBarCode& barcode, const TParameterRecord& record,
   }
 }
 
-void FillObject(IThObjectModel& model, const TParameterRecord& record, const TParameterRecordSettings& settings) {
+// Fills one object; returns a warning when the object will print without what the record gave
+// it (a picture file that is not there).
+QString FillObject(IThObjectModel& model, const TParameterRecord& record, const TParameterRecordSettings& settings) {
   const TObjectType type = model.GetObjType();
-  if (type == otLine || type == otRectangle) return;
+  if (type == otLine || type == otRectangle) return {};
   for (int k = 1; k <= record.Values.size(); ++k) {
     if (settings.ParameterName(k).compare(model.GetObjectName(), Qt::CaseInsensitive) != 0) continue;
     if (auto* picture = ModelAs<IObModelBitmapPicture>(&model)) {
       const QString file = record.PlainValues.at(k - 1);
-      if (HidesObject(file))
+      if (HidesObject(file)) {
         model.SetInvisible(true);
-      else
-        picture->ChangeGraphics(file);
-      return;
+        return {};
+      }
+      picture->ChangeGraphics(file);
+      const auto* loaded = dynamic_cast<const TBitmapPictureModel*>(&model);
+      if (!loaded || !loaded->GetIncorrectValue()) return {};
+      return GetLangText(QStringLiteral("strPictureNotLoaded")) + u' ' + model.GetObjectName() + QStringLiteral(": ") +
+             loaded->LastLoadError();
     }
     const QString value = TextFromUnicode(record.Values.at(k - 1), settings);
     if (HidesObject(value)) {
@@ -87,8 +94,9 @@ void FillObject(IThObjectModel& model, const TParameterRecord& record, const TPa
       if (auto* trueType = ModelAs<IObModelTextTT>(&model)) trueType->CheckReplacementText();
     }
     model.UpdateClientsValues();
-    return;
+    return {};
   }
+  return {};
 }
 
 }  // namespace
@@ -244,10 +252,14 @@ void TLabelVisibility::Restore() {
 
 void FillLabelFromRecord(TThermalLabel& label, const TParameterRecord& record,
                          const TParameterRecordSettings& settings) {
+  QStringList warnings;
   for (const auto& model : label.ThModels()) {
-    if (IsGS1Barcode(*model))
+    if (IsGS1Barcode(*model)) {
       FillGS1Barcode(dynamic_cast<IObModelBarCode&>(*model), record, settings);
-    else
-      FillObject(*model, record, settings);
+    } else if (const QString warning = FillObject(*model, record, settings); !warning.isEmpty()) {
+      warnings << warning;
+      ++label.FObjectsLeftOut;  // the label prints without it
+    }
   }
+  if (!warnings.isEmpty() && label.FProcShowErrors) label.FProcShowErrors(warnings);
 }

@@ -84,7 +84,8 @@ class TBarcodeModel : public TThObjectModel, public IObModelBarCode {
   bool GetIncorrectValue() const { return FIncorrectValue; }
   QString LastPaintError() const { return FLastPaintError; }
   // Why the encoder refuses the current value, empty when it encodes. An empty value and an
-  // RFID tag are never refused here: the check of required values speaks for those.
+  // RFID tag are never refused here: the check of required values speaks for those. A GS1
+  // date identifier (11, 12, 13, 15, 17) in use must hold a date YYMMDD.
   QString ValueRefusal();
   // The symbol is encoded once for an unchanged value and options and kept for measuring
   // and drawing; off, every use encodes afresh (to measure what keeping saves).

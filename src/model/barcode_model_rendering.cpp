@@ -2,7 +2,9 @@
 // the symbol with its human-readable line into bitmaps for the screen and for printers
 // that take the barcode as a picture: the symbol is encoded once (EncodeSymbol, kept while
 // value and options stay) and laid out by barcode_layout.
+#include "app/language.h"
 #include "base/delphi_rtl.h"
+#include "base/keyed_exception.h"
 #include "base/round_to_int.h"
 #include "base/my_exception.h"
 #include "base/resolutions.h"
@@ -203,7 +205,8 @@ void TBarcodeModel::MakeBarcodeBitmap(QImage& bitmap, bool toScreen, int width, 
                                         height);
     case bcDatabar:
       if (symbol.Modules.IsEmpty())
-        throw EMyException(QStringLiteral("GS1 DataBar cannot encode \"%1\"").arg(SymbolData()));
+        throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strEncoderCannotEncodeValue")),
+                                            {QStringLiteral("GS1 DataBar"), SymbolData()}));
       return BarcodeLayout::DrawModules(bitmap, symbol.Modules, 1, 1, width, height);
     default:
       break;
@@ -262,13 +265,22 @@ void DrawIncorrectValue(QImage& image) {
 }  // namespace
 
 QString TBarcodeModel::ValueRefusal() {
+  if (IsGS1())
+    for (int iz = 0; iz < AICount; ++iz) {
+      const TIZRecord& entry = localEAN128[size_t(iz)];
+      if (entry.Enabled && !entry.Value.isEmpty() && IsGS1DateIdentifier(iz) && !IsGS1Date(entry.Value))
+        return FillPlaceholders(GetLangText(QStringLiteral("strGS1DateRefused")), {AIList().value(iz), entry.Value});
+    }
   if (FKind == bcRFID || GetText().isEmpty()) return {};
   try {
     // Measuring meets every error encoding would.
     const QSize modules = FSymbols.Measure(FKind, SymbolData(), SymbolOptions());
     if (FKind == bcDatabar && modules.isEmpty())
-      return QStringLiteral("GS1 DataBar cannot encode \"%1\"").arg(SymbolData());
+      return FillPlaceholders(GetLangText(QStringLiteral("strEncoderCannotEncodeValue")),
+                              {QStringLiteral("GS1 DataBar"), SymbolData()});
     return {};
+  } catch (const EKeyedException& error) {
+    return KeyedMessage(error);  // in the user's language
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   }
@@ -282,7 +294,8 @@ void TBarcodeModel::PaintBarcode(QPainter& canvas, bool toScreen, int width, int
     FLastPaintError.clear();
   } catch (const std::exception& error) {
     FIncorrectValue = true;
-    FLastPaintError = QString::fromUtf8(error.what());
+    const auto* keyed = dynamic_cast<const EKeyedException*>(&error);
+    FLastPaintError = keyed ? KeyedMessage(*keyed) : QString::fromUtf8(error.what());
     int w = toScreen ? width : GetWidthDots();
     int h = toScreen ? height : GetHeightDots();
     if (QuarterTurned()) std::swap(w, h);

@@ -23,8 +23,6 @@ QString Check(const QString& text) { return CalcEANCheckDigit(text); }
 
 bool IsExpandedDatabar(TDataBarType type) { return type == dbtGS1Expanded || type == dbtGS1ExpandedStacked; }
 
-bool IsDateIdentifier(int iz) { return iz == iz11 || iz == iz12 || iz == iz13 || iz == iz15 || iz == iz17; }
-
 }  // namespace
 
 // ---- the encoded text ----
@@ -198,7 +196,7 @@ QString TBarcodeModel::JoinIZParts(int iz) {
         if (part.Value.isEmpty() || IsNoneText(part.Value) || !label) break;
         IThObjectModel* object = label->GetModel(part.Value);
         if (!object) break;
-        if (IsDateIdentifier(iz) && object->GetIsDate()) {
+        if (IsGS1DateIdentifier(iz) && object->GetIsDate()) {
           QString date;
           FormatDateWithOffset(QStringLiteral("yymmdd"), object->GetDateOffsetKind(), date, 0, object->GetDate(),
                                false);

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -65,6 +67,36 @@ int WaitFor(int fd, short events, std::int64_t timeoutMs) {
   }
 }
 
+// Holds SIGPIPE back from this thread while a pipe is written, and takes away one the writes
+// raised, so a reader that went away is an EPIPE error of the write and nothing else.
+class TPipeSignalHeld {
+ public:
+  explicit TPipeSignalHeld(bool hold) : FHold(hold) {
+    if (!FHold) return;
+    sigemptyset(&FPipeSet);
+    sigaddset(&FPipeSet, SIGPIPE);
+    sigset_t pending;
+    FWasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &FPipeSet, &FOld);
+  }
+  ~TPipeSignalHeld() {
+    if (!FHold) return;
+    const timespec none{0, 0};
+    if (!FWasPending)
+      while (sigtimedwait(&FPipeSet, nullptr, &none) == SIGPIPE) {
+      }
+    pthread_sigmask(SIG_SETMASK, &FOld, nullptr);
+  }
+  TPipeSignalHeld(const TPipeSignalHeld&) = delete;
+  TPipeSignalHeld& operator=(const TPipeSignalHeld&) = delete;
+
+ private:
+  bool FHold;
+  bool FWasPending = false;
+  sigset_t FPipeSet{};
+  sigset_t FOld{};
+};
+
 }  // namespace
 
 TCommDevice::~TCommDevice() { Close(); }
@@ -83,6 +115,19 @@ bool TCommDevice::Open(const QString& path, TOpenMode mode) {
   if (fd < 0) {
     FLastError = errno;
     return false;
+  }
+  struct stat opened {};
+  FPipe = ::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode);
+  if (FPipe && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY) {
+    // A named pipe opened for reading as well holds a reader of its own: with nobody else
+    // reading, the bytes would wait in it and be lost at the close, or fill it and wait for
+    // ever. Opened for writing only, a pipe without a reader fails at once (ENXIO).
+    ::close(fd);
+    fd = ::open(native.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      FLastError = errno;
+      return false;
+    }
   }
   // Not shared: a second open of the same device or file by this program fails.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -130,6 +175,7 @@ void TCommDevice::Close() {
   FFd = -1;
   FTerminal = false;
   FDropNul = false;
+  FPipe = false;
   FPath.clear();
 }
 
@@ -246,6 +292,10 @@ std::int64_t TCommDevice::Write(const char* data, std::int64_t len) {
   const Clock::time_point start = Clock::now();
   Clock::time_point lastMoved = start;
   std::int64_t written = 0;
+  // A pipe whose reader has gone answers EPIPE, and would end the program with SIGPIPE first.
+  const TPipeSignalHeld pipeSignal(FPipe);
+  // A reader that stops reading is given as long as a printer device that takes no byte.
+  const std::uint32_t stallMs = FWriteStallMs != 0 ? FWriteStallMs : FPipe ? kPipeWriteStallMs : 0;
   while (written < len) {
     const ssize_t n = ::write(FFd, data + written, static_cast<size_t>(len - written));
     if (n > 0) {
@@ -260,11 +310,11 @@ std::int64_t TCommDevice::Write(const char* data, std::int64_t len) {
     }
     std::int64_t left = -1;
     if (limited) left = std::int64_t(std::min<std::uint64_t>(total, std::uint64_t(1) << 40)) - MsSince(start);
-    if (FWriteStallMs != 0) {
-      const std::int64_t stallLeft = std::int64_t(FWriteStallMs) - MsSince(lastMoved);
+    if (stallMs != 0) {
+      const std::int64_t stallLeft = std::int64_t(stallMs) - MsSince(lastMoved);
       left = limited ? std::min(left, stallLeft) : stallLeft;
     }
-    if ((limited || FWriteStallMs != 0) && left <= 0) {
+    if ((limited || stallMs != 0) && left <= 0) {
       FLastError = ETIMEDOUT;
       break;
     }

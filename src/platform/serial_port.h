@@ -91,7 +91,9 @@ class TCommDevice {
   // Opens for reading and writing without sharing: a terminal is put in exclusive mode and
   // every handle takes an exclusive lock, so a second open of the same device fails. A
   // terminal is switched to raw mode (no echo, no line editing, no character mapping), so
-  // bytes pass unchanged whatever the flag word says. False with LastError() on failure.
+  // bytes pass unchanged whatever the flag word says. A named pipe is opened for writing only,
+  // so one without a reader fails (ENXIO) instead of keeping the bytes. False with LastError()
+  // on failure.
   bool Open(const QString& path, TOpenMode mode);
   void Close();
   bool IsOpen() const { return FFd >= 0; }
@@ -125,7 +127,9 @@ class TCommDevice {
   // The longest a write waits for a device that takes no byte at all; 0: only the total
   // timeout counts. A printer is written in chunks of kilobytes, whose total timeout runs to
   // minutes at 100 ms a byte: one that stopped taking data is told within the stall limit.
+  // A named pipe is given kPipeWriteStallMs when none is set.
   void SetWriteStallLimit(std::uint32_t ms) { FWriteStallMs = ms; }
+  static constexpr std::uint32_t kPipeWriteStallMs = 10000;
   // Reads up to len bytes under the read timeouts: the total one (multiplier × len +
   // constant) and the interval between two bytes once the first came; interval MAXDWORD
   // with zero totals returns at once with what is waiting; with both multiplier and
@@ -150,6 +154,7 @@ class TCommDevice {
   std::uint32_t FInQueue = 0;
   std::uint32_t FOutQueue = 0;
   std::uint32_t FWriteStallMs = 0;
+  bool FPipe = false;  // a named pipe: opened for writing only, SIGPIPE held back while written
 };
 
 // The serial devices present: devRoot/ttyS*, ttyUSB*, ttyACM* (each family by number),

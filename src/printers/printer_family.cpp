@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "printers/th_printer_info.h"
 
 TPrinterFamily PrinterFamilyOf(int model) {
   struct TFamilyTest {
@@ -29,7 +30,6 @@ TPrinterFamily DriverFamilyOf(int model) {
 }
 
 void RaiseNoPrinterDriver(int model) {
-  const QString name = PrinterModelName(model);
-  throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver"))
-                         .replace(QLatin1String("%s"), name.isEmpty() ? QString::number(model) : name));
+  throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")),
+                                      {PrinterModelShownName(model)}));
 }

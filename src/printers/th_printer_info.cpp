@@ -152,6 +152,17 @@ TThPrinterInfo* GetPrinterModelInfo(const TVloStringList& list, int model) {
 
 TThPrinterInfo* GetPrinterModelInfo(int model) { return GetPrinterModelInfo(PrinterModelList(), model); }
 
+QString PrinterModelShownName(int model) { return PrinterModelShownName(PrinterModelList(), model); }
+
+QString PrinterModelShownName(const TVloStringList& list, int model) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const auto* info = list.StoredObjectAs<TThPrinterInfo>(i);
+    if (info && info->Model == model && !info->Name.isEmpty()) return info->Name;
+  }
+  const QString name = PrinterModelName(model);
+  return name.isEmpty() ? QString::number(model) : name;
+}
+
 int FindModelDPIIndex(const TThPrinterInfo& info, double dpi) {
   const auto wanted = Delphi::Round(dpi);
   for (size_t i = 0; i < info.DPIandSpeedsList.size(); ++i)

@@ -60,6 +60,10 @@ void RegisterPrinterTables();
 // nullptr when the catalogue is empty.
 TThPrinterInfo* GetPrinterModelInfo(const TVloStringList& list, int model);
 TThPrinterInfo* GetPrinterModelInfo(int model);  // in PrinterModelList()
+// The model as the user knows it: its catalogue name ("Citizen CLP-621"); the enumeration
+// name for a model the catalogue lacks, the number for one outside the table.
+QString PrinterModelShownName(int model);
+QString PrinterModelShownName(const TVloStringList& list, int model);
 
 // The first resolution option whose value rounds (halves to even) to the same whole number
 // as dpi; -1 when none does.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "barcodes/code128/code128_subsets.h"
 #include "barcodes/codec/gs1_data.h"
@@ -53,11 +54,8 @@ void TThermalPrinter::Bitmap9001(const QImage& bitmap, const QString& name, doub
     image = scaled;
   }
   if (image.width() > MaxDPLImageWidth)
-    throw EMyException(QStringLiteral("The image %1 is %2 dots wide; a DPL image download holds at most %3 dots per "
-                                      "row. Nothing was sent.")
-                           .arg(name)
-                           .arg(image.width())
-                           .arg(MaxDPLImageWidth));
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strDplImageTooWide")),
+                                        {name, QString::number(image.width()), QString::number(MaxDPLImageWidth)}));
   const int rowBytes = (image.width() + 7) / 8;
   QByteArray header = FDPLCommands[DPL::ImageDownload];
   if (CitizenLaterModels.Contains(FModel) || DatamaxModels.Contains(FModel)) header += 'C';

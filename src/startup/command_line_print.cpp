@@ -64,6 +64,7 @@ struct TParameterFileVerdict {
   qsizetype LastRecordLine = -1;  // the last line that holds a record, -1 for none
   bool LastRecordPrints = false;
   QString LastLine;  // the text of the last line that is not empty
+  TParameterFileStamp Stamp;  // the file checked, which the print must read again unchanged
 };
 
 // Decodes every line of a parameter file and keeps only what the print needs to know; the
@@ -73,6 +74,7 @@ TParameterFileVerdict CheckParameterFile(const QString& fileName, const TParamet
                                          const LineError& lineError) {
   TParameterFileVerdict verdict;
   TParameterFileLines lines(fileName);
+  verdict.Stamp = lines.Stamp();
   qsizetype line = 0;
   for (std::optional<QString> text = lines.Next(); text; text = lines.Next(), ++line) {
     if (text->isEmpty()) continue;  // empty lines count only when a line follows them
@@ -149,7 +151,7 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     if (!lastPrints) result.LineToShow = lineCount == 0 ? QString() : verdict.LastLine;
     const qsizetype printedLines = lastIsRecord && !lastPrints ? lineCount - 1 : lineCount;
     bool portOpen = false;
-    TParameterFileLines lines(parameterFile);
+    TParameterFileLines lines(parameterFile, verdict.Stamp);
     for (qsizetype line = 0; line < printedLines; ++line) {
       const std::optional<QString> text = lines.Next();
       if (!text) break;

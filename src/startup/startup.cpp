@@ -18,6 +18,8 @@
 #include "app/ui/deferred_style_icons.h"
 #include "app/ui/guarded_application.h"
 #include "app/ui/ini_choice_dialog.h"
+#include "app/ui/login_dialog.h"
+#include "app/users/login_throttle.h"
 #include "app/ui/message_box_handler.h"
 #include "app/ui/msg_form.h"
 #include "app/ui/program_icon.h"
@@ -42,6 +44,7 @@
 #include "dialogs/picture_setup_opener.h"
 #include "dialogs/printer_options_opener.h"
 #include "document/parameter_record.h"
+#include "startup/command_line_login.h"
 #include "startup/command_line_print.h"
 #include "startup/display_platform.h"
 #include "startup/information_arguments.h"
@@ -187,8 +190,8 @@ std::optional<int> StartOperatorMode(TMainForm& mainForm, const QString& argumen
   if (!mainForm.LoginAtStart()) return 0;
   // Neither the printer monitor nor the print button starts here: the monitor's window would
   // cover the panel and poll the port, and the button would print whatever label window is
-  // active.
-  RunOperatorPanel(mainForm, argument, false, {});
+  // active. A first panel that cannot be shown (named in its warning) is a failed run.
+  if (!RunOperatorPanel(mainForm, argument, false, {})) return 1;
   if (TerminationRequested() || !mainForm.isVisible()) return 0;
   return std::nullopt;
 }
@@ -201,6 +204,36 @@ QChar CurrentDividingChar() {
   const TMyApplication* settings = MyApplication();
   const TMyIniFile* ini = settings ? settings->OpenIniFile() : nullptr;
   return DividingCharOf(ini ? ini->ReadString("Parameters", "DividingChar", ";") : QString());
+}
+
+// Whether the arguments ask for a print from the command line, as the settings read them.
+bool AsksForPrint(const QStringList& arguments) {
+  TMyApplication* settings = MyApplication();
+  TMyIniFile* ini = settings ? settings->GetIniFile() : nullptr;
+  return ini && CommandLineMode(arguments, TParameterRecordSettings::FromIni(ini)) == TCommandLineMode::Print;
+}
+
+// The login of a print from the command line when users are in use: the login dialog is the
+// one box such a run shows, and only where a screen shows it.
+std::optional<int> CommandLinePrintLogin(TMyApplication& settings, bool noScreen) {
+  const TCommandLineLoginDialog login = [&settings]() -> std::optional<TLoggedInUser> {
+    TMyIniFile* ini = settings.GetIniFile();
+    if (!ini) return std::nullopt;
+    TLoginThrottle throttle;
+    return RunLoginDialog(nullptr, *ini, throttle, false);
+  };
+  // The print's own rule (no boxes) is set aside for the login: whether someone can answer is
+  // then the screen's and VEROLANT_NONINTERACTIVE's to say.
+  const TNoUserCheck unattended = SetNoUserCheck({});
+  std::optional<int> refused;
+  try {
+    refused = LoginForCommandLinePrint(settings, !noScreen && !IsNonInteractive(), login, stderr);
+  } catch (...) {
+    SetNoUserCheck(unattended);
+    throw;
+  }
+  SetNoUserCheck(unattended);
+  return refused;
 }
 
 // What the run has to show its windows on.
@@ -225,7 +258,8 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   startTicks.start();
   // A termination signal while the modules started (a box was up, say) ends the run here.
   if (TerminationRequested()) return 0;
-  if (!CheckSingleInstance()) return 0;
+  // A refused print is a failed one: the calling script must not take it for a printed job.
+  if (!CheckSingleInstance()) return AsksForPrint(arguments) ? 1 : 0;
 
   // Here the images data module will be created.
   if (arguments.isEmpty() || arguments.first().isEmpty()) {
@@ -306,6 +340,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   QString lineToShow;
   if (mode == TCommandLineMode::Print) {
     TMyApplication* settings = MyApplication();
+    if (const std::optional<int> refused = CommandLinePrintLogin(*settings, screen.None)) return *refused;
     const TCommandLinePrintResult printed =
         RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
     if (!printed.LineToShow) return printed.ExitStatus;

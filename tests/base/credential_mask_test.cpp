@@ -25,6 +25,13 @@ TEST(CredentialMask, EveryKindOfCredentialIsHiddenAndTheRestKept) {
       {"Cannot reach https://u:s3cret@shop.example/x", "Cannot reach https://u:***@shop.example/x"},
       {"odbc:Driver={X};Pwd={a;b}}c};Server=y", "odbc:Driver={X};Pwd=***;Server=y"},
       {"Password=\"a;b\";X=1", "Password=***;X=1"},
+      // PostgreSQL's keyword lists apart by blanks, quoted values with their escapes.
+      {"host=127.0.0.1 port=5432 dbname=log user=printer password=LogSecret42",
+       "host=127.0.0.1 port=5432 dbname=log user=printer password=***"},
+      {"could not connect: password='Log\\'Se cret' host=db", "could not connect: password=*** host=db"},
+      {"Password='it''s';X=1", "Password=***;X=1"},
+      {"postgresql://printer:LogSecret42@db/log", "postgresql://printer:***@db/log"},
+      {"postgresql://db/log?user=printer&password=LogSecret42", "postgresql://db/log?user=printer&password=***"},
       // Names that only contain a credential's name, and texts with none.
       {"Passwordless=1;NewPWD=2;Tokens2=3", "Passwordless=1;NewPWD=2;Tokens2=3"},
       {"File not found: /labels/a=b.xml", "File not found: /labels/a=b.xml"},
@@ -37,6 +44,7 @@ TEST(CredentialMask, TheErrorLogKeepsNoCredential) {
   const QString file = TestEnv::FreshFolder("credential_mask_log") + "/errors.log";
   AppendLogLine(file, QStringLiteral("Open failed: DSN=x;PWD=s3cret"));
   AppendLogLine(file, QStringLiteral("GET ftp://u:s3cret@host/ failed"));
+  AppendLogLine(file, QStringLiteral("Log: host=db user=printer password=s3cret: refused"));
   const QByteArray log = ReadAll(file);
   EXPECT_FALSE(log.contains("s3cret")) << log.constData();
   EXPECT_TRUE(log.contains("PWD=***")) << log.constData();

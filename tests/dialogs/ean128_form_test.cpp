@@ -132,6 +132,44 @@ TEST(EAN128Form, LettersInANumericIdentifierAreRefusedByNameAndAValueFromASource
   }
 }
 
+TEST(EAN128Form, ADateIdentifierTakesOnlyADateYYMMDD) {
+  struct TCase {
+    int Iz;
+    const char* Typed;
+    bool Accepted;
+  };
+  const TCase cases[] = {
+      {iz17, "2712", false},   {iz17, "271231", true},  {iz17, "271232", false}, {iz11, "271300", false},
+      {iz13, "270200", true},  {iz15, "280229", true},  {iz15, "270229", false}, {iz12, "270431", false},
+      {iz17, "27123", false},   {iz11, "000101", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TScriptedBoxes boxes;
+    TEAN128Form form;
+    bool open = false;
+    Answer<TEAN128Form>(form, [&](TEAN128Form& f) {
+      Tick(f, c.Iz);
+      TypeValue(f, c.Iz, c.Typed);
+      Ok(f);
+      open = f.isVisible();
+      if (open) f.reject();
+    });
+    EXPECT_EQ(open, !c.Accepted);
+    if (c.Accepted) {
+      EXPECT_TRUE(boxes.Asked.isEmpty()) << boxes.Texts().join(" | ").toStdString();
+      EXPECT_EQ(form.AEAN128[c.Iz].Value, c.Typed);
+    } else {
+      ASSERT_EQ(boxes.Asked.size(), 1);
+      const QString code = AIList().value(c.Iz);
+      EXPECT_TRUE(boxes.Asked[0].Text.contains("IZ" + code + ": ")) << boxes.Asked[0].Text.toStdString();
+      EXPECT_TRUE(boxes.Asked[0].Text.contains(
+          FillPlaceholders(GetLangText("strGS1DateRefused"), {code, QString::fromLatin1(c.Typed)})))
+          << boxes.Asked[0].Text.toStdString();
+    }
+  }
+}
+
 TEST(EAN128Form, TheUnitOfAMeasureRowChoosesItsIdentifier) {
   TScriptedBoxes boxes;
   TEAN128Form form;

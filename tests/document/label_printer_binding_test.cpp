@@ -328,7 +328,9 @@ TEST_F(LabelPrinterBindingTest, AModelWithoutADriverIsReportedAndTheLabelStillOp
   EXPECT_EQ(label->FPrinterInfoObj, &zebra);
   EXPECT_EQ(label->ThPrinter(), nullptr);
   ASSERT_EQ(Warnings.size(), 1);
-  EXPECT_TRUE(Warnings[0].contains("pmZebZT410")) << Warnings[0].toStdString();
+  // Named as the user knows the model, not by its internal name.
+  EXPECT_TRUE(Warnings[0].contains(PrinterModelShownName(pmZebZT410))) << Warnings[0].toStdString();
+  EXPECT_FALSE(Warnings[0].contains("pmZebZT410")) << Warnings[0].toStdString();
   // The label keeps working: mediator, sizes and a switch to a printer that has a driver.
   EXPECT_NE(label->CreatePrinterMediator(), nullptr);
   label->FWidthMM = 254;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "printers/support/fake_printer_label.h"
+#include "printers/th_printer_info.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(FactoryPrintersTest, EveryModelGetsItsFamilysDriverOrAClearRefusal) {
         Factory.CreateThermalPrinter(model, 1, nullptr);
         ADD_FAILURE() << "no driver expected for " << PrinterModelName(m).toStdString();
       } catch (const EMyException& e) {
-        EXPECT_TRUE(e.Message().contains(PrinterModelName(m))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(PrinterModelShownName(m))) << e.Message().toStdString();
       }
       continue;
     }
@@ -90,7 +91,7 @@ TEST_F(FactoryPrintersTest, FamilyWithoutARegisteredDriverIsRefused) {
     Factory.CreateThermalPrinter(pmZebZT410, 1, nullptr);
     FAIL() << "made a driver for a family nobody registered";
   } catch (const EMyException& e) {
-    EXPECT_TRUE(e.Message().contains("pmZebZT410")) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(PrinterModelShownName(pmZebZT410))) << e.Message().toStdString();
   }
 }
 

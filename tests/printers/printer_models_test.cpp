@@ -1,8 +1,10 @@
 #include "printers/printer_models.h"
 
 #include "app/language.h"
+#include "app/vlo_string_list.h"
 #include "base/my_exception.h"
 #include "printers/printer_family.h"
+#include "printers/th_printer_info.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -164,18 +166,24 @@ TEST(PrinterFamily, EachModelGoesToOneFamilyAndSixToNone) {
   for (int outside : {-1, 207, 255}) EXPECT_EQ(PrinterFamilyOf(outside), pfNone);
 }
 
-TEST(PrinterFamily, ModelWithoutDriverIsRefusedByName) {
+TEST(PrinterFamily, ModelWithoutDriverIsRefusedByTheNameTheUserKnows) {
   InitLanguageLists();
   LoadLanguage("EN");
   EXPECT_EQ(DriverFamilyOf(pmCLS700), pfCitizen);
+  // The catalogue's name; only a model the catalogue lacks (the two MZ models) keeps its own.
+  TVloStringList catalogue;
+  LoadPrinterModels(catalogue);
+  EXPECT_EQ(PrinterModelShownName(catalogue, pmSatoM8400RVe), "Sato M-8400RVe");
+  EXPECT_EQ(PrinterModelShownName(catalogue, pmZebMZ220), "pmZebMZ220");
+  EXPECT_EQ(PrinterModelShownName(catalogue, 207), "207");
   for (const QString& name : kWithoutDriver) {
     const TPrinters model = *PrinterModelFromName(name);
     try {
       DriverFamilyOf(model);
       ADD_FAILURE() << "no refusal for " << name.toStdString();
     } catch (const EMyException& e) {
-      EXPECT_TRUE(e.Message().contains(name)) << e.Message().toStdString();
-      EXPECT_TRUE(e.Message().contains("no printer driver")) << e.Message().toStdString();
+      EXPECT_EQ(e.Message(), "The printer model " + PrinterModelShownName(model) +
+                                 " has no printer driver. Choose another model for this printer.");
     }
   }
   // A stored byte beyond the enumeration is refused the same way, never read as a model.

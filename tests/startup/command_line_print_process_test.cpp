@@ -102,7 +102,8 @@ TEST_F(CommandLinePrint, EveryFailureEndsSoonWithANonZeroStatusAndAReason) {
 
 // A label whose picture file is gone prints without it from the command line: no question
 // waits for a user, and the error stream names the file.
-TEST_F(CommandLinePrint, ALabelWhosePictureIsGonePrintsWithAWarning) {
+// It prints without the picture, as without an object the program could not make: status 3.
+TEST_F(CommandLinePrint, ALabelWhosePictureIsGonePrintsWithAWarningAndStatusThree) {
   QByteArray label = LabelXml();
   label.replace("<Count>2</Count>", "<Count>3</Count>");
   label.replace("</Components>",
@@ -112,8 +113,9 @@ TEST_F(CommandLinePrint, ALabelWhosePictureIsGonePrintsWithAWarning) {
   WriteAll(Root + "/picture.xml", label);
   const TRun run = Run({Root + "/picture.xml;D;1;Hello"}, Port);
   ASSERT_TRUE(run.Finished);
-  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-  EXPECT_TRUE(run.Errors.contains("gone.png")) << run.Errors.toStdString();
+  EXPECT_EQ(run.ExitCode, 3) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("warning") && run.Errors.contains("Logo") && run.Errors.contains(Root + "/gone.png"))
+      << run.Errors.toStdString();
   const auto formats = Formats(ReadAll(Port));
   ASSERT_EQ(formats.size(), 1u);
   EXPECT_TRUE(formats[0].Data.contains("Hello")) << formats[0].Data.join('|').toStdString();

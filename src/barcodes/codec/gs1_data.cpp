@@ -56,6 +56,19 @@ QString StoredEntry(int iz, const TIZRecord& e) {
 
 }  // namespace
 
+bool IsGS1DateIdentifier(int iz) { return iz == iz11 || iz == iz12 || iz == iz13 || iz == iz15 || iz == iz17; }
+
+bool IsGS1Date(const QString& value) {
+  if (value.size() != 6 || !AllDigits(value)) return false;
+  const int year = value.left(2).toInt();
+  const int month = value.mid(2, 2).toInt();
+  const int day = value.mid(4, 2).toInt();
+  if (month < 1 || month > 12) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int last = month == 2 && year % 4 == 0 ? 29 : kDays[month - 1];
+  return day <= last;
+}
+
 QString BuildEAN128Data(PATIZ table, int mode, int dataBarType) {
   ATIZ copy;
   std::copy(table, table + AICount, copy.begin());

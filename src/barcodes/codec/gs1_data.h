@@ -36,6 +36,13 @@ QString AppendCheckDigit(const QString& text, int len);
 // A decimal number ("12,5" or "12.5") as its count of decimals and six digits ("1000125").
 QString FormatGS1DecimalValue(const QString& text);
 
+// The identifiers whose value is a date YYMMDD: 11, 12, 13, 15 and 17.
+bool IsGS1DateIdentifier(int iz);
+// A date as those identifiers hold it: six digits, a month from 01 to 12 and a day of that
+// month, or 00 where only the year and month are known (GS1 allows it for all five). The
+// year's two digits name a year of this century (a leap year every fourth).
+bool IsGS1Date(const QString& value);
+
 // Ordinal of an identifier named with a two-character prefix ("IZ01", "iz310"), -1 when absent.
 int IndexOfAI(const QString& name);
 

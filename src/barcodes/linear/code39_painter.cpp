@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/my_exception.h"
+#include "base/keyed_exception.h"
 
 namespace {
 
@@ -36,10 +37,12 @@ const char* const kCode39FullASCII[128] = {
     "+R", "+S", "+T", "+U", "+V", "+W", "+X", "+Y", "+Z", "%P", "%Q", "%R", "%S", "%T"};
 
 [[noreturn]] void BadChar(const QString& text, qsizetype i, const char* what) {
-  throw EMyException(QStringLiteral("%1 cannot encode the character \"%2\" at position %3 of \"%4\"")
-                         .arg(QLatin1String(what), QString(text.at(i)))
-                         .arg(i + 1)
-                         .arg(text));
+  throw EKeyedException("strEncoderCannotEncodeChar",
+                        {QLatin1String(what), QString(text.at(i)), QString::number(i + 1), text},
+                        QStringLiteral("%1 cannot encode the character \"%2\" at position %3 of \"%4\"")
+                            .arg(QLatin1String(what), QString(text.at(i)))
+                            .arg(i + 1)
+                            .arg(text));
 }
 
 void AppendChar(TBarElements& p, int value) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/my_exception.h"
+#include "base/keyed_exception.h"
 
 namespace {
 
@@ -70,10 +71,12 @@ std::vector<int> Code93Values(const QString& text) {
       values.push_back(43 + int(std::string_view("$%/+").find(pair[0])));
       values.push_back(BasicValue(QChar(pair[1])));
     } else {
-      throw EMyException(QStringLiteral("Code 93 cannot encode the character \"%1\" at position %2 of \"%3\"")
-                             .arg(QString(c))
-                             .arg(i + 1)
-                             .arg(text));
+      throw EKeyedException("strEncoderCannotEncodeChar",
+                            {QStringLiteral("Code 93"), QString(c), QString::number(i + 1), text},
+                            QStringLiteral("Code 93 cannot encode the character \"%1\" at position %2 of \"%3\"")
+                                .arg(QString(c))
+                                .arg(i + 1)
+                                .arg(text));
     }
   }
   values.push_back(CheckValue(values, 20));

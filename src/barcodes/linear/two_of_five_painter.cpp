@@ -5,6 +5,7 @@
 #include "base/check_digits.h"
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
+#include "base/keyed_exception.h"
 #include "barcodes/linear/linear_widths.h"
 
 namespace {
@@ -17,9 +18,11 @@ bool Wide(int digit, int element) { return (kDigits[digit] >> (4 - element)) & 1
 void RequireDigits(const QString& text, const char* what) {
   for (qsizetype i = 0; i < text.size(); ++i)
     if (!text.at(i).isDigit() || text.at(i).unicode() > u'9')
-      throw EMyException(QStringLiteral("%1 takes digits only: \"%2\" has \"%3\" at position %4")
-                             .arg(QLatin1String(what), text, QString(text.at(i)))
-                             .arg(i + 1));
+      throw EKeyedException("strEncoderDigitsOnly",
+                            {QLatin1String(what), text, QString(text.at(i)), QString::number(i + 1)},
+                            QStringLiteral("%1 takes digits only: \"%2\" has \"%3\" at position %4")
+                                .arg(QLatin1String(what), text, QString(text.at(i)))
+                                .arg(i + 1));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "base/my_exception.h"
+#include "base/keyed_exception.h"
 #include "barcodes/common/reed_solomon_gf256.h"
 #include "barcodes/qr/qr_bit_string.h"
 #include "barcodes/qr/qr_segments.h"
@@ -157,9 +158,13 @@ int TQRCode::ChooseVersion(TBitString& bits) {
   if (FAutoModes)
     for (size_t i = 0; i < FChars.size(); ++i)
       if (FControlChars[i] < 0 && !classes.IsByte(FChars[i]) && !classes.IsKanji(FChars[i]))
-        throw EMyException(QStringLiteral("QR Code cannot encode the character U+%1 at position %2.")
-                               .arg(FChars[i], 4, 16, QLatin1Char('0'))
-                               .arg(i + 1));
+        throw EKeyedException(
+            "strEncoderCannotEncodeCode",
+            {QStringLiteral("QR Code"), QStringLiteral("U+%1").arg(FChars[i], 4, 16, QLatin1Char('0')).toUpper(),
+             QString::number(i + 1)},
+            QStringLiteral("QR Code cannot encode the character U+%1 at position %2.")
+                .arg(FChars[i], 4, 16, QLatin1Char('0'))
+                .arg(i + 1));
 
   int version = std::max(1, preferredVersion);
   if (version > QRTables::MaxVersion)

@@ -2,7 +2,10 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
+#include <optional>
 
+#include "base/credential_mask.h"
 #include "base/my_exception.h"
 #include "app/global_tables.h"
 #include "app/my_ini_file.h"
@@ -170,11 +173,51 @@ bool IsCredentialName(const QString& rawName) {
   return kNames.contains(name) || name.endsWith(QLatin1String("password"));
 }
 
+// Each URL of the text without its user (and the user's password) and without the items
+// of its query named like a credential ("postgresql://u:p@db/log?password=p&sslmode=require"
+// keeps "postgresql://db/log?sslmode=require").
+QString UrlsWithoutCredentials(const QString& text) {
+  if (!text.contains(QLatin1String("://"))) return text;
+  static const QRegularExpression url(
+      QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.-]*://)(?:[^/\s@?#]*@)?([^\s?#]*)(\?[^\s#]*)?)"));
+  QString out;
+  qsizetype last = 0;
+  for (auto it = url.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += text.mid(last, match.capturedStart() - last) + match.captured(1) + match.captured(2);
+    QStringList query;
+    for (const QString& parameter : match.captured(3).mid(1).split(u'&', Qt::SkipEmptyParts)) {
+      const QString name = QUrl::fromPercentEncoding(parameter.section(u'=', 0, 0).toUtf8());
+      if (!IsCredentialName(name)) query << parameter;
+    }
+    if (!query.isEmpty()) out += u'?' + query.join(u'&');
+    last = match.capturedEnd();
+  }
+  return out + text.mid(last);
+}
+
+// The items of a keyword list apart by blanks without its credentials; nothing when the
+// item is no such list.
+std::optional<QString> KeywordListWithoutCredentials(const QString& item) {
+  const std::optional<QStringList> keywords = BlankSeparatedKeywordItems(item);
+  if (!keywords) return std::nullopt;
+  QStringList kept;
+  for (const QString& keyword : *keywords)
+    if (!IsCredentialName(keyword.section(u'=', 0, 0))) kept << keyword;
+  return kept.join(u' ');
+}
+
 }  // namespace
 
 QString ConnectionStringWithoutCredentials(const QString& text) {
   QStringList kept;
   for (QString item : SplitConnectionItemsKeepingText(text)) {
+    item = UrlsWithoutCredentials(item);
+    // PostgreSQL's form: "host=db port=5432 user=u password=p" is one item to the ";" split.
+    if (const std::optional<QString> list = KeywordListWithoutCredentials(item)) {
+      if (!list->isEmpty()) kept << *list;
+      continue;
+    }
     const qsizetype eq = item.indexOf(u'=');
     if (eq >= 0 && IsCredentialName(item.left(eq))) continue;
     if (item.trimmed().isEmpty()) continue;

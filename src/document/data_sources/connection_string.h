@@ -30,7 +30,10 @@ QString ReplaceConnectionCredentials(const QString& text, const QString& user, c
 // The text without its credential items, for captions that show which database a label
 // reads: Password, PWD, UID, User, User ID, Username and every name ending in "Password"
 // ("Jet OLEDB:Database Password"), compared without case. The other items keep their text;
-// a quoted value may hold ";". Never throws: text that does not parse is split as best it can.
+// a quoted value may hold ";". An item that is a keyword list apart by blanks, as PostgreSQL
+// writes one ("host=db user=u password=p"), loses its credential keywords the same way; a URL
+// loses its user with the password and the credential items of its query. Never throws: text
+// that does not parse is split as best it can.
 QString ConnectionStringWithoutCredentials(const QString& text);
 
 // What a caption shows of a label's database: the file name of a data file, or a connection

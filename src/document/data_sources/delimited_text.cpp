@@ -1,6 +1,7 @@
 #include "document/data_sources/delimited_text.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include "base/my_exception.h"
@@ -101,7 +102,8 @@ std::vector<QStringList> ParseDelimitedText(const QString& text, QChar delimiter
 
 std::vector<QStringList> ReadDelimitedTextFile(const QString& fileName, QChar delimiter) {
   QFile file(fileName);
-  if (!file.exists()) throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), fileName));
+  // Only a regular file is read: a pipe or a device (a link named ".csv") could be read for ever.
+  if (!QFileInfo(fileName).isFile()) throw EMyException(MissingDataFileText(fileName));
   if (!file.open(QIODevice::ReadOnly)) throw EMyException(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
   const QString text = DecodeTextFileBytes(file.readAll());
   const QChar used = delimiter.isNull() ? DetectDelimiter(text) : delimiter;

@@ -29,14 +29,7 @@ bool IsMemorySource(TDataSourceKind kind) { return IsMemorySourceKind(kind); }
 
 // A data file that is not there, or that is there as something no reader can read: a folder,
 // or a pipe, device or socket (reading one would wait for a writer for ever).
-[[noreturn]] void ThrowFileNotFound(const QString& name) {
-  const QFileInfo info(name);
-  if (info.exists() && info.isDir()) throw EMyException(DataSourceText(QStringLiteral("strDataFileIsFolder"), name));
-  if (info.exists() && !info.isFile())
-    throw EMyException(DataSourceText(QStringLiteral("strDataFileNotRegular"), name));
-  // A connection string taken for a file name keeps its password out of the message.
-  throw EMyException(DataSourceText(QStringLiteral("strFileNotFound"), MaskCredentials(name)));
-}
+[[noreturn]] void ThrowFileNotFound(const QString& name) { throw EMyException(MissingDataFileText(name)); }
 
 }  // namespace
 
@@ -223,7 +216,8 @@ QString TMyADOConnection::TextFileOfTable(const QString& tableName) const {
       if (info.isFile()) return info.absoluteFilePath();
       // Files written on Windows keep their letter case; a table name may not.
       for (const QString& entry : QDir(FResolvedPath).entryList(QDir::Files))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return QDir(FResolvedPath).absoluteFilePath(entry);
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && QFileInfo(QDir(FResolvedPath).filePath(entry)).isFile())
+          return QDir(FResolvedPath).absoluteFilePath(entry);
     }
     if (FResolver) {
       const QString found = FResolver(Folders::IncludeTrailingPathDelimiter(FTarget.Path) + name);

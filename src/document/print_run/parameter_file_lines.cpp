@@ -1,54 +1,114 @@
 #include "document/print_run/parameter_file_lines.h"
 
+#include "app/language.h"
 #include "base/ansi_codec.h"
 #include "base/my_exception.h"
 
+#include <QDir>
 #include <algorithm>
+#include <sys/stat.h>
 
-TParameterFileLines::TParameterFileLines(const QString& fileName)
+namespace {
+
+EMyException FileError(const char* key, const QString& fileName, const QStringList& more = {}) {
+  return EMyException(FillPlaceholders(GetLangText(QString::fromLatin1(key)),
+                                       QStringList{QDir::toNativeSeparators(fileName)} + more));
+}
+
+// Where the next line ends: the first CR or LF from a position, -1 when none.
+template <class Buffer>
+qsizetype LineEndIn(const Buffer& pending, qsizetype from) {
+  for (qsizetype i = from; i < pending.size(); ++i)
+    if (pending.at(i) == '\n' || pending.at(i) == '\r') return i;
+  return -1;
+}
+
+TParameterFileStamp StampOf(const struct stat& file) {
+  return {static_cast<quint64>(file.st_dev), static_cast<quint64>(file.st_ino), file.st_size, file.st_mtim.tv_sec,
+          file.st_mtim.tv_nsec};
+}
+
+// Lines a decoded text starts before the position (a line end of any kind counts once).
+qsizetype LineEndsBefore(const QString& text, qsizetype position) {
+  qsizetype ends = 0;
+  for (qsizetype i = 0; i < position; ++i)
+    if (text.at(i) == u'\n' || (text.at(i) == u'\r' && (i + 1 >= text.size() || text.at(i + 1) != u'\n'))) ++ends;
+  return ends;
+}
+
+bool IsControl(uint code) { return code < 0x20 && code != '\t'; }
+uint CodeOf(char c) { return static_cast<uchar>(c); }
+uint CodeOf(QChar c) { return c.unicode(); }
+
+}  // namespace
+
+TParameterFileLines::TParameterFileLines(const QString& fileName, const std::optional<TParameterFileStamp>& sameAs)
     : FName(fileName), FFile(fileName), FCodePage(AnsiCodePage()) {
-  if (!FFile.open(QIODevice::ReadOnly))
-    throw EMyException(QStringLiteral("the parameter file %1 cannot be read").arg(fileName));
+  if (!FFile.open(QIODevice::ReadOnly)) throw FileError("strParameterFileUnreadable", fileName);
+  struct stat opened {};
+  if (::fstat(FFile.handle(), &opened) != 0) throw FileError("strParameterFileUnreadable", fileName);
+  FOpened = StampOf(opened);
+  if (sameAs && !(*sameAs == FOpened)) throw FileError("strParameterFileChanged", fileName, {QStringLiteral("0")});
   if (const auto encoding = QStringConverter::encodingForData(FFile.peek(4)))
     FUnicode.emplace(*encoding);  // stateful: a character may straddle two reads
 }
 
 std::optional<QString> TParameterFileLines::Next() {
-  // In an ANSI code page a line feed byte is always a line feed (no lead or trail byte of a
-  // double-byte code page takes 0x0A), so its bytes split before they are decoded.
+  // In an ANSI code page a CR or LF byte is always a line end (no lead or trail byte of a
+  // double-byte code page takes 0x0A or 0x0D), so its bytes split before they are decoded.
   return FUnicode ? NextFrom(FPendingText) : NextFrom(FPendingBytes);
 }
 
 template <class Buffer>
 std::optional<QString> TParameterFileLines::NextFrom(Buffer& pending) {
   for (;;) {
-    const qsizetype feed = pending.indexOf('\n', std::max(FPendingPos, FSearchFrom));
-    if (feed >= 0 || (FEnd && FPendingPos < pending.size())) {
-      const qsizetype end = feed >= 0 ? feed : pending.size();
-      QString line = Decoded(pending.mid(FPendingPos, end - FPendingPos));
-      FPendingPos = end + 1;
+    const qsizetype end = LineEndIn(pending, std::max(FPendingPos, FSearchFrom));
+    // A CR at the end of what was read may be the first half of a CR LF: read on first.
+    const bool endKnown = end >= 0 && (pending.at(end) == '\n' || end + 1 < pending.size() || FEnd);
+    if (endKnown || (end < 0 && FEnd && FPendingPos < pending.size())) {
+      const qsizetype stop = end >= 0 ? end : pending.size();
+      const Buffer line = pending.mid(FPendingPos, stop - FPendingPos);
+      ++FLine;
+      CheckText(line);
+      FPendingPos = stop + 1;
+      if (end >= 0 && pending.at(end) == '\r' && FPendingPos < pending.size() && pending.at(FPendingPos) == '\n')
+        ++FPendingPos;
       FSearchFrom = FPendingPos;
-      if (line.endsWith(u'\r')) line.chop(1);
-      return line;
+      return Decoded(line);
     }
     if (FEnd) return std::nullopt;
+    const qsizetype searchFrom = (end >= 0 ? end : pending.size()) - FPendingPos;
     pending.remove(0, FPendingPos);
     FPendingPos = 0;
-    FSearchFrom = pending.size();
+    FSearchFrom = searchFrom;
     if (pending.size() > kMaxLineBytes)
-      throw EMyException(QStringLiteral("the parameter file %1 holds a line longer than %2 bytes")
-                             .arg(FName)
-                             .arg(kMaxLineBytes));
+      throw FileError("strParameterFileLineTooLong", FName, {QString::number(FLine + 1), QString::number(kMaxLineBytes)});
     FEnd = !ReadMore();
   }
+}
+
+template <class Buffer>
+void TParameterFileLines::CheckText(const Buffer& line) const {
+  for (const auto c : line)
+    if (IsControl(CodeOf(c)))
+      throw FileError("strParameterFileNotText", FName,
+                      {QString::number(FLine), QStringLiteral("%1").arg(CodeOf(c), 2, 16, QLatin1Char('0')).toUpper()});
+}
+
+void TParameterFileLines::CheckUnchanged() const {
+  struct stat now {};
+  struct stat named {};
+  const bool same = ::fstat(FFile.handle(), &now) == 0 && ::stat(QFile::encodeName(FName).constData(), &named) == 0 &&
+                    named.st_dev == now.st_dev && named.st_ino == now.st_ino && StampOf(now) == FOpened;
+  if (!same) throw FileError("strParameterFileChanged", FName, {QString::number(FLine)});
 }
 
 bool TParameterFileLines::ReadMore() {
   const bool first = FFile.pos() == 0;
   const QByteArray chunk = FFile.read(64 * 1024);
+  CheckUnchanged();
   if (chunk.isEmpty()) {
-    if (FFile.error() != QFileDevice::NoError)
-      throw EMyException(QStringLiteral("the parameter file %1 cannot be read").arg(FName));
+    if (FFile.error() != QFileDevice::NoError) throw FileError("strParameterFileUnreadable", FName);
     return false;
   }
   if (!FUnicode) {
@@ -56,6 +116,12 @@ bool TParameterFileLines::ReadMore() {
     return true;
   }
   FPendingText += (*FUnicode)(chunk);
+  if (FUnicode->hasError()) {
+    // The decoder puts a replacement character where the bytes were no Unicode text.
+    const qsizetype bad = FPendingText.indexOf(QChar(QChar::ReplacementCharacter), FPendingPos);
+    const qsizetype at = bad < 0 ? FPendingText.size() : bad;
+    throw FileError("strParameterFileNotUnicode", FName, {QString::number(FLine + 1 + LineEndsBefore(FPendingText, at))});
+  }
   if (first && FPendingText.startsWith(QChar(0xFEFF))) FPendingText.remove(0, 1);
   return true;
 }

@@ -15,6 +15,7 @@
 #include "document/print_run/print_log.h"
 #include "document/thermal_label.h"
 #include "printers/printer_models.h"
+#include "printers/th_printer_info.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,8 +77,8 @@ TPrintRun::~TPrintRun() = default;
 TThermalPrinter& TPrintRun::Driver() {
   TThermalPrinter* driver = L.ThPrinter();
   if (!driver)
-    throw EMyException(GetLangText(QStringLiteral("strPrinterModelHasNoDriver"))
-                           .replace(QLatin1String("%s"), PrinterModelName(L.FPrinter)));
+    throw EMyException(
+        FillPlaceholders(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")), {PrinterModelShownName(L.FPrinter)}));
   return *driver;
 }
 

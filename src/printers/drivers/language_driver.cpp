@@ -1,6 +1,7 @@
 #include "printers/drivers/language_driver.h"
 
 #include "app/language.h"
+#include "base/keyed_exception.h"
 #include "base/my_exception.h"
 #include "base/text_numbers.h"
 #include "model/date_time_txt_model.h"
@@ -145,6 +146,8 @@ QByteArray TLanguageDriver::ObjectPCX(IThObjectModel& model, TPrintDirection dir
   if (graphic.isNull()) return QByteArray();
   try {
     return BitmapToPCXBuffer(graphic);
+  } catch (const EKeyedException& e) {
+    RefuseObjectGraphic(model.GetObjectName(), KeyedMessage(e));  // in the user's language
   } catch (const EMyException& e) {
     RefuseObjectGraphic(model.GetObjectName(), QString::fromUtf8(e.what()));
   }

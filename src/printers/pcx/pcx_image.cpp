@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/keyed_exception.h"
 #include "base/my_exception.h"
 #include "printers/printing_dots.h"
 
@@ -30,9 +31,10 @@ QByteArray MakeHeader(int bitsPerPixel, int planes, int width, int height, int b
 
 void CheckWritable(const QImage& image) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-    throw EMyException(QStringLiteral("The bitmap is empty"));
+    throw EKeyedException("strPcxBitmapEmpty", {}, QStringLiteral("The bitmap is empty"));
   if (image.width() > MaxHeaderWord + 1 || image.height() > MaxHeaderWord + 1)
-    throw EMyException(
+    throw EKeyedException(
+        "strPcxBitmapTooLarge", {QString::number(image.width()), QString::number(image.height())},
         QStringLiteral("The bitmap is too large for a PCX file (%1 x %2 dots)").arg(image.width()).arg(image.height()));
 }
 

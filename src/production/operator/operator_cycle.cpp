@@ -88,7 +88,7 @@ QString PanelFileOfArgument(const QString& argument, const QString& folderOfProg
   return QDir(folder).filePath(appended);
 }
 
-void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgramIni, IOperatorPanelHost& host) {
+bool RunOperatorCycle(const QString& argumentText, const QString& folderOfProgramIni, IOperatorPanelHost& host) {
   const QString defaultText = host.DefaultPanelText();
   QString argument = argumentText;
   QString pendingAutostart;
@@ -123,10 +123,12 @@ void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgra
     }
     if (!problem.isEmpty()) {
       host.ShowWarning(problem);
-      if (stack.isEmpty())
+      if (stack.isEmpty()) {
         stop = true;
-      else
+        if (!placeRead) return false;  // not even the first panel could be shown
+      } else {
         argument = stack.takeLast();
+      }
       continue;
     }
     TMyIniFile& panel = *opened;
@@ -184,4 +186,5 @@ void RunOperatorCycle(const QString& argumentText, const QString& folderOfProgra
     if (panel.ReadBool(kCyclePanelSection, QStringLiteral("UpdateButtonsOnShow"), false))
       ShowWorkbookButtonsAgain(panel);
   }
+  return true;
 }

@@ -74,5 +74,6 @@ QString PanelFileOfArgument(const QString& argument, const QString& folderOfProg
 
 // Runs operator mode from the argument ("operatorLine1", "operatorLine1;Button2x3",
 // "/panels/operatorA") until the operator leaves the first panel, closes all panels or a
-// print ends the mode.
-void RunOperatorCycle(const QString& argument, const QString& folderOfProgramIni, IOperatorPanelHost& host);
+// print ends the mode. False when not even the first panel could be shown (its file missing,
+// not a file, or without a section): operator mode then did nothing it was asked to.
+bool RunOperatorCycle(const QString& argument, const QString& folderOfProgramIni, IOperatorPanelHost& host);

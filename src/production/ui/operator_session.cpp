@@ -120,7 +120,7 @@ QString TOperatorSession::FindDataFile(const QString& storedPath) const {
   return settings ? settings->SearchLabelDatabasePath(storedPath, QString()) : QString();
 }
 
-void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview,
+bool RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview,
                       const TOperatorRecordWindow& recordWindow) {
   TMyApplication* settings = MyApplication();
   const QString iniFolder = settings && !settings->IniPath.isEmpty() ? QFileInfo(settings->IniPath).absolutePath()
@@ -132,15 +132,16 @@ void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview
   // The panel moves the main window: what is saved of it stays the designer's placement.
   if (!preview) mainForm.LendToOperatorMode();
   if (designerShown) mainForm.hide();
+  bool shown = false;
   {
     TOperatorSession session(mainForm, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     session.SetRecordWindow(recordWindow ? recordWindow : TOperatorRecordWindow(ShowOperatorChooseRecords));
     session.SetPlaceMainWindow(!preview);
     const QString first = argument.section(QLatin1Char(';'), 0, 0);
     session.Window().setWindowTitle(first);
-    RunOperatorCycle(argument, iniFolder, session);
+    shown = RunOperatorCycle(argument, iniFolder, session);
   }
-  if (preview) return;
+  if (preview) return shown;
   TMyIniFile* ini = settings ? settings->GetIniFile() : nullptr;
   const bool afterPrintActionUnderWay =
       settings && ini && settings->UserLevel == ulPrinter && GetAfterPrintingUserAction(*ini) > 0;
@@ -149,10 +150,11 @@ void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview
       arguments.size() > 1 && arguments.at(1).toUpper().contains(QLatin1String("OPERATOR"));
   if (startedInOperatorMode && !afterPrintActionUnderWay) {
     mainForm.close();
-    return;
+    return shown;
   }
   mainForm.TakeBackFromOperatorMode();
   if (designerShown) mainForm.show();
+  return shown;
 }
 
 void RegisterOperatorPanelCommand(TMainForm& mainForm) {

@@ -54,8 +54,8 @@ class TOperatorSession : public IOperatorPanelHost {
 // designer's) leaves the main window as it is afterwards. Otherwise the main window is hidden
 // while the panels run; when the program was started in operator mode it closes at the end,
 // unless a printing user's after-print action (log out, close) is already under way, and it
-// shows again in every other case.
-void RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview,
+// shows again in every other case. False when not even the first panel could be shown.
+bool RunOperatorPanel(TMainForm& mainForm, const QString& argument, bool preview,
                       const TOperatorRecordWindow& recordWindow = {});
 
 // The main window's operator command (F8): operator mode on "operator" + [Operator]

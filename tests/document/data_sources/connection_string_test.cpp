@@ -60,6 +60,15 @@ TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
       {"Password Expiry=30;Userdata=1;;PasswordHint=h", "Password Expiry=30;Userdata=1;PasswordHint=h"},
       // ODBC braces hold ";" and a doubled "}" like quotes do.
       {"DSN=shop;PWD={p;w}}x};UID=u;Port=1", "DSN=shop;Port=1"},
+      // PostgreSQL's keyword lists apart by blanks, alone or as an item, quoted values whole.
+      {"host=127.0.0.1 port=5432 dbname=log user=printer password=LogSecret42", "host=127.0.0.1 port=5432 dbname=log"},
+      {"host = db  password = 'Log Sec\\'ret' sslpassword=k sslmode=require", "host = db sslmode=require"},
+      {"Driver=PostgreSQL;Options=host=db password=p", "Driver=PostgreSQL;Options=host=db"},
+      {"Data Source=C:\\My Files\\a=b.mdb;PWD=x", "Data Source=C:\\My Files\\a=b.mdb"},
+      // URLs lose their user and the credentials of their query.
+      {"postgresql://printer:LogSecret42@127.0.0.1:5432/log", "postgresql://127.0.0.1:5432/log"},
+      {"postgresql://db/log?user=printer&password=LogSecret42&sslmode=require", "postgresql://db/log?sslmode=require"},
+      {"Server=https://u:p@host/x;Port=1", "Server=https://host/x;Port=1"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ConnectionStringWithoutCredentials(c.Text), c.Shown) << c.Text;

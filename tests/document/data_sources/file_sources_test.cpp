@@ -294,12 +294,14 @@ TEST(DataFileKinds, AFolderOrAPipeNamedAsACsvFileIsToldAsSuch) {
   ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.csv")));
   const QString pipe = folder + QStringLiteral("/pipe.csv");
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), folder + QStringLiteral("/device.csv")));
   const struct {
     QString Path;
     const char* Told;
   } cases[] = {
       {folder + QStringLiteral("/folder.csv"), "is a folder, not a data file"},
-      {pipe, "is not a regular file"},
+      {pipe, "is a named pipe (FIFO), not a data file"},
+      {folder + QStringLiteral("/device.csv"), "is not a regular file"},
       {folder + QStringLiteral("/missing.csv"), "File not found"},
   };
   for (const auto& c : cases) {

@@ -67,4 +67,51 @@ TEST(ParameterFileLines, AMissingFileOrALineWithoutEndIsRefused) {
   EXPECT_THROW(ReadEveryLine(WriteFile(dir, Encoded(QStringConverter::Utf8, QString::fromLatin1(endless)))), EMyException);
 }
 
+TEST(ParameterFileLines, ACarriageReturnAloneEndsALineAlsoAtTheEndOfARead) {
+  QTemporaryDir dir;
+  QByteArray bytes;
+  QStringList expected;
+  for (int n = 0; n < 9000; ++n) {
+    const QByteArray line = "D;1;line " + QByteArray::number(n);
+    bytes += line + (n % 3 == 0 ? "\r" : n % 3 == 1 ? "\r\n" : "\n");
+    expected << QString::fromLatin1(line);
+  }
+  EXPECT_EQ(ReadEveryLine(WriteFile(dir, bytes)), expected);
+  EXPECT_EQ(ReadEveryLine(WriteFile(dir, "a\r\rb\r")), (QStringList{"a", QString(), "b"}));
+}
+
+TEST(ParameterFileLines, AFileChangedWhileItIsReadOrBetweenTwoReadingsIsRefusedByName) {
+  QTemporaryDir dir;
+  QByteArray bytes;
+  for (int n = 0; n < 20000; ++n) bytes += "D;1;line " + QByteArray::number(n) + "\r\n";
+  const QString name = WriteFile(dir, bytes);
+  const auto refusedAsChanged = [&](const auto& read) {
+    try {
+      read();
+    } catch (const EMyException& e) {
+      return e.Message().contains(name) && e.Message().contains(QStringLiteral("changed"));
+    }
+    return false;
+  };
+  {
+    TParameterFileLines reader(name);
+    ASSERT_TRUE(reader.Next().has_value());
+    WriteFile(dir, bytes.left(bytes.size() / 2));  // rewritten in place, shorter
+    EXPECT_TRUE(refusedAsChanged([&] {
+      while (reader.Next()) {
+      }
+    }));
+  }
+  // The printing pass must read the file the checking pass stamped.
+  WriteFile(dir, bytes);
+  const TParameterFileStamp checked = TParameterFileLines(name).Stamp();
+  EXPECT_NO_THROW(TParameterFileLines(name, checked));
+  const QString other = dir.filePath(QStringLiteral("other.par"));
+  QFile::remove(other);
+  ASSERT_TRUE(QFile::copy(name, other));
+  QFile::remove(name);
+  ASSERT_TRUE(QFile::rename(other, name));  // the same bytes, another file
+  EXPECT_TRUE(refusedAsChanged([&] { TParameterFileLines again(name, checked); }));
+}
+
 }  // namespace

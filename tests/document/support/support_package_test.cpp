@@ -56,6 +56,8 @@ class SupportPackageTest : public ::testing::Test {
              "[SupportMail]\nHost=mail.example\nPassword=mailsecret\n"
              "[Numbering]\nUniqueValuesDatabaseConnectionString=Driver=PostgreSQL;Server=db;UID=bob;PWD=dbsecret\n"
              "[Log]\nDatabaseConnectionString=Provider=X;User ID=ann;Password=logsecret;Data Source=log\n"
+             "[SavingToLog]\nDatabaseConnectionString=host=127.0.0.1 port=5432 dbname=log user=logwriter "
+             "password=LogSecret42\n"
              "[Other]\nPassword=plain\n"
              "[Cloud]\nApiToken=tok-123\nSecret=sec-456\nclient_secret=sec-789\nAccess-Key=key-012\nRegion=eu\n");
     request.ReturnEmail = "anna@example.org";
@@ -96,10 +98,12 @@ TEST_F(SupportPackageTest, TheSavedZipHoldsTheLabelAFilteredIniAndTheInformation
   EXPECT_FALSE(sections.contains("SupportMail"));
   const QString iniText = QJsonDocument(zip["ini"].toObject()).toJson();
   for (const char* secret :
-       {"argon2id", "mailsecret", "dbsecret", "logsecret", "plain", "bob", "ann", "tok-123", "sec-456", "sec-789", "key-012"})
+       {"argon2id", "mailsecret", "dbsecret", "logsecret", "LogSecret42", "logwriter", "plain", "bob", "ann", "tok-123",
+        "sec-456", "sec-789", "key-012"})
     EXPECT_FALSE(iniText.contains(secret)) << secret;
   EXPECT_EQ(zip["ini"]["Cloud"]["region"].toString(), "eu") << "keys that are no secret stay";
   EXPECT_TRUE(iniText.contains("Server=db")) << "the rest of a connection string stays";
+  EXPECT_EQ(zip["ini"]["SavingToLog"]["databaseconnectionstring"].toString(), "host=127.0.0.1 port=5432 dbname=log");
   EXPECT_EQ(zip["ini"]["Settings"]["lastprinter"].toString(), "33");
 
   const QString info = zip["info"].toString();
@@ -321,9 +325,9 @@ TEST_F(SupportPackageTest, TheLabelCopyInThePackageHasNoCredentials) {
   label.replace("<FullDatabaseName>/data/towary.db</FullDatabaseName>",
                 "<FullDatabaseName>Driver=PostgreSQL;Server=labels;UID=carl;PWD=tablesecret</FullDatabaseName>");
   label.replace("<DatabaseConnectionString>log.db</DatabaseConnectionString>",
-                "<DatabaseConnectionString>Provider=X;User ID=ann;Password=logsecret;Data Source=log"
+                "<DatabaseConnectionString>host=127.0.0.1 port=5432 dbname=log user=logwriter password=LogSecret42"
                 "</DatabaseConnectionString>");
-  ASSERT_TRUE(label.contains("tablesecret") && label.contains("logsecret"));
+  ASSERT_TRUE(label.contains("tablesecret") && label.contains("LogSecret42"));
   for (const QString& name : {QString("label.xml"), QString("label.vlx")}) {
     SCOPED_TRACE(name.toStdString());
     WriteAll(folder + "/" + name, name.endsWith(".vlx") ? ZlibCompress(label) : label);
@@ -333,8 +337,8 @@ TEST_F(SupportPackageTest, TheLabelCopyInThePackageHasNoCredentials) {
     ASSERT_TRUE(package.Ok);
     const QString target = folder + "/" + name + ".zip";
     ASSERT_TRUE(SaveSupportZip(package.ZipFile, target));
-    EXPECT_EQ(SupportLabelEntriesByPython(target, {"tablesecret", "logsecret", "carl", "ann;"}),
-              name + " Driver=PostgreSQL;Server=labels Provider=X;Data Source=log []");
+    EXPECT_EQ(SupportLabelEntriesByPython(target, {"tablesecret", "LogSecret42", "carl", "logwriter"}),
+              name + " Driver=PostgreSQL;Server=labels host=127.0.0.1 port=5432 dbname=log []");
     EXPECT_TRUE(ReadAll(request.LabelFile).contains(name.endsWith(".vlx") ? QByteArray() : "tablesecret"))
         << "the label file itself is left as it is";
   }

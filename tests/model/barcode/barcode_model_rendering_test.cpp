@@ -212,6 +212,27 @@ TEST_F(BarcodeModelRendering, DataThePainterRefusesShowsIncorrectValue) {
   }
 }
 
+// The encoders know no texts; what they refuse reaches the user in the user's language, and a
+// GS1 date identifier that holds no date is refused as well.
+TEST_F(BarcodeModelRendering, ARefusedValueIsToldInTheUsersLanguage) {
+  LoadLanguage("DE");
+  TBarcodeLabel setup(203);
+  TBarcodeModel& code39 = setup.Add(bc3of9, 2);
+  code39.SetText("AbC");
+  EXPECT_EQ(code39.ValueRefusal(), QString::fromUtf8("Code 39 kann das Zeichen „b“ an Position 2 von „AbC“ nicht codieren"));
+  TBarcodeModel& itf = setup.Add(bc2of5, 2);
+  itf.SetText("12X4");
+  EXPECT_TRUE(itf.ValueRefusal().contains(QString::fromUtf8("nimmt nur Ziffern an"))) << itf.ValueRefusal().toStdString();
+  TBarcodeModel& gs1 = setup.Add(bcEAN128, 2);
+  gs1.GetEAN128()[iz01] = {true, false, "09501101530003", {}, 1};
+  gs1.GetEAN128()[iz17] = {true, false, "2712", {}, 2};
+  EXPECT_TRUE(gs1.ValueRefusal().contains(QString::fromUtf8("der Datenbezeichner (17) enthält „2712“")))
+      << gs1.ValueRefusal().toStdString();
+  gs1.GetEAN128()[iz17].Value = "271200";
+  EXPECT_EQ(gs1.ValueRefusal(), QString());
+  LoadLanguage("EN");
+}
+
 TEST_F(BarcodeModelRendering, FittingAndResolution) {
   TBarcodeLabel setup(203);
   TBarcodeModel& code39 = setup.Add(bc3of9, 2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/language.h"
+#include "base/keyed_exception.h"
 #include "base/my_exception.h"
 
 #include <QProcess>
@@ -229,6 +231,26 @@ TEST(PcxImage, WeReadWhatNetpbmWrites) {
     EXPECT_EQ(read.format(), c.Expected) << c.Name;
     EXPECT_EQ(Differences(read, c.Picture), 0) << c.Name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A bitmap no PCX header can describe is refused in the user's language.
+TEST(PcxImage, ABitmapTooLargeIsRefusedInTheUsersLanguage) {
+  InitLanguageLists();
+  LoadLanguage("DE");
+  QImage wide(70000, 1, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  QString told;
+  try {
+    Bitmap32ToPCXData(wide);
+  } catch (const EKeyedException& e) {
+    told = KeyedMessage(e);
+  }
+  LoadLanguage("EN");
+  EXPECT_EQ(told, QString::fromUtf8("Das Bild ist für eine PCX-Datei zu groß (70000 x 1 Punkte)."));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/language.h"
+
 #include "zpl_test_support.h"
 
 namespace {
@@ -56,6 +58,8 @@ TEST(ZplGraphicHex, GraphicsTheHeaderCannotDescribeAreRefusedBeforeAnythingIsSen
   EXPECT_THROW(CompressGraphicHex(Filled(8000, 10, Qt::white)), EMyException);  // 1000 bytes per row
   EXPECT_NO_THROW(CompressGraphicHex(Filled(7992, 1000, Qt::white)));           // 999 x 1000 fits
 
+  InitLanguageLists();
+  LoadLanguage("EN");
   const QString folder = TestEnv::FreshFolder(QStringLiteral("ZplGraphicTooLarge"));
   TFakePrinterLabel label;
   TZebraPrinter driver(folder + "/big.prn", &label);
@@ -65,7 +69,10 @@ TEST(ZplGraphicHex, GraphicsTheHeaderCannotDescribeAreRefusedBeforeAnythingIsSen
     driver.SendBitmap(Filled(4800, 1834, Qt::black), QStringLiteral("BIG"), pmtDefault);
     FAIL() << "a graphic of 1.1 MB was sent";
   } catch (const EMyException& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("1100400"))) << e.Message().toStdString();
+    EXPECT_EQ(e.Message(), QStringLiteral("The graphic of 4800 x 1834 dots (1100400 bytes, 600 bytes per row) is larger "
+                                          "than a ZPL graphic can be (%1 bytes, %2 bytes per row); it was not sent.")
+                               .arg(MaxZPLGraphicBytes)
+                               .arg(MaxZPLGraphicRowBytes));
   }
   driver.ClosePort();
   EXPECT_EQ(driver.BytesSent(), 0);

@@ -1,5 +1,6 @@
 #include "printers/drivers/zpl/zpl_graphic_hex.h"
 
+#include "app/language.h"
 #include "base/my_exception.h"
 #include "printers/printing_dots.h"
 
@@ -64,14 +65,10 @@ QByteArray CompressGraphicHex(const QImage& bitmap) {
   const int rowBytes = (width + 7) / 8;
   const long long total = static_cast<long long>(rowBytes) * height;
   if (total > MaxZPLGraphicBytes || rowBytes > MaxZPLGraphicRowBytes)
-    throw EMyException(QStringLiteral("The graphic of %1 x %2 dots (%3 bytes, %4 bytes per row) is larger than a ZPL "
-                                      "graphic can be (%5 bytes, %6 bytes per row); it was not sent.")
-                           .arg(width)
-                           .arg(height)
-                           .arg(total)
-                           .arg(rowBytes)
-                           .arg(MaxZPLGraphicBytes)
-                           .arg(MaxZPLGraphicRowBytes));
+    throw EMyException(FillPlaceholders(
+        GetLangText(QStringLiteral("strZplGraphicTooLarge")),
+        {QString::number(width), QString::number(height), QString::number(total), QString::number(rowBytes),
+         QString::number(MaxZPLGraphicBytes), QString::number(MaxZPLGraphicRowBytes)}));
   const QImage dots = PrintingDots(bitmap, QImage::Format_ARGB32, ZPLPixelIsDark);
   QByteArray out = QByteArray::number(total).rightJustified(6, '0') + ',' +
                    QByteArray::number(rowBytes).rightJustified(3, '0') + ',';

@@ -1,0 +1,33 @@
+#include "startup/command_line_login.h"
+
+#include "app/language.h"
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "app/users/user.h"
+#include "app/users/user_levels.h"
+
+namespace {
+
+int Refuse(std::FILE* err, const QString& text) {
+  std::fprintf(err, "verolant: printing from the command line failed: %s\n", text.toLocal8Bit().constData());
+  std::fflush(err);
+  return 1;
+}
+
+}  // namespace
+
+std::optional<int> LoginForCommandLinePrint(TMyApplication& settings, bool screenCanAnswer,
+                                            const TCommandLineLoginDialog& login, std::FILE* err) {
+  const TMyIniFile* ini = settings.GetIniFile();
+  if (!ini || !UsersInUse(*ini)) return std::nullopt;
+  if (!screenCanAnswer) return Refuse(err, GetLangText(QStringLiteral("strPrintLoginNeedsScreen")));
+  const std::optional<TLoggedInUser> user = login ? login() : std::nullopt;
+  if (!user) return Refuse(err, GetLangText(QStringLiteral("strPrintLoginCancelled")));
+  settings.UserLevel = user->UserLevel;
+  settings.UserName = user->UserName;
+  settings.DesignerMayPrint = user->DesignerMayPrint;
+  settings.DontShowAskBeforePrintWindow = user->DontShowAskBeforePrintWindow;
+  if (!UserLevelMayPrint(user->UserLevel, user->DesignerMayPrint))
+    return Refuse(err, FillPlaceholders(GetLangText(QStringLiteral("strUserMayNotPrint")), {user->UserName}));
+  return std::nullopt;
+}
