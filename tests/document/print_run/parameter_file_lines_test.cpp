@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "app/language.h"
 #include "base/ansi_codec.h"
 #include "base/my_exception.h"
 #include "document/print_run/parameter_file_lines.h"
@@ -81,6 +82,7 @@ TEST(ParameterFileLines, ACarriageReturnAloneEndsALineAlsoAtTheEndOfARead) {
 }
 
 TEST(ParameterFileLines, AFileChangedWhileItIsReadOrBetweenTwoReadingsIsRefusedByName) {
+  LoadLanguage("EN");  // the refusal is told in the user's language
   QTemporaryDir dir;
   QByteArray bytes;
   for (int n = 0; n < 20000; ++n) bytes += "D;1;line " + QByteArray::number(n) + "\r\n";

@@ -1,5 +1,6 @@
 #include "printers/drivers/zpl/zpl_rfid.h"
 
+#include "app/language.h"
 #include "base/check_digits.h"
 #include "base/my_exception.h"
 #include "model/barcode_model_types.h"
@@ -19,8 +20,7 @@ QString HexOnly(const QString& value, const QString& objectName) {
 
 QString RFIDProtocolControlWord(int words, bool umi, bool afi, int epcAfi) {
   if (words < 0 || words > 31)
-    throw EMyException(
-        QStringLiteral("RFID: %1 words of EPC data do not fit the protocol-control word (at most 31)").arg(words));
+    throw EMyException(GetLangText(QStringLiteral("strRfidEpcTooLong")).arg(words));
   const int high = 8 * words + (umi ? 4 : 0) + (afi ? 1 : 0);
   return QStringLiteral("%1").arg(high * 256 + (epcAfi & 0xFF), 4, 16, QLatin1Char('0')).toUpper();
 }
