@@ -123,7 +123,8 @@ class TPrintCommand {
   bool PrepareFlash(TThermalPrinter& printer);
   void PrepareJobNames(TThermalPrinter& printer);
   void ApplyParameterFile();
-  void Print(TThermalPrinter& printer);
+  // The run's result (TPrintResult): prDone when every job went.
+  int Print(TThermalPrinter& printer);
   TModalResult Ask(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
                    TModalResult defaultResult);
 
@@ -346,7 +347,8 @@ bool TPrintCommand::PrepareFlash(TThermalPrinter& printer) {
   return true;
 }
 
-void TPrintCommand::Print(TThermalPrinter& printer) {
+int TPrintCommand::Print(TThermalPrinter& printer) {
+  int result = prDone;
   TPrintRun run(L);
   run.CheckSomeThings();
   // Graphics go with every job only while the user lets the job carry graphics.
@@ -398,10 +400,10 @@ void TPrintCommand::Print(TThermalPrinter& printer) {
     const int copies = std::max(1, FUnattended ? V.Copies : L.FPrintCopies);
     const int jobs = V.CopiesInSets ? copies : 1;
     request.DesiredCopies = V.CopiesInSets ? 1 : copies;
-    for (int job = 0; job < jobs; ++job) run.Print(request);
+    for (int job = 0; job < jobs && result == prDone; ++job) result = run.Print(request);
     // A system printer sends its last, partly filled sheet when the batch ends.
     session.FinishBatch();
-    if (!toGraphics && V.EmptyLabelAfterPrint) {
+    if (!toGraphics && V.EmptyLabelAfterPrint && result == prDone) {
       // On the same connection: a file port opened again would start its file afresh.
       session.StartBatch();
       printer.PrintEmptyLabel(static_cast<std::uint8_t>(L.PaperKind()));
@@ -411,11 +413,12 @@ void TPrintCommand::Print(TThermalPrinter& printer) {
   }
   if (L.FPrintToFlash) {
     L.FPrintToFlash = false;
-    // A program storing labels reports the end itself.
-    if (!FUnattended)
+    // A program storing labels reports the end itself; a stopped run stored nothing whole.
+    if (!FUnattended && result == prDone)
       Ask(GetLangText("strInformation"), GetLangText("strPrintToFlashFinished") + QStringLiteral("."),
           TMsgIcon::Information, mbOK, mrOk);
   }
+  return result;
 }
 
 TPrintOutcome TPrintCommand::Run() {
@@ -439,9 +442,10 @@ TPrintOutcome TPrintCommand::Run() {
   if (!Confirmations()) return TPrintOutcome::Cancelled;
   if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
   PrepareJobNames(*printer);
-  Print(*printer);
+  const int result = Print(*printer);
   FRefresh.Unlock();
   FWindow.RefreshAll();
+  if (result != prDone) return TPrintOutcome::Aborted;
   FMainForm.LabelSentToPrinter = true;
   return TPrintOutcome::Printed;
 }

@@ -23,8 +23,9 @@ class TDesignerDialogs;
 class TMDIChild;
 class TMainForm;
 
-// How a print command ended.
-enum class TPrintOutcome { Printed, Cancelled, NotPermitted };
+// How a print command ended. Aborted: the run began but stopped before every label went (the
+// operator's abort at a question, a stop asked for); what went out went out.
+enum class TPrintOutcome { Printed, Cancelled, NotPermitted, Aborted };
 
 // The real windows: the record choice, the print dialog, the graphics output name dialog and
 // an input box for the name in printer memory.

@@ -413,6 +413,36 @@ TEST_F(PrintCommand, StoringInThePrinterSendsTheLabelUnderTheTypedName) {
   EXPECT_FALSE(QFile::exists(Port));
 }
 
+// A run that stops before its labels went (a stop asked for between labels) is no print: the
+// command says so, so storing in the printer does not report the label stored and the print
+// does not count as sent.
+TEST_F(PrintCommand, ARunThatStopsIsReportedAsAbortedNotAsPrinted) {
+  TMDIChild* window = Open(TitleOnlyLabel());
+  BindZpl(*window, Port);
+  TThermalLabel& label = window->ThermalLabel();
+  // Label by label (asked before each), where a stop is read before the question.
+  Designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", true);
+  label.FStopRequested = [] { return true; };
+  Designer.MainForm->LabelSentToPrinter = false;
+  Questions->FlashNames = {QStringLiteral("SHELFTAG")};
+  Questions->Scripts.push_back([](TPrintDlg& d) {
+    Click(d.AdvancedBox);
+    Click(d.PrintToFlashBox);
+    Click(d.PrintBtn);
+  });
+  const int boxes = Designer.Dialogs->Boxes.size();
+  PrintItem();
+  EXPECT_EQ(Designer.Dialogs->Boxes.size(), boxes) << "a stopped run was reported as stored";
+  EXPECT_FALSE(Designer.MainForm->LabelSentToPrinter);
+
+  TUnattendedPrint answers;
+  answers.Quantity = 2;
+  EXPECT_EQ(Designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
+  label.FStopRequested = nullptr;
+  Designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", false);
+  EXPECT_EQ(Designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
+}
+
 // The real name box: a TSPL printer's two choices come unticked and come back as ticked; the
 // other printers get the name alone, cut to what their memory keeps.
 TEST_F(PrintCommand, TheFlashNameBoxOffersTheTsplChoicesOnlyToTspl) {

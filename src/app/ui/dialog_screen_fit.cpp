@@ -117,6 +117,9 @@ class TDialogScreenFit : public QObject {
         case QEvent::ScreenChangeInternal:
           Fit();
           break;
+        case QEvent::Move:  // the window manager framed or placed it
+          if (FDialog->isVisible()) KeepTopOnScreen(ScreenFitWorkArea(FDialog));
+          break;
         default:
           break;
       }
@@ -149,6 +152,7 @@ class TDialogScreenFit : public QObject {
     // A dialog that grew wider while shown (a part switched on) keeps its right side, with its
     // buttons and close box, on the screen.
     if (FDialog->isVisible() && FShownWidth > 0 && FDialog->width() > FShownWidth) KeepRightOnScreen(area);
+    if (FDialog->isVisible()) KeepTopOnScreen(area);
     FShownHeight = FDialog->isVisible() ? FDialog->height() : 0;
     FShownWidth = FDialog->isVisible() ? FDialog->width() : 0;
   }
@@ -158,6 +162,16 @@ class TDialogScreenFit : public QObject {
     if (frame.right() <= area.right()) return;
     const int left = std::max(area.left(), area.right() + 1 - frame.width());
     FDialog->move(left, FDialog->y());
+  }
+
+  // The title bar stays on the screen: a dialog placed for its old size, or before the window
+  // manager told its frame, may have its frame above the work area; it moves down (as far as
+  // the work area lets it: a dialog taller than the screen keeps its top).
+  void KeepTopOnScreen(const QRect& area) {
+    if (area.isEmpty()) return;
+    const QRect frame = FDialog->frameGeometry();
+    if (frame.top() >= area.top()) return;
+    FDialog->move(FDialog->x(), FDialog->y() + (area.top() - frame.top()));
   }
 
   // A dialog that grew while shown may reach below the screen: it moves up.

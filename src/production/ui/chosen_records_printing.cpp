@@ -349,6 +349,7 @@ bool TChosenRecordsPrint::PrintOne(size_t j, const QList<int>& rows, int quantit
         Warn(GetLangText(QStringLiteral("strPrintNotPermitted")));
         return false;
       case TPrintOutcome::Cancelled:
+      case TPrintOutcome::Aborted:
         return false;
     }
   } catch (...) {
