@@ -45,7 +45,9 @@ void BM_DataBarLimited(benchmark::State& state) {
         e.paintBarcode();
         benchmark::DoNotOptimize(e.Layout);
       },
-      [] { return ZintEncodeOnce({BARCODE_DBAR_LTD, DATA_MODE, -1, 0}, "0950110153000"); });
+      [] {
+        return ZintEncodeOnce({BARCODE_DBAR_LTD, DATA_MODE, -1, 0}, "0950110153000");
+      });
 }
 
 void BM_DataBarExpandedStacked(benchmark::State& state) {

@@ -41,10 +41,9 @@ struct TBenchLanguage {
 
 // ZPL II first: the others are measured against it.
 constexpr TBenchLanguage kBenchLanguages[] = {
-    {"ZplII", pmZeb105SL200},  {"CitizenDpl", pmCitizen200},  {"DatamaxDpl", pmDmaxTitan},
-    {"TecTpcl", pmTecBSX4T},   {"Intermec", pmIntermec3400A}, {"SatoSbpl", pmSatoCX200},
-    {"AstroMed", pmAstromed},  {"TscTspl", pmTSCTTP243},      {"Epl2", pmAveryAP24},
-    {"EasyPlug", pmAveryAP7t200},
+    {"ZplII", pmZeb105SL200},      {"CitizenDpl", pmCitizen200}, {"DatamaxDpl", pmDmaxTitan}, {"TecTpcl", pmTecBSX4T},
+    {"Intermec", pmIntermec3400A}, {"SatoSbpl", pmSatoCX200},    {"AstroMed", pmAstromed},    {"TscTspl", pmTSCTTP243},
+    {"Epl2", pmAveryAP24},         {"EasyPlug", pmAveryAP7t200},
 };
 
 // The parameters 1 to 6 fill the four texts, the Code 128 and the QR Code.

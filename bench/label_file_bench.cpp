@@ -95,13 +95,14 @@ QString WriteManyObjectLabel(const QString& folder, int count) {
              QString::fromLatin1(kind.Extra).replace(QStringLiteral("%1"), QString::number(i)) +
              QStringLiteral("</Component>");
   }
-  const QString text = QStringLiteral(
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" "
-                           "type=\"VerolantLabel\"><Version>1.35</Version><WidthMM>1000</WidthMM><HeightMM>%1</HeightMM>"
-                           "<Components><Count>%2</Count>")
-                           .arg(40 + (count / 3 + 1) * 85)
-                           .arg(count) +
-                       parts + QStringLiteral("</Components></Verolant>\n");
+  const QString text =
+      QStringLiteral(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" "
+          "type=\"VerolantLabel\"><Version>1.35</Version><WidthMM>1000</WidthMM><HeightMM>%1</HeightMM>"
+          "<Components><Count>%2</Count>")
+          .arg(40 + (count / 3 + 1) * 85)
+          .arg(count) +
+      parts + QStringLiteral("</Components></Verolant>\n");
   const QString name = folder + QStringLiteral("/objects%1.xml").arg(count);
   QFile file(name);
   if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) return {};

@@ -87,18 +87,21 @@ void CompareLinear(benchmark::State& state, const std::function<void(QImage&)>& 
 }
 
 void BM_LinearCode39(benchmark::State& state) {
-  CompareLinear(state, [](QImage& b) { PaintCode39Bitmap(b, QStringLiteral("CODE39-0123"), kModule, 3 * kModule); },
-                BARCODE_CODE39, "CODE39-0123");
+  CompareLinear(
+      state, [](QImage& b) { PaintCode39Bitmap(b, QStringLiteral("CODE39-0123"), kModule, 3 * kModule); },
+      BARCODE_CODE39, "CODE39-0123");
 }
 
 void BM_LinearCode93(benchmark::State& state) {
-  CompareLinear(state, [](QImage& b) { PaintCode93Bitmap(b, QStringLiteral("CODE93-0123"), kModule); }, BARCODE_CODE93,
-                "CODE93-0123");
+  CompareLinear(
+      state, [](QImage& b) { PaintCode93Bitmap(b, QStringLiteral("CODE93-0123"), kModule); }, BARCODE_CODE93,
+      "CODE93-0123");
 }
 
 void BM_LinearCodabar(benchmark::State& state) {
-  CompareLinear(state, [](QImage& b) { PaintCodabarBitmap(b, QStringLiteral("A0123456789B"), bcr1to3, kModule); },
-                BARCODE_CODABAR, "A0123456789B");
+  CompareLinear(
+      state, [](QImage& b) { PaintCodabarBitmap(b, QStringLiteral("A0123456789B"), bcr1to3, kModule); },
+      BARCODE_CODABAR, "A0123456789B");
 }
 
 void BM_LinearInterleaved2of5(benchmark::State& state) {
@@ -108,18 +111,19 @@ void BM_LinearInterleaved2of5(benchmark::State& state) {
 }
 
 void BM_LinearEAN8(benchmark::State& state) {
-  CompareLinear(state, [](QImage& b) { PaintEAN8Bitmap(b, 0, QStringLiteral("9638507"), kModule); }, BARCODE_EANX,
-                "9638507");
+  CompareLinear(
+      state, [](QImage& b) { PaintEAN8Bitmap(b, 0, QStringLiteral("9638507"), kModule); }, BARCODE_EANX, "9638507");
 }
 
 void BM_LinearUPCA(benchmark::State& state) {
-  CompareLinear(state, [](QImage& b) { PaintUPCABitmap(b, 0, QStringLiteral("72527273070"), kModule); }, BARCODE_UPCA,
-                "72527273070");
+  CompareLinear(
+      state, [](QImage& b) { PaintUPCABitmap(b, 0, QStringLiteral("72527273070"), kModule); }, BARCODE_UPCA,
+      "72527273070");
 }
 
 void BM_LinearUPCE(benchmark::State& state) {
-  CompareLinear(state, [](QImage& b) { PaintUPCEBitmap(b, 0, QStringLiteral("0123456"), kModule); }, BARCODE_UPCE,
-                "0123456");
+  CompareLinear(
+      state, [](QImage& b) { PaintUPCEBitmap(b, 0, QStringLiteral("0123456"), kModule); }, BARCODE_UPCE, "0123456");
 }
 
 }  // namespace

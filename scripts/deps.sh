@@ -32,6 +32,8 @@ PACKAGES=(
   # clang and libFuzzer: ./test compiles the fuzz targets with clang (scripts/fuzz_build_check.sh),
   # scripts/fuzz.sh builds and runs them
   clang libclang-rt-dev
+  # the code format ./test checks (scripts/format.sh --check)
+  clang-format
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
   # a window manager for the tests that show dialogs on a screen with title bars

@@ -17,10 +17,10 @@ else
                                        'fuzz/*.cpp' 'fuzz/*.h' ':!tests/app/text_utility_cases.h')
 fi
 if $check; then
-  bad=0
-  for f in "${files[@]}"; do
-    if ! clang-format --style=file "$f" | cmp -s - "$f"; then echo "$f"; bad=1; fi
-  done
-  exit $bad
+  # Many files to a process and a process to a core: the whole tree in seconds, not minutes.
+  report=$(printf '%s\0' "${files[@]}" |
+           xargs -0 -n 50 -P "$(nproc)" clang-format --style=file --dry-run --Werror 2>&1) && exit 0
+  printf '%s\n' "$report" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u
+  exit 1
 fi
 printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" clang-format --style=file -i

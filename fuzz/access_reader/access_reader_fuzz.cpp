@@ -24,11 +24,12 @@ QString AccessFuzzDatabase() {
     const QString file = fuzz::Folder() + QStringLiteral("/fuzz.mdb");
     fuzz::WriteInput(QStringLiteral("fuzz.mdb"), reinterpret_cast<const std::uint8_t*>(header.constData()),
                      std::size_t(header.size()));
-    const QByteArray script = "#!/bin/sh\ncat \"$(dirname \"$0\")/output\"\n"
-                              "if [ -e \"$(dirname \"$0\")/fails\" ]; then cat \"$(dirname \"$0\")/output\" >&2; exit 3; fi\n";
-    const QString reader = fuzz::WriteInput(QStringLiteral("reader.sh"),
-                                            reinterpret_cast<const std::uint8_t*>(script.constData()),
-                                            std::size_t(script.size()));
+    const QByteArray script =
+        "#!/bin/sh\ncat \"$(dirname \"$0\")/output\"\n"
+        "if [ -e \"$(dirname \"$0\")/fails\" ]; then cat \"$(dirname \"$0\")/output\" >&2; exit 3; fi\n";
+    const QString reader =
+        fuzz::WriteInput(QStringLiteral("reader.sh"), reinterpret_cast<const std::uint8_t*>(script.constData()),
+                         std::size_t(script.size()));
     QFile::setPermissions(reader, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("VEROLANT_MDB_READER", reader.toLocal8Bit());
     qputenv("VEROLANT_MDB_READER_TIMEOUT_MS", "10000");

@@ -26,7 +26,8 @@ inline QStringList CorpusFiles(const QStringList& arguments) {
       files << argument;
       continue;
     }
-    for (const QString& name : QDir(argument).entryList(QDir::Files, QDir::Name)) files << info.filePath() + u'/' + name;
+    for (const QString& name : QDir(argument).entryList(QDir::Files, QDir::Name))
+      files << info.filePath() + u'/' + name;
   }
   return files;
 }

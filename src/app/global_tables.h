@@ -12,9 +12,9 @@
 
 class TVloStringList;
 
-extern const QString IniFileName;               // "Verolant.ini"
-extern const QString CounterAlphabet;           // 0-9 and A-Z without I and O: 34 symbols
-extern const QStringList SpeedTexts;            // one text per print speed ordinal, mm/s with a decimal comma
+extern const QString IniFileName;      // "Verolant.ini"
+extern const QString CounterAlphabet;  // 0-9 and A-Z without I and O: 34 symbols
+extern const QStringList SpeedTexts;   // one text per print speed ordinal, mm/s with a decimal comma
 // A print speed ordinal's text as a dialog shows it: with the locale's decimal separator, so
 // every dialog shows the same number the same way; empty outside the table.
 QString ShownSpeedText(int ordinal);
@@ -25,7 +25,7 @@ inline constexpr int DefaultFontCharset = 238;  // character set of new TrueType
 extern const QStringList GraphicExtensions;
 // The one list of the extensions a SQLite database file goes by, for every path that opens
 // or offers one (file choosers, the label's binding, the start database, dropped files).
-extern const QStringList SQLiteExtensions;  // ".db", ".sqlite", ".sqlite3", ".db3"
+extern const QStringList SQLiteExtensions;         // ".db", ".sqlite", ".sqlite3", ".db3"
 bool IsSQLiteExtension(const QString& extension);  // with its dot, in any case
 QString SQLiteFilePatterns();                      // "*.db *.sqlite ..." for a file chooser's filter
 extern const QStringList DatabaseExtensions;       // SQLite's among them

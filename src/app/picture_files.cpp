@@ -163,10 +163,10 @@ bool BmpRowsMissing(const QByteArray& bytes) {
   const qint64 compression = at(30, 4);
   if (compression != 0 && compression != 3) return false;  // run-length data says its own length
   const qint64 dataSize = bytes.size();
-  const qint64 pixelOffset = at(10, 4);                   // below 2^32
-  const qint64 width = qint32(at(18, 4));                  // below 2^31
+  const qint64 pixelOffset = at(10, 4);                       // below 2^32
+  const qint64 width = qint32(at(18, 4));                     // below 2^31
   const qint64 height = std::abs(qint64(qint32(at(22, 4))));  // at most 2^31
-  const qint64 bitsPerPixel = at(28, 2);                   // below 2^16
+  const qint64 bitsPerPixel = at(28, 2);                      // below 2^16
   if (width <= 0) return false;
   if (pixelOffset > dataSize) return true;
   if (bitsPerPixel > 0 && width > dataSize * 8) return height > 0;  // not one row fits

@@ -8,8 +8,9 @@ QString MaskCredentials(const QString& text) {
   // A quoted value ends at its closing quote: a doubled quote (connection strings) and a
   // backslash before a quote (PostgreSQL's keyword lists) stand for one inside it.
   static const QRegularExpression item(
-      QStringLiteral(R"(((?:^|[;\s"'{(?&])\s*(?:\w*(?:Password|Secret|Token|ApiKey|Api_Key|Passphrase)|PWD|Passwd)\s*=\s*))"
-                     R"(("(?:[^"\\]|\\.|"")*"|'(?:[^'\\]|\\.|'')*'|\{(?:[^}]|\}\})*\}|[^;"]*))"),
+      QStringLiteral(
+          R"(((?:^|[;\s"'{(?&])\s*(?:\w*(?:Password|Secret|Token|ApiKey|Api_Key|Passphrase)|PWD|Passwd)\s*=\s*))"
+          R"(("(?:[^"\\]|\\.|"")*"|'(?:[^'\\]|\\.|'')*'|\{(?:[^}]|\}\})*\}|[^;"]*))"),
       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression urlUser(QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.-]*://[^/\s:@]*:)[^@\s/]*@)"));
   QString masked = text;

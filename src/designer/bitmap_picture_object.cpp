@@ -15,9 +15,7 @@ std::optional<int> AspectRatioHeight(int width, const QSize& pictureSize) {
 TBitmapPicture::TBitmapPicture(IThObjectModel* model, TMDIChild* window, QWidget* parent)
     : TThermalObject(model, window, parent) {}
 
-IObModelBitmapPicture* TBitmapPicture::PictureModel() const {
-  return ModelAs<IObModelBitmapPicture>(ObiektModel());
-}
+IObModelBitmapPicture* TBitmapPicture::PictureModel() const { return ModelAs<IObModelBitmapPicture>(ObiektModel()); }
 
 bool TBitmapPicture::IsPictogramPart() const {
   const IObModelBitmapPicture* picture = PictureModel();

@@ -32,14 +32,14 @@ class TThermalObject;
 
 // The dialogs that are windows of their own.
 enum class TDesignerDialog {
-  LabelOptions,      // label size, media, printer (also right after a new label is made)
-  PrinterOptions,    // the defined printers
-  Users,             // users setup
-  UserLogout,        // log out and in again
-  Parameters,        // call parameters
-  ProgramSettings,   // program options
-  OperatorSetup,     // operator panel designer
-  SaveToLogSetup,    // print-log settings
+  LabelOptions,     // label size, media, printer (also right after a new label is made)
+  PrinterOptions,   // the defined printers
+  Users,            // users setup
+  UserLogout,       // log out and in again
+  Parameters,       // call parameters
+  ProgramSettings,  // program options
+  OperatorSetup,    // operator panel designer
+  SaveToLogSetup,   // print-log settings
   // archive settings (the second log, without a file name of its own)
   SaveToArchiveSetup,
   Print,             // the print dialog and run

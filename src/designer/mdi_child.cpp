@@ -304,7 +304,8 @@ bool TMDIChild::AskBeforeEachLabel(int copiesCounter, int recordCopies) {
   if (!AsksBeforeLabel(FLabel.FAskBeforeEachLabel, copiesCounter, recordCopies)) return true;
   // Closing the port sends what is queued, so the user sees the last label before typing the
   // next values. A file port stays open: reopening it would start the file afresh.
-  if (TThermalPrinter* printer = FLabel.ThPrinter(); printer && printer->PortOpen() && !printer->Port().WritesToFile()) {
+  if (TThermalPrinter* printer = FLabel.ThPrinter();
+      printer && printer->PortOpen() && !printer->Port().WritesToFile()) {
     printer->ClosePort();
     printer->OpenPort();
   }

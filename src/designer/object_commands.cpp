@@ -208,8 +208,8 @@ void AddAlignButtons(TMainForm& main) {
   bar->setObjectName(QStringLiteral("AlignToolBar"));
   main.addToolBar(Qt::LeftToolBarArea, bar);
   for (const TAlignButton& button : AlignButtons) {
-    auto* action =
-        new QAction(DeferredFileIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.Icon))), QString(), &main);
+    auto* action = new QAction(DeferredFileIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.Icon))),
+                               QString(), &main);
     action->setObjectName(QString::fromLatin1(button.Name));
     const bool horizontal = button.Horizontal != 0;
     action->setText(GetLangText(horizontal ? "strHorizontal" : "strVertical") + QStringLiteral(": ") +

@@ -888,8 +888,9 @@ bool TPrintDlg::ChoosePrintToFile() {
   if (!Values.PrintToFileName.isEmpty() && Values.PrintToFileLabel == Values.LabelName)
     request.FileName = Values.PrintToFileName;
   else if (!Values.LabelName.isEmpty())
-    request.FileName = request.Folder.isEmpty() ? Values.LabelName + QStringLiteral(".prn")
-                                                : QDir(request.Folder).filePath(Values.LabelName + QStringLiteral(".prn"));
+    request.FileName = request.Folder.isEmpty()
+                           ? Values.LabelName + QStringLiteral(".prn")
+                           : QDir(request.Folder).filePath(Values.LabelName + QStringLiteral(".prn"));
   const auto choice = FDialogs.ChooseFileToSave(this, request);
   if (!choice || choice->FileName.isEmpty()) return false;
   // The folder must exist; the file dialog asks before an existing file is overwritten.

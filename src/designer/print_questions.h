@@ -109,7 +109,7 @@ struct TPrintDialogValues {
   bool SaveToGraphics = false;
   bool PrintToFile = false;
   QString PrintToFileName;
-  QString PrintToFileLabel;  // the label PrintToFileName was chosen for
+  QString PrintToFileLabel;    // the label PrintToFileName was chosen for
   bool AdvancedShown = false;  // the advanced part stays open from one print to the next
   bool SendAndDontPrint = false;
 

@@ -83,9 +83,10 @@ TViewDatabaseForm::TViewDatabaseForm(TStartDatabase& database, TDesignerDialogs&
   AskDatabaseFile = [this] {
     TFileDialogRequest request;
     request.Caption = GetLangText(QStringLiteral("strOpen"));
-    request.Filters = {GetLangText(QStringLiteral("strDatabaseFiles")) +
-                           QStringLiteral(" (%1 *.dbf *.dat *.txt *.csv *.xls *.xlsx *.mdb *.accdb)").arg(SQLiteFilePatterns()),
-                       GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)")};
+    request.Filters = {
+        GetLangText(QStringLiteral("strDatabaseFiles")) +
+            QStringLiteral(" (%1 *.dbf *.dat *.txt *.csv *.xls *.xlsx *.mdb *.accdb)").arg(SQLiteFilePatterns()),
+        GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)")};
     if (MyApplication()) request.Folder = MyApplication()->GetDefaultDatabasePath(QString());
     const QStringList chosen = FDialogs.ChooseFilesToOpen(this, request);
     return chosen.isEmpty() ? QString() : chosen.front();

@@ -662,7 +662,9 @@ void TBarCodeSetupDlg::FillLineSize(TBarCodeRatio ratio, TBarcodes kind) {
 }
 
 QString TBarCodeSetupDlg::ModuleWidthItemText(int dots) const {
-  return QStringLiteral("%1 (%2 mm)").arg(dots).arg(QLocale().toString(dots * EBarCode->GetDotSizeInTenthMM() / 10, 'f', 2));
+  return QStringLiteral("%1 (%2 mm)")
+      .arg(dots)
+      .arg(QLocale().toString(dots * EBarCode->GetDotSizeInTenthMM() / 10, 'f', 2));
 }
 
 void TBarCodeSetupDlg::ShowStoredModuleWidth(int dots) {

@@ -410,8 +410,9 @@ void TEAN128Form::CheckFields() {
   const auto refuseDigits = [this](int tab, QLineEdit* edit, int iz) {
     PageControl->setCurrentIndex(tab);
     edit->setFocus(Qt::OtherFocusReason);
-    throw EMyException(QStringLiteral("IZ") + Code(iz) + QStringLiteral(": ") + GetLangText("strIncorrectNumericValue") +
-                       QStringLiteral(" (") + edit->text() + QStringLiteral(")."));
+    throw EMyException(QStringLiteral("IZ") + Code(iz) + QStringLiteral(": ") +
+                       GetLangText("strIncorrectNumericValue") + QStringLiteral(" (") + edit->text() +
+                       QStringLiteral(")."));
   };
   for (QLineEdit* edit : FDigitEdits) {
     if (AllEanDigits(edit->text())) continue;

@@ -104,6 +104,6 @@ class TEAN128Form : public TSetupDialog {
  private:
   QLineEdit* ValueEditOf(int iz) const;
   std::array<TIZ, 12> FRowIz{};
-  QList<QLineEdit*> FDigitEdits;  // the edits of numeric identifiers, checked on OK
+  QList<QLineEdit*> FDigitEdits;                      // the edits of numeric identifiers, checked on OK
   int IdentifierOfEdit(const QLineEdit* edit) const;  // -1 for none
 };

@@ -171,8 +171,10 @@ TRTFEditorFrame::TRTFEditorFrame(QWidget* parent) : QWidget(parent) {
   CenterBtn = NewToolButton(FormatBar, "CenterBtn", QStringLiteral("≡"));
   RightBtn = NewToolButton(FormatBar, "RightBtn", QStringLiteral("⯈"));
   JustifyBtn = NewToolButton(FormatBar, "JustifyBtn", QStringLiteral("☰"));
-  const std::pair<QToolButton*, Qt::Alignment> icons[] = {
-      {LeftBtn, Qt::AlignLeft}, {CenterBtn, Qt::AlignHCenter}, {RightBtn, Qt::AlignRight}, {JustifyBtn, Qt::AlignJustify}};
+  const std::pair<QToolButton*, Qt::Alignment> icons[] = {{LeftBtn, Qt::AlignLeft},
+                                                          {CenterBtn, Qt::AlignHCenter},
+                                                          {RightBtn, Qt::AlignRight},
+                                                          {JustifyBtn, Qt::AlignJustify}};
   for (const auto& [button, alignment] : icons) {
     button->setAutoExclusive(true);
     button->setIcon(RtfAlignmentIcon(alignment));

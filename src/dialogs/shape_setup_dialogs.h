@@ -26,8 +26,8 @@ class TShapeSetupDlg : public TSetupDialog {
   TColor EColor = 0;
 
   QLabel* LocationLbl = nullptr;
-  QGroupBox* GroupBox1 = nullptr;  // the position group
-  QGroupBox* GroupBox3 = nullptr;  // the size group
+  QGroupBox* GroupBox1 = nullptr;      // the position group
+  QGroupBox* GroupBox3 = nullptr;      // the size group
   QLabel* LineSizeLbl = nullptr;       // rectangle only
   QLineEdit* LineSizeEdit = nullptr;   // rectangle only
   TSpinButton* LineSizeBtn = nullptr;  // rectangle only

@@ -20,9 +20,10 @@ void CheckFileLabelAppendsTo(const TThermalLabel& label, const QString& fileName
   const QString message = refused + QStringLiteral(": ") + fileName;
   const QFileInfo info(fileName);
   if (info.exists() && !info.isFile()) throw EMyException(message);
-  const bool trusted = (!label.FName.isEmpty() && FileIsInsideFolder(fileName, QFileInfo(label.FName).absolutePath())) ||
-                       FileIsInsideFolder(fileName, Folders::ProgramFolder()) ||
-                       FileIsInsideFolder(fileName, Folders::WritableProgramFolder());
+  const bool trusted =
+      (!label.FName.isEmpty() && FileIsInsideFolder(fileName, QFileInfo(label.FName).absolutePath())) ||
+      FileIsInsideFolder(fileName, Folders::ProgramFolder()) ||
+      FileIsInsideFolder(fileName, Folders::WritableProgramFolder());
   if (!trusted && !label.PortFileConsent()(info.absoluteFilePath(), TPortFileEffect::Appends))
     throw EMyException(message);
 }

@@ -53,8 +53,7 @@ void TThermalLabel::FillSources(QStringList& items, const IThObjectModel* sender
   items << NoneText();
   for (const auto& model : FThModels) {
     // Rectangles (lines among them) and pictures have no value to give.
-    if (model.get() == sender || ModelAs<IObModelRectangle>(model.get()) ||
-        ModelAs<IObModelBitmapPicture>(model.get()))
+    if (model.get() == sender || ModelAs<IObModelRectangle>(model.get()) || ModelAs<IObModelBitmapPicture>(model.get()))
       continue;
     const QString name = model->GetObjectName();
     if (name.isEmpty()) continue;  // nothing could name it back

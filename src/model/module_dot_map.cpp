@@ -80,11 +80,17 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
   std::vector<int> moduleOfColumn(size_t(sideways ? height : width));
   for (size_t i = 0; i < lineOfRow.size(); ++i) {
     const size_t last = lineOfRow.size() - 1 - i;
-    lineOfRow[i] = degrees == 0 ? FRows[i] : degrees == 180 ? FRows[last] : degrees == 90 ? FColumns[i] : FColumns[last];
+    lineOfRow[i] = degrees == 0     ? FRows[i]
+                   : degrees == 180 ? FRows[last]
+                   : degrees == 90  ? FColumns[i]
+                                    : FColumns[last];
   }
   for (size_t i = 0; i < moduleOfColumn.size(); ++i) {
     const size_t last = moduleOfColumn.size() - 1 - i;
-    moduleOfColumn[i] = degrees == 0 ? FColumns[i] : degrees == 180 ? FColumns[last] : degrees == 90 ? FRows[last] : FRows[i];
+    moduleOfColumn[i] = degrees == 0     ? FColumns[i]
+                        : degrees == 180 ? FColumns[last]
+                        : degrees == 90  ? FRows[last]
+                                         : FRows[i];
   }
 
   const int outWidth = int(moduleOfColumn.size());

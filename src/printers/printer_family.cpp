@@ -30,6 +30,6 @@ TPrinterFamily DriverFamilyOf(int model) {
 }
 
 void RaiseNoPrinterDriver(int model) {
-  throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")),
-                                      {PrinterModelShownName(model)}));
+  throw EMyException(
+      FillPlaceholders(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")), {PrinterModelShownName(model)}));
 }

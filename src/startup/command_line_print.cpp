@@ -63,7 +63,7 @@ struct TParameterFileVerdict {
   qsizetype LineCount = 0;        // lines up to the last that is not empty
   qsizetype LastRecordLine = -1;  // the last line that holds a record, -1 for none
   bool LastRecordPrints = false;
-  QString LastLine;  // the text of the last line that is not empty
+  QString LastLine;           // the text of the last line that is not empty
   TParameterFileStamp Stamp;  // the file checked, which the print must read again unchanged
 };
 

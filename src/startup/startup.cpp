@@ -252,8 +252,7 @@ int RunOperatorMode(TGuardedApplication& app, TMainForm& mainForm, const QString
 
 // From the single-instance test to the event loop, with the closing steps that run even when
 // creating the windows failed; returns the exit code of the event loop.
-int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen screen,
-                 TFontSystemWarmUp& fonts) {
+int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen screen, TFontSystemWarmUp& fonts) {
   QElapsedTimer startTicks;
   startTicks.start();
   // A termination signal while the modules started (a box was up, say) ends the run here.

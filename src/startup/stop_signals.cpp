@@ -27,6 +27,7 @@ TStopSignals::~TStopSignals() {
 int TStopSignals::Received() { return StopSignal; }
 
 QString TStopSignals::Name(int signal) {
-  return signal == SIGINT ? QStringLiteral("SIGINT") : signal == SIGTERM ? QStringLiteral("SIGTERM")
-                                                                          : QStringLiteral("signal %1").arg(signal);
+  return signal == SIGINT    ? QStringLiteral("SIGINT")
+         : signal == SIGTERM ? QStringLiteral("SIGTERM")
+                             : QStringLiteral("signal %1").arg(signal);
 }

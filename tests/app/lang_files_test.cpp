@@ -115,8 +115,8 @@ TEST(LangFiles, EveryTextWithAPlaceholderIsFilledWhereItIsLookedUp) {
       if (!keys.contains(key.toLower())) continue;
       ++lookups;
       const QString after = text.mid(m.capturedEnd(), 200).trimmed();
-      const QString before = text.mid(std::max<qsizetype>(0, m.capturedStart() - 80),
-                                      std::min<qsizetype>(80, m.capturedStart()));
+      const QString before =
+          text.mid(std::max<qsizetype>(0, m.capturedStart() - 80), std::min<qsizetype>(80, m.capturedStart()));
       if (!filledAfter.match(after).hasMatch() && !filledAround.match(before).hasMatch())
         unfilled << key + " (" + files.fileName() + ")";
     }

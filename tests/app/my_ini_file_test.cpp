@@ -395,7 +395,8 @@ TEST_F(MyIniFileTest, AFifoIsRefusedNamingItInsteadOfBlocking) {
 TEST_F(MyIniFileTest, AFileOfManySectionsIsReadWithEveryValue) {
   QByteArray text;
   constexpr int sections = 200000;
-  for (int i = 0; i < sections; ++i) text += "[Button" + QByteArray::number(i) + "]\r\nCaption=" + QByteArray::number(i) + "\r\n";
+  for (int i = 0; i < sections; ++i)
+    text += "[Button" + QByteArray::number(i) + "]\r\nCaption=" + QByteArray::number(i) + "\r\n";
   text += "[button7]\r\nLabel=seven.xml\r\n";
   WriteAll(Path("big.ini"), text);
   const int result = IniRunWithHangGuard(

@@ -21,7 +21,8 @@ TEST(CredentialMask, EveryKindOfCredentialIsHiddenAndTheRestKept) {
        "Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=***;Mode=1"},
       {"ApiToken=abc123", "ApiToken=***"},
       {"[Mail] ClientSecret = abc;Host=x", "[Mail] ClientSecret = ***;Host=x"},
-      {"Cannot reach https://shop.example/api?user=u&access_token=abc", "Cannot reach https://shop.example/api?user=u&access_token=***"},
+      {"Cannot reach https://shop.example/api?user=u&access_token=abc",
+       "Cannot reach https://shop.example/api?user=u&access_token=***"},
       {"Cannot reach https://u:s3cret@shop.example/x", "Cannot reach https://u:***@shop.example/x"},
       {"odbc:Driver={X};Pwd={a;b}}c};Server=y", "odbc:Driver={X};Pwd=***;Server=y"},
       {"Password=\"a;b\";X=1", "Password=***;X=1"},
@@ -37,7 +38,8 @@ TEST(CredentialMask, EveryKindOfCredentialIsHiddenAndTheRestKept) {
       {"File not found: /labels/a=b.xml", "File not found: /labels/a=b.xml"},
       {"http://host:8080/path", "http://host:8080/path"},
   };
-  for (const TMaskCase& c : cases) EXPECT_EQ(MaskCredentials(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Shown)) << c.Text;
+  for (const TMaskCase& c : cases)
+    EXPECT_EQ(MaskCredentials(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Shown)) << c.Text;
 }
 
 TEST(CredentialMask, TheErrorLogKeepsNoCredential) {

@@ -120,11 +120,12 @@ TEST(LabelWindowQuestions, KitSummaryLabelAsksItsValuesInItsOwnWindow) {
   const QString summaryPort = folder + "/summary.prn";
   qputenv("VLOPORTNAME", summaryPort.toLocal8Bit());
   WriteAll(folder + "/summary.xml", KitTextLabelXml("Total", "stored total", true, QString()));
-  WriteAll(folder + "/kit.xml",
-           KitTextLabelXml("Item", "kit item", false,
-                           QStringLiteral("<ActiveKit>1</ActiveKit><SummaryLabel>%1</SummaryLabel><NoOfItems>2</NoOfItems>"
-                                          "<SummaryCopies>1</SummaryCopies>")
-                               .arg(folder + "/summary.xml")));
+  WriteAll(
+      folder + "/kit.xml",
+      KitTextLabelXml("Item", "kit item", false,
+                      QStringLiteral("<ActiveKit>1</ActiveKit><SummaryLabel>%1</SummaryLabel><NoOfItems>2</NoOfItems>"
+                                     "<SummaryCopies>1</SummaryCopies>")
+                          .arg(folder + "/summary.xml")));
   ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/kit.xml"));
   TMDIChild* kit = designer.MainForm->ActiveLabel();
   ASSERT_NE(kit, nullptr);
@@ -211,16 +212,16 @@ TEST(LabelWindowQuestions, AMissingPictureFileOffersANewPathWhenTheLabelOpens) {
   const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_picture"));
   const QString found = folder + "/found.gif";
   ASSERT_TRUE(QFile::copy(TestEnv::Fixture(QStringLiteral("labels/pictures/dot.gif")), found));
-  WriteAll(folder + "/picture.xml",
-           QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
-               "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Components>"
-               "<Count>1</Count><Component><Type>4</Type><ID>0</ID><LeftMM>10</LeftMM><TopMM>10</TopMM>"
-               "<WidthMM>100</WidthMM><HeightMM>100</HeightMM><ObjectName>Logo</ObjectName>"
-               "<InternalStore>0</InternalStore><BitmapFilename>%1</BitmapFilename></Component></Components>"
-               "</Verolant>")
-               .arg(folder + "/gone.gif")
-               .toUtf8());
+  WriteAll(
+      folder + "/picture.xml",
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+                     "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Components>"
+                     "<Count>1</Count><Component><Type>4</Type><ID>0</ID><LeftMM>10</LeftMM><TopMM>10</TopMM>"
+                     "<WidthMM>100</WidthMM><HeightMM>100</HeightMM><ObjectName>Logo</ObjectName>"
+                     "<InternalStore>0</InternalStore><BitmapFilename>%1</BitmapFilename></Component></Components>"
+                     "</Verolant>")
+          .arg(folder + "/gone.gif")
+          .toUtf8());
   designer.Dialogs->OpenAnswers.push_back({found});
   QStringList asked;
   QTimer answer;

@@ -361,8 +361,7 @@ TEST(LabelWindow, ANewLabelPutOnAZebraPrinterGetsItsTemporaryNameAndTheDateTool)
   EXPECT_TRUE(window->Name().endsWith(QStringLiteral("Label%1.vlx").arg(designer.MainForm->LabelNumber)))
       << window->Name().toStdString();
   // The title names the folder Save As proposes, not the program's.
-  EXPECT_EQ(QFileInfo(window->Name()).absolutePath(),
-            QDir::cleanPath(MyApplication()->GetDefaultLabelsPath()));
+  EXPECT_EQ(QFileInfo(window->Name()).absolutePath(), QDir::cleanPath(MyApplication()->GetDefaultLabelsPath()));
   ASSERT_NE(window->ThPrinter(), nullptr);
   EXPECT_EQ(window->windowTitle(), window->Name() + " - " + window->ThPrinter()->PrinterName());
   EXPECT_EQ(window->ThPrinter()->Model(), pmZebS4M200);

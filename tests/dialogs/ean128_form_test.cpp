@@ -104,7 +104,7 @@ TEST(EAN128Form, LettersInANumericIdentifierAreRefusedByNameAndAValueFromASource
       {iz17, "27AB31", false, "IZ17"},
       {iz00, "3761234500000100x8", false, "IZ00"},
       {iz01, "09501101530004", true, "", "09501101530003"},  // a source's value gets its check digit
-      {iz10, "AB-12", false, "", "AB-12"},                    // a batch number takes letters
+      {iz10, "AB-12", false, "", "AB-12"},                   // a batch number takes letters
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Typed);
@@ -139,9 +139,9 @@ TEST(EAN128Form, ADateIdentifierTakesOnlyADateYYMMDD) {
     bool Accepted;
   };
   const TCase cases[] = {
-      {iz17, "2712", false},   {iz17, "271231", true},  {iz17, "271232", false}, {iz11, "271300", false},
-      {iz13, "270200", true},  {iz15, "280229", true},  {iz15, "270229", false}, {iz12, "270431", false},
-      {iz17, "27123", false},   {iz11, "000101", true},
+      {iz17, "2712", false},  {iz17, "271231", true}, {iz17, "271232", false}, {iz11, "271300", false},
+      {iz13, "270200", true}, {iz15, "280229", true}, {iz15, "270229", false}, {iz12, "270431", false},
+      {iz17, "27123", false}, {iz11, "000101", true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Typed);

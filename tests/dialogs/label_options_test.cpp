@@ -314,21 +314,21 @@ TEST(LabelOptionsWindow, PrintLogEditedThenCancelledLeavesTheLabelsSettings) {
   ASSERT_NE(window, nullptr);
   const TSaveToLogSettings before = window->SaveToLogSettings();
   WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
-              [](TLabelOptionsDlg& d) {
-                EXPECT_TRUE(d.SaveToLogBtn->isEnabled());
-                d.PageControl->setCurrentWidget(d.AdvancedPage);
-                Click(d.SaveToLogBtn);
-                Click(d.CancelBtn);
-              });
+                                    [](TLabelOptionsDlg& d) {
+                                      EXPECT_TRUE(d.SaveToLogBtn->isEnabled());
+                                      d.PageControl->setCurrentWidget(d.AdvancedPage);
+                                      Click(d.SaveToLogBtn);
+                                      Click(d.CancelBtn);
+                                    });
   EXPECT_EQ(edits, 1);
   EXPECT_EQ(window->SaveToLogSettings().FLogFilename, before.FLogFilename);
   EXPECT_EQ(window->SaveToLogSettings().FSaveToLogEnabled, before.FSaveToLogEnabled);
   WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
-              [](TLabelOptionsDlg& d) {
-                d.PageControl->setCurrentWidget(d.AdvancedPage);
-                Click(d.SaveToLogBtn);
-                Click(d.OKBtn);
-              });
+                                    [](TLabelOptionsDlg& d) {
+                                      d.PageControl->setCurrentWidget(d.AdvancedPage);
+                                      Click(d.SaveToLogBtn);
+                                      Click(d.OKBtn);
+                                    });
   EXPECT_EQ(window->SaveToLogSettings().FLogFilename, "edited.log");
   EXPECT_TRUE(window->SaveToLogSettings().FSaveToLogEnabled);
 }
@@ -362,23 +362,25 @@ TEST(LabelOptionsWindow, PrintLogButtonOpensTheLogDialogForTheLabelsObjects) {
   for (const bool confirm : {false, true}) {
     QStringList offered;
     WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
-                [&](TLabelOptionsDlg& d) {
-                  d.PageControl->setCurrentWidget(d.AdvancedPage);
-                  QTimer::singleShot(0, [&] {
-                    auto* log = qobject_cast<TSaveToLogSetupForm*>(QApplication::activeModalWidget());
-                    if (!log) return;
-                    EXPECT_TRUE(log->GlobalFilename->isVisibleTo(log));  // label mode
-                    for (int i = 0; i < log->ComponentsListBox->count(); ++i)
-                      offered << log->ComponentsListBox->item(i)->text();
-                    log->SavingEnabled->setChecked(true);
-                    for (int i = 0; i < log->ComponentsListBox->count(); ++i)
-                      if (log->ComponentsListBox->item(i)->text() == "Name") log->ComponentsListBox->setCurrentRow(i);
-                    log->AddComponent();
-                    log->accept();
-                  });
-                  Click(d.SaveToLogBtn);
-                  Click(confirm ? d.OKBtn : d.CancelBtn);
-                });
+                                      [&](TLabelOptionsDlg& d) {
+                                        d.PageControl->setCurrentWidget(d.AdvancedPage);
+                                        QTimer::singleShot(0, [&] {
+                                          auto* log =
+                                              qobject_cast<TSaveToLogSetupForm*>(QApplication::activeModalWidget());
+                                          if (!log) return;
+                                          EXPECT_TRUE(log->GlobalFilename->isVisibleTo(log));  // label mode
+                                          for (int i = 0; i < log->ComponentsListBox->count(); ++i)
+                                            offered << log->ComponentsListBox->item(i)->text();
+                                          log->SavingEnabled->setChecked(true);
+                                          for (int i = 0; i < log->ComponentsListBox->count(); ++i)
+                                            if (log->ComponentsListBox->item(i)->text() == "Name")
+                                              log->ComponentsListBox->setCurrentRow(i);
+                                          log->AddComponent();
+                                          log->accept();
+                                        });
+                                        Click(d.SaveToLogBtn);
+                                        Click(confirm ? d.OKBtn : d.CancelBtn);
+                                      });
     EXPECT_TRUE(offered.contains("Name") && offered.contains("Title") && offered.contains("Code"))
         << offered.join(", ").toStdString();
     EXPECT_FALSE(offered.contains("Frame"));
@@ -568,10 +570,10 @@ TEST(LabelOptionsWindow, TheLabelsScaleRestsWhileTheDialogIsOpenAndRunsAgainWhen
     ASSERT_EQ(label.WeightThread() != nullptr, weighs);
     bool restedWhileOpen = false;
     WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
-                [&](TLabelOptionsDlg& d) {
-                  restedWhileOpen = label.WeightThread() == nullptr;
-                  Click(d.OKBtn);
-                });
+                                      [&](TLabelOptionsDlg& d) {
+                                        restedWhileOpen = label.WeightThread() == nullptr;
+                                        Click(d.OKBtn);
+                                      });
     EXPECT_TRUE(restedWhileOpen);
     EXPECT_EQ(label.WeightThread() != nullptr, weighs);
   }
@@ -648,11 +650,11 @@ TEST(LabelOptionsWindow, PagesOfOtherModulesLoadStoreOnOkAndStopOnEveryHide) {
       [&calls](QWidget* parent) { return std::make_unique<TCountingPage>(parent, calls); });
   for (const bool ok : {false, true})
     WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
-                [ok](TLabelOptionsDlg& d) {
-                  EXPECT_EQ(d.PageControl->count(), 6);
-                  EXPECT_EQ(d.PageControl->tabText(3), "Counted");
-                  Click(ok ? d.OKBtn : d.CancelBtn);
-                });
+                                      [ok](TLabelOptionsDlg& d) {
+                                        EXPECT_EQ(d.PageControl->count(), 6);
+                                        EXPECT_EQ(d.PageControl->tabText(3), "Counted");
+                                        Click(ok ? d.OKBtn : d.CancelBtn);
+                                      });
   EXPECT_EQ(calls.Loads, 2);
   EXPECT_EQ(calls.Stores, 1);
   EXPECT_EQ(calls.Stops, 2);

@@ -66,11 +66,11 @@ struct TPictureDesigner {
 
   TMDIChild* NewLabel() {
     WithModalDialog<TLabelOptionsDlg>([&] { Designer.MainForm->LabelNewItemClick(); },
-                                [](TLabelOptionsDlg& d) {
-                                  Type(d.WidthEdit, "40");
-                                  Type(d.HeightEdit, "40");
-                                  Click(d.OKBtn);
-                                });
+                                      [](TLabelOptionsDlg& d) {
+                                        Type(d.WidthEdit, "40");
+                                        Type(d.HeightEdit, "40");
+                                        Click(d.OKBtn);
+                                      });
     return Designer.MainForm->ActiveLabel();
   }
   TThermalObject* AddPicture(TMDIChild& window, const QString& file) {
@@ -131,16 +131,16 @@ TEST(PictureRoundTrip, TheChosenDitheringKeepsThePicturesGreyOnThePrintedPage) {
     ASSERT_NE(picture, nullptr);
     const TDitherMode chosen = mode;
     WithModalDialog<TBitmapSetupDlg>([&] { window->RunObjectSetup(picture); },
-                               [chosen](TBitmapSetupDlg& d) {
-                                 Type(d.LeftEdit, "5");
-                                 Type(d.TopEdit, "5");
-                                 WithModalDialog<TBitmapDitheringForm>([&] { Click(d.DitheringBtn); },
-                                                                 [chosen](TBitmapDitheringForm& f) {
-                                                                   f.DitheringCBox->setCurrentIndex(chosen);
-                                                                   Click(f.OKBtn);
-                                                                 });
-                                 Click(d.OKBtn);
-                               });
+                                     [chosen](TBitmapSetupDlg& d) {
+                                       Type(d.LeftEdit, "5");
+                                       Type(d.TopEdit, "5");
+                                       WithModalDialog<TBitmapDitheringForm>([&] { Click(d.DitheringBtn); },
+                                                                             [chosen](TBitmapDitheringForm& f) {
+                                                                               f.DitheringCBox->setCurrentIndex(chosen);
+                                                                               Click(f.OKBtn);
+                                                                             });
+                                       Click(d.OKBtn);
+                                     });
     const QString file = folder + "/" + name + ".vlx";
     t.Designer.Dialogs->SaveAnswers.push_back({file, 0});
     window->LabelSaveAsClick(false);
@@ -182,29 +182,29 @@ TEST(PictureRoundTrip, DialogAnswersReachThePictureAndCancelChangesNothing) {
   auto* picture = ModelAs<IObModelBitmapPicture>(object->ObiektModel());
   const QRect before(object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM());
   WithModalDialog<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
-                             [](TBitmapSetupDlg& d) {
-                               EXPECT_EQ(d.EOrgWidth, 200);
-                               Type(d.LeftEdit, "9");
-                               Click(d.CancelBtn);
-                             });
+                                   [](TBitmapSetupDlg& d) {
+                                     EXPECT_EQ(d.EOrgWidth, 200);
+                                     Type(d.LeftEdit, "9");
+                                     Click(d.CancelBtn);
+                                   });
   EXPECT_EQ(QRect(object->GetLeftMM(), object->GetTopMM(), object->GetWidthMM(), object->GetHeightMM()), before);
   WithModalDialog<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
-                             [](TBitmapSetupDlg& d) {
-                               // A field the label's printer shows 8 dots a millimetre.
-                               EXPECT_EQ(d.DotsPerMM, 203 / 25.4);
-                               Type(d.NameEdit, "Logo");
-                               Type(d.LeftEdit, "2");
-                               Click(d.MirrorChBox);
-                               // A new picture's field follows the graphic: its size edits are off.
-                               EXPECT_FALSE(d.WidthEdit->isEnabled() && d.FitFieldToGraphicsChBox->isChecked());
-                               if (d.FitFieldToGraphicsChBox->isChecked()) Click(d.FitFieldToGraphicsChBox);
-                               Click(d.FitGraphicsToFieldChBox);
-                               Type(d.WidthEdit, "abc");
-                               Click(d.OKBtn);  // refused: not a number
-                               EXPECT_TRUE(d.isVisible());
-                               Type(d.WidthEdit, "20");
-                               Click(d.OKBtn);
-                             });
+                                   [](TBitmapSetupDlg& d) {
+                                     // A field the label's printer shows 8 dots a millimetre.
+                                     EXPECT_EQ(d.DotsPerMM, 203 / 25.4);
+                                     Type(d.NameEdit, "Logo");
+                                     Type(d.LeftEdit, "2");
+                                     Click(d.MirrorChBox);
+                                     // A new picture's field follows the graphic: its size edits are off.
+                                     EXPECT_FALSE(d.WidthEdit->isEnabled() && d.FitFieldToGraphicsChBox->isChecked());
+                                     if (d.FitFieldToGraphicsChBox->isChecked()) Click(d.FitFieldToGraphicsChBox);
+                                     Click(d.FitGraphicsToFieldChBox);
+                                     Type(d.WidthEdit, "abc");
+                                     Click(d.OKBtn);  // refused: not a number
+                                     EXPECT_TRUE(d.isVisible());
+                                     Type(d.WidthEdit, "20");
+                                     Click(d.OKBtn);
+                                   });
   EXPECT_EQ(t.Boxes.Asked.size(), 1) << t.Boxes.Texts().join(" | ").toStdString();
   EXPECT_EQ(object->ObjectName(), "Logo");
   EXPECT_EQ(object->GetLeftMM(), 20);
@@ -232,11 +232,11 @@ TEST(PictureRoundTrip, APictureFromADatabaseFieldIgnoresAFileChosenInTheDialog) 
   const QString fileBefore = picture->GetBitmapFilename();
   t.Designer.Dialogs->OpenAnswers.push_back({folder + "/chosen.bmp"});
   WithModalDialog<TBitmapSetupDlg>([&] { window->RunObjectSetup(object); },
-                             [](TBitmapSetupDlg& d) {
-                               Click(d.NewBtn);
-                               EXPECT_TRUE(d.ENewBitmapLoaded);
-                               Click(d.OKBtn);
-                             });
+                                   [](TBitmapSetupDlg& d) {
+                                     Click(d.NewBtn);
+                                     EXPECT_TRUE(d.ENewBitmapLoaded);
+                                     Click(d.OKBtn);
+                                   });
   EXPECT_TRUE(t.Designer.Dialogs->OpenAnswers.empty()) << "the file was not chosen";
   EXPECT_EQ(object->ObiektModel()->GetField(), "Photo");
   EXPECT_EQ(picture->GetBitmapFilename(), fileBefore);
@@ -265,17 +265,16 @@ TEST(PictureRoundTrip, APictogramsDialogMovesItsFirstPartAndAnswersFalse) {
 
   bool answer = true;
   WithModalDialog<TPictogramDlg>([&] { answer = added[0]->Setup(false); },
-                           [](TPictogramDlg& d) {
-                             Type(d.LeftEdit, "20");
-                             Type(d.WidthEdit, "12");
-                             Click(d.findChild<QPushButton*>("OKBtn"));
-                           });
+                                 [](TPictogramDlg& d) {
+                                   Type(d.LeftEdit, "20");
+                                   Type(d.WidthEdit, "12");
+                                   Click(d.findChild<QPushButton*>("OKBtn"));
+                                 });
   EXPECT_FALSE(answer);
   EXPECT_EQ(pictogram->GetLeftMM(), 200);
   EXPECT_EQ(part->GetLeftMM(), 200);
   EXPECT_EQ(part->GetWidthMM(), pictogram->GetWidthMM());
 }
-
 
 // The set-up of an existing pictogram knows a border from a symbol: a border's dialog shows
 // no symbols and OK keeps it a border (it used to become the first symbol of the list); a
@@ -296,11 +295,11 @@ TEST(PictureRoundTrip, AnExistingPictogramsBorderStaysABorder) {
   model->ChangePictogram(QStringLiteral("FRAME"));
   bool shown = true;
   WithModalDialog<TPictogramDlg>([&] { object->Setup(false); },
-                           [&shown](TPictogramDlg& d) {
-                             shown = d.ThumbnailsShown();
-                             Type(d.LeftEdit, "20");
-                             Click(d.findChild<QPushButton*>("OKBtn"));
-                           });
+                                 [&shown](TPictogramDlg& d) {
+                                   shown = d.ThumbnailsShown();
+                                   Type(d.LeftEdit, "20");
+                                   Click(d.findChild<QPushButton*>("OKBtn"));
+                                 });
   EXPECT_FALSE(shown);
   EXPECT_EQ(model->GetBitmapFilename(), "FRAME");
   EXPECT_EQ(model->GetLeftMM(), 200);
@@ -309,10 +308,10 @@ TEST(PictureRoundTrip, AnExistingPictogramsBorderStaysABorder) {
   ASSERT_FALSE(symbol.isEmpty());
   model->ChangePictogram(symbol);
   WithModalDialog<TPictogramDlg>([&] { object->Setup(false); },
-                           [&shown](TPictogramDlg& d) {
-                             shown = d.ThumbnailsShown();
-                             Click(d.findChild<QPushButton*>("OKBtn"));
-                           });
+                                 [&shown](TPictogramDlg& d) {
+                                   shown = d.ThumbnailsShown();
+                                   Click(d.findChild<QPushButton*>("OKBtn"));
+                                 });
   EXPECT_TRUE(shown);
   EXPECT_EQ(model->GetBitmapFilename(), symbol);
 }

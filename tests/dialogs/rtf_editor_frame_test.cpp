@@ -140,7 +140,8 @@ TEST(RTFEditorFrame, TheAlignmentButtonsShowIconsOfTheirOwn) {
   TScriptedBoxes boxes;
   TShownFrame shown;
   QList<QImage> drawn;
-  for (QToolButton* button : {shown.Frame.LeftBtn, shown.Frame.CenterBtn, shown.Frame.RightBtn, shown.Frame.JustifyBtn}) {
+  for (QToolButton* button :
+       {shown.Frame.LeftBtn, shown.Frame.CenterBtn, shown.Frame.RightBtn, shown.Frame.JustifyBtn}) {
     SCOPED_TRACE(button->objectName().toStdString());
     ASSERT_FALSE(button->icon().isNull());
     const QImage image = button->icon().pixmap(16, 16).toImage();

@@ -102,23 +102,23 @@ TEST_F(ScalesPage, OkWritesScalesAndTheLabelsConfiguration) {
   PortTest::ComMapping com;
   ASSERT_TRUE(com.Map(folder + "/scale12", "COM12"));
   WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
-                    [](TLabelOptionsDlg& d) {
-                      TScalesPage* page = PageOf(d);
-                      ASSERT_TRUE(page);
-                      EXPECT_FALSE(page->NoPortLbl->isVisibleTo(page));
-                      page->WeightPortCombo->setCurrentText("COM12");
-                      ASSERT_EQ(page->WeightPortCombo->currentText(), "COM12");
-                      page->ThresholdsChBox->setChecked(true);
-                      Type(page->LowerThresholdEdit, "1,5");
-                      Type(page->UpperThresholdEdit, "2.5");
-                      page->MessageAfterCheckRBtn->setChecked(true);
-                      Type(page->LabelsNumberEdit, "3");
-                      page->seFirstChar->setValue(9);
-                      page->seLastChar->setValue(3);
-                      Type(page->edMustContain, "kg");
-                      Type(page->ButtonWeighingCommandEdit, "W<CR>");
-                      Click(d.OKBtn);
-                    });
+                                    [](TLabelOptionsDlg& d) {
+                                      TScalesPage* page = PageOf(d);
+                                      ASSERT_TRUE(page);
+                                      EXPECT_FALSE(page->NoPortLbl->isVisibleTo(page));
+                                      page->WeightPortCombo->setCurrentText("COM12");
+                                      ASSERT_EQ(page->WeightPortCombo->currentText(), "COM12");
+                                      page->ThresholdsChBox->setChecked(true);
+                                      Type(page->LowerThresholdEdit, "1,5");
+                                      Type(page->UpperThresholdEdit, "2.5");
+                                      page->MessageAfterCheckRBtn->setChecked(true);
+                                      Type(page->LabelsNumberEdit, "3");
+                                      page->seFirstChar->setValue(9);
+                                      page->seLastChar->setValue(3);
+                                      Type(page->edMustContain, "kg");
+                                      Type(page->ButtonWeighingCommandEdit, "W<CR>");
+                                      Click(d.OKBtn);
+                                    });
   Ini->UpdateFile();
   const QStringList keys = ScalesByPython(Ini->FileName());
   for (const char* expected :
@@ -138,13 +138,13 @@ TEST_F(ScalesPage, OkWritesScalesAndTheLabelsConfiguration) {
   Ini->WriteInteger("Scales", "Port", 1);
   Ini->WriteString("Scales", "LowerThreshold", "0");
   WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
-                    [](TLabelOptionsDlg& d) {
-                      TScalesPage* page = PageOf(d);
-                      ASSERT_TRUE(page);
-                      EXPECT_EQ(page->WeightPortCombo->currentText(), "COM12");
-                      EXPECT_EQ(page->LowerThresholdEdit->text(), "1.5");
-                      Click(d.CancelBtn);
-                    });
+                                    [](TLabelOptionsDlg& d) {
+                                      TScalesPage* page = PageOf(d);
+                                      ASSERT_TRUE(page);
+                                      EXPECT_EQ(page->WeightPortCombo->currentText(), "COM12");
+                                      EXPECT_EQ(page->LowerThresholdEdit->text(), "1.5");
+                                      Click(d.CancelBtn);
+                                    });
 }
 
 TEST_F(ScalesPage, OkRefusesWhatIsNoNumberAndCancelWritesNothing) {
@@ -167,19 +167,19 @@ TEST_F(ScalesPage, OkRefusesWhatIsNoNumberAndCancelWritesNothing) {
   for (const TCase& c : cases) {
     Boxes.Asked.clear();
     WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
-                      [&](TLabelOptionsDlg& d) {
-                        TScalesPage* page = PageOf(d);
-                        ASSERT_TRUE(page);
-                        page->ThresholdsChBox->setChecked(c.Check);
-                        Type(page->LowerThresholdEdit, c.Lower);
-                        Type(page->UpperThresholdEdit, c.Upper);
-                        Type(page->LabelsNumberEdit, c.Labels);
-                        d.PageControl->setCurrentIndex(0);
-                        Click(d.OKBtn);
-                        EXPECT_TRUE(d.isVisible()) << c.Told;
-                        EXPECT_EQ(d.PageControl->currentWidget(), page) << "the page at fault is shown";
-                        Click(d.CancelBtn);
-                      });
+                                      [&](TLabelOptionsDlg& d) {
+                                        TScalesPage* page = PageOf(d);
+                                        ASSERT_TRUE(page);
+                                        page->ThresholdsChBox->setChecked(c.Check);
+                                        Type(page->LowerThresholdEdit, c.Lower);
+                                        Type(page->UpperThresholdEdit, c.Upper);
+                                        Type(page->LabelsNumberEdit, c.Labels);
+                                        d.PageControl->setCurrentIndex(0);
+                                        Click(d.OKBtn);
+                                        EXPECT_TRUE(d.isVisible()) << c.Told;
+                                        EXPECT_EQ(d.PageControl->currentWidget(), page) << "the page at fault is shown";
+                                        Click(d.CancelBtn);
+                                      });
     QStringList told;
     for (const TMessageBoxRequest& box : Boxes.Asked) told << box.Text;
     EXPECT_TRUE(told.join('\n').contains(QString::fromUtf8(c.Told))) << told.join('\n').toStdString();
@@ -201,29 +201,29 @@ TEST_F(ScalesPage, TheTestReadShowsTheScalesWeightUntilUnticked) {
   TCommDevice scale;
   ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
   WithModalDialog<TLabelOptionsDlg>([&] { Window->LabelOptionsClick(); },
-                    [&](TLabelOptionsDlg& d) {
-                      TScalesPage* page = PageOf(d);
-                      ASSERT_TRUE(page);
-                      ASSERT_EQ(page->WeightPortCombo->currentText(), "COM12");
-                      EXPECT_FALSE(page->TestThread());
-                      Click(page->WeightOnStartChBox);
-                      ASSERT_TRUE(page->TestThread());
-                      QDeadlineTimer guard(60000);
-                      while (page->TestLbl->text() != "1.250" && !guard.hasExpired()) {
-                        const QByteArray frame = "ST,GS,   1.250 kg\r\n";
-                        scale.Write(frame.constData(), frame.size());
-                        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-                        QThread::msleep(100);
-                      }
-                      EXPECT_EQ(page->TestLbl->text(), "1.250");
-                      // Another page does not stop it; unticking does.
-                      d.PageControl->setCurrentIndex(0);
-                      EXPECT_TRUE(page->TestThread());
-                      d.PageControl->setCurrentWidget(page);
-                      Click(page->WeightOnStartChBox);
-                      EXPECT_FALSE(page->TestThread());
-                      Click(d.CancelBtn);
-                    });
+                                    [&](TLabelOptionsDlg& d) {
+                                      TScalesPage* page = PageOf(d);
+                                      ASSERT_TRUE(page);
+                                      ASSERT_EQ(page->WeightPortCombo->currentText(), "COM12");
+                                      EXPECT_FALSE(page->TestThread());
+                                      Click(page->WeightOnStartChBox);
+                                      ASSERT_TRUE(page->TestThread());
+                                      QDeadlineTimer guard(60000);
+                                      while (page->TestLbl->text() != "1.250" && !guard.hasExpired()) {
+                                        const QByteArray frame = "ST,GS,   1.250 kg\r\n";
+                                        scale.Write(frame.constData(), frame.size());
+                                        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+                                        QThread::msleep(100);
+                                      }
+                                      EXPECT_EQ(page->TestLbl->text(), "1.250");
+                                      // Another page does not stop it; unticking does.
+                                      d.PageControl->setCurrentIndex(0);
+                                      EXPECT_TRUE(page->TestThread());
+                                      d.PageControl->setCurrentWidget(page);
+                                      Click(page->WeightOnStartChBox);
+                                      EXPECT_FALSE(page->TestThread());
+                                      Click(d.CancelBtn);
+                                    });
   EXPECT_TRUE(Boxes.Asked.isEmpty());
 }
 

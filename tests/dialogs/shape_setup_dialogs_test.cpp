@@ -51,11 +51,11 @@ TEST(ShapeSetupDialog, LengthsAreReadWithEitherSeparatorRoundedToEvenTenthsAndKe
     int TShapeSetupDlg::*Field;
     int Expected;
   } cases[] = {
-      {"WidthEdit", "12,34", &TShapeSetupDlg::EWidthMM, 123}, {"WidthEdit", "12.34", &TShapeSetupDlg::EWidthMM, 123},
-      {"WidthEdit", "1 2,3", &TShapeSetupDlg::EWidthMM, 123}, {"HeightEdit", "0.25", &TShapeSetupDlg::EHeightMM, 2},
-      {"HeightEdit", "0.75", &TShapeSetupDlg::EHeightMM, 8},  {"WidthEdit", "0", &TShapeSetupDlg::EWidthMM, 1},
-      {"TopEdit", "0,05", &TShapeSetupDlg::ETopMM, 0},
-      {"LineSizeEdit", "0", &TShapeSetupDlg::ELineSizeMM, 1}, {"LineSizeEdit", "2,5", &TShapeSetupDlg::ELineSizeMM, 25},
+      {"WidthEdit", "12,34", &TShapeSetupDlg::EWidthMM, 123},    {"WidthEdit", "12.34", &TShapeSetupDlg::EWidthMM, 123},
+      {"WidthEdit", "1 2,3", &TShapeSetupDlg::EWidthMM, 123},    {"HeightEdit", "0.25", &TShapeSetupDlg::EHeightMM, 2},
+      {"HeightEdit", "0.75", &TShapeSetupDlg::EHeightMM, 8},     {"WidthEdit", "0", &TShapeSetupDlg::EWidthMM, 1},
+      {"TopEdit", "0,05", &TShapeSetupDlg::ETopMM, 0},           {"LineSizeEdit", "0", &TShapeSetupDlg::ELineSizeMM, 1},
+      {"LineSizeEdit", "2,5", &TShapeSetupDlg::ELineSizeMM, 25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Edit) + " " + c.Typed);

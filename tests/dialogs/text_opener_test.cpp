@@ -120,7 +120,10 @@ TEST(TextOpener, CustomerCountersAndDispatchNumbersAreTypedBareAndStoredWithThei
   EXPECT_NE(stored, "105AB12345");
 
   // A long stored value comes back as its first and last five characters.
-  serial->SetText("105KX" "junk" "12345");
+  serial->SetText(
+      "105KX"
+      "junk"
+      "12345");
   WithDialog<TTextSetupDlg>([&] { window->RunObjectSetup(serial); },
                             [](TTextSetupDlg& dialog) {
                               EXPECT_EQ(dialog.TextEdit->text(), "105KX12345");

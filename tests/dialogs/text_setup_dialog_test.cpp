@@ -410,7 +410,8 @@ TEST(TextSetupDialog, TheLeadingZeroCaptionIsShownOnlyWithItsEdit) {
     for (QLabel* label : shown.Dialog.CounterFrame->findChildren<QLabel*>())
       if (label->text() == TSetupDialog::EditCaption("strLeadingZero")) caption = label;
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->isVisibleTo(&shown.Dialog), shown.Dialog.CounterFrame->LeadingZeroEdit->isVisibleTo(&shown.Dialog));
+    EXPECT_EQ(caption->isVisibleTo(&shown.Dialog),
+              shown.Dialog.CounterFrame->LeadingZeroEdit->isVisibleTo(&shown.Dialog));
     EXPECT_EQ(caption->isVisibleTo(&shown.Dialog), model != pmTSCTTP243);
     Click(shown.Dialog.CancelBtn);
   }

@@ -321,25 +321,25 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
   auto* text = ModelAs<IObModelTextTT>(name->ObiektModel());
 
   WithModalDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(name); },
-                              [](TTextTTSetupDlg& dialog) {
-                                EXPECT_EQ(dialog.TextEdit->toPlainText(), "Zażółć gęślą");
-                                dialog.TextEdit->setPlainText("changed");
-                                Click(dialog.CancelBtn);
-                              });
+                                   [](TTextTTSetupDlg& dialog) {
+                                     EXPECT_EQ(dialog.TextEdit->toPlainText(), "Zażółć gęślą");
+                                     dialog.TextEdit->setPlainText("changed");
+                                     Click(dialog.CancelBtn);
+                                   });
   EXPECT_EQ(name->GetText(), "Zażółć gęślą");
   EXPECT_FALSE(window->Modified());
 
   WithModalDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(name); },
-                              [](TTextTTSetupDlg& dialog) {
-                                EXPECT_TRUE(dialog.JustCenterRBtn->isChecked());
-                                EXPECT_EQ(dialog.FontStyleCBox->currentIndex(), 2);
-                                dialog.TextEdit->setPlainText("Lot 7\nŁódź");
-                                Click(dialog.JustRightRBtn);
-                                Click(dialog.OrientationBtns[2]);
-                                Type(dialog.LeftEdit, "4,5");
-                                Click(dialog.MirrorChBox);
-                                Click(dialog.OKBtn);
-                              });
+                                   [](TTextTTSetupDlg& dialog) {
+                                     EXPECT_TRUE(dialog.JustCenterRBtn->isChecked());
+                                     EXPECT_EQ(dialog.FontStyleCBox->currentIndex(), 2);
+                                     dialog.TextEdit->setPlainText("Lot 7\nŁódź");
+                                     Click(dialog.JustRightRBtn);
+                                     Click(dialog.OrientationBtns[2]);
+                                     Type(dialog.LeftEdit, "4,5");
+                                     Click(dialog.MirrorChBox);
+                                     Click(dialog.OKBtn);
+                                   });
   EXPECT_EQ(name->GetText(), "Lot 7\r\nŁódź\r\n");
   EXPECT_EQ(text->GetJust(), tjRight);
   EXPECT_EQ(name->GetOrientation(), fo180);
@@ -352,11 +352,11 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
   // The rich text keeps its formatting through an untouched dialog.
   auto* rich = ModelAs<IObModelTextTT>(offer->ObiektModel());
   WithModalDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(offer); },
-                              [](TTextTTSetupDlg& dialog) {
-                                ASSERT_NE(dialog.RTFEditor, nullptr);
-                                EXPECT_EQ(dialog.RTFEditor->PlainText(), "Cena: 9,99 zł");
-                                Click(dialog.OKBtn);
-                              });
+                                   [](TTextTTSetupDlg& dialog) {
+                                     ASSERT_NE(dialog.RTFEditor, nullptr);
+                                     EXPECT_EQ(dialog.RTFEditor->PlainText(), "Cena: 9,99 zł");
+                                     Click(dialog.OKBtn);
+                                   });
   EXPECT_TRUE(rich->GetIsRTF());
   EXPECT_EQ(RtfPlainText(rich->GetRTF()).trimmed(), "Cena: 9,99 zł");
   EXPECT_NE(rich->GetRTF().indexOf("\\b"), -1);

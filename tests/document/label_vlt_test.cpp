@@ -363,7 +363,8 @@ TEST_F(VltTest, UnknownObjectKindsEndTheListWithAWarning) {
 TEST_F(VltTest, ATextFileNamedAsABinaryLabelOpensWithSettingsALabelMayHoldOrNotAtAll) {
   const QByteArray line = "        Delivery note 2024-03-01; 12 x Screws M4 @ 0,05 EUR\r\n";
   const QByteArray texts[] = {line.repeated(40), "\t\t\t\t\t\t\t\t" + line.repeated(3),
-                              QByteArray(8, ' ') + QByteArray(400, '\x7f'), QByteArray(8, ' ') + QByteArray(400, '\xff')};
+                              QByteArray(8, ' ') + QByteArray(400, '\x7f'),
+                              QByteArray(8, ' ') + QByteArray(400, '\xff')};
   int opened = 0;
   for (const QByteArray& text : texts) {
     SCOPED_TRACE(text.left(20).toStdString());

@@ -148,7 +148,8 @@ TEST_F(LabelTest, OpeningMovesSharedIdentifiersToTheSmallestFreeOnes) {
   const QString folder = TestEnv::FreshFolder(QStringLiteral("shared_ids"));
   for (const TIdCase& c : cases) {
     QByteArray components;
-    for (int id : c.Kept) components += "<Component><Type>999</Type><ID>" + QByteArray::number(id) + "</ID></Component>";
+    for (int id : c.Kept)
+      components += "<Component><Type>999</Type><ID>" + QByteArray::number(id) + "</ID></Component>";
     for (int id : c.Ids)
       components += "<Component><Type>0</Type><ID>" + QByteArray::number(id) +
                     "</ID><WidthMM>100</WidthMM><HeightMM>100</HeightMM></Component>";

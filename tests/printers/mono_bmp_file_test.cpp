@@ -26,10 +26,8 @@ TEST(MonoBmpFileTest, SameFileAsTheImageWriter) {
     QList<QRgb> Colours;
     int DotsPerMeter;  // 0 keeps the image's default
   } cases[] = {
-      {1, 1, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 0},
-      {31, 5, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 0},
-      {32, 3, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, 8000},
-      {33, 7, {qRgb(12, 34, 56), qRgb(200, 150, 100)}, 11811},
+      {1, 1, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 0},     {31, 5, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 0},
+      {32, 3, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, 8000}, {33, 7, {qRgb(12, 34, 56), qRgb(200, 150, 100)}, 11811},
       {233, 40, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 0},
   };
   std::mt19937 random(59);

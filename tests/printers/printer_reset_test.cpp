@@ -32,11 +32,11 @@ TEST_F(PrinterResetFolderTest, EachLanguageResetsOnItsOwnConnectionAndDropsHeldJ
   ini.WriteBool("Settings", "ResetBeforePrint", true);
   ini.WriteInteger("Settings", "ResetDuration", 0);  // the DPL and TSPL printers still get their second
   ini.WriteBool("Settings", "ResetPrintJobs", true);
-  EXPECT_EQ(PrinterResetConnections<TCitizenPrinter>(pmCLP621, ini, 3),
-            (QList<QByteArray>{"\x01#", "\x01"
-                                        "C",
-                               "\x01"
-                               "B"}));
+  EXPECT_EQ(PrinterResetConnections<TCitizenPrinter>(pmCLP621, ini, 3), (QList<QByteArray>{"\x01#",
+                                                                                           "\x01"
+                                                                                           "C",
+                                                                                           "\x01"
+                                                                                           "B"}));
   EXPECT_EQ(PrinterResetConnections<TTSCPrinter>(pmTSCTE210, ini, 2), (QList<QByteArray>{"\x1b!R", "\x1b!."}));
   EXPECT_EQ(PrinterResetConnections<TTecPrinter>(pmTecBSX4T, ini, 1), (QList<QByteArray>{QByteArray("\x1bWR\n\0", 5)}));
 

@@ -86,7 +86,8 @@ TEST_F(ThermalPrinterTest, StalledPeerFailsTheWriteAndCountsOnlyWhatWentOut) {
     printer.SendBuffer(data.constData(), data.size());
     FAIL() << "a stalled peer took the whole job";
   } catch (const EMyException& e) {
-    EXPECT_EQ(e.Message(), GetLangText("strNoPrinterConnection") + QStringLiteral(" (TCP_127.0.0.1:%1)").arg(stalled.Port));
+    EXPECT_EQ(e.Message(),
+              GetLangText("strNoPrinterConnection") + QStringLiteral(" (TCP_127.0.0.1:%1)").arg(stalled.Port));
   }
   EXPECT_LT(printer.BytesSent(), data.size());
   EXPECT_FALSE(printer.PortOpen());

@@ -108,8 +108,9 @@ TEST_F(CommandLineExitStatus, APrintWithUsersInUseAndNoScreenToLogInOnFails) {
     const TRun run = Run(argument);
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains("printing from the command line failed: Users are in use and there is no screen "
-                                    "to log in on. A print from the command line needs a login"))
+    EXPECT_TRUE(
+        run.Errors.contains("printing from the command line failed: Users are in use and there is no screen "
+                            "to log in on. A print from the command line needs a login"))
         << run.Errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Port)) << "printed without a login";
   }
@@ -143,7 +144,10 @@ TEST_F(CommandLineExitStatus, AParameterFileThatIsNoTextIsRefusedByLineAndPrints
       {"picture bytes", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "line 2"},
       {"UTF-32 without its byte-order mark", utf32, "line 1"},
       {"a NUL in the third line", QByteArray("D;1;One\nD;1;Two\nD;1;Th\0ree\n", 27), "line 3"},
-      {"UTF-8 marked but not UTF-8", QByteArray("\xEF\xBB\xBF" "D;1;One\nD;1;T\xFF\xFEwo\n"), "line 2"},
+      {"UTF-8 marked but not UTF-8",
+       QByteArray("\xEF\xBB\xBF"
+                  "D;1;One\nD;1;T\xFF\xFEwo\n"),
+       "line 2"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -170,9 +174,9 @@ TEST_F(CommandLineExitStatus, EveryKindOfLineEndEndsALineOfAParameterFile) {
       {"CR LF", "D;1;One\r\nD;1;Two\r\nD;1;Three\r\n"},
       {"mixed, with empty lines", "D;1;One\r\rD;1;Two\n\r\nD;1;Three\r\n"},
       {"UTF-16 with its mark, CR only", QByteArray("\xFF\xFE", 2) + QByteArray("D\0;\0001\0;\0O\0n\0e\0\r\0"
-                                                                                "D\0;\0001\0;\0T\0w\0o\0\r\0"
-                                                                                "D\0;\0001\0;\0T\0h\0r\0e\0e\0",
-                                                                                50)},
+                                                                               "D\0;\0001\0;\0T\0w\0o\0\r\0"
+                                                                               "D\0;\0001\0;\0T\0h\0r\0e\0e\0",
+                                                                               50)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -277,9 +281,10 @@ TEST_F(CommandLineExitStatus, ANamedPipeWithoutAReaderAsThePortFailsNamingIt) {
 TEST_F(CommandLineExitStatus, ADataFileThatIsANamedPipeIsToldAsOne) {
   const QString pipe = Root + "/items.csv";
   ASSERT_TRUE(ExitStatusMakeFifo(pipe));
-  WriteAll(Root + "/bound.xml",
-           LabelXml(kZebra, "<FullDatabaseName>" + pipe + "</FullDatabaseName><AccessTableName>items.csv</AccessTableName>",
-                    "Name"));
+  WriteAll(
+      Root + "/bound.xml",
+      LabelXml(kZebra, "<FullDatabaseName>" + pipe + "</FullDatabaseName><AccessTableName>items.csv</AccessTableName>",
+               "Name"));
   const TRun run = Run(Root + "/bound.xml;D;1");
   ASSERT_TRUE(run.Finished) << "the print waits on the pipe";
   EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();

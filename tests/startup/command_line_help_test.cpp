@@ -55,8 +55,8 @@ TEST(CommandLineHelp, HelpAndVersionNeedNoDisplayAndWriteNothing) {
   for (const Case& c : cases) {
     const THelpRun run = RunWithEmptyHome(c.argument);
     EXPECT_EQ(run.ExitCode, 0) << c.argument;
-    EXPECT_TRUE(QRegularExpression(c.expected).match(run.Output).hasMatch()) << c.argument << ": "
-                                                                             << run.Output.toStdString();
+    EXPECT_TRUE(QRegularExpression(c.expected).match(run.Output).hasMatch())
+        << c.argument << ": " << run.Output.toStdString();
     EXPECT_EQ(run.Written, QStringList()) << c.argument;
   }
 }

@@ -168,8 +168,9 @@ TEST_F(CommandLinePrintOutcome, PeelOffWaitOnGarbageOrAPausedPrinterEndsAfterPau
     const QByteArray job = printer.Received();
     EXPECT_FALSE(job.contains("Hello")) << "the label went out";
     const QList<QByteArray> connections = printer.Connections(0);
-    EXPECT_EQ(std::count_if(connections.begin(), connections.end(), [](const QByteArray& b) { return b.contains("~HS"); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(connections.begin(), connections.end(), [](const QByteArray& b) { return b.contains("~HS"); }),
+        1);
     std::lock_guard<std::mutex> hold(mutex);
     EXPECT_LE(asked.size(), 40u);
     for (size_t i = 1; i < asked.size(); ++i) EXPECT_GE(asked[i] - asked[i - 1], std::chrono::milliseconds(90)) << i;
@@ -333,11 +334,12 @@ TEST_F(CommandLinePrintOutcome, ABarcodeValueItsSymbologyRefusesStopsThePrint) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Value);
     QFile::remove(Port);
-    WriteAll(Root + "/label.xml",
-             OutcomeLabelXml({}, QStringLiteral("<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM>"
-                                                "<WidthMM>400</WidthMM><HeightMM>100</HeightMM><ObjectName>Lot</ObjectName>"
-                                                "<Kind>0</Kind><Text>%1</Text><ThinBar>2</ThinBar></Component>")
-                                     .arg(QLatin1String(c.Value))));
+    WriteAll(
+        Root + "/label.xml",
+        OutcomeLabelXml({}, QStringLiteral("<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM>"
+                                           "<WidthMM>400</WidthMM><HeightMM>100</HeightMM><ObjectName>Lot</ObjectName>"
+                                           "<Kind>0</Kind><Text>%1</Text><ThinBar>2</ThinBar></Component>")
+                                .arg(QLatin1String(c.Value))));
     const TRun run = Run(Root + "/label.xml;D;1;Hello", Port);
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Errors.toStdString();
@@ -418,8 +420,7 @@ TEST_F(SharedCountersOutcome, FourProcessesPrintingAtOnceTakeEachNumberOnce) {
     for (int i = 0; i < Processes; ++i) {
       QFile::remove(Root + QStringLiteral("/job%1.prn").arg(i));
       auto program = std::make_unique<QProcess>();
-      program->setProcessEnvironment(
-          TestEnv::CommandLineEnvironment(Root, Root + QStringLiteral("/job%1.prn").arg(i)));
+      program->setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, Root + QStringLiteral("/job%1.prn").arg(i)));
       program->setWorkingDirectory(Root);
       program->start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml"});
       programs.push_back(std::move(program));
@@ -509,9 +510,8 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     const int first = next.toInt();
-    EXPECT_EQ(Serials(ReadAll(Port)),
-              (QStringList{QStringLiteral("%1").arg(first, 6, 10, QLatin1Char('0')),
-                           QStringLiteral("%1").arg(first + 1, 6, 10, QLatin1Char('0'))}));
+    EXPECT_EQ(Serials(ReadAll(Port)), (QStringList{QStringLiteral("%1").arg(first, 6, 10, QLatin1Char('0')),
+                                                   QStringLiteral("%1").arg(first + 1, 6, 10, QLatin1Char('0'))}));
     ExpectNoLeftovers();
   }
 }

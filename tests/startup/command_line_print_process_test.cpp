@@ -109,7 +109,8 @@ TEST_F(CommandLinePrint, ALabelWhosePictureIsGonePrintsWithAWarningAndStatusThre
   label.replace("</Components>",
                 "<Component><Type>4</Type><ID>2</ID><LeftMM>300</LeftMM><TopMM>20</TopMM><WidthMM>100</WidthMM>"
                 "<HeightMM>100</HeightMM><ObjectName>Logo</ObjectName><InternalStore>0</InternalStore>"
-                "<BitmapFilename>" + (Root + "/gone.png").toUtf8() + "</BitmapFilename></Component></Components>");
+                "<BitmapFilename>" +
+                    (Root + "/gone.png").toUtf8() + "</BitmapFilename></Component></Components>");
   WriteAll(Root + "/picture.xml", label);
   const TRun run = Run({Root + "/picture.xml;D;1;Hello"}, Port);
   ASSERT_TRUE(run.Finished);
@@ -228,13 +229,14 @@ TEST_F(CommandLinePrint, AParameterFileWhoseLastLineOnlyFillsPrintsTheOthersAndT
 // A label bound to a database whose connection fails: the reason reaches the calling script,
 // the password of the connection string does not.
 TEST_F(CommandLinePrint, AFailedDatabaseConnectionNeverShowsItsPassword) {
-  WriteAll(Root + "/odbc.xml",
-           LabelXml(kZebra,
-                    QStringLiteral("<ADOConnectionString>Provider=MSDASQL;Extended Properties=\"DRIVER={No Such Driver};"
-                                   "SERVER=127.0.0.1;UID=bob;PWD=s3cr3t-pwd\"</ADOConnectionString>"
-                                   "<FullDatabaseName>DRIVER={No Such Driver};SERVER=127.0.0.1;UID=bob;PWD=s3cr3t-pwd"
-                                   "</FullDatabaseName><AccessTableName>items</AccessTableName>"),
-                    QStringLiteral("Name")));
+  WriteAll(
+      Root + "/odbc.xml",
+      LabelXml(kZebra,
+               QStringLiteral("<ADOConnectionString>Provider=MSDASQL;Extended Properties=\"DRIVER={No Such Driver};"
+                              "SERVER=127.0.0.1;UID=bob;PWD=s3cr3t-pwd\"</ADOConnectionString>"
+                              "<FullDatabaseName>DRIVER={No Such Driver};SERVER=127.0.0.1;UID=bob;PWD=s3cr3t-pwd"
+                              "</FullDatabaseName><AccessTableName>items</AccessTableName>"),
+               QStringLiteral("Name")));
   const TRun run = Run({Root + "/odbc.xml;D;1"}, Port);
   ASSERT_TRUE(run.Finished);
   EXPECT_FALSE(run.Errors.contains("s3cr3t-pwd")) << run.Errors.toStdString();

@@ -99,11 +99,11 @@ class CommandLineValueInjection : public ::testing::TestWithParam<TInjectionCase
                    .arg(bound);
         break;
     }
-    const QString settings =
-        database.isEmpty() ? QString()
-                           : QStringLiteral("<FullDatabaseName>%1</FullDatabaseName><AccessTableName>items"
-                                            "</AccessTableName>")
-                                 .arg(database);
+    const QString settings = database.isEmpty() ? QString()
+                                                : QStringLiteral(
+                                                      "<FullDatabaseName>%1</FullDatabaseName><AccessTableName>items"
+                                                      "</AccessTableName>")
+                                                      .arg(database);
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
                "<Version>1.35</Version><Printer>%1</Printer><DPI>0</DPI><WidthMM>500</WidthMM>"
@@ -191,8 +191,8 @@ TEST_P(CommandLineValueInjection, AValueFromASQLiteFieldIsEscapedOrRefusedWithou
 TEST_P(CommandLineValueInjection, AnOrdinaryValuePrintsWithStatusZero) {
   const TInjectionCase& c = GetParam();
   WriteAll(Root + "/label.xml", Label(c.Target));
-  const TestEnv::TProgramRun run = Print(Root + "/label.xml;D;1;" +
-                                         QString::fromLatin1(c.Target == TValueTarget::HexRfid ? "3034ABCD" : "Plain"));
+  const TestEnv::TProgramRun run =
+      Print(Root + "/label.xml;D;1;" + QString::fromLatin1(c.Target == TValueTarget::HexRfid ? "3034ABCD" : "Plain"));
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
   const QByteArray job = ReadAll(Port);

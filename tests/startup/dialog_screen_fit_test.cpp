@@ -40,8 +40,8 @@ TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) 
   EXPECT_GE(lines.size(), 9) << errors.toStdString();
   for (const QString& line : lines) {
     const QStringList fields = line.split(u'\t');
-    EXPECT_EQ(fields.value(1), QStringLiteral("ok")) << fields.value(0).toStdString() << ": "
-                                                     << fields.value(2).toStdString();
+    EXPECT_EQ(fields.value(1), QStringLiteral("ok"))
+        << fields.value(0).toStdString() << ": " << fields.value(2).toStdString();
   }
 }
 

@@ -162,8 +162,8 @@ print(json.dumps({'exec': args, 'path': unescape(e['Path'])}))
 TEST_F(OperatorMode, APanelNamedWithAPointPrintsItsButton) {
   QFile::rename(Root + "/panels/operatorLine1.ini", Root + "/panels/operatorLine.2.ini");
   const QString port = Root + "/job.prn";
-  const auto run = PrintThenTerminate(
-      port, [&] { return ReadAll(port).contains("^XZ"); }, {}, {Root + "/panels/operatorLine.2;Button2x3"});
+  const auto run = PrintThenTerminate(port, [&] { return ReadAll(port).contains("^XZ"); }, {},
+                                      {Root + "/panels/operatorLine.2;Button2x3"});
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
   ExpectTheButtonsLabel(ReadAll(port));

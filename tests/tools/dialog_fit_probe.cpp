@@ -70,7 +70,8 @@ QList<QAbstractButton*> ClosingButtons(QDialog& dialog) {
   QList<QAbstractButton*> buttons;
   for (auto* box : dialog.findChildren<QDialogButtonBox*>()) buttons += box->buttons();
   for (const char* name : {"OKBtn", "CancelBtn", "PrintBtn", "CloseBtn"})
-    if (auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name)); button && !buttons.contains(button))
+    if (auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        button && !buttons.contains(button))
       buttons.append(button);
   return buttons;
 }

@@ -21,8 +21,7 @@ QIcon TDeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* 
     case SP_TitleBarNormalButton:
     case SP_TitleBarShadeButton:
     case SP_TitleBarUnshadeButton:
-    case SP_TitleBarContextHelpButton:
-    {
+    case SP_TitleBarContextHelpButton: {
       // The option's direction and palette decide the picture; the pointers may not live on.
       const QPointer<QStyle> base(baseStyle());
       const QPointer<const QWidget> owner(widget);

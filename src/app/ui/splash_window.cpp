@@ -69,7 +69,8 @@ QImage SplashPicture() {
     width = qFromLittleEndian(width);
     height = qFromLittleEndian(height);
     if (width > 0 && width <= 4096 && height > 0 && height <= 4096 &&
-        static_cast<qsizetype>(width) * height * 4 + 8 == data.size() && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        static_cast<qsizetype>(width) * height * 4 + 8 == data.size() &&
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
       const auto* first = reinterpret_cast<const uchar*>(data.constData()) + 8;
       const QImage view(first, static_cast<int>(width), static_cast<int>(height), static_cast<qsizetype>(width) * 4,
                         QImage::Format_RGB32);

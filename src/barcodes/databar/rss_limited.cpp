@@ -16,8 +16,8 @@ constexpr int kLimitedCharacters = 2013571;
 // sets in all), computed once; the other side has thousands of values and is computed per
 // character. Never changed after.
 struct TLimitedSideWidths {
-  std::array<bool, 7> Even{};    // the even side is the one kept
-  std::array<int, 7> Offset{};   // the group's first set in Widths
+  std::array<bool, 7> Even{};   // the even side is the one kept
+  std::array<int, 7> Offset{};  // the group's first set in Widths
   std::array<int, 7> Count{};
   std::vector<std::array<uint8_t, 7>> Widths;
 };

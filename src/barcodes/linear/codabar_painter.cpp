@@ -56,10 +56,9 @@ TBarElements CodabarElements(const QString& text) {
     const int c = CharIndex(s.at(i));
     const bool edge = i == 0 || i == s.size() - 1;
     if (c < 0 || (c >= 16) != edge)
-      throw EKeyedException("strEncoderCannotEncodeChar",
-                            {QStringLiteral("Codabar"), QString(s.at(i)), QString::number(i + 1), s},
-                            QStringLiteral("Codabar cannot encode the character \"%1\" in \"%2\"")
-                                .arg(QString(s.at(i)), text));
+      throw EKeyedException(
+          "strEncoderCannotEncodeChar", {QStringLiteral("Codabar"), QString(s.at(i)), QString::number(i + 1), s},
+          QStringLiteral("Codabar cannot encode the character \"%1\" in \"%2\"").arg(QString(s.at(i)), text));
     if (i > 0) p.Add(bmLight, false);
     for (int e = 6; e >= 0; --e) p.Add(e % 2 == 0 ? bmBar : bmLight, (kCodabarPatterns[c] >> e) & 1);
   }

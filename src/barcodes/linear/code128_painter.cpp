@@ -12,13 +12,13 @@ namespace {
 constexpr int kFNC1 = 102, kCodeC = 99;
 
 [[noreturn]] void Unencodable(const QString& text, qsizetype i, const char* set) {
-  throw EKeyedException("strEncoderCannotEncodeChar",
-                        {QStringLiteral("Code 128 set ") + QLatin1String(set), QString(text.at(i)),
-                         QString::number(i + 1), text},
-                        QStringLiteral("Code 128 set %1 cannot encode \"%2\" at position %3 of \"%4\"")
-                            .arg(QLatin1String(set), QString(text.at(i)))
-                            .arg(i + 1)
-                            .arg(text));
+  throw EKeyedException(
+      "strEncoderCannotEncodeChar",
+      {QStringLiteral("Code 128 set ") + QLatin1String(set), QString(text.at(i)), QString::number(i + 1), text},
+      QStringLiteral("Code 128 set %1 cannot encode \"%2\" at position %3 of \"%4\"")
+          .arg(QLatin1String(set), QString(text.at(i)))
+          .arg(i + 1)
+          .arg(text));
 }
 
 // The value of a character in set A (0..95) or B (32..127), -1 when the set lacks it.

@@ -269,18 +269,17 @@ std::array<int, 8> ScoreMasksOf(const TQRLines& unmasked, const TQRLines& data, 
   for (int mask = 0; mask < 8; ++mask) {
     const TQRLine* maskRows = masks.Row[mask];
     const TQRLine* maskColumns = masks.Column[mask];
-    penalties[size_t(mask)] =
-        Score<Hardware, W>(
-            unmasked.Side(),
-            [&](int y) {
-              return Load<W>(unmasked.Rows[size_t(y)]) ^
-                     (Load<W>(data.Rows[size_t(y)]) & Load<W>(maskRows[size_t(y % 12)]));
-            },
-            [&](int x) {
-              return Load<W>(unmasked.Columns[size_t(x)]) ^
-                     (Load<W>(data.Columns[size_t(x)]) & Load<W>(maskColumns[size_t(x % 12)]));
-            })
-            .Total();
+    penalties[size_t(mask)] = Score<Hardware, W>(
+                                  unmasked.Side(),
+                                  [&](int y) {
+                                    return Load<W>(unmasked.Rows[size_t(y)]) ^
+                                           (Load<W>(data.Rows[size_t(y)]) & Load<W>(maskRows[size_t(y % 12)]));
+                                  },
+                                  [&](int x) {
+                                    return Load<W>(unmasked.Columns[size_t(x)]) ^
+                                           (Load<W>(data.Columns[size_t(x)]) & Load<W>(maskColumns[size_t(x % 12)]));
+                                  })
+                                  .Total();
   }
   return penalties;
 }
@@ -310,8 +309,8 @@ __attribute__((target("popcnt"), flatten)) TQRPenalty ScoreAnySideWithPopcnt(con
   return ScoreAnySide<true>(matrix);
 }
 __attribute__((target("popcnt"), flatten)) std::array<int, 8> ScoreMasksWithPopcnt(const TQRLines& unmasked,
-                                                                                 const TQRLines& data,
-                                                                                 const TQRMaskLines& masks) {
+                                                                                   const TQRLines& data,
+                                                                                   const TQRMaskLines& masks) {
   return ScoreMasks<true>(unmasked, data, masks);
 }
 bool HasPopcnt() { return __builtin_cpu_supports("popcnt"); }

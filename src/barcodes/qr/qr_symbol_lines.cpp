@@ -249,9 +249,7 @@ void TQRSymbolLines::PlaceCodewords(const std::vector<uint8_t>& codewords) {
     }
 }
 
-std::array<int, 8> TQRSymbolLines::MaskPenalties() const {
-  return QRMaskPenaltiesOf(FDark, FData, QRMaskLinesOfAll());
-}
+std::array<int, 8> TQRSymbolLines::MaskPenalties() const { return QRMaskPenaltiesOf(FDark, FData, QRMaskLinesOfAll()); }
 
 int TQRSymbolLines::ChooseMask() const {
   const std::array<int, 8> penalties = MaskPenalties();

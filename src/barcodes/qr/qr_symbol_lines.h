@@ -37,6 +37,6 @@ class TQRSymbolLines {
   int FVersion;
   int FSide;
   TQRLine FInside;  // the modules 0 to side - 1 of a line
-  TQRLines FDark;  // function patterns and placed data, unmasked (placed into the columns, the rows read off them)
-  TQRLines FData;  // where the data modules are
+  TQRLines FDark;   // function patterns and placed data, unmasked (placed into the columns, the rows read off them)
+  TQRLines FData;   // where the data modules are
 };

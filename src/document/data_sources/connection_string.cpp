@@ -342,8 +342,7 @@ QString BuildFileConnectionString(const TFileConnectionRequest& r, const TMyIniF
 QString FileConnectionStringOf(const QString& fileName, bool columnNamesInFirstRow, const TMyIniFile* ini) {
   const QFileInfo info(fileName);
   const QString ext = u'.' + info.suffix().toUpper();
-  if (IsSQLiteExtension(ext))
-    return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
+  if (IsSQLiteExtension(ext)) return QStringLiteral("Provider=QSQLITE;Data Source=") + info.absoluteFilePath();
   TFileConnectionRequest request;
   request.Extension = ext == QLatin1String(".ACCDB") ? QStringLiteral(".MDB") : ext;
   if (!HasFileConnectionTemplate(request.Extension)) return QString();

@@ -147,8 +147,7 @@ void TMyADOConnection::Open() {
       const QString error = db.lastError().text();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FConnectionName);
-      throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened")
-                                          : MaskCredentials(error));
+      throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened") : MaskCredentials(error));
     }
   }
 }

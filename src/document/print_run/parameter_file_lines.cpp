@@ -11,8 +11,8 @@
 namespace {
 
 EMyException FileError(const char* key, const QString& fileName, const QStringList& more = {}) {
-  return EMyException(FillPlaceholders(GetLangText(QString::fromLatin1(key)),
-                                       QStringList{QDir::toNativeSeparators(fileName)} + more));
+  return EMyException(
+      FillPlaceholders(GetLangText(QString::fromLatin1(key)), QStringList{QDir::toNativeSeparators(fileName)} + more));
 }
 
 // Where the next line ends: the first CR or LF from a position, -1 when none.
@@ -82,7 +82,8 @@ std::optional<QString> TParameterFileLines::NextFrom(Buffer& pending) {
     FPendingPos = 0;
     FSearchFrom = searchFrom;
     if (pending.size() > kMaxLineBytes)
-      throw FileError("strParameterFileLineTooLong", FName, {QString::number(FLine + 1), QString::number(kMaxLineBytes)});
+      throw FileError("strParameterFileLineTooLong", FName,
+                      {QString::number(FLine + 1), QString::number(kMaxLineBytes)});
     FEnd = !ReadMore();
   }
 }
@@ -120,7 +121,8 @@ bool TParameterFileLines::ReadMore() {
     // The decoder puts a replacement character where the bytes were no Unicode text.
     const qsizetype bad = FPendingText.indexOf(QChar(QChar::ReplacementCharacter), FPendingPos);
     const qsizetype at = bad < 0 ? FPendingText.size() : bad;
-    throw FileError("strParameterFileNotUnicode", FName, {QString::number(FLine + 1 + LineEndsBefore(FPendingText, at))});
+    throw FileError("strParameterFileNotUnicode", FName,
+                    {QString::number(FLine + 1 + LineEndsBefore(FPendingText, at))});
   }
   if (first && FPendingText.startsWith(QChar(0xFEFF))) FPendingText.remove(0, 1);
   return true;

@@ -197,7 +197,8 @@ int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fil
     // read from the file as it stands and written back advanced under the file's lock, which
     // goes again before the labels print, so no two prints take the same numbers.
     const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label);
-    SaveLabelWithRetry(label, answer, [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); });
+    SaveLabelWithRetry(label, answer,
+                       [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); });
     return answer;
   }
   // A label whose file keeps no counter is saved whole with the advanced values.

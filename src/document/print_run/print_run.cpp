@@ -77,8 +77,8 @@ TPrintRun::~TPrintRun() = default;
 TThermalPrinter& TPrintRun::Driver() {
   TThermalPrinter* driver = L.ThPrinter();
   if (!driver)
-    throw EMyException(
-        FillPlaceholders(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")), {PrinterModelShownName(L.FPrinter)}));
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")),
+                                        {PrinterModelShownName(L.FPrinter)}));
   return *driver;
 }
 

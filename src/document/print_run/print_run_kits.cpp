@@ -22,8 +22,7 @@ void TPrintRun::SaveItemsValueToComaFile(int& numLines) {
   QStringList items;
   for (const auto& model : L.ThModels()) {
     IThObjectModel* m = model.get();
-    const bool kind =
-        ModelAs<IObModelText>(m) || ModelAs<IObModelBarCode>(m) || ModelAs<IObModelTextTT>(m);
+    const bool kind = ModelAs<IObModelText>(m) || ModelAs<IObModelBarCode>(m) || ModelAs<IObModelTextTT>(m);
     if (!kind || !m->GetSaveToComaFile()) continue;
     // Quotes inside a value are doubled, as the CSV reader expects.
     items << u'"' + QString(m->GetText()).replace(u'"', QStringLiteral("\"\"")) + u'"';

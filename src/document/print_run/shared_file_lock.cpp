@@ -79,7 +79,8 @@ bool OthersWait(int fd) {
 // The name still leads to the file this descriptor has open: a run that let the lock go
 // removes the file, and a lock taken on a removed file locks nothing anyone else sees.
 bool StillNamed(int fd, const QByteArray& name) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   return ::fstat(fd, &open) == 0 && ::stat(name.constData(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
@@ -139,7 +140,8 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
         throw EMyException(texts.NotMade + u' ' + lockName + QStringLiteral(": ") +
                            QString::fromLocal8Bit(std::strerror(reason)));
       const QString holder = Holder(lockName);
-      throw EMyException(texts.Locked + u' ' + file + (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')'));
+      throw EMyException(texts.Locked + u' ' + file +
+                         (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')'));
     }
     if (!StillNamed(fd, name)) {
       ::close(fd);

@@ -87,7 +87,8 @@ TScaleFrame TScaleFrameSplitter::Finish(char end) {
   FFrameHadStx = false;
 
   if (overlong) {
-    frame.Problem = QStringLiteral("the scale sent more than %1 bytes without the end of a frame").arg(MaxScaleFrameBytes);
+    frame.Problem =
+        QStringLiteral("the scale sent more than %1 bytes without the end of a frame").arg(MaxScaleFrameBytes);
     return frame;
   }
   for (const char c : frame.Bytes) {

@@ -56,9 +56,9 @@ class TScaleFrameSplitter {
 
   QByteArray FPending;
   std::optional<TScaleFrame> FHeld;  // ended with CR: LF may follow
-  bool FInStep;             // the pending bytes began where a frame begins
-  bool FOverlong = false;   // the pending frame outgrew the limit: dropped to its end
-  bool FSendsMark = false;  // the scale has sent a protocol mark at a frame's start
+  bool FInStep;                      // the pending bytes began where a frame begins
+  bool FOverlong = false;            // the pending frame outgrew the limit: dropped to its end
+  bool FSendsMark = false;           // the scale has sent a protocol mark at a frame's start
   bool FFrameHadStx = false;
 };
 

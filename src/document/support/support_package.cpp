@@ -66,7 +66,7 @@ namespace {
 bool SecretLikeIniKey(const QString& key) {
   QString bare = key.toLower();
   bare.remove(u'_').remove(u'-').remove(u' ').remove(u'.');
-  static const char* const kSecretWords[] = {"password", "passwd", "pwd",        "secret",    "token",
+  static const char* const kSecretWords[] = {"password", "passwd",    "pwd",        "secret",    "token",
                                              "apikey",   "accesskey", "privatekey", "credential"};
   for (const char* word : kSecretWords)
     if (bare.contains(QLatin1String(word))) return true;

@@ -1,10 +1,10 @@
 #pragma once
 // The support package: what the user sends to the help desk (or saves) with a message. It
-// holds a copy of the label without its credentials, its database, the picture files the label names (only files that decode
-// as pictures), a copy of the program INI without the users' section, the mail settings and
-// any password (connection strings through the credential filter), the files the user
-// added, and an information text about the program and the system. Everything is written
-// into a private temporary folder; nothing is put under a fixed name in a shared folder.
+// holds a copy of the label without its credentials, its database, the picture files the label names (only files that
+// decode as pictures), a copy of the program INI without the users' section, the mail settings and any password
+// (connection strings through the credential filter), the files the user added, and an information text about the
+// program and the system. Everything is written into a private temporary folder; nothing is put under a fixed name in a
+// shared folder.
 
 #include <QString>
 #include <QStringList>

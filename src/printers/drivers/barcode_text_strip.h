@@ -33,4 +33,3 @@ TBarcodeFieldFrame ReadBarcodeFieldFrame(IObModelBarCode& barcode, const IThObje
 // The height taken off the bars for the human-readable line of a kind and narrow module
 // width; 0 for the kinds whose line the printer does not draw under the bars.
 int HumanReadableAllowance(TBarcodes kind, int thinBar);
-

@@ -20,4 +20,3 @@ QString DplCode128Data(const QString& value, TSubset128 subset);
 // string cut into runs of digit pairs and of other characters ("&D", "&E"), FNC1 after each
 // variable-length value but the last, as the screen's symbol lays it out.
 QString DplGS1Code128Data(PATIZ table);
-

@@ -163,8 +163,8 @@ TFieldPoint TLanguageDriver::DotAnchor(const TFieldBox& box, TFontOrientation or
   return {at.X + MMtoDots(moveX, 0), at.Y + MMtoDots(moveY, 0)};
 }
 
-TFieldPoint TLanguageDriver::DotBoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction,
-                                          int moveX, int moveY) const {
+TFieldPoint TLanguageDriver::DotBoxCorner(const TFieldBox& box, int labelHeightMM, TPrintDirection direction, int moveX,
+                                          int moveY) const {
   const TFieldBox turned = TurnOntoLabel(box, MMtoDots(labelHeightMM, 0), direction);
   return {turned.Left + MMtoDots(moveX, 0), turned.Top + MMtoDots(moveY, 0)};
 }

@@ -111,9 +111,8 @@ namespace {
 
 // Why the unattended wait gives up on answers it cannot use, quoting the last one.
 QString UnusableAnswersText(TPeelOffVerdict verdict, const QByteArray& answer) {
-  const QString what = verdict == TPeelOffVerdict::Paused
-                           ? QStringLiteral("the printer says it is paused")
-                           : QStringLiteral("the printer's answers cannot be read");
+  const QString what = verdict == TPeelOffVerdict::Paused ? QStringLiteral("the printer says it is paused")
+                                                          : QStringLiteral("the printer's answers cannot be read");
   return QStringLiteral(
              "%1: %2 answers in a row to the question whether the label was peeled off, the last \"%3\"; the "
              "labels that were not sent yet are not printed")

@@ -101,8 +101,8 @@ void TPrinterPort::OpenTCPPort() {
   if (FAddress.TcpPort == 0 || !FTCPPort->Open()) {
     const int code = FAddress.TcpPort == 0 ? EINVAL : FTCPPort->LastError();
     // In the user's language, with the port and the reason rather than a bare number.
-    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strCannotOpenNetworkPort")),
-                                        {FPortName, NetworkErrorText(code)}));
+    throw EMyException(
+        FillPlaceholders(GetLangText(QStringLiteral("strCannotOpenNetworkPort")), {FPortName, NetworkErrorText(code)}));
   }
   FChunkSize = FileChunkSize;
 }

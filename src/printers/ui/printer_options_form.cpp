@@ -633,8 +633,7 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
   if (!driver && !port.isEmpty() && !IsChoosablePortName(port)) {
     Tabs->setCurrentIndex(0);
     PortCombo->setFocus();
-    ShowMessageBox(Txt("strInformation"), FillPlaceholders(Txt("strPortNameRefused"), {port}), TMsgIcon::Warning,
-                   mbOK);
+    ShowMessageBox(Txt("strInformation"), FillPlaceholders(Txt("strPortNameRefused"), {port}), TMsgIcon::Warning, mbOK);
     return false;
   }
   // Offsets are read before anything is stored, so a refused one changes nothing.
@@ -654,10 +653,10 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
     if (!tenths || *tenths / 10.0 < limits.Low || *tenths / 10.0 > limits.High) {
       Tabs->setCurrentIndex(1);
       rows[i].Edit->setFocus();
-      ShowMessageBox(Txt("strInformation"),
-                     ValueOutsideOfRangeText(QLocale().toString(limits.Low, 'f', 1),
-                                             QLocale().toString(limits.High, 'f', 1)),
-                     TMsgIcon::Warning, mbOK);
+      ShowMessageBox(
+          Txt("strInformation"),
+          ValueOutsideOfRangeText(QLocale().toString(limits.Low, 'f', 1), QLocale().toString(limits.High, 'f', 1)),
+          TMsgIcon::Warning, mbOK);
       return false;
     }
     values[i] = *tenths;

@@ -65,7 +65,8 @@ QString PanelFileProblem(const QString& fileName, const TMyIniFile& panel) {
 
 }  // namespace
 
-TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button, const std::function<QString(const QString&)>& resolve) {
+TPrintButtonRoute RouteOfPrintButton(const TPanelButton& button,
+                                     const std::function<QString(const QString&)>& resolve) {
   if (!button.DatabaseActive || button.DatabaseType == 2)
     return button.DatabaseActive ? TPrintButtonRoute::PrintDialog : TPrintButtonRoute::Plain;
   if (!DatabaseDefinitionUsable(button, resolve)) return TPrintButtonRoute::BadDefinition;

@@ -18,5 +18,5 @@ QString ButtonDataFilePath(QString path, const TDataFileResolver& resolve);
 // `path` may carry surrounding double quotes. A file that does not exist where it is named is
 // looked for through `resolve` (which returns another path of the same name, or nothing).
 // Returns an empty string for a kind of file that has no template.
-QString ButtonDataFileConnectionString(QString path, bool columnNamesInFirstRow,
-                                       const TDataFileResolver& resolve, const TMyIniFile* ini);
+QString ButtonDataFileConnectionString(QString path, bool columnNamesInFirstRow, const TDataFileResolver& resolve,
+                                       const TMyIniFile* ini);

@@ -133,8 +133,8 @@ QString LabelSourceString(TThermalLabel& label) {
 }  // namespace
 
 bool IsDatabaseFileExtension(const QString& upperExtension) {
-  return DatabaseExtensions.contains(upperExtension, Qt::CaseInsensitive) ||
-         upperExtension == QLatin1String(".CSV") || upperExtension == QLatin1String(".ACCDB");
+  return DatabaseExtensions.contains(upperExtension, Qt::CaseInsensitive) || upperExtension == QLatin1String(".CSV") ||
+         upperExtension == QLatin1String(".ACCDB");
 }
 
 TDatabaseCommandQuestions DefaultDatabaseCommandQuestions(TDesignerDialogs& dialogs) {
@@ -164,7 +164,8 @@ bool OpenDatabaseFile(TMDIChild& window, const QString& fileName, const TDatabas
     TFileDialogRequest request;
     request.Caption = GetLangText(QStringLiteral("strOpen"));
     request.Filters = {GetLangText(QStringLiteral("strDatabaseFiles")) +
-                           QStringLiteral(" (*.csv %1 *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.accdb *.txt)").arg(SQLiteFilePatterns()),
+                           QStringLiteral(" (*.csv %1 *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.accdb *.txt)")
+                               .arg(SQLiteFilePatterns()),
                        GetLangText(QStringLiteral("strAllFiles")) + QStringLiteral(" (*)")};
     if (!label.FFullDatabaseName.isEmpty() && !label.FFullDatabaseName.contains(u'=')) {
       request.Folder = Folders::ExtractFilePath(label.FFullDatabaseName);

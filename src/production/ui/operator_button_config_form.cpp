@@ -684,7 +684,8 @@ void TfmOperatorKeyConfigForm::Connect() {
   connect(DatabaseFileBtn, &QPushButton::clicked, this, [this] {
     const QString file = ChooseFileHook(
         this, Tx("strOpen"), FContext.DatabaseFolder,
-        Tx("strDatabaseFiles") + QStringLiteral(" (%1 *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.txt *.csv)").arg(SQLiteFilePatterns()));
+        Tx("strDatabaseFiles") +
+            QStringLiteral(" (%1 *.dbf *.dat *.xls *.xlsx *.xlsb *.xlsm *.mdb *.txt *.csv)").arg(SQLiteFilePatterns()));
     if (file.isEmpty()) return;
     DatabaseFileEdit->setText(file);
     FLoadedDatabaseName = CleanPanelFileName(file);

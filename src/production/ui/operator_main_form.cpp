@@ -229,7 +229,8 @@ void TOperatorMainForm::SetButtonPicture(const QString& fileName, QToolButton* b
   if (hasCaption && layout == 3) {
     // The caption above the picture: the tool button knows only text beside or under its icon,
     // so both are drawn into the icon.
-    const QImage both = CaptionAboveGlyph(button->text(), button->font(), button->palette().color(QPalette::ButtonText), glyph);
+    const QImage both =
+        CaptionAboveGlyph(button->text(), button->font(), button->palette().color(QPalette::ButtonText), glyph);
     button->setIcon(QIcon(QPixmap::fromImage(both)));
     button->setIconSize(both.size());
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -252,7 +252,8 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   FGlobalFilename =
       ini ? WithoutOneQuotePair(ini->ReadString(sectionName, QStringLiteral("Filename"), QString())) : QString();
   LogFilename->setText(!global && settings.FLogUseGlobalFilename ? FGlobalFilename : FOwnFilename);
-  if (!global) connect(GlobalFilename, &QCheckBox::toggled, this, [this](bool ticked) { FollowGlobalFilenameBox(ticked); });
+  if (!global)
+    connect(GlobalFilename, &QCheckBox::toggled, this, [this](bool ticked) { FollowGlobalFilenameBox(ticked); });
   DividingCharEdit->setText(settings.FLogDividingChar);
   DelimitingCharEdit->setText(settings.FLogDelimitingChar);
   WriteColumnHeader->setChecked(settings.FLogWriteColumnHeader);

@@ -196,9 +196,9 @@ TEST_F(ProgramOptionsTest, StoredSpeedIsShownAndWrittenBack) {
     QString Shown;
     int Written;
   };
-  for (const TCase& c : {TCase{QLocale(QLocale::English), 36, "457.2", 36},
-                         TCase{QLocale(QLocale::German), 36, "457,2", 36},
-                         TCase{QLocale(QLocale::English), 40, "76.2", 3}}) {
+  for (const TCase& c :
+       {TCase{QLocale(QLocale::English), 36, "457.2", 36}, TCase{QLocale(QLocale::German), 36, "457,2", 36},
+        TCase{QLocale(QLocale::English), 40, "76.2", 3}}) {
     QLocale::setDefault(c.Locale);
     Ini().WriteInteger("Settings", "GlobalSpeedValue", c.Stored);
     auto form = Open(pmZebZE511);

@@ -312,7 +312,8 @@ TEST(DataFileKinds, AFolderOrAPipeNamedAsACsvFileIsToldAsSuch) {
       connection.PrepareTable(QFileInfo(c.Path).fileName());  // the table is read here
       ADD_FAILURE() << "read";
     } catch (const EMyException& e) {
-      EXPECT_TRUE(e.Message().contains(QLatin1String(c.Told)) && e.Message().contains(c.Path)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.Told)) && e.Message().contains(c.Path))
+          << e.Message().toStdString();
     }
   }
 }

@@ -51,7 +51,8 @@ QString CounterFedPrinterCount(const QString& value, qint64 add) {
   while (start > 0 && value.at(start - 1).isDigit()) --start;
   if (start == end) return value;
   const QString digits = value.mid(start, end - start);
-  const QString next = QString::number(digits.toLongLong() + add).rightJustified(digits.size(), u'0').right(digits.size());
+  const QString next =
+      QString::number(digits.toLongLong() + add).rightJustified(digits.size(), u'0').right(digits.size());
   return value.left(start) + next + value.mid(end);
 }
 
@@ -415,9 +416,7 @@ TEST_F(CounterFedValues, EveryLanguagePrintsEachLabelsOwnValues) {
         for (const QString& value : values) found = found || CounterFedGs1Elements(value, dpl) == expected.Gs1Elements;
         EXPECT_TRUE(found) << expected.Gs1Elements.toStdString() << " in " << seen;
       }
-      {
-        EXPECT_TRUE(values.contains(expected.Made)) << expected.Made.toStdString() << " in " << seen;
-      }
+      { EXPECT_TRUE(values.contains(expected.Made)) << expected.Made.toStdString() << " in " << seen; }
     }
   }
 }
@@ -440,10 +439,16 @@ TEST_F(CounterFedValues, OnlyAValueThatIsItsCounterIsLeftToThePrinter) {
     for (const QString& separator : separators) model.Separators().Add(separator);
   };
   const TCase cases[] = {
-      {"TheCounterItself", [&](IThObjectModel& copy, IThObjectModel& code) { linkTo(copy, {}), linkTo(code, {}); },
-       {"0044", "0044"}, false},
-      {"TextAroundIt", [&](IThObjectModel&, IThObjectModel& code) { linkTo(code, {"P-", "/7"}); },
-       {"x", "P-0044/7"}, true},
+      {"TheCounterItself",
+       [&](IThObjectModel& copy, IThObjectModel& code) { linkTo(copy, {}), linkTo(code, {}); },
+       {"0044", "0044"},
+       false},
+      {"TextAroundIt",
+       [&](IThObjectModel&, IThObjectModel& code) {
+         linkTo(code, {"P-", "/7"});
+       },
+       {"x", "P-0044/7"},
+       true},
       {"TextBeforeIt", [&](IThObjectModel&, IThObjectModel& code) { linkTo(code, {"P-"}); }, {"x", "P-0044"}, true},
       {"AnOperationOnIt",
        [&](IThObjectModel& copy, IThObjectModel& code) {
@@ -452,7 +457,8 @@ TEST_F(CounterFedValues, OnlyAValueThatIsItsCounterIsLeftToThePrinter) {
          copy.SetMultiplier(QStringLiteral("10"));
          linkTo(code, {});
        },
-       {"440.00", "0044"}, true},
+       {"440.00", "0044"},
+       true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -45,8 +45,8 @@ TEST(ParameterFileLines, EveryEncodingGivesTheLinesOfTheWholeFile) {
   }
   text += QStringLiteral("last line without an end");
   expected << QStringLiteral("last line without an end");
-  for (const auto encoding : {QStringConverter::Utf8, QStringConverter::Utf16LE, QStringConverter::Utf16BE,
-                              QStringConverter::Utf32LE}) {
+  for (const auto encoding :
+       {QStringConverter::Utf8, QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE}) {
     SCOPED_TRACE(int(encoding));
     EXPECT_EQ(ReadEveryLine(WriteFile(dir, Encoded(encoding, text))), expected);
   }
@@ -65,7 +65,8 @@ TEST(ParameterFileLines, AMissingFileOrALineWithoutEndIsRefused) {
   EXPECT_THROW(TParameterFileLines(dir.filePath(QStringLiteral("none.par"))), EMyException);
   const QByteArray endless(TParameterFileLines::kMaxLineBytes + 10, 'x');
   EXPECT_THROW(ReadEveryLine(WriteFile(dir, endless)), EMyException);
-  EXPECT_THROW(ReadEveryLine(WriteFile(dir, Encoded(QStringConverter::Utf8, QString::fromLatin1(endless)))), EMyException);
+  EXPECT_THROW(ReadEveryLine(WriteFile(dir, Encoded(QStringConverter::Utf8, QString::fromLatin1(endless)))),
+               EMyException);
 }
 
 TEST(ParameterFileLines, ACarriageReturnAloneEndsALineAlsoAtTheEndOfARead) {

@@ -79,7 +79,8 @@ TEST_F(SbplAstromedPrintRun, AnSbplGraphicBeyondTheByteCountIsRefusedNamingItsOb
   QImage noise(1000, 1000, QImage::Format_RGB32);
   QRandomGenerator random(53);
   for (int y = 0; y < noise.height(); ++y)
-    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.bounded(2) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    for (int x = 0; x < noise.width(); ++x)
+      noise.setPixel(x, y, random.bounded(2) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
   const QString file = Folder + QStringLiteral("/noise.png");
   ASSERT_TRUE(QImageWriter(file, "png").write(noise));
 
@@ -91,8 +92,8 @@ TEST_F(SbplAstromedPrintRun, AnSbplGraphicBeyondTheByteCountIsRefusedNamingItsOb
   label->AddModel(std::move(picture));
 
   const QString error = PrintCatching(*label, Request(1));
-  EXPECT_TRUE(error.startsWith(GetLangText(QStringLiteral("strObjectGraphicRefused"))
-                                   .replace(QLatin1String("%s"), QStringLiteral("Photo"))))
+  EXPECT_TRUE(error.startsWith(
+      GetLangText(QStringLiteral("strObjectGraphicRefused")).replace(QLatin1String("%s"), QStringLiteral("Photo"))))
       << error.toStdString();
   const QByteArray job = ReadBytes(Port);
   EXPECT_FALSE(job.contains("\x1bGP")) << SbplTest::Printable(job);

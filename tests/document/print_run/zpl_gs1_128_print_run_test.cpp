@@ -37,8 +37,8 @@ TEST_F(ZplGs1PrintRun, AnOlderFilesIdentifierValuesPrint) {
   EXPECT_EQ(Gs1FieldData(job), QStringLiteral("     (10)LOTA>8(21)SER     ")) << job.toStdString();
 
   // The same table in the layout of the current files prints the same.
-  auto current = Open(LabelXml({Gs1Component(QStringLiteral("(10)10001000LOTA(21)10002000SER"))}),
-                      QStringLiteral("current.xml"));
+  auto current =
+      Open(LabelXml({Gs1Component(QStringLiteral("(10)10001000LOTA(21)10002000SER"))}), QStringLiteral("current.xml"));
   ASSERT_EQ(Print(*current, Request(1)), prDone);
   EXPECT_EQ(Gs1FieldData(ReadBytes(Port)), QStringLiteral("     (10)LOTA>8(21)SER     "));
 }

@@ -44,8 +44,10 @@ const TFrameCase kFrames[] = {
     TFrameCase{"NoDigitBeforeTheUnit", "weight: kg", kDefaults, std::nullopt, true},
     // A stray byte inside the number: what follows it is not the weight.
     TFrameCase{"NumberRunIntoALetter", "ST,GS,   1x2.50 kg", kDefaults, std::nullopt, true},
-    TFrameCase{"NumberRunIntoAByteBeyondAscii", QString::fromLatin1("ST,GS,   1\xf0" "2.50 kg"), kDefaults, std::nullopt,
-               true},
+    TFrameCase{"NumberRunIntoAByteBeyondAscii",
+               QString::fromLatin1("ST,GS,   1\xf0"
+                                   "2.50 kg"),
+               kDefaults, std::nullopt, true},
     TFrameCase{"ControlBytesAroundTheNumber", QString::fromLatin1("\x02\x01 0012.50\x7f\x03g\x00", 14), kDefaults,
                QStringLiteral("0012.50")},
     // Positions count from the end of the frame.

@@ -177,7 +177,9 @@ TEST_F(ScaleThread, OnlyWholeSettledFramesPrintWhateverTheLineCarries) {
   send("50 kg\r\n");
   ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() == 1; }));
   // A noise byte in the number gives nothing; the next frame prints.
-  send("ST,GS,   1\xf0" "2.50 kg\r\n");
+  send(
+      "ST,GS,   1\xf0"
+      "2.50 kg\r\n");
   send("ST,GS,    7.25 kg\r\n");
   ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() == 2; }));
   // A flood of frames that are not settled, then a flood without a frame end: nothing; the

@@ -97,9 +97,8 @@ TEST_F(SupportPackageTest, TheSavedZipHoldsTheLabelAFilteredIniAndTheInformation
   EXPECT_FALSE(sections.contains("Users"));
   EXPECT_FALSE(sections.contains("SupportMail"));
   const QString iniText = QJsonDocument(zip["ini"].toObject()).toJson();
-  for (const char* secret :
-       {"argon2id", "mailsecret", "dbsecret", "logsecret", "LogSecret42", "logwriter", "plain", "bob", "ann", "tok-123",
-        "sec-456", "sec-789", "key-012"})
+  for (const char* secret : {"argon2id", "mailsecret", "dbsecret", "logsecret", "LogSecret42", "logwriter", "plain",
+                             "bob", "ann", "tok-123", "sec-456", "sec-789", "key-012"})
     EXPECT_FALSE(iniText.contains(secret)) << secret;
   EXPECT_EQ(zip["ini"]["Cloud"]["region"].toString(), "eu") << "keys that are no secret stay";
   EXPECT_TRUE(iniText.contains("Server=db")) << "the rest of a connection string stays";
@@ -314,7 +313,7 @@ QString SupportLabelEntriesByPython(const QString& zipFile, const QStringList& s
                                       "  print(n, r.findtext('.//FullDatabaseName'), "
                                       "r.findtext('.//SaveToLog/DatabaseConnectionString'), leaked)\n",
                                       zipFile} +
-                                  secrets);
+                              secrets);
   EXPECT_TRUE(python.waitForFinished(60000));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();

@@ -219,10 +219,12 @@ TEST_F(BarcodeModelRendering, ARefusedValueIsToldInTheUsersLanguage) {
   TBarcodeLabel setup(203);
   TBarcodeModel& code39 = setup.Add(bc3of9, 2);
   code39.SetText("AbC");
-  EXPECT_EQ(code39.ValueRefusal(), QString::fromUtf8("Code 39 kann das Zeichen „b“ an Position 2 von „AbC“ nicht codieren"));
+  EXPECT_EQ(code39.ValueRefusal(),
+            QString::fromUtf8("Code 39 kann das Zeichen „b“ an Position 2 von „AbC“ nicht codieren"));
   TBarcodeModel& itf = setup.Add(bc2of5, 2);
   itf.SetText("12X4");
-  EXPECT_TRUE(itf.ValueRefusal().contains(QString::fromUtf8("nimmt nur Ziffern an"))) << itf.ValueRefusal().toStdString();
+  EXPECT_TRUE(itf.ValueRefusal().contains(QString::fromUtf8("nimmt nur Ziffern an")))
+      << itf.ValueRefusal().toStdString();
   TBarcodeModel& gs1 = setup.Add(bcEAN128, 2);
   gs1.GetEAN128()[iz01] = {true, false, "09501101530003", {}, 1};
   gs1.GetEAN128()[iz17] = {true, false, "2712", {}, 2};

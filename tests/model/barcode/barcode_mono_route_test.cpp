@@ -49,8 +49,7 @@ void ExpectSameMonoRows(const QImage& expected, const QImage& actual, const std:
   ASSERT_EQ(actual.colorTable(), expected.colorTable()) << what;
   const size_t rowBytes = size_t(actual.width() + 7) / 8;
   for (int y = 0; y < actual.height(); ++y)
-    ASSERT_EQ(std::memcmp(actual.constScanLine(y), expected.constScanLine(y), rowBytes), 0)
-        << what << ": row " << y;
+    ASSERT_EQ(std::memcmp(actual.constScanLine(y), expected.constScanLine(y), rowBytes), 0) << what << ": row " << y;
 }
 
 }  // namespace
@@ -117,4 +116,3 @@ TEST(BarcodeMonoRoute, LeavesTheRestToTheThirtyTwoBitDrawing) {
   empty.SetWidthMM(200);
   EXPECT_TRUE(empty.GetTurnedMonoBitmap(203, 0, false).isNull());
 }
-

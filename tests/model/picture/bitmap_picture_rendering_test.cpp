@@ -56,7 +56,8 @@ TEST_F(RenderingTest, ResolutionChangesKeepThePrintedSizeOfScaledPictures) {
 TEST_F(RenderingTest, ResamplingStartsFromTheWorkingBitmapBeforeTheFirstChange) {
   QImage stripes(16, 8, QImage::Format_ARGB32);
   for (int y = 0; y < stripes.height(); ++y)
-    for (int x = 0; x < stripes.width(); ++x) stripes.setPixel(x, y, (x + 2 * y) % 3 ? qRgb(255, 255, 255) : 0xFF000000);
+    for (int x = 0; x < stripes.width(); ++x)
+      stripes.setPixel(x, y, (x + 2 * y) % 3 ? qRgb(255, 255, 255) : 0xFF000000);
   TBitmapPictureModel picture(&Label);
   picture.SetNewBitmap(stripes);
   picture.ChangeDPI(dpi300, dpi200);

@@ -63,9 +63,12 @@ std::optional<std::vector<int>> DplReadCode128(const QByteArray& data) {
     shifted = false;
     const int u = uchar(c);
     if (inA) {
-      if (u >= 32 && u <= 95) values.push_back(u - 32);
-      else if (u >= 96 && u <= 127) values.push_back(64 + (u - 96));  // control codes
-      else return std::nullopt;
+      if (u >= 32 && u <= 95)
+        values.push_back(u - 32);
+      else if (u >= 96 && u <= 127)
+        values.push_back(64 + (u - 96));  // control codes
+      else
+        return std::nullopt;
     } else {
       if (u < 32 || u > 127) return std::nullopt;
       values.push_back(u - 32);
@@ -139,14 +142,28 @@ TEST_F(DplCode128DataTest, AutomaticCode128AndGS1128ReadBackAsTheirValues) {
       {"OddDigitsAfterLetters", autoSubset("Lot-12345678x"), "]C0Lot-12345678x"},
       {"StartsWithASubsetLetter", autoSubset("CASE 7"), "]C0CASE 7"},
       {"AmpersandBeforeALetterOfTheTable", autoSubset("R&D&E"), "]C0R&D&E"},
-      {"ControlCharactersInSubsetA", autoSubset("\x01\x02\x03\x04" "AB"), "]C0\x01\x02\x03\x04" "AB"},
+      {"ControlCharactersInSubsetA",
+       autoSubset("\x01\x02\x03\x04"
+                  "AB"),
+       "]C0\x01\x02\x03\x04"
+       "AB"},
       {"GS1FixedLengthThenText",
-       [](TBarcodeModel& m) { SetGS1(m, {{iz01, "09501101530003"}, {iz10, "ABC123"}}); },
+       [](TBarcodeModel& m) {
+         SetGS1(m, {{iz01, "09501101530003"}, {iz10, "ABC123"}});
+       },
        "]C1010950110153000310ABC123"},
       {"GS1VariableLengthBeforeAnother",
-       [](TBarcodeModel& m) { SetGS1(m, {{iz10, "ABC"}, {iz21, "12345"}}); }, "]C110ABC\x1d" "2112345"},
+       [](TBarcodeModel& m) {
+         SetGS1(m, {{iz10, "ABC"}, {iz21, "12345"}});
+       },
+       "]C110ABC\x1d"
+       "2112345"},
       {"GS1OddDigitsVariableLengthBeforeText",
-       [](TBarcodeModel& m) { SetGS1(m, {{iz21, "123"}, {iz10, "X1"}}); }, "]C121123\x1d" "10X1"},
+       [](TBarcodeModel& m) {
+         SetGS1(m, {{iz21, "123"}, {iz10, "X1"}});
+       },
+       "]C121123\x1d"
+       "10X1"},
   };
   for (const TDplCode128Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -112,7 +112,8 @@ TQrRangePrint PrintDplQr(const QString& folder, int module) {
   DplTest::TCitizenRig rig(port, pmCLP621);
   const QByteArray job = QrRangeJob(rig, port, module);
   TQrRangePrint print;
-  const QRegularExpressionMatch record = QRegularExpression(QStringLiteral("W1D(.)(.)000")).match(QString::fromLatin1(job));
+  const QRegularExpressionMatch record =
+      QRegularExpression(QStringLiteral("W1D(.)(.)000")).match(QString::fromLatin1(job));
   if (record.hasMatch()) {
     EXPECT_EQ(record.captured(1), record.captured(2)) << "QR Code cells are square";
     print.SentModule = DplWidthOf(record.captured(1).at(0));
@@ -154,10 +155,8 @@ TEST_P(QrModuleRangeTest, TheCommandGetsAModuleItTakesAndALargerQRCodeGoesAsAGra
 INSTANTIATE_TEST_SUITE_P(
     Languages, QrModuleRangeTest,
     ::testing::Values(TQrRangeCase{"ZplLargest", 10, 10, PrintZplQr}, TQrRangeCase{"ZplLarger", 10, 38, PrintZplQr},
-                      TQrRangeCase{"TsplLargest", 10, 10, PrintTsplQr},
-                      TQrRangeCase{"TsplLarger", 10, 24, PrintTsplQr},
-                      TQrRangeCase{"TpclLargest", 52, 52, PrintTpclQr},
-                      TQrRangeCase{"TpclLarger", 52, 60, PrintTpclQr},
+                      TQrRangeCase{"TsplLargest", 10, 10, PrintTsplQr}, TQrRangeCase{"TsplLarger", 10, 24, PrintTsplQr},
+                      TQrRangeCase{"TpclLargest", 52, 52, PrintTpclQr}, TQrRangeCase{"TpclLarger", 52, 60, PrintTpclQr},
                       TQrRangeCase{"DplLargest", 61, 61, PrintDplQr}, TQrRangeCase{"DplLarger", 61, 70, PrintDplQr}),
     [](const ::testing::TestParamInfo<TQrRangeCase>& info) { return std::string(info.param.Name); });
 

@@ -1,6 +1,6 @@
 // A whole label printed through the EPL2 and Easy Plug drivers: every object gets its
-// command, ITF-14 goes once, GS1-128 goes as a graphic, every graphic uploaded is placed, pictures read back by netpbm equal the objects' bitmaps and
-// barcodes drawn as graphics scan with zxing-cpp.
+// command, ITF-14 goes once, GS1-128 goes as a graphic, every graphic uploaded is placed, pictures read back by netpbm
+// equal the objects' bitmaps and barcodes drawn as graphics scan with zxing-cpp.
 
 #include <gtest/gtest.h>
 
@@ -206,7 +206,9 @@ TEST_F(Epl2EasyPlugWholeLabelTest, GS1128IsAGraphicThatReadsAsGS1) {
     table[iz21] = {true, false, QStringLiteral("4711"), {}, 3};
     gs1.SetText(QStringLiteral("GS1"));  // the symbol is laid out anew from the table
   };
-  const QString expected = QStringLiteral("]C1010950110153000310AB-12\x1d" "214711");
+  const QString expected = QStringLiteral(
+      "]C1010950110153000310AB-12\x1d"
+      "214711");
 
   const QString epl2File = Folder + "/gs1.epl";
   {

@@ -183,7 +183,13 @@ TEST(PeelOffWait, UnattendedGivesUpOnAnswersItCannotUseQuotingTheLast) {
     const char* Quoted;
   } const cases[] = {
       {"dpl garbage", pmCLP621, {"?garbage\x7f"}, "cannot be read", "?garbage\\x7f"},
-      {"zpl paused", pmZebZM400, {zplPaused, zplLine2, "\x02" "1234,0\x03\r"}, "paused", "030,0,0,0245,000,0,0,1"},
+      {"zpl paused",
+       pmZebZM400,
+       {zplPaused, zplLine2,
+        "\x02"
+        "1234,0\x03\r"},
+       "paused",
+       "030,0,0,0245,000,0,0,1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -187,7 +187,8 @@ TEST_F(PrinterPortTest, RefusedTcpConnectionRaisesTheNetworkText) {
     Port.OpenPort();
     FAIL();
   } catch (const EMyException& e) {
-    EXPECT_EQ(e.Message(), "Cannot open the network port " + name + ": " + QString::fromLocal8Bit(std::strerror(ECONNREFUSED)));
+    EXPECT_EQ(e.Message(),
+              "Cannot open the network port " + name + ": " + QString::fromLocal8Bit(std::strerror(ECONNREFUSED)));
   }
   EXPECT_FALSE(Port.IsOpen());
 }

@@ -337,8 +337,8 @@ TEST_F(TpclJobTest, AValueWithAControlCharacterOtherThanTheFrameOnesPasses) {
 // from a database) would shift the parameters after it, so it is refused naming the object;
 // a password of hexadecimal digits goes as it is.
 TEST_F(TpclJobTest, AnRfidPasswordThatWouldEndItsParameterIsRefused) {
-  const std::pair<const char*, const char*> cases[] = {{"rfidHex", "0A1B2C3D"}, {"rfidComma", "0A1B,L00"},
-                                                      {"rfidSemicolon", "0A1B;99"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"rfidHex", "0A1B2C3D"}, {"rfidComma", "0A1B,L00"}, {"rfidSemicolon", "0A1B;99"}};
   for (const auto& [name, password] : cases) {
     SCOPED_TRACE(password);
     const QString port = Port(name);

@@ -121,9 +121,10 @@ TEST_F(TsplInjectionTest, ValuesArePrintedLiterallyOrRefused) {
 // A value refused inside a program for printer memory is found before DOWNLOAD goes out: a
 // DOWNLOAD without its EOP would make the printer store the next job as part of the program.
 TEST_F(TsplInjectionTest, AValueRefusedInAStoredProgramSendsNothing) {
-  const TInjection text{"", QStringLiteral("Weight"), QStringLiteral("1\r\nPRINT 9"), false, QStringLiteral("PROG"),
-                        {}, {}};
-  const TInjection barcode{"", QStringLiteral("Code"), QStringLiteral("1\nPRINT 9"), true, QStringLiteral("PROG"), {}, {}};
+  const TInjection text{"", QStringLiteral("Weight"), QStringLiteral("1\r\nPRINT 9"), false, QStringLiteral("PROG"), {},
+                        {}};
+  const TInjection barcode{"", QStringLiteral("Code"), QStringLiteral("1\nPRINT 9"), true, QStringLiteral("PROG"), {},
+                           {}};
   int run = 0;
   for (const TInjection& c : {text, barcode}) {
     SCOPED_TRACE(c.Barcode ? "barcode" : "text");

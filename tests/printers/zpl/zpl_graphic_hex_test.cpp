@@ -69,10 +69,11 @@ TEST(ZplGraphicHex, GraphicsTheHeaderCannotDescribeAreRefusedBeforeAnythingIsSen
     driver.SendBitmap(Filled(4800, 1834, Qt::black), QStringLiteral("BIG"), pmtDefault);
     FAIL() << "a graphic of 1.1 MB was sent";
   } catch (const EMyException& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("The graphic of 4800 x 1834 dots (1100400 bytes, 600 bytes per row) is larger "
-                                          "than a ZPL graphic can be (%1 bytes, %2 bytes per row); it was not sent.")
-                               .arg(MaxZPLGraphicBytes)
-                               .arg(MaxZPLGraphicRowBytes));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("The graphic of 4800 x 1834 dots (1100400 bytes, 600 bytes per row) is larger "
+                             "than a ZPL graphic can be (%1 bytes, %2 bytes per row); it was not sent.")
+                  .arg(MaxZPLGraphicBytes)
+                  .arg(MaxZPLGraphicRowBytes));
   }
   driver.ClosePort();
   EXPECT_EQ(driver.BytesSent(), 0);

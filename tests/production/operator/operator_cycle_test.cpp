@@ -194,8 +194,9 @@ TEST_F(OperatorCycle, APanelNamedInAnotherLetterCaseIsFound) {
 // the argument or by a sub-panel button, and never opens another panel's file (operatorLine.ini)
 // nor makes one. A name typed with another extension still opens the ".ini" file.
 TEST_F(OperatorCycle, APanelNameWithAPointKeepsItsWholeName) {
-  WriteAll(Folder + "/operatorLine.2.ini",
-           "[Panel]\r\nVersion=2\r\n[Button1x1]\r\nButtonType=1\r\nPanelName=Line.3\r\n[Button2x1]\r\nLabelName=b.vlx\r\n");
+  WriteAll(
+      Folder + "/operatorLine.2.ini",
+      "[Panel]\r\nVersion=2\r\n[Button1x1]\r\nButtonType=1\r\nPanelName=Line.3\r\n[Button2x1]\r\nLabelName=b.vlx\r\n");
   WriteAll(Folder + "/operatorLine.3.ini", "[Panel]\r\nVersion=2\r\n");
   WriteAll(Folder + "/operatorLine.ini", "[Panel]\r\nDescription=another panel\r\n");
   TScriptedHost host;

@@ -571,10 +571,10 @@ TEST_F(ChosenRecordsPrinting, TheRecordWindowStaysForTheNextRecordUntilExit) {
   const auto shown = [&] { shownBetween << (form.isVisible() && QApplication::activeModalWidget() == &form); };
   int taken = 0;
   ChosenRecordsStepsInModalRun(form,
-                               {[&] { printRow(0); },  // alpha, confirmed
-                                [&] { shown(), printRow(1); },  // beta, "No"
+                               {[&] { printRow(0); },                // alpha, confirmed
+                                [&] { shown(), printRow(1); },       // beta, "No"
                                 [&] { shown(), printRow(2, "0"); },  // refused: nothing asked
-                                [&] { shown(), printRow(2); },  // gamma, confirmed
+                                [&] { shown(), printRow(2); },       // gamma, confirmed
                                 [&] { shown(), form.ExitBtn->click(); }},
                                taken);
   Printer.Receive(2);

@@ -580,7 +580,9 @@ TEST_P(WorkbookAsDatabase, ChosenSheetBindsAndEveryRecordPrints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookAsDatabase, ::testing::Values("parts.xlsx", "parts.xls"),
-                         [](const auto& info) { return QString::fromLatin1(info.param).replace('.', '_').toStdString(); });
+                         [](const auto& info) {
+                           return QString::fromLatin1(info.param).replace('.', '_').toStdString();
+                         });
 
 // A workbook without sheets, and a file that is no workbook, say so and leave the label as it was.
 TEST_F(DatabaseCommands, WorkbookWithoutSheetsOrUnreadableSaysSo) {
@@ -609,9 +611,9 @@ TEST_F(DatabaseCommands, WorkbookWithoutSheetsOrUnreadableSaysSo) {
 TEST_F(DatabaseCommands, LabelWithoutTableNameAsksForItsTable) {
   const QString source = Folder + "/products.sqlite";
   ASSERT_TRUE(QFile::copy(TestEnv::Fixture("data/products.sqlite"), source));
-  const QByteArray xml =
-      LabelXml(kZebra, "<FullDatabaseName>" + source + "</FullDatabaseName><ColumnNamesInFirstRow>1</ColumnNamesInFirstRow>",
-               QStringLiteral("name"));
+  const QByteArray xml = LabelXml(
+      kZebra, "<FullDatabaseName>" + source + "</FullDatabaseName><ColumnNamesInFirstRow>1</ColumnNamesInFirstRow>",
+      QStringLiteral("name"));
   for (const bool choose : {true, false}) {
     const QString file = Folder + (choose ? "/chosen.xml" : "/cancelled.xml");
     WriteAll(file, xml);

@@ -368,9 +368,10 @@ TEST_F(OperatorConfig, ThePreviewShowsThePanelWhileTheDesignerIsHidden) {
   Folder = QFileInfo(MyApplication()->IniPath).absolutePath();
   for (const QString name : {"Preview", "Line.2"}) {
     SCOPED_TRACE(name.toStdString());
-    WriteAll(File("operator" + name + ".ini"),
-             "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=1\r\n[Button1x1]\r\nCaption=Seen\r\nVisible=1\r\nLabelName=box."
-             "vlx\r\n");
+    WriteAll(
+        File("operator" + name + ".ini"),
+        "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=1\r\n[Button1x1]\r\nCaption=Seen\r\nVisible=1\r\nLabelName=box."
+        "vlx\r\n");
     Program->WriteString("Operator", "LastOperator", name);
     auto form = Open();
     QStringList captions;

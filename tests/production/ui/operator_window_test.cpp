@@ -143,10 +143,10 @@ TEST_F(OperatorWindow, TheAutostartButtonIsPressedOnlyWhenTheUserCouldPressIt) {
     TUserLevel Level;
     const char* Pressed;
   };
-  for (const TCase c : {TCase{"Button1x2", ulPrinter, "Button1x2"}, TCase{"button2x2", ulPrinter, "Button2x2"},
-                        TCase{"Button1x1", ulAdmin, "Button1x1"}, TCase{"Button1x1", ulPrinter, ""},
-                        TCase{"Button2x1", ulAdmin, ""}, TCase{"Button2x3", ulAdmin, ""},
-                        TCase{"Button5x5", ulAdmin, ""}, TCase{"Panel", ulAdmin, ""}}) {
+  for (const TCase c :
+       {TCase{"Button1x2", ulPrinter, "Button1x2"}, TCase{"button2x2", ulPrinter, "Button2x2"},
+        TCase{"Button1x1", ulAdmin, "Button1x1"}, TCase{"Button1x1", ulPrinter, ""}, TCase{"Button2x1", ulAdmin, ""},
+        TCase{"Button2x3", ulAdmin, ""}, TCase{"Button5x5", ulAdmin, ""}, TCase{"Panel", ulAdmin, ""}}) {
     SCOPED_TRACE(std::string(c.Button) + " for level " + std::to_string(int(c.Level)));
     TMyIniFile panel(Folder + "/operator.ini");
     TOperatorMainForm form(c.Level, Folder + "/", Folder + "/");
@@ -169,10 +169,10 @@ TEST_F(OperatorWindow, APicturesLayoutAndTransparentColourShowOnTheButton) {
   ASSERT_TRUE(picture.save(Folder + "/pic.png"));
   for (const int layout : {0, 3}) {
     SCOPED_TRACE(layout);
-    WriteAll(Folder + "/operator.ini", "[Panel]\r\nVersion=2\r\nColumns=1\r\nLines=1\r\n[Button1x1]\r\nLabelName=a.vlx\r\n"
-                                       "Caption=WWWW\r\nFontColor=0\r\nPictureEnabled=1\r\nPictureName=" +
-                                           Folder.toUtf8() + "/pic.png\r\nPictureLayout=" +
-                                           QByteArray::number(layout) + "\r\n");
+    WriteAll(Folder + "/operator.ini",
+             "[Panel]\r\nVersion=2\r\nColumns=1\r\nLines=1\r\n[Button1x1]\r\nLabelName=a.vlx\r\n"
+             "Caption=WWWW\r\nFontColor=0\r\nPictureEnabled=1\r\nPictureName=" +
+                 Folder.toUtf8() + "/pic.png\r\nPictureLayout=" + QByteArray::number(layout) + "\r\n");
     TMyIniFile panel(Folder + "/operator.ini");
     TOperatorMainForm form(ulAdmin, Folder + "/", Folder + "/");
     form.SetPanel(&panel, QString());
@@ -433,7 +433,8 @@ TEST_F(OperatorPrinting, ACounterKeptInALabelLeftOpenIsSavedAndReadAtEachPress) 
   EXPECT_FALSE(Press("Button1x1"));
   EXPECT_TRUE(ReadAll(Port).contains("^SN1,1,")) << ReadAll(Port).constData();
   EXPECT_EQ(Designer.MainForm->LabelWindows().size(), 1);  // the label stays open
-  EXPECT_TRUE(ReadAll(Folder + "/counted.xml").contains("<Text>2</Text>")) << ReadAll(Folder + "/counted.xml").constData();
+  EXPECT_TRUE(ReadAll(Folder + "/counted.xml").contains("<Text>2</Text>"))
+      << ReadAll(Folder + "/counted.xml").constData();
 
   WriteAll(Folder + "/counted.xml", counterLabel("52"));  // the command line printed 50 meanwhile
   QFile::remove(Port);
@@ -483,8 +484,10 @@ TEST_F(OperatorPrinting, AbortInTheScaleWaitPrintsNothingAndRunsNothing) {
   WhenModalShows([&waited](QWidget* wait) {
     auto* abort = wait ? wait->findChild<QPushButton*>("btnBreak") : nullptr;
     waited = abort != nullptr;
-    if (abort) abort->click();
-    else if (auto* dialog = qobject_cast<QDialog*>(wait)) dialog->reject();
+    if (abort)
+      abort->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(wait))
+      dialog->reject();
   });
   const bool endsMode = Press("Button1x1");
   settings->UserLevel = level;
@@ -645,9 +648,9 @@ TEST_F(OperatorPrinting, F8OpensTheLastOperatorPanel) {
 // question (its label window is opened to print), and the panel stays on the screen behind the
 // question, its buttons not pressable; afterwards the designer shows again.
 TEST_F(OperatorPrinting, ThePrintQuestionShowsWithoutTheDesignerBehindIt) {
-  WriteAll(Folder + "/operatorask.ini",
-           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" + Folder + "/label.xml\r\n")
-               .toUtf8());
+  WriteAll(
+      Folder + "/operatorask.ini",
+      ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" + Folder + "/label.xml\r\n").toUtf8());
   Designer.MainForm->show();
   bool asked = false;
   bool designerShownWhenAsked = true;

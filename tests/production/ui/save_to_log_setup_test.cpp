@@ -262,11 +262,11 @@ TEST(SaveToLogSetupForm, GlobalFilenameBoxKeepsEachNameInItsOwnPlace) {
   LoadLanguage("EN");
   struct TCase {
     const char* Name;
-    bool UsedGlobal;      // the label's setting when the dialog opens
-    bool TickedAtOk;      // the box when OK is pressed
+    bool UsedGlobal;        // the label's setting when the dialog opens
+    bool TickedAtOk;        // the box when OK is pressed
     const char* TypedAtOk;  // typed into the edit just before OK; empty: nothing typed
-    const char* Global;   // [SavingToLog] Filename afterwards
-    const char* Own;      // the label's own name afterwards
+    const char* Global;     // [SavingToLog] Filename afterwards
+    const char* Own;        // the label's own name afterwards
   };
   const TCase cases[] = {
       {"ticked", false, true, "", "'/logs/all.log'", "/logs/own.log"},

@@ -127,8 +127,7 @@ void TAstromedsPrinters::SendObjectBitmap(TPrintDirection direction, int column,
   // while the printer has seen nothing of it.
   const QByteArray pcx = ObjectPCX(model, direction, column);
   if (pcx.isEmpty()) return;
-  SendCommand(
-      AstromedPcxUpload(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(model.GetBitmapName())), pcx));
+  SendCommand(AstromedPcxUpload(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(model.GetBitmapName())), pcx));
 }
 
 void TAstromedsPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,

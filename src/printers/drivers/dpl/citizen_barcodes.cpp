@@ -249,10 +249,10 @@ bool TCitizenPrinter::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
     record = DataMatrixRecord(*barcode, model, rotation, narrow, location(), data);
   } else if (kind == bcQRCode) {
     const int mask = std::clamp(barcode->GetQRCodeMaskNo() - 1, 0, 7);
-    const QByteArray text = QByteArray::number(barcode->GetQRCodeModel()) +
-                            ToAnsi(QRLevelLetter(barcode->GetQRCodeErrCorrectionLevel())) + QByteArray::number(mask) +
-                            BuildCitizenQRData(DplValue(data, model, TDplDataEnd::Etx),
-                                               QRModeLetter(barcode->GetQRCodeEncoding()));
+    const QByteArray text =
+        QByteArray::number(barcode->GetQRCodeModel()) + ToAnsi(QRLevelLetter(barcode->GetQRCodeErrCorrectionLevel())) +
+        QByteArray::number(mask) +
+        BuildCitizenQRData(DplValue(data, model, TDplDataEnd::Etx), QRModeLetter(barcode->GetQRCodeEncoding()));
     record = "T03" + EOL + QByteArray::number(rotation) + "W1D" + narrow + wide + "000" + ToAnsi(location()) + text +
              ETX + EOL;
   } else if (kind == bcDatabar) {

@@ -118,7 +118,7 @@ QByteArray TDatamaxesPrinters::DataMatrixRecord(IObModelBarCode& barcode, const 
                                                 char narrow, const QString& location, const QString& value) const {
   const int r = DatamatrixFormatRows(barcode.GetDMPreferredFormat());
   const int c = DatamatrixFormatColumns(barcode.GetDMPreferredFormat());
-  const QString text =
-      QString::asprintf("200%d%.3d%.3d", int(barcode.GetDMEncodingMode()), r, c) + DplValue(DecodeTildeEscapes(value), model);
+  const QString text = QString::asprintf("200%d%.3d%.3d", int(barcode.GetDMEncodingMode()), r, c) +
+                       DplValue(DecodeTildeEscapes(value), model);
   return QByteArray::number(rotation) + "W1c" + narrow + narrow + "000" + ToAnsi(location + text) + EOL;
 }

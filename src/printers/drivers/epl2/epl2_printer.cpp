@@ -139,8 +139,7 @@ QFont TAveryEltronsPrinters::CreateFontHandleText(double scale, IThObjectModel& 
 // ---- graphics ----
 
 QString TAveryEltronsPrinters::GetPrinterBitmapName(int column, IThObjectModel& model) {
-  if (ModelAs<IObModelBarCode>(&model))
-    return QString::asprintf("$K%.3d-%d", model.GetObjectIndex(), column);
+  if (ModelAs<IObModelBarCode>(&model)) return QString::asprintf("$K%.3d-%d", model.GetObjectIndex(), column);
   QString base = JobOptions().PrintName;
   if (base.isEmpty() && FThermalLabel) base = FThermalLabel->PrinterLabelName().left(4);
   return base + QString::asprintf("%.3d%d", model.GetID(), column);

@@ -18,7 +18,6 @@
 #include "printers/drivers/field_placement.h"
 #include "printers/drivers/language_driver.h"
 
-
 class TAveryEltronsPrinters : public TLanguageDriver {
  public:
   TAveryEltronsPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity, IPrinterLabel* thermalLabel);

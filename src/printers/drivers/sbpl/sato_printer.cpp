@@ -86,8 +86,8 @@ void TSatosPrinters::FinishLabel(int quantity, int copies, bool toFlash, const Q
   SendCommand(kSatoEsc + "Z");
 }
 
-void TSatosPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
-                            bool, bool, bool, TPrinterMemoryType, bool) {
+void TSatosPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange, bool,
+                            bool, bool, TPrinterMemoryType, bool) {
   SendCommand(GraphicCommand(StretchedPCX(bitmap.Image, widthChange, heightChange), name));
 }
 

@@ -180,8 +180,7 @@ void TDriverPrinter::WhitenSheet(const QRect& area) {
     std::memset(reinterpret_cast<QRgb*>(FSheet.scanLine(y)) + inside.left(), 0xff, bytes);
 }
 
-void TDriverPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName,
-                                 bool withoutPrint) {
+void TDriverPrinter::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
   TThermalPrinter::FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
   if (withoutPrint) {
     // The labels drawn since the last end are not printed: their cells are whitened and the

@@ -69,8 +69,7 @@ QByteArray Download(const QString& memory, const QString& name, const QByteArray
 }  // namespace
 
 void TTSCPrinter::SendObjectBitmap(TPrintDirection direction, int column, bool toFlash, IThObjectModel& model) {
-  const QByteArray pcx =
-      ObjectPCX(model, direction, column, TDirectionTurnRule::SidewaysOnly, TGraphicDepth::Bits32);
+  const QByteArray pcx = ObjectPCX(model, direction, column, TDirectionTurnRule::SidewaysOnly, TGraphicDepth::Bits32);
   const QString name = GetPrinterBitmapName(column, model) + QStringLiteral(".PCX");
   model.SetBitmapName(name);
   if (!pcx.isEmpty()) SendCommand(Download(toFlash ? MemoryLetter() : QString(), name, pcx));
@@ -83,5 +82,6 @@ void TTSCPrinter::Bitmap(TBitmap32Target bitmap, const QString& name, double wid
 
 void TTSCPrinter::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange, bool, bool,
                          bool, TPrinterMemoryType, bool toFlash) {
-  SendCommand(Download(toFlash ? MemoryLetter() : QString(), name, StretchedPCX(bitmap.Image, widthChange, heightChange)));
+  SendCommand(
+      Download(toFlash ? MemoryLetter() : QString(), name, StretchedPCX(bitmap.Image, widthChange, heightChange)));
 }

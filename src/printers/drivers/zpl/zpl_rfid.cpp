@@ -11,7 +11,10 @@ namespace {
 
 // Hexadecimal digits only; the value as it is.
 QString HexOnly(const QString& value, const QString& objectName) {
-  static const TFieldValueTable table{{}, {}, QStringLiteral("strRfidDataNotHex"), QStringLiteral("strRfidDataNotHex"),
+  static const TFieldValueTable table{{},
+                                      {},
+                                      QStringLiteral("strRfidDataNotHex"),
+                                      QStringLiteral("strRfidDataNotHex"),
                                       QStringLiteral("0123456789ABCDEFabcdef")};
   return EscapeFieldValue(value, objectName, table);
 }
@@ -19,16 +22,15 @@ QString HexOnly(const QString& value, const QString& objectName) {
 }  // namespace
 
 QString RFIDProtocolControlWord(int words, bool umi, bool afi, int epcAfi) {
-  if (words < 0 || words > 31)
-    throw EMyException(GetLangText(QStringLiteral("strRfidEpcTooLong")).arg(words));
+  if (words < 0 || words > 31) throw EMyException(GetLangText(QStringLiteral("strRfidEpcTooLong")).arg(words));
   const int high = 8 * words + (umi ? 4 : 0) + (afi ? 1 : 0);
   return QStringLiteral("%1").arg(high * 256 + (epcAfi & 0xFF), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 QString BuildZPLRFIDCommands(IObModelBarCode& model, const QString& objectName) {
   const QString eol = QStringLiteral("\r\n");
-  const QString x =
-      model.GetRFIDDataConversion() == rdcToHex ? HexOnly(model.GetText(), objectName) : MnemonicsToHex(model.GetText());
+  const QString x = model.GetRFIDDataConversion() == rdcToHex ? HexOnly(model.GetText(), objectName)
+                                                              : MnemonicsToHex(model.GetText());
   const int bytes = int(x.size() / 2);
   QString b;
   const int tagSize = model.GetRFIDTagSize();
