@@ -1,4 +1,4 @@
-// libFuzzer target: arbitrary bytes as a database connection string, as the parts the
+// libFuzzer target: arbitrary bytes as a database connection string, as the fields the
 // connection dialog builds one from, and as an odbc.ini file. The first byte chooses:
 // - bit 0 clear: the rest is a connection string from a label file or the INI: split into
 //   items, shown without its credentials, translated into a data source, read as the dialog's

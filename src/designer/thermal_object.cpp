@@ -180,8 +180,8 @@ void TThermalObject::mousePressEvent(QMouseEvent* event) {
     FThermalChild->SelectionChanged();
     return;
   }
-  // A pictogram's part is never selected: its pictogram comes to the front and takes the
-  // press (the part lies over it when the part's model came later in the label).
+  // A piece of a pictogram is never selected: its pictogram comes to the front and takes the
+  // press (the piece lies over it when the piece's model came later in the label).
   if (TThermalObject* pictogram = FThermalChild->PictogramOf(this)) {
     pictogram->raise();
     QMouseEvent press(event->type(), pictogram->mapFromGlobal(event->globalPosition()), event->scenePosition(),

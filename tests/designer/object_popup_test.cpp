@@ -232,7 +232,7 @@ TEST_P(ObjectPopupEngines, AClickOnAReopenedDuplicatedPictogramSelectsAndDragsTh
   ASSERT_TRUE(copy && part);
   ASSERT_EQ(window->PictogramOf(part), copy);
   ASSERT_TRUE(label.Show());
-  // The part lies over its pictogram where the click lands.
+  // The piece lies over its pictogram where the click lands.
   const QPoint at(100, 100);
   ASSERT_EQ(window->PaintBoxPanel()->childAt(at), part);
 
@@ -240,7 +240,7 @@ TEST_P(ObjectPopupEngines, AClickOnAReopenedDuplicatedPictogramSelectsAndDragsTh
   ASSERT_TRUE(RealClick(window->PaintBoxPanel(), at));
   EXPECT_EQ(window->Selected(), QList<TThermalObject*>{copy});
 
-  // A drag on the part, lying over its pictogram again, moves the pictogram, and its part
+  // A drag on the piece, lying over its pictogram again, moves the pictogram, and the piece
   // with it. (A little further on: two clicks on one spot would make a double click.)
   window->DeselectAll();
   part->raise();
