@@ -12,6 +12,7 @@
 
 #include "support/driven_display.h"
 #include "support/private_installation.h"
+#include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/virtual_display.h"
 
@@ -32,13 +33,7 @@ TEST(NewLabelWindow, NoToThePrinterQuestionOpensNoPrinterSettingsAndTheLabelStay
   program.setProcessEnvironment(TestEnv::ProgramEnvironmentOnDisplay(root, display.Display));
   program.start(QStringLiteral(VEROLANT_BINARY_PATH), {});
   ASSERT_TRUE(program.waitForStarted(10000));
-  struct TStop {
-    QProcess& Program;
-    ~TStop() {
-      Program.terminate();
-      if (!Program.waitForFinished(10000)) Program.kill(), Program.waitForFinished(5000);
-    }
-  } stop{program};
+  const TestEnv::TEndedWithScope stop{program};
   const auto said = [&program] { return program.readAllStandardError().toStdString(); };
 
   TestEnv::TDrivenProgram driven(display.Display, root);

@@ -39,6 +39,16 @@ inline QProcessEnvironment CommandLineEnvironment(const QString& root, const QSt
   return env;
 }
 
+// A program a test started and drives: asked to end (then killed) when the test leaves the
+// scope, whatever ends it.
+struct TEndedWithScope {
+  QProcess& Program;
+  ~TEndedWithScope() {
+    Program.terminate();
+    if (!Program.waitForFinished(10000)) Program.kill(), Program.waitForFinished(5000);
+  }
+};
+
 // Starts the program with the arguments in the folder and waits until it ends, at most waitMs:
 // a limit far above what the run needs, so that only a hang reaches it (the program is then
 // killed). whileRunning, when given, is called again and again until the program ends.
