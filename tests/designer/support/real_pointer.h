@@ -72,20 +72,22 @@ inline void RunCurrentTestInChild(const QString& screen = QStringLiteral("1280x1
   EXPECT_TRUE(passed) << (finished ? "" : "the test on the real display hung\n") << output.toStdString();
 }
 
-// Counts the mouse button releases and key releases the windows of this program receive,
-// so that a test knows when the X server has delivered what xdotool sent.
+// Counts the mouse button releases, key presses and key releases the windows of this
+// program receive, so that a test knows when the X server has delivered what xdotool sent.
 class TDeliveredInput : public QObject {
  public:
   TDeliveredInput() { qApp->installEventFilter(this); }
   ~TDeliveredInput() override { qApp->removeEventFilter(this); }
   int Releases = 0;
+  int KeyPresses = 0;
   int KeyReleases = 0;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Each release reaches its top-level window once, before any widget.
+    // Each event reaches its top-level window once, before any widget.
     if (watched->isWindowType()) {
       if (event->type() == QEvent::MouseButtonRelease) ++Releases;
+      if (event->type() == QEvent::KeyPress) ++KeyPresses;
       if (event->type() == QEvent::KeyRelease) ++KeyReleases;
     }
     return false;
@@ -93,11 +95,15 @@ class TDeliveredInput : public QObject {
 };
 
 // Runs xdotool with these commands while the event loop goes on, then waits until the
-// program has received the given number of further button releases and key releases.
-inline bool XDo(const QStringList& commands, int releases, int keyReleases = 0) {
+// program has received the given number of further button releases and key presses. The
+// keys' releases are waited for a moment more but not required: a key that closes a pop-up
+// menu takes the menu's keyboard grab with it, and the X server may then give its release
+// to no window of this program.
+inline bool XDo(const QStringList& commands, int releases, int keys = 0) {
   static TDeliveredInput* delivered = new TDeliveredInput;
   const int wantReleases = delivered->Releases + releases;
-  const int wantKeys = delivered->KeyReleases + keyReleases;
+  const int wantPresses = delivered->KeyPresses + keys;
+  const int wantKeyReleases = delivered->KeyReleases + keys;
   QProcess xdotool;
   xdotool.start(QStringLiteral("xdotool"), commands);
   if (!xdotool.waitForStarted(10000)) return false;
@@ -107,8 +113,11 @@ inline bool XDo(const QStringList& commands, int releases, int keyReleases = 0) 
                   << xdotool.readAllStandardError().toStdString();
     return false;
   }
-  return QTest::qWaitFor([&] { return delivered->Releases >= wantReleases && delivered->KeyReleases >= wantKeys; },
-                         30000);
+  if (!QTest::qWaitFor([&] { return delivered->Releases >= wantReleases && delivered->KeyPresses >= wantPresses; },
+                       30000))
+    return false;
+  (void)QTest::qWaitFor([&] { return delivered->KeyReleases >= wantKeyReleases; }, 2000);
+  return true;
 }
 
 inline QStringList ScreenPoint(const QWidget* widget, const QPoint& at) {
