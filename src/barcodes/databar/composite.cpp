@@ -114,17 +114,7 @@ QByteArray TJ4LCC::Data() const {
 }
 
 int TJ4LCC::PutPattern(std::vector<int8_t>& row, const QString& colours, int column, const QString& widths) const {
-  int written = 0;
-  for (int i = 0; i < colours.size() && i < widths.size(); ++i) {
-    if (widths[i] == u'w') throw EMyException(QString::fromStdString("Pattern w not supported"));
-    const int w = (widths[i] == u'n' ? 1 : widths[i].digitValue()) * moduleWidth;
-    for (int k = 0; k < w; ++k, ++written) {
-      const int c = column + written;
-      if (c >= int(row.size())) row.resize(size_t(c + 1), 0);
-      row[size_t(c)] = colours[i] == u'b' ? 1 : 0;
-    }
-  }
-  return written;
+  return PutBarPattern(row, colours, column, widths, 1, moduleWidth);
 }
 
 QString TJ4LCC::WidthsFromBits(uint32_t pattern) {

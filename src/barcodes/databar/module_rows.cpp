@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/my_exception.h"
+
 int TModuleRows::Columns() const {
   int w = 0;
   for (const auto& r : Rows) w = std::max(w, r.Left + int(r.Cells.size()));
@@ -71,4 +73,19 @@ void AppendElementWidths(std::vector<int8_t>& row, const int* widths, int count,
     out += std::max(0, widths[i]);
   }
   row.resize(at + modules);
+}
+
+int PutBarPattern(std::vector<int8_t>& row, const QString& colours, int column, const QString& widths, int8_t barValue,
+                  int moduleWidth) {
+  int written = 0;
+  for (int i = 0; i < colours.size() && i < widths.size(); ++i) {
+    if (widths[i] == u'w') throw EMyException(QStringLiteral("Pattern w not supported"));
+    const int w = (widths[i] == u'n' ? 1 : widths[i].digitValue()) * moduleWidth;
+    for (int k = 0; k < w; ++k, ++written) {
+      const int c = column + written;
+      if (c >= int(row.size())) row.resize(size_t(c + 1), 0);
+      row[size_t(c)] = colours[i] == u'b' ? barValue : 0;
+    }
+  }
+  return written;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include "barcodes/bit_matrix.h"
 
 struct TModuleRow {
@@ -43,3 +45,9 @@ int SetBarRun(std::vector<int8_t>& row, int column, int n, bool bar, bool forwar
 // Appends the modules of `count` elements of the given widths to `row`, alternating bar and
 // space from a bar when firstIsBar.
 void AppendElementWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar);
+// Writes a pattern of colour letters ("b" bar, "w" space) with a parallel string of widths
+// ("1".."9", "n" for 1), each times moduleWidth cells, into `row` from `column`, bars as
+// `barValue`; the row grows as needed. Returns the cells written. A width "w" is no width: it
+// raises an error.
+int PutBarPattern(std::vector<int8_t>& row, const QString& colours, int column, const QString& widths,
+                  int8_t barValue = 1, int moduleWidth = 1);

@@ -202,13 +202,6 @@ void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
   paintRows(std::move(m), sep, omni ? 2 : 1, omni ? 3 : 2, rows);
 }
 
-std::pair<int, int> TJ4LRSS::PaintComponent(int left, int top, int columns) {
-  if (!flinkFlag) return {0, 0};
-  const TBarMatrix cc = CompositeComponentMatrix(secondaryCode, columns);
-  for (size_t r = 0; r < cc.size(); ++r) Layout.Add(left, top + int(r) * BarHeight2D, BarHeight2D, cc[r]);
-  return {cc.empty() ? 0 : int(cc[0].size()), int(cc.size())};
-}
-
 void TJ4LRSS::paintRows(TBarMatrix m, const std::vector<int8_t>& separator, int kind, int compositeColumns,
                         int countedRows) {
   int top = TopMargin;
@@ -217,8 +210,6 @@ void TJ4LRSS::paintRows(TBarMatrix m, const std::vector<int8_t>& separator, int 
   if (flinkFlag) {
     const int ccLeft = kind == 1 || kind == 2 ? 1 : kind == 3 ? 2 : 0;
     const auto [ccWidth, ccRows] = PaintComponent(ccLeft, top, compositeColumns);
-    if (ccRows == 0)
-      throw EMyException(QString::fromStdString("The composite component data does not fit any component size"));
     symbolLeft = kind == 0 ? ccWidth - width + 1 : 0;
     Layout.Add(symbolLeft, top + ccRows * BarHeight2D, x, separator);
     top += ccRows * BarHeight2D + x;

@@ -40,7 +40,4 @@ class TJ4LRSS : public TRSSBarcode1D {
   // Final painter of all kinds but Limited: the component (when linked), the separator vector,
   // the rows and the text. `kind`: 0 one row, 1 stacked, 2 stacked omnidirectional, 3 expanded.
   void paintRows(TBarMatrix m, const std::vector<int8_t>& separator, int kind, int compositeColumns, int countedRows);
-  // The composite component's rows painted from `top` at module column `left`; returns its
-  // width in modules and its row count (0, 0 when not linked).
-  std::pair<int, int> PaintComponent(int left, int top, int columns);
 };

@@ -2,18 +2,68 @@
 
 #include <cmath>
 
+#include "base/my_exception.h"
+
+#include "barcodes/databar/composite.h"
+
 void TRSSBarcode1D::paintBarcode() {
   codeText.clear();
   Layout = TModuleRows();
   HumanText.clear();
-  // A zero bar height follows the symbol length (which DataBar kinds leave at 0 here).
+  TextPieces.clear();
+  // The symbol length, which a zero bar height follows (DataBar kinds leave it as it is).
+  const int chars = int(code.size());
+  switch (barType) {
+    case J4LSYMBOL_UPCA:
+      l = x * (7 * (chars + (checkCharacter ? 1 : 0)) + 11);
+      break;
+    case J4LSYMBOL_EAN13:
+    case J4LSYMBOL_EAN8:
+      l = x * (7 * chars + 11);
+      break;
+    case J4LSYMBOL_UPCE:
+      l = 51 * x;
+      break;
+    case J4LSYMBOL_EAN128:
+      l = Code128Set == u"C" ? int(std::nearbyint(((chars + (checkCharacter ? 1 : 0)) * 5.5 + 35) * x))
+                             : ((chars - (checkCharacter ? 0 : 1)) * 11 + 46) * x;
+      break;
+    default:
+      break;
+  }
   if (BarHeight == 0) BarHeight = int(std::nearbyint(l * h));
   CurrentX = LeftMargin + offsetX;
   CurrentY = TopMargin + offsetY;
+  if (guardBarHeight == 0) guardBarHeight = TextLineHeight() - 1;
   if (ProcessTilde) {
     code = ProcessTildeText(code);
     secondaryCode = ProcessTildeText(secondaryCode);
   }
+  switch (barType) {
+    case J4LSYMBOL_UPCA:
+    case J4LSYMBOL_EAN13:
+    case J4LSYMBOL_EAN8:
+    case J4LSYMBOL_UPCE:
+      PaintUPCEANLinear();
+      break;
+    case J4LSYMBOL_EAN128:
+      PaintGS1128Linear();
+      break;
+    default:
+      break;
+  }
+}
+
+std::pair<int, int> TRSSBarcode1D::PaintComponent(int left, int top, int columns) {
+  if (secondaryCode.isEmpty()) return {0, 0};
+  return AddComponentRows(CompositeComponentMatrix(secondaryCode, columns), left, top);
+}
+
+std::pair<int, int> TRSSBarcode1D::AddComponentRows(const TBarMatrix& cc, int left, int top) {
+  if (cc.empty())
+    throw EMyException(QString::fromStdString("The composite component data does not fit any component size"));
+  for (size_t r = 0; r < cc.size(); ++r) Layout.Add(left, top + int(r) * BarHeight2D, BarHeight2D, cc[r]);
+  return {int(cc[0].size()), int(cc.size())};
 }
 
 int TRSSBarcode1D::TextLineHeight() { return 14; }

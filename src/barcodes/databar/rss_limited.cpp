@@ -110,8 +110,6 @@ void TJ4LRSSLimited::paintBarcode() {
   int top = TopMargin, left = 0;
   if (flinkFlag) {
     const auto [ccWidth, ccRows] = PaintComponent(0, top, 3);
-    if (ccRows == 0)
-      throw EMyException(QString::fromStdString("The composite component data does not fit any component size"));
     left = ccWidth - 74 + 1;
     std::vector<int8_t> sep(row.size(), 0);
     for (int c = 4; c <= 69; ++c) sep[size_t(c)] = row[size_t(c)] ? 0 : 1;

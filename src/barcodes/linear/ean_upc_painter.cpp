@@ -68,6 +68,24 @@ QString EANCheck(const QString& data) { return CalcEANCheckDigit(data); }
 
 }  // namespace
 
+uint8_t EANDigitModules(int digit, TEANDigitSet set) {
+  return Glyph(digit, set == edsOdd ? pOdd : set == edsEven ? pEven : pRight);
+}
+uint8_t EAN13LeftParity(int leadingDigit) { return kEAN13Parity[leadingDigit]; }
+uint8_t UPCEParity(int checkDigit) { return kUPCEParity[checkDigit]; }
+
+QString UPCAToUPCE(const QString& upca) {
+  if (upca.size() < 11 || !AllEanDigits(upca.left(11))) return {};
+  const QString m = upca.mid(1, 5), p = upca.mid(6, 5);
+  if ((m.endsWith(QLatin1String("000")) || m.endsWith(QLatin1String("100")) || m.endsWith(QLatin1String("200"))) &&
+      p.startsWith(QLatin1String("00")))
+    return m.left(2) + p.right(3) + m.at(2);
+  if (m.endsWith(QLatin1String("00")) && p.startsWith(QLatin1String("000"))) return m.left(3) + p.right(2) + u'3';
+  if (m.endsWith(u'0') && p.startsWith(QLatin1String("0000"))) return m.left(4) + p.right(1) + u'4';
+  if (p.startsWith(QLatin1String("0000")) && p.back() >= u'5') return m + p.right(1);
+  return {};
+}
+
 QString UPCEToUPCA(const QString& upce) {
   if (upce.size() < 7 || !AllEanDigits(upce.left(7))) return {};
   const QString d = upce.mid(1, 6);

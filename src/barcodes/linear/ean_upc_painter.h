@@ -12,6 +12,20 @@
 
 #include "barcodes/linear/bar_pattern.h"
 
+// The 7 modules of a digit, leftmost in bit 6, in the left odd (L), left even (G) or right
+// (R) set.
+enum TEANDigitSet { edsOdd, edsEven, edsRight };
+uint8_t EANDigitModules(int digit, TEANDigitSet set);
+// The parity of EAN-13 digits 2..7 by the leading digit, and of the six UPC-E digits by the
+// check digit in number system 0 (number system 1 is the inverse): bit 5 for the first of
+// them, a set bit even parity.
+uint8_t EAN13LeftParity(int leadingDigit);
+uint8_t UPCEParity(int checkDigit);
+
+// The six UPC-E digits of a UPC-A number (11 or 12 digits; the check digit is not read) by
+// zero suppression; empty when the number has no UPC-E form.
+QString UPCAToUPCE(const QString& upca);
+
 // The UPC-A digits (11, without check digit) that a UPC-E number (number system, six
 // digits, optional check digit) stands for; empty when it is not one.
 QString UPCEToUPCA(const QString& upce);

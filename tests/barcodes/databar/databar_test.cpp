@@ -274,9 +274,8 @@ TEST(DataBar, RowsMatchZint) {
   }
 }
 
-// No GS1-128 painter here yet: the CC-C rows alone against the top of zint's GS1-128 composite,
-// whose 5 data columns a GS1-128 host of (01)09501101530003 gives it.
-TEST(Composite, CCCRowsMatchZint) {
+// GS1-128 (01)09501101530003 with a CC-C (5 data columns), the whole symbol against zint's.
+TEST(Composite, GS1128WithCCCMatchesZint) {
   const auto zint = ZintRows();
   ASSERT_FALSE(zint.empty());
   struct TCase {
@@ -289,20 +288,17 @@ TEST(Composite, CCCRowsMatchZint) {
     TJ4LCC_C cc;
     cc.Code = c.Data;
     cc.PDFColumns = 5;
-    const TBarMatrix m = cc.paintPDF417();
+    cc.paintPDF417();
     EXPECT_EQ(cc.FRuntimeRows, c.Rows) << c.Name;
     EXPECT_EQ(cc.PDFECLevel, c.Level) << c.Name;
-    std::vector<std::string> ours;
-    for (const auto& row : m) {
-      std::string bits;
-      for (int8_t v : row) bits += v > 0 ? '1' : '0';
-      ours.push_back(bits);
-    }
-    const std::vector<std::string>& all = zint.at(c.Name);
-    ASSERT_GT(all.size(), ours.size()) << c.Name;
-    // The row after the component is the separator, not another start pattern.
-    EXPECT_EQ(all[ours.size()].substr(0, 8), "00000000") << c.Name;
-    EXPECT_EQ(Trimmed(ours), Trimmed({all.begin(), all.begin() + std::ptrdiff_t(ours.size())})) << c.Name;
+    TRSSBarcode1D e;
+    e.barType = J4LSYMBOL_EAN128;
+    e.LeftMargin = e.TopMargin = 0;
+    e.code = "0109501101530003";
+    e.secondaryCode = c.Data;
+    e.EAN128WithCCC = true;
+    e.paintBarcode();
+    EXPECT_EQ(Trimmed(e.Layout.Dump()), Trimmed(zint.at(c.Name))) << c.Name;
   }
 }
 
