@@ -118,7 +118,8 @@ std::vector<int> GS1128SymbolValues(const QString& code, int linkage, bool check
 void TRSSBarcode1D::PaintGS1128Linear() {
   Code128Set = QStringLiteral("C");
   const bool linked = !secondaryCode.isEmpty();
-  const std::vector<int> values = GS1128SymbolValues(code, linked ? (EAN128WithCCC ? 2 : 1) : 0, checkCharacter, &Code128Set);
+  const std::vector<int> values =
+      GS1128SymbolValues(code, linked ? (EAN128WithCCC ? 2 : 1) : 0, checkCharacter, &Code128Set);
   const int s = int(values.size());  // symbol characters: start, data, check and stop
   std::vector<int8_t> row;
   row.reserve(size_t(11 * s + 2));

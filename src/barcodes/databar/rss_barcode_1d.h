@@ -51,6 +51,9 @@ class TRSSBarcode1D {
   QString Code128Set = QStringLiteral("B");  // current Code 128 set, "A", "B" or "C"
   bool textOnTop = false;                    // the text above the symbol
   bool ProcessTilde = false;
+  // Carried for callers that set them; the layout does not read them.
+  int N = 2, i = 1, supBarHeight = 0, extraHeight = 0;
+  double supHeight = 0.8;
   int TopMargin = 20;
   int LeftMargin = 20;
   int offsetX = 0;

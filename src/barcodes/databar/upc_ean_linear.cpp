@@ -70,8 +70,8 @@ void TRSSBarcode1D::PaintUPCEANLinear() {
   } else if (barType == J4LSYMBOL_UPCE) {
     const QString six = UPCAToUPCE(digits);
     if (six.isEmpty())
-      throw EMyException(QStringLiteral("UPC-E cannot encode \"%1\": the UPC-A number has no zero-suppressed form")
-                             .arg(digits));
+      throw EMyException(
+          QStringLiteral("UPC-E cannot encode \"%1\": the UPC-A number has no zero-suppressed form").arg(digits));
     uint8_t parity = UPCEParity(digits.at(11).unicode() - u'0');
     if (UPCESytem != u"1") parity = uint8_t(~parity & 0x3F);
     PutDigits(row, six, 0, 6, parity, false);
@@ -128,7 +128,9 @@ void TRSSBarcode1D::PaintUPCEANLinear() {
   if (!humanReadableCode.isEmpty() || !guardBars) {
     HumanText = humanReadableCode.isEmpty() ? shown : humanReadableCode;
   } else {
-    auto piece = [&](const QString& text, int from, int to) { TextPieces.push_back({text, left + from, left + to, TextTop}); };
+    auto piece = [&](const QString& text, int from, int to) {
+      TextPieces.push_back({text, left + from, left + to, TextTop});
+    };
     if (barType == J4LSYMBOL_EAN13) {
       piece(digits.left(1), -8, -1);
       piece(digits.mid(1, 6), 3, 45);
@@ -149,7 +151,7 @@ void TRSSBarcode1D::PaintUPCEANLinear() {
   if (!addOn.isEmpty()) {
     // The add-on's digits stand above its bars.
     const int from = width + std::max(0, supSeparation);
-    TextPieces.push_back({codeSup.isEmpty() ? addOn : codeSup, left + from,
-                          left + from + (UPCEANSupplement5 ? 47 : 20), top - TextLineHeight() + suplementTopMargin});
+    TextPieces.push_back({codeSup.isEmpty() ? addOn : codeSup, left + from, left + from + (UPCEANSupplement5 ? 47 : 20),
+                          top - TextLineHeight() + suplementTopMargin});
   }
 }

@@ -58,10 +58,17 @@ TEST(GS1Linear, LinearRowIsReadBack) {
            TCase{J4LSYMBOL_UPCE, "01234500007", "UPC-E", "01234572"},
            TCase{J4LSYMBOL_EAN128, "0109501101530003", "Code128", "]C10109501101530003"},
            // an odd digit in set B, then back to set C for four digits, FNC1, lower case in set B
-           TCase{J4LSYMBOL_EAN128, "10ABC12345678" + fnc1 + "21abc", "Code128", "]C110ABC12345678\x1D" "21abc"},
+           TCase{J4LSYMBOL_EAN128, "10ABC12345678" + fnc1 + "21abc", "Code128",
+                 "]C110ABC12345678\x1D"
+                 "21abc"},
            TCase{J4LSYMBOL_EAN128, "100123", "Code128", "]C1100123"},
            // a control character takes set A; a single lower-case letter between two is shifted
-           TCase{J4LSYMBOL_EAN128, "10\x01" "a\x02", "Code128", "]C110\x01" "a\x02"},
+           TCase{J4LSYMBOL_EAN128,
+                 "10\x01"
+                 "a\x02",
+                 "Code128",
+                 "]C110\x01"
+                 "a\x02"},
        }) {
     auto e = GS1LinearSymbol(c.Kind, c.Code);
     std::vector<bool> modules;
@@ -166,8 +173,7 @@ TEST(GS1Linear, UPCEANCompositePlacement) {
     EXPECT_EQ(guards.Top, bars.Top + e->BarHeight);
     EXPECT_EQ(guards.Height, e->guardBarHeight);
     EXPECT_GT(e->guardBarHeight, 0);
-    for (size_t i = 0; i < bars.Cells.size(); ++i)
-      EXPECT_EQ(guards.Cells[i], bars.Cells[i] == 2 ? 2 : 0) << i;
+    for (size_t i = 0; i < bars.Cells.size(); ++i) EXPECT_EQ(guards.Cells[i], bars.Cells[i] == 2 ? 2 : 0) << i;
     EXPECT_EQ(e->CurrentX, ccWidth);
   }
 }
@@ -196,9 +202,22 @@ TEST(GS1Linear, AddOnsFollowTheSymbol) {
   };
   // 12: parity 12 mod 4 = 0, both odd. 52495: 3 x (5 + 4 + 5) + 9 x (2 + 9) = 141, parity set
   // of 1: G L G L L.
-  for (const TCase& c : {TCase{false, "12", "1011" "0011001" "01" "0010011"},
+  for (const TCase& c : {TCase{false, "12",
+                               "1011"
+                               "0011001"
+                               "01"
+                               "0010011"},
                          TCase{true, "52495",
-                               "1011" "0111001" "01" "0010011" "01" "0011101" "01" "0001011" "01" "0110001"}}) {
+                               "1011"
+                               "0111001"
+                               "01"
+                               "0010011"
+                               "01"
+                               "0011101"
+                               "01"
+                               "0001011"
+                               "01"
+                               "0110001"}}) {
     TRSSBarcode1D e;
     e.code = "400638133393";
     (c.Five ? e.UPCEANSupplement5 : e.UPCEANSupplement2) = true;
@@ -221,8 +240,9 @@ TEST(GS1Linear, GS1128CompositeLinkageAndSeparator) {
     int Linkage, Value;
     const char* Set;
   };
-  for (const TLinkage& c : {TLinkage{"10\x01", 1, 100, "A"}, TLinkage{"10a", 1, 99, "B"}, TLinkage{"1012", 1, 101, "C"},
-                            TLinkage{"10\x01", 2, 99, "A"}, TLinkage{"10a", 2, 101, "B"}, TLinkage{"1012", 2, 100, "C"}}) {
+  for (const TLinkage& c :
+       {TLinkage{"10\x01", 1, 100, "A"}, TLinkage{"10a", 1, 99, "B"}, TLinkage{"1012", 1, 101, "C"},
+        TLinkage{"10\x01", 2, 99, "A"}, TLinkage{"10a", 2, 101, "B"}, TLinkage{"1012", 2, 100, "C"}}) {
     QString set;
     const std::vector<int> v = GS1128SymbolValues(c.Code, c.Linkage, true, &set);
     ASSERT_GE(v.size(), 4u);
