@@ -201,10 +201,12 @@ class TWeightThread::TWorker {
     return std::nullopt;
   }
 
-  // Frames that came while the label printed are old weights: dropped, as the classic read
-  // flushed the port after each frame. A frame under way keeps its start, so its end still
-  // makes it whole. Bounded: a scale that floods the line cannot keep the worker here.
-  void DropStaleFrames() {
+  // The frames that came with the one handed over, and the bytes already waiting behind it,
+  // belong to the same weighing (a scale may repeat a settled weight): dropped, so the port is
+  // flushed after each weight read. This runs before the hand-over, never after it: a weight the
+  // scale sends while the label prints is a new weighing and prints next. A frame under way keeps its start, so its
+  // end still makes it whole. Bounded: a scale that floods the line cannot keep the worker here.
+  void DropRepeatedFrames() {
     FReady.clear();
     char buffer[256];
     for (int i = 0; i < 256; ++i) {
@@ -228,8 +230,8 @@ class TWeightThread::TWorker {
       if (!parsed.Problem.isEmpty()) Log(QStringLiteral("scale %1: %2").arg(S.Port, parsed.Problem));
       return;
     }
+    DropRepeatedFrames();
     HandOver(*parsed.Weight, frame);
-    if (FScale.IsOpen()) DropStaleFrames();
   }
 
   void ButtonCycle() {

@@ -6,7 +6,8 @@
 //   FirstChar, LastChar, ResultMustContain, read afresh for every frame) and hands the weight
 //   (document/scales/weight_frame.h) and the raw frame over. Only a frame the scale sent whole
 //   gives a weight (document/scales/scale_frames.h): its parts are joined however far apart
-//   they come, and frames that came while the label printed are dropped as old weights.
+//   they come. Frames read together with the one handed over are dropped as its repeats; one
+//   that comes while the label prints is the next weighing and prints after it.
 // - Print button: polls the CTS line of a serial port every 200 ms and hands over an empty
 //   weight on each change to on.
 // - Modbus: reads coils 1 to 8 of a controller every 20 ms (document/scales/modbus_coils.h) and

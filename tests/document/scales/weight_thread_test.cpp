@@ -139,6 +139,38 @@ TEST_F(ScaleThread, EachWeightPrintsOneLabelOfItsCopiesAndItsFormulasSeeThatWeig
   EXPECT_DOUBLE_EQ(label->FSumWeight, 12.5 + 1.25);
 }
 
+// The operator weighs the next item while the label of the last one still prints (a slow
+// printer): that weight is the next to print, not an old one to drop.
+TEST_F(ScaleThread, AWeightThatArrivesWhileTheLastLabelPrintsIsPrintedNext) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
+
+  TCommDevice scale;
+  ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
+  const auto send = [&scale](const QByteArray& frame) { scale.Write(frame.constData(), frame.size()); };
+  auto label = Open(LabelXml({Text(0, "WAGA", "0")}));
+  QStringList printed;
+  label->FProcWeight = [&](const QString& weight, const QString& data) {
+    if (PrintWeight(*label, weight, data) != TWeightOutcome::Printed) return;
+    printed << weight;
+    if (printed.size() == 1) {
+      send("ST,GS,    2.25 kg\r\n");
+      QThread::msleep(500);  // the printer takes its time: the frame is there before the print ends
+    }
+  };
+  label->FScalesPort = 7;
+  label->FWeighingConfig.FWeighing = true;
+  label->ChangeWeightThread(false);
+  ASSERT_TRUE(label->WeightThread());
+
+  send("ST,GS,    1.25 kg\r\n");
+  EXPECT_TRUE(ServeEventsUntil([&] { return printed.size() == 2; }));
+  EXPECT_EQ(printed, (QStringList{"1.25", "2.25"}));
+  EXPECT_TRUE(StopReturns([&] { label->ChangeWeightThread(true); }));
+}
+
 // What a scale line does on a bad day: a frame in two parts far apart, a noise byte in the
 // number, a flood of unsettled frames, a flood without any frame end. Only whole, settled
 // frames print, each once, and a stop still returns.

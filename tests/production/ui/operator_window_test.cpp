@@ -501,11 +501,9 @@ TEST_F(OperatorPrinting, AbortInTheScaleWaitPrintsNothingAndRunsNothing) {
 }
 
 // A weighing button asked for 3 labels: the operator weighs three times and each weight prints
-// one label (never 3 of them); the scale wait ends after the third.
-// Disabled: it passes run alone and in the suite here, but on a clean clone's run the third
-// weight was never printed (the wait for it ran out); run it with
-// --gtest_also_run_disabled_tests until that lost weighing is understood.
-TEST_F(OperatorPrinting, DISABLED_TheAskedQuantityIsTheWeighingSeriesOfOneLabelAWeight) {
+// one label (never 3 of them); the scale wait ends after the third. Each weight is sent as soon
+// as the last label's count shows, while the scale thread may still be finishing that print.
+TEST_F(OperatorPrinting, TheAskedQuantityIsTheWeighingSeriesOfOneLabelAWeight) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
   PortTest::ComMapping com;
