@@ -1,5 +1,6 @@
 #include "printers/peel_off/peel_off_wait.h"
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "base/my_exception.h"
 #include "printers/peel_off/status_channel.h"
@@ -97,13 +98,9 @@ TPeelOffWaitSettings ReadPeelOffWaitSettings(const TMyIniFile* ini) {
 }
 
 QString PeelOffStatusUnavailable(TPrinterPort& port, TPrinters model) {
-  if (StatusLanguageOf(model) == TStatusLanguage::None)
-    return QStringLiteral("the printer model has no status query, so it cannot say when a label was peeled off");
+  if (StatusLanguageOf(model) == TStatusLanguage::None) return GetLangText(QStringLiteral("strPeelOffNoStatusQuery"));
   if (!StatusChannelOf(port))
-    return QStringLiteral(
-               "the port %1 cannot answer status questions (a file or a print queue), so it cannot say "
-               "when a label was peeled off")
-        .arg(port.PortName());
+    return FillPlaceholders(GetLangText(QStringLiteral("strPeelOffPortNoStatus")), {port.PortName()});
   return QString();
 }
 
