@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "printers/pcx/pcx_image.h"
+#include "support/loopback_listener.h"
 #include "support/command_line_job.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
@@ -31,7 +32,7 @@ struct TLanguageCase {
 QString LanguageInstallation(const QString& language) {
   const QString root = TestEnv::FreshInstallation(QStringLiteral("command_line_language_") + language);
   if (!TestEnv::WriteInstallationKey(root, false, language)) return {};
-  WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
+  WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n[WaitForPeelOff]\r\nStartupDelay=0\r\n");
   WriteAll(root + "/label.xml", LabelXml());
   WriteAll(root + "/lines.xml", LabelXml());
   WriteAll(root + "/lines.par", "D;1;Eins\r\nD;x;Zwei\r\n");
@@ -51,6 +52,9 @@ QString LanguageInstallation(const QString& language) {
 }
 
 TEST(CommandLineLanguage, FailuresAndWarningsAreWrittenInTheChosenLanguageWithTheSameStatus) {
+  // A TCP printer that takes connections but never answers the peel-off question.
+  TestEnv::TLoopbackListener silent({.Peer = TestEnv::TLoopbackListener::NeverAccepts});
+  ASSERT_TRUE(silent.Listening());
   const TLanguageCase cases[] = {
       {"a label file that is not there",
        "%1/gone.xml;D;1;Hallo",
@@ -83,6 +87,14 @@ TEST(CommandLineLanguage, FailuresAndWarningsAreWrittenInTheChosenLanguageWithTh
        {"verolant: warning: the labels go out without the peel-off wait: the port %1/job.prn cannot answer status"},
        {"verolant: Warnung: die Etiketten gehen ohne Warten auf das Abziehen hinaus: der Anschluss %1/job.prn kann "
         "keine Statusfragen beantworten"}},
+      {"a peel-off wait on a printer that never answers",
+       "%1/peel.xml;D;1;Hallo",
+       silent.PortName(),
+       1,
+       {"printing from the command line failed: the printer did not answer the question whether the label was "
+        "peeled off before its timeout"},
+       {"Drucken von der Befehlszeile fehlgeschlagen: der Drucker hat die Frage, ob das Etikett abgezogen wurde, "
+        "nicht vor seiner Zeitgrenze beantwortet"}},
       {"a port that names no queue and no path",
        "%1/label.xml;D;1;Hallo",
        "verolant-no-such-queue",
