@@ -3,6 +3,7 @@
 #include "app/bitmap_rotation.h"
 #include "app/language.h"
 #include "app/mono_bitmap.h"
+#include "base/keyed_exception.h"
 #include "base/my_exception.h"
 
 #include <QBuffer>
@@ -210,6 +211,8 @@ bool LoadBitmap32FromBytes(const QByteArray& bytes, TDecodedPicture& picture) {
     QImage image;
     try {
       image = decoder(bytes);
+    } catch (const EKeyedException& e) {
+      Refuse("strPictureUnreadable", QStringLiteral("PCX: ") + KeyedMessage(e));
     } catch (const EMyException& e) {
       Refuse("strPictureUnreadable", QStringLiteral("PCX: ") + e.Message());
     }

@@ -45,7 +45,8 @@ struct TDecodedPicture {
 };
 
 // A reader for a kind Qt has no image reader for (PCX): the picture from the whole file's
-// bytes, throwing EMyException with a clear message for a file it cannot read. Start-up
+// bytes, throwing EMyException with a clear message for a file it cannot read (an
+// EKeyedException is shown in the user's language). Start-up
 // installs them before any picture is read; the table is only read after that.
 using TPictureDecoder = QImage (*)(const QByteArray& bytes);
 void RegisterPictureDecoder(TGraphicKind kind, TPictureDecoder decoder);

@@ -5,12 +5,12 @@
 #include "app/my_ini_file.h"
 #include "app/users/user.h"
 #include "app/users/user_levels.h"
+#include "startup/command_line_print.h"
 
 namespace {
 
 int Refuse(std::FILE* err, const QString& text) {
-  std::fprintf(err, "verolant: printing from the command line failed: %s\n", text.toLocal8Bit().constData());
-  std::fflush(err);
+  WriteCommandLinePrintFailure(err, text);
   return 1;
 }
 

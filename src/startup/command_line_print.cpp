@@ -1,5 +1,6 @@
 #include "startup/command_line_print.h"
 
+#include "app/language.h"
 #include "base/credential_mask.h"
 #include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
@@ -32,15 +33,11 @@ QByteArray OneLine(const QString& text) {
   return line.toLocal8Bit();
 }
 
-void WriteError(std::FILE* err, const QString& text) {
-  std::fprintf(err, "verolant: printing from the command line failed: %s\n", OneLine(text).constData());
-  std::fflush(err);
-}
-
 void WriteWarnings(std::FILE* err, const TParameterPrint* print) {
   if (!print) return;
   for (const QString& warning : print->Warnings())
-    std::fprintf(err, "verolant: warning: %s\n", OneLine(warning).constData());
+    std::fprintf(err, "verolant: %s\n",
+                 OneLine(FillPlaceholders(GetLangText(QStringLiteral("strCmdPrintWarning")), {warning})).constData());
   std::fflush(err);
 }
 
@@ -94,6 +91,12 @@ TParameterFileVerdict CheckParameterFile(const QString& fileName, const TParamet
 
 }  // namespace
 
+void WriteCommandLinePrintFailure(std::FILE* err, const QString& text) {
+  std::fprintf(err, "verolant: %s\n",
+               OneLine(FillPlaceholders(GetLangText(QStringLiteral("strCmdPrintFailed")), {text})).constData());
+  std::fflush(err);
+}
+
 TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterRecordSettings& settings) {
   if (arguments.isEmpty() || arguments.first().isEmpty()) return TCommandLineMode::Window;
   const QString argument = arguments.first();
@@ -118,7 +121,8 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
   try {
     const TParameterRecordSettings recordSettings = TParameterRecordSettings::FromIni(iniFile);
     const QString labelFile = QFileInfo(LabelFieldOf(argument, recordSettings)).absoluteFilePath();
-    if (LabelFieldOf(argument, recordSettings).isEmpty()) throw EMyException(QStringLiteral("no label file is named"));
+    if (LabelFieldOf(argument, recordSettings).isEmpty())
+      throw EMyException(GetLangText(QStringLiteral("strCmdNoLabelNamed")));
     print = std::make_unique<TParameterPrint>(labelFile, iniFile, settings, userName);
     print->SetStopRequest([] { return TStopSignals::Received() != 0; });
     // Opened apart from the making, so that a label that fails to open still has its load
@@ -130,7 +134,7 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);
-      if (!record || !record->Print) throw EMyException(QStringLiteral("the record asks for no print"));
+      if (!record || !record->Print) throw EMyException(GetLangText(QStringLiteral("strCmdRecordAsksNoPrint")));
       print->PrintRecord(*record);
       WriteWarnings(err, print.get());
       result.ExitStatus = SuccessStatus(*print);
@@ -138,7 +142,8 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     }
     const QString parameterFile = TParameterPrint::ParameterFileOf(labelFile);
     const auto lineError = [&](qsizetype line, const EMyException& e) {
-      return EMyException(QStringLiteral("line %1 of %2: %3").arg(line + 1).arg(parameterFile, e.Message()));
+      return EMyException(FillPlaceholders(GetLangText(QStringLiteral("strCmdParameterFileLine")),
+                                           {QString::number(line + 1), parameterFile, e.Message()}));
     };
     // A first pass decodes every line and keeps only its verdict, so a bad line prints
     // nothing; the second reads the file again and prints, in memory that stays flat.
@@ -169,7 +174,7 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
       }
     }
     print->EndKeptPort();
-    if (TStopSignals::Received() != 0) throw EMyException(QStringLiteral("stopped"));
+    if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
     WriteWarnings(err, print.get());
     result.ExitStatus = SuccessStatus(*print);
     return result;
@@ -177,19 +182,19 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     WriteWarnings(err, print.get());
     // A stop asked for ends the print as it ended, whatever the print said of it.
     if (const int signal = TStopSignals::Received(); signal != 0)
-      WriteError(err, QStringLiteral("the print was stopped by %1; the counters stand after the last label sent")
-                          .arg(TStopSignals::Name(signal)));
+      WriteCommandLinePrintFailure(err, FillPlaceholders(GetLangText(QStringLiteral("strCmdPrintStoppedBySignal")),
+                                                         {TStopSignals::Name(signal)}));
     else
-      WriteError(err, e.Message());
+      WriteCommandLinePrintFailure(err, e.Message());
     result.ExitStatus = kFailed;
     result.LineToShow.reset();
     return result;
   } catch (const std::exception& e) {
     WriteWarnings(err, print.get());
-    WriteError(err, QString::fromLocal8Bit(e.what()));
+    WriteCommandLinePrintFailure(err, QString::fromLocal8Bit(e.what()));
   } catch (...) {
     WriteWarnings(err, print.get());
-    WriteError(err, QStringLiteral("an unknown error"));
+    WriteCommandLinePrintFailure(err, GetLangText(QStringLiteral("strCmdUnknownError")));
   }
   result.ExitStatus = kFailed;
   result.LineToShow.reset();

@@ -34,5 +34,10 @@ struct TCommandLinePrintResult {
 // Prints what the argument asks: its own record, or each line of the label's parameter file
 // (all but the last without the printer's add-on offset). Writes every failure, and every
 // warning of the label's load and of the prints, to err.
+// Writes a failure of the print as the one line a calling script reads, in the user's language
+// ("verolant: printing from the command line failed: " and the text), without line breaks or
+// a password the text carries.
+void WriteCommandLinePrintFailure(std::FILE* err, const QString& text);
+
 TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
                                             const QString& userName, std::FILE* err);

@@ -408,6 +408,6 @@ int VerolantMain(int argc, char** argv) {
     exitCode = 1;
   }
   if (RestartRequested() && !StartNewInstance())
-    std::fprintf(stderr, "verolant: the program could not be started again.\n");
+    std::fprintf(stderr, "verolant: %s\n", GetLangText(QStringLiteral("strRestartFailed")).toLocal8Bit().constData());
   return exitCode;
 }

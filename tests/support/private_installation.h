@@ -24,15 +24,15 @@ inline QString FreshInstallation(const QString& name) {
   return root;
 }
 
-// Writes the key of the installation under root: English texts, the INI in the program
-// folder. This process's environment points at root only while the key is written. False
-// when it could not be written.
-inline bool WriteInstallationKey(const QString& root, bool onlyOneInstance = false) {
+// Writes the key of the installation under root: the texts of the language given (English
+// unless told), the INI in the program folder. This process's environment points at root only
+// while the key is written. False when it could not be written.
+inline bool WriteInstallationKey(const QString& root, bool onlyOneInstance = false, const QString& language = "EN") {
   ScopedEnv env;
   env.Set("VEROLANT_REGISTRY_DIR", root + "/registry");
   env.Set("VEROLANT_PROGRAM_DIR", root + "/program");
   TRegistryItems items;
-  items.Language = "EN";
+  items.Language = language;
   items.IniPathType = iptProgramFolder;
   items.CurrAppPath = CurrentAppFolder();
   items.OnlyOneInstance = onlyOneInstance;

@@ -65,7 +65,7 @@ bool SaveGlobalCounters(TThermalLabel& label, QString* error) {
     return true;
   }
   QString remote;
-  if (!CheckRemoteDirWriteability(remote)) return fail(remote, QStringLiteral("no write access"));
+  if (!CheckRemoteDirWriteability(remote)) return fail(remote, GetLangText(QStringLiteral("strNoWriteAccess")));
   const QString fileName = remote + FileName;
 
   QStringList lines;

@@ -35,7 +35,8 @@ std::unique_ptr<TThermalLabel> LabelOnDisk(const TThermalLabel& label) {
   try {
     LoadLabel(*stored, label.FName, options);
   } catch (const EMyException& e) {
-    throw EMyException(QStringLiteral("the counters of the label %1 cannot be read: %2").arg(label.FName, e.Message()));
+    throw EMyException(
+        FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, e.Message()}));
   }
   return stored;
 }

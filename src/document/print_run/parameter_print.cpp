@@ -1,5 +1,6 @@
 #include "document/print_run/parameter_print.h"
 
+#include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "base/ansi_codec.h"
@@ -91,7 +92,7 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
 void TParameterPrint::Open() {
   const QString& labelFile = FLabelFile;
   if (!QFileInfo(labelFile).isFile())
-    throw EMyException(QStringLiteral("the label file %1 does not exist").arg(labelFile));
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParLabelFileMissing")), {labelFile}));
   // A label whose data cannot be read must not print its stored texts in their place: the
   // database's failure ends the print (closing the label), it is not answered by going on.
   QString databaseFailure;
@@ -113,9 +114,10 @@ void TParameterPrint::Open() {
   const bool loaded = LoadLabel(*FLabel, labelFile, TLoadOptions{});
   if (!databaseFailure.isEmpty())
     throw EMyException(
-        QStringLiteral("the database of the label %1 cannot be read: %2").arg(labelFile, databaseFailure));
-  if (!loaded) throw EMyException(QStringLiteral("the label %1 did not open").arg(labelFile));
-  if (!FLabel->ThPrinter()) throw EMyException(QStringLiteral("the label %1 has no usable printer").arg(labelFile));
+        FillPlaceholders(GetLangText(QStringLiteral("strParLabelDatabaseUnreadable")), {labelFile, databaseFailure}));
+  if (!loaded) throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParLabelNotOpened")), {labelFile}));
+  if (!FLabel->ThPrinter())
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParLabelNoPrinter")), {labelFile}));
 }
 
 TParameterPrint::~TParameterPrint() = default;
@@ -141,8 +143,7 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
   std::optional<TLabelFileCounterBatch> counters;
   if (record.Print && SavesAfterPrint()) {
     counters.emplace(*FLabel);
-    counters->Reserve(record.Quantity,
-                      QStringLiteral("nothing was printed: the label could not be saved with its counters:"));
+    counters->Reserve(record.Quantity, GetLangText(QStringLiteral("strParNothingPrintedCountersNotSaved")));
   }
   try {
     FillLabelFromRecord(*FLabel, record, FSettings);
@@ -168,7 +169,7 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
   if (counters) {
     QString reason;
     if (!counters->Settle(&reason))
-      throw EMyException(QStringLiteral("the label printed but its counters could not be saved: %1").arg(reason));
+      throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParCountersNotSavedAfterPrint")), {reason}));
   }
   SaveAfterPrint();
   return true;
@@ -216,8 +217,9 @@ void TParameterPrint::PrintFilled(int quantity) {
     }
   }
   if (result != prDone)
-    throw EMyException(question.isEmpty() ? QStringLiteral("the print was stopped")
-                                          : QStringLiteral("the print stopped at a question: %1").arg(question));
+    throw EMyException(question.isEmpty()
+                           ? GetLangText(QStringLiteral("strParPrintStopped"))
+                           : FillPlaceholders(GetLangText(QStringLiteral("strParPrintStoppedAtQuestion")), {question}));
 }
 
 void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
@@ -226,7 +228,7 @@ void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
   const QString reason = PeelOffStatusUnavailable(printer.Port(), printer.Model());
   if (reason.isEmpty()) return;
   printer.SkipPeelOffWait = true;
-  const QString warning = QStringLiteral("the labels go out without the peel-off wait: %1").arg(reason);
+  const QString warning = FillPlaceholders(GetLangText(QStringLiteral("strParNoPeelOffWait")), {reason});
   if (!FWarnings.contains(warning)) FWarnings << warning;
 }
 
@@ -242,7 +244,7 @@ void TParameterPrint::SaveAfterPrint() {
   if (rule != 0) return;
   QString reason;
   if (!SaveLabelKeepingFileCounters(*FLabel, &reason))
-    throw EMyException(QStringLiteral("the label printed but could not be saved: %1").arg(reason));
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParLabelNotSavedAfterPrint")), {reason}));
 }
 
 QString TParameterPrint::ParameterFileOf(const QString& labelFile) {

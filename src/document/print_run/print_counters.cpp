@@ -1,6 +1,7 @@
 #include "document/print_run/print_counters.h"
 
 #include "app/customer_counters.h"
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
 #include "barcodes/codec/gs1_data.h"
@@ -59,7 +60,8 @@ void SaveLabelWithRetry(TThermalLabel& label, int& answer, const std::function<b
   answer = scSaved;
   QString error;
   while (!save(&error)) {
-    answer = ShowMessageBox(QStringLiteral("Błąd"), QStringLiteral("Nie udało się zapisać pliku: ") + label.FName,
+    answer = ShowMessageBox(GetLangText(QStringLiteral("strError")),
+                            GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName,
                             TMsgIcon::Warning, mbAbortRetryIgnore, mrAbort);
     if (answer != mrRetry) return;
   }
@@ -89,7 +91,8 @@ void ResetCounters(TThermalLabel& label) {
   bool saveLabel = false;
   for (const auto& model : label.ThModels()) model->ResetCounter(saveLabel);
   if (saveLabel && !PerformSaving(label))
-    ShowMessageBox(QStringLiteral("Błąd"), QStringLiteral("Nie udało się zapisać pliku: ") + label.FName,
+    ShowMessageBox(GetLangText(QStringLiteral("strError")),
+                   GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName,
                    TMsgIcon::Warning);
 }
 

@@ -643,8 +643,9 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     }
     QString remote;
     while (!CheckRemoteDirWriteability(remote)) {
-      if (Ask(QStringLiteral("Spróbuj ponownie"), QStringLiteral("Brak uprawnień do zapisu - folder: ") + remote,
-              prAborted, false) == prAborted) {
+      if (Ask(GetLangText(QStringLiteral("strTryAgain")),
+              FillPlaceholders(GetLangText(QStringLiteral("strNoWriteAccessToFolder")), {remote}), prAborted,
+              false) == prAborted) {
         result = prAborted;
         break;
       }

@@ -139,7 +139,8 @@ void TPrintRun::SaveToBitmap() {
                         52) != 6)
     return;
   const QImage image = LabelBitmap32(L, 0, false, 0);
-  if (!image.save(fileName, "BMP")) throw EMyException(QStringLiteral("Nie udało się zapisać pliku: ") + fileName);
+  if (!image.save(fileName, "BMP"))
+    throw EMyException(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + fileName);
   const TMyIniFile* ini = L.GetIniFile();
   const QString command =
       ini ? ini->ReadString(QStringLiteral("Settings"), QStringLiteral("AfterSaveToGraphicsCommand"), QString())

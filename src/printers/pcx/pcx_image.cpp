@@ -73,7 +73,8 @@ class TRowDecoder {
 
  private:
   void Fetch() {
-    if (FPos >= FEnd) throw EMyException(QStringLiteral("The PCX picture data ends early"));
+    if (FPos >= FEnd)
+      throw EKeyedException("strPcxDataEndsEarly", {}, QStringLiteral("The PCX picture data ends early"));
     const unsigned char code = static_cast<unsigned char>(FData[FPos++]);
     // A byte up to 0xC0 is data itself (0xC0 would be a run of none).
     if (code <= 0xC0) {
@@ -81,7 +82,8 @@ class TRowDecoder {
       FPendingCount = 1;
       return;
     }
-    if (FPos >= FEnd) throw EMyException(QStringLiteral("The PCX picture data ends early"));
+    if (FPos >= FEnd)
+      throw EKeyedException("strPcxDataEndsEarly", {}, QStringLiteral("The PCX picture data ends early"));
     FPendingValue = static_cast<unsigned char>(FData[FPos++]);
     FPendingCount = code & 0x3F;
   }
@@ -236,27 +238,35 @@ QByteArray SavePCXImage(const QImage& image) {
 }
 
 QImage LoadPCXImage(const QByteArray& data) {
-  if (data.size() < PCXHeaderSize) throw EMyException(QStringLiteral("The PCX file header is incomplete"));
-  if (data[0] != 10) throw EMyException(QStringLiteral("Illegal identification byte in PCX file header"));
-  if (data[1] != 5) throw EMyException(QStringLiteral("Only PC Paintbrush (plus) V3.0 and higher are supported"));
+  if (data.size() < PCXHeaderSize)
+    throw EKeyedException("strPcxHeaderIncomplete", {}, QStringLiteral("The PCX file header is incomplete"));
+  if (data[0] != 10)
+    throw EKeyedException("strPcxBadIdentification", {},
+                          QStringLiteral("Illegal identification byte in PCX file header"));
+  if (data[1] != 5)
+    throw EKeyedException("strPcxOldVersion", {},
+                          QStringLiteral("Only PC Paintbrush (plus) V3.0 and higher are supported"));
   const int width = Word(data, 8) - Word(data, 4) + 1;
   const int height = Word(data, 10) - Word(data, 6) + 1;
-  if (width <= 0) throw EMyException(QStringLiteral("Illegal width entry in PCX file header"));
-  if (height <= 0) throw EMyException(QStringLiteral("Illegal height entry in PCX file header"));
-  if (width > MaxPCXReadWidth) throw EMyException(QStringLiteral("Width of PCX image is too large to handle"));
+  if (width <= 0) throw EKeyedException("strPcxBadWidth", {}, QStringLiteral("Illegal width entry in PCX file header"));
+  if (height <= 0)
+    throw EKeyedException("strPcxBadHeight", {}, QStringLiteral("Illegal height entry in PCX file header"));
+  if (width > MaxPCXReadWidth)
+    throw EKeyedException("strPcxTooWide", {}, QStringLiteral("Width of PCX image is too large to handle"));
   const int bits = static_cast<unsigned char>(data[3]);
   const int planes = static_cast<unsigned char>(data[65]);
   const bool oneBit = bits == 1 && planes == 1;
   const bool eightBit = bits == 8 && planes == 1;
   const bool trueColour = bits == 8 && planes == 3;
-  if (!oneBit && !eightBit && !trueColour) throw EMyException(QStringLiteral("Unsupported PCX format"));
+  if (!oneBit && !eightBit && !trueColour)
+    throw EKeyedException("strPcxUnsupported", {}, QStringLiteral("Unsupported PCX format"));
 
   // 8-bit pictures end with the palette block, which is not coded data.
   int codedEnd = data.size();
   if (eightBit) {
     if (data.size() - PCXHeaderSize < PCXPaletteBlockSize ||
         data[data.size() - PCXPaletteBlockSize] != PCXPaletteSignature)
-      throw EMyException(QStringLiteral("Invalid palette signature found"));
+      throw EKeyedException("strPcxBadPaletteSignature", {}, QStringLiteral("Invalid palette signature found"));
     codedEnd = data.size() - PCXPaletteBlockSize;
   }
   const int needed = oneBit ? (width + 7) / 8 : width;

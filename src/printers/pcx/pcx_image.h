@@ -5,7 +5,8 @@
 //
 // Every writer sizes its output from the coded length, so a narrow, tall picture needs no
 // guessed buffer. The reader checks every count against the data it was given: a damaged or
-// short file raises EMyException with a clear message and never reads past its end.
+// short file raises an EKeyedException (its text in the user's language where it is shown)
+// and never reads past its end.
 
 #include <QByteArray>
 #include <QImage>
@@ -50,5 +51,5 @@ QByteArray SavePCXImage(const QImage& image);
 // Reads a PCX file. 1-bit pictures take their two colours from a trailing palette block when
 // one is present and from the header's colour map otherwise; 8-bit pictures need the palette
 // block; 3 planes of 8 bits are read as 24-bit colour. Result formats: Format_Mono,
-// Format_Indexed8 and Format_RGB32. Raises EMyException for anything else.
+// Format_Indexed8 and Format_RGB32. Raises EKeyedException for anything else.
 QImage LoadPCXImage(const QByteArray& data);

@@ -1,5 +1,6 @@
 #include "printers/peel_off/peel_off_wait.h"
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "base/my_exception.h"
 #include "printers/peel_off/status_channel.h"
@@ -97,13 +98,9 @@ TPeelOffWaitSettings ReadPeelOffWaitSettings(const TMyIniFile* ini) {
 }
 
 QString PeelOffStatusUnavailable(TPrinterPort& port, TPrinters model) {
-  if (StatusLanguageOf(model) == TStatusLanguage::None)
-    return QStringLiteral("the printer model has no status query, so it cannot say when a label was peeled off");
+  if (StatusLanguageOf(model) == TStatusLanguage::None) return GetLangText(QStringLiteral("strPeelOffNoStatusQuery"));
   if (!StatusChannelOf(port))
-    return QStringLiteral(
-               "the port %1 cannot answer status questions (a file or a print queue), so it cannot say "
-               "when a label was peeled off")
-        .arg(port.PortName());
+    return FillPlaceholders(GetLangText(QStringLiteral("strPeelOffPortNoStatus")), {port.PortName()});
   return QString();
 }
 
@@ -111,14 +108,10 @@ namespace {
 
 // Why the unattended wait gives up on answers it cannot use, quoting the last one.
 QString UnusableAnswersText(TPeelOffVerdict verdict, const QByteArray& answer) {
-  const QString what = verdict == TPeelOffVerdict::Paused ? QStringLiteral("the printer says it is paused")
-                                                          : QStringLiteral("the printer's answers cannot be read");
-  return QStringLiteral(
-             "%1: %2 answers in a row to the question whether the label was peeled off, the last \"%3\"; the "
-             "labels that were not sent yet are not printed")
-      .arg(what)
-      .arg(UnattendedUnusableAnswerLimit)
-      .arg(QuotedStatusAnswer(answer));
+  const QString what = GetLangText(verdict == TPeelOffVerdict::Paused ? QStringLiteral("strPeelOffPrinterPaused")
+                                                                      : QStringLiteral("strPeelOffAnswersUnreadable"));
+  return FillPlaceholders(GetLangText(QStringLiteral("strPeelOffUnusableAnswers")),
+                          {what, QString::number(UnattendedUnusableAnswerLimit), QuotedStatusAnswer(answer)});
 }
 
 // The loop of both waits. Unattended: nobody can cancel, so a printer that cannot be reached,
@@ -144,8 +137,7 @@ bool RunWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSetting
       } catch (...) {
         const QString reason = CurrentErrorText();
         if (unattended)
-          throw EMyException(
-              QStringLiteral("the printer could not be asked whether the label was peeled off: %1").arg(reason));
+          throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strPeelOffNotAsked")), {reason}));
         reachable = false;
         hooks.ShowError(reason);
       }
@@ -158,10 +150,7 @@ bool RunWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSetting
       // What may still come belongs to this question: the next one goes over a new connection.
       channel->Disconnect();
       connected = false;
-      if (unattended)
-        throw EMyException(
-            QStringLiteral("the printer did not answer the question whether the label was peeled off before its "
-                           "timeout; the labels that were not sent yet are not printed"));
+      if (unattended) throw EMyException(GetLangText(QStringLiteral("strPeelOffNoAnswer")));
       continue;
     }
     const bool unusable = verdict == TPeelOffVerdict::Paused || verdict == TPeelOffVerdict::Unreadable;
@@ -195,11 +184,9 @@ bool RunPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWait
 bool RunUnattendedPeelOffWait(IStatusChannel* channel, TPrinters model, const TPeelOffWaitSettings& settings,
                               const TPeelOffWaitHooks& hooks) {
   if (!channel || StatusLanguageOf(model) == TStatusLanguage::None) {
-    hooks.ShowError(StatusLanguageOf(model) == TStatusLanguage::None
-                        ? QStringLiteral("the printer model has no status query: the label goes out without waiting "
-                                         "for the previous one to be peeled off")
-                        : QStringLiteral("the port cannot answer status questions: the label goes out without "
-                                         "waiting for the previous one to be peeled off"));
+    hooks.ShowError(GetLangText(StatusLanguageOf(model) == TStatusLanguage::None
+                                    ? QStringLiteral("strPeelOffNoStatusQueryGoesOut")
+                                    : QStringLiteral("strPeelOffPortNoStatusGoesOut")));
     if (channel) channel->Connect();
     return true;
   }

@@ -445,5 +445,36 @@ TEST_F(PrintRunFixture, BitmapFileNamedByTheDataStaysInTheLabelsFolderAndStartsI
   EXPECT_EQ(QFileInfo(written).lastModified(), before);
 }
 
+// A bitmap file that cannot be written (its name is a folder) stops the print, saying so in the
+// user's language.
+TEST_F(PrintRunFixture, ABitmapFileThatCannotBeWrittenStopsThePrintInTheUsersLanguage) {
+  auto label = Open(LabelXml({Text(0, "Name", "stored", "<Field>Name</Field>")}));
+  const QString csv = Folder + QStringLiteral("/items.csv");
+  WriteText(csv, "Name,File\r\nalpha,blocked.png\r\n");
+  ASSERT_TRUE(label->Bind(csv, QStringLiteral("items.csv")));
+  label->FGraphicsFilename = gfFromDatabase;
+  label->FGraphicsFieldName = QStringLiteral("File");
+  const QString blocked = Folder + QStringLiteral("/blocked.bmp");
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  label->SetProcMessageBox([](const QString&, const QString&, int) { return 6; });  // replace it
+  TPrintRequest request = Request(1, 1, rrCurrent);
+  request.SaveToGraphics = true;
+  struct TEnglishAfter {
+    ~TEnglishAfter() { LoadLanguage("EN"); }
+  } englishAfter;
+  for (const char* language : {"EN", "DE"}) {
+    LoadLanguage(language);
+    QString error;
+    try {
+      Print(*label, request);
+    } catch (const EMyException& e) {
+      error = e.Message();
+    }
+    const QString told = QByteArray(language) == "DE" ? "Die Datei wurde nicht gespeichert: " : "File was not saved: ";
+    EXPECT_EQ(error, told + blocked) << language;
+  }
+  EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
 }  // namespace
 }  // namespace PrintRunTest

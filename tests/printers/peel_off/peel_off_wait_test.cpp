@@ -5,6 +5,7 @@
 
 #include "../dpl/dpl_test_support.h"
 #include "../ports/port_test_helpers.h"
+#include "app/language.h"
 #include "model/numerator_model.h"
 #include "model/printer_fonts.h"
 #include "printers/peel_off/peel_off_wait.h"
@@ -169,6 +170,7 @@ TEST(PeelOffWait, UnattendedAsksNothingNobodyCanAnswer) {
 // Without windows, answers that say "paused" or cannot be read end the wait after a bounded
 // number of questions, each after a pause, with an error that quotes the answer.
 TEST(PeelOffWait, UnattendedGivesUpOnAnswersItCannotUseQuotingTheLast) {
+  LoadLanguage("EN");  // the error is told in the user's language
   const QByteArray zplPaused =
       "\x02"
       "030,0,0,0245,000,0,0,1,000,0,0,0\x03\r";
