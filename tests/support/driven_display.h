@@ -7,10 +7,13 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <optional>
 
 #include "support/test_env.h"
 
@@ -100,6 +103,32 @@ class TDrivenProgram {
   }
 
   QString WindowTitle(const QString& window) const { return Tool("xdotool", {"getwindowname", window}); }
+
+  // The window's own top-left corner on the screen as the X server has it, once a window
+  // manager has framed the window (its parent is no longer the root) and it is viewable;
+  // nothing before that. seen receives what xwininfo said, for a failure message. Asked of
+  // the server because QWidget::frameGeometry() is no sign of a frame: Qt takes a widget's
+  // frame margins afresh only on a move or resize, and a window framed where it already
+  // stood gets neither.
+  std::optional<QPoint> FramedCorner(const QString& window, QString* seen = nullptr) const {
+    const QString info = Tool("xwininfo", {"-id", window, "-children", "-stats"});
+    if (seen) *seen = info;
+    const auto field = [&info](const QString& name) {
+      const QRegularExpressionMatch match =
+          QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(name) + QStringLiteral(":\\s*(.*)$"),
+                             QRegularExpression::MultilineOption)
+              .match(info);
+      return match.hasMatch() ? match.captured(1).trimmed() : QString();
+    };
+    const QString parent = field(QStringLiteral("  Parent window id"));
+    bool xOk = false, yOk = false;
+    const int x = field(QStringLiteral("  Absolute upper-left X")).toInt(&xOk);
+    const int y = field(QStringLiteral("  Absolute upper-left Y")).toInt(&yOk);
+    const bool framed = !parent.isEmpty() && !parent.contains(QStringLiteral("(the root window)"));
+    if (!framed || field(QStringLiteral("  Map State")) != QLatin1String("IsViewable") || !xOk || !yOk)
+      return std::nullopt;
+    return QPoint(x, y);
+  }
 
   bool WindowGone(const QString& title, int timeoutMs = 30000) const {
     QDeadlineTimer deadline(timeoutMs);
