@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -41,6 +42,7 @@
 #include "printers/zpl/zpl_renderer.h"
 #include "support/designer_test_env.h"
 #include "support/driven_display.h"
+#include "support/real_pointer.h"
 #include "support/virtual_display.h"
 #include "support/test_env.h"
 
@@ -618,55 +620,54 @@ TEST(BandWizard, TheStartChoiceRunsTheWizardOnlyForALevelThatMayUseIt) {
   EXPECT_EQ(designer.MainForm->LabelWindows().size(), 1);
 }
 
-}  // namespace
+// How long a page may take to come up framed: far more than a loaded machine needs, and far
+// less than the limit of the child process the test runs in, so a page that never comes up
+// framed is reported as such.
+constexpr int BandWizardFramingBoundMs = 30000;
 
 // Clicks the named button of each page the wizard shows next, once the window manager has
-// framed the page, noting the page's own corner on the screen.
-void ClickThroughFramed(std::shared_ptr<QStringList> clicks, std::shared_ptr<QList<QPoint>> corners) {
-  QTimer::singleShot(20, [clicks, corners] {
+// framed the page and the page's own place agrees with the X server's, noting that corner.
+// A page not framed in place within the bound fails the test and is cancelled, which ends
+// the wizard.
+void ClickThroughFramed(std::shared_ptr<QStringList> clicks, std::shared_ptr<QList<QPoint>> corners,
+                        std::shared_ptr<QDeadlineTimer> deadline) {
+  QTimer::singleShot(50, [clicks, corners, deadline] {
     if (clicks->isEmpty()) return;
     QWidget* page = QApplication::activeModalWidget();
-    const bool framed = page && page->isVisible() && page->frameGeometry().top() < page->geometry().top();
-    if (!framed) return ClickThroughFramed(clicks, corners);
-    corners->append(page->geometry().topLeft());
-    page->findChild<QPushButton*>(clicks->takeFirst())->click();
-    ClickThroughFramed(clicks, corners);
+    if (page && page->isVisible()) {
+      const TestEnv::TDrivenProgram display(qEnvironmentVariable("DISPLAY"), QString());
+      QString seen;
+      const std::optional<QPoint> corner = display.FramedCorner(QString::number(page->winId()), &seen);
+      if (corner && *corner == page->geometry().topLeft()) {
+        corners->append(*corner);
+        page->findChild<QPushButton*>(clicks->takeFirst())->click();
+        deadline->setRemainingTime(BandWizardFramingBoundMs);
+      } else if (deadline->hasExpired()) {
+        const QPoint place = page->geometry().topLeft();
+        ADD_FAILURE() << page->objectName().toStdString() << " was not framed in place within "
+                      << BandWizardFramingBoundMs / 1000 << " s; its own place " << place.x() << ',' << place.y()
+                      << ", xwininfo said:\n"
+                      << seen.toStdString();
+        clicks->clear();
+        page->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        return;
+      }
+    } else if (deadline->hasExpired()) {
+      ADD_FAILURE() << "no wizard page came up within " << BandWizardFramingBoundMs / 1000 << " s";
+      clicks->clear();
+      return;
+    }
+    ClickThroughFramed(clicks, corners, deadline);
   });
 }
+
+}  // namespace
 
 // Under a window manager that gives the pages title bars, every page opens where the last one
 // was left, and the place kept is that one: the pages used to creep up a title bar's height
 // each time a page first showed.
-// Disabled: run alone or beside the other desktop tests it passes, but in the whole suite at
-// full load its child waited for a framed page until its limit; run it with
-// --gtest_also_run_disabled_tests until that wait is understood.
-TEST(BandWizard, DISABLED_EveryPageOpensWhereTheLastWasLeftUnderAWindowManager) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-    for (const char* tool : {"Xvfb", "openbox", "xprop"})
-      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is missing";
-    // The test runs again, alone, in a child of this program on a private display.
-    TVirtualDisplay display(QStringLiteral("1366x768x24"));
-    ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
-    TestEnv::TWindowManagerOnDisplay manager(display.Display);
-    ASSERT_TRUE(manager.WaitUntilRunning());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display.Display);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name()),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    const bool finished = child.waitForFinished(100000);
-    if (!finished) child.kill(), child.waitForFinished(5000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_TRUE(finished && child.exitCode() == 0 && output.contains(QStringLiteral("[  PASSED  ] 1 test")))
-        << output.toStdString();
-    return;
-  }
+TEST(BandWizard, EveryPageOpensWhereTheLastWasLeftUnderAWindowManager) {
+  RUN_ON_REAL_DESKTOP();
   TWizardKinds kinds;
   TDesignerUnderTest designer;
   TMyIniFile* ini = designer.MainForm->GetIniFile();
@@ -676,10 +677,10 @@ TEST(BandWizard, DISABLED_EveryPageOpensWhereTheLastWasLeftUnderAWindowManager) 
   TBandWizard wizard(*designer.MainForm, ini);
   auto clicks = std::make_shared<QStringList>(QStringList{"NextBtn", "NextBtn", "BackBtn", "BackBtn", "CancelBtn"});
   auto corners = std::make_shared<QList<QPoint>>();
-  ClickThroughFramed(clicks, corners);
+  ClickThroughFramed(clicks, corners, std::make_shared<QDeadlineTimer>(BandWizardFramingBoundMs));
   wizard.Run();
   ASSERT_EQ(corners->size(), 5);
-  for (const QPoint& corner : *corners) EXPECT_EQ(corner, QPoint(200, 300));
+  for (const QPoint& corner : *corners) EXPECT_EQ(corner, QPoint(200, 300)) << corner.x() << ',' << corner.y();
   EXPECT_EQ(ini->ReadInteger("Wizard", "WindowLeft", 0), 200);
   EXPECT_EQ(ini->ReadInteger("Wizard", "WindowTop", 0), 300);
 }

@@ -44,7 +44,7 @@ TEST(ArchiveSettingsWindow, OpenedFromTheLabelMenuAndSavedWithTheKeyboard) {
   TVirtualDisplay display(QStringLiteral("1366x768x24"));
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
   TestEnv::TWindowManagerOnDisplay manager(display.Display);
-  ASSERT_TRUE(manager.WaitUntilRunning()) << "openbox did not start";
+  ASSERT_TRUE(manager.WaitUntilRunning()) << manager.Failure();
 
   const QString root = TestEnv::FreshInstallation("archive_settings_window");
   ASSERT_TRUE(TestEnv::WriteInstallationKey(root));

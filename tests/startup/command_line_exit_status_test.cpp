@@ -362,7 +362,7 @@ TEST_F(CommandLineExitStatus, APrintWithUsersInUseOnAScreenAsksTheLoginFirst) {
   TVirtualDisplay display(QStringLiteral("1024x768x24"));
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
   TestEnv::TWindowManagerOnDisplay manager(display.Display);
-  ASSERT_TRUE(manager.WaitUntilRunning()) << "openbox did not start";
+  ASSERT_TRUE(manager.WaitUntilRunning()) << manager.Failure();
   struct TCase {
     const char* Name;
     TUserLevel Level;

@@ -24,7 +24,7 @@ TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) 
   TVirtualDisplay display(QStringLiteral("1366x768x24"));
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
   TestEnv::TWindowManagerOnDisplay manager(display.Display);
-  ASSERT_TRUE(manager.WaitUntilRunning()) << "openbox did not start";
+  ASSERT_TRUE(manager.WaitUntilRunning()) << manager.Failure();
 
   QProcess probe;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -54,7 +54,7 @@ TEST(RichTextEditorWindow, BoldClickedWithTheMouseLeavesTheKeyboardInTheText) {
   TVirtualDisplay display(QStringLiteral("1366x768x24"));
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
   TestEnv::TWindowManagerOnDisplay manager(display.Display);
-  ASSERT_TRUE(manager.WaitUntilRunning()) << "openbox did not start";
+  ASSERT_TRUE(manager.WaitUntilRunning()) << manager.Failure();
 
   QProcess probe;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -31,7 +31,7 @@ TEST(OperatorModbusQuestion, ATriggerDuringTheQuantityQuestionPrintsAfterIt) {
   TVirtualDisplay display(QStringLiteral("1366x768x24"));
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
   TestEnv::TWindowManagerOnDisplay manager(display.Display);
-  ASSERT_TRUE(manager.WaitUntilRunning()) << "openbox did not start";
+  ASSERT_TRUE(manager.WaitUntilRunning()) << manager.Failure();
 
   const QString root = TestEnv::FreshInstallation("operator-modbus-question");
   ASSERT_TRUE(TestEnv::WriteInstallationKey(root));

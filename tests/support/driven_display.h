@@ -7,10 +7,15 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
+#include <optional>
+#include <string>
 
 #include "support/test_env.h"
 
@@ -33,9 +38,10 @@ class TWindowManagerOnDisplay {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
     FManager.setProcessEnvironment(env);
-    // Nobody reads what it writes: a full pipe would stop it in the middle of framing a window.
-    FManager.setStandardOutputFile(QProcess::nullDevice());
-    FManager.setStandardErrorFile(QProcess::nullDevice());
+    // What it writes goes to a file, read only for a failure message: a pipe nobody reads
+    // would fill and stop it in the middle of framing a window.
+    FManager.setProcessChannelMode(QProcess::MergedChannels);
+    FManager.setStandardOutputFile(FLogDir.filePath(QStringLiteral("openbox.log")), QIODevice::Append);
     FManager.start("openbox", {"--sm-disable"});
   }
   ~TWindowManagerOnDisplay() {
@@ -45,25 +51,59 @@ class TWindowManagerOnDisplay {
   TWindowManagerOnDisplay(const TWindowManagerOnDisplay&) = delete;
   TWindowManagerOnDisplay& operator=(const TWindowManagerOnDisplay&) = delete;
 
-  // True once the manager has announced itself on the root window.
+  // True once the manager has announced itself on the root window; else Failure() says why.
+  // Its start is a few hundred requests to the X server, each waiting for the answer: with
+  // 28 displays and their managers starting at once on eight loaded cores that took up to
+  // 13 s (0.4 s alone), so the bound is one only a hang reaches, and the check is made four
+  // times a second, since every check is another client of the same busy server. A manager
+  // that ended before announcing itself is started once more.
   bool WaitUntilRunning() {
-    QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired() && FManager.state() != QProcess::NotRunning) {
-      QProcess query;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert("DISPLAY", FDisplay);
-      query.setProcessEnvironment(env);
-      query.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-      query.waitForFinished(10000);
-      if (query.readAllStandardOutput().contains("window id")) return true;
-      QThread::msleep(100);
+    QDeadlineTimer deadline(60000);
+    for (int start = 1;; ++start) {
+      while (!deadline.hasExpired() && FManager.state() != QProcess::NotRunning) {
+        if (Announced()) return true;
+        // Waiting on the process, not sleeping: its end is noticed only while waiting on it
+        // (there is no event loop here).
+        FManager.waitForFinished(250);
+      }
+      if (FManager.state() != QProcess::NotRunning) {
+        FFailure = QStringLiteral("openbox did not announce itself on the root window within 60 s");
+        break;
+      }
+      FFailure =
+          FManager.error() == QProcess::FailedToStart
+              ? QStringLiteral("openbox could not be started: ") + FManager.errorString()
+              : QStringLiteral("openbox ended with exit code %1 before it announced itself").arg(FManager.exitCode());
+      if (start == 2 || deadline.hasExpired()) break;
+      FManager.start("openbox", {"--sm-disable"});
     }
+    QFile log(FLogDir.filePath(QStringLiteral("openbox.log")));
+    if (log.open(QIODevice::ReadOnly))
+      FFailure += QStringLiteral("; it wrote:\n") + QString::fromLocal8Bit(log.readAll());
     return false;
   }
+  // Why WaitUntilRunning() returned false.
+  std::string Failure() const { return FFailure.toStdString(); }
 
  private:
+  bool Announced() const {
+    QProcess query;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", FDisplay);
+    query.setProcessEnvironment(env);
+    query.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    if (!query.waitForFinished(10000)) {
+      query.kill();
+      query.waitForFinished(5000);
+      return false;
+    }
+    return query.readAllStandardOutput().contains("window id");
+  }
+
   QString FDisplay;
+  QTemporaryDir FLogDir;
   QProcess FManager;
+  QString FFailure;
 };
 
 // The tools that watch and drive the windows of a display.
@@ -100,6 +140,32 @@ class TDrivenProgram {
   }
 
   QString WindowTitle(const QString& window) const { return Tool("xdotool", {"getwindowname", window}); }
+
+  // The window's own top-left corner on the screen as the X server has it, once a window
+  // manager has framed the window (its parent is no longer the root) and it is viewable;
+  // nothing before that. seen receives what xwininfo said, for a failure message. Asked of
+  // the server because QWidget::frameGeometry() is no sign of a frame: Qt takes a widget's
+  // frame margins afresh only on a move or resize, and a window framed where it already
+  // stood gets neither.
+  std::optional<QPoint> FramedCorner(const QString& window, QString* seen = nullptr) const {
+    const QString info = Tool("xwininfo", {"-id", window, "-children", "-stats"});
+    if (seen) *seen = info;
+    const auto field = [&info](const QString& name) {
+      const QRegularExpressionMatch match =
+          QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(name) + QStringLiteral(":\\s*(.*)$"),
+                             QRegularExpression::MultilineOption)
+              .match(info);
+      return match.hasMatch() ? match.captured(1).trimmed() : QString();
+    };
+    const QString parent = field(QStringLiteral("  Parent window id"));
+    bool xOk = false, yOk = false;
+    const int x = field(QStringLiteral("  Absolute upper-left X")).toInt(&xOk);
+    const int y = field(QStringLiteral("  Absolute upper-left Y")).toInt(&yOk);
+    const bool framed = !parent.isEmpty() && !parent.contains(QStringLiteral("(the root window)"));
+    if (!framed || field(QStringLiteral("  Map State")) != QLatin1String("IsViewable") || !xOk || !yOk)
+      return std::nullopt;
+    return QPoint(x, y);
+  }
 
   bool WindowGone(const QString& title, int timeoutMs = 30000) const {
     QDeadlineTimer deadline(timeoutMs);

@@ -53,7 +53,7 @@ inline void RunCurrentTestInChild(const QString& screen = QStringLiteral("1280x1
   std::optional<TestEnv::TWindowManagerOnDisplay> manager;
   if (windowManager) {
     manager.emplace(display.Display);
-    ASSERT_TRUE(manager->WaitUntilRunning()) << "openbox did not start";
+    ASSERT_TRUE(manager->WaitUntilRunning()) << manager->Failure();
   }
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "xcb");
