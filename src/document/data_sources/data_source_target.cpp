@@ -199,7 +199,8 @@ TDataSourceTarget OdbcBridgeTarget(const QList<TConnectionItem>& items) {
   return t;
 }
 
-// Our own form: "Provider=QPSQL;Data Source=host;Port=5432;Initial Catalog=db;User ID=u;Password=p".
+// Our own form: "Provider=QPSQL;Data Source=host;Port=5432;Initial Catalog=db;User ID=u;Password=p",
+// or PostgreSQL's keywords "Provider=QPSQL host=h port=5432 dbname=db user=u password=p".
 TDataSourceTarget QtDriverTarget(const QString& driver, const QList<TConnectionItem>& items) {
   TDataSourceTarget t;
   auto first = [&](std::initializer_list<const char*> names) {
@@ -224,8 +225,9 @@ TDataSourceTarget QtDriverTarget(const QString& driver, const QList<TConnectionI
       if (!dsn.isEmpty()) t.DatabaseName = TargetOdbcItem(QStringLiteral("DSN"), dsn);
     }
   } else {
-    t.HostName = first({"Data Source", "Server", "Host"});
-    t.DatabaseName = first({"Initial Catalog", "Database"});
+    // The second names of each are PostgreSQL's keywords.
+    t.HostName = first({"Data Source", "Server", "Host", "HostAddr"});
+    t.DatabaseName = first({"Initial Catalog", "Database", "DBName"});
     bool ok = false;
     const int port = first({"Port"}).toInt(&ok);
     if (ok && port > 0 && port < 65536) t.Port = port;

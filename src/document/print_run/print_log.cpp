@@ -145,7 +145,9 @@ QString LogConnectionString(const TSaveToLogSettings& settings) {
     driver = QStringLiteral("QPSQL");
   else if (protocol.startsWith(QLatin1String("mysql")) || protocol.startsWith(QLatin1String("mariadb")))
     driver = QStringLiteral("QMYSQL");
-  return driver.isEmpty() ? cs : QStringLiteral("Provider=") + driver + u';' + cs;
+  // In the string's own form: a ";" after the provider would make a PostgreSQL keyword list
+  // ("host=db dbname=log") one item of the classic form.
+  return driver.isEmpty() ? cs : WithConnectionProvider(cs, driver);
 }
 
 void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, const QStringList& values) {
