@@ -1,7 +1,8 @@
 // A print from the command line whose print log goes to a real PostgreSQL server (a throw-away
 // cluster of scripts/private_postgres.sh) through a connection written the PostgreSQL way:
-// keywords apart by blanks, a quoted value holding a blank. The label prints, no warning about
-// the log is said, and the log row is in the server's table.
+// keywords apart by blanks, quoted values holding blanks, and libpq's own options (a search
+// path that leads to the log table's schema). The label prints, no warning about the log is
+// said, and the log row is in the server's table.
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -18,15 +19,18 @@ TEST(CommandLinePrintLogServer, AKeywordListConnectionLogsThePrintInPostgreSql) 
   TPrivatePostgres server;
   if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
   QString failure;
-  server.Run({"create table printlog (name varchar(40), qty varchar(10))"}, &failure);
+  // The log table lies in a schema of its own, which only the connection's options name.
+  server.Run({"create schema logs", "create table logs.printlog (name varchar(40), qty varchar(10))"}, &failure);
   ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 
   const QString root = TestEnv::FreshInstallation("command_line_print_log_server");
   ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
   WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
   // The password is not asked for (the cluster trusts its socket), so any value connects.
-  const QString connection =
-      QStringLiteral("host=%1 port=5432 dbname='postgres' user=verolant password='not asked'").arg(server.Folder);
+  const QString connection = QStringLiteral(
+                                 "host=%1 port=5432 dbname='postgres' user=verolant password='not asked' "
+                                 "options='-c search_path=logs' application_name=printlog")
+                                 .arg(server.Folder);
   const QString logging =
       QStringLiteral(
           "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
@@ -46,7 +50,7 @@ TEST(CommandLinePrintLogServer, AKeywordListConnectionLogsThePrintInPostgreSql) 
   const std::vector<TFormat> formats = Formats(ReadAll(port));
   ASSERT_EQ(formats.size(), 1u);
   EXPECT_EQ(formats.front().Data.value(0), "Hello");
-  EXPECT_EQ(server.Run({"select name || '/' || qty from printlog"}, &failure), QStringList{"Hello/3"});
+  EXPECT_EQ(server.Run({"select name || '/' || qty from logs.printlog"}, &failure), QStringList{"Hello/3"});
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 

@@ -227,6 +227,14 @@ TEST(DataSourceTarget, TranslatesStoredStrings) {
   EXPECT_EQ(t.DatabaseName, "labels");
   EXPECT_EQ(t.UserName, "u");
   EXPECT_EQ(t.Password, "p w");
+  // libpq's other keywords go to the driver quoted; the classic form passes none.
+  EXPECT_EQ(t.ConnectOptions, "sslmode='disable'");
+  t = TranslateConnectionString("Provider=QPSQL dbname=x hostaddr=10.0.0.1 options='-c a=\\'b\\''");
+  EXPECT_EQ(t.ConnectOptions, "hostaddr='10.0.0.1';options='-c a=\\'b\\''");
+  EXPECT_TRUE(TranslateConnectionString("Provider=QPSQL;Initial Catalog=x;Persist Security Info=False")
+                  .ConnectOptions.isEmpty());
+  // The driver would turn a ";" of an option into a blank: refused rather than changed.
+  EXPECT_THROW(TranslateConnectionString("Provider=QPSQL dbname=x options='-c a=b;c'"), EMyException);
 }
 
 TEST(DataSourceTarget, AccessAndDBaseStringsOfEveryFormBecomeFileKinds) {
