@@ -199,12 +199,14 @@ TDataSourceTarget OdbcBridgeTarget(const QList<TConnectionItem>& items) {
   return t;
 }
 
-// The libpq keywords of a keyword list other than those the target holds on its own, quoted
-// the libpq way. The driver turns every ";" of its options into a blank, so a value holding
-// one cannot be passed and is refused.
+// The libpq keywords of a keyword list other than the names the target reads on its own
+// (QtDriverTarget), quoted the libpq way. The driver turns every ";" of its options into a
+// blank, so a value holding one cannot be passed and is refused.
 QString PostgreSqlConnectOptions(const QList<TConnectionItem>& items) {
-  static const QStringList kOwn{QStringLiteral("provider"), QStringLiteral("host"), QStringLiteral("port"),
-                                QStringLiteral("dbname"),   QStringLiteral("user"), QStringLiteral("password")};
+  static const QStringList kOwn{QStringLiteral("provider"), QStringLiteral("host"),   QStringLiteral("server"),
+                                QStringLiteral("port"),     QStringLiteral("dbname"), QStringLiteral("database"),
+                                QStringLiteral("user"),     QStringLiteral("uid"),    QStringLiteral("password"),
+                                QStringLiteral("pwd")};
   QStringList options;
   for (const TConnectionItem& item : items) {
     if (kOwn.contains(item.Name.toLower())) continue;
