@@ -144,6 +144,22 @@ bool HasConnectionItem(const QList<TConnectionItem>& items, const QString& name)
 }
 
 QString ReplaceConnectionCredentials(const QString& text, const QString& user, const QString& password) {
+  if (IsKeywordListConnectionString(text)) {
+    // PostgreSQL's names, each value quoted so that any text stays one value of the list.
+    const auto quoted = [](QString value) {
+      value.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("\\'"));
+      return QStringLiteral("'") + value + u'\'';
+    };
+    QStringList items = BlankSeparatedKeywordItems(text).value_or(QStringList());
+    for (QString& item : items) {
+      const QString name = item.section(u'=', 0, 0).trimmed();
+      if (name.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0)
+        item = name + u'=' + quoted(user);
+      else if (name.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+        item = name + u'=' + quoted(password);
+    }
+    return items.join(u' ');
+  }
   QStringList items = text.split(u';');
   for (QString& item : items) {
     const qsizetype eq = item.indexOf(u'=');

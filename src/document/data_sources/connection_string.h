@@ -38,6 +38,8 @@ bool HasConnectionItem(const QList<TConnectionItem>& items, const QString& name)
 
 // Replaces the values of the items "User ID" and "Password" (when present) by the given
 // ones. The text is split at every ";" and joined again, so everything else stays as it was.
+// In a keyword list apart by blanks the items are "user" and "password", their new values
+// quoted; the other items stay as written.
 QString ReplaceConnectionCredentials(const QString& text, const QString& user, const QString& password);
 
 // The text without its credential items, for captions that show which database a label

@@ -71,6 +71,14 @@ TEST(ConnectionString, CredentialsReplacedKeepingEverythingElse) {
   EXPECT_EQ(
       ReplaceConnectionCredentials("Provider=P;User ID=old;Password=secret;Extended Properties=\"a;b\"", "ghost", "pw"),
       "Provider=P;User ID=ghost;Password=pw;Extended Properties=\"a;b\"");
+  // A keyword list keeps its form: the new values quoted, read back as they were given.
+  const QString replaced =
+      ReplaceConnectionCredentials("Provider=QPSQL host=db user=old password='x y' dbname=d", "gh ost", "p'w;\\");
+  EXPECT_EQ(replaced, "Provider=QPSQL host=db user='gh ost' password='p\\'w;\\\\' dbname=d");
+  const auto items = ParseConnectionString(replaced);
+  EXPECT_EQ(ConnectionValue(items, "user"), "gh ost");
+  EXPECT_EQ(ConnectionValue(items, "password"), "p'w;\\");
+  EXPECT_EQ(ConnectionValue(items, "dbname"), "d");
 }
 
 TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
