@@ -555,6 +555,8 @@ def connection_strings():
                               "User ID=u;Password='p;w''x'"),
             ("jet_file", 0, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\data\\stock.mdb;Jet OLEDB:Database Password=x"),
             ("keyword_list", 0, "host=127.0.0.1 port=5432 dbname=log user=printer password=LogSecret42"),
+            ("keyword_list_provider", 0, "Provider=QPSQL host=/run/pg port=5433 dbname='lab els' user=u\\'s "
+                                         "password='p\\'w;x'"),
             ("odbc_ini", 0, "[ODBC Data Sources]\nStock=SQLite3\n[Stock]\nDriver=SQLite3\n[ Spaced ]\n[ODBC]\n"),
             ("fields_odbc", 1, "Stock\0\0\0\0ann\0pa;ss}word"),
             ("fields_postgresql", 3, "\0 db.example \0 5432\0stock\0u'ser\0p\"w;x=y"),

@@ -132,8 +132,9 @@ class TMainForm : public QMainWindow {
   // The logged-in user's level applied to the commands; UpdateMenuItems runs it last.
   void SetUserLevel();
   // The login of the start: with users in use the login dialog runs. False when it was
-  // cancelled: the program ends.
-  bool LoginAtStart();
+  // cancelled: the program ends. A user who already logged in during this run (for a print
+  // from the command line) is taken as the login, and no dialog asks again.
+  bool LoginAtStart(const std::optional<TLoggedInUser>& loggedIn = std::nullopt);
   // The print command calls this after a print: for a printing user the after-printing action
   // follows (log out and in again, or end the program).
   void UserPrinted();

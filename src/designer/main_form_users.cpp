@@ -117,8 +117,15 @@ bool TMainForm::RunUsersLogin() {
   return true;
 }
 
-bool TMainForm::LoginAtStart() {
-  // Whatever the command line holds: arguments never open the designer past the login.
+bool TMainForm::LoginAtStart(const std::optional<TLoggedInUser>& loggedIn) {
+  // Whatever the command line holds: arguments never open the designer past the login. The
+  // one exception is a login the same run already asked for: the user answered it once.
+  const TMyIniFile* ini = GetIniFile();
+  if (loggedIn && ini && UsersInUse(*ini)) {
+    TakeLogin(*loggedIn);
+    UpdateMenuItems();
+    return true;
+  }
   return RunUsersLogin();
 }
 

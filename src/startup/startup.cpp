@@ -154,9 +154,11 @@ bool FillActiveLabelFromRecord(TMainForm& mainForm, const QString& record, TWher
   return filled;
 }
 
-bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const QString& lineToShow) {
-  // Users: the login comes first; a cancelled login ends the program.
-  if (!mainForm.LoginAtStart()) return false;
+bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const QString& lineToShow,
+                   const std::optional<TLoggedInUser>& loggedIn) {
+  // Users: the login comes first (unless the print before took it); a cancelled login ends
+  // the program.
+  if (!mainForm.LoginAtStart(loggedIn)) return false;
   // The last label, unless it is gone since.
   const TMyApplication* settings = MyApplication();
   const QString last = settings ? settings->LastOpenedFiles[0] : QString();
@@ -214,13 +216,16 @@ bool AsksForPrint(const QStringList& arguments) {
 }
 
 // The login of a print from the command line when users are in use: the login dialog is the
-// one box such a run shows, and only where a screen shows it.
-std::optional<int> CommandLinePrintLogin(TMyApplication& settings, bool noScreen) {
-  const TCommandLineLoginDialog login = [&settings]() -> std::optional<TLoggedInUser> {
+// one box such a run shows, and only where a screen shows it. loggedIn receives the user who
+// logged in, whom the designer takes over when the print ends in it.
+std::optional<int> CommandLinePrintLogin(TMyApplication& settings, bool noScreen,
+                                         std::optional<TLoggedInUser>& loggedIn) {
+  const TCommandLineLoginDialog login = [&settings, &loggedIn]() -> std::optional<TLoggedInUser> {
     TMyIniFile* ini = settings.GetIniFile();
     if (!ini) return std::nullopt;
     TLoginThrottle throttle;
-    return RunLoginDialog(nullptr, *ini, throttle, false);
+    loggedIn = RunLoginDialog(nullptr, *ini, throttle, false);
+    return loggedIn;
   };
   // The print's own rule (no boxes) is set aside for the login: whether someone can answer is
   // then the screen's and VEROLANT_NONINTERACTIVE's to say.
@@ -337,9 +342,10 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   if (mode != TCommandLineMode::Print && screen.OffscreenChosen) return RefuseDesignerWithoutDisplay(stderr);
 
   QString lineToShow;
+  std::optional<TLoggedInUser> loggedIn;  // the login of a print from the command line
   if (mode == TCommandLineMode::Print) {
     TMyApplication* settings = MyApplication();
-    if (const std::optional<int> refused = CommandLinePrintLogin(*settings, screen.None)) return *refused;
+    if (const std::optional<int> refused = CommandLinePrintLogin(*settings, screen.None, loggedIn)) return *refused;
     const TCommandLinePrintResult printed =
         RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
     if (!printed.LineToShow) return printed.ExitStatus;
@@ -365,7 +371,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   InstallScaleShortcuts(*mainForm);
   if (mode == TCommandLineMode::Operator) return RunOperatorMode(app, *mainForm, arguments.first(), screen);
   // Before the event loop, so the first paint shows the label.
-  if (!StartDesigner(*mainForm, look, lineToShow)) return 0;
+  if (!StartDesigner(*mainForm, look, lineToShow, loggedIn)) return 0;
   if (TerminationRequested()) return 0;
   return app.exec();
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/users/login.h"    // TLoggedInUser
 #include "base/shared_types.h"  // TWhereParams
 
 // The user-interface hooks of the core, the shared tables, then the settings object (which
@@ -50,8 +51,10 @@ bool FillActiveLabelFromRecord(TMainForm& mainForm, const QString& record, TWher
 // The designer's start once its main window stands: the login (false when it was cancelled:
 // the program ends), the last label when [Settings] OpenLastLabel asks for it, then the label
 // of the command line. lineToShow is the last line of a parameter file that only fills (the
-// lines before it printed): the label shows its values.
-bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const QString& lineToShow = {});
+// lines before it printed): the label shows its values. loggedIn is the user who logged in
+// for that print: the designer goes on with that user and asks no second login.
+bool StartDesigner(TMainForm& mainForm, const TCommandLineFirstLook& look, const QString& lineToShow = {},
+                   const std::optional<TLoggedInUser>& loggedIn = std::nullopt);
 
 // Operator mode's start once its main window stands: the login when users are in use, then the
 // panels of the argument until the operator leaves them. The printer monitor and the print

@@ -255,6 +255,28 @@ TEST(UsersInTheMainWindow, LoginAtStartLogoutAndCancel) {
   EXPECT_FALSE(form.LoginAtStart());
 }
 
+// A login the run already took (for a print from the command line) is the start's login: no
+// dialog asks again, and the level applies as after a login. Without users it is ignored.
+TEST(UsersInTheMainWindow, ALoginAlreadyTakenIsNotAskedAgain) {
+  TUsersSettingsGuard guard;
+  TDesignerUnderTest designer;
+  TMainForm& form = *designer.MainForm;
+  EnsureDesignerModules();
+  TScriptedLogin login;
+  form.SetLoginRunner(login.Runner());
+  ASSERT_TRUE(form.LoginAtStart(User("Piet", ulPrinter)));
+  EXPECT_EQ(MyApplication()->UserLevel, ulAdmin);
+  EXPECT_TRUE(form.Action("LabelNewItem")->isEnabled());
+
+  MyApplication()->GetIniFile()->WriteBool("Users", "DontAskAboutUsers", false);
+  ASSERT_TRUE(form.LoginAtStart(User("Piet", ulPrinter)));
+  EXPECT_TRUE(login.AskedAfterLogout.isEmpty());
+  EXPECT_EQ(MyApplication()->UserLevel, ulPrinter);
+  EXPECT_EQ(MyApplication()->UserName, "Piet");
+  EXPECT_FALSE(form.Action("LabelNewItem")->isEnabled());
+  EXPECT_TRUE(form.Action("LabelUserLogoutItem")->isEnabled());
+}
+
 TEST(UsersInTheMainWindow, LoggingOutAfterAPrintRunsOnlyTheLoginAndTheLevel) {
   TUsersSettingsGuard guard;
   TDesignerUnderTest designer;

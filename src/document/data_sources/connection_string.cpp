@@ -14,9 +14,46 @@ namespace {
 
 const QChar DoubleQuote(u'"');
 
+// A value of a keyword list as PostgreSQL reads it: quotes taken off, and a backslash
+// standing for the character after it.
+QString KeywordListValue(const QString& written) {
+  const bool quoted = written.startsWith(u'\'');
+  const QString inner = quoted ? written.mid(1, written.size() - 2) : written;
+  QString value;
+  for (qsizetype i = 0; i < inner.size(); ++i) {
+    if (inner[i] == u'\\' && i + 1 < inner.size()) ++i;
+    value += inner[i];
+  }
+  return value;
+}
+
+// The items of a keyword list apart by blanks ("host=db port=5432 password='a b'"); nothing
+// for any other form. A ";" outside a quoted value makes the text the classic form, whose
+// values may hold blanks ("Data Source=My File.db;Mode=Read").
+std::optional<QList<TConnectionItem>> KeywordListItems(const QString& text) {
+  const std::optional<QStringList> written = BlankSeparatedKeywordItems(text);
+  if (!written) return std::nullopt;
+  QList<TConnectionItem> items;
+  for (const QString& item : *written) {
+    const qsizetype eq = item.indexOf(u'=');
+    const QString value = item.mid(eq + 1).trimmed();
+    if (!value.startsWith(u'\'') && value.contains(u';')) return std::nullopt;
+    items.append({item.left(eq).trimmed(), KeywordListValue(value)});
+  }
+  return items;
+}
+
 }  // namespace
 
+bool IsKeywordListConnectionString(const QString& text) { return KeywordListItems(text).has_value(); }
+
+QString WithConnectionProvider(const QString& text, const QString& provider) {
+  const QString item = QStringLiteral("Provider=") + provider;
+  return IsKeywordListConnectionString(text) ? item + u' ' + text : item + u';' + text;
+}
+
 QList<TConnectionItem> ParseConnectionString(const QString& text) {
+  if (std::optional<QList<TConnectionItem>> keywords = KeywordListItems(text)) return *std::move(keywords);
   QList<TConnectionItem> items;
   qsizetype i = 0;
   const qsizetype n = text.size();
@@ -107,6 +144,22 @@ bool HasConnectionItem(const QList<TConnectionItem>& items, const QString& name)
 }
 
 QString ReplaceConnectionCredentials(const QString& text, const QString& user, const QString& password) {
+  if (IsKeywordListConnectionString(text)) {
+    // PostgreSQL's names, each value quoted so that any text stays one value of the list.
+    const auto quoted = [](QString value) {
+      value.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("\\'"));
+      return QStringLiteral("'") + value + u'\'';
+    };
+    QStringList items = BlankSeparatedKeywordItems(text).value_or(QStringList());
+    for (QString& item : items) {
+      const QString name = item.section(u'=', 0, 0).trimmed();
+      if (name.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0)
+        item = name + u'=' + quoted(user);
+      else if (name.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+        item = name + u'=' + quoted(password);
+    }
+    return items.join(u' ');
+  }
   QStringList items = text.split(u';');
   for (QString& item : items) {
     const qsizetype eq = item.indexOf(u'=');

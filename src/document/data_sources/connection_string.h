@@ -1,6 +1,7 @@
 #pragma once
-// Connection strings of the classic "Name=Value;Name=Value" form that label files and the
-// INI file carry, and the templates by which a label's data file becomes one.
+// Connection strings that label files and the INI file carry, of the classic
+// "Name=Value;Name=Value" form or PostgreSQL's "name=value name=value", and the templates by
+// which a label's data file becomes one.
 
 #include <QList>
 #include <QString>
@@ -13,11 +14,23 @@ struct TConnectionItem {
   QString Value;  // unquoted
 };
 
-// Splits a connection string into its items. A value may be enclosed in double or single
-// quotes, in which ";" is plain text and a doubled quote stands for one, or in ODBC braces,
-// where a doubled "}" stands for one. Empty items are
-// skipped. Throws EMyException when a quote is not closed or an item has no "=".
+// Splits a connection string into its items. Two forms are read:
+// - the classic one, items apart by ";": a value may be enclosed in double or single quotes,
+//   in which ";" is plain text and a doubled quote stands for one, or in ODBC braces, where a
+//   doubled "}" stands for one; a value may hold blanks. Empty items are skipped. Throws
+//   EMyException when a quote is not closed or an item has no "=".
+// - PostgreSQL's keyword list, items apart by blanks ("host=db port=5432 dbname=log"): a
+//   value may be enclosed in single quotes ('a b'), and a backslash stands for the character
+//   after it. A text is read so when it is wholly such a list of at least two items with no
+//   ";" outside a quoted value; any other text is the classic form.
 QList<TConnectionItem> ParseConnectionString(const QString& text);
+
+// True when ParseConnectionString reads the text as a keyword list apart by blanks.
+bool IsKeywordListConnectionString(const QString& text);
+
+// The text with a "Provider" item before it, in the text's own form: apart by a blank from a
+// keyword list, by ";" from anything else.
+QString WithConnectionProvider(const QString& text, const QString& provider);
 
 // The value of the last item with that name (names compare without case); empty when none.
 QString ConnectionValue(const QList<TConnectionItem>& items, const QString& name);
@@ -25,6 +38,8 @@ bool HasConnectionItem(const QList<TConnectionItem>& items, const QString& name)
 
 // Replaces the values of the items "User ID" and "Password" (when present) by the given
 // ones. The text is split at every ";" and joined again, so everything else stays as it was.
+// In a keyword list apart by blanks the items are "user" and "password", their new values
+// quoted; the other items stay as written.
 QString ReplaceConnectionCredentials(const QString& text, const QString& user, const QString& password);
 
 // The text without its credential items, for captions that show which database a label

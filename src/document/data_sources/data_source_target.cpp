@@ -199,8 +199,32 @@ TDataSourceTarget OdbcBridgeTarget(const QList<TConnectionItem>& items) {
   return t;
 }
 
-// Our own form: "Provider=QPSQL;Data Source=host;Port=5432;Initial Catalog=db;User ID=u;Password=p".
-TDataSourceTarget QtDriverTarget(const QString& driver, const QList<TConnectionItem>& items) {
+// The libpq keywords of a keyword list other than the names the target reads on its own
+// (QtDriverTarget), quoted the libpq way. The driver turns every ";" of its options into a
+// blank, so a value holding one cannot be passed and is refused.
+QString PostgreSqlConnectOptions(const QList<TConnectionItem>& items) {
+  static const QStringList kOwn{QStringLiteral("provider"), QStringLiteral("host"),   QStringLiteral("server"),
+                                QStringLiteral("port"),     QStringLiteral("dbname"), QStringLiteral("database"),
+                                QStringLiteral("user"),     QStringLiteral("uid"),    QStringLiteral("password"),
+                                QStringLiteral("pwd")};
+  QStringList options;
+  for (const TConnectionItem& item : items) {
+    if (kOwn.contains(item.Name.toLower())) continue;
+    if (item.Value.contains(u';'))
+      throw EMyException(
+          QStringLiteral("The PostgreSQL connection keyword \"%1\" holds a \";\", which cannot be passed on")
+              .arg(item.Name));
+    QString value = item.Value;
+    value.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("\\'"));
+    options << item.Name + QStringLiteral("='") + value + u'\'';
+  }
+  return options.join(u';');
+}
+
+// Our own form: "Provider=QPSQL;Data Source=host;Port=5432;Initial Catalog=db;User ID=u;Password=p",
+// or PostgreSQL's keywords "Provider=QPSQL host=h port=5432 dbname=db user=u password=p" (keywordList),
+// whose other keywords go to the driver as they are.
+TDataSourceTarget QtDriverTarget(const QString& driver, const QList<TConnectionItem>& items, bool keywordList) {
   TDataSourceTarget t;
   auto first = [&](std::initializer_list<const char*> names) {
     for (const char* n : names) {
@@ -224,8 +248,10 @@ TDataSourceTarget QtDriverTarget(const QString& driver, const QList<TConnectionI
       if (!dsn.isEmpty()) t.DatabaseName = TargetOdbcItem(QStringLiteral("DSN"), dsn);
     }
   } else {
+    // The second names of each are PostgreSQL's keywords.
     t.HostName = first({"Data Source", "Server", "Host"});
-    t.DatabaseName = first({"Initial Catalog", "Database"});
+    t.DatabaseName = first({"Initial Catalog", "Database", "DBName"});
+    if (driver == QLatin1String("QPSQL") && keywordList) t.ConnectOptions = PostgreSqlConnectOptions(items);
     bool ok = false;
     const int port = first({"Port"}).toInt(&ok);
     if (ok && port > 0 && port < 65536) t.Port = port;
@@ -257,7 +283,7 @@ TDataSourceTarget TranslateConnectionString(const QString& connectionString) {
   }
   for (const char* driver : {"QSQLITE", "QPSQL", "QMYSQL", "QODBC"})
     if (provider.compare(QLatin1String(driver), Qt::CaseInsensitive) == 0)
-      return QtDriverTarget(QLatin1String(driver), items);
+      return QtDriverTarget(QLatin1String(driver), items, IsKeywordListConnectionString(connectionString));
   if (StartsWith(provider, "MSDASQL")) return OdbcBridgeTarget(items);
   // The file providers, and the templates' strings whose provider name is empty.
   if (provider.isEmpty() || StartsWith(provider, "Microsoft.Jet.OLEDB") || StartsWith(provider, "Microsoft.ACE.OLEDB"))

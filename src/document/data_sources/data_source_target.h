@@ -28,6 +28,9 @@ struct TDataSourceTarget {
   int Port = -1;
   QString UserName;
   QString Password;
+  // QPSQL from a keyword list apart by blanks: its other libpq keywords ("sslmode='require'",
+  // "options='-c search_path=logs'"), quoted, apart by ";", as the driver's connect options.
+  QString ConnectOptions;
 };
 
 // Throws EMyException naming the kind when the string asks for a source that is not

@@ -142,6 +142,7 @@ void TMyADOConnection::Open() {
       if (FTarget.Port > 0) db.setPort(FTarget.Port);
       if (!FTarget.UserName.isEmpty()) db.setUserName(FTarget.UserName);
       if (!FTarget.Password.isEmpty()) db.setPassword(FTarget.Password);
+      if (!FTarget.ConnectOptions.isEmpty()) db.setConnectOptions(FTarget.ConnectOptions);
     }
     if (!db.open()) {
       const QString error = db.lastError().text();

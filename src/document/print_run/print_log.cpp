@@ -132,25 +132,9 @@ QString TextFileName(TThermalLabel& label, TLogSource source, const TSaveToLogSe
   return QString();
 }
 
-// The connection string for Qt SQL: a string that names no provider takes the protocol of the
-// log settings ("sqlite-3", "postgresql", "mysql") as its driver.
-QString LogConnectionString(const TSaveToLogSettings& settings) {
-  const QString cs = settings.FLogDatabaseConnectionString;
-  if (cs.contains(QLatin1String("Provider="), Qt::CaseInsensitive)) return cs;
-  const QString protocol = settings.FLogDatabaseProtocol.toLower();
-  QString driver;
-  if (protocol.startsWith(QLatin1String("sqlite")))
-    driver = QStringLiteral("QSQLITE");
-  else if (protocol.startsWith(QLatin1String("postgres")))
-    driver = QStringLiteral("QPSQL");
-  else if (protocol.startsWith(QLatin1String("mysql")) || protocol.startsWith(QLatin1String("mariadb")))
-    driver = QStringLiteral("QMYSQL");
-  return driver.isEmpty() ? cs : QStringLiteral("Provider=") + driver + u';' + cs;
-}
-
 void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, const QStringList& values) {
   TMyADOConnection connection;
-  connection.SetMyConnectionString(LogConnectionString(settings));
+  connection.SetMyConnectionString(LogDatabaseConnectionString(settings));
   connection.CheckWritable();
   connection.Open();
   QStringList quoted;
@@ -173,6 +157,22 @@ void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, c
   if (!error.isEmpty()) throw EMyException(error);
 }
 }  // namespace
+
+QString LogDatabaseConnectionString(const TSaveToLogSettings& settings) {
+  const QString cs = settings.FLogDatabaseConnectionString;
+  if (cs.trimmed().isEmpty() || cs.contains(QLatin1String("Provider="), Qt::CaseInsensitive)) return cs;
+  const QString protocol = settings.FLogDatabaseProtocol.toLower();
+  QString driver;
+  if (protocol.startsWith(QLatin1String("sqlite")))
+    driver = QStringLiteral("QSQLITE");
+  else if (protocol.startsWith(QLatin1String("postgres")))
+    driver = QStringLiteral("QPSQL");
+  else if (protocol.startsWith(QLatin1String("mysql")) || protocol.startsWith(QLatin1String("mariadb")))
+    driver = QStringLiteral("QMYSQL");
+  // In the string's own form: a ";" after the provider would make a PostgreSQL keyword list
+  // ("host=db dbname=log") one item of the classic form.
+  return driver.isEmpty() ? cs : WithConnectionProvider(cs, driver);
+}
 
 void CheckLabelLogFile(TThermalLabel& label) {
   for (const auto& [source, settings] : ActiveSources(label)) {

@@ -10,6 +10,12 @@
 #include <QStringList>
 
 class TThermalLabel;
+struct TSaveToLogSettings;
+
+// The connection string the print log's database opens with: a string that names no provider
+// takes the driver of the settings' protocol ("sqlite-3", "postgresql", "mysql"), joined in the
+// string's own form.
+QString LogDatabaseConnectionString(const TSaveToLogSettings& settings);
 
 // The label's own log file, when the label names one, may be written: raises EMyException
 // naming it when it is no regular file or lies outside the label's and the program's folders

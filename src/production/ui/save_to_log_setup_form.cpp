@@ -28,6 +28,7 @@
 #include "designer/mdi_child.h"
 #include "designer/thermal_object_kinds.h"
 #include "document/data_sources/connection_string.h"
+#include "document/print_run/print_log.h"
 #include "document/data_sources/my_ado_connection.h"
 #include "production/ui/connection_dialog.h"
 
@@ -257,7 +258,9 @@ TSaveToLogSetupForm::TSaveToLogSetupForm(QWidget* parent, const TSaveToLogSettin
   DividingCharEdit->setText(settings.FLogDividingChar);
   DelimitingCharEdit->setText(settings.FLogDelimitingChar);
   WriteColumnHeader->setChecked(settings.FLogWriteColumnHeader);
-  FConnectionString = settings.FLogDatabaseConnectionString;
+  // The protocol of stored settings goes into the string as its provider: the dialog lists the
+  // tables with it, and on OK it stays with the string, which the dialog stores as "ado".
+  FConnectionString = LogDatabaseConnectionString(settings);
   DatabaseNameLbl->setText(settings.FLogDatabaseName);
   if (!settings.FLogTableName.isEmpty()) TableCombo->addItem(settings.FLogTableName);
   QStringList columns;

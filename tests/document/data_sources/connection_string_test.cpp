@@ -25,6 +25,43 @@ TEST(ConnectionString, ParsesQuotedValuesHoldingSeparators) {
   EXPECT_EQ(ConnectionValue(odbc, "UID"), "u");
 }
 
+// Each form is read by its own rules: PostgreSQL's keyword list apart by blanks, and the
+// classic form as soon as a ";" stands outside a quoted value, so its values keep their blanks.
+TEST(ConnectionString, KeywordListsApartByBlanksAndClassicListsAsATable) {
+  const struct {
+    const char* Text;
+    const char* Items;  // name=value of each item, apart by "|"
+    bool KeywordList;
+  } cases[] = {
+      {"host=127.0.0.1 port=5432 dbname=log user=printer password=LogSecret42",
+       "host=127.0.0.1|port=5432|dbname=log|user=printer|password=LogSecret42", true},
+      // Blanks around "=", quoted values with blanks and ";", a backslash for the next character.
+      {"host = db   password = 'Log Sec\\'ret'  sslmode=require", "host=db|password=Log Sec'ret|sslmode=require", true},
+      {"dbname='a;b' user=u\\'s password=''", "dbname=a;b|user=u's|password=", true},
+      // The classic form: its values keep their blanks.
+      {"Data Source=My File.db;Mode=Read", "Data Source=My File.db|Mode=Read", false},
+      {"Data Source=My File.db", "Data Source=My File.db", false},
+      {"host=db;port=5432", "host=db|port=5432", false},
+      // A ";" outside quotes decides for the classic form, even after a keyword list.
+      {"host=db port=5432;dbname=x", "host=db port=5432|dbname=x", false},
+      {"Provider=QPSQL;Options=a=1 b=2", "Provider=QPSQL|Options=a=1 b=2", false},
+      // One item alone, or a text that is not wholly a keyword list, is the classic form.
+      {"host=db", "host=db", false},
+      {"host=db password='left open", "host=db password='left open", false},
+      {"host=db name with blanks=x", "host=db name with blanks=x", false},
+  };
+  for (const auto& c : cases) {
+    QStringList items;
+    for (const TConnectionItem& item : ParseConnectionString(c.Text)) items << item.Name + u'=' + item.Value;
+    EXPECT_EQ(items.join(u'|'), c.Items) << c.Text;
+    EXPECT_EQ(IsKeywordListConnectionString(c.Text), c.KeywordList) << c.Text;
+  }
+  // A provider joins the text in its own form.
+  EXPECT_EQ(WithConnectionProvider("host=db dbname=log", "QPSQL"), "Provider=QPSQL host=db dbname=log");
+  EXPECT_EQ(WithConnectionProvider("Data Source=My File.db", "QSQLITE"), "Provider=QSQLITE;Data Source=My File.db");
+  EXPECT_EQ(WithConnectionProvider("", "QPSQL"), "Provider=QPSQL;");
+}
+
 TEST(ConnectionString, MalformedTextIsRefused) {
   for (const char* bad : {"Data Source=\"C:\\x", "Provider=X;lonely", "=value", "A=\"x\"y", "PWD={a;b", "A={x}y"})
     EXPECT_THROW(ParseConnectionString(bad), EMyException) << bad;
@@ -34,6 +71,14 @@ TEST(ConnectionString, CredentialsReplacedKeepingEverythingElse) {
   EXPECT_EQ(
       ReplaceConnectionCredentials("Provider=P;User ID=old;Password=secret;Extended Properties=\"a;b\"", "ghost", "pw"),
       "Provider=P;User ID=ghost;Password=pw;Extended Properties=\"a;b\"");
+  // A keyword list keeps its form: the new values quoted, read back as they were given.
+  const QString replaced =
+      ReplaceConnectionCredentials("Provider=QPSQL host=db user=old password='x y' dbname=d", "gh ost", "p'w;\\");
+  EXPECT_EQ(replaced, "Provider=QPSQL host=db user='gh ost' password='p\\'w;\\\\' dbname=d");
+  const auto items = ParseConnectionString(replaced);
+  EXPECT_EQ(ConnectionValue(items, "user"), "gh ost");
+  EXPECT_EQ(ConnectionValue(items, "password"), "p'w;\\");
+  EXPECT_EQ(ConnectionValue(items, "dbname"), "d");
 }
 
 TEST(ConnectionString, CaptionTextLosesEveryCredentialAndKeepsTheRest) {
@@ -179,6 +224,25 @@ TEST(DataSourceTarget, TranslatesStoredStrings) {
   EXPECT_EQ(t.Port, 5433);
   EXPECT_EQ(t.DatabaseName, "labels");
   EXPECT_EQ(t.Password, "p;w");
+
+  // PostgreSQL's own keywords, the provider put before them by the print log.
+  t = TranslateConnectionString(
+      WithConnectionProvider("host=/run/pg port=5433 dbname=labels user=u password='p w' sslmode=disable", "QPSQL"));
+  EXPECT_EQ(t.Kind, TDataSourceKind::Server);
+  EXPECT_EQ(t.Driver, "QPSQL");
+  EXPECT_EQ(t.HostName, "/run/pg");
+  EXPECT_EQ(t.Port, 5433);
+  EXPECT_EQ(t.DatabaseName, "labels");
+  EXPECT_EQ(t.UserName, "u");
+  EXPECT_EQ(t.Password, "p w");
+  // libpq's other keywords go to the driver quoted; the classic form passes none.
+  EXPECT_EQ(t.ConnectOptions, "sslmode='disable'");
+  t = TranslateConnectionString("Provider=QPSQL dbname=x hostaddr=10.0.0.1 options='-c a=\\'b\\''");
+  EXPECT_EQ(t.ConnectOptions, "hostaddr='10.0.0.1';options='-c a=\\'b\\''");
+  EXPECT_TRUE(TranslateConnectionString("Provider=QPSQL;Initial Catalog=x;Persist Security Info=False")
+                  .ConnectOptions.isEmpty());
+  // The driver would turn a ";" of an option into a blank: refused rather than changed.
+  EXPECT_THROW(TranslateConnectionString("Provider=QPSQL dbname=x options='-c a=b;c'"), EMyException);
 }
 
 TEST(DataSourceTarget, AccessAndDBaseStringsOfEveryFormBecomeFileKinds) {

@@ -113,6 +113,9 @@ TEST(SaveToLogSetup, LabelItemsFollowTheObjectsOfTheLabel) {
 #include "app/language.h"
 #include "production/ui/connection_dialog.h"
 #include "production/ui/save_to_log_setup_form.h"
+#include "document/data_sources/my_ado_connection.h"
+#include "document/print_run/print_log.h"
+#include "support/private_postgres.h"
 
 namespace {
 
@@ -413,6 +416,43 @@ TEST(SaveToLogSetupForm, TheArchiveKeepsItsHiddenNameAndSeparators) {
   log.LogFilenameBtn->click();
   EXPECT_EQ(offered, "/var/log/archive.log");
   EXPECT_EQ(log.LogFilename->text(), "/srv/print.log");
+}
+
+// Stored settings that name the log's server by their protocol (a PostgreSQL keyword list
+// without a provider, as other systems write it) list the table's columns when the dialog
+// opens, and OK keeps a connection the print log still reaches.
+TEST(SaveToLogSetupForm, AServerNamedByItsProtocolStaysReachableThroughTheDialog) {
+  LoadLanguage("EN");
+  TPrivatePostgres server;
+  if (!server.Error.isEmpty()) GTEST_SKIP() << "PostgreSQL: " << server.Error.toStdString();
+  QString failure;
+  server.Run({QStringLiteral("create table printed (label text, qty text)")}, &failure);
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  QStringList shown;
+  const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageBoxRequest& request) {
+    shown << request.Text;
+    return mrOk;
+  });
+  TSaveToLogSettings settings;
+  settings.FLogToDatabase = true;
+  settings.FLogDatabaseProtocol = QStringLiteral("postgresql");
+  settings.FLogDatabaseConnectionString =
+      QStringLiteral("host=%1 dbname=postgres user=verolant password='not asked'").arg(server.Folder);
+  settings.FLogTableName = QStringLiteral("printed");
+  TMyIniFile ini(TestEnv::FreshFolder(QStringLiteral("log_form_server")) + QStringLiteral("/Verolant.ini"));
+  TSaveToLogSetupForm form(nullptr, settings, true, QStringLiteral("SavingToLog"), {}, &ini);
+  SetMessageBoxHandler(old);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+  EXPECT_EQ(form.FieldsListBox->count(), 2);
+  form.accept();
+
+  TMyADOConnection connection;
+  connection.SetMyConnectionString(LogDatabaseConnectionString(form.Settings()));
+  connection.Open();
+  QSqlQuery insert(connection.Database());
+  EXPECT_TRUE(insert.exec(QStringLiteral("insert into printed values ('a', '1')")));
+  EXPECT_EQ(server.Run({QStringLiteral("select label from printed")}, &failure), QStringList{"a"})
+      << failure.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// A print from the command line whose print log goes to a real PostgreSQL server (a throw-away
+// cluster of scripts/private_postgres.sh) through a connection written the PostgreSQL way:
+// keywords apart by blanks, quoted values holding blanks, and libpq's own options (a search
+// path that leads to the log table's schema). The label prints, no warning about the log is
+// said, and the log row is in the server's table.
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "support/command_line_job.h"
+#include "support/private_installation.h"
+#include "support/private_postgres.h"
+#include "support/program_run.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+TEST(CommandLinePrintLogServer, AKeywordListConnectionLogsThePrintInPostgreSql) {
+  TPrivatePostgres server;
+  if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
+  QString failure;
+  // The log table lies in a schema of its own, which only the connection's options name.
+  server.Run({"create schema logs", "create table logs.printlog (name varchar(40), qty varchar(10))"}, &failure);
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+  const QString root = TestEnv::FreshInstallation("command_line_print_log_server");
+  ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
+  WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
+  // The password is not asked for (the cluster trusts its socket), so any value connects.
+  const QString connection = QStringLiteral(
+                                 "host=%1 port=5432 dbname='postgres' user=verolant password='not asked' "
+                                 "options='-c search_path=logs' application_name=printlog")
+                                 .arg(server.Folder);
+  const QString logging =
+      QStringLiteral(
+          "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
+          "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>%1</DatabaseConnectionString>"
+          "<TableName>printlog</TableName><UseGlobalSettings>0</UseGlobalSettings><Elements><Count>2</Count>"
+          "<Element ID=\"0\"><ID>0</ID><FieldName>name</FieldName></Element>"
+          "<Element ID=\"1\"><ID>10002</ID><FieldName>qty</FieldName></Element></Elements></SaveToLog>")
+          .arg(connection.toHtmlEscaped());
+  WriteAll(root + "/logged.xml", LabelXml(kZebra, logging));
+  const QString port = root + "/job.prn";
+
+  const TestEnv::TProgramRun run =
+      TestEnv::RunProgram({root + "/logged.xml;D;3;Hello"}, TestEnv::CommandLineEnvironment(root, port), root);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("print log")) << run.Errors.toStdString();
+  const std::vector<TFormat> formats = Formats(ReadAll(port));
+  ASSERT_EQ(formats.size(), 1u);
+  EXPECT_EQ(formats.front().Data.value(0), "Hello");
+  EXPECT_EQ(server.Run({"select name || '/' || qty from logs.printlog"}, &failure), QStringList{"Hello/3"});
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+}  // namespace
