@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QString>
+#include <array>
 #include <optional>
 
 // The pixels QFontMetrics(font).horizontalAdvance(text) gives, computed as text length x
@@ -16,3 +17,18 @@
 // Latin Extended-A (controls, tabs, the soft hyphen, combining marks, other scripts), or
 // characters whose advances differ (a character the font lacks is drawn from another font).
 std::optional<int> FixedPitchAdvance(const QFont& font, const QString& text);
+
+// FixedPitchAdvance for one text object, which measures a new value in the same font on every
+// label of a print run: whether the font is fixed pitch and each character's advance are asked
+// of Qt once for that font, the answers being the same for every text (a new font starts over).
+class TFixedPitchCells {
+ public:
+  std::optional<int> Advance(const QFont& font, const QString& text);
+
+ private:
+  static constexpr char16_t kLastCharacter = 0x17F;
+  std::optional<QFont> FFont;
+  bool FFixedPitch = false;
+  // Qt's advance of each character in 26.6 fixed point; -1 not asked yet.
+  std::array<int, kLastCharacter + 1> FAdvances{};
+};
