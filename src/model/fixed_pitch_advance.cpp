@@ -30,16 +30,30 @@ std::optional<int> TFixedPitchCells::Advance(const QFont& font, const QString& t
       FFont->letterSpacingType() != font.letterSpacingType()) {
     FFont = font;
     FFixedPitch = QFontInfo(font).fixedPitch();
-    FAdvances.fill(-1);
+    FMeasuredOnce = false;
+    FAdvances.reset();
   }
   if (!FFixedPitch) return std::nullopt;
+  // The table is kept from the second text in the font on: a text measured once (a label
+  // being opened) keeps none.
+  if (!FAdvances && FMeasuredOnce) {
+    FAdvances = std::make_unique<TAdvances>();
+    FAdvances->fill(-1);
+  }
+  FMeasuredOnce = true;
+  if (FAdvances) return Measure(font, text, spacing, *FAdvances);
+  TAdvances advances;
+  advances.fill(-1);
+  return Measure(font, text, spacing, advances);
+}
 
+std::optional<int> TFixedPitchCells::Measure(const QFont& font, const QString& text, int spacing, TAdvances& advances) {
   std::optional<QFontMetricsF> metrics;
   int cell = -1;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
     if (!TakesACell(u)) return std::nullopt;
-    int& advance = FAdvances[u];
+    int& advance = advances[u];
     if (advance < 0) {
       if (!metrics) metrics.emplace(font);
       advance = ToFixed(metrics->horizontalAdvance(c));
