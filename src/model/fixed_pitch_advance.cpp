@@ -2,7 +2,6 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <bitset>
 #include <cstdint>
 
 namespace {
@@ -16,23 +15,49 @@ int ToFixed(qreal pixels) { return qRound(pixels * 64); }
 }  // namespace
 
 std::optional<int> FixedPitchAdvance(const QFont& font, const QString& text) {
+  return TFixedPitchCells().Advance(font, text);
+}
+
+std::optional<int> TFixedPitchCells::Advance(const QFont& font, const QString& text) {
+  static_assert(kLastCharacter == kLastCellCharacter);
   if (text.isEmpty()) return 0;
   int spacing = 0;
   if (font.letterSpacingType() == QFont::AbsoluteSpacing)
     spacing = ToFixed(font.letterSpacing());
   else if (font.letterSpacing() != 0 && font.letterSpacing() != 100)
     return std::nullopt;
-  if (!QFontInfo(font).fixedPitch()) return std::nullopt;
+  if (!FFont || !(*FFont == font) || FFont->letterSpacing() != font.letterSpacing() ||
+      FFont->letterSpacingType() != font.letterSpacingType()) {
+    FFont = font;
+    FFixedPitch = QFontInfo(font).fixedPitch();
+    FMeasuredOnce = false;
+    FAdvances.reset();
+  }
+  if (!FFixedPitch) return std::nullopt;
+  // The table is kept from the second text in the font on: a text measured once (a label
+  // being opened) keeps none.
+  if (!FAdvances && FMeasuredOnce) {
+    FAdvances = std::make_unique<TAdvances>();
+    FAdvances->fill(-1);
+  }
+  FMeasuredOnce = true;
+  if (FAdvances) return Measure(font, text, spacing, *FAdvances);
+  TAdvances advances;
+  advances.fill(-1);
+  return Measure(font, text, spacing, advances);
+}
 
-  const QFontMetricsF metrics(font);
-  std::bitset<kLastCellCharacter + 1> seen;
+std::optional<int> TFixedPitchCells::Measure(const QFont& font, const QString& text, int spacing, TAdvances& advances) {
+  std::optional<QFontMetricsF> metrics;
   int cell = -1;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
     if (!TakesACell(u)) return std::nullopt;
-    if (seen[u]) continue;
-    seen[u] = true;
-    const int advance = ToFixed(metrics.horizontalAdvance(c));
+    int& advance = advances[u];
+    if (advance < 0) {
+      if (!metrics) metrics.emplace(font);
+      advance = ToFixed(metrics->horizontalAdvance(c));
+    }
     if (cell < 0)
       cell = advance;
     else if (advance != cell)

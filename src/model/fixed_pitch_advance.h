@@ -7,6 +7,8 @@
 
 #include <QFont>
 #include <QString>
+#include <array>
+#include <memory>
 #include <optional>
 
 // The pixels QFontMetrics(font).horizontalAdvance(text) gives, computed as text length x
@@ -16,3 +18,31 @@
 // Latin Extended-A (controls, tabs, the soft hyphen, combining marks, other scripts), or
 // characters whose advances differ (a character the font lacks is drawn from another font).
 std::optional<int> FixedPitchAdvance(const QFont& font, const QString& text);
+
+// FixedPitchAdvance for one text object, which measures a new value in the same font on every
+// label of a print run: whether the font is fixed pitch and each character's advance are asked
+// of Qt once for that font, the answers being the same for every text (a new font starts over).
+// The table of advances is kept from a font's second text on; a copy starts with nothing kept.
+class TFixedPitchCells {
+ public:
+  TFixedPitchCells() = default;
+  TFixedPitchCells(const TFixedPitchCells&) {}
+  TFixedPitchCells& operator=(const TFixedPitchCells&) {
+    FFont.reset();
+    FAdvances.reset();
+    return *this;
+  }
+
+  std::optional<int> Advance(const QFont& font, const QString& text);
+
+ private:
+  static constexpr char16_t kLastCharacter = 0x17F;
+  // Qt's advance of each character in 26.6 fixed point; -1 not asked yet.
+  using TAdvances = std::array<int, kLastCharacter + 1>;
+  static std::optional<int> Measure(const QFont& font, const QString& text, int spacing, TAdvances& advances);
+
+  std::optional<QFont> FFont;
+  bool FFixedPitch = false;
+  bool FMeasuredOnce = false;
+  std::unique_ptr<TAdvances> FAdvances;
+};

@@ -67,8 +67,7 @@ TModuleDotMap TModuleDotMap::Probe(QSize pixels, int moduleWidth, int moduleHeig
   return map;
 }
 
-QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted) const {
-  if (!FValid) return {};
+void TModuleDotMap::LayOut(int degrees) {
   const int width = int(FColumns.size());
   const int height = int(FRows.size());
   // Each output row shows one line of modules and each output column one module across it:
@@ -92,22 +91,10 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
                         : degrees == 90  ? FRows[last]
                                          : FRows[i];
   }
-
-  const int outWidth = int(moduleOfColumn.size());
-  const int outHeight = int(lineOfRow.size());
-  QImage packed(outWidth, outHeight, QImage::Format_Mono);
-  if (packed.isNull()) return packed;
-  packed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-  const int rowBytes = (outWidth + 7) / 8;
-  const uchar lastByteMask = outWidth % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - outWidth % 8));
-  const uchar flip = inverted ? 0xFF : 0x00;
   // The dot columns as pieces of bytes showing one module each (a module spans a few dots,
   // seldom a whole byte): a line is written a piece at a time instead of a dot at a time.
-  struct TModulePiece {
-    int Module, Byte;
-    uchar Bits;
-  };
   std::vector<TModulePiece> pieces;
+  const int outWidth = int(moduleOfColumn.size());
   for (int x = 0; x < outWidth; ++x) {
     const int m = moduleOfColumn[size_t(x)];
     if (m < 0) continue;
@@ -117,6 +104,26 @@ QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted
     else
       pieces.push_back({m, x >> 3, bit});
   }
+  FLayout.Degrees = degrees;
+  FLayout.Width = outWidth;
+  FLayout.LineOfRow = std::move(lineOfRow);
+  FLayout.Pieces = std::move(pieces);
+}
+
+QImage TModuleDotMap::Pack(const TBitMatrix& modules, int degrees, bool inverted) {
+  if (!FValid) return {};
+  if (FLayout.Degrees != degrees) LayOut(degrees);
+  const bool sideways = degrees == 90 || degrees == 270;
+  const std::vector<int>& lineOfRow = FLayout.LineOfRow;
+  const std::vector<TModulePiece>& pieces = FLayout.Pieces;
+  const int outWidth = FLayout.Width;
+  const int outHeight = int(lineOfRow.size());
+  QImage packed(outWidth, outHeight, QImage::Format_Mono);
+  if (packed.isNull()) return packed;
+  packed.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+  const int rowBytes = (outWidth + 7) / 8;
+  const uchar lastByteMask = outWidth % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - outWidth % 8));
+  const uchar flip = inverted ? 0xFF : 0x00;
   std::vector<uint8_t> column(size_t(sideways ? modules.Height() : 0));
   // The rows through one pointer: scanLine would ask on every row whether the image is shared.
   uchar* const bits = packed.bits();

@@ -32,7 +32,9 @@ class TModuleDotMap {
   // The drawing's bitmap of these modules made one bit deep by grey level (MonoByGreyLevel),
   // inverted when asked, then turned clockwise by degrees (0, 90, 180 or 270; TurnMonoBitmap):
   // Format_Mono, colour table white, black, 0 in the bits past each row's last dot.
-  QImage Pack(const TBitMatrix& modules, int degrees, bool inverted) const;
+  // The layout of the turn asked for last is kept: the symbols of a print run differ, their
+  // geometry and turn seldom do.
+  QImage Pack(const TBitMatrix& modules, int degrees, bool inverted);
 
  private:
   bool FValid = false;
@@ -40,4 +42,20 @@ class TModuleDotMap {
   // row; -1 where the bitmap stays white.
   std::vector<int> FColumns;
   std::vector<int> FRows;
+
+  // The output dot columns as pieces of bytes showing one module each.
+  struct TModulePiece {
+    int Module, Byte;
+    uchar Bits;
+  };
+  // The layout of the output for one turn: the module line each output row shows, the width,
+  // and the pieces of a row.
+  struct TTurnLayout {
+    int Degrees = -1;
+    int Width = 0;
+    std::vector<int> LineOfRow;
+    std::vector<TModulePiece> Pieces;
+  };
+  TTurnLayout FLayout;
+  void LayOut(int degrees);
 };

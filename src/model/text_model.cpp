@@ -87,6 +87,12 @@ int TextAdvance(const QFont& font, const QFontMetrics& metrics, const QString& t
   if (const std::optional<int> advance = FixedPitchAdvance(font, text)) return *advance;
   return metrics.horizontalAdvance(text);
 }
+
+// The same, with the cells of the object's last font kept.
+int TextAdvance(const QFont& font, TFixedPitchCells& cells, const QString& text) {
+  if (const std::optional<int> advance = cells.Advance(font, text)) return *advance;
+  return QFontMetrics(font).horizontalAdvance(text);
+}
 }  // namespace
 
 QColor ColorFromTColor(TColor color) {
@@ -198,16 +204,19 @@ void TTextModel::MeasureText(const QString& text, int& width, int& height) {
     height = FLastMeasured->Height;
     return;
   }
-  const QFontMetrics metrics(font);
   const auto toTenths = [zoom](int pixels) { return Delphi::Round(pixels * TenthsPerSurfacePixel / zoom); };
   const auto toInt = [](int64_t value) {
     return static_cast<int>(
         std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   };
-  width = toInt(toTenths(TextAdvance(font, metrics, text)) - extra);
-  height = toInt(toTenths(metrics.height()));
+  width = toInt(toTenths(TextAdvance(font, FCells, text)) - extra);
+  // The height is the font's and the zoom's alone: a new value in the same font keeps it.
+  if (FLastMeasured && FLastMeasured->Zoom == zoom && FLastMeasured->Font == font)
+    height = FLastMeasured->Height;
+  else
+    height = toInt(toTenths(QFontMetrics(font).height()));
   // An empty text keeps the size of a single blank, so the object stays visible.
-  if (width == 0) width = toInt(toTenths(metrics.horizontalAdvance(u' ')) - extra);
+  if (width == 0) width = toInt(toTenths(QFontMetrics(font).horizontalAdvance(u' ')) - extra);
   FLastMeasured = TMeasured{font, zoom, text, width, height};
 }
 

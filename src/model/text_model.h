@@ -10,6 +10,7 @@
 // Scales: a screen font made at scale 1 draws at 203 dots per inch; GetBitmap draws at
 // ADPI / 203, and the size is measured at 8 pixels per millimetre times the label's zoom.
 
+#include "model/fixed_pitch_advance.h"
 #include "model/ob_model_text_intf.h"
 #include "model/printer_fonts.h"
 #include "model/th_object_model.h"
@@ -113,6 +114,8 @@ class TTextModel : public TThObjectModel, public IObModelText {
     int Height = 0;
   };
   std::optional<TMeasured> FLastMeasured;
+  // The advances of the last font's characters, asked of Qt once for the font.
+  TFixedPitchCells FCells;
 };
 
 // A colour as stored in files (0x00BBGGRR) for drawing.

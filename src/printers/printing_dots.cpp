@@ -33,9 +33,32 @@ std::array<QRgb, 2> MonoColoursVia(const QImage& mono, QImage::Format via) {
   return {pixels[0], pixels[1]};
 }
 
+// Whether a Format_Mono bitmap is already its own printing dots: colour table white, black,
+// the rule printing black and not white, and nothing set past any row's last dot (a driver's
+// one-bit graphics are made so). It is then returned as it is, shared, rather than copied.
+bool MonoBitsAreDots(const QImage& mono, QImage::Format via, TDotPrints prints) {
+  const QList<QRgb> table = mono.colorTable();
+  if (table.size() != 2 || table[0] != kDotsOpaqueWhite || table[1] != kDotsOpaqueBlack) return false;
+  const std::array<QRgb, 2> colours = MonoColoursVia(mono, via);
+  if (prints(colours[0]) || !prints(colours[1])) return false;
+  const int width = mono.width();
+  const int rowBytes = (width + 7) / 8;
+  const uchar lastByteMask = width % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - width % 8));
+  const uchar* const bits = mono.constBits();
+  const qsizetype stride = mono.bytesPerLine();
+  for (int y = 0; y < mono.height(); ++y) {
+    const uchar* row = bits + y * stride;
+    if (row[rowBytes - 1] & ~lastByteMask) return false;
+    for (qsizetype b = rowBytes; b < stride; ++b)
+      if (row[b]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QImage PrintingDots(const QImage& bitmap, QImage::Format via, TDotPrints prints) {
+  if (!bitmap.isNull() && bitmap.format() == QImage::Format_Mono && MonoBitsAreDots(bitmap, via, prints)) return bitmap;
   const int width = bitmap.width();
   const int height = bitmap.height();
   QImage dots(width, height, QImage::Format_Mono);

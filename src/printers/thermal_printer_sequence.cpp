@@ -9,6 +9,7 @@
 #include "model/ob_model_text_tt_intf.h"
 #include "model/th_object_model_intf.h"
 #include "base/ansi_codec.h"
+#include "printers/drivers/command_text.h"
 #include "printers/printer_label.h"
 #include "printers/printer_mediator.h"
 #include "printers/thermal_printer.h"
@@ -118,7 +119,10 @@ QString TThermalPrinter::GetPrinterBitmapName(int column, IThObjectModel& model)
   const int index = model.GetObjectIndex();
   if (!model.GetConstant()) {
     const QString labelName = JobStoreName(ToFlash, FThermalLabel ? FThermalLabel->PrinterLabelName() : QString());
-    return QString::asprintf("%.3d%.1d", index, column) + FromAnsi(GetBaseBitmapName(labelName));
+    QString name;
+    AppendZeroPadded(name, index, 3);
+    AppendZeroPadded(name, column, 1);
+    return name.append(FromAnsi(GetBaseBitmapName(labelName)));
   }
   const bool automatic = FThermalLabel && FThermalLabel->AutomaticConstantBitmapNames();
   if (!automatic || model.GetConstantBitmapNameFromComponent()) return model.GetObjectName().left(8);

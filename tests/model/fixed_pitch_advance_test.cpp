@@ -62,4 +62,30 @@ TEST(FixedPitchAdvance, LeavesEverythingElseToShaping) {
   for (const auto& c : cases) EXPECT_FALSE(FixedPitchAdvance(c.font, c.text).has_value()) << c.why;
 }
 
+// The kept advances give what a fresh measure gives, for texts in turn and when the font
+// changes between them (size, letter spacing, a proportional font and back).
+TEST(FixedPitchAdvance, KeptCellsAnswerAsAFreshMeasure) {
+  const QFont fixed = StandInScreenFont(pf2, 10, 10, 203.0);
+  QFont spaced = fixed;
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+  QFont relative = fixed;
+  relative.setLetterSpacing(QFont::PercentageSpacing, 120);
+  const QFont fonts[] = {fixed,    fixed, StandInScreenFont(pf2, 25, 25, 203.0),
+                         spaced,   fixed, StandInScreenFont(pfSansSerif, 10, 10, 203.0),
+                         relative, fixed};
+  const QStringList texts = {
+      QStringLiteral("Batch 1 line"), QStringLiteral("Shelf 97 row 12"), QString(),
+      QStringLiteral("a\tb"),         QString::fromUtf8("Zażółć 0123"),  QStringLiteral("Lot 999")};
+  TFixedPitchCells cells;
+  for (const QFont& font : fonts)
+    for (const QString& text : texts) {
+      const std::optional<int> fresh = FixedPitchAdvance(font, text);
+      const std::optional<int> kept = cells.Advance(font, text);
+      ASSERT_EQ(fresh.has_value(), kept.has_value()) << text.toStdString();
+      if (fresh) {
+        EXPECT_EQ(*fresh, *kept) << text.toStdString();
+      }
+    }
+}
+
 }  // namespace

@@ -148,15 +148,22 @@ void StorePCXWord(int value, QByteArray& data, int position) {
 
 QByteArray Bitmap32ToPCXData(const QImage& bitmap) {
   CheckWritable(bitmap);
-  const QImage dots = PrintingDots(bitmap, QImage::Format_RGB32, PCXDotPrints);
+  // A one-bit bitmap of opaque white and black (what a driver's one-bit graphics are) holds its
+  // printing dots as its bits, the bits past a row's last dot aside, which are masked below:
+  // its rows are read as they are rather than copied into an image of dots first.
+  const QList<QRgb> table = bitmap.format() == QImage::Format_Mono ? bitmap.colorTable() : QList<QRgb>();
+  const bool bitsAreDots = table.size() == 2 && table[0] == 0xFFFFFFFFu && table[1] == 0xFF000000u;
+  const QImage dots = bitsAreDots ? bitmap : PrintingDots(bitmap, QImage::Format_RGB32, PCXDotPrints);
   const int width = dots.width();
+  const int height = dots.height();
   const int bytesPerLine = (width + 7) / 8;
-  QByteArray out = MakeHeader(1, 1, width, dots.height(), bytesPerLine);
+  const uchar lastByteMask = width % 8 == 0 ? uchar(0xFF) : uchar(0xFF << (8 - width % 8));
+  QByteArray out = MakeHeader(1, 1, width, height, bytesPerLine);
   // Colour-map entry 1 is white; entry 0 stays black.
   out[19] = out[20] = out[21] = static_cast<char>(0xFF);
   // A byte's code takes at most two: room for every row first, the rest cut off after.
   const qsizetype headerSize = out.size();
-  out.resize(headerSize + qsizetype(dots.height()) * 2 * bytesPerLine);
+  out.resize(headerSize + qsizetype(height) * 2 * bytesPerLine);
   auto* const begin = reinterpret_cast<uchar*>(out.data());
   uchar* to = begin + headerSize;
   QByteArray row(bytesPerLine, '\0');
@@ -166,8 +173,11 @@ QByteArray Bitmap32ToPCXData(const QImage& bitmap) {
   const uchar* code = to;
   qsizetype codeSize = 0;
   const uchar* above = nullptr;
-  for (int y = 0; y < dots.height(); ++y) {
-    const uchar* printing = dots.constScanLine(y);
+  // The rows through one pointer: scanLine would ask on every row whether the image is shared.
+  const uchar* const rows = dots.constBits();
+  const qsizetype stride = dots.bytesPerLine();
+  for (int y = 0; y < height; ++y) {
+    const uchar* printing = rows + y * stride;
     if (above && std::memcmp(printing, above, size_t(bytesPerLine)) == 0) {
       std::memcpy(to, code, size_t(codeSize));
       to += codeSize;
@@ -176,6 +186,7 @@ QByteArray Bitmap32ToPCXData(const QImage& bitmap) {
     above = printing;
     // A PCX bit is 1 for white, so the pad bits past the last dot come out white.
     for (int b = 0; b < bytesPerLine; ++b) white[b] = uchar(~printing[b]);
+    white[bytesPerLine - 1] |= uchar(~lastByteMask);
     code = to;
     to = WritePCXRow(to, white, bytesPerLine);
     codeSize = to - code;

@@ -37,22 +37,34 @@ bool HasAstromedSymbology(TBarcodes kind) {
   }
 }
 
+// "BFn,angle,height,thin," in place: the head every symbology command shares.
+QString SymbologyCommand(QStringView symbology, int angle, int height, int thinBar) {
+  QString command;
+  command.reserve(48);
+  command.append(symbology).append(u',');
+  AppendDecimalPair(command, angle, height);
+  command.append(u',');
+  AppendDecimal(command, thinBar);
+  return command.append(u',');
+}
+
 // The symbology command of a kind the printer draws (angle, bar height, thin bar); empty for
 // the others.
 QString AstroMedSymbology(TBarcodes kind, int angle, int height, int thinBar, bool humanReadable) {
   const char* hr = humanReadable ? "Y" : "N";
+  const QChar mark = humanReadable ? u'Y' : u'N';
   switch (kind) {
     case bc2of5:
       return QString::asprintf("BF5,%d,%d,%d,%d,%s,Y,%s,1,%s,%s,36,36", angle, height,
                                int(Delphi::Round(1.6 * thinBar)), int(Delphi::Round(4.2 * thinBar)), hr, "Y", "N", "N");
     case bc128:
-      return QString::asprintf("BF8,%d,%d,%d,%s,N,N,1,N,N,36,36,Y", angle, height, thinBar, hr);
+      return SymbologyCommand(u"BF8", angle, height, thinBar).append(mark).append(u",N,N,1,N,N,36,36,Y");
     case bcEAN13:
-      return QString::asprintf("BF2,%d,%d,%d,%s,%s,%s,%s", angle, height, thinBar, hr, "N", hr, "Y");
+      return SymbologyCommand(u"BF2", angle, height, thinBar).append(mark).append(u",N,").append(mark).append(u",Y");
     case bcEAN8:
-      return QString::asprintf("BF3,%d,%d,%d,%s,%s,%s,%s", angle, height, thinBar, hr, "N", hr, "Y");
+      return SymbologyCommand(u"BF3", angle, height, thinBar).append(mark).append(u",N,").append(mark).append(u",Y");
     case bcUPCA:
-      return QString::asprintf("BF0,%d,%d,%d,%s,%s,%s,%s", angle, height, thinBar, hr, "N", hr, "Y");
+      return SymbologyCommand(u"BF0", angle, height, thinBar).append(mark).append(u",N,").append(mark).append(u",Y");
     case bcPDF417:
       return QStringLiteral("BF15,0,12,2,1,2,0,0,0");
     default:

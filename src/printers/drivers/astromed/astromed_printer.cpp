@@ -8,17 +8,22 @@
 #include "base/ansi_codec.h"
 #include "base/delphi_rtl.h"
 #include "model/th_object_model_intf.h"
+#include "printers/drivers/command_text.h"
 #include "printers/print_speed_code.h"
 #include "printers/printer_label.h"
 #include "printers/printer_offset.h"
 
 namespace {
 
-// A graphic upload: the command line, the PCX file and its line end, gathered in one buffer
-// rather than copying the graphic once for each join.
-QByteArray AstromedPcxUpload(QByteArray command, const QByteArray& pcx) {
-  command.reserve(command.size() + pcx.size() + EOL.size());
-  return command.append(pcx).append(EOL);
+// A graphic upload: the command line (SOH DP, the size, the name), the PCX file and its line
+// end, gathered in one buffer rather than copying the graphic once for each join.
+QByteArray AstromedPcxUpload(char soh, qsizetype size, const QString& name, const QByteArray& pcx) {
+  const QByteArray storedName = ToAnsi(name);
+  QByteArray upload;
+  upload.reserve(storedName.size() + pcx.size() + 32);
+  upload.append(soh).append("DP");
+  AppendDecimal(upload, size);
+  return upload.append(',').append(storedName).append(EOL).append(pcx).append(EOL);
 }
 
 }  // namespace
@@ -56,24 +61,46 @@ void TAstromedsPrinters::ChooseLoop() {
 QByteArray TAstromedsPrinters::SohCommand(const QString& text) const { return QByteArray(1, SOH) + ToAnsi(text) + EOL; }
 QByteArray TAstromedsPrinters::StxCommand(const QString& text) const { return QByteArray(1, STX) + ToAnsi(text) + EOL; }
 
+QByteArray TAstromedsPrinters::SohCommand(QByteArrayView ascii) const {
+  QByteArray command;
+  command.reserve(ascii.size() + 3);
+  return command.append(char(SOH)).append(ascii).append(EOL);
+}
+
+QByteArray TAstromedsPrinters::StxCommand(QByteArrayView ascii) const {
+  QByteArray command;
+  command.reserve(ascii.size() + 3);
+  return command.append(char(STX)).append(ascii).append(EOL);
+}
+
+QByteArray TAstromedsPrinters::StxCommand(QByteArrayView ascii, long long number) const {
+  QByteArray command;
+  command.reserve(ascii.size() + 24);
+  command.append(char(STX)).append(ascii);
+  AppendDecimal(command, number);
+  return command.append(EOL);
+}
+
 void TAstromedsPrinters::SendPrintOutOffset(int value) {
-  SendCommand(StxCommand(QString::asprintf("PO%d", int(Delphi::Round(DPI() * value / 254.0)))));
+  SendCommand(StxCommand("PO", int(Delphi::Round(DPI() * value / 254.0))));
 }
 
 void TAstromedsPrinters::SendAfterPrintOffset(int value) {
-  SendCommand(StxCommand(QString::asprintf("PC%d", int(Delphi::Round(DPI() * value / 254.0)))));
+  SendCommand(StxCommand("PC", int(Delphi::Round(DPI() * value / 254.0))));
 }
 
 void TAstromedsPrinters::SendCutNumber(int value) { SendCommand(QByteArray::number(value)); }
 void TAstromedsPrinters::CalibrateSensor() { SendCommand(QByteArray(1, SOH) + "KC"); }
-void TAstromedsPrinters::ClearMemory() { SendCommand(SohCommand(QStringLiteral("EX"))); }
+void TAstromedsPrinters::ClearMemory() { SendCommand(SohCommand(QByteArrayView("EX"))); }
 QByteArray TAstromedsPrinters::GetBaseBitmapName(const QString&) { return "$BM$"; }
 
 QString TAstromedsPrinters::GetPrinterBitmapName(int column, IThObjectModel& model) {
   const int index = model.GetObjectIndex();
   QString name;
   if (!model.GetConstant()) {
-    name = FromAnsi(GetBaseBitmapName(QString())) + QString::asprintf("%.3d%.1d", index, column);
+    name = FromAnsi(GetBaseBitmapName(QString()));
+    AppendZeroPadded(name, index, 3);
+    AppendZeroPadded(name, column, 1);
   } else {
     const bool automatic = FThermalLabel && FThermalLabel->AutomaticConstantBitmapNames();
     name = !automatic || model.GetConstantBitmapNameFromComponent()
@@ -87,28 +114,30 @@ QString TAstromedsPrinters::GetPrinterBitmapName(int column, IThObjectModel& mod
 
 bool TAstromedsPrinters::SendLabelHeader1(bool, int, int, int) {
   if (!FThermalLabel) return true;
-  SendCommand(SohCommand(QStringLiteral("KW0")));
+  SendCommand(SohCommand(QByteArrayView("KW0")));
   if (!JobOptions().DontClearPrinterMemory) ClearMemory();
   SendCommand(StxCommand(QStringLiteral("PS") + PrintSpeedCode(FThermalLabel->PrintSpeed(), FModel)));
   const int heat = FThermalLabel->HeadHeat();
-  SendCommand(
-      StxCommand(FModel == pmQLS2001 ? QString::asprintf("PI%d,%d", heat, heat) : QString::asprintf("PI%d", heat)));
+  if (FModel == pmQLS2001)
+    SendCommand(StxCommand(QString::asprintf("PI%d,%d", heat, heat)));
+  else
+    SendCommand(StxCommand("PI", heat));
   if (!FThermalLabel->DontSendAfterPrintSettings()) {
     SendOffsetToPrinter(FThermalLabel->LabelPrintOutOffset());
     SendOffsetToPrinter(FThermalLabel->LabelActiveOffset());
   }
   switch (FThermalLabel->PaperKind()) {
     case 0:
-      SendCommand(StxCommand(QStringLiteral("PT2")));
+      SendCommand(StxCommand(QByteArrayView("PT2")));
       break;
     case 1: {
       const int length =
           IsSideways(FThermalLabel->PrintDirection()) ? FThermalLabel->WidthMM() : FThermalLabel->HeightMM();
-      SendCommand(StxCommand(QStringLiteral("PT1")) + StxCommand(QString::asprintf("LL%.4d", MMtoDots(length, 0))));
+      SendCommand(StxCommand(QByteArrayView("PT1")) + StxCommand(QString::asprintf("LL%.4d", MMtoDots(length, 0))));
       break;
     }
     case 2:
-      SendCommand(StxCommand(QStringLiteral("PT3")));
+      SendCommand(StxCommand(QByteArrayView("PT3")));
       break;
     default:  // labels with holes: the printer finds them itself
       break;
@@ -116,7 +145,7 @@ bool TAstromedsPrinters::SendLabelHeader1(bool, int, int, int) {
   return true;
 }
 
-void TAstromedsPrinters::SendLabelHeader2(bool, const QString&) { SendCommand(StxCommand(QStringLiteral("LB"))); }
+void TAstromedsPrinters::SendLabelHeader2(bool, const QString&) { SendCommand(StxCommand(QByteArrayView("LB"))); }
 
 void TAstromedsPrinters::SendLabelBitmaps(int column, bool, bool, std::uint16_t printColorIndexNumber) {
   SendLabelAllBitmaps(column, false, printColorIndexNumber, false);
@@ -127,13 +156,13 @@ void TAstromedsPrinters::SendObjectBitmap(TPrintDirection direction, int column,
   // while the printer has seen nothing of it.
   const QByteArray pcx = ObjectPCX(model, direction, column);
   if (pcx.isEmpty()) return;
-  SendCommand(AstromedPcxUpload(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(model.GetBitmapName())), pcx));
+  SendCommand(AstromedPcxUpload(SOH, pcx.size(), model.GetBitmapName(), pcx));
 }
 
 void TAstromedsPrinters::Bitmap(TBitmap32Target bitmap, const QString& name, double widthChange, double heightChange,
                                 bool, bool, bool, TPrinterMemoryType, bool) {
   const QByteArray pcx = StretchedPCX(bitmap.Image, widthChange, heightChange);
-  SendCommand(AstromedPcxUpload(SohCommand(QStringLiteral("DP%1,%2").arg(pcx.size()).arg(name)), pcx));
+  SendCommand(AstromedPcxUpload(SOH, pcx.size(), name, pcx));
 }
 
 void TAstromedsPrinters::Bitmap(TBitmapTarget bitmap, const QString& name, double widthChange, double heightChange,
@@ -154,11 +183,16 @@ void TAstromedsPrinters::FinishLabel(int quantity, int copies, bool toFlash, con
   QByteArray issue;
   if (afterPrint && !noCutter) {
     const bool cutter = dynamic_cast<const TCutterOffset*>(FThermalLabel->LabelActiveOffset()) != nullptr;
-    issue += SohCommand(cutter ? QStringLiteral("KB1") : QStringLiteral("KB0"));
+    issue += SohCommand(QByteArrayView(cutter ? "KB1" : "KB0"));
   }
-  issue += QByteArray(1, STX) + QString::asprintf("PB%d,%d,", quantity, copies).toLatin1();
+  issue += char(STX);
+  issue += "PB";
+  AppendDecimal(issue, quantity);
+  issue += ',';
+  AppendDecimal(issue, copies);
+  issue += ',';
   if (afterPrint) issue += QByteArray::number(quantity * copies);
   issue += ",N" + EOL;
   SendPrintCommand(issue, withoutPrint);
-  SendCommand(StxCommand(QStringLiteral("LE")));
+  SendCommand(StxCommand(QByteArrayView("LE")));
 }

@@ -81,6 +81,11 @@ class TAstromedsPrinters : public TLanguageDriver {
   // SOH or STX, the text and CR LF, as bytes.
   QByteArray SohCommand(const QString& text) const;
   QByteArray StxCommand(const QString& text) const;
+  // The same of a command of letters and digits, which every code page keeps as they are, and
+  // of such a command followed by a number.
+  QByteArray SohCommand(QByteArrayView ascii) const;
+  QByteArray StxCommand(QByteArrayView ascii) const;
+  QByteArray StxCommand(QByteArrayView ascii, long long number) const;
   // The print margin and the back-side shift of the object, in dots.
   int Margin() const;
   int BackShift(int labelWidthMM, const IThObjectModel& model) const;

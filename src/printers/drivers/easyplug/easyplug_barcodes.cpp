@@ -4,6 +4,7 @@
 #include "base/delphi_rtl.h"
 #include "model/ob_model_barcode_intf.h"
 #include "printers/drivers/barcode_text_strip.h"
+#include "printers/drivers/command_text.h"
 #include "printers/drivers/easyplug/easyplug_printer.h"
 
 namespace {
@@ -96,11 +97,19 @@ bool TAverysPrinters::PrintBarCode(int labelWidthMM, int labelHeightMM, TPrintDi
   const QString value = Safe(data, model);
   const QString ratio =
       TakesRatio(kind) && thin > 0 ? QString::asprintf("P%.1f", double(wide) / double(thin)) : QString();
-  SendCommand(DrawnPosition(box, orientation, labelWidthMM, labelHeightMM, direction, moveX, moveY) +
-              QStringLiteral("#YB") + BarcodeTypeCode(kind) +
-              QStringLiteral("/%1").arg(RotationCode(orientation, direction)) + (frame.HumanReadable ? u'M' : u'O') +
-              (kind == bc2of5Sum ? QStringLiteral("C") : QString()) + ratio +
-              QStringLiteral("/%1/%2/").arg(barHeight).arg(thin) + CounterSuffix(model, newStep) +
-              QStringLiteral("/1/") + value + QStringLiteral("#G"));
+  QString command = DrawnPosition(box, orientation, labelWidthMM, labelHeightMM, direction, moveX, moveY);
+  command.reserve(command.size() + value.size() + 64);
+  command.append(u"#YB").append(BarcodeTypeCode(kind)).append(u'/');
+  AppendDecimal(command, RotationCode(orientation, direction));
+  command.append(frame.HumanReadable ? u'M' : u'O');
+  if (kind == bc2of5Sum) command.append(u'C');
+  command.append(ratio).append(u'/');
+  AppendDecimal(command, barHeight);
+  command.append(u'/');
+  AppendDecimal(command, thin);
+  command.append(u'/');
+  AppendCounterSuffix(command, model, newStep);
+  command.append(u"/1/").append(value).append(u"#G");
+  SendCommand(command);
   return true;
 }

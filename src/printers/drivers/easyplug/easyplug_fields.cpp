@@ -9,6 +9,7 @@
 #include "model/ob_model_rectangle_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
+#include "printers/drivers/command_text.h"
 #include "printers/drivers/field_value.h"
 
 namespace {
@@ -35,12 +36,31 @@ int TAverysPrinters::RotationCode(TFontOrientation orientation, TPrintDirection 
 }
 
 QString TAverysPrinters::CounterSuffix(const IThObjectModel& model, std::int64_t step) {
-  if (!model.GetIsCounter() || step == 0) return QString();
-  return step > 0 ? QStringLiteral("+%1").arg(step) : QStringLiteral("-%1").arg(-step);
+  QString suffix;
+  AppendCounterSuffix(suffix, model, step);
+  return suffix;
+}
+
+void TAverysPrinters::AppendCounterSuffix(QString& out, const IThObjectModel& model, std::int64_t step) {
+  if (!model.GetIsCounter() || step == 0) return;
+  if (step > 0) {
+    out.append(u'+');
+    AppendDecimal(out, step);
+  } else {
+    // The magnitude, negated without overflow.
+    out.append(u'-');
+    AppendDecimal(out, static_cast<long long>(0ULL - static_cast<unsigned long long>(step)));
+  }
 }
 
 QString TAverysPrinters::Position(int j, int t) {
-  return QStringLiteral("#J") + Millimetres(j) + "#T" + Millimetres(t);
+  QString position;
+  position.reserve(24);
+  position.append(u"#J");
+  AppendMillimetres(position, j);
+  position.append(u"#T");
+  AppendMillimetres(position, t);
+  return position;
 }
 
 QString TAverysPrinters::DrawnPosition(const TFieldBox& box, TFontOrientation orientation, int labelWidthMM,
@@ -112,19 +132,27 @@ bool TAverysPrinters::PrintTextField(int labelWidthMM, int labelHeightMM, TPrint
   // The value is checked before anything of the field goes out.
   const QString value = Safe(fieldText, model);
   const TPrinterFonts font = text->GetPrinterFont();
-  const QString position = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+  // One line built in place: the position, the font command and the value.
+  QString command = FormatFieldLocation(labelWidthMM, labelHeightMM, direction, moveX, moveY, 0, model);
+  command.reserve(command.size() + value.size() + 48);
   const int rotation = RotationCode(model.GetOrientation(), direction);
-  const QString tail = u'/' + CounterSuffix(model, newStep) + QStringLiteral("/1/") + value + QStringLiteral("#G");
-  QString command;
   if (font >= pfScalable100 && font <= pfScalable102) {
     const int size = int(Delphi::Round(DPI() * text->GetFontHeight() / 72.0));
-    command = position +
-              QStringLiteral("#YN%1/%2/%3").arg(100 + int(font) - int(pfScalable100)).arg(rotation).arg(size) + tail;
+    command.append(u"#YN");
+    AppendDecimal(command, 100 + int(font) - int(pfScalable100));
+    command.append(u'/');
+    AppendDecimal(command, rotation);
+    command.append(u'/');
+    AppendDecimal(command, size);
   } else {
-    const QString code =
-        font >= pfFixed100 && font <= pfFixed116 ? QString::number(100 + int(font) - int(pfFixed100)) : QString();
-    command = position + QStringLiteral("#YT") + code + QStringLiteral("/%1").arg(rotation) + tail;
+    command.append(u"#YT");
+    if (font >= pfFixed100 && font <= pfFixed116) AppendDecimal(command, 100 + int(font) - int(pfFixed100));
+    command.append(u'/');
+    AppendDecimal(command, rotation);
   }
+  command.append(u'/');
+  AppendCounterSuffix(command, model, newStep);
+  command.append(u"/1/").append(value).append(u"#G");
   SendCommand(command);
   return true;
 }
@@ -133,8 +161,10 @@ void TAverysPrinters::PlaceNumberedGraphic(int labelWidthMM, int labelHeightMM, 
                                            int moveY, IThObjectModel& model) {
   const int number = FGraphicsPlaced++;
   // Every graphic, a barcode's too, is placed by its box: it comes turned already.
-  SendCommand(BoxPosition(EasyPlugBoxOf(model), labelWidthMM, labelHeightMM, direction, moveX, moveY) +
-              QStringLiteral("#YK%1/").arg(number));
+  QString command = BoxPosition(EasyPlugBoxOf(model), labelWidthMM, labelHeightMM, direction, moveX, moveY);
+  command.append(u"#YK");
+  AppendDecimal(command, number);
+  SendCommand(command.append(u'/'));
 }
 
 bool TAverysPrinters::PrintTextTT(int labelWidthMM, int labelHeightMM, TPrintDirection direction, int moveX, int moveY,

@@ -10,6 +10,7 @@
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/th_object_model_intf.h"
+#include "printers/drivers/command_text.h"
 #include "printers/pcx/pcx_image.h"
 #include "printers/print_speed_code.h"
 #include "printers/printer_label.h"
@@ -17,6 +18,7 @@
 #include "printers/printing_dots.h"
 
 #include <cstdlib>
+#include <cstring>
 
 TAverysPrinters::TAverysPrinters(int comPort, TDPI adpi, int baudRate, int byteSize, int parity,
                                  IPrinterLabel* thermalLabel)
@@ -44,11 +46,26 @@ void TAverysPrinters::Init() {
   MediatorPerObject = true;
 }
 
-QString TAverysPrinters::Millimetres(int tenths) { return QString::asprintf("%.2f", tenths / 10.0); }
+// A whole number of tenths divided by ten is never near a rounding edge of two decimals, so
+// its digits are written as they are, with a zero after them.
+void TAverysPrinters::AppendMillimetres(QString& out, int tenths) {
+  const long long value = tenths;
+  const long long magnitude = value < 0 ? -value : value;
+  if (value < 0) out.append(u'-');
+  AppendDecimal(out, magnitude / 10);
+  out.append(u'.').append(QChar(u'0' + int(magnitude % 10))).append(u'0');
+}
+
+QString TAverysPrinters::Millimetres(int tenths) {
+  QString text;
+  AppendMillimetres(text, tenths);
+  return text;
+}
 
 // Signed lengths go as a sign and the magnitude.
-static QString SignedMillimetres(int tenths, bool negativeSign) {
-  return (negativeSign ? u'-' : u'+') + TAverysPrinters::Millimetres(std::abs(tenths));
+static void AppendSignedMillimetres(QString& out, int tenths, bool negativeSign) {
+  out.append(negativeSign ? u'-' : u'+');
+  TAverysPrinters::AppendMillimetres(out, std::abs(tenths));
 }
 
 bool TAverysPrinters::SendLabelHeader1(bool, int, int, int) {
@@ -62,26 +79,35 @@ void TAverysPrinters::SendLabelHeader2(bool, const QString&) {
   IPrinterLabel* label = FThermalLabel;
   if (!label) return;
   const TPrintDirection direction = label->PrintDirection();
-  QString header = QStringLiteral("#IM") + (label->PaperKind() == 1 ? u'N' : u'S') + u'B';
+  QString header;
+  header.reserve(64);
+  header.append(u"#IM").append(label->PaperKind() == 1 ? u'N' : u'S').append(u'B');
   if (direction != pdDoNotUpdate) {
     const bool sideways = IsSideways(direction);
-    header += Millimetres(sideways ? label->HeightMM() : label->WidthMM()) + u'/' +
-              Millimetres(sideways ? label->WidthMM() : label->HeightMM());
+    AppendMillimetres(header, sideways ? label->HeightMM() : label->WidthMM());
+    header.append(u'/');
+    AppendMillimetres(header, sideways ? label->WidthMM() : label->HeightMM());
   }
   const TPrinterOffset* printOut = label->LabelPrintOutOffset();
   const int printOutValue = printOut ? printOut->Value : 0;
-  header += QStringLiteral("#PO") + SignedMillimetres(printOutValue, printOutValue < 0);
+  header.append(u"#PO");
+  AppendSignedMillimetres(header, printOutValue, printOutValue < 0);
   const QString speed = PrintSpeedCode(label->PrintSpeed(), FModel);
-  header += QStringLiteral("#PR") + speed + u'/' + speed + u'/';
-  header += QStringLiteral("#HV%1").arg(label->HeadHeat());
-  header += QStringLiteral("#ER");
+  header.append(u"#PR").append(speed).append(u'/').append(speed).append(u'/');
+  header.append(u"#HV");
+  AppendDecimal(header, label->HeadHeat());
+  header.append(u"#ER");
   SendCommand(header);
   if (auto* cutter = dynamic_cast<const TCutterOffset*>(label->LabelActiveOffset()))
     SendCutNumber(cutter->CutNumberToSend(label->PrintQuantity()));
   // The printer takes the column offset negated.
   const TPrinterOffset* columnOffset = label->LabelColumnOffset();
   const int column = columnOffset && !columnOffset->DontSend ? columnOffset->Value : 0;
-  SendCommand(ToAnsi(QStringLiteral("/#R") + SignedMillimetres(column, column > 0) + QStringLiteral("/0")));
+  QString offset;
+  offset.reserve(24);
+  offset.append(u"/#R");
+  AppendSignedMillimetres(offset, column, column > 0);
+  SendCommand(ToAnsi(offset.append(u"/0")));
 }
 
 void TAverysPrinters::SendLabelBitmaps(int column, bool, bool toFlash, std::uint16_t printColorIndexNumber) {
@@ -105,12 +131,17 @@ QByteArray TAverysPrinters::GraphicUpload(const QImage& bitmap, int number) {
   const QImage dots = PrintingDots(bitmap, QImage::Format_RGB32, PCXDotPrints);
   const int bytes = (dots.width() + 7) / 8;
   QByteArray out = "#DK" + QByteArray::number(number) + "/A";
-  out.reserve(out.size() + dots.height() * (bytes * 2 + 1) + 2);
+  // Sized once and written in place: a row is a slash and its hexadecimal digits.
+  const qsizetype head = out.size();
+  out.resize(head + qsizetype(dots.height()) * (qsizetype(bytes) * 2 + 1) + 2);
+  char* to = out.data() + head;
+  const uchar* const rows = dots.constBits();
+  const qsizetype stride = dots.bytesPerLine();
   for (int y = dots.height() - 1; y >= 0; --y) {
-    out += '/';
-    AppendHexBytes(out, dots.constScanLine(y), bytes);
+    *to++ = '/';
+    to = WriteHexBytes(to, rows + y * stride, bytes);
   }
-  out += "#G";
+  std::memcpy(to, "#G", 2);
   return out;
 }
 

@@ -80,10 +80,13 @@ class TAverysPrinters : public TLanguageDriver {
   static QString Safe(const QString& value, const IThObjectModel& model);
   // Tenths of a millimetre as millimetres with two decimals.
   static QString Millimetres(int tenths);
+  // The same appended to a command being built (as printf's "%.2f" writes tenths / 10).
+  static void AppendMillimetres(QString& out, int tenths);
   // The rotation code of a field: EPL2's with 1 and 3 exchanged.
   static int RotationCode(TFontOrientation orientation, TPrintDirection direction);
   // "+step", "-step" for a counter with a step, else empty.
   static QString CounterSuffix(const IThObjectModel& model, std::int64_t step);
+  static void AppendCounterSuffix(QString& out, const IThObjectModel& model, std::int64_t step);
 
  protected:
   void Init();
