@@ -18,6 +18,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_dialog.h"
+#include "designer/print_input_gate.h"
 #include "designer/record_choice_form.h"
 #include "designer/tec_print_order.h"
 #include "designer/thermal_object.h"
@@ -400,7 +401,12 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
     const int copies = std::max(1, FUnattended ? V.Copies : L.FPrintCopies);
     const int jobs = V.CopiesInSets ? copies : 1;
     request.DesiredCopies = V.CopiesInSets ? 1 : copies;
-    for (int job = 0; job < jobs && result == prDone; ++job) result = run.Print(request);
+    {
+      // An Escape typed in the window while the labels go stops the print after the label in
+      // progress; nothing else the user does reaches the program until the run ends.
+      TPrintInputGate gate(FWindow, L);
+      for (int job = 0; job < jobs && result == prDone; ++job) result = run.Print(request);
+    }
     // A system printer sends its last, partly filled sheet when the batch ends.
     session.FinishBatch();
     if (!toGraphics && V.EmptyLabelAfterPrint && result == prDone) {
