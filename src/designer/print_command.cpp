@@ -546,8 +546,18 @@ void TDesignerPrinting::SetQuestions(std::unique_ptr<IPrintQuestions> questions)
   FQuestions = questions ? std::move(questions) : std::make_unique<TDialogPrintQuestions>(FMainForm.Dialogs());
 }
 
+// Counts a print command under way for as long as it lives.
+struct TDesignerPrinting::TUnderWay {
+  explicit TUnderWay(int& running) : Running(running) { ++Running; }
+  ~TUnderWay() { --Running; }
+  TUnderWay(const TUnderWay&) = delete;
+  TUnderWay& operator=(const TUnderWay&) = delete;
+  int& Running;
+};
+
 TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
+  const TUnderWay underWay(FRunning);
   const TPrintOutcome outcome = TPrintCommand(FMainForm, window, *FQuestions, FValues).Run();
   // A printing user's after-print action (log out, or end the program) follows a print.
   if (outcome == TPrintOutcome::Printed) FMainForm.UserPrinted();
@@ -556,6 +566,7 @@ TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
 
 TPrintOutcome TDesignerPrinting::PrintWithoutWindows(TMDIChild& window, const TUnattendedPrint& answers) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
+  const TUnderWay underWay(FRunning);
   TGivenPrintAnswers questions(answers);
   // The user's print-dialog values stay as the user left them.
   TPrintDialogValues values = FValues;
@@ -568,6 +579,7 @@ TPrintOutcome TDesignerPrinting::RepeatLastLabel(TMDIChild& window) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
   TThermalPrinter* printer = window.ThPrinter();
   if (!printer) return TPrintOutcome::Cancelled;
+  const TUnderWay underWay(FRunning);
   // The driver opens and closes its port itself; a failed send must not leave it open.
   TPrinterSession session(*printer);
   printer->RepeatLastLabelActionExecute();

@@ -1,7 +1,8 @@
 // Escape typed in the label window while it prints, with the real keyboard on a private X
 // server: the print stops after the label in progress, the counter the label file keeps stands
 // right after the last label that went out, and the next print is not stopped by that Escape.
-// A key typed before it (Delete, with an object of the label selected) does nothing there.
+// A key typed before it (Delete, with an object of the label selected) does nothing there, and a
+// press of the print button that comes in the middle of a print prints after it.
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,14 +12,18 @@
 #include <mutex>
 #include <thread>
 
+#include "app/my_ini_file.h"
+#include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "document/thermal_label.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/printer_models.h"
+#include "document/scales/modem_lines.h"
 #include "support/designer_test_env.h"
 #include "support/loopback_listener.h"
 #include "support/real_pointer.h"
+#include "support/serve_events.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -126,6 +131,13 @@ class TKeysWhenPrinting {
   std::thread FThread;
 };
 
+void BindStopKeyZpl(TThermalLabel& label, const QString& port) {
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+}
+
 TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
   RUN_ON_REAL_DISPLAY();
   const QString folder = TestEnv::FreshFolder("print_stop_key");
@@ -144,12 +156,6 @@ TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
   window->SelectionChanged();
   ASSERT_TRUE(designer.MainForm->Action("EditDeleteItem")->isEnabled());
 
-  const auto bind = [&](const QString& port) {
-    label.FPrinter = pmZeb105SL200;
-    auto driver = std::make_unique<TZebraPrinter>(port, &label);
-    driver->SetModel(pmZeb105SL200);
-    label.SetThPrinter(std::move(driver));
-  };
   constexpr int kAsked = 5000;
   TUnattendedPrint answers;
   answers.Quantity = kAsked;
@@ -163,7 +169,7 @@ TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
     };
     TestEnv::TLoopbackListener printer(options);
     ASSERT_TRUE(printer.Listening());
-    bind(printer.PortName());
+    BindStopKeyZpl(label, printer.PortName());
     EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
     const TStopKeyLabels sent = StopKeyLabelsOf(printer.Received());
     EXPECT_TRUE(keys.Typed());
@@ -182,10 +188,94 @@ TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
   // The next print runs whole, from there.
   answers.Quantity = 3;
   TestEnv::TLoopbackListener again;
-  bind(again.PortName());
+  BindStopKeyZpl(label, again.PortName());
   EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
   EXPECT_EQ(StopKeyLabelsOf(again.Received()).Numbers, (QList<int>{next, next + 1, next + 2}));
   EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(next + 3)));
+}
+
+// The print button's line: CTS as the test sets it; counts the polls that found it on.
+class TPressableLines : public IModemLines {
+ public:
+  TPressableLines(std::shared_ptr<std::atomic<bool>> cts, std::shared_ptr<std::atomic<int>> onPolls)
+      : FCts(std::move(cts)), FOnPolls(std::move(onPolls)) {}
+  bool Open(const QString&) override { return true; }
+  std::optional<bool> Cts() override {
+    const bool on = FCts->load();
+    if (on) ++*FOnPolls;
+    return on;
+  }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> FCts;
+  std::shared_ptr<std::atomic<int>> FOnPolls;
+};
+
+// The print lets the program's events through between labels; a press of the print button
+// handed over there would print the same label on the same port in the middle of the print.
+// It waits for the print instead and prints after it, going on from its numbers.
+TEST(PrintStopKey, APressOfThePrintButtonDuringAPrintPrintsAfterIt) {
+  const QString folder = TestEnv::FreshFolder("print_button_during_print");
+  const QString file = folder + "/counted.xml";
+  WriteAll(file, CountedLabelXml());
+  TDesignerUnderTest designer;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  MakeCodeFollowSerial(label);
+  TMyIniFile* ini = designer.MainForm->GetIniFile();
+  ASSERT_TRUE(ini);
+  ini->EraseSection("KestalonPrzycisk");
+  ini->WriteInteger("PrintButton", "LabelsQuantity", 1);
+
+  std::mutex mutex;
+  QByteArray received;
+  TestEnv::TLoopbackListener::TOptions options;
+  options.Answer = [&](const QByteArray& arrived) {
+    std::lock_guard lock(mutex);
+    received += arrived;
+    return QByteArray();
+  };
+  TestEnv::TLoopbackListener printer(options);
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+  const auto labelsReceived = [&] {
+    std::lock_guard lock(mutex);
+    return int(received.count("^PQ"));
+  };
+
+  auto cts = std::make_shared<std::atomic<bool>>(false);
+  auto onPolls = std::make_shared<std::atomic<int>>(0);
+  designer.MainForm->StartPrintButtonWatcher(
+      "COM2", [cts, onPolls] { return std::make_unique<TPressableLines>(cts, onPolls); });
+  ASSERT_TRUE(designer.MainForm->PrintButtonWatcher());
+  // Between labels: the button goes on once some labels went; the print stops once the
+  // watcher saw the press and the print let the events through many times more.
+  int boundariesAfterPress = 0;
+  label.FStopRequested = [&] {
+    if (onPolls->load() == 0) {
+      if (labelsReceived() >= 5) cts->store(true);
+      return false;
+    }
+    return ++boundariesAfterPress > 50;
+  };
+  TUnattendedPrint answers;
+  answers.Quantity = 5000;
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
+  label.FStopRequested = nullptr;
+  const int stoppedAt = labelsReceived();
+  EXPECT_LT(stoppedAt, 2500);
+  ASSERT_TRUE(ServeEventsUntil([&] { return labelsReceived() > stoppedAt; }));
+  designer.MainForm->StopDevices();
+
+  // The print's labels, then the press's one, every number once.
+  const TStopKeyLabels sent = StopKeyLabelsOf(printer.Received());
+  EXPECT_TRUE(sent.AllWhole);
+  ASSERT_EQ(sent.Numbers.size(), stoppedAt + 1);
+  for (int i = 0; i < sent.Numbers.size(); ++i) ASSERT_EQ(sent.Numbers[i], i + 1);
+  EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(stoppedAt + 2)));
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 
 }  // namespace
