@@ -2,7 +2,9 @@
 // server: the print stops after the label in progress, the counter the label file keeps stands
 // right after the last label that went out, and the next print is not stopped by that Escape.
 // A key typed before it (Delete, with an object of the label selected) does nothing there, and a
-// press of the print button that comes in the middle of a print prints after it.
+// press of the print button that comes in the middle of a print prints after it, and so does a
+// printing user's action after the print before.
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
@@ -276,6 +279,54 @@ TEST(PrintStopKey, APressOfThePrintButtonDuringAPrintPrintsAfterIt) {
   for (int i = 0; i < sent.Numbers.size(); ++i) ASSERT_EQ(sent.Numbers[i], i + 1);
   EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(stoppedAt + 2)));
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+}
+
+// A printing user's action after a print (here: end the program) comes a moment after that
+// print; when the next print has begun by then (a series), it waits for that print to end
+// instead of coming in its middle, where the print takes no window's close and the action
+// would be lost.
+TEST(PrintStopKey, APrintingUsersActionAfterAPrintWaitsForTheNextPrintToEnd) {
+  struct TRestoreUser {
+    ~TRestoreUser() {
+      MyApplication()->UserLevel = ulAdmin;
+      MyApplication()->GetIniFile()->DeleteKey("Users", "AfterPrintingUserAction");
+    }
+  } restoreUser;
+  const QString folder = TestEnv::FreshFolder("user_action_during_print");
+  const QString file = folder + "/counted.xml";
+  WriteAll(file, CountedLabelXml());
+  TDesignerUnderTest designer;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  MakeCodeFollowSerial(label);
+  window->LabelSaveClick();  // nothing left to ask about when the window closes
+  ASSERT_FALSE(label.GetModified());
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+  MyApplication()->GetIniFile()->WriteInteger("Users", "AfterPrintingUserAction", 2);
+  MyApplication()->UserLevel = ulPrinter;
+  designer.MainForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(designer.MainForm.get()));
+
+  designer.Dialogs->BoxAnswers.push_back(mrNo);  // the printed numbers need not be saved
+  designer.MainForm->UserPrinted();
+  // The print goes on well past the moment the action was due, and then stops.
+  QElapsedTimer begun;
+  begun.start();
+  bool visibleThroughout = true;
+  label.FStopRequested = [&] {
+    visibleThroughout = visibleThroughout && designer.MainForm->isVisible();
+    return begun.elapsed() > 300;
+  };
+  TUnattendedPrint answers;
+  answers.Quantity = 100000;
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
+  label.FStopRequested = nullptr;
+  EXPECT_TRUE(visibleThroughout);
+  EXPECT_TRUE(ServeEventsUntil([&] { return !designer.MainForm->isVisible(); }, 20000));
 }
 
 }  // namespace
