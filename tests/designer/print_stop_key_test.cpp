@@ -5,7 +5,6 @@
 // press of the print button that comes in the middle of a print prints after it, and so does a
 // printing user's action after the print before.
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <atomic>
@@ -20,9 +19,9 @@
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "document/thermal_label.h"
+#include "document/scales/modem_lines.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/printer_models.h"
-#include "document/scales/modem_lines.h"
 #include "support/designer_test_env.h"
 #include "support/loopback_listener.h"
 #include "support/real_pointer.h"
