@@ -14,6 +14,8 @@ void TMainForm::StartPrintButtonWatcher(const QString& port, std::function<std::
   settings.Port = port;
   settings.MakeModemLines = std::move(lines);
   settings.Callback = [this](const QString&, const QString&) { Guarded([this] { ButtonPrint(*this); }); };
+  // A press that comes while a print runs (it lets events through between labels) waits for it.
+  settings.HoldWhile = [this] { return Printing().Running(); };
   settings.Log = [](const QString& line) {
     if (TMyApplication* app = MyApplication()) app->SaveToErrorLog(line);
   };

@@ -9,6 +9,7 @@
 #include "app/users/user.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
+#include "designer/print_command.h"
 #include "designer/thermal_object.h"
 #include "document/thermal_label.h"
 
@@ -151,6 +152,13 @@ void TMainForm::UserPrinted() {
 }
 
 void TMainForm::CloseTimerTimer() {
+  // A print begun meanwhile (the next of a series) lets events through between its labels and
+  // takes no window's close there: the action follows that print.
+  if (Printing().Running()) {
+    constexpr int kUserActionRetryMs = 50;
+    QTimer::singleShot(kUserActionRetryMs, this, [this] { CloseTimerTimer(); });
+    return;
+  }
   TMyIniFile* ini = GetIniFile();
   if (!ini) return;
   switch (GetAfterPrintingUserAction(*ini)) {

@@ -221,6 +221,8 @@ void TMDIChild::SetCallbacks() {
   FLabel.FProcWeight = [this](const QString& weight, const QString& portData) {
     FMainForm->Guarded([&] { PrintWeight(FLabel, weight, portData); });
   };
+  // A weight that comes while the designer prints waits for that print to end.
+  if (FMainForm) FLabel.FHoldWeights = [main = FMainForm] { return main->Printing().Running(); };
   FLabel.SetProcMessageBox([this](const QString& header, const QString& body, int style) {
     return static_cast<int>(Dialogs().MessageBox(FMainForm, RequestOfStyle(header, body, style)));
   });

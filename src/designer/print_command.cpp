@@ -18,6 +18,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_dialog.h"
+#include "designer/print_input_gate.h"
 #include "designer/record_choice_form.h"
 #include "designer/tec_print_order.h"
 #include "designer/thermal_object.h"
@@ -400,7 +401,12 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
     const int copies = std::max(1, FUnattended ? V.Copies : L.FPrintCopies);
     const int jobs = V.CopiesInSets ? copies : 1;
     request.DesiredCopies = V.CopiesInSets ? 1 : copies;
-    for (int job = 0; job < jobs && result == prDone; ++job) result = run.Print(request);
+    {
+      // An Escape typed in the window while the labels go stops the print after the label in
+      // progress; nothing else the user does reaches the program until the run ends.
+      TPrintInputGate gate(FWindow, L);
+      for (int job = 0; job < jobs && result == prDone; ++job) result = run.Print(request);
+    }
     // A system printer sends its last, partly filled sheet when the batch ends.
     session.FinishBatch();
     if (!toGraphics && V.EmptyLabelAfterPrint && result == prDone) {
@@ -540,8 +546,18 @@ void TDesignerPrinting::SetQuestions(std::unique_ptr<IPrintQuestions> questions)
   FQuestions = questions ? std::move(questions) : std::make_unique<TDialogPrintQuestions>(FMainForm.Dialogs());
 }
 
+// Counts a print command under way for as long as it lives.
+struct TDesignerPrinting::TUnderWay {
+  explicit TUnderWay(int& running) : Running(running) { ++Running; }
+  ~TUnderWay() { --Running; }
+  TUnderWay(const TUnderWay&) = delete;
+  TUnderWay& operator=(const TUnderWay&) = delete;
+  int& Running;
+};
+
 TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
+  const TUnderWay underWay(FRunning);
   const TPrintOutcome outcome = TPrintCommand(FMainForm, window, *FQuestions, FValues).Run();
   // A printing user's after-print action (log out, or end the program) follows a print.
   if (outcome == TPrintOutcome::Printed) FMainForm.UserPrinted();
@@ -550,6 +566,7 @@ TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
 
 TPrintOutcome TDesignerPrinting::PrintWithoutWindows(TMDIChild& window, const TUnattendedPrint& answers) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
+  const TUnderWay underWay(FRunning);
   TGivenPrintAnswers questions(answers);
   // The user's print-dialog values stay as the user left them.
   TPrintDialogValues values = FValues;
@@ -562,6 +579,7 @@ TPrintOutcome TDesignerPrinting::RepeatLastLabel(TMDIChild& window) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
   TThermalPrinter* printer = window.ThPrinter();
   if (!printer) return TPrintOutcome::Cancelled;
+  const TUnderWay underWay(FRunning);
   // The driver opens and closes its port itself; a failed send must not leave it open.
   TPrinterSession session(*printer);
   printer->RepeatLastLabelActionExecute();

@@ -105,8 +105,13 @@ class TDesignerPrinting {
   TPrintOutcome PrintWithoutWindows(TMDIChild& window, const TUnattendedPrint& answers);
   // Asks the label's printer to print its last label again.
   TPrintOutcome RepeatLastLabel(TMDIChild& window);
+  // A print command is under way (from its questions to its port's close): what the scale and
+  // the print button hand over waits for it, as the print lets events through between labels.
+  bool Running() const { return FRunning > 0; }
 
  private:
+  struct TUnderWay;
+  int FRunning = 0;
   TMainForm& FMainForm;
   const IPrintPermission* FPermission = nullptr;
   std::unique_ptr<IPrintQuestions> FQuestions;

@@ -247,6 +247,9 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // Each weight of the scale thread; PrintWeight (document/scales/print_weight.h) with its
   // errors logged unless replaced (the label window shows them).
   std::function<void(const QString& weight, const QString& portData)> FProcWeight;
+  // While this says so, weights wait to be handed over (the user interface is printing); read
+  // when the thread starts. Empty: they never wait.
+  std::function<bool()> FHoldWeights;
 
   // ---- Callbacks ----
   void SetFormSelectTable(TProcFormSelectTable value);

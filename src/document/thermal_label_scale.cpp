@@ -27,6 +27,7 @@ void TThermalLabel::ChangeWeightThread(bool notStartWeighing) {
     }
   };
   settings.Log = [this](const QString& line) { SaveToErrorLog(line); };
+  settings.HoldWhile = FHoldWeights;
   StartWeightThread(FWeightThread, std::move(settings));
   if (FWeightThread->PortBusy())
     FProcMessageBox(

@@ -1,5 +1,6 @@
 #include "document/scales/hand_over.h"
 
+#include <QTimer>
 #include <condition_variable>
 #include <mutex>
 
@@ -7,6 +8,7 @@ struct THandOverChannel::TState {
   std::mutex Mutex;
   std::condition_variable Changed;
   bool Cancelled = false;
+  std::function<bool()> Held;  // read and set on the channel's thread only
 };
 
 namespace {
@@ -23,6 +25,46 @@ THandOverChannel::THandOverChannel() : FState(std::make_shared<TState>()), FRece
 
 THandOverChannel::~THandOverChannel() { Cancel(); }
 
+namespace {
+
+// Posts the hand-over to the receiver's thread; while the channel is held it is posted again a
+// little later (at once would keep the event loop busy while a question of the print waits).
+void PostHandOver(QObject* receiver, const std::shared_ptr<THandOverChannel::TState>& state,
+                  const std::shared_ptr<TOneHandOver>& one, const std::shared_ptr<std::function<void()>>& fn,
+                  bool later) {
+  auto serve = [receiver, state, one, fn] {
+    {
+      std::lock_guard<std::mutex> hold(state->Mutex);
+      if (state->Cancelled || one->Dropped) return;
+    }
+    if (state->Held && state->Held()) {
+      PostHandOver(receiver, state, one, fn, true);
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> hold(state->Mutex);
+      if (state->Cancelled || one->Dropped) return;
+      one->Started = true;
+    }
+    try {
+      (*fn)();
+    } catch (...) {
+      // The function reports its own errors; the worker must be woken whatever happened.
+    }
+    {
+      std::lock_guard<std::mutex> hold(state->Mutex);
+      one->Done = true;
+    }
+    state->Changed.notify_all();
+  };
+  if (later)
+    QTimer::singleShot(THandOverChannel::HeldRetryMs, receiver, std::move(serve));
+  else
+    QMetaObject::invokeMethod(receiver, std::move(serve), Qt::QueuedConnection);
+}
+
+}  // namespace
+
 bool THandOverChannel::Run(std::function<void()> fn) {
   auto state = FState;
   auto one = std::make_shared<TOneHandOver>();
@@ -30,26 +72,7 @@ bool THandOverChannel::Run(std::function<void()> fn) {
     std::lock_guard<std::mutex> hold(state->Mutex);
     if (state->Cancelled) return false;
   }
-  QMetaObject::invokeMethod(
-      FReceiver.get(),
-      [state, one, fn = std::move(fn)] {
-        {
-          std::lock_guard<std::mutex> hold(state->Mutex);
-          if (state->Cancelled || one->Dropped) return;
-          one->Started = true;
-        }
-        try {
-          fn();
-        } catch (...) {
-          // The function reports its own errors; the worker must be woken whatever happened.
-        }
-        {
-          std::lock_guard<std::mutex> hold(state->Mutex);
-          one->Done = true;
-        }
-        state->Changed.notify_all();
-      },
-      Qt::QueuedConnection);
+  PostHandOver(FReceiver.get(), state, one, std::make_shared<std::function<void()>>(std::move(fn)), false);
   std::unique_lock<std::mutex> hold(state->Mutex);
   state->Changed.wait(hold, [&] { return one->Done || state->Cancelled; });
   if (!one->Started) one->Dropped = true;
@@ -63,3 +86,5 @@ void THandOverChannel::Cancel() {
   }
   FState->Changed.notify_all();
 }
+
+void THandOverChannel::SetHold(std::function<bool()> held) { FState->Held = std::move(held); }

@@ -4,6 +4,11 @@
 // user-interface thread, when the worker is being stopped) drops a hand-over that has not
 // started and wakes the worker; one that runs after that does nothing. So a stop never waits for
 // the user-interface thread to serve a hand-over, and nothing runs for a worker that is gone.
+//
+// A hold keeps hand-overs back while the user-interface thread is in the middle of something no
+// hand-over may enter (a print that lets events through between its labels): a hand-over that
+// comes then is looked at again every HeldRetryMs and runs once the hold is gone, its worker
+// waiting as for any hand-over.
 
 #include <QObject>
 #include <functional>
@@ -23,9 +28,13 @@ class THandOverChannel {
   bool Run(std::function<void()> fn);
   // Channel's thread: drops what waits and makes every later Run return false at once.
   void Cancel();
+  // Channel's thread: while held() is true, hand-overs wait. Empty: none is held.
+  void SetHold(std::function<bool()> held);
+  static constexpr int HeldRetryMs = 50;
+
+  struct TState;  // shared with the hand-overs under way (hand_over.cpp)
 
  private:
-  struct TState;
   std::shared_ptr<TState> FState;
   std::unique_ptr<QObject> FReceiver;
 };

@@ -290,6 +290,7 @@ QString TWeightThread::DeviceOfPort(const QString& port) {
 
 TWeightThread::TWeightThread(TTriggerSettings settings)
     : FSettings(std::move(settings)), FChannel(std::make_unique<THandOverChannel>()) {
+  FChannel->SetHold(FSettings.HoldWhile);
   FWorker = std::make_unique<TWorker>(FSettings, *FChannel, FStop);
   FPortOpened = FWorker->OpenPort();
   if (!FPortOpened) {

@@ -57,6 +57,9 @@ struct TTriggerSettings {
   TTriggerLog Log;
   // The button's lines; empty: the serial port's.
   std::function<std::unique_ptr<IModemLines>()> MakeModemLines;
+  // While this says so (asked on the user-interface thread), hand-overs wait: the user
+  // interface is printing (document/scales/hand_over.h). Empty: they never wait.
+  std::function<bool()> HoldWhile;
 };
 
 class TWeightThread {

@@ -294,6 +294,36 @@ TEST(HandOver, RunsOnTheChannelsThreadOrNotAtAllOnceCancelled) {
   EXPECT_EQ(ran.load(), 1);
 }
 
+// A hand-over that comes while the channel is held waits, asked again and again, and runs once
+// the hold goes; one still held when the channel is cancelled never runs.
+TEST(HandOver, AHeldHandOverRunsOnceTheHoldGoesAndNeverAfterACancel) {
+  THandOverChannel channel;
+  bool held = true;
+  int asked = 0;
+  channel.SetHold([&] {
+    ++asked;
+    return held;
+  });
+  std::atomic<int> ran{0};
+  auto first = std::async(std::launch::async, [&] { return channel.Run([&] { ++ran; }); });
+  ASSERT_TRUE(ServeEventsUntil([&] { return asked >= 3; }));
+  EXPECT_EQ(ran.load(), 0);
+  held = false;
+  ASSERT_TRUE(ServeEventsUntil([&] { return first.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_TRUE(first.get());
+  EXPECT_EQ(ran.load(), 1);
+
+  held = true;
+  asked = 0;
+  auto second = std::async(std::launch::async, [&] { return channel.Run([&] { ++ran; }); });
+  ASSERT_TRUE(ServeEventsUntil([&] { return asked >= 1; }));
+  channel.Cancel();
+  EXPECT_FALSE(second.get());
+  held = false;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ran.load(), 1);
+}
+
 // ---- Print button ----
 
 class TFakeLines : public IModemLines {

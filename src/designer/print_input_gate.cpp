@@ -1,0 +1,97 @@
+#include "designer/print_input_gate.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "document/thermal_label.h"
+
+namespace {
+
+// What a user does to the program: keys, the pointer, touch, drops, closing a window.
+bool IsUserInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The widget, or the top-level window of widgets, an event goes to lies in window.
+bool LiesIn(const QWidget* window, QObject* watched) {
+  if (!window) return false;
+  if (auto* widget = qobject_cast<QWidget*>(watched)) return widget == window || window->isAncestorOf(widget);
+  return watched == window->window()->windowHandle();
+}
+
+}  // namespace
+
+TPrintInputGate::TPrintInputGate(QWidget& labelWindow, TThermalLabel& label)
+    : FWindow(&labelWindow),
+      FLabel(label),
+      FKeptStopRequest(label.FStopRequested),
+      FModalAtStart(QApplication::activeModalWidget()) {
+  FLabel.FStopRequested = [this] { return LetEventsThrough(); };
+  qApp->installEventFilter(this);
+}
+
+TPrintInputGate::~TPrintInputGate() {
+  qApp->removeEventFilter(this);
+  FLabel.FStopRequested = FKeptStopRequest;
+}
+
+bool TPrintInputGate::LetEventsThrough() {
+  FLetting = true;
+  struct TEndLetting {
+    bool& Letting;
+    ~TEndLetting() { Letting = false; }
+  } endLetting{FLetting};
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return FLabel.FBreakPrinting || (FKeptStopRequest && FKeptStopRequest());
+}
+
+bool TPrintInputGate::IsStopKey(QObject* watched, const QEvent* event) const {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+  return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape && LiesIn(FWindow, watched);
+}
+
+bool TPrintInputGate::InWindowOpenedSince(QObject* watched) const {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal != FModalAtStart && LiesIn(modal, watched);
+}
+
+bool TPrintInputGate::eventFilter(QObject* watched, QEvent* event) {
+  // Outside the events let through between labels the print's own questions run their loops.
+  if (!FLetting || !IsUserInputEvent(event->type())) return false;
+  return !IsStopKey(watched, event) && !InWindowOpenedSince(watched);
+}

@@ -1,0 +1,331 @@
+// Escape typed in the label window while it prints, with the real keyboard on a private X
+// server: the print stops after the label in progress, the counter the label file keeps stands
+// right after the last label that went out, and the next print is not stopped by that Escape.
+// A key typed before it (Delete, with an object of the label selected) does nothing there, and a
+// press of the print button that comes in the middle of a print prints after it, and so does a
+// printing user's action after the print before.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <atomic>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+#include "app/my_application.h"
+#include "app/my_ini_file.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "designer/print_command.h"
+#include "document/thermal_label.h"
+#include "document/scales/modem_lines.h"
+#include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/printer_models.h"
+#include "support/designer_test_env.h"
+#include "support/loopback_listener.h"
+#include "support/real_pointer.h"
+#include "support/serve_events.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+// A label whose counter Serial the file keeps, and a barcode made of it ("P-" and the number),
+// which sends the labels one by one.
+QByteArray CountedLabelXml() {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+             "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
+             "<Columns>1</Columns><Components><Count>2</Count>"
+             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>Serial</ObjectName><Text>000001</Text><Font>2</Font>"
+             "<IsCounter>1</IsCounter><Step>1</Step><FillingZero>0</FillingZero><SaveValue>1</SaveValue>"
+             "<CounterSaveBeforePrint>1</CounterSaveBeforePrint></Component>"
+             "<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>400</WidthMM>"
+             "<HeightMM>100</HeightMM><ObjectName>Code</ObjectName><Kind>2</Kind><Text>x</Text>"
+             "<Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable></Component>"
+             "</Components></Verolant>")
+      .toUtf8();
+}
+
+void MakeCodeFollowSerial(TThermalLabel& label) {
+  IThObjectModel* serial = label.GetModel(QStringLiteral("Serial"));
+  IThObjectModel* code = label.GetModel(QStringLiteral("Code"));
+  ASSERT_TRUE(serial && code);
+  code->SetLink(true);
+  code->Sources().Clear();
+  code->Sources().Add(QStringLiteral("Serial"));
+  code->Separators().Clear();
+  code->Separators().Add(QStringLiteral("P-"));
+  serial->Clients().Add(QStringLiteral("Code"));
+  label.UpdateValues(true);
+}
+
+// The counter's value as the label file keeps it.
+QByteArray StopKeySerialText(int serial) {
+  return QStringLiteral("<Text>%1</Text>").arg(serial, 6, 10, QLatin1Char('0')).toUtf8();
+}
+
+// The numbers of the labels in what the printer received, in order, and whether every label
+// that began also ended.
+struct TStopKeyLabels {
+  QList<int> Numbers;
+  bool AllWhole = false;
+};
+
+TStopKeyLabels StopKeyLabelsOf(const QByteArray& job) {
+  TStopKeyLabels labels;
+  static const QRegularExpression number(QStringLiteral(R"(\^SNP-(\d+),1,Y\^FS)"));
+  const QString text = QString::fromLatin1(job);
+  for (auto it = number.globalMatch(text); it.hasNext();) labels.Numbers << it.next().captured(1).toInt();
+  labels.AllWhole = text.count(QStringLiteral("^XA")) == text.count(QStringLiteral("^XZ")) &&
+                    text.trimmed().endsWith(QStringLiteral("^XZ"));
+  return labels;
+}
+
+// Types keys with xdotool, from a thread of its own, once the printer has received the given
+// number of labels: the user interface is then in the middle of the print.
+class TKeysWhenPrinting {
+ public:
+  TKeysWhenPrinting(int afterLabels, const QStringList& keys) : FAfterLabels(afterLabels) {
+    FThread = std::thread([this, keys] {
+      std::unique_lock lock(FMutex);
+      FChanged.wait_for(lock, std::chrono::seconds(60), [this] { return FLabels >= FAfterLabels || FEnding; });
+      if (FLabels < FAfterLabels) return;
+      lock.unlock();
+      QProcess xdotool;
+      xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
+      const bool typed = xdotool.waitForFinished(30000) && xdotool.exitCode() == 0;
+      lock.lock();
+      FTyped = typed;
+    });
+  }
+  ~TKeysWhenPrinting() { (void)Typed(); }
+  // What the printer's connection received so far (on the listener's thread).
+  void Arrived(const QByteArray& bytes) {
+    {
+      std::lock_guard lock(FMutex);
+      FReceived += bytes;
+      FLabels = int(FReceived.count("^PQ"));
+    }
+    FChanged.notify_all();
+  }
+  // Whether xdotool typed the keys, once it is done (without it, once the labels never came).
+  bool Typed() {
+    {
+      std::lock_guard lock(FMutex);
+      FEnding = true;
+    }
+    FChanged.notify_all();
+    if (FThread.joinable()) FThread.join();
+    return FTyped;
+  }
+
+ private:
+  const int FAfterLabels;
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  QByteArray FReceived;
+  int FLabels = 0;
+  bool FEnding = false;
+  bool FTyped = false;
+  std::thread FThread;
+};
+
+void BindStopKeyZpl(TThermalLabel& label, const QString& port) {
+  label.FPrinter = pmZeb105SL200;
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+}
+
+TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
+  RUN_ON_REAL_DISPLAY();
+  const QString folder = TestEnv::FreshFolder("print_stop_key");
+  const QString file = folder + "/counted.xml";
+  WriteAll(file, CountedLabelXml());
+  TDesignerUnderTest designer;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  MakeCodeFollowSerial(label);
+  ASSERT_TRUE(RealPointer::ShowActive(designer.MainForm.get()));
+  window->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->hasFocus(); }, 20000));
+  window->AddToSelected(window->ObjectAt(1), true);
+  window->SelectionChanged();
+  ASSERT_TRUE(designer.MainForm->Action("EditDeleteItem")->isEnabled());
+
+  constexpr int kAsked = 5000;
+  TUnattendedPrint answers;
+  answers.Quantity = kAsked;
+  QList<int> stopped;
+  {
+    TKeysWhenPrinting keys(20, {QStringLiteral("Delete"), QStringLiteral("Escape")});
+    TestEnv::TLoopbackListener::TOptions options;
+    options.Answer = [&](const QByteArray& arrived) {
+      keys.Arrived(arrived);
+      return QByteArray();
+    };
+    TestEnv::TLoopbackListener printer(options);
+    ASSERT_TRUE(printer.Listening());
+    BindStopKeyZpl(label, printer.PortName());
+    EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
+    const TStopKeyLabels sent = StopKeyLabelsOf(printer.Received());
+    EXPECT_TRUE(keys.Typed());
+    EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+    ASSERT_GE(sent.Numbers.size(), 20);
+    EXPECT_LT(sent.Numbers.size(), kAsked / 2) << "the print was not stopped";
+    EXPECT_TRUE(sent.AllWhole);
+    stopped = sent.Numbers;
+  }
+  EXPECT_EQ(window->ObjectCount(), 2) << "a key other than Escape ran its command in the middle of the print";
+  // Every number once, in order, and the file goes on from the last one sent.
+  for (int i = 0; i < stopped.size(); ++i) ASSERT_EQ(stopped[i], i + 1);
+  const int next = int(stopped.size()) + 1;
+  EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(next))) << ReadAll(file).constData();
+
+  // The next print runs whole, from there.
+  answers.Quantity = 3;
+  TestEnv::TLoopbackListener again;
+  BindStopKeyZpl(label, again.PortName());
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
+  EXPECT_EQ(StopKeyLabelsOf(again.Received()).Numbers, (QList<int>{next, next + 1, next + 2}));
+  EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(next + 3)));
+}
+
+// The print button's line: CTS as the test sets it; counts the polls that found it on.
+class TPressableLines : public IModemLines {
+ public:
+  TPressableLines(std::shared_ptr<std::atomic<bool>> cts, std::shared_ptr<std::atomic<int>> onPolls)
+      : FCts(std::move(cts)), FOnPolls(std::move(onPolls)) {}
+  bool Open(const QString&) override { return true; }
+  std::optional<bool> Cts() override {
+    const bool on = FCts->load();
+    if (on) ++*FOnPolls;
+    return on;
+  }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> FCts;
+  std::shared_ptr<std::atomic<int>> FOnPolls;
+};
+
+// The print lets the program's events through between labels; a press of the print button
+// handed over there would print the same label on the same port in the middle of the print.
+// It waits for the print instead and prints after it, going on from its numbers.
+TEST(PrintStopKey, APressOfThePrintButtonDuringAPrintPrintsAfterIt) {
+  const QString folder = TestEnv::FreshFolder("print_button_during_print");
+  const QString file = folder + "/counted.xml";
+  WriteAll(file, CountedLabelXml());
+  TDesignerUnderTest designer;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  MakeCodeFollowSerial(label);
+  TMyIniFile* ini = designer.MainForm->GetIniFile();
+  ASSERT_TRUE(ini);
+  ini->EraseSection("KestalonPrzycisk");
+  ini->WriteInteger("PrintButton", "LabelsQuantity", 1);
+
+  std::mutex mutex;
+  QByteArray received;
+  TestEnv::TLoopbackListener::TOptions options;
+  options.Answer = [&](const QByteArray& arrived) {
+    std::lock_guard lock(mutex);
+    received += arrived;
+    return QByteArray();
+  };
+  TestEnv::TLoopbackListener printer(options);
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+  const auto labelsReceived = [&] {
+    std::lock_guard lock(mutex);
+    return int(received.count("^PQ"));
+  };
+
+  auto cts = std::make_shared<std::atomic<bool>>(false);
+  auto onPolls = std::make_shared<std::atomic<int>>(0);
+  designer.MainForm->StartPrintButtonWatcher(
+      "COM2", [cts, onPolls] { return std::make_unique<TPressableLines>(cts, onPolls); });
+  ASSERT_TRUE(designer.MainForm->PrintButtonWatcher());
+  // Between labels: the button goes on once some labels went; the print stops once the
+  // watcher saw the press and the print let the events through many times more.
+  int boundariesAfterPress = 0;
+  label.FStopRequested = [&] {
+    if (onPolls->load() == 0) {
+      if (labelsReceived() >= 5) cts->store(true);
+      return false;
+    }
+    return ++boundariesAfterPress > 50;
+  };
+  TUnattendedPrint answers;
+  answers.Quantity = 5000;
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
+  label.FStopRequested = nullptr;
+  const int stoppedAt = labelsReceived();
+  EXPECT_LT(stoppedAt, 2500);
+  ASSERT_TRUE(ServeEventsUntil([&] { return labelsReceived() > stoppedAt; }));
+  designer.MainForm->StopDevices();
+
+  // The print's labels, then the press's one, every number once.
+  const TStopKeyLabels sent = StopKeyLabelsOf(printer.Received());
+  EXPECT_TRUE(sent.AllWhole);
+  ASSERT_EQ(sent.Numbers.size(), stoppedAt + 1);
+  for (int i = 0; i < sent.Numbers.size(); ++i) ASSERT_EQ(sent.Numbers[i], i + 1);
+  EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(stoppedAt + 2)));
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+}
+
+// A printing user's action after a print (here: end the program) comes a moment after that
+// print; when the next print has begun by then (a series), it waits for that print to end
+// instead of coming in its middle, where the print takes no window's close and the action
+// would be lost.
+TEST(PrintStopKey, APrintingUsersActionAfterAPrintWaitsForTheNextPrintToEnd) {
+  struct TRestoreUser {
+    ~TRestoreUser() {
+      MyApplication()->UserLevel = ulAdmin;
+      MyApplication()->GetIniFile()->DeleteKey("Users", "AfterPrintingUserAction");
+    }
+  } restoreUser;
+  const QString folder = TestEnv::FreshFolder("user_action_during_print");
+  const QString file = folder + "/counted.xml";
+  WriteAll(file, CountedLabelXml());
+  TDesignerUnderTest designer;
+  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  MakeCodeFollowSerial(label);
+  window->LabelSaveClick();  // nothing left to ask about when the window closes
+  ASSERT_FALSE(label.GetModified());
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+  MyApplication()->GetIniFile()->WriteInteger("Users", "AfterPrintingUserAction", 2);
+  MyApplication()->UserLevel = ulPrinter;
+  designer.MainForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(designer.MainForm.get()));
+
+  designer.Dialogs->BoxAnswers.push_back(mrNo);  // the printed numbers need not be saved
+  designer.MainForm->UserPrinted();
+  // The print goes on well past the moment the action was due, and then stops.
+  QElapsedTimer begun;
+  begun.start();
+  bool visibleThroughout = true;
+  label.FStopRequested = [&] {
+    visibleThroughout = visibleThroughout && designer.MainForm->isVisible();
+    return begun.elapsed() > 300;
+  };
+  TUnattendedPrint answers;
+  answers.Quantity = 100000;
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
+  label.FStopRequested = nullptr;
+  EXPECT_TRUE(visibleThroughout);
+  EXPECT_TRUE(ServeEventsUntil([&] { return !designer.MainForm->isVisible(); }, 20000));
+}
+
+}  // namespace
