@@ -867,6 +867,14 @@ bool TMDIChild::MayEdit() const {
   return !settings || (settings->UserLevel != ulPrinter && settings->UserLevel != ulBlocked);
 }
 
+void TMDIChild::WarnWhenPastTheLabel(TThermalObject& object) {
+  if (!ObjectReachesPastLabel(*object.ObiektModel(), WidthMM(), HeightMM())) return;
+  ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
+                 GetLangText(QStringLiteral("strObjectLeavesLabel")) + QStringLiteral(": ") +
+                     object.ObiektModel()->GetObjectName(),
+                 TMsgIcon::Warning);
+}
+
 void TMDIChild::RunObjectSetup(TThermalObject* object) {
   Guarded([&] {
     // The properties as they were, so that Undo takes the edit back as one step.
@@ -876,12 +884,7 @@ void TMDIChild::RunObjectSetup(TThermalObject* object) {
       object->RefreshAfterSetBoundsMM();
       // A long value can carry a barcode or text off the label. The edit stays (the value may
       // be meant for a larger label), but the user learns that it would print cut.
-      if (ObjectReachesPastLabel(*object->ObiektModel(), WidthMM(), HeightMM()) &&
-          !(before && ObjectReachesPastLabel(*before, WidthMM(), HeightMM())))
-        ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
-                       GetLangText(QStringLiteral("strObjectLeavesLabel")) + QStringLiteral(": ") +
-                           object->ObiektModel()->GetObjectName(),
-                       TMsgIcon::Warning);
+      if (!(before && ObjectReachesPastLabel(*before, WidthMM(), HeightMM()))) WarnWhenPastTheLabel(*object);
       FUndoList->AddProperties(object, std::move(before));
       FMainForm->UpdateMenuItems(this);  // Undo is enabled by the step it now has
     }

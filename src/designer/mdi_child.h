@@ -162,6 +162,9 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   // False for users who may not change labels.
   bool MayEdit() const;
   void RunObjectSetup(TThermalObject* object);
+  // Warns, naming the object, when it reaches past the label's right or bottom edge: it would
+  // print cut. What the user made stays (it may be meant for a larger label).
+  void WarnWhenPastTheLabel(TThermalObject& object);
 
   // ---- Editing (mdi_child_editing.cpp) ----
   TUndoList& UndoList() const { return *FUndoList; }

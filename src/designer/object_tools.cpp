@@ -128,5 +128,6 @@ TThermalObject* TMDIChild::AddDrawnObject(TDrawingTool tool, const QRect& band) 
   if (FastFrames()) DeselectAll();
   AddToSelected(object, true);
   FUndoList->AddInsert(object);
+  WarnWhenPastTheLabel(*object);
   return object;
 }

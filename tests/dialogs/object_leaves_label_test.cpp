@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
+#include "designer/main_form.h"
 #include "dialogs/text_setup_dialog.h"
 #include "support/barcode_dialog_env.h"
 #include "support/widget_input.h"
@@ -51,5 +52,46 @@ TEST(ObjectLeavesLabel, OkWarnsWhenTheValueCarriesTheObjectOffTheLabelAndKeepsIt
     const QString warning = GetLangText(QStringLiteral("strObjectLeavesLabel")) + QStringLiteral(": ") + c.Object;
     EXPECT_EQ(env.Boxes.Texts().contains(warning), c.Warned) << env.Boxes.Texts().join(u'|').toStdString();
     EXPECT_EQ(env.Object(c.Object)->ObiektModel()->GetText(), c.Value) << "OK was taken back";
+  }
+}
+
+// A new object made with a drawing tool near the label's right edge (80 mm wide): its dialog's
+// OK warns when what was typed reaches past the edge, and the object is still made.
+TEST(ObjectLeavesLabel, ANewObjectPlacedPastTheEdgeWarnsAndIsKept) {
+  const struct {
+    TDrawingTool Tool;
+    QString Value;
+    bool Warned;
+  } cases[] = {
+      {dtText, QStringLiteral("Lot 43"), false},
+      {dtText, QString(540, u'W'), true},
+      {dtBarCode, QStringLiteral("LOT43"), false},
+      {dtBarCode, QString(60, u'A'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Tool) << " with " << c.Value.size() << " characters");
+    TBarcodeDialogEnv env;
+    const int before = env.Window->ObjectCount();
+    TThermalObject* made = nullptr;
+    const QRect band(40, 40, 20, 20);  // near the top left: only the value can carry it off
+    const bool seen = c.Tool == dtBarCode
+                          ? WithModal<TBarCodeSetupDlg>([&] { made = env.Window->AddDrawnObject(c.Tool, band); },
+                                                        [&](TBarCodeSetupDlg& dialog) {
+                                                          ChooseKind(dialog, bc128);
+                                                          Type(dialog.ValueEdit, c.Value);
+                                                          Click(dialog.OKBtn);
+                                                        })
+                          : WithModal<TTextSetupDlg>([&] { made = env.Window->AddDrawnObject(c.Tool, band); },
+                                                     [&](TTextSetupDlg& dialog) {
+                                                       Type(dialog.TextEdit, c.Value);
+                                                       Click(dialog.OKBtn);
+                                                     });
+    ASSERT_TRUE(seen);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(env.Window->ObjectCount(), before + 1);
+    const QString warning = GetLangText(QStringLiteral("strObjectLeavesLabel")) + QStringLiteral(": ") +
+                            made->ObiektModel()->GetObjectName();
+    EXPECT_EQ(env.Boxes.Texts().contains(warning), c.Warned) << env.Boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(made->ObiektModel()->GetText(), c.Value);
   }
 }
