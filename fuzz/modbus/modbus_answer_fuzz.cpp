@@ -15,32 +15,9 @@
 
 #include "document/scales/modbus_coils.h"
 #include "support/fuzz_support.h"
+#include "support/loopback_fuzz_listener.h"
 
 namespace {
-
-// The listening socket, made once; -1 when none could be made.
-struct TModbusFuzzListener {
-  int Socket = -1;
-  int Port = 0;
-  TModbusFuzzListener() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return;
-    // accept gives up after this: a read that never connected must not hang the target.
-    const timeval wait{5, 0};
-    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 4) != 0 ||
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ::close(s);
-      return;
-    }
-    Socket = s;
-    Port = ntohs(address.sin_port);
-  }
-};
 
 // One connection: the request read, the answer sent, the connection closed.
 void AnswerOneModbusRequest(int listener, const QByteArray& answer) {
@@ -59,7 +36,7 @@ void AnswerOneModbusRequest(int listener, const QByteArray& answer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::StartApplication("modbus_answer_fuzz");
-  static const TModbusFuzzListener listener;
+  static const TLoopbackFuzzListener listener;
   if (listener.Socket < 0) return 0;
   const QByteArray answer = fuzz::Bytes(data, size);
   std::thread server(AnswerOneModbusRequest, listener.Socket, answer);

@@ -20,30 +20,9 @@
 #include "printers/peel_off/status_channel.h"
 #include "printers/ports/tcp_port.h"
 #include "support/fuzz_support.h"
+#include "support/loopback_fuzz_listener.h"
 
 namespace {
-
-struct TAnswerFuzzListener {
-  int Socket = -1;
-  int Port = 0;
-  TAnswerFuzzListener() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0) return;
-    const timeval wait{5, 0};  // accept gives up: a port that never connected must not hang the target
-    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 4) != 0 ||
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ::close(s);
-      return;
-    }
-    Socket = s;
-    Port = ntohs(address.sin_port);
-  }
-};
 
 // One connection: the answer sent in pieces, the sending side shut, then whatever the program
 // sends read until it closes (closing with unread bytes would reset the connection and lose
@@ -124,7 +103,7 @@ void ReadPrinterAnswer(TTCPPort& port, int reading, const QByteArray& end, std::
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::StartApplication("printer_answer_fuzz");
-  static const TAnswerFuzzListener listener;
+  static const TLoopbackFuzzListener listener;
   if (listener.Socket < 0 || size < 2) return 0;
   const int reading = data[0] & 3;
   const QByteArray end = data[0] & 4 ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");

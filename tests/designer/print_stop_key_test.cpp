@@ -140,17 +140,29 @@ void BindStopKeyZpl(TThermalLabel& label, const QString& port) {
   label.SetThPrinter(std::move(driver));
 }
 
+// The counted label written to a fresh folder and opened in the designer, its barcode made of
+// the counter.
+struct TCountedLabelWindow {
+  QString File;
+  TDesignerUnderTest Designer;
+  TMDIChild* Window = nullptr;
+
+  explicit TCountedLabelWindow(const char* folder) : File(TestEnv::FreshFolder(folder) + "/counted.xml") {
+    WriteAll(File, CountedLabelXml());
+    EXPECT_TRUE(Designer.MainForm->OpenLabel(File));
+    Window = Designer.MainForm->ActiveLabel();
+    if (Window) MakeCodeFollowSerial(Window->ThermalLabel());
+  }
+};
+
 TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
   RUN_ON_REAL_DISPLAY();
-  const QString folder = TestEnv::FreshFolder("print_stop_key");
-  const QString file = folder + "/counted.xml";
-  WriteAll(file, CountedLabelXml());
-  TDesignerUnderTest designer;
-  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
-  TMDIChild* window = designer.MainForm->ActiveLabel();
+  TCountedLabelWindow counted("print_stop_key");
+  const QString& file = counted.File;
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
-  MakeCodeFollowSerial(label);
   ASSERT_TRUE(RealPointer::ShowActive(designer.MainForm.get()));
   window->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->hasFocus(); }, 20000));
@@ -217,15 +229,12 @@ class TPressableLines : public IModemLines {
 // handed over there would print the same label on the same port in the middle of the print.
 // It waits for the print instead and prints after it, going on from its numbers.
 TEST(PrintStopKey, APressOfThePrintButtonDuringAPrintPrintsAfterIt) {
-  const QString folder = TestEnv::FreshFolder("print_button_during_print");
-  const QString file = folder + "/counted.xml";
-  WriteAll(file, CountedLabelXml());
-  TDesignerUnderTest designer;
-  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
-  TMDIChild* window = designer.MainForm->ActiveLabel();
+  TCountedLabelWindow counted("print_button_during_print");
+  const QString& file = counted.File;
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
-  MakeCodeFollowSerial(label);
   TMyIniFile* ini = designer.MainForm->GetIniFile();
   ASSERT_TRUE(ini);
   ini->EraseSection("KestalonPrzycisk");
@@ -291,15 +300,11 @@ TEST(PrintStopKey, APrintingUsersActionAfterAPrintWaitsForTheNextPrintToEnd) {
       MyApplication()->GetIniFile()->DeleteKey("Users", "AfterPrintingUserAction");
     }
   } restoreUser;
-  const QString folder = TestEnv::FreshFolder("user_action_during_print");
-  const QString file = folder + "/counted.xml";
-  WriteAll(file, CountedLabelXml());
-  TDesignerUnderTest designer;
-  ASSERT_TRUE(designer.MainForm->OpenLabel(file));
-  TMDIChild* window = designer.MainForm->ActiveLabel();
+  TCountedLabelWindow counted("user_action_during_print");
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
-  MakeCodeFollowSerial(label);
   window->LabelSaveClick();  // nothing left to ask about when the window closes
   ASSERT_FALSE(label.GetModified());
   TestEnv::TLoopbackListener printer;
