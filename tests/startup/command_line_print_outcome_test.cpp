@@ -497,12 +497,17 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
     TRun run = Run(Root + "/label.xml", printer.PortName());
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    // The printer reads what its connection holds: the fourth label may arrive in the same read
+    // as the third, before the reset.
     const QStringList took = Serials(printer.Received());
-    EXPECT_EQ(took, (QStringList{"000001", "000002", "000003"}));
-    // The fourth label was in flight when the printer died: its number is used only when the
-    // printer may have it (every byte handed over, none confirmed), never printed twice.
+    const QStringList firstFour{"000001", "000002", "000003", "000004"};
+    EXPECT_TRUE(took == firstFour.mid(0, 3) || took == firstFour) << took.join(' ').toStdString();
+    // The label after the last one taken was in flight when the printer died: its number is
+    // used only when the printer may have it (every byte handed over, none confirmed), never
+    // printed twice.
     const QString next = StoredSerial(c);
-    EXPECT_TRUE(next == "000004" || next == "000005") << next.toStdString();
+    const int afterTaken = int(took.size()) + 1;
+    EXPECT_TRUE(next.toInt() == afterTaken || next.toInt() == afterTaken + 1) << next.toStdString();
 
     QFile::remove(Port);
     WriteAll(Root + "/label.par", "D;2;again\r\n");
