@@ -4,12 +4,12 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "app/user_messages.h"
+#include "platform/whole_file_write.h"
 #include "base/ansi_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtDebug>
 #include <utility>
@@ -403,16 +403,9 @@ void TMyIniFile::UpdateFile() {
     bytes += line.toUtf8();
     bytes += FLineBreak.toLatin1();
   }
-  QSaveFile file(FFileName);
-  // In a folder where no temporary file can be made but the file itself is writable the
-  // file is written in place, as it always was.
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    fail(reason);
-  }
-  if (!file.commit()) fail(file.errorString());
+  // Written whole beside the file, then put in its place: a full disk leaves the old file whole,
+  // and a link to it, its mode and its group stay (whole_file_write.h).
+  const TFileWriteOutcome written = WriteFileWhole(FFileName, bytes);
+  if (!written.Ok()) fail(written.Reason());
   FModified = false;
 }
