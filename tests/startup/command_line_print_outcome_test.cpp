@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "support/command_line_outcome.h"
@@ -414,13 +415,16 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
 // A counter kept in the label file while scripts stop, printers die and locks are left behind.
 namespace {
 
-// SIGTERM (a service manager's stop) and SIGINT (Ctrl+C) end a long print after the label in
-// progress: the status says it failed, and the counter in the label file stands after exactly
-// the labels the printer received, so the next print goes on without a gap or a repeat.
+// SIGTERM (a service manager's stop), SIGINT (Ctrl+C), SIGHUP (a closing terminal) and SIGQUIT
+// end a long print after the label in progress: the status says it failed, and the counter in
+// the label file stands after exactly the labels the printer received, so the next print goes
+// on without a gap or a repeat.
 TEST_F(KeptCounterOutcome, ASignalEndsALongPrintWithTheCounterAtWhatThePrinterGot) {
   constexpr int Lines = 20000;
-  for (const int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+  const std::pair<int, const char*> stopSignals[] = {
+      {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+  for (const auto& [signal, name] : stopSignals) {
+    SCOPED_TRACE(name);
     WriteSharedCounterLabel(SharedCounterCases[0]);
     WriteLines(Lines);
     TestEnv::TLoopbackListener printer;
@@ -438,7 +442,7 @@ TEST_F(KeptCounterOutcome, ASignalEndsALongPrintWithTheCounterAtWhatThePrinterGo
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 1);
     const QByteArray errors = program->readAllStandardError();
-    EXPECT_TRUE(errors.contains(signal == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT")) << errors.constData();
+    EXPECT_TRUE(errors.contains(QByteArray("stopped by ") + name)) << errors.constData();
     const QStringList received = Serials(printer.Received());
     ASSERT_FALSE(received.isEmpty());
     EXPECT_LT(received.size(), Lines);
