@@ -260,8 +260,9 @@ int RunOperatorMode(TGuardedApplication& app, TMainForm& mainForm, const QString
 int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen screen, TFontSystemWarmUp& fonts) {
   QElapsedTimer startTicks;
   startTicks.start();
-  // A termination signal while the modules started (a box was up, say) ends the run here.
-  if (TerminationRequested()) return 0;
+  // A termination signal while the modules started (a box was up, say) ends the run here; a
+  // print it stopped before it began is a failed one, said as such.
+  if (TerminationRequested()) return AsksForPrint(arguments) ? CommandLinePrintStoppedBeforeItBegan(stderr) : 0;
   // A refused print is a failed one: the calling script must not take it for a printed job.
   if (!CheckSingleInstance()) return AsksForPrint(arguments) ? 1 : 0;
 

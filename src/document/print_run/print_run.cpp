@@ -119,6 +119,7 @@ int TPrintRun::AskUnique(const QString& objName, const QString& value) {
 // between, the printer receives no byte of it.
 bool TPrintRun::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
   KeepSentCounters();
+  FJobLabels = 0;
   L.SaveToErrorLog(QStringLiteral("SendLabelHeader1"));
   TThermalPrinter& driver = Driver();
   driver.HoldLabelJob();
@@ -140,6 +141,7 @@ void TPrintRun::SendLabelBitmaps(int column, bool constantOnly, bool toFlash, st
 void TPrintRun::SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) {
   L.SaveToErrorLog(QStringLiteral("SendLabelElements"));
   Driver().SendLabelElements(column, copy, copies, printColorIndexNumber);
+  ++FJobLabels;
 }
 
 void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
@@ -148,6 +150,9 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
   driver.FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
   driver.ReleaseLabelJob();
   driver.FlushPort();
+  // The printer repeats the job's row quantity times, each label place copies times.
+  if (!withoutPrint) FLabelsSent += qint64(FJobLabels) * std::max(1, quantity) * std::max(1, copies);
+  FJobLabels = 0;
   JobFinished(withoutPrint);
 }
 
@@ -209,6 +214,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
   int result = prDone;
   FLogErrors.clear();
+  FLabelsSent = 0;
   CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;

@@ -102,6 +102,10 @@ class TPrintRun {
 
   // The database log failures of the last Print (they did not fail the print).
   QStringList LogErrors() const { return FLogErrors; }
+  // The labels of the last Print that the port took: each job's labels once the job went out
+  // whole (a job that failed, or that was closed without printing, counts none). A caller
+  // that is told of a failure learns from it how many labels printed before.
+  qint64 LabelsSent() const { return FLabelsSent; }
 
  private:
   TThermalPrinter& Driver();
@@ -132,5 +136,7 @@ class TPrintRun {
   TCheckedObjects FCheckedGraphics;  // the TrueType texts, checked while their graphics are made
   void PickCheckedObjects();
   QStringList FLogErrors;
+  qint64 FLabelsSent = 0;
+  int FJobLabels = 0;  // the label places the job in progress filled (SendLabelElements)
   std::vector<std::pair<IThObjectModel*, QString>> FSentCounters;
 };
