@@ -165,13 +165,17 @@ bool InsertUniqueValue(const QString& connectionName, const QString& tableName, 
   if (!db.isOpen()) ThrowDatabaseError(tableName, db.lastError());
   const QSqlDriver& driver = *db.driver();
 
-  bool exists = false;
-  for (const QString& table : db.tables())
-    if (table.compare(tableName, Qt::CaseInsensitive) == 0) exists = true;
-  if (!exists) {
+  const auto tableExists = [&] {
+    for (const QString& table : db.tables())
+      if (table.compare(tableName, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  if (!tableExists()) {
     QSqlQuery create(db);
-    if (!create.exec(CreateTableStatement(driver, tableName))) ThrowDatabaseError(tableName, create.lastError());
-    tableCreated = true;
+    if (create.exec(CreateTableStatement(driver, tableName)))
+      tableCreated = true;
+    else if (!tableExists())  // else another station made it at the same moment, for both
+      ThrowDatabaseError(tableName, create.lastError());
   }
 
   const QString table = QualifiedTable(driver, tableName);

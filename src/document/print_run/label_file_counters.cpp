@@ -52,10 +52,12 @@ TSharedFileLockTexts LabelLockTexts() {
   return {GetLangText(QStringLiteral("strLabelFileLocked")), GetLangText(QStringLiteral("strLabelFileLockNotMade"))};
 }
 
-// The label file's lock, unless this process holds it already.
-std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label) {
+// The label file's lock, unless this process holds it already. A wait before labels go out
+// ends with a stop of the print; one that writes back what went out does not.
+std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label,
+                                               const std::function<bool()>& stopRequested = {}) {
   if (SharedFileLockedHere(label.FName)) return nullptr;
-  return LockSharedFile(label.FName, LabelLockTexts());
+  return LockSharedFile(label.FName, LabelLockTexts(), 120000, stopRequested);
 }
 
 }  // namespace
@@ -138,9 +140,10 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error) {
   return PerformSaving(label, error);
 }
 
-std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label) {
+std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
+                                                       const std::function<bool()>& stopRequested) {
   if (!HasOwnFile(label) || SharedFileLockedHere(label.FName)) return nullptr;
-  auto lock = LockSharedFile(label.FName, LabelLockTexts());
+  auto lock = LockSharedFile(label.FName, LabelLockTexts(), 120000, stopRequested);
   TakeCountersFromLabelFile(label);
   return lock;
 }
@@ -162,7 +165,7 @@ TLabelFileCounterBatch::~TLabelFileCounterBatch() {
 
 void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
-  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L);
+  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, PrintStopRequest(L));
   TakeCountersFromLabelFile(L);
   QString reason;
   if (!WriteCountersIntoLabelFile(L, quantity, &reason))

@@ -11,6 +11,7 @@
 #include "document/print_run/shared_file_lock.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TThermalLabel;
@@ -44,9 +45,10 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error);
 // The label file's lock, taken for a print whose counters the file keeps, with those counters
 // then taken afresh from the file (TakeCountersFromLabelFile). Null, with nothing taken, for a
 // label without a file of its own (new, never saved) and when this process holds the lock
-// already. Throws EMyException when another print holds the lock for too long or no lock file
-// can be made.
-std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label);
+// already. Throws EMyException when another print holds the lock for too long, no lock file
+// can be made, or stopRequested says the print was stopped while it waited.
+std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
+                                                       const std::function<bool()>& stopRequested = {});
 
 // The numbers of one batch of labels (a parameter record, an operator's print, chosen records)
 // taken from the label file. While a batch is reserved the print run writes no counters into
@@ -63,8 +65,9 @@ class TLabelFileCounterBatch {
 
   // Before quantity labels go out: under the lock, the counters are taken from the file and
   // the values the labels leave behind are written into it; the lock goes at once. Throws
-  // EMyException when the lock cannot be had or the file cannot be read, and, with nothing
-  // sent, (notSaved, the file, the reason) when it cannot be written.
+  // EMyException when the lock cannot be had (also when the print is stopped while it waits)
+  // or the file cannot be read, and, with nothing sent, (notSaved, the file, the reason) when
+  // it cannot be written.
   void Reserve(int quantity, const QString& notSaved);
   // After the print, however it ended: when the labels sent leave the counters short of what
   // was reserved and the file still holds the reserved values, the file gets the values as

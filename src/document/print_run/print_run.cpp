@@ -165,6 +165,16 @@ void TPrintRun::JobFinished(bool withoutPrint) {
     FUnique.JobSent();
 }
 
+void TPrintRun::TakeGlobalCounters() {
+  if (!FGlobalCounters) return;
+  // The jobs before went out whole: the counters stand as sent, also when the wait for the
+  // keeper's lock fails or is stopped. Where another run went on from this run's numbers,
+  // those it took and left unprinted are gone: the counters stand as the keeper says.
+  KeepSentCounters();
+  FGlobalCounters->Take();
+  KeepSentCounters();
+}
+
 void TPrintRun::KeepSentCounters() {
   FSentCounters.clear();
   for (const auto& model : L.ThModels())
@@ -221,20 +231,17 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   L.FBreakPrinting = false;  // an Esc before this print stops none of it
   // Decided before the run makes every counter keep its value while it goes on.
   FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
+  // Global counters take their numbers from their keeper (the shared counters file or the
+  // INI) job by job: each job's numbers are reserved there under the keeper's lock before it
+  // goes out, and the lock is not held while the labels print, so two workstations never
+  // print the same number and neither waits for the other's printer.
+  FGlobalCounters = std::make_unique<TGlobalCounterBatch>(L, PrintStopRequest(L));
+  FGlobalCounters->Begin();
   KeepSentCounters();
   const int pendingErrors = std::uncaught_exceptions();
 
   const bool sideEffects = L.FormulaSideEffectsAllowed();
   L.SetFormulaSideEffectsAllowed(true);
-  // A global counter is read, printed and written back under the shared file's lock, so two
-  // workstations never print the same number.
-  std::unique_ptr<TSharedFileLock> countersLock;
-  if (HasSavedGlobalCounter(L)) {
-    if (!FCountersLockHeld) countersLock = LockGlobalCounters(L);
-    if (countersLock || FCountersLockHeld) UpdateGlobalCounters(L);
-  }
-  const bool lockHeldBefore = FCountersLockHeld;
-  FCountersLockHeld = FCountersLockHeld || countersLock != nullptr;
   TFinally cleanUp{[&] {
     L.SaveToLogValuesList.clear();
     // A job the run began and did not end (a refusal, a failure, a check that gave up on the
@@ -242,15 +249,16 @@ int TPrintRun::Print(const TPrintRequest& asked) {
     if (TThermalPrinter* printer = L.ThPrinter()) printer->DropLabelJob();
     if (std::uncaught_exceptions() > pendingErrors) {
       RestoreSentCounters();
-      // The shared values were saved ahead of labels that never went out: the next run goes
-      // on from the last label the port took.
+      // Numbers were reserved for labels that never went out: the next run goes on from the
+      // last label the port took, unless another run went on from the reserved ones.
       try {
         QString notSaved;
-        if (countersLock && !SaveGlobalCounters(L, &notSaved)) L.SaveToErrorLog(notSaved);
+        if (!FGlobalCounters->Settle(&notSaved)) L.SaveToErrorLog(notSaved);
       } catch (const std::exception& e) {
         L.SaveToErrorLog(QString::fromUtf8(e.what()));
       }
     }
+    FGlobalCounters.reset();
     try {
       FUnique.GiveBackAll();  // values of labels that never went out
     } catch (const std::exception& e) {
@@ -262,7 +270,6 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       FPrevAddOn.reset();
     }
     L.SetFormulaSideEffectsAllowed(sideEffects);
-    FCountersLockHeld = lockHeldBefore;
     // The table stays where the run left it, and the label shows that record (a failing
     // object already stopped the run, which reports it).
     QStringList ignored;
@@ -366,7 +373,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   }
   if (formulaRun) ParserRestoreCutterSettings(L);
   QString countersError;
-  if (!SaveGlobalCounters(L, &countersError)) throw EMyException(countersError);
+  if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
   if (!FLogErrors.isEmpty())
     ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
                    GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
@@ -382,13 +389,14 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   int result = prDone;
   Driver().StartJob();
   PickCheckedObjects();
+  // The job's global numbers, reserved before anything of it goes out.
+  TakeGlobalCounters();
   ResetCounters(L);
+  if (FGlobalCounters) FGlobalCounters->Reserve(desiredQuantity);
   // Nothing was sent when the operator gave up after a failed save.
   if (SaveCounters(L, true, desiredQuantity, FFileKeepsCounters) == scAborted) return prAborted;
-  SaveGlobalCountersAhead(L, desiredQuantity);
 
   TFinally finalPart{[&] {
-    SaveGlobalCounters(L);  // a failure is reported by the run's own save at its end
     if (toSaveStartValues) RestoreStartValues(L);
     L.UpdateValues(false);
     ParserSetOriginalCutterSettings(L);
@@ -627,7 +635,12 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) return result;
     if (asked) UnfreezePrinterOffset();
     skip = false;
+    // The row's global numbers, reserved for every label the row may carry (the printer
+    // repeats a row of a record's labels when the run need not send them one by one).
+    if (col == 1) TakeGlobalCounters();
     ResetCounters(L);
+    if (col == 1 && FGlobalCounters)
+      FGlobalCounters->Reserve(columns * (L.FSendSingle ? 1 : std::max(1, desiredQuantity)));
     UpdateGlobalParseValue(L, L.FPrintingLabelNumber, recordCopies - copiesCounter + 1);
     ComputeLabelFormula(L);
     ParseComponents(L);
@@ -640,7 +653,6 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       aborted = true;
       break;
     }
-    SaveGlobalCountersAhead(L, 1);
     if (desiredQuantity != prevQuantity) {
       recordCounter += desiredQuantity - prevQuantity;
       recordStart += desiredQuantity - prevQuantity;

@@ -25,11 +25,13 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class IThObjectModel;
+class TGlobalCounterBatch;
 class TThermalLabel;
 class TThermalPrinter;
 
@@ -50,9 +52,6 @@ class TPrintRun {
   // The pre-print checks (pre_print_checks.h); Print keeps what they decided.
   void CheckSomeThings();
   bool SendGraphicsPerLabel() const { return FSendGraphicsPerLabel; }
-  // The caller already holds the lock of the shared global counters (a kit summary label
-  // printed inside a run): Print does not take it again.
-  void SetGlobalCountersLockHeld(bool value) { FCountersLockHeld = value; }
   void SetSendGraphicsPerLabel(bool value) { FSendGraphicsPerLabel = value; }
 
   // The whole run. Results: TPrintResult. Exceptions of drivers and ports reach the caller
@@ -120,11 +119,17 @@ class TPrintRun {
   // printed next time.
   void KeepSentCounters();
   void RestoreSentCounters();
+  // Before a job (a fast job, a row of a one-by-one run): takes the keeper's lock and reads
+  // the global counters, before a counter's reset; FGlobalCounters->Reserve then writes the
+  // numbers the job takes and lets the lock go before anything of it goes out.
+  void TakeGlobalCounters();
 
   TThermalLabel& L;
   std::function<int(const TMessageFormRequest&)> FQuestion;
   bool FSendGraphicsPerLabel = false;
-  bool FCountersLockHeld = false;
+  // The run's global counters: the numbers of each job reserved in their keeper before it goes
+  // out (FastPrint, and SlowPrint for each row), what was sent written back after the run.
+  std::unique_ptr<TGlobalCounterBatch> FGlobalCounters;
   // The label file keeps counters and no caller took this run's numbers from it: a job whose
   // counter asks for the save before printing takes them from the file and writes them back
   // advanced (SaveCounters).

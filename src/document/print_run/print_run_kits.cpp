@@ -57,14 +57,17 @@ void TPrintRun::PrintKitSummaryLabel(int& numLines) {
   TKitSummaryLabel summary = L.FProcOpenKitSummaryLabel();
   if (!summary) return;  // the swap file stays and the lines go on counting
   L.SaveToErrorLog(QStringLiteral("PrintKitSummaryLabel"));
-  SaveGlobalCounters(L);
+  // The summary label may show a global counter of the kit's: it goes on from the labels sent.
+  if (FGlobalCounters) {
+    QString notSaved;
+    if (!FGlobalCounters->Settle(&notSaved)) L.SaveToErrorLog(notSaved);
+  }
   if (!summary->FProcShowAskForm()) {
     L.FProcCloseKitSummaryLabel(std::move(summary));
     return;
   }
   TPrintRun run(*summary.Label);
   run.SetQuestionHandler(FQuestion);
-  run.SetGlobalCountersLockHeld(FCountersLockHeld);
   run.CheckSomeThings();
   summary->UpdateValues(false);
 
