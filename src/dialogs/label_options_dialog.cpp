@@ -723,7 +723,10 @@ void TLabelOptionsDlg::WriteFields() {
   EColumns = ColumnsCountEdit->value();
   ERowGap = GapTenths(RowsGapEdit);
   EColumnGap = GapTenths(ColumnsGapEdit);
+  // A label under the program's print log is under its archive too; one kept out of the log
+  // is kept out of both.
   ESaveToLog.FUseGlobalSettings = !ExcludeLabelFromGlobalSettingsChBox->isChecked();
+  ESaveToLog.FUseGlobalArchive = ESaveToLog.FUseGlobalSettings;
   EVerifying.Enabled = VerifyingEnabledChBox->isChecked();
   EVerifying.NumberOfCodesToVerify = NumberOfCodesToVerifyEdit->value();
   EVerifying.VerifyTrigger = VerifyTriggerEdit->text();

@@ -674,6 +674,26 @@ TEST(LabelOptionsWindow, TheSheetGapsReachBackAtMostOneLabel) {
   }
 }
 
+// OK puts the label under the program's print log and its archive, or keeps it out of both.
+TEST(LabelOptionsWindow, OkPutsTheLabelUnderTheProgramsLogAndArchiveOrOutOfBoth) {
+  TWindowUnderTest t;
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("log_and_archive") + "/job.prn"));
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) { Click(d.OKBtn); });
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->SaveToLogSettings().FUseGlobalSettings);
+  EXPECT_TRUE(window->SaveToLogSettings().FUseGlobalArchive);
+  for (const bool excluded : {true, false}) {
+    WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
+                                      [&](TLabelOptionsDlg& d) {
+                                        d.PageControl->setCurrentWidget(d.AdvancedPage);
+                                        d.ExcludeLabelFromGlobalSettingsChBox->setChecked(excluded);
+                                        Click(d.OKBtn);
+                                      });
+    EXPECT_EQ(window->SaveToLogSettings().FUseGlobalSettings, !excluded);
+    EXPECT_EQ(window->SaveToLogSettings().FUseGlobalArchive, !excluded);
+  }
+}
+
 // A page of another module: counts its calls.
 struct TPageCalls {
   int Loads = 0, Stores = 0, Stops = 0;
