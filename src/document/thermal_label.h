@@ -220,6 +220,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   TBarcodeVerifyingSettings BarcodeVerifying() const override { return FBarcodeVerifyingSettings; }
   int CutNumber() const override { return FCutNumber; }
   int PrintCopies() const override { return FPrintCopies; }
+  // The label's own formula runs before every label as well.
+  bool SameOnEveryLabel(const IThObjectModel& model) const override;
   // The bitmap upload over all columns walks the label's own table and goes back to the
   // record it started on, whose values the field-bound objects then show again.
   void RememberTablePosition() override;

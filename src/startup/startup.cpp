@@ -352,10 +352,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     if (!printed.LineToShow) return printed.ExitStatus;
     // The parameter file's last line only fills: the designer shows the label with it, and
     // from here on a user is there to answer (when there is a screen to show it on).
-    if (screen.OffscreenChosen) {
-      RefuseDesignerWithoutDisplay(stderr);
-      return printed.ExitStatus;
-    }
+    if (screen.OffscreenChosen) return RefuseDesignerWithoutDisplay(stderr);
     lineToShow = *printed.LineToShow;
     SetNoUserCheck([screen] { return screen.None; });
     try {

@@ -148,6 +148,25 @@ TEST_F(CommandLineExitStatus, AParameterFileThatIsNoTextIsRefusedByLineAndPrints
        QByteArray("\xEF\xBB\xBF"
                   "D;1;One\nD;1;T\xFF\xFEwo\n"),
        "line 2"},
+      // A UTF-32 mark over text of one byte a character: no character of UTF-32.
+      {"UTF-32 big-endian marked but not UTF-32",
+       QByteArray("\0\0\xFE\xFF"
+                  "D;1;x\r\n",
+                  11),
+       "line 1"},
+      {"UTF-32 little-endian marked but not UTF-32",
+       QByteArray("\xFF\xFE\0\0"
+                  "D;1;x\r\n",
+                  11),
+       "line 1"},
+      // Whole UTF-32 characters, then the first bytes of another.
+      {"UTF-32 cut short",
+       QByteArray("\xFF\xFE\0\0"
+                  "D\0\0\0;\0\0\0"
+                  "1\0\0\0;\0\0\0x\0\0\0\n\0\0\0"
+                  "D\0",
+                  30),
+       "line 2"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -199,7 +199,11 @@ void TPrintRun::PickCheckedObjects() {
   FCheckedGraphics = TCheckedObjects{};
 }
 
-void TPrintRun::WriteLog() { FLogErrors << SaveToLogWriteToFile(L); }
+void TPrintRun::WriteLog() {
+  // Each reason is told once, not once for every label.
+  for (const QString& error : SaveToLogWriteToFile(L))
+    if (!FLogErrors.contains(error)) FLogErrors << error;
+}
 
 // ---- offsets ----
 
