@@ -104,8 +104,8 @@ constexpr int LongestMiddle = 24;
 // system's limit; the hash keeps it the same file's, whatever the middle part.
 QString PrefixWithinNameLimit(const QString& prefix, const QString& ext, const QString& whole) {
   if (Encoded(prefix + ext).size() + LongestMiddle <= NAME_MAX) return prefix;
-  const QString hash = QString::fromLatin1(
-      QCryptographicHash::hash(whole.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+  const QString hash =
+      QString::fromLatin1(QCryptographicHash::hash(whole.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
   QString shortened = prefix;
   const qsizetype room = NAME_MAX - LongestMiddle - Encoded(u'~' + hash + ext).size();
   while (Encoded(shortened).size() > room) shortened.chop(1);

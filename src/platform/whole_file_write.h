@@ -48,9 +48,9 @@ QString RealFilePath(const QString& path);
 bool MayWriteFile(const QString& path);
 
 struct TFileWriteOutcome {
-  int Error = 0;          // errno of the failure; 0 when written (or not, see Changed)
-  bool Changed = false;   // the file is no longer the one expected: nothing was written
-  QString Path;           // the file the failure concerns
+  int Error = 0;         // errno of the failure; 0 when written (or not, see Changed)
+  bool Changed = false;  // the file is no longer the one expected: nothing was written
+  QString Path;          // the file the failure concerns
   bool Ok() const { return Error == 0 && !Changed; }
   // The system's reason for a failure, or that the file was changed; empty when written.
   QString Reason() const;

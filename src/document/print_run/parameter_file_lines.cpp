@@ -56,6 +56,7 @@ qsizetype HalfSurrogatePairAt(const QString& text, qsizetype from, bool atEnd) {
   }
   return -1;
 }
+
 uint CodeOf(char c) { return static_cast<uchar>(c); }
 uint CodeOf(QChar c) { return c.unicode(); }
 
