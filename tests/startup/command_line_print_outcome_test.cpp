@@ -347,9 +347,10 @@ TEST_F(SharedCountersOutcome, FourProcessesPrintingAtOnceTakeEachNumberOnce) {
 TEST_F(SharedCountersOutcome, ALabelThatCannotBeSavedPrintsNothing) {
   const TSharedCounterCase& kept = SharedCounterCases[0];
   WriteSharedCounterLabel(kept);
-  const QByteArray before = ReadAll(Root + "/label.xml");
-  // The label as the program writes it is larger than the disk lets a file grow; the job fits.
+  // The label (a long comment in it) is larger than the disk lets a file grow; the job fits.
   constexpr rlim_t Room = 1024;
+  WriteAll(Root + "/label.xml", ReadAll(Root + "/label.xml") + "<!-- " + QByteArray(Room, 'x') + " -->\n");
+  const QByteArray before = ReadAll(Root + "/label.xml");
   TRun run;
   {
     TestEnv::TFileSizeLimit fullDisk(Room);
