@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
-#include <QtDebug>
 #include <utility>
 
 namespace {
@@ -99,12 +98,14 @@ TMyIniFile::TMyIniFile(const QString& fileName, bool flushWrite) : FFileName(fil
 
 TMyIniFile::~TMyIniFile() {
   if (!FAutoSave || !FModified || FFileName.isEmpty()) return;
-  // A destructor cannot raise; callers that must know whether the file was written call
-  // UpdateFile themselves.
+  // A destructor cannot raise: the user is told through the message route (stderr where
+  // nobody watches). Callers whose outcome depends on the write call UpdateFile themselves.
   try {
     UpdateFile();
+  } catch (const EMyException& e) {
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
   } catch (const std::exception& e) {
-    qWarning("INI file not saved: %s", e.what());
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), QString::fromLocal8Bit(e.what()), TMsgIcon::Warning);
   }
 }
 

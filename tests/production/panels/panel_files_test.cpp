@@ -3,6 +3,7 @@
 // back by Python's configparser and base64 module, which we did not write.
 
 #include "app/my_ini_file.h"
+#include "app/user_messages.h"
 #include "production/panels/button_clipboard.h"
 #include "production/panels/panel_files.h"
 #include "production/panels/panel_model.h"
@@ -18,6 +19,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -200,6 +203,22 @@ TEST(PanelFiles, OldestDefaultPanelIsConverted) {
   ASSERT_TRUE(ConvertIni(folder));
   EXPECT_TRUE(QFile::exists(QDir(folder).filePath("oldoperator.ini")));
   EXPECT_FALSE(TMyIniFile(PanelFileName(folder, "")).SectionExists("Button3"));
+
+  // A panel file that cannot be written is left as it was, and the user is told which one.
+  const QByteArray old = "[Klawisz1]\nTytul=Old\n";
+  const QString panel = WriteIni(folder, "operator.ini", old);
+  QFile::setPermissions(panel, QFileDevice::ReadOwner);
+  std::vector<TMessageBoxRequest> boxes;
+  const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest& r) {
+    boxes.push_back(r);
+    return mrOk;
+  });
+  EXPECT_FALSE(ConvertIni(folder));
+  SetMessageBoxHandler(previous);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].Text.contains(panel)) << boxes[0].Text.toStdString();
+  EXPECT_EQ(ReadAll(panel), old);
+  QFile::setPermissions(panel, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST(PanelFiles, NamesFoldersAndLookup) {
