@@ -52,7 +52,7 @@ const QString GlobalBox = QStringLiteral(
     "<SaveValue>1</SaveValue><GlobalCounter>1</GlobalCounter><GlobalCounterName>Box</GlobalCounterName>");
 
 // The serial numbers a ZPL II job prints: each format's ^SN start counted up over its ^PQ.
-QStringList Serials(const QByteArray& job) {
+QStringList JobSerials(const QByteArray& job) {
   static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?)\^XZ)"),
                                          QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression serial(QStringLiteral(R"(\^SN([0-9]+),([0-9]+))"));
@@ -178,14 +178,14 @@ TEST_F(CommandLineSharedFiles, AFullDiskLeavesTheProgramIniWholeAndFailsTheRun) 
   EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
   EXPECT_TRUE(run.Errors.contains("File was not saved") && run.Errors.contains(Ini)) << run.Errors.toStdString();
   EXPECT_TRUE(ReadAll(Ini) == before) << "the INI changed on a full disk: " << ReadAll(Ini).size() << " bytes";
-  EXPECT_TRUE(Serials(ReadAll(Port)).isEmpty()) << "a number went out that was never saved";
+  EXPECT_TRUE(JobSerials(ReadAll(Port)).isEmpty()) << "a number went out that was never saved";
   EXPECT_TRUE(CopiesLeftIn(Root + "/program").isEmpty()) << CopiesLeftIn(Root + "/program").join(' ').toStdString();
 
   QFile::remove(Port);
   run = Run(Label + ";D;1;Hello");
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-  EXPECT_EQ(Serials(ReadAll(Port)), QStringList{"000001"});
+  EXPECT_EQ(JobSerials(ReadAll(Port)), QStringList{"000001"});
   const QJsonObject ini = IniAsPythonReadsIt(Ini);
   EXPECT_EQ(ini["GlobalCounters"].toObject()["Box"].toString(), "000002");
   EXPECT_EQ(ini["Parameters"].toObject()["1"].toString(), "Name");
@@ -265,7 +265,7 @@ TEST_F(CommandLineSharedFiles, AProgramIniSharedThroughALinkStaysSharedWithItsMo
     const TRun run = Run(Label + ";D;2;Hello");
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-    EXPECT_EQ(Serials(ReadAll(Port)), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(JobSerials(ReadAll(Port)), (QStringList{"000001", "000002"}));
 
     const QJsonObject ini = IniAsPythonReadsIt(target);
     EXPECT_EQ(ini["GlobalCounters"].toObject()["Box"].toString(), "000003") << "the shared file did not advance";
@@ -320,7 +320,7 @@ class KilledRuns : public CommandLineSharedFiles {
     const TRun run = Run(Label + ";D;2;x");
     EXPECT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-    return Serials(ReadAll(Port));
+    return JobSerials(ReadAll(Port));
   }
 };
 

@@ -1,5 +1,7 @@
 #include "document/print_run/global_counters.h"
 
+#include "platform/whole_file_write.h"
+
 #include "app/file_routines.h"
 #include "app/language.h"
 #include "app/my_ini_file.h"
@@ -12,7 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <utility>
 
 namespace {
@@ -126,16 +127,11 @@ bool WriteKeeper(TThermalLabel& label, const TCounterValues& values, QString* er
   // The old file is replaced only when the whole new one reached the disk. The buffer is
   // flushed by hand: commit() does not see a write that fails while it flushes (a full disk)
   // and would put a cut-off file in place of the old one.
-  QSaveFile out(fileName);
-  if (!out.open(QIODevice::WriteOnly)) return fail(fileName, out.errorString());
   QByteArray bytes;
   for (const QString& line : lines) bytes += ToAnsi(line) + "\r\n";
-  if (out.write(bytes) != bytes.size() || !out.flush()) {
-    const QString reason = out.errorString();
-    out.cancelWriting();
-    return fail(fileName, reason);
-  }
-  if (!out.commit()) return fail(fileName, out.errorString());
+  // Whole beside it, then in its place: links, mode and group stay, a full disk changes nothing.
+  const TFileWriteOutcome written = WriteFileWhole(fileName, bytes);
+  if (!written.Ok()) return fail(fileName, written.Reason());
   return true;
 }
 
