@@ -308,8 +308,9 @@ class KilledRuns : public CommandLineSharedFiles {
     for (int n = 0; n < runs; ++n) {
       const auto program = Start(Label);
       ASSERT_TRUE(program->waitForStarted(30000));
-      program->waitForFinished(40 + (n * 137) % 900);
-      if (program->state() != QProcess::NotRunning) ::kill(pid_t(program->processId()), SIGKILL);
+      // A run that ended by itself before its moment came is simply not killed.
+      if (program->waitForFinished(40 + (n * 137) % 900)) continue;
+      ::kill(pid_t(program->processId()), SIGKILL);
       ASSERT_TRUE(program->waitForFinished(30000));
     }
     QFile::remove(Root + "/label.par");
