@@ -26,6 +26,7 @@
 #include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/zpl_serials.h"
 
 // A namespace of its own: the test programs compile their files in unity batches.
 namespace command_line_shared_files {
@@ -51,25 +52,8 @@ const QString KeptInTheLabel = QStringLiteral("<SaveValue>1</SaveValue>");
 const QString GlobalBox = QStringLiteral(
     "<SaveValue>1</SaveValue><GlobalCounter>1</GlobalCounter><GlobalCounterName>Box</GlobalCounterName>");
 
-// The serial numbers a ZPL II job prints: each format's ^SN start counted up over its ^PQ.
-QStringList JobSerials(const QByteArray& job) {
-  static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?)\^XZ)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression serial(QStringLiteral(R"(\^SN([0-9]+),([0-9]+))"));
-  static const QRegularExpression pq(QStringLiteral(R"(\^PQ([0-9]+))"));
-  QStringList serials;
-  for (auto it = format.globalMatch(QString::fromLatin1(job)); it.hasNext();) {
-    const QString body = it.next().captured(1);
-    const auto sn = serial.match(body);
-    if (!sn.hasMatch()) continue;
-    const int count = pq.match(body).captured(1).toInt();
-    const QString start = sn.captured(1);
-    for (int n = 0; n < count; ++n)
-      serials << QStringLiteral("%1").arg(start.toLongLong() + n * sn.captured(2).toLongLong(), start.size(), 10,
-                                          QLatin1Char('0'));
-  }
-  return serials;
-}
+// The serial numbers a ZPL II job prints (support/zpl_serials.h).
+QStringList JobSerials(const QByteArray& job) { return TestEnv::ZplSerials(job); }
 
 QString Number(qsizetype n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
 

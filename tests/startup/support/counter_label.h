@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include "support/zpl_serials.h"
 
 namespace CounterLabel {
 
@@ -34,25 +35,8 @@ inline QString Counter(const QString& extra) {
 // The number n as the counter shows it.
 inline QString Number(qsizetype n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
 
-// The serial numbers a ZPL II job prints: each format's ^SN start counted up over its ^PQ.
-inline QStringList Serials(const QByteArray& job) {
-  static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?)\^XZ)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression serial(QStringLiteral(R"(\^SN([0-9]+),([0-9]+))"));
-  static const QRegularExpression pq(QStringLiteral(R"(\^PQ([0-9]+))"));
-  QStringList serials;
-  for (auto it = format.globalMatch(QString::fromLatin1(job)); it.hasNext();) {
-    const QString body = it.next().captured(1);
-    const auto sn = serial.match(body);
-    if (!sn.hasMatch()) continue;
-    const int count = pq.match(body).captured(1).toInt();
-    const QString start = sn.captured(1);
-    for (int n = 0; n < count; ++n)
-      serials << QStringLiteral("%1").arg(start.toLongLong() + n * sn.captured(2).toLongLong(), start.size(), 10,
-                                          QLatin1Char('0'));
-  }
-  return serials;
-}
+// The serial numbers a ZPL II job prints (support/zpl_serials.h).
+inline QStringList Serials(const QByteArray& job) { return TestEnv::ZplSerials(job); }
 
 // Every number from 1 to count printed exactly once: empty, or what went wrong.
 inline QString EachNumberOnce(const QStringList& printed, int count) {
