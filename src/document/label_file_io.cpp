@@ -246,6 +246,7 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   l.AfterLoadPrinterBinding();
   l.FNew = options.IsTemplate;
   l.RepairDuplicateIDs();
+  if (const QStringList broken = l.BreakPictogramCycles(); !broken.isEmpty()) l.FProcShowErrors(broken);
   l.SaveToErrorLog(QStringLiteral("Label: VerifySourcesAndClients"));
   l.VerifySourcesAndClients();
   l.LoadSSCC();
