@@ -374,6 +374,9 @@ TEST_F(CommandLineExitStatus, APrintWithUsersInUseOnAScreenAsksTheLoginFirst) {
       {"a printing user logs in", ulPrinter, {"Return"}, 0, ""},
       {"the login is cancelled", ulPrinter, {"Escape"}, 1, "The login was cancelled"},
       {"a designer who may not print", ulDesigner, {"Return"}, 1, "The user anna may not print."},
+      // Their levels leave printing as it is for everyone.
+      {"a read-only user logs in", ulReadOnly, {"Return"}, 0, ""},
+      {"a full-access user logs in", ulFullAccess, {"Return"}, 0, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
