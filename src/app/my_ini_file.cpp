@@ -213,7 +213,14 @@ QString TMyIniFile::ReadString(const QString& section, const QString& key, const
   return line ? line->Value : defaultValue;
 }
 
+bool IsStorableIniKey(const QString& key) {
+  const QString name = OneLine(key).trimmed();
+  return !name.isEmpty() && !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';');
+}
+
 void TMyIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  if (!IsStorableIniKey(key))
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strIniKeyNotStorable")), {key}));
   // The memory write fails only when memory runs out; the file itself is written by
   // UpdateFile, which raises so that its callers can report the failure.
   try {

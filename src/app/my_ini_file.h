@@ -21,6 +21,11 @@
 #include <memory>
 #include <vector>
 
+// Whether a key written as "key=value" reads back as that key: not empty, without "=", and
+// not beginning with "[" (the line could read as a section header) or ";" (a comment).
+// Blanks around a key are dropped when it is written and when it is read.
+bool IsStorableIniKey(const QString& key);
+
 class TMyIniFile {
  public:
   // Reads the file; a missing file gives an empty object. Auto-save is on. A file that
@@ -46,7 +51,8 @@ class TMyIniFile {
 
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
   // Writes into memory. A failure of the write is reported in a warning box
-  // ("strINIAccessDeniedInfo") and swallowed; all typed writes go through here.
+  // ("strINIAccessDeniedInfo") and swallowed; all typed writes go through here. A key the
+  // file could not give back (IsStorableIniKey) raises EMyException and writes nothing.
   virtual void WriteString(const QString& section, const QString& key, const QString& value);
 
   // Decimal, or hexadecimal after "$" or "0x"; the default for anything else.

@@ -225,6 +225,7 @@ bool LoadLabelFromBytes(TThermalLabel& l, const QString& fileName, const QByteAr
   l.AfterLoadPrinterBinding();
   l.FNew = options.IsTemplate;
   l.RepairDuplicateIDs();
+  if (const QStringList broken = l.BreakPictogramCycles(); !broken.isEmpty()) l.FProcShowErrors(broken);
   l.SaveToErrorLog(QStringLiteral("Label: VerifySourcesAndClients"));
   l.VerifySourcesAndClients();
   l.LoadSSCC();

@@ -246,7 +246,10 @@ std::optional<int> CommandLinePrintLogin(TMyApplication& settings, bool noScreen
   const TNoUserCheck unattended = SetNoUserCheck({});
   std::optional<int> refused;
   try {
-    refused = LoginForCommandLinePrint(settings, !noScreen && !IsNonInteractive(), login, stderr);
+    const TLoginScreen screen = noScreen             ? TLoginScreen::NoScreen
+                                : IsNonInteractive() ? TLoginScreen::NotAsked
+                                                     : TLoginScreen::Shown;
+    refused = LoginForCommandLinePrint(settings, screen, login, stderr);
   } catch (...) {
     SetNoUserCheck(unattended);
     throw;

@@ -222,6 +222,28 @@ TEST_F(MyIniFileTest, LineBreaksInWrittenTextCannotForgeLines) {
   EXPECT_EQ(again.ReadString("S", "k", ""), "a [Evil] x=1");
 }
 
+// A key the file would read back as something else (a section header, a comment, another key
+// or no key) is refused and nothing is written; a key that only looks odd is kept.
+TEST_F(MyIniFileTest, KeysTheFileCouldNotGiveBackAreRefused) {
+  LoadLanguage("EN");
+  const QString path = Path("keys.ini");
+  {
+    TMyIniFile ini(path);
+    for (const QString& key : QStringList{"[x", " [x", ";note", "", "  ", "a=b"}) {
+      try {
+        ini.WriteString("S", key, "y]");
+        ADD_FAILURE() << "written: " << key.toStdString();
+      } catch (const EMyException& error) {
+        EXPECT_TRUE(error.Message().contains(key)) << error.Message().toStdString();
+      }
+    }
+    for (const QString& key : QStringList{"x[", "x;", "x]"}) ini.WriteString("S", key, "y]");
+  }
+  TMyIniFile again(path);
+  EXPECT_EQ(again.ReadSections(), QStringList{"S"});
+  EXPECT_EQ(again.ReadSectionValues("S"), (QStringList{"x[=y]", "x;=y]", "x]=y]"}));
+}
+
 TEST_F(MyIniFileTest, EraseDeleteAndStringsRoundTrip) {
   auto ini = FromText("[A]\nk=1\nj=2\n[B]\nm=3");
   ini->DeleteKey("a", "K");

@@ -5,6 +5,7 @@
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
 #include "production/panels/button_clipboard.h"
+#include "production/panels/panel_designer.h"
 #include "production/panels/panel_files.h"
 #include "production/panels/panel_model.h"
 #include "production/panels/panel_upgrade.h"
@@ -178,6 +179,27 @@ TEST(PanelFiles, ButtonClipboardText) {
   EXPECT_TRUE(
       ApplyButtonClipboardText(ini, "Button2x1", "<VloButton>\rCaption=a=b\nno equals\r\nVisible=1\n</VloButton>"));
   EXPECT_EQ(ini.ReadSectionValues("Button2x1"), (QStringList{"Caption=a=b", "Visible=1"}));
+}
+
+// Inputs of the panel_button fuzz target: a pasted line whose key the panel file would read
+// back as a section header ("[x=y]") or a comment (";x=1") is left out, so the keys after it
+// stay in the button once the panel is saved and read again.
+TEST(PanelFiles, APastedButtonKeepsItsKeysInItsSectionAfterASaveAndARead) {
+  const QString path = WriteIni(TestEnv::FreshFolder("clipboard_keys"), "operator.ini",
+                                "[Panel]\nVersion=2\n[Button1x1]\nCaption=One\n[Button2x1]\nCaption=Two\n");
+  {
+    TMyIniFile ini(path);
+    ASSERT_TRUE(ApplyButtonClipboardText(ini, "Button1x1",
+                                         "<VloButton>\r\n[x=y]\r\n;Caption=hidden\r\n=no key\r\nLabelName=box.vlx\r\n"
+                                         "ButtonType=2\r\nExecuteFile=/bin/true\r\n</VloButton>\r\n"));
+    ini.UpdateFile();
+  }
+  const TMyIniFile saved(path);
+  EXPECT_EQ(saved.ReadSections(), (QStringList{"Panel", "Button2x1", "Button1x1"}));  // the paste comes last
+  EXPECT_EQ(saved.ReadSectionValues("Button1x1"),
+            (QStringList{"LabelName=box.vlx", "ButtonType=2", "ExecuteFile=/bin/true"}));
+  EXPECT_EQ(ClipboardButtonProgram(ButtonClipboardText(saved, "Button1x1")), "/bin/true");
+  EXPECT_EQ(saved.ReadSectionValues("Button2x1"), QStringList{"Caption=Two"});
 }
 
 TEST(PanelFiles, OldestDefaultPanelIsConverted) {
