@@ -232,9 +232,8 @@ TEST_F(SharedFileLockOutcome, TwoStationsReachingOneFileThroughALinkTakeEachNumb
   WriteAll(Root + "/label.par", ParameterLines(Lines));
   WriteAll(Root + "/link.par", ParameterLines(Lines));
   const std::vector<QStringList> printed = PrintAtOnce({{Root, Root + "/label.xml"}, {Root, Root + "/link.xml"}});
-  if (!QFileInfo(Root + "/link.xml").isSymLink())
-    GTEST_SKIP()
-        << "the label's save replaced the link with a file of its own: the two names no longer share a counter";
+  ASSERT_TRUE(QFileInfo(Root + "/link.xml").isSymLink())
+      << "the label's save replaced the link with a file of its own: the two names no longer share a counter";
   EXPECT_EQ(EachNumberOnce(printed[0] + printed[1], 2 * Lines), QString());
   EXPECT_EQ(Stored(LabelKeeper, Root + "/label.xml", Root), Number(2 * Lines + 1));
 }
