@@ -20,6 +20,7 @@
 #include "document/print_run/pre_print_checks.h"
 #include "document/print_run/print_request.h"
 #include "document/print_run/record_walk.h"
+#include "printers/unconfirmed_jobs.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,8 +57,22 @@ class TPrintRun {
   void SetSendGraphicsPerLabel(bool value) { FSendGraphicsPerLabel = value; }
 
   // The whole run. Results: TPrintResult. Exceptions of drivers and ports reach the caller
-  // after the counters, values, cutter and unique values are put in order.
+  // after the counters, values, cutter and unique values are put in order. The run ends
+  // waiting until the printer confirmed its labels (a network printer's TCP stack acknowledged
+  // them), bounded by the port's stall limit and the stop request; a port that fails, in the
+  // middle or there, leaves the counters after the labels the printer took.
   int Print(const TPrintRequest& request);
+  // The caller keeps the port open for more runs (the records of a parameter file): the run
+  // does not wait for the printer at its end, and the caller calls ConfirmSent before it
+  // closes the port. The labels of the runs between stay noted in the driver
+  // (TUnconfirmedJobs), so a failure in a later run gives back what the earlier ones sent and
+  // the printer never took.
+  void LeaveConfirmationToCaller() { FConfirmationLeftToCaller = true; }
+  // Waits until the printer confirmed what the runs on the open port sent. When it does not,
+  // the counters go back to the first label it did not take (one it took a part of counts as
+  // used), in memory and in their keepers (the label file, the global counters) where no other
+  // print went on from them meanwhile, and the port's EPortWriteError reaches the caller.
+  void ConfirmSent();
   int FastPrint(int desiredQuantity, int desiredCopies, int& numLines, bool toFlash, const QString& labelName,
                 bool saveToGraphics, bool toSaveStartValues, std::uint16_t printColorIndexNumber);
   int SlowPrint(const TPrintRequest& request, int& numLines);
@@ -116,11 +131,18 @@ class TPrintRun {
   // printed next time.
   void KeepSentCounters();
   void RestoreSentCounters();
+  // The port's waits end on Esc in the label window and on the command line's stop.
+  void WatchStopRequests(TThermalPrinter& driver);
+  // The end of a run's sending: the values after its last job noted, and the wait for the
+  // printer unless the caller confirms later.
+  void FinishSending();
+  void GiveBackToKeepers(TThermalPrinter& driver);
 
   TThermalLabel& L;
   std::function<int(const TMessageFormRequest&)> FQuestion;
   bool FSendGraphicsPerLabel = false;
   bool FCountersLockHeld = false;
+  bool FConfirmationLeftToCaller = false;
   // The label file keeps counters and no caller took this run's numbers from it: a job whose
   // counter asks for the save before printing takes them from the file and writes them back
   // advanced (SaveCounters).
@@ -132,5 +154,5 @@ class TPrintRun {
   TCheckedObjects FCheckedGraphics;  // the TrueType texts, checked while their graphics are made
   void PickCheckedObjects();
   QStringList FLogErrors;
-  std::vector<std::pair<IThObjectModel*, QString>> FSentCounters;
+  TCounterValues FSentCounters;
 };
