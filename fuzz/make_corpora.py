@@ -570,6 +570,9 @@ PANEL_BUTTONS = [
     "<VloButton>\r executefile = /bin/sh \rExecuteFile=/bin/true\r</VloButton>\r",
     "<VloButton>\r\n</VloButton>\r\n",
     "not a button",
+    # Once lost the keys after them: "[x=y]" read back as a section, ";x" as a comment.
+    "<VloButton>\r\n[x=y]\r\nLabelName=a.vlx\r\nExecuteFile=/bin/true\r\n</VloButton>\r\n",
+    "<VloButton>\n;ExecuteFile=/bin/sh\nButtonType=2\n</VloButton>\n",
 ]
 
 

@@ -6,9 +6,9 @@
 //   ReadGlobalCounterValue);
 // - the unique-values file of the object is named (it never leaves its folder), locked,
 //   searched, the value appended (after which the file holds it) and taken out again;
-// - a label whose counter PALETA is global and goes to the kit swap file saves the global
-//   counters (when the numbering folder is this process's own) and adds its line to the swap
-//   file, which then ends with that line and counts its lines.
+// - a label whose counter PALETA is global and goes to the kit swap file reserves a number of
+//   the global counter and gives it back (when the numbering folder is this process's own) and
+//   adds its line to the swap file, which then ends with that line and counts its lines.
 // Reads give their text or fail cleanly; anything else is a fault.
 #include <QDir>
 #include <QFile>
@@ -95,9 +95,12 @@ void UseCounterLabel(const QString& programFolder, const QString& counterName, c
   options.DontOpenDatabase = true;
   LoadLabel(label, labelFile, options);
   if (NumberingFolder() == programFolder) {
-    const auto lock = LockGlobalCounters(label, 1000);
+    // A number reserved in the counters file and given back: a failure says why.
+    TGlobalCounterBatch counters(label);
+    counters.Take();
+    counters.Reserve(1);
     QString error;
-    if (!SaveGlobalCounters(label, &error) && error.isEmpty()) __builtin_trap();
+    if (!counters.Settle(&error) && error.isEmpty()) __builtin_trap();
   }
   label.FActiveKit = true;
   label.FKitSwapFileName = fuzz::Folder() + QStringLiteral("/kit.csv");

@@ -88,8 +88,32 @@ TMyApplication::~TMyApplication() {
   if (releasePictogramSet) releasePictogramSet();
   SaveToLogSettings.FSaveToLogList.clear();
   SaveToArchiveSettings.FSaveToLogList.clear();
-  FIniFile.reset();  // writes the file when it changed
+  SaveIniFileTelling();
+  FIniFile.reset();
   if (currentApplication == this) currentApplication = nullptr;
+}
+
+void TMyApplication::SaveIniFile() {
+  // Auto-save off: a failure was told already.
+  if (!FIniFile || !FIniFile->AutoSave() || !FIniFile->Modified() || FIniFile->FileName().isEmpty()) return;
+  try {
+    // A file removed meanwhile gets the counters memory holds rather than none.
+    if (QFileInfo::exists(FIniFile->FileName())) FIniFile->ReloadSection(QStringLiteral("GlobalCounters"));
+    FIniFile->UpdateFile();
+  } catch (...) {
+    FIniFile->SetAutoSave(false);
+    throw;
+  }
+}
+
+void TMyApplication::SaveIniFileTelling() {
+  try {
+    SaveIniFile();
+  } catch (const EMyException& e) {
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
+  } catch (const std::exception& e) {
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), QString::fromLocal8Bit(e.what()), TMsgIcon::Warning);
+  }
 }
 
 TMyIniFile* TMyApplication::GetIniFile() {
@@ -242,8 +266,10 @@ void TMyApplication::RecreateINIFile(const QString& newFolder, TINIPathType newT
     restartHandler();
     return;
   }
-  auto replacement = std::make_unique<TMyIniFile>(newPath);
-  FIniFile = std::move(replacement);  // the old object writes its pending changes to the old file
+  // The pending changes go to the old file before the new one is read (the same file when the
+  // place did not change); an old file that cannot be written is told, and the move goes on.
+  SaveIniFileTelling();
+  FIniFile = std::make_unique<TMyIniFile>(newPath);
 }
 
 void TMyApplication::ReadSettingsFromIni() {

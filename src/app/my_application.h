@@ -124,6 +124,12 @@ class TMyApplication : public IProgramSettings {
   void InitIniFile();
   // Moves the program INI to another location (folder for iptFixed; others use their own).
   void RecreateINIFile(const QString& newFolder, TINIPathType newType);
+  // Writes the program INI when it changed since it was read or last written, taking its
+  // [GlobalCounters] as the disk holds them now: prints write that section at once, under the
+  // file's lock, and other runs and stations advance it meanwhile, so what memory holds of it
+  // would move their counters back. Raises EMyException naming the file when it cannot be
+  // written; the failure is then told once, and the release of the object does not try again.
+  void SaveIniFile();
 
   void ReadSettingsFromIni();
   void ReadDefinedPrintersFromIni();
@@ -174,6 +180,9 @@ class TMyApplication : public IProgramSettings {
   static QString ProgramFolder();
   void EnsureFolder(const QString& folder, bool create) const;
 
+  // SaveIniFile, a failure told through ShowMessageBox.
+  void SaveIniFileTelling();
+
   std::unique_ptr<TMyIniFile> FIniFile;
 };
 
@@ -181,5 +190,7 @@ class TMyApplication : public IProgramSettings {
 TMyApplication* MyApplication();
 // Fills the shared tables when needed and creates the settings object (once).
 void CreateMyApplication();
-// Frees the settings object, which writes the program INI file when it changed.
+// Frees the settings object, which writes the program INI file when it changed (as SaveIniFile
+// does; a failure is told through ShowMessageBox). Call SaveIniFile first where a failure must
+// change the outcome of the run.
 void FreeMyApplication();

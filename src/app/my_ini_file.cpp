@@ -4,14 +4,13 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "app/user_messages.h"
+#include "platform/whole_file_write.h"
 #include "base/ansi_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <QtDebug>
 #include <utility>
 
 namespace {
@@ -99,12 +98,14 @@ TMyIniFile::TMyIniFile(const QString& fileName, bool flushWrite) : FFileName(fil
 
 TMyIniFile::~TMyIniFile() {
   if (!FAutoSave || !FModified || FFileName.isEmpty()) return;
-  // A destructor cannot raise; callers that must know whether the file was written call
-  // UpdateFile themselves.
+  // A destructor cannot raise: the user is told through the message route (stderr where
+  // nobody watches). Callers whose outcome depends on the write call UpdateFile themselves.
   try {
     UpdateFile();
+  } catch (const EMyException& e) {
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
   } catch (const std::exception& e) {
-    qWarning("INI file not saved: %s", e.what());
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), QString::fromLocal8Bit(e.what()), TMsgIcon::Warning);
   }
 }
 
@@ -212,7 +213,14 @@ QString TMyIniFile::ReadString(const QString& section, const QString& key, const
   return line ? line->Value : defaultValue;
 }
 
+bool IsStorableIniKey(const QString& key) {
+  const QString name = OneLine(key).trimmed();
+  return !name.isEmpty() && !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';');
+}
+
 void TMyIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+  if (!IsStorableIniKey(key))
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strIniKeyNotStorable")), {key}));
   // The memory write fails only when memory runs out; the file itself is written by
   // UpdateFile, which raises so that its callers can report the failure.
   try {
@@ -403,16 +411,9 @@ void TMyIniFile::UpdateFile() {
     bytes += line.toUtf8();
     bytes += FLineBreak.toLatin1();
   }
-  QSaveFile file(FFileName);
-  // In a folder where no temporary file can be made but the file itself is writable the
-  // file is written in place, as it always was.
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    fail(reason);
-  }
-  if (!file.commit()) fail(file.errorString());
+  // Written whole beside the file, then put in its place: a full disk leaves the old file whole,
+  // and a link to it, its mode and its group stay (whole_file_write.h).
+  const TFileWriteOutcome written = WriteFileWhole(FFileName, bytes);
+  if (!written.Ok()) fail(written.Reason());
   FModified = false;
 }

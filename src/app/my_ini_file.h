@@ -5,7 +5,8 @@
 // reads and writes work on the memory copy; section and key names match without regard
 // to case; the order of sections and keys, comment lines and blank lines inside a section
 // are kept when the file is written back. An object made from a file name writes its file
-// when it is destroyed and its content changed (auto-save); UpdateFile writes it at once.
+// when it is destroyed and its content changed (auto-save), and tells a failure through
+// ShowMessageBox (it cannot raise); UpdateFile writes it at once and raises.
 //
 // Typed reads of enumerations validate the stored ordinal (app/enum_ranges.h) and warn
 // the user through ShowMessageBox when they fall back to the caller's default.
@@ -19,6 +20,11 @@
 #include <QStringList>
 #include <memory>
 #include <vector>
+
+// Whether a key written as "key=value" reads back as that key: not empty, without "=", and
+// not beginning with "[" (the line could read as a section header) or ";" (a comment).
+// Blanks around a key are dropped when it is written and when it is read.
+bool IsStorableIniKey(const QString& key);
 
 class TMyIniFile {
  public:
@@ -45,7 +51,8 @@ class TMyIniFile {
 
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
   // Writes into memory. A failure of the write is reported in a warning box
-  // ("strINIAccessDeniedInfo") and swallowed; all typed writes go through here.
+  // ("strINIAccessDeniedInfo") and swallowed; all typed writes go through here. A key the
+  // file could not give back (IsStorableIniKey) raises EMyException and writes nothing.
   virtual void WriteString(const QString& section, const QString& key, const QString& value);
 
   // Decimal, or hexadecimal after "$" or "0x"; the default for anything else.
@@ -88,9 +95,10 @@ class TMyIniFile {
   // exists but cannot be read.
   void ReloadSection(const QString& section);
 
-  // Writes the whole file through a temporary file in the same folder that then replaces
-  // the old one, so a failed write leaves the old file whole. Raises EMyException on
-  // failure (and for an object without a file name).
+  // Writes the whole file through WriteFileWhole (platform/whole_file_write.h): a failed write
+  // leaves the old file whole, and a link to it, its mode and its group stay. Raises
+  // EMyException ("strFileWasNotSaved", the file, the reason) on failure (and for an object
+  // without a file name); the content then stays changed in memory.
   void UpdateFile();
 
   // The whole content as the lines of an INI file, and its replacement by such lines.

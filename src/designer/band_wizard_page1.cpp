@@ -334,13 +334,12 @@ void TWizForm1::CreateLabel() {
   }
   window->SetSize(RibbonLength(), RibbonWidth());
   window->SetNative(true);
-  if (printer) {
-    window->ThermalPrinterChange(*printer, true);
-    if (TMyApplication* settings = MyApplication()) settings->LastPrinter = printer->Model;
-  }
+  if (printer)
+    PutLabelOnPrinter(*printer);
+  else if (const auto offset = BandWizard::RibbonOffsetY(window->Printer()))
+    window->SetOffsetY(*offset);
   // The window is the wizard's label from now on: cancelling its label setup keeps it.
   window->NewLabel = false;
-  if (const auto offset = BandWizard::RibbonOffsetY(window->Printer())) window->SetOffsetY(*offset);
   // The temporary name lies in the folder a new label is saved to.
   const QString caption = GetLangText("strTempLabel") + QString::number(FMainForm.LabelNumber) + QStringLiteral(".vlt");
   const QString folder = MyApplication() ? MyApplication()->GetDefaultLabelsPath() : QString();
@@ -354,6 +353,13 @@ void TWizForm1::CreateLabel() {
   LabelWidthChanged = LabelLengthChanged = TextLinesChanged = true;
   PatternFile.clear();
   FPrevTextLinesNo = 0;
+}
+
+void TWizForm1::PutLabelOnPrinter(TPrinterInfo& printer) {
+  if (!FWindow) return;
+  FWindow->ThermalPrinterChange(printer, true);
+  if (TMyApplication* settings = MyApplication()) settings->LastPrinter = printer.Model;
+  if (const auto offset = BandWizard::RibbonOffsetY(FWindow->Printer())) FWindow->SetOffsetY(*offset);
 }
 
 void TWizForm1::RemovePatternObjects() {

@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TMainForm;
+class TPrinterInfo;
 class TMDIChild;
 class TMyIniFile;
 class TThermalObject;
@@ -57,6 +58,9 @@ class TWizForm1 : public TLocalizedForm {
 
   // Builds the new label window of a run.
   void CreateLabel();
+  // Puts the run's label on a defined printer: its driver, the settings' last printer and
+  // the ribbon offset of its model.
+  void PutLabelOnPrinter(TPrinterInfo& printer);
   // Adds and removes the pattern and text objects.
   void CreateComponents();
   // Sizes the label and places the objects for what changed.

@@ -10,6 +10,8 @@
 
 #include "app/global_tables.h"
 #include "app/language.h"
+#include "app/my_application.h"
+#include "app/printer_info.h"
 #include "designer/band_wizard_page1.h"
 #include "designer/designer_dialogs.h"
 #include "designer/main_form.h"
@@ -19,6 +21,7 @@
 #include "document/thermal_label.h"
 #include "printers/th_printer_info.h"
 #include "printers/thermal_printer.h"
+#include "printers/ui/printer_options_form.h"
 
 TWizForm4::TWizForm4(TMainForm& mainForm, TMyIniFile* ini, TWizForm1& page1, QWidget* parent)
     : TLocalizedForm(parent), FMainForm(mainForm), FIni(ini), FPage1(page1) {
@@ -129,9 +132,45 @@ void TWizForm4::hideEvent(QHideEvent* event) {
   TLocalizedForm::hideEvent(event);
 }
 
+bool TWizForm4::DefinePrinterForLabel(TMDIChild& window) {
+  TMyApplication* settings = MyApplication();
+  if (!settings || !FMainForm.Dialogs().Has(TDesignerDialog::PrinterOptions)) return true;
+  TDesignerDialogs& dialogs = FMainForm.Dialogs();
+  const QString question =
+      FillPlaceholders(GetLangText("strWizNoDefinedPrn"), {PrinterModelShownName(window.Printer())});
+  if (dialogs.MessageBox(this, {GetLangText("strInformation"), question, TMsgIcon::Question, mbYesNo, mrYes}) != mrYes)
+    return false;
+  // The new printer is of the label's model, so Printer settings show what the label is
+  // laid out for; the user may choose another there.
+  TPrinterInfoList& defined = settings->DefinedPrintersList;
+  std::unique_ptr<TPrinterInfo> added = TThermalPrinterOptions::NewPrinterDefinition(defined, window.Printer());
+  const QString addedName = added->PrinterName;
+  QString name = addedName;
+  defined.push_back(std::move(added));
+  if (!dialogs.Run(TDesignerDialog::PrinterOptions, {this, &window, nullptr, &name})) {
+    // Cancelled: the definition the question made, never stored, goes again.
+    std::erase_if(defined, [&addedName](const std::unique_ptr<TPrinterInfo>& p) {
+      return p->AddedNewPrnDescr && p->PrinterName == addedName;
+    });
+    return false;
+  }
+  TPrinterInfo* printer = TPrinterInfo::SearchForPrinter(defined, name);
+  if (!printer) return false;
+  FPage1.PutLabelOnPrinter(*printer);
+  FillHeadHeat();
+  HeadHeatCBox->setCurrentIndex(window.HeadHeat() - 1);
+  RefillPrintSpeed();
+  return true;
+}
+
 bool TWizForm4::PrintLabels() {
   TMDIChild* window = FPage1.Window();
   if (!window) return false;
+  // Without any defined printer the label has no driver to print with: the user is asked to
+  // define one, naming the model the label is made for.
+  if (const TMyApplication* settings = MyApplication();
+      !window->ThPrinter() && settings && settings->DefinedPrintersList.empty() && !DefinePrinterForLabel(*window))
+    return false;
   // A printer reached through the spooler without a queue for it: said before anything of the
   // label changes.
   if (const TThermalPrinter* printer = window->ThPrinter();

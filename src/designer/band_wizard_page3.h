@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TMainForm;
+class TMDIChild;
 class TMyIniFile;
 class TWizForm1;
 
@@ -43,6 +44,11 @@ class TWizForm4 : public TLocalizedForm {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Asks whether to define a printer for a label no defined printer serves, naming the label's
+  // model; on Yes Printer settings open on a new printer of that model, and on their OK the
+  // label goes on it. False when nothing can print the label.
+  bool DefinePrinterForLabel(TMDIChild& window);
+
   TMainForm& FMainForm;
   TMyIniFile* FIni;
   TWizForm1& FPage1;

@@ -54,6 +54,9 @@ TThermalObject* TMDIChild::InsertDroppedPicture(const QString& file, const QPoin
   AddToSelected(object, true);
   FUndoList->AddInsert(object);
   FLabel.SetModified(true);
+  // Dropped near the edge, a picture of its own size may reach past the label, as a drawn
+  // object may: said, and kept.
+  WarnWhenPastTheLabel(*object);
   return object;
 }
 

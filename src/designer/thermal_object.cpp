@@ -172,7 +172,9 @@ bool ObjectDrawingToolChosen(const TMDIChild* window) {
 
 }  // namespace
 
-void TThermalObject::mousePressEvent(QMouseEvent* event) {
+void TThermalObject::mousePressEvent(QMouseEvent* event) { TakePress(event, true); }
+
+void TThermalObject::TakePress(QMouseEvent* event, bool mayPassOn) {
   if (!FThermalChild || !FThermalChild->MayEdit()) return;
   if (ObjectDrawingToolChosen(FThermalChild)) {
     const QPoint point = mapToParent(event->position().toPoint());
@@ -181,13 +183,15 @@ void TThermalObject::mousePressEvent(QMouseEvent* event) {
     return;
   }
   // A piece of a pictogram is never selected: its pictogram comes to the front and takes the
-  // press (the piece lies over it when the piece's model came later in the label).
-  if (TThermalObject* pictogram = FThermalChild->PictogramOf(this)) {
+  // press (the piece lies over it when the piece's model came later in the label). The
+  // pictogram takes it as its own, so a press is passed on once however the pieces name
+  // each other.
+  if (TThermalObject* pictogram = mayPassOn ? FThermalChild->PictogramOf(this) : nullptr) {
     pictogram->raise();
     QMouseEvent press(event->type(), pictogram->mapFromGlobal(event->globalPosition()), event->scenePosition(),
                       event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
                       event->pointingDevice());
-    pictogram->mousePressEvent(&press);
+    pictogram->TakePress(&press, false);
     return;
   }
   if (event->button() == Qt::RightButton) {

@@ -112,6 +112,8 @@ class TThermalObject : public QWidget {
   // Fast-frame mode (fast_frame_editing.cpp): the painted selection, and a press that
   // selects, then moves the selection or resizes through a painted handle.
   void PaintBorder(QPainter& painter);
+  // A press on the object; one a pictogram's part passed on is not passed on again.
+  void TakePress(QMouseEvent* event, bool mayPassOn);
   void FastFramePress(QMouseEvent* event);
   // The right button: the object is selected (alone, unless it already is) and the window's
   // object pop-up menu opens at the pointer.

@@ -51,9 +51,11 @@ Widget* Named(Widget* widget, const char* name) {
   return widget;
 }
 
+constexpr double kGapLimitMM = 500.0;
+
 QDoubleSpinBox* NewGapEdit(QWidget* parent, const char* name) {
   auto* edit = Named(new QDoubleSpinBox(parent), name);
-  edit->setRange(-500.0, 500.0);
+  edit->setRange(-kGapLimitMM, kGapLimitMM);
   edit->setDecimals(1);
   edit->setSingleStep(0.1);
   return edit;
@@ -167,6 +169,9 @@ QWidget* TLabelOptionsDlg::NewBasicPage() {
   HeightEdit = NewLengthEdit(QStringLiteral("HeightEdit"));
   WidthEdit->setMaxLength(7);
   HeightEdit->setMaxLength(7);
+  // Once a size is entered, not at each key: typing 20 passes through 2.
+  for (QLineEdit* edit : {WidthEdit, HeightEdit})
+    connect(edit, &QLineEdit::editingFinished, this, [this] { FollowLabelSize(); });
   FWidthLbl = new QLabel(FSizeGroup);
   FHeightLbl = new QLabel(FSizeGroup);
   size->addWidget(FWidthLbl, 0, 0);
@@ -549,6 +554,22 @@ void TLabelOptionsDlg::ValueDefinitionClick() {
   }
 }
 
+void TLabelOptionsDlg::FollowLabelSize() {
+  if (!RowsGapEdit || !ColumnsGapEdit) return;  // the sheet page is made after the size edits
+  const auto tenths = [](const QLineEdit* edit) -> std::optional<int> {
+    const std::optional<double> mm = ReadMillimetres(edit->text());
+    if (!mm || !std::isfinite(*mm) || std::abs(*mm) >= 1e9) return std::nullopt;
+    const int value = TenthsOf(*mm);
+    if (value < MinLabelSideTenths || value > MaxLabelSideTenths) return std::nullopt;
+    return value;
+  };
+  std::optional<int> across = tenths(WidthEdit);
+  std::optional<int> down = tenths(HeightEdit);
+  if (EPrintDirection == pdLeftRight || EPrintDirection == pdRightLeft) std::swap(across, down);
+  if (down) RowsGapEdit->setMinimum(std::max(-kGapLimitMM, -*down / 10.0));
+  if (across) ColumnsGapEdit->setMinimum(std::max(-kGapLimitMM, -*across / 10.0));
+}
+
 // ---- Show, check, hide ----
 
 void TLabelOptionsDlg::ShowFields() {
@@ -606,6 +627,7 @@ void TLabelOptionsDlg::ShowFields() {
   WriteToExcelEnabledChBox->setChecked(EWriteToExcelEnabled);
   RowsCountEdit->setValue(ERows);
   ColumnsCountEdit->setValue(EColumns);
+  FollowLabelSize();
   RowsGapEdit->setValue(ERowGap / 10.0);
   ColumnsGapEdit->setValue(EColumnGap / 10.0);
   ExcludeLabelFromGlobalSettingsChBox->setChecked(!ESaveToLog.FUseGlobalSettings);
@@ -635,6 +657,7 @@ void TLabelOptionsDlg::CheckFields() {
   };
   FCheckedWidth = side(WidthEdit);
   FCheckedHeight = side(HeightEdit);
+  FollowLabelSize();  // a size typed last may not have been entered
   for (const auto& page : FPages) {
     try {
       page->Check();
@@ -700,7 +723,10 @@ void TLabelOptionsDlg::WriteFields() {
   EColumns = ColumnsCountEdit->value();
   ERowGap = GapTenths(RowsGapEdit);
   EColumnGap = GapTenths(ColumnsGapEdit);
+  // A label under the program's print log is under its archive too; one kept out of the log
+  // is kept out of both.
   ESaveToLog.FUseGlobalSettings = !ExcludeLabelFromGlobalSettingsChBox->isChecked();
+  ESaveToLog.FUseGlobalArchive = ESaveToLog.FUseGlobalSettings;
   EVerifying.Enabled = VerifyingEnabledChBox->isChecked();
   EVerifying.NumberOfCodesToVerify = NumberOfCodesToVerifyEdit->value();
   EVerifying.VerifyTrigger = VerifyTriggerEdit->text();

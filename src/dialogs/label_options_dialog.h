@@ -106,6 +106,9 @@ class TLabelOptionsDlg : public TSetupDialog {
   int EColumns = 1;
   int ERowGap = 0;  // tenths of a millimetre
   int EColumnGap = 0;
+  // How the label lies on the sheet: for the sideways directions a row is as high as the label
+  // is wide, which bounds the gaps (FollowLabelSize).
+  TPrintDirection EPrintDirection = pdTopDown;
   TSaveToLogSettings ESaveToLog;  // the label's copy; the print-log button edits it
   TBarcodeVerifyingSettings EVerifying;
 
@@ -204,6 +207,11 @@ class TLabelOptionsDlg : public TSetupDialog {
   void PrintersSettingsClick();
   void SetRuleOfKits();
   void ValueDefinitionClick();
+  // The gaps of the sheet reach back at most one label (its size in the size edits, across
+  // the sheet as the print direction lays it): a gap further back would put each next row
+  // or column before the last and labels off the sheet. Run when the fields are shown, when a
+  // size is entered and before OK takes the gaps; a size that is no number keeps the range.
+  void FollowLabelSize();
   QWidget* NewBasicPage();
   QWidget* NewAdvancedPage();
   QWidget* NewKitPage();

@@ -75,6 +75,7 @@ void FillDialog(TLabelOptionsDlg& dialog, TMDIChild& window, TDesignerDialogs& d
   dialog.EColumns = window.Columns();
   dialog.ERowGap = window.RowGap();
   dialog.EColumnGap = window.ColumnGap();
+  dialog.EPrintDirection = label.FPrintDirection;
   dialog.ESaveToLog = window.SaveToLogSettings();
   dialog.EVerifying = window.BarcodeVerifyingSettings();
 

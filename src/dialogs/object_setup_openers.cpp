@@ -23,6 +23,7 @@
 #include "dialogs/text_value_dialog.h"
 #include "dialogs/value_source_hooks.h"
 #include "document/thermal_label.h"
+#include "model/obiekt_model_fabryka.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/truetype/text_tt_model.h"
@@ -288,6 +289,42 @@ void FinishValueEdit(TThermalObject& object, TMDIChild* window, TRefreshHeld& he
   object.Refresh();
 }
 
+// The look of a printer-font text as its dialog stores it.
+void ApplyPrinterTextLook(IThObjectModel& model, IObModelText& text, const TPrinterTextLook& look) {
+  model.SetOrientation(look.Orientation);
+  text.SetPrinterFont(look.Font);
+  text.SetFontHeight(look.FontHeight);
+  text.SetFontWidth(look.FontWidth);
+  text.SetVerticalMagnification(look.VerticalMagnification);
+  text.SetGap(look.Gap);
+  text.SetJust(look.Just);
+  text.SetSlashZero(look.SlashZero);
+}
+
+// The size a printer-font text takes with a value and a look, measured on a copy of its model
+// that no other object learns of; empty when the value cannot be taken (a date that does not
+// format).
+QSize MeasuredPrinterText(IThObjectModel& model, const QString& value, const TPrinterTextLook& look) {
+  TModelCreateArgs args;
+  args.ThLabel = model.GetThLabel();
+  std::unique_ptr<IThObjectModel> copy = TObiektModelFabryka::ObModelFactory(model, args);
+  auto* text = ModelAs<IObModelText>(copy.get());
+  if (!text) return {};
+  copy->SetExactCopy(true);
+  copy->Duplicate(model);
+  // No other object learns of the copy: it has no clients, even while it takes the name a
+  // customer counter is known by.
+  copy->Clients().Clear();
+  copy->SetObjectName(model.GetObjectName());
+  ApplyPrinterTextLook(*copy, *text, look);
+  try {
+    copy->SetText(StoredValueOf(*copy, value));
+  } catch (const EMyException&) {
+    return {};
+  }
+  return {copy->GetWidthMM(), copy->GetHeightMM()};
+}
+
 // A printer-font text or counter: every exchange field from the object, the answers back on OK.
 bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context) {
   TThermalObject* object = context.Object;
@@ -310,6 +347,9 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
   }
   if (const TMyIniFile* ini = context.Window ? context.Window->IniFile() : nullptr)
     dialog.VelkaDigits = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("LiczbaCyfrVelka"), 12);
+  dialog.MeasureText = [model](const QString& value, const TPrinterTextLook& look) {
+    return MeasuredPrinterText(*model, value, look);
+  };
   const QString firstSource = FillValueFields(dialog, *object);
   dialog.FLeftMM = object->GetLeftMM();
   dialog.FTopMM = object->GetTopMM();
@@ -347,14 +387,9 @@ bool SetupText(TDesignerDialogs& dialogs, const TDesignerDialogContext& context)
 
   TRefreshHeld held(context.Window);
   TakeValueFields(dialog, *object);
-  model->SetOrientation(dialog.Orientation);
-  text->SetPrinterFont(dialog.EFont);
-  text->SetFontHeight(dialog.EFontHeight);
-  text->SetFontWidth(dialog.EFontWidth);
-  text->SetVerticalMagnification(dialog.EVerticalMagnification);
-  text->SetGap(dialog.EGap);
-  text->SetJust(dialog.EJust);
-  text->SetSlashZero(dialog.ESlashZero);
+  ApplyPrinterTextLook(*model, *text,
+                       {dialog.Orientation, dialog.EFont, dialog.EFontHeight, dialog.EFontWidth,
+                        dialog.EVerticalMagnification, dialog.EGap, dialog.EJust, dialog.ESlashZero});
   model->SetHexCounter(frame.HexCounter->isChecked());
   model->SetFullASCIICounter(frame.ASCIICounter->isChecked());
   model->SetPrintReversed(frame.PrintReversedChBox->isChecked());

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -157,6 +159,11 @@ TRTFEditorFrame::TRTFEditorFrame(QWidget* parent) : QWidget(parent) {
   FontSize->setRange(1, 1638);
   FontSize->setValue(8);
   FontBar->addWidget(FontSize);
+  // The boxes' own line edits get the keys: Return there is the frame's (eventFilter).
+  for (QWidget* box : {static_cast<QWidget*>(FontSize), static_cast<QWidget*>(FontName)}) {
+    box->installEventFilter(this);
+    if (auto* edit = box->findChild<QLineEdit*>()) edit->installEventFilter(this);
+  }
   ZoomComboBox = new QComboBox(FontBar);
   ZoomComboBox->setObjectName(QStringLiteral("ZoomComboBox"));
   for (int percent = 25; percent <= 300; percent += 25) ZoomComboBox->addItem(QString::number(percent));
@@ -419,6 +426,27 @@ void TRTFEditorFrame::ApplyZoom() {
 void TRTFEditorFrame::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   RefreshFormatBar();
+}
+
+bool TRTFEditorFrame::eventFilter(QObject* watched, QEvent* event) {
+  // Return in the size or face box applies what was typed there and goes back to the text; it
+  // must not reach the dialog holding the frame, whose default button would close it.
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == FontSize || watched->parent() == FontSize) {
+        FontSize->interpretText();
+        const int points = FontSize->value();
+        MergeFormat([points](QTextCharFormat& f) { f.setFontPointSize(points); });
+      } else {
+        const QString family = FontName->currentText().trimmed();
+        if (!family.isEmpty()) MergeFormat([family](QTextCharFormat& f) { f.setFontFamilies({family}); });
+      }
+      Editor->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TRTFEditorFrame::MergeFormat(const std::function<void(QTextCharFormat&)>& change) {

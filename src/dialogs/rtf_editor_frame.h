@@ -106,6 +106,7 @@ class TRTFEditorFrame : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ApplyZoom();

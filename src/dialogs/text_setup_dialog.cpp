@@ -416,6 +416,16 @@ void TTextSetupDlg::CheckFields() {
 }
 
 bool TTextSetupDlg::AskSizeQuestions() {
+  // The text takes the size its new value gives it: the edits still show the size of the
+  // value the dialog opened with.
+  if (MeasureText) {
+    const QString value = TextEdit->text().isEmpty() ? QStringLiteral(" ") : TextEdit->text();
+    const QSize size = MeasureText(value, ChosenLook());
+    if (size.width() > 0 && size.height() > 0) {
+      FWidthMM = size.width();
+      FHeightMM = size.height();
+    }
+  }
   if (!FitToLabel(FWidthMM, WidthEdit, FHeightMM, HeightEdit)) return false;
   // A date kept as typed must read with its pattern.
   if (EIsDate && EDateDontUpdate) {
@@ -430,40 +440,52 @@ bool TTextSetupDlg::AskSizeQuestions() {
   return true;
 }
 
+TPrinterTextLook TTextSetupDlg::ChosenLook() const {
+  TPrinterTextLook look{Orientation, EFont, EFontHeight, EFontWidth, EVerticalMagnification, EGap, tjNone, false};
+  look.Orientation = CheckedTurn(OrientationBtns, Orientation);
+  look.SlashZero = SlashZeroChBox->isVisibleTo(this) && SlashZeroChBox->isChecked();
+  const TPrinterFamily family = Family();
+  // A stored number the list lacks is kept unless the user picks a font; EPL2 texts take the
+  // item shown, as their numbers 6 and up name no EPL2 font.
+  if (FFontTouched || IsEPL2() || FontItemIndex(FFonts, EFont) >= 0) look.Font = ChosenFont();
+  if (look.Font != pfTrueType && family != pfAvery && family != pfSato && family != pfAstromed && family != pfZebra) {
+    if (family == pfTec) {
+      look.VerticalMagnification = IntOf(FontWidthEdit);
+      look.FontHeight = SizeOf(FontSizeCBox);
+    } else if (family == pfTSC) {
+      look.FontHeight = IntOf(FontHeightEdit);
+      look.FontWidth = IntOf(FontWidthEdit);
+    } else {
+      look.FontHeight = IsEPL2() ? 12 : SizeOf(FontSizeCBox);
+    }
+  } else {
+    if (family != pfTec) look.FontHeight = IntOf(FontHeightEdit);
+    if (family == pfTec)
+      look.VerticalMagnification = IntOf(FontWidthEdit);
+    else if (look.Font == pfTrueType || (look.Font == pf0 && family == pfZebra))
+      look.FontWidth = IntOf(FontWidthEdit);
+  }
+  if (GapEdit->isVisibleTo(this)) look.Gap = IntOf(GapEdit);
+  if (JustificationChBox->isChecked())
+    for (int i = 0; i < 3; ++i)
+      if (JustificationBtns[i]->isChecked()) look.Just = static_cast<TJust>(i);
+  return look;
+}
+
 void TTextSetupDlg::WriteFields() {
   if (TextEdit->text().isEmpty()) TextEdit->setText(QStringLiteral(" "));
   WriteValueFields();
   FLeftMM = FLeft;
   FTopMM = FTop;
-  Orientation = CheckedTurn(OrientationBtns, Orientation);
-  ESlashZero = SlashZeroChBox->isVisibleTo(this) && SlashZeroChBox->isChecked();
-
-  const TPrinterFamily family = Family();
-  // A stored number the list lacks is kept unless the user picks a font; EPL2 texts take the
-  // item shown, as their numbers 6 and up name no EPL2 font.
-  if (FFontTouched || IsEPL2() || FontItemIndex(FFonts, EFont) >= 0) EFont = ChosenFont();
-  if (EFont != pfTrueType && family != pfAvery && family != pfSato && family != pfAstromed && family != pfZebra) {
-    if (family == pfTec) {
-      EVerticalMagnification = IntOf(FontWidthEdit);
-      EFontHeight = SizeOf(FontSizeCBox);
-    } else if (family == pfTSC) {
-      EFontHeight = IntOf(FontHeightEdit);
-      EFontWidth = IntOf(FontWidthEdit);
-    } else {
-      EFontHeight = IsEPL2() ? 12 : SizeOf(FontSizeCBox);
-    }
-  } else {
-    if (family != pfTec) EFontHeight = IntOf(FontHeightEdit);
-    if (family == pfTec)
-      EVerticalMagnification = IntOf(FontWidthEdit);
-    else if (EFont == pfTrueType || (EFont == pf0 && family == pfZebra))
-      EFontWidth = IntOf(FontWidthEdit);
-  }
-  if (GapEdit->isVisibleTo(this)) EGap = IntOf(GapEdit);
-  EJust = tjNone;
-  if (JustificationChBox->isChecked())
-    for (int i = 0; i < 3; ++i)
-      if (JustificationBtns[i]->isChecked()) EJust = static_cast<TJust>(i);
+  const TPrinterTextLook look = ChosenLook();
+  Orientation = look.Orientation;
+  ESlashZero = look.SlashZero;
+  EFont = look.Font;
+  EFontHeight = look.FontHeight;
+  EFontWidth = look.FontWidth;
+  EVerticalMagnification = look.VerticalMagnification;
+  EGap = look.Gap;
+  EJust = look.Just;
   EIsCounter = CounterFrame->CounterChBox->isChecked();
   if (EIsCounter) FStep = IntOf(CounterFrame->StepEdit);
   FFillingZero = CounterFrame->LeadingZeroEdit->text();

@@ -7,6 +7,7 @@
 // The fonts, the size inputs and the font number stored follow the printer family of the
 // label's printer; every list item stores the number it names (printers/printer_font_names.h).
 
+#include <QSize>
 #include <QStringList>
 #include <functional>
 
@@ -24,6 +25,18 @@ class QPushButton;
 class QRadioButton;
 class TColorComboBox;
 class TCounterFrame;
+
+// What decides a printer-font text's size besides its value, as OK stores it.
+struct TPrinterTextLook {
+  TFontOrientation Orientation = fo0;
+  TPrinterFonts Font = pf1;
+  int FontHeight = 12;
+  int FontWidth = 12;
+  int VerticalMagnification = 0;
+  int Gap = 0;
+  TJust Just = tjNone;
+  bool SlashZero = false;
+};
 
 class TTextSetupDlg : public TTextValueDialog {
   Q_OBJECT
@@ -53,6 +66,12 @@ class TTextSetupDlg : public TTextValueDialog {
   int VelkaDigits = 12;
   int PrinterModel = 0;
   TDPI PrinterDPI = dpi200;
+  // The size (tenths of a millimetre) the object takes with a value and a look. The size
+  // questions on OK ask about that size: the size edits show the size of the value the dialog
+  // opened with. Unset: the size edits are asked about.
+  std::function<QSize(const QString& value, const TPrinterTextLook& look)> MeasureText;
+  // The look as OK would store it.
+  TPrinterTextLook ChosenLook() const;
 
   // ---- Controls the opener sets directly ----
   QLineEdit* TextEdit = nullptr;

@@ -663,9 +663,24 @@ void TTextTTSetupDlg::SizeToText() {
   int& across = upright ? EWidthMM : EHeightMM;
   const bool newAlong = NewlyCreated || along == 0;
   const bool newAcross = NewlyCreated || across == 0;
+  // The room left on the label past the text's edge; a text at or past that edge still keeps
+  // 1 mm.
+  const int labelExtent = upright ? LabelFacts.HeightMM : LabelFacts.WidthMM;
+  const int start = upright ? ETopMM : ELeftMM;
+  if (EIsRTF) {
+    // A rich text is drawn at its own sizes and wrapped at its box: the box grows to the text's
+    // widest line up to that room, and to the height of its lines wrapped there; it never
+    // shrinks.
+    const int room = labelExtent > 0 ? std::max(labelExtent - start, MinimumTextExtent) : 0;
+    const QSize wide = TTextTTModel::RichTextExtent(ERTF, EFont.family(), ELineSpacing, room);
+    along = std::max(newAlong ? 0 : along, std::max(wide.width(), MinimumTextExtent));
+    const QSize wrapped = TTextTTModel::RichTextExtent(ERTF, EFont.family(), ELineSpacing, along);
+    across = std::max(newAcross ? 0 : across, std::max(wrapped.height(), MinimumTextExtent));
+    return;
+  }
   // A text whose box does not scale it (plain text without resizing to its field) would be cut
   // when its font or text grew: its box grows with it, and never shrinks.
-  const bool grows = !EIsRTF && EResizing != ttrTextToField;
+  const bool grows = EResizing != ttrTextToField;
   if (!newAlong && !newAcross && !grows) return;
   double ppi = ScreenPixelsPerInch;
   if (ppi <= 0) ppi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96;
@@ -675,10 +690,6 @@ void TTextTTSetupDlg::SizeToText() {
   double widest = 0;
   for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
   int needAlong = static_cast<int>(Delphi::Round(widest * 1.25 * 200 / ppi));
-  // The room left on the label past the text's edge; a text at or past that edge still keeps
-  // 1 mm.
-  const int labelExtent = upright ? LabelFacts.HeightMM : LabelFacts.WidthMM;
-  const int start = upright ? ETopMM : ELeftMM;
   if (labelExtent > 0) needAlong = std::min(needAlong, labelExtent - start);
   const int lineHeight = static_cast<int>(Delphi::Round(metrics.height() * 1.25 * 203.2 / ppi));
   const int needAcross = lineHeight * static_cast<int>(lines.size());

@@ -11,23 +11,18 @@
 #include "document/label_open_errors.h"
 #include "document/label_vlt_reader.h"
 #include "document/label_vlt_writer.h"
-#include "document/label_xml_encoding.h"
 #include "document/label_xml_reader.h"
+#include "document/label_xml_text_edit.h"
 #include "document/label_xml_writer.h"
 #include "document/print_run/label_file_counters.h"
 #include "document/thermal_label.h"
 #include "model/th_object_model_intf.h"
-#include "base/ansi_codec.h"
 #include "platform/folders.h"
+#include "platform/whole_file_write.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <optional>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -45,50 +40,43 @@ QString WithDetail(const char* key, const QString& detail) {
                           : GetLangText(QString::fromLatin1(key)) + u' ' + detail;
 }
 
-QByteArray ReadWholeFile(const QString& fileName) {
+TFileStamp StampOfOpenFile(const QFile& file) {
+  struct stat st {};
+  if (::fstat(file.handle(), &st) != 0) return {};
+  TFileStamp stamp;
+  stamp.Exists = true;
+  stamp.Device = st.st_dev;
+  stamp.Inode = st.st_ino;
+  stamp.Size = st.st_size;
+  stamp.Modified = st.st_mtim;
+  return stamp;
+}
+
+}  // namespace
+
+QByteArray ReadLabelFile(const QString& fileName, TFileStamp* stamp) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
-  if (file.size() > MaxLabelTextBytes) throw EMyException(WithDetail("strLabelTooLarge", fileName));
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
-  return bytes;
-}
-
-// Writes the whole buffer to a new file and flushes it to the disk; errno on failure (the
-// partial file is removed).
-int WriteNewFile(const QString& fileName, const QByteArray& bytes) {
-  const QByteArray path = QFile::encodeName(fileName);
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int error = 0;
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0 && error == 0) {
-    const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-    if (written < 0) {
-      if (errno != EINTR) error = errno;
-    } else {
-      data += written;
-      left -= written;
+  // A file written in place while it is read is read again, so the bytes are the stamp's.
+  for (int tries = 0;; ++tries) {
+    const TFileStamp before = StampOfOpenFile(file);
+    if (before.Size > MaxLabelTextBytes) throw EMyException(WithDetail("strLabelTooLarge", fileName));
+    if (!file.seek(0))
+      throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+      throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
+    if (bytes.size() > MaxLabelTextBytes) throw EMyException(WithDetail("strLabelTooLarge", fileName));
+    const TFileStamp after = StampOfOpenFile(file);
+    if (after == before || tries == 3) {
+      if (stamp) *stamp = after;
+      return bytes;
     }
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) ::unlink(path.constData());
-  return error;
 }
 
-// Makes the rename itself durable; a folder that cannot be opened for this is no failure.
-void SyncFolder(const QString& fileName) {
-  QString folder = Folders::ExtractFilePath(fileName);
-  if (folder.isEmpty()) folder = QStringLiteral(".");
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
+namespace {
 
 // The binary record cannot hold objects kept unread from an XML file: the user is told
 // which ones a save to it loses, and may keep the file as it is (uType: yes/no, warning).
@@ -106,14 +94,6 @@ bool ConfirmKeptComponentsLost(TThermalLabel& l) {
   throw EMyException(e.Message() + QStringLiteral(" (") + fileName + u')');
 }
 
-// UTF-16 text, told by its byte-order mark or by the zero byte beside its first "<".
-std::optional<QStringConverter::Encoding> Utf16Encoding(const QByteArray& bytes) {
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\0", 2))) return QStringConverter::Utf16LE;
-  if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0<", 2))) return QStringConverter::Utf16BE;
-  return std::nullopt;
-}
-
-QString SystemErrorText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 }  // namespace
 
 QByteArray ZlibCompress(const QByteArray& data) {
@@ -173,14 +153,7 @@ QByteArray RepairInflatedLabelText(const QByteArray& text) {
 
 void ParseLabelXml(const QByteArray& bytes, pugi::xml_document& doc, const QString& fileName) {
   // The parser is always given UTF-8, so that the offset of an error is one into this text.
-  QByteArray text = bytes;
-  if (const std::optional<QStringConverter::Encoding> utf16 = Utf16Encoding(bytes)) {
-    QStringDecoder decoder(*utf16);
-    text = QString(decoder.decode(bytes)).toUtf8();
-  } else if (const int codePage = CodePageOfEncodingName(DeclaredXmlEncoding(bytes));
-             codePage != 0 && codePage != CodePageUTF8 && codePage != CodePageUTF16) {
-    text = FromCodePage(bytes, codePage).toUtf8();
-  }
+  const QByteArray text = TLabelXmlText(bytes).Utf8();
   const pugi::xml_parse_result result =
       doc.load_buffer(text.constData(), static_cast<size_t>(text.size()),
                       pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
@@ -206,11 +179,17 @@ static bool OpenLabelDatabase(TThermalLabel& l, QStringList& failures) {
 }
 
 bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& options) {
+  const bool read = KindOfFile(fileName) != TLabelFileKind::Binary || !options.IsOld;
+  return LoadLabelFromBytes(l, fileName, read ? ReadLabelFile(fileName) : QByteArray(), options);
+}
+
+bool LoadLabelFromBytes(TThermalLabel& l, const QString& fileName, const QByteArray& fileBytes,
+                        const TLoadOptions& options) {
   const TLabelFileKind kind = KindOfFile(fileName);
   pugi::xml_document doc;
   if (kind == TLabelFileKind::Binary) {
     if (!options.IsOld) {
-      const QByteArray bytes = ReadWholeFile(fileName);
+      const QByteArray& bytes = fileBytes;
       // The reader changes the document only after the whole record was read.
       try {
         PerformLoadVlt(l, bytes, options.DontStartWeighing);
@@ -219,7 +198,7 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
       }
     }
   } else {
-    QByteArray bytes = ReadWholeFile(fileName);
+    QByteArray bytes = fileBytes;
     if (kind == TLabelFileKind::Compressed) {
       l.SaveToErrorLog(QStringLiteral("Label: LoadFromFile"));
       try {
@@ -246,6 +225,7 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   l.AfterLoadPrinterBinding();
   l.FNew = options.IsTemplate;
   l.RepairDuplicateIDs();
+  if (const QStringList broken = l.BreakPictogramCycles(); !broken.isEmpty()) l.FProcShowErrors(broken);
   l.SaveToErrorLog(QStringLiteral("Label: VerifySourcesAndClients"));
   l.VerifySourcesAndClients();
   l.LoadSSCC();
@@ -275,17 +255,6 @@ bool LoadLabel(TThermalLabel& l, const QString& fileName, const TLoadOptions& op
   return true;
 }
 
-QString TemporarySaveName(const QString& fileName) {
-  const QString folder = Folders::ExtractFilePath(fileName);
-  const QString name = Folders::ExtractFileName(fileName);
-  const int dot = name.lastIndexOf(u'.');
-  const QString base = folder + (dot >= 0 ? name.left(dot) : name);
-  const QString ext = dot >= 0 ? name.mid(dot + 1) : QString();
-  QString candidate = base + QStringLiteral(".~") + ext;
-  for (int i = 1; QFileInfo::exists(candidate); ++i) candidate = base + QStringLiteral(".~%1").arg(i) + ext;
-  return candidate;
-}
-
 QByteArray CompressedLabelBytes(TThermalLabel& label) {
   static const QByteArray bom("\xEF\xBB\xBF");
   QByteArray text = LabelXmlBytes(label, QStringLiteral("UTF-8"));
@@ -297,6 +266,37 @@ QByteArray PlainLabelBytes(TThermalLabel& label) {
   QString encoding = QStringLiteral("UTF-8");
   if (const TMyIniFile* ini = label.GetIniFile()) encoding = ini->ReadString("Settings", "XMLEncoding", encoding);
   return LabelXmlBytes(label, encoding);
+}
+
+QByteArray LabelFileBytes(TThermalLabel& label) {
+  switch (KindOfFile(label.FName)) {
+    case TLabelFileKind::Binary:
+      return VltLabelBytes(label);
+    case TLabelFileKind::Compressed:
+      return CompressedLabelBytes(label);
+    case TLabelFileKind::Plain:
+      break;
+  }
+  return PlainLabelBytes(label);
+}
+
+bool IsXmlLabelFile(const QString& fileName) { return KindOfFile(fileName) != TLabelFileKind::Binary; }
+
+std::optional<QByteArray> LabelFileWithComponentTexts(const QString& fileName, const QByteArray& fileBytes,
+                                                      const QList<std::pair<QString, QString>>& textsByObjectName) {
+  switch (KindOfFile(fileName)) {
+    case TLabelFileKind::Binary:
+      return std::nullopt;
+    case TLabelFileKind::Compressed: {
+      // Deflated again as the program writes it; the text inflated is what every reader reads.
+      const auto text = WithComponentTexts(RepairInflatedLabelText(ZlibInflate(fileBytes)), textsByObjectName);
+      if (!text) return std::nullopt;
+      return ZlibCompress(*text);
+    }
+    case TLabelFileKind::Plain:
+      break;
+  }
+  return WithComponentTexts(fileBytes, textsByObjectName);
 }
 
 bool PerformSaving(TThermalLabel& l, QString* errorText) {
@@ -311,31 +311,14 @@ bool PerformSaving(TThermalLabel& l, QString* errorText) {
     return fail(GetLangText("strLabelNotSavedKeptObjects"), 0);
   QByteArray bytes;
   try {
-    if (kind == TLabelFileKind::Binary)
-      bytes = VltLabelBytes(l);
-    else
-      bytes = kind == TLabelFileKind::Compressed ? CompressedLabelBytes(l) : PlainLabelBytes(l);
+    bytes = LabelFileBytes(l);
   } catch (const std::exception& e) {
     return fail(WithDetail("strLabelSaveFailed", QString::fromUtf8(e.what())), 0);
   }
-
-  // The temporary name is claimed by creating the file (O_EXCL): a save of the same label by
-  // another process at the same moment, which found the same free name, takes the next one.
-  QString temporary;
-  int error = EEXIST;
-  for (int tries = 0; error == EEXIST && tries < 1000; ++tries) {
-    temporary = TemporarySaveName(l.FName);
-    error = WriteNewFile(temporary, bytes);
-  }
-  if (error != 0)
-    return fail(WithDetail("strLabelSaveFailed", temporary + QStringLiteral(": ") + SystemErrorText(error)), error);
-  // rename() replaces the label file in one step: a reader sees the old file or the new one.
-  if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(l.FName).constData()) != 0) {
-    error = errno;
-    ::unlink(QFile::encodeName(temporary).constData());
-    return fail(WithDetail("strLabelSaveFailed", l.FName + QStringLiteral(": ") + SystemErrorText(error)), error);
-  }
-  SyncFolder(l.FName);
+  // The file a link names is written and the link stays; the file keeps its mode, group and
+  // hard links, and a failed write leaves it whole (whole_file_write.h).
+  const TFileWriteOutcome written = WriteFileWhole(l.FName, bytes);
+  if (!written.Ok()) return fail(WithDetail("strLabelSaveFailed", written.Describe()), written.Error);
   // Only the binary kind keeps its graphic-output settings in the program INI at save.
   if (kind == TLabelFileKind::Binary) SaveSaveToGraphicSettings(l);
   ++l.FLabelSaveNumber;

@@ -6,14 +6,19 @@
 // A file that cannot be read, whose compressed data is damaged, whose XML does not parse
 // or that holds no label raises EMyException and leaves the document unopened: an
 // unreadable label must never open as an empty one that a later save writes over the
-// real file. Saving replaces the label file atomically, so a failed save leaves the old
-// file whole and the label still modified.
+// real file. Saving rewrites the label file whole (platform/whole_file_write.h): a failed
+// save leaves the old file whole and the label still modified, and the file stays what it
+// is to others (a link to it, its mode, group and hard links).
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <optional>
 #include <pugixml.hpp>
+#include <utility>
 
 class TThermalLabel;
+struct TFileStamp;
 
 struct TLoadOptions {
   bool IsOld = false;       // skip reading a binary file
@@ -26,17 +31,36 @@ struct TLoadOptions {
 // when binding its database fails and the user chooses to stop. Raises EMyException when
 // the file cannot be opened as a label (the document keeps no trace of the file then).
 bool LoadLabel(TThermalLabel& label, const QString& fileName, const TLoadOptions& options);
+// The same with the file's bytes read already (ReadLabelFile).
+bool LoadLabelFromBytes(TThermalLabel& label, const QString& fileName, const QByteArray& fileBytes,
+                        const TLoadOptions& options);
 
-// The safe save to label.FName through a temporary file beside it (label.~vlx, label.~1vlx
-// ...): written whole, flushed to disk, then renamed over the label file. True when the
-// label file was replaced; otherwise false with the reason in errorText, the system error
-// code handed to the label's settings (RememberSaveError), the old file untouched and the
-// label still modified.
+// The whole content of a label file, and with stamp what the file was when it was read (a file
+// written in place meanwhile is read again). Raises EMyException naming the file when it cannot
+// be read or is larger than a label may be.
+QByteArray ReadLabelFile(const QString& fileName, TFileStamp* stamp = nullptr);
+
+// The save of the document to label.FName: the bytes of its kind written whole
+// (WriteFileWhole: beside the file, flushed, then put in its place, or written in place for a
+// file with hard links), through a symbolic link into the file it names. True when the label
+// file holds the label; otherwise false with the reason in errorText, the system error code
+// handed to the label's settings (RememberSaveError), the old file untouched and the label
+// still modified.
 bool PerformSaving(TThermalLabel& label, QString* errorText = nullptr);
 
-// The temporary name a save of fileName writes first: base + ".~" + extension, with a
-// number after "~" while such a file exists.
-QString TemporarySaveName(const QString& fileName);
+// The bytes a save of the label writes, of the kind its file name says.
+QByteArray LabelFileBytes(TThermalLabel& label);
+
+// False for the binary kind, whose record holds no text to change in place.
+bool IsXmlLabelFile(const QString& fileName);
+
+// The bytes of a label file of the XML kinds with the Text of the objects named changed and
+// every other byte of its text kept (label_xml_text_edit.h; the compressed kind inflated,
+// changed and deflated again as the program writes it). Nullopt for the binary kind and for a
+// text where the change cannot be made in place. Raises EMyException for damaged compressed
+// data.
+std::optional<QByteArray> LabelFileWithComponentTexts(const QString& fileName, const QByteArray& fileBytes,
+                                                      const QList<std::pair<QString, QString>>& textsByObjectName);
 
 // The XML of the label as each file kind stores it.
 QByteArray CompressedLabelBytes(TThermalLabel& label);

@@ -64,6 +64,11 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   void SetObjectID(IThObjectModel& model);
   // Models that share an ID with an earlier one get fresh IDs (run after loading).
   void RepairDuplicateIDs();
+  // Pictogram parts whose pictograms lead back to themselves (a part naming itself, two parts
+  // naming each other: only a damaged or hand-made file holds them) lose the circle: the
+  // first of them in label order becomes the pictogram. One warning per circle, naming its
+  // objects (run after RepairDuplicateIDs).
+  QStringList BreakPictogramCycles();
 
   // Tenth-millimetre position of the RFID tag for the TPCL header; 0 without a tag.
   int RFIDOffset() const override;
@@ -220,6 +225,8 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   TBarcodeVerifyingSettings BarcodeVerifying() const override { return FBarcodeVerifyingSettings; }
   int CutNumber() const override { return FCutNumber; }
   int PrintCopies() const override { return FPrintCopies; }
+  // The label's own formula runs before every label as well.
+  bool SameOnEveryLabel(const IThObjectModel& model) const override;
   // The bitmap upload over all columns walks the label's own table and goes back to the
   // record it started on, whose values the field-bound objects then show again.
   void RememberTablePosition() override;

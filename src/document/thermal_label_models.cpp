@@ -12,6 +12,7 @@
 #include "model/th_object_model.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 #include <set>
 #include <unordered_map>
@@ -127,6 +128,40 @@ void TThermalLabel::RepairDuplicateIDs() {
     ++holders[next];
     model->SetID(next);
   }
+}
+
+QStringList TThermalLabel::BreakPictogramCycles() {
+  const auto partOf = [](IThObjectModel* model) -> IObModelBitmapPicture* {
+    auto* picture = ModelAs<IObModelBitmapPicture>(model);
+    return picture && picture->GetIsPictogram() && picture->GetPictogramParent() >= 0 ? picture : nullptr;
+  };
+  // The first model of each ID, as GetModelByID finds it.
+  std::unordered_map<int, IThObjectModel*> byID;
+  for (const auto& model : FThModels) byID.emplace(model->GetID(), model.get());
+  QStringList warnings;
+  for (const auto& start : FThModels) {
+    // From this part up its pictograms until an object that is no part, or one seen before.
+    std::vector<IThObjectModel*> path;
+    IThObjectModel* at = start.get();
+    while (IObModelBitmapPicture* part = partOf(at)) {
+      const auto seen = std::find(path.begin(), path.end(), at);
+      if (seen != path.end()) {
+        std::vector<IThObjectModel*> circle(seen, path.end());
+        std::sort(circle.begin(), circle.end(),
+                  [this](IThObjectModel* a, IThObjectModel* b) { return IndexOfModel(a) < IndexOfModel(b); });
+        ModelAs<IObModelBitmapPicture>(circle.front())->SetPictogramParent(-1);
+        QStringList names;
+        for (IThObjectModel* member : circle) names << member->GetObjectName();
+        warnings << FillPlaceholders(GetLangText(QStringLiteral("strPictogramCircleBroken")),
+                                     {names.join(QStringLiteral(", ")), circle.front()->GetObjectName()});
+        break;
+      }
+      path.push_back(at);
+      const auto parent = byID.find(part->GetPictogramParent());
+      at = parent != byID.end() ? parent->second : nullptr;
+    }
+  }
+  return warnings;
 }
 
 int TThermalLabel::RFIDOffset() const {

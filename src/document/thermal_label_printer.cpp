@@ -60,6 +60,10 @@ std::unique_ptr<IPrinterMediator> TThermalLabel::CreatePrinterMediator() {
 
 QString TThermalLabel::Name() const { return QFileInfo(Folders::ExtractFileName(FName)).completeBaseName(); }
 
+bool TThermalLabel::SameOnEveryLabel(const IThObjectModel& model) const {
+  return !(FParser && !FValueDefinition.isEmpty()) && IPrinterLabel::SameOnEveryLabel(model);
+}
+
 void TThermalLabel::SaveToLogAddValue(const QString& name, const QString& value) {
   const QString prefix = name + u'=';
   for (QString& line : SaveToLogValuesList) {

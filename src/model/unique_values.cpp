@@ -5,11 +5,11 @@
 #include "base/my_exception.h"
 #include "base/ansi_codec.h"
 #include "platform/folders.h"
+#include "platform/whole_file_write.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -144,10 +144,8 @@ bool RemoveUniqueValue(const QString& fileName, const QString& value) {
   }
   if (found < 0) return false;
   bytes.remove(found, foundEnd - found);
-  QSaveFile out(fileName);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(bytes);
-  return out.commit();
+  // Other workstations read and append to the file: it is replaced whole or not at all.
+  return WriteFileWhole(fileName, bytes).Ok();
 }
 
 QString UniqueValuesTableName(const QString& labelFileName, const QString& objectName, bool objectNameOnly) {
@@ -165,13 +163,17 @@ bool InsertUniqueValue(const QString& connectionName, const QString& tableName, 
   if (!db.isOpen()) ThrowDatabaseError(tableName, db.lastError());
   const QSqlDriver& driver = *db.driver();
 
-  bool exists = false;
-  for (const QString& table : db.tables())
-    if (table.compare(tableName, Qt::CaseInsensitive) == 0) exists = true;
-  if (!exists) {
+  const auto tableExists = [&] {
+    for (const QString& table : db.tables())
+      if (table.compare(tableName, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  if (!tableExists()) {
     QSqlQuery create(db);
-    if (!create.exec(CreateTableStatement(driver, tableName))) ThrowDatabaseError(tableName, create.lastError());
-    tableCreated = true;
+    if (create.exec(CreateTableStatement(driver, tableName)))
+      tableCreated = true;
+    else if (!tableExists())  // else another station made it at the same moment, for both
+      ThrowDatabaseError(tableName, create.lastError());
   }
 
   const QString table = QualifiedTable(driver, tableName);

@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
 
 #include "platform/folders.h"
+#include "platform/whole_file_write.h"
 
 namespace {
 
@@ -34,31 +34,9 @@ struct TRegKey {
   }
 };
 
-// The file's identity when it was last read or written; a change means another instance
-// (or program) rewrote it.
-struct TFileStamp {
-  bool Exists = false;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  timespec Modified{};
-
-  bool operator==(const TFileStamp& o) const {
-    return Exists == o.Exists && Inode == o.Inode && Size == o.Size && Modified.tv_sec == o.Modified.tv_sec &&
-           Modified.tv_nsec == o.Modified.tv_nsec;
-  }
-};
-
-TFileStamp StampOf(const QString& file) {
-  TFileStamp s;
-  struct stat st {};
-  if (::stat(QFile::encodeName(file).constData(), &st) == 0) {
-    s.Exists = true;
-    s.Inode = st.st_ino;
-    s.Size = st.st_size;
-    s.Modified = st.st_mtim;
-  }
-  return s;
-}
+// The file's identity when it was last read or written (whole_file_write.h); a change means
+// another instance (or program) rewrote it.
+TFileStamp StampOf(const QString& file) { return StampOfFile(file); }
 
 QString Lower(const QString& path) { return path.toLower(); }
 
@@ -240,10 +218,7 @@ bool Save(TRegStore& store) {
     }
     text += QLatin1Char('\n');
   }
-  QSaveFile file(store.File);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(text.toUtf8());
-  if (!file.commit()) return false;
+  if (!WriteFileWhole(store.File, text.toUtf8()).Ok()) return false;
   store.Stamp = StampOf(store.File);
   return true;
 }

@@ -75,6 +75,13 @@ class IPrinterLabel : public IModelLabel {
   // Copies of each label the job prints (a printer that repeats a label itself is told so).
   virtual int PrintCopies() const { return 1; }
 
+  // True when nothing can change the object from one label of a run to the next: it reads no
+  // field, follows no other object, asks no value before printing, and no formula runs on the
+  // label (the label's own or any object's: a formula may set another object's value, its
+  // visibility or its asked mark). A graphic of such an object may go to the printer once for
+  // the whole run; any other goes with each label.
+  virtual bool SameOnEveryLabel(const IThObjectModel& model) const;
+
   // The whole label as one white 32-bit picture at its driver's resolution, laid as it
   // prints (sideways directions turned), every visible object of colour plane
   // printColorIndexNumber drawn (every plane above 32766). A null image where the label

@@ -25,6 +25,8 @@ class TUnconfirmedJobs {
  public:
   // A job took the port's bytes from start up to end, the counters standing at values before it.
   void Add(std::int64_t start, std::int64_t end, TCounterValues values);
+  // The labels of the last job added, counted once the port took it whole.
+  void CountLabelsOfLast(std::int64_t labels);
   // The counters' values after the last job added (seen when the next job starts or the run
   // ends); the first values given after an Add count, later ones are ignored.
   void NoteValuesAfterLast(const TCounterValues& values);
@@ -42,6 +44,8 @@ class TUnconfirmedJobs {
     // failed while the job went out): Values are those at its start, and the caller keeps its
     // numbers used by other means (EPortWriteError::Unconfirmed).
     bool LastTakenInPart = false;
+    // The labels counted of the jobs the printer took nothing of.
+    std::int64_t LabelsNotTaken = 0;
   };
   // With confirmed of the port's bytes taken by the printer.
   TGiveBack GiveBack(std::int64_t confirmed) const;
@@ -51,6 +55,7 @@ class TUnconfirmedJobs {
     std::int64_t Start;
     std::int64_t End;
     TCounterValues Values;
+    std::int64_t Labels = 0;
   };
   std::deque<TJob> FJobs;
   std::optional<TCounterValues> FAfterLast;

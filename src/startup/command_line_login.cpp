@@ -16,11 +16,12 @@ int Refuse(std::FILE* err, const QString& text) {
 
 }  // namespace
 
-std::optional<int> LoginForCommandLinePrint(TMyApplication& settings, bool screenCanAnswer,
+std::optional<int> LoginForCommandLinePrint(TMyApplication& settings, TLoginScreen screen,
                                             const TCommandLineLoginDialog& login, std::FILE* err) {
   const TMyIniFile* ini = settings.GetIniFile();
   if (!ini || !UsersInUse(*ini)) return std::nullopt;
-  if (!screenCanAnswer) return Refuse(err, GetLangText(QStringLiteral("strPrintLoginNeedsScreen")));
+  if (screen == TLoginScreen::NoScreen) return Refuse(err, GetLangText(QStringLiteral("strPrintLoginNeedsScreen")));
+  if (screen == TLoginScreen::NotAsked) return Refuse(err, GetLangText(QStringLiteral("strPrintLoginNotAsked")));
   const std::optional<TLoggedInUser> user = login ? login() : std::nullopt;
   if (!user) return Refuse(err, GetLangText(QStringLiteral("strPrintLoginCancelled")));
   settings.UserLevel = user->UserLevel;

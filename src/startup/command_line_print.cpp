@@ -1,6 +1,7 @@
 #include "startup/command_line_print.h"
 
 #include "app/language.h"
+#include "app/ui/termination_signals.h"
 #include "base/credential_mask.h"
 #include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
@@ -39,6 +40,22 @@ void WriteWarnings(std::FILE* err, const TParameterPrint* print) {
     std::fprintf(err, "verolant: %s\n",
                  OneLine(FillPlaceholders(GetLangText(QStringLiteral("strCmdPrintWarning")), {warning})).constData());
   std::fflush(err);
+}
+
+// "the print was stopped by SIGTERM ..."
+QString StoppedBySignal(int signal) {
+  return FillPlaceholders(GetLangText(QStringLiteral("strCmdPrintStoppedBySignal")), {TStopSignals::Name(signal)});
+}
+
+// The reason of a failure or a stop, then what printed before it: a script that prints again
+// must know whether labels went out (the counters stand after them either way).
+QString WithLabelsPrinted(const QString& reason, qint64 printed, bool stopped) {
+  const QString told = printed == 0
+                           ? GetLangText(QStringLiteral("strCmdNothingPrinted"))
+                           : FillPlaceholders(GetLangText(stopped ? QStringLiteral("strCmdLabelsPrintedBeforeStop")
+                                                                  : QStringLiteral("strCmdLabelsPrintedBeforeFailure")),
+                                              {QString::number(printed)});
+  return reason + QStringLiteral("; ") + told;
 }
 
 // A label that printed without some of its objects did not print what it shows.
@@ -113,11 +130,28 @@ TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterR
   return TCommandLineMode::Window;
 }
 
+int CommandLinePrintStoppedBeforeItBegan(std::FILE* err) {
+  WriteCommandLinePrintFailure(err, WithLabelsPrinted(StoppedBySignal(TerminationSignal()), 0, true));
+  return kFailed;
+}
+
 TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
                                             const QString& userName, std::FILE* err) {
   TCommandLinePrintResult result;
   const TStopSignals stopSignals;
   std::unique_ptr<TParameterPrint> print;
+  bool printing = false;  // a record began to print: a failure says what went out before it
+  const auto fail = [&](const QString& reason) {
+    WriteWarnings(err, print.get());
+    // A stop asked for ends the print as it ended, whatever the print said of it.
+    const int signal = TStopSignals::Received();
+    QString text = signal != 0 ? StoppedBySignal(signal) : reason;
+    if (signal != 0 || printing) text = WithLabelsPrinted(text, print ? print->LabelsPrinted() : 0, signal != 0);
+    WriteCommandLinePrintFailure(err, text);
+    result.ExitStatus = kFailed;
+    result.LineToShow.reset();
+    return result;
+  };
   try {
     const TParameterRecordSettings recordSettings = TParameterRecordSettings::FromIni(iniFile);
     const QString labelFile = QFileInfo(LabelFieldOf(argument, recordSettings)).absoluteFilePath();
@@ -135,7 +169,11 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);
       if (!record || !record->Print) throw EMyException(GetLangText(QStringLiteral("strCmdRecordAsksNoPrint")));
+      printing = true;
       print->PrintRecord(*record);
+      // A stop that came while the record printed is no success, even when its one job went
+      // out whole: the caller asked the print to end, and learns how it ended.
+      if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
       WriteWarnings(err, print.get());
       result.ExitStatus = SuccessStatus(*print);
       return result;
@@ -165,6 +203,7 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
         const auto record = DecodeParameterRecord(*text, parWithLabel, recordSettings);
         if (!record) continue;
         if (TStopSignals::Received() != 0) break;
+        printing = true;
         if (!portOpen) print->KeepPortOpen();
         portOpen = true;
         // Only the last line of the file gets the printer's add-on offset.
@@ -179,24 +218,10 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     result.ExitStatus = SuccessStatus(*print);
     return result;
   } catch (const EMyException& e) {
-    WriteWarnings(err, print.get());
-    // A stop asked for ends the print as it ended, whatever the print said of it.
-    if (const int signal = TStopSignals::Received(); signal != 0)
-      WriteCommandLinePrintFailure(err, FillPlaceholders(GetLangText(QStringLiteral("strCmdPrintStoppedBySignal")),
-                                                         {TStopSignals::Name(signal)}));
-    else
-      WriteCommandLinePrintFailure(err, e.Message());
-    result.ExitStatus = kFailed;
-    result.LineToShow.reset();
-    return result;
+    return fail(e.Message());
   } catch (const std::exception& e) {
-    WriteWarnings(err, print.get());
-    WriteCommandLinePrintFailure(err, QString::fromLocal8Bit(e.what()));
+    return fail(QString::fromLocal8Bit(e.what()));
   } catch (...) {
-    WriteWarnings(err, print.get());
-    WriteCommandLinePrintFailure(err, GetLangText(QStringLiteral("strCmdUnknownError")));
+    return fail(GetLangText(QStringLiteral("strCmdUnknownError")));
   }
-  result.ExitStatus = kFailed;
-  result.LineToShow.reset();
-  return result;
 }

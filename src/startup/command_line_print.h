@@ -31,13 +31,19 @@ struct TCommandLinePrintResult {
   std::optional<QString> LineToShow;
 };
 
-// Prints what the argument asks: its own record, or each line of the label's parameter file
-// (all but the last without the printer's add-on offset). Writes every failure, and every
-// warning of the label's load and of the prints, to err.
 // Writes a failure of the print as the one line a calling script reads, in the user's language
 // ("verolant: printing from the command line failed: " and the text), without line breaks or
 // a password the text carries.
 void WriteCommandLinePrintFailure(std::FILE* err, const QString& text);
 
+// Prints what the argument asks: its own record, or each line of the label's parameter file
+// (all but the last without the printer's add-on offset). Writes every failure, and every
+// warning of the label's load and of the prints, to err. A failure once the printing began
+// says how many labels the printer took before it ("nothing was printed" for none); a stop
+// by a signal (stop_signals.h) fails, naming the signal, whatever printed before it.
 TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile* iniFile, IProgramSettings* settings,
                                             const QString& userName, std::FILE* err);
+
+// A print that a termination signal stopped while the program started, before it could begin:
+// says so on err (naming the signal, nothing printed) and gives the status of a failed print.
+int CommandLinePrintStoppedBeforeItBegan(std::FILE* err);

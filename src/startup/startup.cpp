@@ -15,6 +15,7 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/users/user.h"
+#include "base/my_exception.h"
 #include "app/ui/deferred_style_icons.h"
 #include "app/ui/guarded_application.h"
 #include "app/ui/ini_choice_dialog.h"
@@ -87,7 +88,20 @@ void InitializeModules() {
   CreateMyApplication();
 }
 
-void FinalizeModules() { FreeMyApplication(); }
+void FinalizeModules() {
+  // The program INI is written here, where a failure still reaches the user and the exit status;
+  // the release of the settings object could only warn.
+  std::exception_ptr notSaved;
+  if (TMyApplication* settings = MyApplication()) {
+    try {
+      settings->SaveIniFile();
+    } catch (...) {
+      notSaved = std::current_exception();
+    }
+  }
+  FreeMyApplication();
+  if (notSaved) std::rethrow_exception(notSaved);
+}
 
 QChar DividingCharOf(const QString& setting) { return setting.isEmpty() ? QChar(';') : setting.at(0); }
 
@@ -232,7 +246,10 @@ std::optional<int> CommandLinePrintLogin(TMyApplication& settings, bool noScreen
   const TNoUserCheck unattended = SetNoUserCheck({});
   std::optional<int> refused;
   try {
-    refused = LoginForCommandLinePrint(settings, !noScreen && !IsNonInteractive(), login, stderr);
+    const TLoginScreen screen = noScreen             ? TLoginScreen::NoScreen
+                                : IsNonInteractive() ? TLoginScreen::NotAsked
+                                                     : TLoginScreen::Shown;
+    refused = LoginForCommandLinePrint(settings, screen, login, stderr);
   } catch (...) {
     SetNoUserCheck(unattended);
     throw;
@@ -247,6 +264,19 @@ struct TScreen {
   bool OffscreenChosen = false;  // there was no display, so the program chose the offscreen platform
 };
 
+// The status of a print from the command line once the program INI is written: a settings file
+// that cannot be written (a full disk) fails the run with a line of its own, as every failure of
+// the print does.
+int WithProgramIniSaved(int status) {
+  try {
+    MyApplication()->SaveIniFile();
+  } catch (const EMyException& e) {
+    WriteCommandLinePrintFailure(stderr, e.Message());
+    return 1;
+  }
+  return status;
+}
+
 // Operator mode: its start, then the event loop while a printing user's after-print action
 // (log out and in again) keeps the main window.
 int RunOperatorMode(TGuardedApplication& app, TMainForm& mainForm, const QString& argument, TScreen screen) {
@@ -260,8 +290,9 @@ int RunOperatorMode(TGuardedApplication& app, TMainForm& mainForm, const QString
 int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen screen, TFontSystemWarmUp& fonts) {
   QElapsedTimer startTicks;
   startTicks.start();
-  // A termination signal while the modules started (a box was up, say) ends the run here.
-  if (TerminationRequested()) return 0;
+  // A termination signal while the modules started (a box was up, say) ends the run here; a
+  // print it stopped before it began is a failed one, said as such.
+  if (TerminationRequested()) return AsksForPrint(arguments) ? CommandLinePrintStoppedBeforeItBegan(stderr) : 0;
   // A refused print is a failed one: the calling script must not take it for a printed job.
   if (!CheckSingleInstance()) return AsksForPrint(arguments) ? 1 : 0;
 
@@ -348,13 +379,10 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     if (const std::optional<int> refused = CommandLinePrintLogin(*settings, screen.None, loggedIn)) return *refused;
     const TCommandLinePrintResult printed =
         RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
-    if (!printed.LineToShow) return printed.ExitStatus;
+    if (!printed.LineToShow) return WithProgramIniSaved(printed.ExitStatus);
     // The parameter file's last line only fills: the designer shows the label with it, and
     // from here on a user is there to answer (when there is a screen to show it on).
-    if (screen.OffscreenChosen) {
-      RefuseDesignerWithoutDisplay(stderr);
-      return printed.ExitStatus;
-    }
+    if (screen.OffscreenChosen) return RefuseDesignerWithoutDisplay(stderr);
     lineToShow = *printed.LineToShow;
     SetNoUserCheck([screen] { return screen.None; });
     try {

@@ -371,6 +371,37 @@ TEST_F(MyApplicationTest, RecreateIniCopiesPendingChangesAndSwitches) {
   EXPECT_EQ(boxes.size(), 1u) << "no question when the target holds no INI";
 }
 
+// The program INI written at the end of a run: the global counters as the disk holds them now
+// (another station advanced them since this one last printed), everything else as this run
+// changed it. A file that cannot be written raises naming it, and the release does not tell it a
+// second time.
+TEST_F(MyApplicationTest, SavingTheIniTakesTheCountersFromTheDiskAndFailsOnce) {
+  WriteAll(CommonIni(), "[GlobalCounters]\nBox=000005\n[Settings]\nPortName=FILE\n");
+  StoreIniLocation(iptCommonAppData);
+  CreateMyApplication();
+  TMyApplication& app = *MyApplication();
+  ASSERT_EQ(app.GetIniFile()->FileName(), CommonIni());
+  WriteAll(CommonIni(), "[GlobalCounters]\nBox=000009\n[Settings]\nPortName=FILE\n");
+  app.GetIniFile()->WriteString("Settings", "PortName", "TCP_station");
+  boxes.clear();
+  app.SaveIniFile();
+  EXPECT_EQ(ReadAll(CommonIni()), "[GlobalCounters]\nBox=000009\n\n[Settings]\nPortName=TCP_station\n\n");
+
+  app.GetIniFile()->WriteString("Settings", "PortName", "TCP_other");
+  const QByteArray before = ReadAll(CommonIni());
+  QFile::setPermissions(CommonIni(), QFileDevice::ReadOwner);
+  try {
+    app.SaveIniFile();
+    ADD_FAILURE() << "a file that cannot be written was taken for saved";
+  } catch (const EMyException& e) {
+    EXPECT_TRUE(e.Message().contains(CommonIni())) << e.Message().toStdString();
+  }
+  FreeMyApplication();
+  EXPECT_TRUE(boxes.empty()) << BoxTexts().join('\n').toStdString();
+  EXPECT_EQ(ReadAll(CommonIni()), before);
+  QFile::setPermissions(CommonIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(MyApplicationTest, RecreateIniOntoExistingFileAsksFirst) {
   CreateMyApplication();
   TMyApplication& app = *MyApplication();

@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "app/user_messages.h"
+#include "support/file_size_limit.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -14,6 +15,7 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -220,6 +222,28 @@ TEST_F(MyIniFileTest, LineBreaksInWrittenTextCannotForgeLines) {
   EXPECT_EQ(again.ReadString("S", "k", ""), "a [Evil] x=1");
 }
 
+// A key the file would read back as something else (a section header, a comment, another key
+// or no key) is refused and nothing is written; a key that only looks odd is kept.
+TEST_F(MyIniFileTest, KeysTheFileCouldNotGiveBackAreRefused) {
+  LoadLanguage("EN");
+  const QString path = Path("keys.ini");
+  {
+    TMyIniFile ini(path);
+    for (const QString& key : QStringList{"[x", " [x", ";note", "", "  ", "a=b"}) {
+      try {
+        ini.WriteString("S", key, "y]");
+        ADD_FAILURE() << "written: " << key.toStdString();
+      } catch (const EMyException& error) {
+        EXPECT_TRUE(error.Message().contains(key)) << error.Message().toStdString();
+      }
+    }
+    for (const QString& key : QStringList{"x[", "x;", "x]"}) ini.WriteString("S", key, "y]");
+  }
+  TMyIniFile again(path);
+  EXPECT_EQ(again.ReadSections(), QStringList{"S"});
+  EXPECT_EQ(again.ReadSectionValues("S"), (QStringList{"x[=y]", "x;=y]", "x]=y]"}));
+}
+
 TEST_F(MyIniFileTest, EraseDeleteAndStringsRoundTrip) {
   auto ini = FromText("[A]\nk=1\nj=2\n[B]\nm=3");
   ini->DeleteKey("a", "K");
@@ -300,6 +324,33 @@ TEST_F(MyIniFileTest, FailedSaveRaisesAndKeepsTheOldFile) {
   EXPECT_EQ(ReadAll(path), original);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.ini"});
   QFile::setPermissions(dir.path(), readOnly | QFileDevice::WriteOwner);
+}
+
+// An object that writes its changes as it is released cannot raise: a file it cannot write
+// (made read-only, or larger than a full disk lets it grow) is told in a warning that names it,
+// and the file stays as it was.
+TEST_F(MyIniFileTest, AnAutoSaveThatFailsIsToldNamingTheFile) {
+  QByteArray original = "[Settings]\nk=old\n[Padding]\n";
+  while (original.size() < 8192) original += "Line" + QByteArray::number(original.size()) + "=kept\n";
+  for (const bool fullDisk : {false, true}) {
+    SCOPED_TRACE(fullDisk ? "full disk" : "read-only file");
+    const QString path = Path(fullDisk ? "full.ini" : "readonly.ini");
+    WriteAll(path, original);
+    if (!fullDisk) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    FBoxes.clear();
+    {
+      std::optional<TestEnv::TFileSizeLimit> disk;  // released after the object
+      TMyIniFile ini(path);
+      ini.WriteString("Settings", "k", "new");
+      if (fullDisk) disk.emplace(4096);
+    }
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Icon, TMsgIcon::Warning);
+    EXPECT_TRUE(FBoxes[0].Text.contains(GetLangText("strFileWasNotSaved")) && FBoxes[0].Text.contains(path))
+        << FBoxes[0].Text.toStdString();
+    EXPECT_EQ(ReadAll(path), original);
+  }
+  EXPECT_EQ(QDir(FFolder).entryList(QDir::Files | QDir::Hidden), (QStringList{"full.ini", "readonly.ini"}));
 }
 
 TEST_F(MyIniFileTest, TypedReadsValidateTheLowByteAndWarnOncePerFallback) {

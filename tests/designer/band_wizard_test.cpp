@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -38,6 +39,8 @@
 #include "model/picture/bitmap_picture_kind.h"
 #include "model/truetype/text_tt_model_kind.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/th_printer_info.h"
+#include "printers/thermal_printer.h"
 #include "printers/drivers/zpl/zpl_graphic_hex.h"
 #include "printers/zpl/zpl_renderer.h"
 #include "support/designer_test_env.h"
@@ -419,6 +422,60 @@ TEST(BandWizardPage3, PrintsTheQuantityThroughTheFilePortAndRefusesBadQuantities
   EXPECT_EQ(wizard.Label().HeadHeat(), 5);
   EXPECT_EQ(wizard.Label().PrintQuantity(), 3);
   EXPECT_TRUE(printing.isVisible()) << "the page stays open after printing";
+}
+
+// Without any defined printer, Print asks whether to define one, naming the model the label is
+// made for; No and a cancelled Printer settings print nothing and leave no printer behind, and
+// a printer defined there (of that model, as Printer settings show it) prints the label.
+TEST(BandWizardPage3, WithoutDefinedPrintersPrintOffersAPrinterOfTheLabelsModel) {
+  TDefinedPrinters none;
+  TWizardPage1 wizard;
+  TWizForm4 printing(*wizard.Designer.MainForm, nullptr, wizard.Page, wizard.Designer.MainForm.get());
+  const QString port = none.Folder + "/defined.prn";
+  QList<TPrinters> shown;
+  bool confirm = false;
+  wizard.Designer.Dialogs->Register(TDesignerDialog::PrinterOptions, [&](const TDesignerDialogContext& context) {
+    EXPECT_EQ(context.Window, wizard.Page.Window());
+    TPrinterInfo* printer =
+        context.PrinterName ? TPrinterInfo::SearchForPrinter(none.List, *context.PrinterName) : nullptr;
+    if (!printer) {
+      ADD_FAILURE() << "Printer settings opened on no new printer";
+      return false;
+    }
+    shown << printer->Model;
+    printer->PortName = port;
+    return confirm;
+  });
+  wizard.Open();
+  wizard.Close();
+  printing.show();
+  TScriptedDialogs& dialogs = *wizard.Designer.Dialogs;
+  const TPrinters model = wizard.Label().Printer();
+  const QString question = FillPlaceholders(GetLangText("strWizNoDefinedPrn"), {PrinterModelShownName(model)});
+  const struct {
+    const char* Name;
+    TModalResult Answer;
+    bool Confirmed;
+    bool Prints;
+  } cases[] = {
+      {"No", mrNo, false, false}, {"Yes, then Cancel", mrYes, false, false}, {"Yes, then OK", mrYes, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dialogs.Boxes.clear();
+    dialogs.BoxAnswers = {c.Answer};
+    confirm = c.Confirmed;
+    printing.QuantityEdit->setText("1");
+    printing.PrintBtn->click();
+    ASSERT_FALSE(dialogs.Boxes.isEmpty());
+    EXPECT_EQ(dialogs.Boxes[0].Text, question);
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+    EXPECT_EQ(none.List.size(), c.Prints ? 1u : 0u);
+    EXPECT_EQ(QFileInfo(port).size() > 0, c.Prints);
+  }
+  EXPECT_EQ(shown, (QList<TPrinters>{model, model}));
+  ASSERT_NE(wizard.Label().ThPrinter(), nullptr);
+  EXPECT_EQ(wizard.Label().ThPrinter()->Model(), model);
+  EXPECT_EQ(MyApplication()->LastPrinter, model);
 }
 
 // The setup buttons run the main window's commands on the wizard's label and are enabled as

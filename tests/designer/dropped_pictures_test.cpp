@@ -3,7 +3,8 @@
 // with the real pointer and lets them go over the label, through the X drag-and-drop
 // protocol. An unreadable picture says so and the next file still becomes a picture object
 // where it was dropped, selected alone and undoable; a database binds the label and a label
-// opens in a window of its own.
+// opens in a window of its own. A picture dropped so near the edge that it reaches past the
+// label warns, naming it.
 #include <QAction>
 #include <QDrag>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
+#include "app/user_messages.h"
 #include "designer/mdi_child.h"
 #include "designer/thermal_object.h"
 #include "designer/undo_list.h"
@@ -82,18 +84,87 @@ TEST(DroppedPicturesSource, DISABLED_DragsItsFilesOnce) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 60000));
 }
 
+// The label window of a new 100 x 50 mm label at zoom 1, maximized in the shown main window.
+struct TDropTarget {
+  TDesignerUnderTest Designer;
+  TMDIChild* Window = nullptr;
+
+  TDropTarget() {
+    RegisterBitmapPictureModelKind();
+    Designer.MainForm->LabelNewItemClick();
+    Window = Designer.MainForm->ActiveLabel();
+    if (!Window) return;
+    Window->SetSize(1000, 500);
+    Window->DoZoom(1.0);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(Window->parentWidget())) sub->showMaximized();
+  }
+  bool Show() {
+    Designer.MainForm->showMaximized();
+    return ShowActive(Designer.MainForm.get());
+  }
+};
+
+// Another program of the display (a child of this test program playing a file manager) that
+// drags files over a label window's surface and lets them go there. It stays until the object
+// goes: the window reads the dropped files from it after the drop has ended.
+class TFileDrag {
+ public:
+  explicit TFileDrag(const QString& folder) : FDone(folder + "/drag-done") {}
+  ~TFileDrag() {
+    QFile(FDone).open(QIODevice::WriteOnly);
+    if (FSource.state() != QProcess::NotRunning && !FSource.waitForFinished(10000))
+      FSource.kill(), FSource.waitForFinished(5000);
+  }
+  TFileDrag(const TFileDrag&) = delete;
+  TFileDrag& operator=(const TFileDrag&) = delete;
+
+  // True once the drop at target (a point of the surface) has ended with the files copied.
+  bool DropOnto(TMDIChild& window, const QStringList& files, const QPoint& target) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(DraggedFilesVariable, files.join('\n'));
+    env.insert(DragDoneVariable, FDone);
+    FSource.setProcessEnvironment(env);
+    FSource.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=DroppedPicturesSource.DISABLED_DragsItsFilesOnce"});
+    if (!FSource.waitForStarted(10000) || !SourceSaid("AT ")) return false;
+    const QStringList at = Said.section("AT ", 1).section('\n', 0, 0).split(' ');
+    if (at.size() != 2) return false;
+    // Pressed on the source, dragged over the label in steps and let go at the target.
+    const QPoint from(at[0].toInt(), at[1].toInt()), to = window.PaintBoxPanel()->mapToGlobal(target);
+    QStringList commands{"mousemove", at[0], at[1], "sleep", "0.3", "mousedown", "1", "sleep", "0.5"};
+    for (int step = 1; step <= 10; ++step) {
+      const QPoint p = from + (to - from) * step / 10;
+      commands += {"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "0.1"};
+    }
+    commands += {"sleep", "0.3", "mouseup", "1"};
+    return XDo(commands, 0) && SourceSaid("DROPPED ") &&
+           Said.contains(QStringLiteral("DROPPED %1").arg(int(Qt::CopyAction)));
+  }
+
+  QString Said;  // what the drag source said so far
+
+ private:
+  bool SourceSaid(const QString& word) {
+    return QTest::qWaitFor(
+        [&] {
+          Said += QString::fromLocal8Bit(FSource.readAllStandardOutput());
+          return Said.contains(word);
+        },
+        30000);
+  }
+
+  QString FDone;
+  QProcess FSource;
+};
+
 TEST(DroppedPictures, AnUnreadablePictureSaysSoAndTheNextFilesArePictureDatabaseAndLabel) {
   RUN_ON_REAL_DESKTOP();
-  RegisterBitmapPictureModelKind();
-  TDesignerUnderTest designer;
-  designer.MainForm->LabelNewItemClick();
-  TMDIChild* window = designer.MainForm->ActiveLabel();
+  TDropTarget target;
+  TDesignerUnderTest& designer = target.Designer;
+  TMDIChild* window = target.Window;
   ASSERT_NE(window, nullptr);
-  window->SetSize(1000, 500);
-  window->DoZoom(1.0);
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->showMaximized();
-  designer.MainForm->showMaximized();
-  ASSERT_TRUE(ShowActive(designer.MainForm.get()));
+  ASSERT_TRUE(target.Show());
   window->ThermalLabel().SetModified(false);
 
   QStringList databases;
@@ -116,50 +187,9 @@ TEST(DroppedPictures, AnUnreadablePictureSaysSoAndTheNextFilesArePictureDatabase
   logo.fill(Qt::black);
   ASSERT_TRUE(logo.save(good));
 
-  // The other program of the display, dragging both files.
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(DraggedFilesVariable, QStringList{broken, good, table, labelFile}.join('\n'));
-  const QString done = folder + "/drag-done";
-  env.insert(DragDoneVariable, done);
-  QProcess source;
-  source.setProcessEnvironment(env);
-  source.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=DroppedPicturesSource.DISABLED_DragsItsFilesOnce"});
-  ASSERT_TRUE(source.waitForStarted(10000));
-  struct TStop {
-    QProcess& Source;
-    QString Done;
-    ~TStop() {
-      QFile(Done).open(QIODevice::WriteOnly);
-      if (!Source.waitForFinished(10000)) Source.kill(), Source.waitForFinished(5000);
-    }
-  } stop{source, done};
-  QString said;
-  const auto sourceSaid = [&](const QString& word) {
-    return QTest::qWaitFor(
-        [&] {
-          said += QString::fromLocal8Bit(source.readAllStandardOutput());
-          return said.contains(word);
-        },
-        30000);
-  };
-  ASSERT_TRUE(sourceSaid("AT ")) << said.toStdString();
-  const QStringList at = said.section("AT ", 1).section('\n', 0, 0).split(' ');
-  ASSERT_EQ(at.size(), 2) << said.toStdString();
-
-  // Pressed on the source, dragged over the label in steps and let go 20 mm from its left
-  // and 10 mm from its top.
-  const QPoint target(160, 80);
-  const QPoint from(at[0].toInt(), at[1].toInt()), to = window->PaintBoxPanel()->mapToGlobal(target);
-  QStringList commands{"mousemove", at[0], at[1], "sleep", "0.3", "mousedown", "1", "sleep", "0.5"};
-  for (int step = 1; step <= 10; ++step) {
-    const QPoint p = from + (to - from) * step / 10;
-    commands += {"mousemove", QString::number(p.x()), QString::number(p.y()), "sleep", "0.1"};
-  }
-  commands += {"sleep", "0.3", "mouseup", "1"};
-  ASSERT_TRUE(XDo(commands, 0));
-  ASSERT_TRUE(sourceSaid("DROPPED ")) << said.toStdString();
-  EXPECT_TRUE(said.contains(QStringLiteral("DROPPED %1").arg(int(Qt::CopyAction)))) << said.toStdString();
+  // Let go 20 mm from the label's left and 10 mm from its top.
+  TFileDrag drag(folder);
+  ASSERT_TRUE(drag.DropOnto(*window, {broken, good, table, labelFile}, QPoint(160, 80))) << drag.Said.toStdString();
 
   const auto boxes = [&] {
     QStringList texts;
@@ -182,6 +212,39 @@ TEST(DroppedPictures, AnUnreadablePictureSaysSoAndTheNextFilesArePictureDatabase
   ASSERT_EQ(window->UndoList().Count(), 1);
   window->EditUndoItemClick();
   EXPECT_EQ(window->ObjectCount(), 0);
+}
+
+// A picture dropped so near the label's right edge that its own size reaches past it warns,
+// naming it, as a drawn object does, and stays where it was dropped; one that fits says
+// nothing.
+TEST(DroppedPictures, APictureDroppedPastTheLabelsEdgeWarnsAndIsKept) {
+  RUN_ON_REAL_DESKTOP();
+  TDropTarget target;
+  TMDIChild* window = target.Window;
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(target.Show());
+  QStringList warnings;
+  const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest& request) {
+    warnings << request.Text;
+    return request.DefaultResult;
+  });
+  const QString folder = TestEnv::FreshFolder("dropped_past_the_edge");
+  const QString wide = folder + "/wide.png";
+  QImage band(400, 40, QImage::Format_RGB32);  // 50 mm wide at 203 dpi
+  band.fill(Qt::black);
+  ASSERT_TRUE(band.save(wide));
+
+  // Let go 80 mm from the label's left: the picture reaches about 30 mm past its edge.
+  TFileDrag drag(folder);
+  const bool dropped = drag.DropOnto(*window, {wide}, QPoint(640, 80));
+  const bool placed = dropped && QTest::qWaitFor([&] { return window->ObjectCount() == 1; }, 20000);
+  SetMessageBoxHandler(previous);
+  ASSERT_TRUE(dropped) << drag.Said.toStdString();
+  ASSERT_TRUE(placed) << warnings.join(" | ").toStdString();
+  TThermalObject* picture = window->ObjectAt(0);
+  EXPECT_EQ(picture->GetLeftMM(), 800);
+  EXPECT_GT(picture->GetLeftMM() + picture->GetWidthMM(), 1000);
+  EXPECT_EQ(warnings, QStringList{GetLangText("strObjectLeavesLabel") + ": " + picture->ObjectName()});
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <cfenv>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "app/my_application.h"
@@ -30,6 +32,7 @@
 #include "model/rectangle_model.h"
 #include "model/ob_model_text_intf.h"
 #include "support/designer_test_env.h"
+#include "support/file_group.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
 #include "support/test_env.h"
@@ -586,5 +589,55 @@ TEST(LabelWindow, SaveKeepsTheNumbersAnotherProcessPrintedUnlessTheUserChangedTh
     EXPECT_TRUE(saved.contains(typed ? "<Text>000700</Text>" : "<Text>000051</Text>")) << saved.constData();
     EXPECT_TRUE(saved.contains("edited in the window"));
     EXPECT_FALSE(QFileInfo::exists(file + ".lock"));
+  }
+}
+
+// A label opened through a symbolic link from a folder where its group reads it, saved from the
+// window's Save command, alone and with a second hard link: the link still points at the file,
+// which holds the edit and keeps its mode, group and links.
+TEST(LabelWindow, SaveThroughALinkKeepsTheLinkModeGroupAndHardLinks) {
+  const QString root = TestEnv::FreshFolder("save_through_link");
+  for (const bool hardLink : {false, true}) {
+    SCOPED_TRACE(hardLink ? "with a second hard link" : "alone");
+    const QString shared = root + (hardLink ? "/linked" : "/alone");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString real = shared + "/label.xml", link = root + (hardLink ? "/linked.xml" : "/alone.xml");
+    const QByteArray realPath = QFile::encodeName(real);
+    WriteAll(real,
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+             "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
+             "<Columns>1</Columns><Components>"
+             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
+             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font></Component>"
+             "</Components></Verolant>");
+    ASSERT_EQ(::chmod(realPath.constData(), 0640), 0);
+    ASSERT_EQ(::chown(realPath.constData(), uid_t(-1), TestEnv::GroupOtherThanOwn()), 0);
+    if (hardLink) {
+      ASSERT_EQ(::link(realPath.constData(), QFile::encodeName(shared + "/again.xml").constData()), 0);
+    }
+    ASSERT_EQ(::symlink(realPath.constData(), QFile::encodeName(link).constData()), 0);
+
+    TDesignerUnderTest designer;
+    ASSERT_TRUE(designer.MainForm->OpenLabel(link));
+    TMDIChild* window = designer.MainForm->ActiveLabel();
+    ASSERT_NE(window, nullptr);
+    window->ThermalLabel().GetModel("Name")->SetText("edited in the window");
+    window->ThermalLabel().SetModified(true);
+    designer.MainForm->Action("LabelSaveItem")->trigger();
+    EXPECT_FALSE(window->ThermalLabel().GetModified());
+
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_TRUE(ReadAll(real).contains("edited in the window"));
+    struct stat st {};
+    ASSERT_EQ(::stat(realPath.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_gid, TestEnv::GroupOtherThanOwn());
+    EXPECT_EQ(st.st_nlink, hardLink ? 2u : 1u);
+    if (hardLink) {
+      EXPECT_EQ(ReadAll(shared + "/again.xml"), ReadAll(real));
+    }
+    for (const QString& folder : {root, shared})
+      for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.contains(".~")) << name.toStdString();
   }
 }

@@ -2,7 +2,7 @@
 // window manager, under both editing engines: a right click on an object selects it and
 // opens the object pop-up menu, whose every item is chosen by a click; and a click on a
 // duplicated pictogram of a reopened label (its frame part lies over it) selects and drags
-// the pictogram.
+// the pictogram; pictogram parts of a label file that name each other as their pictogram.
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -249,6 +249,84 @@ TEST_P(ObjectPopupEngines, AClickOnAReopenedDuplicatedPictogramSelectsAndDragsTh
   EXPECT_EQ(window->Selected(), QList<TThermalObject*>{copy});
   EXPECT_EQ(QPoint(copy->GetLeftMM(), copy->GetTopMM()), QPoint(25, 25));
   EXPECT_EQ(QPoint(part->GetLeftMM(), part->GetTopMM()), QPoint(25, 25));
+}
+
+// A label whose pictogram parts name each other as their pictogram (the program never writes
+// one; a damaged or hand-made file may hold it): the circle is broken when the label opens,
+// with a warning naming the objects, and a real click on a part selects its pictogram. A
+// circle made again after the load passes the press on once instead of for ever.
+TEST(PictogramParts, PartsThatNameEachOtherAsTheirPictogramAreMendedAndAClickPassesOnOnce) {
+  RUN_ON_REAL_DISPLAY();
+  QString file;
+  QString frameName, pictogramName, selfName;
+  {
+    TPopupLabel made(false);
+    ASSERT_NE(made.Window, nullptr);
+    const auto accept = [](IObModelBitmapPicture&) { return true; };
+    ASSERT_TRUE(CreatePictogramBitmapPicture(*made.Window, accept));
+    ASSERT_TRUE(CreatePictogramBitmapPicture(*made.Window, accept));
+    ASSERT_EQ(made.Window->ObjectCount(), 4);
+    // Made in this order: frame and symbol of the first pictogram, then of the second.
+    const auto picture = [&](int index) {
+      return ModelAs<IObModelBitmapPicture>(made.Window->ObjectAt(index)->ObiektModel());
+    };
+    IThObjectModel* frame = made.Window->ObjectAt(0)->ObiektModel();
+    IThObjectModel* symbol = made.Window->ObjectAt(1)->ObiektModel();
+    IThObjectModel* secondFrame = made.Window->ObjectAt(2)->ObiektModel();
+    ASSERT_EQ(picture(0)->GetPictogramParent(), symbol->GetID());
+    // The symbol names its own frame as its pictogram; the second frame names itself.
+    picture(1)->SetPictogramParent(frame->GetID());
+    picture(2)->SetPictogramParent(secondFrame->GetID());
+    for (int index : {2, 3}) {
+      IThObjectModel* model = made.Window->ObjectAt(index)->ObiektModel();
+      model->SetBoundsMM(500, 0, model->GetWidthMM(), model->GetHeightMM());
+    }
+    frameName = frame->GetObjectName();
+    pictogramName = symbol->GetObjectName();
+    selfName = secondFrame->GetObjectName();
+    file = TestEnv::FreshFolder("pictogram_circle") + "/circle.vlx";
+    made.Designer.Dialogs->SaveAnswers.push_back(TSaveFileChoice{file, 0});
+    made.Window->LabelSaveAsClick(false);
+    ASSERT_TRUE(QFile::exists(file));
+  }
+  TPopupLabel label(false);
+  label.Designer.Dialogs->Boxes.clear();
+  ASSERT_TRUE(label.Designer.MainForm->OpenLabel(file));
+  TMDIChild* window = label.Designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  label.Window = window;
+  window->DoZoom(1.0);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->showMaximized();
+  ASSERT_EQ(window->ObjectCount(), 4);
+  TThermalObject* frame = window->ObjectAt(0);
+  TThermalObject* symbol = window->ObjectAt(1);
+  // The first of each circle in the label is the pictogram now; the symbol stays its part.
+  ASSERT_EQ(label.Designer.Dialogs->Boxes.size(), 1);
+  const QString warned = label.Designer.Dialogs->Boxes[0].Text;
+  EXPECT_TRUE(warned.contains(frameName + ", " + pictogramName + " name one another")) << warned.toStdString();
+  EXPECT_TRUE(warned.contains(frameName + " is now their pictogram")) << warned.toStdString();
+  EXPECT_TRUE(warned.contains(selfName + " is now their pictogram")) << warned.toStdString();
+  EXPECT_FALSE(frame->IsPictogramPart());
+  EXPECT_FALSE(window->ObjectAt(2)->IsPictogramPart());
+  ASSERT_EQ(window->PictogramOf(symbol), frame);
+
+  ASSERT_TRUE(label.Show());
+  const QPoint at(40, 40);
+  ASSERT_EQ(window->PaintBoxPanel()->childAt(at), symbol);
+  window->DeselectAll();
+  ASSERT_TRUE(RealClick(window->PaintBoxPanel(), at));
+  EXPECT_EQ(window->Selected(), QList<TThermalObject*>{frame});
+
+  // The circle closed again in the running program: the frame takes the press as its own and
+  // passes it on no further. Being a part now, it is not selected; the program goes on.
+  ModelAs<IObModelBitmapPicture>(frame->ObiektModel())->SetPictogramParent(symbol->GetID());
+  ASSERT_EQ(window->PictogramOf(frame), symbol);
+  window->DeselectAll();
+  symbol->raise();  // the click before brought the frame to the front
+  ASSERT_EQ(window->PaintBoxPanel()->childAt(at + QPoint(30, 30)), symbol);
+  ASSERT_TRUE(RealClick(window->PaintBoxPanel(), at + QPoint(30, 30)));
+  EXPECT_TRUE(window->Selected().isEmpty());
+  EXPECT_EQ(window->ObjectCount(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameAndFastFrame, ObjectPopupEngines, ::testing::Values(false, true),

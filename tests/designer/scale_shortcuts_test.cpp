@@ -1,6 +1,7 @@
 // The main window's scale shortcuts: F10 weighs on a scale played on a pseudo-terminal pair
 // (mapped to COM7 by the registry) and prints the weight to a ZPL II file port; F12 prints the
-// summary label of the weighed series and empties the series.
+// summary label of the weighed series and empties the series. A weight the label's own scale
+// sends shows in its label window.
 #include "designer/scale_shortcuts.h"
 
 #include <QFile>
@@ -15,7 +16,10 @@
 #include "platform/serial_port.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/ports/port_test_helpers.h"
+#include "designer/thermal_object.h"
+#include "document/scales/weight_thread.h"
 #include "support/designer_test_env.h"
+#include "support/serve_events.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -155,6 +159,44 @@ TEST_F(ScaleShortcuts, F10PrintsTheWeightTheScaleAnswersAndRefusesANegativeOne) 
   EXPECT_TRUE(BoxTexts().last().contains("-1.250")) << BoxTexts().last().toStdString();
   EXPECT_EQ(label.FSumWeight, 1.25);
   EXPECT_EQ(scale.Received(), "WW");
+}
+
+// A weight the label's scale sends (the scale thread on COM7 handing it to the label window)
+// shows whole in the window, as a label stored with that weight shows it: the window used to
+// repaint the object at the size of its old text, so 7.5 showed as "7".
+TEST_F(ScaleShortcuts, AWeightFromTheLabelsScaleShowsWholeInTheLabelWindow) {
+  PortTest::PtyPair pty(Folder);
+  if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair (scripts/deps.sh installs socat)";
+  PortTest::ComMapping com;
+  ASSERT_TRUE(com.Map(pty.A, "COM7"));
+
+  const QString stored = Folder + QStringLiteral("/stored.xml");
+  WriteBytes(stored, ScaleLabelXml(7, {"WAGA"}).replace("<Text>0</Text>", "<Text>7.5</Text>"));
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(stored));
+  TMDIChild* reference = Designer.MainForm->ActiveLabel();
+  ASSERT_TRUE(reference);
+  TMDIChild* window = OpenWeighingLabel({"WAGA"});
+  ASSERT_TRUE(window && window != reference);
+  TThermalLabel& label = window->ThermalLabel();
+  TThermalObject* shown = window->ObjectAt(0);
+  const QSize before = shown->size();
+
+  label.FScalesPort = 7;
+  label.FWeighingConfig.FWeighing = true;
+  label.ChangeWeightThread(false);
+  ASSERT_TRUE(label.WeightThread());
+  TCommDevice scale;
+  ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
+  scale.Write("ST,GS,    7.5 g\r\n", 17);
+  const bool handedOver = ServeEventsUntil([&] { return label.GetModel("WAGA")->GetText() == "7.5"; });
+  label.ChangeWeightThread(true);
+  ASSERT_TRUE(handedOver);
+  EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join("; ").toStdString();
+
+  TThermalObject* expected = reference->ObjectAt(0);
+  EXPECT_GT(shown->width(), before.width());
+  EXPECT_EQ(shown->size(), expected->size());
+  EXPECT_TRUE(shown->grab().toImage() == expected->grab().toImage()) << "the window shows what a stored 7.5 shows";
 }
 
 TEST_F(ScaleShortcuts, F10OnAPortThatDoesNotOpenShowsTheErrorAndPrintsNothing) {

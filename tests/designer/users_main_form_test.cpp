@@ -49,41 +49,46 @@ bool MenuEnabled(TMainForm& form, const char* name) {
 }
 
 // Enabled (1) or not (0) with a label window open, by level: administrator, designer, designer
-// allowed to print, printing user, blocked user, read-only user (whose level changes nothing).
+// allowed to print, printing user, blocked user, read-only and full-access user (whose levels
+// change nothing, printing included).
 struct TMatrixRow {
   const char* Command;
-  int Admin, Designer, DesignerMayPrint, Printer, Blocked, ReadOnly;
+  int Admin, Designer, DesignerMayPrint, Printer, Blocked, ReadOnly, FullAccess;
 };
 
 const TMatrixRow Matrix[] = {
-    {"LabelNewItem", 1, 1, 1, 0, 0, 1},
-    {"LabelNewFromTemplateItem", 1, 1, 1, 0, 0, 1},
-    {"LabelSaveAsItem", 1, 1, 1, 0, 1, 1},
-    {"LabelSaveAsTemplateItem", 1, 1, 1, 0, 0, 1},
-    {"LabelUsersItem", 1, 0, 0, 0, 0, 1},
-    {"LabelProgramSettingsItem", 1, 0, 0, 0, 0, 1},
-    {"LabelPropertiesItem", 1, 1, 1, 0, 0, 1},
-    {"LabelParamsItem", 1, 0, 0, 0, 0, 1},
-    {"LabelPrintItem", 1, 0, 1, 1, 0, 1},
-    {"LabelPrinterSetupItem", 1, 1, 1, 0, 1, 1},
-    {"OperatorWindowSetupItem", 1, 1, 1, 0, 0, 1},
-    {"LabelSaveToLogSetupItem", 1, 1, 1, 0, 0, 1},
-    {"LabelSaveToArchiveSetupItem", 1, 1, 1, 0, 0, 1},
-    {"EditRotateItem", 1, 1, 1, 0, 1, 1},
-    {"EditMoveAllItem", 1, 1, 1, 1, 1, 1},
-    {"EditMenu", 1, 1, 1, 1, 1, 1},
-    {"DatabaseMenu", 1, 1, 1, 0, 0, 1},
-    {"BandWizardAction", 1, 1, 1, 0, 0, 1},
+    {"LabelNewItem", 1, 1, 1, 0, 0, 1, 1},
+    {"LabelNewFromTemplateItem", 1, 1, 1, 0, 0, 1, 1},
+    {"LabelSaveAsItem", 1, 1, 1, 0, 1, 1, 1},
+    {"LabelSaveAsTemplateItem", 1, 1, 1, 0, 0, 1, 1},
+    {"LabelUsersItem", 1, 0, 0, 0, 0, 1, 1},
+    {"LabelProgramSettingsItem", 1, 0, 0, 0, 0, 1, 1},
+    {"LabelPropertiesItem", 1, 1, 1, 0, 0, 1, 1},
+    {"LabelParamsItem", 1, 0, 0, 0, 0, 1, 1},
+    {"LabelPrintItem", 1, 0, 1, 1, 0, 1, 1},
+    {"LabelPrinterSetupItem", 1, 1, 1, 0, 1, 1, 1},
+    {"OperatorWindowSetupItem", 1, 1, 1, 0, 0, 1, 1},
+    {"LabelSaveToLogSetupItem", 1, 1, 1, 0, 0, 1, 1},
+    {"LabelSaveToArchiveSetupItem", 1, 1, 1, 0, 0, 1, 1},
+    {"EditRotateItem", 1, 1, 1, 0, 1, 1, 1},
+    {"EditMoveAllItem", 1, 1, 1, 1, 1, 1, 1},
+    {"EditMenu", 1, 1, 1, 1, 1, 1, 1},
+    {"DatabaseMenu", 1, 1, 1, 0, 0, 1, 1},
+    {"BandWizardAction", 1, 1, 1, 0, 0, 1, 1},
     // Weighing (F10) and the summary label (F12) print: they follow the print tool button.
-    {"WeighingAction", 1, 0, 1, 1, 0, 1},
-    {"PrintSummaryLabelAction", 1, 0, 1, 1, 0, 1},
+    {"WeighingAction", 1, 0, 1, 1, 0, 1, 1},
+    {"PrintSummaryLabelAction", 1, 0, 1, 1, 0, 1, 1},
 };
 
+// The matrix as the program applies it: with the print permission of the logged-in user
+// installed, which the main window also asks for the print command.
 TEST(UserLevels, TheLevelMatrixOverTheMainWindowsCommands) {
   TUsersSettingsGuard guard;
   TDesignerUnderTest designer;
   RegisterEveryDialog(*designer.Dialogs);
   TMainForm& form = *designer.MainForm;
+  const TUserPrintPermission permission(MyApplication());
+  form.SetPrintPermission(&permission);
   ASSERT_TRUE(form.OpenLabel(TestEnv::Fixture("labels/drawn.xml")));
   const struct {
     const char* Name;
@@ -95,7 +100,8 @@ TEST(UserLevels, TheLevelMatrixOverTheMainWindowsCommands) {
                 {"designer allowed to print", ulDesigner, true, &TMatrixRow::DesignerMayPrint},
                 {"printer", ulPrinter, false, &TMatrixRow::Printer},
                 {"blocked", ulBlocked, false, &TMatrixRow::Blocked},
-                {"read-only", ulReadOnly, false, &TMatrixRow::ReadOnly}};
+                {"read-only", ulReadOnly, false, &TMatrixRow::ReadOnly},
+                {"full access", ulFullAccess, false, &TMatrixRow::FullAccess}};
   for (const auto& level : levels) {
     SetLevel(level.Level, level.MayPrint);
     form.UpdateMenuItems();
@@ -106,6 +112,7 @@ TEST(UserLevels, TheLevelMatrixOverTheMainWindowsCommands) {
       EXPECT_EQ(enabled, row.*(level.Column) == 1) << level.Name << ": " << row.Command;
     }
   }
+  form.SetPrintPermission(nullptr);
 }
 
 TEST(UserLevels, APrintingUserGetsNoObjectToolAndAnAdministratorGetsTheArrowBack) {
@@ -137,8 +144,8 @@ TEST(UserLevels, ThePrintPermissionFollowsTheLoggedInUser) {
     bool DesignerMayPrint;
     bool MayPrint;
   } cases[] = {{ulAdmin, false, true},     {ulDesigner, false, false}, {ulDesigner, true, true},
-               {ulPrinter, false, true},   {ulBlocked, true, false},   {ulReadOnly, true, false},
-               {ulFullAccess, true, false}};
+               {ulPrinter, false, true},   {ulBlocked, true, false},   {ulReadOnly, false, true},
+               {ulFullAccess, false, true}};
   for (const auto& c : cases) {
     SetLevel(c.Level, c.DesignerMayPrint);
     EXPECT_EQ(permission.MayPrint(), c.MayPrint) << c.Level << " " << c.DesignerMayPrint;
@@ -177,7 +184,8 @@ TEST(UserLevels, OnlyAUserWhoMayPrintRepeatsTheLastLabelWithF9) {
   } cases[] = {{"administrator", ulAdmin, false, true},
                {"blocked", ulBlocked, true, false},
                {"designer not allowed to print", ulDesigner, false, false},
-               {"read-only", ulReadOnly, true, false},
+               {"read-only", ulReadOnly, false, true},
+               {"full access", ulFullAccess, false, true},
                {"printing user", ulPrinter, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

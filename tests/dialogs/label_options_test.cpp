@@ -257,17 +257,18 @@ TEST(LabelOptionsDialog, NumberEditsKeepTheirRanges) {
   t.Dialog.PageControl->setCurrentWidget(t.Dialog.SheetPage);
   t.Dialog.RowsCountEdit->setValue(250);
   t.Dialog.ColumnsCountEdit->setValue(0);
-  t.Dialog.RowsGapEdit->setValue(-500.0);
+  t.Dialog.RowsGapEdit->setValue(-500.0);  // back at most as far as the 50 mm label is high
   t.Dialog.ColumnsGapEdit->setValue(500.0);
   ASSERT_TRUE(t.Ok());
   EXPECT_EQ(t.Dialog.ERows, 100);
   EXPECT_EQ(t.Dialog.EColumns, 1);
-  EXPECT_EQ(t.Dialog.ERowGap, -5000);
+  EXPECT_EQ(t.Dialog.ERowGap, -500);
   EXPECT_EQ(t.Dialog.EColumnGap, 5000);
   EXPECT_EQ(t.Dialog.ENoOfItems, 1);
 
   // Every gap of one decimal comes back as its tenths, without the binary error of a tenth.
   TDialogUnderTest u("gaps");
+  u.Dialog.ELabelHeight = 5000;  // a label high enough for the whole range
   u.Dialog.show();
   for (int tenths = -5000; tenths <= 5000; tenths += 37) {
     u.Dialog.RowsGapEdit->setValue(tenths / 10.0);
@@ -617,6 +618,80 @@ TEST(LabelOptionsWindow, SizeMediaAndPrinterSetHereReachTheZplJobOfTheReopenedLa
   EXPECT_TRUE(zpl.contains("^PW400")) << zpl.toStdString();
   EXPECT_TRUE(zpl.contains("^LL201") || zpl.contains("^LL200")) << zpl.toStdString();
   EXPECT_TRUE(zpl.contains("^MNN")) << zpl.toStdString();
+}
+
+// A size typed into its edit and entered by moving on to the next control.
+void EnterSize(QLineEdit* edit, const QString& text, QWidget* next) {
+  QApplication::setActiveWindow(edit->window());  // the offscreen platform activates no window
+  edit->setFocus();
+  Type(edit, text);
+  next->setFocus();
+}
+
+// The sheet's gaps reach back at most one label: as far as the label is high between rows and
+// wide between columns (turned for a sideways print), following the size once it is entered
+// (typing 20 passes through 2, which must not cut the gap). A gap set further back stops at
+// the label, and OK gives the label that gap.
+TEST(LabelOptionsWindow, TheSheetGapsReachBackAtMostOneLabel) {
+  TWindowUnderTest t;
+  t.Defined.push_back(Printer("Office", pmDriver, "SYSTEM"));
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) {
+    Type(d.WidthEdit, "50");
+    Type(d.HeightEdit, "30");
+    Click(d.OKBtn);
+  });
+  ASSERT_NE(window, nullptr);
+  struct TCase {
+    TPrintDirection Direction;
+    double RowLimit, ColumnLimit;  // the least gaps for the 50 x 30 mm label
+  };
+  for (const TCase& c : {TCase{pdTopDown, -30.0, -50.0}, TCase{pdLeftRight, -50.0, -30.0}}) {
+    window->ThermalLabel().FPrintDirection = c.Direction;
+    WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
+                                      [&](TLabelOptionsDlg& d) {
+                                        d.PageControl->setCurrentWidget(d.SheetPage);
+                                        EXPECT_EQ(d.RowsGapEdit->minimum(), c.RowLimit);
+                                        EXPECT_EQ(d.ColumnsGapEdit->minimum(), c.ColumnLimit);
+                                        EXPECT_EQ(d.RowsGapEdit->maximum(), 500.0);
+                                        d.RowsGapEdit->setValue(-60.0);
+                                        EXPECT_EQ(d.RowsGapEdit->value(), c.RowLimit);
+                                        // A smaller label narrows the range, and the gap with it.
+                                        d.PageControl->setCurrentWidget(d.BasicPage);
+                                        EnterSize(d.HeightEdit, "20", d.WidthEdit);
+                                        EnterSize(d.WidthEdit, "20", d.HeightEdit);
+                                        EXPECT_EQ(d.RowsGapEdit->minimum(), -20.0);
+                                        EXPECT_EQ(d.ColumnsGapEdit->minimum(), -20.0);
+                                        EXPECT_EQ(d.RowsGapEdit->value(), -20.0);
+                                        EnterSize(d.HeightEdit, "30", d.WidthEdit);
+                                        EnterSize(d.WidthEdit, "", d.HeightEdit);  // no size keeps the range
+                                        EXPECT_EQ(d.ColumnsGapEdit->minimum(),
+                                                  c.Direction == pdTopDown ? -20.0 : -30.0);
+                                        EnterSize(d.WidthEdit, "50", d.HeightEdit);
+                                        Click(d.OKBtn);
+                                      });
+    EXPECT_EQ(window->RowGap(), -200) << c.Direction;
+    window->SetRowGap(0);
+  }
+}
+
+// OK puts the label under the program's print log and its archive, or keeps it out of both.
+TEST(LabelOptionsWindow, OkPutsTheLabelUnderTheProgramsLogAndArchiveOrOutOfBoth) {
+  TWindowUnderTest t;
+  t.Defined.push_back(Printer("Zebra", pmZebZT410, TestEnv::FreshFolder("log_and_archive") + "/job.prn"));
+  TMDIChild* window = t.NewLabel([](TLabelOptionsDlg& d) { Click(d.OKBtn); });
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->SaveToLogSettings().FUseGlobalSettings);
+  EXPECT_TRUE(window->SaveToLogSettings().FUseGlobalArchive);
+  for (const bool excluded : {true, false}) {
+    WithModalDialog<TLabelOptionsDlg>([&] { window->LabelOptionsClick(); },
+                                      [&](TLabelOptionsDlg& d) {
+                                        d.PageControl->setCurrentWidget(d.AdvancedPage);
+                                        d.ExcludeLabelFromGlobalSettingsChBox->setChecked(excluded);
+                                        Click(d.OKBtn);
+                                      });
+    EXPECT_EQ(window->SaveToLogSettings().FUseGlobalSettings, !excluded);
+    EXPECT_EQ(window->SaveToLogSettings().FUseGlobalArchive, !excluded);
+  }
 }
 
 // A page of another module: counts its calls.

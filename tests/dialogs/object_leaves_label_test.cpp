@@ -48,6 +48,7 @@ TEST(ObjectLeavesLabel, OkWarnsWhenTheValueCarriesTheObjectOffTheLabelAndKeepsIt
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Object << " with " << c.Value.size() << " characters");
     TBarcodeDialogEnv env;
+    env.Boxes.Answers = {mrOk};  // a text too wide for the label: OK to the width question
     TypeValueAndConfirm(env, c.Object, c.Value);
     const QString warning = GetLangText(QStringLiteral("strObjectLeavesLabel")) + QStringLiteral(": ") + c.Object;
     EXPECT_EQ(env.Boxes.Texts().contains(warning), c.Warned) << env.Boxes.Texts().join(u'|').toStdString();
@@ -71,6 +72,7 @@ TEST(ObjectLeavesLabel, ANewObjectPlacedPastTheEdgeWarnsAndIsKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.Tool) << " with " << c.Value.size() << " characters");
     TBarcodeDialogEnv env;
+    env.Boxes.Answers = {mrOk};  // a text too wide for the label: OK to the width question
     const int before = env.Window->ObjectCount();
     TThermalObject* made = nullptr;
     const QRect band(40, 40, 20, 20);  // near the top left: only the value can carry it off
@@ -93,5 +95,34 @@ TEST(ObjectLeavesLabel, ANewObjectPlacedPastTheEdgeWarnsAndIsKept) {
                             made->ObiektModel()->GetObjectName();
     EXPECT_EQ(env.Boxes.Texts().contains(warning), c.Warned) << env.Boxes.Texts().join(u'|').toStdString();
     EXPECT_EQ(made->ObiektModel()->GetText(), c.Value);
+  }
+}
+
+// The width question of a printer-font text is about the width its new value gives it, not
+// the width it had when the dialog opened: an over-long text shortened to fit is not asked
+// about, and a short text made too long is (OK keeps the value and warns that it leaves the
+// label).
+TEST(ObjectLeavesLabel, APrinterFontTextsWidthQuestionIsAboutItsNewValue) {
+  const struct {
+    QString Before;
+    QString After;
+    bool Asked;
+  } cases[] = {
+      {QString(540, u'W'), QStringLiteral("Lot 43"), false},
+      {QStringLiteral("Lot 43"), QString(540, u'W'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Before.size() << " to " << c.After.size() << " characters");
+    TBarcodeDialogEnv env;
+    const QString question = GetLangText(QStringLiteral("strObjectWidthGreaterThanLabel"));
+    TThermalObject* title = env.Object(QStringLiteral("Title"));
+    ASSERT_NE(title, nullptr);
+    title->SetText(c.Before);
+    ASSERT_EQ(title->GetWidthMM() > env.Window->WidthMM(), !c.Asked);
+    env.Boxes.Answers = {mrOk};
+    TypeValueAndConfirm(env, QStringLiteral("Title"), c.After);
+    EXPECT_EQ(env.Boxes.Texts().contains(question), c.Asked) << env.Boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(title->ObiektModel()->GetText(), c.After);
+    EXPECT_EQ(title->GetWidthMM() > env.Window->WidthMM(), c.Asked);
   }
 }

@@ -363,4 +363,45 @@ TEST(TextTTSetupRoundTrip, TheDialogsAnswersReachTheTextAndCancelChangesNothing)
   EXPECT_TRUE(boxes.Asked.isEmpty()) << boxes.Texts().join(" | ").toStdString();
 }
 
+// The rich text of the fixture (12 pt on a 60 x 30 mm label), in a 30 x 12 mm box 20 mm from
+// the label's left at its top: a size typed into the editor's size box and confirmed with
+// Return applies to the selected text and leaves the dialog open; after OK the box has grown
+// with the text, up to the label's edge and down over the lines the text now wraps into. A
+// smaller text leaves the box as it is.
+TEST(TextTTSetupRoundTrip, ARichTextsBoxGrowsWithItsTextAndReturnInTheSizeBoxAppliesTheSize) {
+  TScriptedBoxes boxes;
+  RegisterTextTTModelKind();
+  TDesignerUnderTest designer;
+  RegisterObjectSetupDialogs(*designer.Dialogs);
+  ASSERT_TRUE(designer.MainForm->OpenLabel(TestEnv::Fixture("labels/truetype.xml")));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  TThermalObject* offer = window->GetObject("Offer");
+  offer->SetBoundsMM(200, 0, 300, 120);
+  const auto resized = [&](const QString& points) {
+    WithModalDialog<TTextTTSetupDlg>([&] { window->RunObjectSetup(offer); },
+                                     [&](TTextTTSetupDlg& dialog) {
+                                       ASSERT_NE(dialog.RTFEditor, nullptr);
+                                       TRTFEditorFrame& editor = *dialog.RTFEditor;
+                                       editor.Editor->selectAll();
+                                       editor.FontSize->setFocus();
+                                       editor.FontSize->selectAll();
+                                       QTest::keyClicks(editor.FontSize, points);
+                                       QTest::keyClick(editor.FontSize, Qt::Key_Return);
+                                       ASSERT_TRUE(dialog.isVisible()) << "Return closed the dialog";
+                                       EXPECT_EQ(editor.Editor->textCursor().charFormat().fontPointSize(),
+                                                 points.toDouble());
+                                       Click(dialog.OKBtn);
+                                     });
+    return QSize(offer->GetWidthMM(), offer->GetHeightMM());
+  };
+  EXPECT_EQ(resized("10"), QSize(300, 120));
+  const QSize grown = resized("24");
+  EXPECT_EQ(grown.width(), 400) << "up to the label's right edge";
+  EXPECT_GT(grown.height(), 2 * 85) << "two lines of 24 pt at least";
+  auto* rich = ModelAs<IObModelTextTT>(offer->ObiektModel());
+  EXPECT_NE(rich->GetRTF().indexOf("\\fs48"), -1) << rich->GetRTF().toStdString();
+  EXPECT_EQ(resized("10"), grown) << "the box never shrinks";
+  EXPECT_TRUE(boxes.Asked.isEmpty()) << boxes.Texts().join(" | ").toStdString();
+}
+
 }  // namespace

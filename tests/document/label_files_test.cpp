@@ -3,6 +3,7 @@
 #include "label_test_support.h"
 
 #include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
@@ -397,19 +398,18 @@ TEST_F(LabelFilesTest, AVeryLargeTextNodeOpens) {
   EXPECT_EQ(label->FValueDefinition.size(), big.size());
 }
 
-TEST_F(LabelFilesTest, TemporaryNamesSkipTakenOnes) {
-  const QString path = CopyFixture("full.vlx", "a.vlx");
-  WriteAll(Path("a.~vlx"), "first");
-  WriteAll(Path("a.~1vlx"), "second");
-  EXPECT_EQ(TemporarySaveName(path), Path("a.~2vlx"));
-  auto label = Open(path);
+// A save through a symbolic link writes the file the link names, and the link stays one.
+TEST_F(LabelFilesTest, ASaveThroughALinkWritesTheFileItNames) {
+  const QString real = CopyFixture("full.vlx", "a.vlx");
+  ASSERT_TRUE(QFile::link(real, Path("link.vlx")));
+  auto label = Open(Path("link.vlx"));
   const int saves = label->FLabelSaveNumber;
+  label->FPortName = "TCP_moved";
   ASSERT_TRUE(PerformSaving(*label));
   EXPECT_EQ(label->FLabelSaveNumber, saves + 1);
-  EXPECT_EQ(ReadAll(Path("a.~vlx")), "first");
-  EXPECT_EQ(ReadAll(Path("a.~1vlx")), "second");
-  EXPECT_FALSE(QFile::exists(Path("a.~2vlx")));
-  EXPECT_EQ(TemporarySaveName(Path("noext")), Path("noext.~"));
+  EXPECT_EQ(QFileInfo(Path("link.vlx")).symLinkTarget(), real);
+  EXPECT_EQ(Open(real)->FPortName, "TCP_moved");
+  EXPECT_EQ(QDir(FFolder).entryList(QDir::Files | QDir::Hidden | QDir::System), (QStringList{"a.vlx", "link.vlx"}));
 }
 
 // Two documents of one label file saving at the same moment (two workstations, two scripts):
@@ -436,7 +436,8 @@ TEST_F(LabelFilesTest, SavesOfOneFileAtTheSameMomentAllSucceed) {
 }
 
 TEST_F(LabelFilesTest, FailedSavesKeepTheOldFileAndTheLabelModified) {
-  // A read-only folder, then a disk that fills up (a file-size limit) part-way.
+  // A read-only file in a read-only folder, then a disk that fills up (a file-size limit)
+  // part-way.
   QTemporaryDir dir(QDir::tempPath() + "/verolant-label-XXXXXX");
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.path() + "/locked.vlx";
@@ -458,6 +459,8 @@ TEST_F(LabelFilesTest, FailedSavesKeepTheOldFileAndTheLabelModified) {
   EXPECT_EQ(ReadAll(path), original);
 
   QFile::setPermissions(dir.path(), readOnly | QFileDevice::WriteOwner | QFileDevice::WriteOther);
+  QFile::setPermissions(
+      path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther);
   EXPECT_EQ(RunRestricted(attempt, 512), 0);
   EXPECT_EQ(ReadAll(path), original);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.vlx"});

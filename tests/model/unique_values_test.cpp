@@ -3,6 +3,7 @@
 // and values, repeats, and database errors that are not repeats).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,7 +12,10 @@
 #include "model/unique_values.h"
 #include "platform/folders.h"
 #include "support/fake_data_label.h"
+#include "support/file_size_limit.h"
 #include "support/test_env.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,6 +131,38 @@ TEST_F(UniqueValues, FilesWithOtherLineEndsKeepEveryValueApart) {
   EXPECT_TRUE(RemoveUniqueValue(file, "y"));
   EXPECT_EQ(read(), QByteArray("x\n\xb9\r\n"));
   EXPECT_FALSE(RemoveUniqueValue(file, "z"));
+}
+
+// Workstations share a value file through a link to one file: a value given back rewrites that
+// file, the link stays a link and the file keeps its mode; on a full disk the give-back fails and
+// the file keeps every value.
+TEST_F(UniqueValues, AValueGivenBackKeepsTheSharedFileWholeAndLinked) {
+  const QString shared = TestEnv::FreshFolder("unique_shared") + "/Serial.val";
+  const QString file = Folder + "Serial.val";
+  QByteArray values;
+  for (int n = 0; n < 400; ++n) values += "V-" + QByteArray::number(n) + "\r\n";
+  QFile out(shared);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(values) == values.size());
+  out.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0660), 0);
+  ASSERT_TRUE(QFile::link(shared, file));
+  const auto bytes = [&shared] {
+    QFile in(shared);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  };
+  {
+    TestEnv::TFileSizeLimit fullDisk(1024);
+    EXPECT_FALSE(RemoveUniqueValue(file, "V-7"));
+  }
+  EXPECT_EQ(bytes(), values);
+  EXPECT_TRUE(RemoveUniqueValue(file, "V-7"));
+  EXPECT_EQ(bytes(), QByteArray(values).replace("V-7\r\n", ""));
+  EXPECT_TRUE(QFileInfo(file).isSymLink());
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, mode_t(0660));
+  EXPECT_TRUE(QDir(Folder).entryList({"Serial.~*"}, QDir::Files | QDir::Hidden).isEmpty());
+  QFile::remove(file);
 }
 
 TEST_F(UniqueValues, TheFileIsLockedFromTheCheckToTheSave) {

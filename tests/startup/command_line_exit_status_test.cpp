@@ -1,9 +1,10 @@
 // What the exit status of the real program tells a calling script when a run fails or prints
 // less than it was asked: a refused second instance, a print that needs a login nobody can
-// give, an operator panel that cannot be shown, a parameter file that is no text or is
-// replaced while it prints, a picture whose file is gone, a named pipe without a reader as the
-// port and a GS1 date identifier that holds no date. Each case checks the status, the line on
-// the error stream and the bytes that reached the port.
+// give (no screen, or a run that may show no window), an operator panel that cannot be shown,
+// a parameter file that is no text or is replaced while it prints, a picture whose file is
+// gone, a named pipe without a reader as the port and a GS1 date identifier that holds no
+// date. Each case checks the status, the line on the error stream and the bytes that reached
+// the port.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,26 @@ TEST_F(CommandLineExitStatus, APrintWithUsersInUseAndNoScreenToLogInOnFails) {
   }
 }
 
+// On a real display a run told to show no window (VEROLANT_NONINTERACTIVE) cannot ask the
+// login either; it says so, not that there is no screen.
+TEST_F(CommandLineExitStatus, APrintWithUsersInUseThatMayShowNoWindowSaysTheLoginCannotBeAsked) {
+  if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is missing: scripts/deps.sh installs it";
+  TVirtualDisplay display(QStringLiteral("1024x768x24"));
+  ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
+  WriteIni("[Users]\r\nDontAskAboutUsers=0\r\n");
+  QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, Port, display.Display);
+  env.insert("VEROLANT_NONINTERACTIVE", "1");
+  const TRun run = TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root, 60000);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(
+      run.Errors.contains("printing from the command line failed: Users are in use and the login cannot be "
+                          "asked: VEROLANT_NONINTERACTIVE"))
+      << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("no screen")) << run.Errors.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Port)) << "printed without a login";
+}
+
 TEST_F(CommandLineExitStatus, AnOperatorPanelThatCannotBeShownEndsWithStatusOne) {
   const QString folder = Root + "/panels";
   QDir().mkpath(folder);
@@ -147,6 +168,25 @@ TEST_F(CommandLineExitStatus, AParameterFileThatIsNoTextIsRefusedByLineAndPrints
       {"UTF-8 marked but not UTF-8",
        QByteArray("\xEF\xBB\xBF"
                   "D;1;One\nD;1;T\xFF\xFEwo\n"),
+       "line 2"},
+      // A UTF-32 mark over text of one byte a character: no character of UTF-32.
+      {"UTF-32 big-endian marked but not UTF-32",
+       QByteArray("\0\0\xFE\xFF"
+                  "D;1;x\r\n",
+                  11),
+       "line 1"},
+      {"UTF-32 little-endian marked but not UTF-32",
+       QByteArray("\xFF\xFE\0\0"
+                  "D;1;x\r\n",
+                  11),
+       "line 1"},
+      // Whole UTF-32 characters, then the first bytes of another.
+      {"UTF-32 cut short",
+       QByteArray("\xFF\xFE\0\0"
+                  "D\0\0\0;\0\0\0"
+                  "1\0\0\0;\0\0\0x\0\0\0\n\0\0\0"
+                  "D\0",
+                  30),
        "line 2"},
   };
   for (const TCase& c : cases) {
@@ -374,6 +414,9 @@ TEST_F(CommandLineExitStatus, APrintWithUsersInUseOnAScreenAsksTheLoginFirst) {
       {"a printing user logs in", ulPrinter, {"Return"}, 0, ""},
       {"the login is cancelled", ulPrinter, {"Escape"}, 1, "The login was cancelled"},
       {"a designer who may not print", ulDesigner, {"Return"}, 1, "The user anna may not print."},
+      // Their levels leave printing as it is for everyone.
+      {"a read-only user logs in", ulReadOnly, {"Return"}, 0, ""},
+      {"a full-access user logs in", ulFullAccess, {"Return"}, 0, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

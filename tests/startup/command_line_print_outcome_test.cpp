@@ -17,8 +17,10 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
+#include "support/command_line_outcome.h"
 #include "support/file_size_limit.h"
 #include "support/loopback_listener.h"
 #include "support/private_installation.h"
@@ -27,74 +29,6 @@
 #include "support/test_files.h"
 
 namespace {
-
-// A ZPL II label (Zebra 105SL, 203 dpi) of 50 x 30 mm with a text Name and the given objects.
-QByteArray OutcomeLabelXml(const QString& settings, const QString& components) {
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
-             "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
-             "<Columns>1</Columns>%1<Components>"
-             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
-             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font></Component>"
-             "%2</Components></Verolant>")
-      .arg(settings, components)
-      .toUtf8();
-}
-
-// A printer-font counter named Serial that starts at 000001.
-QString Counter(const QString& extra) {
-  return QStringLiteral(
-             "<Component><Type>3</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>300</WidthMM>"
-             "<HeightMM>40</HeightMM><ObjectName>Serial</ObjectName><Text>000001</Text><Font>2</Font>"
-             "<IsCounter>1</IsCounter><Step>1</Step>%1</Component>")
-      .arg(extra);
-}
-
-// The serial numbers a ZPL II job prints: each format's ^SN start counted up over its ^PQ.
-QStringList Serials(const QByteArray& job) {
-  static const QRegularExpression serial(QStringLiteral(R"(\^SN([0-9]+),([0-9]+))"));
-  static const QRegularExpression pq(QStringLiteral(R"(\^PQ([0-9]+))"));
-  QStringList serials;
-  // Each format from its last ^XA up to its ^XZ: found by position, as a pattern over a label
-  // of thousands of fields runs out of the matcher's stack.
-  for (qsizetype from = 0, end; (end = job.indexOf("^XZ", from)) >= 0; from = end + 3) {
-    const qsizetype at = job.lastIndexOf("^XA", end);
-    if (at < from) continue;
-    const QString body = QString::fromLatin1(job.mid(at + 3, end - at - 3));
-    const auto sn = serial.match(body);
-    if (!sn.hasMatch()) continue;
-    const int count = pq.match(body).captured(1).toInt();
-    const QString start = sn.captured(1);
-    for (int n = 0; n < count; ++n)
-      serials << QStringLiteral("%1").arg(start.toLongLong() + n * sn.captured(2).toLongLong(), start.size(), 10,
-                                          QLatin1Char('0'));
-  }
-  return serials;
-}
-
-class CommandLinePrintOutcome : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Root = TestEnv::FreshInstallation(
-        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-outcome");
-    // English texts, the INI in the program folder, parameter 1 fills Name.
-    const bool written = TestEnv::WriteInstallationKey(Root);
-    ASSERT_TRUE(written);
-    WriteIni();
-    Port = Root + "/job.prn";
-  }
-
-  void WriteIni(const QByteArray& more = {}) {
-    WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n" + more);
-  }
-
-  using TRun = TestEnv::TProgramRun;
-  TRun Run(const QString& argument, const QString& port) const {
-    return TestEnv::RunProgram({argument}, TestEnv::CommandLineEnvironment(Root, port), Root);
-  }
-
-  QString Root, Port;
-};
 
 TEST_F(CommandLinePrintOutcome, PeelOffWaitOnAPortWithoutStatusPrintsWithAWarning) {
   WriteAll(Root + "/label.xml", OutcomeLabelXml("<WaitForPeelOff>1</WaitForPeelOff>", {}));
@@ -360,53 +294,6 @@ TEST_F(CommandLinePrintOutcome, ABarcodeValueItsSymbologyRefusesStopsThePrint) {
 // skipped, whatever fails.
 namespace {
 
-// Where the counter Serial is kept; its value after a print is read back from there.
-struct TSharedCounterCase {
-  const char* Name;
-  QString Extra;     // the counter's settings
-  bool CounterFile;  // numbering.ini and GlobalCounters.val beside the program
-};
-
-const TSharedCounterCase SharedCounterCases[] = {
-    {"kept in the label file", "<SaveValue>1</SaveValue>", false},
-    {"global counter in the program INI",
-     "<SaveValue>1</SaveValue><GlobalCounter>1</GlobalCounter><GlobalCounterName>Box</GlobalCounterName>", false},
-    {"global counter in the counter file",
-     "<SaveValue>1</SaveValue><GlobalCounter>1</GlobalCounter><GlobalCounterName>Box</GlobalCounterName>", true},
-};
-
-class SharedCountersOutcome : public CommandLinePrintOutcome {
- protected:
-  // A fresh label (and counter file) whose counter Serial starts at 000001.
-  void WriteSharedCounterLabel(const TSharedCounterCase& c) {
-    QFile::remove(Root + "/program/numbering.ini");
-    QFile::remove(Root + "/program/GlobalCounters.val");
-    WriteIni();
-    if (c.CounterFile) {
-      WriteAll(Root + "/program/numbering.ini", "[Settings]\r\n");
-      WriteAll(Root + "/program/GlobalCounters.val", "Box=000001\r\n");
-    }
-    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra)));
-  }
-  // The text of Serial that the next print starts from, as its keeper holds it.
-  QString StoredSerial(const TSharedCounterCase& c) const {
-    static const QRegularExpression box(QStringLiteral(R"(Box=([0-9]+))"));
-    // The text that follows the name inside Serial, the last object of the label.
-    static const QRegularExpression text(QStringLiteral(R"(<ObjectName>Serial</ObjectName>.*?<Text>([0-9]+)</Text>)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    if (c.CounterFile) return box.match(QString::fromLatin1(ReadAll(Root + "/program/GlobalCounters.val"))).captured(1);
-    if (c.Extra.contains("GlobalCounter"))
-      return box.match(QString::fromLatin1(ReadAll(Root + "/program/Verolant.ini"))).captured(1);
-    return text.match(QString::fromUtf8(ReadAll(Root + "/label.xml"))).captured(1);
-  }
-  // Nothing of a save or a lock is left behind in the folders the counters live in.
-  void ExpectNoLeftovers() const {
-    for (const QString& folder : {Root, Root + "/program"})
-      for (const QString& name : QDir(folder).entryList(QDir::Files))
-        EXPECT_FALSE(name.contains(".~") || name.endsWith(".lock")) << (folder + "/" + name).toStdString();
-  }
-};
-
 // Four scripts print the same label at the same moment, 200 labels each (a parameter file of
 // 100 lines of two): together they print 800 numbers, each once, none left out. Each
 // program's end is awaited within a limit only a hang reaches.
@@ -460,9 +347,10 @@ TEST_F(SharedCountersOutcome, FourProcessesPrintingAtOnceTakeEachNumberOnce) {
 TEST_F(SharedCountersOutcome, ALabelThatCannotBeSavedPrintsNothing) {
   const TSharedCounterCase& kept = SharedCounterCases[0];
   WriteSharedCounterLabel(kept);
-  const QByteArray before = ReadAll(Root + "/label.xml");
-  // The label as the program writes it is larger than the disk lets a file grow; the job fits.
+  // The label (a long comment in it) is larger than the disk lets a file grow; the job fits.
   constexpr rlim_t Room = 1024;
+  WriteAll(Root + "/label.xml", ReadAll(Root + "/label.xml") + "<!-- " + QByteArray(Room, 'x') + " -->\n");
+  const QByteArray before = ReadAll(Root + "/label.xml");
   TRun run;
   {
     TestEnv::TFileSizeLimit fullDisk(Room);
@@ -530,36 +418,16 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
 // A counter kept in the label file while scripts stop, printers die and locks are left behind.
 namespace {
 
-class KeptCounterOutcome : public SharedCountersOutcome {
- protected:
-  void SetUp() override {
-    SharedCountersOutcome::SetUp();
-    WriteSharedCounterLabel(SharedCounterCases[0]);
-  }
-  QString Kept() const { return StoredSerial(SharedCounterCases[0]); }
-  static QString Number(qsizetype n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
-  // The program printing the label's parameter file, started, not awaited.
-  std::unique_ptr<QProcess> Start(const QString& port) const {
-    auto program = std::make_unique<QProcess>();
-    program->setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, port));
-    program->setWorkingDirectory(Root);
-    program->start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml"});
-    return program;
-  }
-  void WriteLines(int lines) const {
-    QByteArray parameters;
-    for (int line = 0; line < lines; ++line) parameters += "D;1;x\r\n";
-    WriteAll(Root + "/label.par", parameters);
-  }
-};
-
-// SIGTERM (a service manager's stop) and SIGINT (Ctrl+C) end a long print after the label in
-// progress: the status says it failed, and the counter in the label file stands after exactly
-// the labels the printer received, so the next print goes on without a gap or a repeat.
+// SIGTERM (a service manager's stop), SIGINT (Ctrl+C), SIGHUP (a closing terminal) and SIGQUIT
+// end a long print after the label in progress: the status says it failed, and the counter in
+// the label file stands after exactly the labels the printer received, so the next print goes
+// on without a gap or a repeat.
 TEST_F(KeptCounterOutcome, ASignalEndsALongPrintWithTheCounterAtWhatThePrinterGot) {
   constexpr int Lines = 20000;
-  for (const int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+  const std::pair<int, const char*> stopSignals[] = {
+      {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+  for (const auto& [signal, name] : stopSignals) {
+    SCOPED_TRACE(name);
     WriteSharedCounterLabel(SharedCounterCases[0]);
     WriteLines(Lines);
     TestEnv::TLoopbackListener printer;
@@ -577,7 +445,7 @@ TEST_F(KeptCounterOutcome, ASignalEndsALongPrintWithTheCounterAtWhatThePrinterGo
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 1);
     const QByteArray errors = program->readAllStandardError();
-    EXPECT_TRUE(errors.contains(signal == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT")) << errors.constData();
+    EXPECT_TRUE(errors.contains(QByteArray("stopped by ") + name)) << errors.constData();
     const QStringList received = Serials(printer.Received());
     ASSERT_FALSE(received.isEmpty());
     EXPECT_LT(received.size(), Lines);

@@ -83,6 +83,46 @@ TEST_F(CommandLinePrintTargets, TheSystemPrinterWritesAPdfBesideTheLabel) {
   }
 }
 
+// Sheets of two rows of the 30 mm label: a row gap further back than the label is high would
+// put the second row before the first and off the sheet, so the print is refused naming the
+// gap and makes no document; a gap of exactly minus the label's height overlays the rows and
+// prints every label.
+TEST_F(CommandLinePrintTargets, ARowGapThatPutsLabelsOffTheSheetIsRefused) {
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+    GTEST_SKIP() << "poppler-utils (pdfinfo) is missing: scripts/deps.sh installs it";
+  WriteIni("[PrinterOptions_001]\r\nName=Office\r\nModel=23\r\nPortName=SYSTEM\r\nDriverName=PDF\r\n");
+  struct TCase {
+    const char* Gap;
+    bool Refused;
+  };
+  for (const TCase& c : {TCase{"-500", true}, TCase{"-301", true}, TCase{"-300", false}}) {
+    for (const QString& pdf : QDir(Root).entryList({"*_label.pdf"}, QDir::Files)) QFile::remove(Root + "/" + pdf);
+    WriteAll(Root + "/label.xml",
+             LabelXml(kSystemPrinter, QStringLiteral("<Rows>2</Rows><RowGap>%1</RowGap>").arg(c.Gap)));
+    const TRun run = Run({Root + "/label.xml;D;4;Hello;Code"}, QStringLiteral("SYSTEM"));
+    ASSERT_TRUE(run.Finished) << c.Gap;
+    const QStringList pdfs = QDir(Root).entryList({"*_label.pdf"}, QDir::Files);
+    if (c.Refused) {
+      EXPECT_EQ(run.ExitCode, 1) << c.Gap << ": " << run.Errors.toStdString();
+      const QString gap = QString::number(QByteArray(c.Gap).toInt() / 10.0, 'f', 1);
+      EXPECT_TRUE(run.Errors.contains("Distance between rows (" + gap + " mm)") && run.Errors.contains("-30.0 mm"))
+          << run.Errors.toStdString();
+      EXPECT_TRUE(pdfs.isEmpty()) << pdfs.join(' ').toStdString();
+      continue;
+    }
+    EXPECT_EQ(run.ExitCode, 0) << c.Gap << ": " << run.Errors.toStdString();
+    ASSERT_EQ(pdfs.size(), 1) << pdfs.join(' ').toStdString();
+    QProcess info;
+    info.start("pdfinfo", {Root + "/" + pdfs.first()});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    const QString facts = QString::fromLatin1(info.readAllStandardOutput());
+    // Two sheets of two labels, each sheet one label high (pdfinfo gives points: 30 mm = 85 pt).
+    EXPECT_TRUE(facts.contains(QRegularExpression("Pages:\\s+2\\b"))) << facts.toStdString();
+    EXPECT_TRUE(facts.contains(QRegularExpression("Page size:\\s+[0-9.]+ x 8[45](\\.[0-9]+)? pts")))
+        << facts.toStdString();
+  }
+}
+
 // Lines print faster than the millisecond that names a PDF file: one document holds every
 // line's label, none is lost to a file of the same name.
 TEST_F(CommandLinePrintTargets, AParameterFileToThePdfPrinterMakesOneDocumentOfAllItsLines) {

@@ -15,8 +15,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <future>
+#include <utility>
 
 #include "barcodes/support/zxing_decode.h"
 #include "production/panels/desktop_shortcut.h"
@@ -52,11 +54,11 @@ class OperatorMode : public ::testing::Test {
   }
 
   // Starts the program on the panel with the button pressed by itself, waits until the port
-  // holds a printed format (or the program ends), then ends it with SIGTERM.
-  // Other arguments and folder may be given (a desktop shortcut's).
+  // holds a printed format (or the program ends), then ends it with the signal (SIGTERM unless
+  // told). Other arguments and folder may be given (a desktop shortcut's).
   TestEnv::TProgramRun PrintThenTerminate(const QString& port, const std::function<bool()>& printed,
                                           const QString& display = {}, const QStringList& arguments = {},
-                                          const QString& folder = {}) {
+                                          const QString& folder = {}, int signal = SIGTERM) {
     QProcess program;
     program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, port, display));
     program.setWorkingDirectory(folder.isEmpty() ? Root : folder);
@@ -70,7 +72,7 @@ class OperatorMode : public ::testing::Test {
     StillRunningAfterPrint = program.state() == QProcess::Running;
     if (StillRunningAfterPrint) QThread::msleep(300);
     StillRunningAfterPrint = StillRunningAfterPrint && program.state() == QProcess::Running;
-    program.terminate();
+    if (program.state() == QProcess::Running) ::kill(pid_t(program.processId()), signal);
     run.Finished = program.state() == QProcess::NotRunning || program.waitForFinished(20000);
     if (!run.Finished) program.kill(), program.waitForFinished(5000);
     run.ExitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
@@ -93,12 +95,21 @@ class OperatorMode : public ::testing::Test {
   bool StillRunningAfterPrint = false;
 };
 
+// A service manager's stop (SIGTERM, or SIGQUIT), a closing terminal (SIGHUP) and Ctrl+C end
+// the operator's run the ordinary way, with status 0.
 TEST_F(OperatorMode, AButtonPrintsItsLabelToAFileAndASignalEndsTheRunWithStatusZero) {
   const QString port = Root + "/job.prn";
-  const auto run = PrintThenTerminate(port, [&] { return ReadAll(port).contains("^XZ"); });
-  ASSERT_TRUE(run.Finished) << "SIGTERM did not end operator mode";
-  EXPECT_TRUE(StillRunningAfterPrint) << run.Errors.toStdString();
-  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  const std::pair<int, const char*> endingSignals[] = {
+      {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}, {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+  for (const auto& [signal, name] : endingSignals) {
+    SCOPED_TRACE(name);
+    QFile::remove(port);
+    const auto run = PrintThenTerminate(
+        port, [&] { return ReadAll(port).contains("^XZ"); }, {}, {}, {}, signal);
+    ASSERT_TRUE(run.Finished) << "the signal did not end operator mode";
+    EXPECT_TRUE(StillRunningAfterPrint) << run.Errors.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  }
   ExpectTheButtonsLabel(ReadAll(port));
 }
 

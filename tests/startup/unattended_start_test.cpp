@@ -88,13 +88,26 @@ TEST_F(UnattendedStart, AFreshHomeWithAnOperatorArgumentAndNoDisplayEndsByItself
   EXPECT_TRUE(run.Errors.contains("display")) << run.Errors.toStdString();
 }
 
-// The designer has nothing to show itself on: it says so rather than running unseen for ever.
+// The designer has nothing to show itself on: it says so rather than running unseen for ever,
+// and ends with status 1 however it was asked for: with no argument, with a record that only
+// fills the label, or by a parameter file whose last line only fills it (after its other
+// lines printed).
 TEST_F(UnattendedStart, TheDesignerWithoutADisplaySaysItNeedsOne) {
   Install();
-  const TRun run = Run({}, Environment());
-  ASSERT_TRUE(run.Finished);
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_TRUE(run.Errors.contains("no display to show the designer on")) << run.Errors.toStdString();
+  WriteAll(Root + "/label.xml", UnattendedLabelXml(kZebra));
+  WriteAll(Root + "/filled.xml", UnattendedLabelXml(kZebra));
+  WriteAll(Root + "/filled.par", "D;1;Printed\r\nx;1;Shown\r\n");
+  QProcessEnvironment env = Environment();
+  env.insert("VLOPORTNAME", Root + "/job.prn");
+  const QStringList arguments[] = {{}, {Root + "/label.xml;x;;Hello"}, {Root + "/filled.xml"}};
+  for (const QStringList& argument : arguments) {
+    SCOPED_TRACE(argument.join(' ').toStdString());
+    const TRun run = Run(argument, env);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("no display to show the designer on")) << run.Errors.toStdString();
+  }
+  EXPECT_TRUE(ReadAll(Root + "/job.prn").contains("^FDPrinted^FS")) << "the lines before the last print";
 }
 
 // A print that cannot go out names what is missing and how to supply it; doing what the

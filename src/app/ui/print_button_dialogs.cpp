@@ -147,24 +147,26 @@ void TChooseLanguageForm::LocalizeFromRes() {
   LanguagesCBox->setCurrentIndex(selected);
 }
 
+void ApplyLanguage(TMyApplication* settings, const QString& code) {
+  if (code.isEmpty()) return;
+  TRegistryItems items;
+  GetCurrentAppRegistrySettings(items);
+  items.Language = code;
+  SetCurrentAppRegistrySettings(items);
+  if (settings) settings->Language = code;
+  LoadLanguage(code);
+  LoadQtTranslations(code);
+  RetranslateOpenForms();
+  // The main window and other windows that are not dialogs of the program follow too.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (!qobject_cast<TLocalizedForm*>(window)) {
+      QEvent change(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(window, &change);
+    }
+}
+
 void TChooseLanguageForm::accept() {
-  const QString code = LanguagesCBox->currentData().toString();
-  if (!code.isEmpty()) {
-    TRegistryItems items;
-    GetCurrentAppRegistrySettings(items);
-    items.Language = code;
-    SetCurrentAppRegistrySettings(items);
-    if (FSettings) FSettings->Language = code;
-    LoadLanguage(code);
-    LoadQtTranslations(code);
-    RetranslateOpenForms();
-    // The main window and other windows that are not dialogs of the program follow too.
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (!qobject_cast<TLocalizedForm*>(window)) {
-        QEvent change(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(window, &change);
-      }
-  }
+  ApplyLanguage(FSettings, LanguagesCBox->currentData().toString());
   QDialog::accept();
 }
 

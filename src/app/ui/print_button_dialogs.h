@@ -73,5 +73,9 @@ QString CurrentLanguageCode();
 // The language's name in the current language (empty for an unknown code).
 QString LanguageName(const QString& code);
 
+// Makes code the UI language: stored as the installation's language (and the settings'),
+// its texts loaded and every open window's texts taken again. Nothing for an empty code.
+void ApplyLanguage(TMyApplication* settings, const QString& code);
+
 // Shows the language dialog; its modal result.
 int ShowChooseLanguage(TMyApplication* settings, QWidget* owner);

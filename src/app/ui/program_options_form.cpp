@@ -86,6 +86,7 @@ TProgramOptionsForm::TProgramOptionsForm(TMyApplication& settings, TProgramOptio
   SystemPrinters = DefaultSystemPrinters;
   OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
   ChooseLanguage = [this] { return ShowChooseLanguage(&FSettings, this); };
+  FLanguageAtOpen = CurrentLanguageCode();
   EditPrintButton = [this]() -> std::optional<std::pair<bool, QString>> {
     TMyIniFile* ini = FSettings.GetIniFile();
     if (!ini) return std::nullopt;
@@ -582,6 +583,14 @@ void TProgramOptionsForm::accept() {
   SaveFolders();
   SaveSettings();
   QDialog::accept();
+}
+
+void TProgramOptionsForm::done(int result) {
+  // "Choose language" changes the language at once, so the dialog can show itself in it;
+  // closing without OK stores nothing, that language included.
+  if (result != QDialog::Accepted && CurrentLanguageCode() != FLanguageAtOpen)
+    ApplyLanguage(&FSettings, FLanguageAtOpen);
+  TLocalizedForm::done(result);
 }
 
 void TProgramOptionsForm::SaveFolders() {

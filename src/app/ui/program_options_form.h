@@ -113,6 +113,8 @@ class TProgramOptionsForm : public TLocalizedForm {
 
   void LocalizeFromRes() override;
   void accept() override;
+  // Cancel, Escape and the close box take back a language chosen meanwhile.
+  void done(int result) override;
   // The folder a group's selected kind resolves to; none for a kind that has no folder now.
   std::optional<QString> ResolvedFolder(TFolderGroupKind kind);
   // Shows the group's description and folder in the information panel.
@@ -145,6 +147,7 @@ class TProgramOptionsForm : public TLocalizedForm {
   TMyApplication& FSettings;
   TProgramOptionsContext FContext;
   bool FDefaultDriverChanged = false;
+  QString FLanguageAtOpen;  // the UI language when the dialog was made
 };
 
 // Shows the dialog modally; true after OK.

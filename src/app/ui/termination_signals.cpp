@@ -12,15 +12,23 @@
 namespace {
 int signalPipe[2] = {-1, -1};
 volatile std::sig_atomic_t terminationRequested = 0;
+volatile std::sig_atomic_t terminationSignal = 0;
 
-void OnSignal(int) {
-  terminationRequested = 1;
+void OnSignal(int signal) {
+  MarkTerminationRequested(signal);
   const char byte = 1;
   [[maybe_unused]] ssize_t written = ::write(signalPipe[0], &byte, 1);
 }
 }  // namespace
 
 bool TerminationRequested() { return terminationRequested != 0; }
+
+int TerminationSignal() { return terminationSignal; }
+
+void MarkTerminationRequested(int signal) {
+  if (terminationSignal == 0) terminationSignal = signal;
+  terminationRequested = 1;
+}
 
 void EndAllEventLoops() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -53,7 +61,7 @@ void QuitOnTerminationSignals() {
   struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 }

@@ -3,16 +3,16 @@
 
 #include "base/shared_types.h"
 
-// Whether the user now logged in may print: administrators and printing users always,
-// designers when their account allows it, every other level never.
+// Whether the user now logged in may print: a designer when the account allows it, a blocked
+// user never, every other level always (the read-only and full-access levels leave printing
+// as it is for everyone).
 constexpr bool UserLevelMayPrint(TUserLevel level, bool designerMayPrint) {
   switch (level) {
-    case ulAdmin:
-    case ulPrinter:
-      return true;
     case ulDesigner:
       return designerMayPrint;
-    default:
+    case ulBlocked:
       return false;
+    default:
+      return true;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "app/my_ini_file.h"
+#include "app/program_settings.h"
 #include "base/my_exception.h"
 #include "document/label_file_io.h"
 #include "document/print_run/print_counters.h"
@@ -10,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -22,23 +25,32 @@ bool HasOwnFile(const TThermalLabel& label) {
   return !label.FNew && !label.FName.isEmpty() && QFileInfo(label.FName).isFile();
 }
 
-// The label file as it is on disk now, in a document of its own (no database, no scale).
-std::unique_ptr<TThermalLabel> LabelOnDisk(const TThermalLabel& label) {
+// The label file as it was read once: its bytes, what the file was then, and the label they
+// hold in a document of its own (no database, no scale).
+struct TLabelOnDisk {
+  QByteArray Bytes;
+  TFileStamp Stamp;
+  std::unique_ptr<TThermalLabel> Label;
+};
+
+TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label) {
   const TMyIniFile* ini = label.GetIniFile();
-  auto stored = std::make_unique<TThermalLabel>(label.FPrinter, ini ? ini->GetStrings() : QStringList{}, QString(),
-                                                &label.Settings());
+  TLabelOnDisk disk;
+  disk.Label = std::make_unique<TThermalLabel>(label.FPrinter, ini ? ini->GetStrings() : QStringList{}, QString(),
+                                               &label.Settings());
   // The document's own load already told its warnings.
-  stored->SetProcShowErrors([](const QStringList&) {});
+  disk.Label->SetProcShowErrors([](const QStringList&) {});
   TLoadOptions options;
   options.DontStartWeighing = true;
   options.DontOpenDatabase = true;
   try {
-    LoadLabel(*stored, label.FName, options);
+    disk.Bytes = ReadLabelFile(label.FName, &disk.Stamp);
+    LoadLabelFromBytes(*disk.Label, label.FName, disk.Bytes, options);
   } catch (const EMyException& e) {
     throw EMyException(
         FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, e.Message()}));
   }
-  return stored;
+  return disk;
 }
 
 // The counter of that name the stored file keeps (the file's own setting counts: a run makes
@@ -48,14 +60,136 @@ IThObjectModel* KeptInFile(const TThermalLabel& stored, const QString& name) {
   return kept && IsKeptCounter(*kept) ? kept : nullptr;
 }
 
+// Empty while the file still keeps every counter this document took from it (or read, saved
+// or wrote there); otherwise the reason, naming the file and a counter it lacks: another label
+// was copied or saved over it, and numbers written into it would bring back the old label or
+// count in one that is not printed.
+QString OtherLabelReason(const TThermalLabel& label, const TThermalLabel& stored) {
+  if (label.FCountersFile != label.FName) return {};
+  QStringList names = label.FCountersAsInFile.keys();
+  names.sort();
+  for (const QString& name : names)
+    if (!KeptInFile(stored, name))
+      return FillPlaceholders(GetLangText(QStringLiteral("strLabelFileLacksCounter")), {label.FName, name});
+  return {};
+}
+
+// The kept counters take the texts the file read holds, and the document remembers them as the
+// file's. The reason when the file is another label now (nothing taken then).
+QString TakeCounters(TThermalLabel& label, const TThermalLabel& stored) {
+  if (QString other = OtherLabelReason(label, stored); !other.isEmpty()) return other;
+  QHash<QString, QString> asInFile;
+  for (const auto& model : label.ThModels()) {
+    if (!IsKeptCounter(*model)) continue;
+    const IThObjectModel* kept = KeptInFile(stored, model->GetObjectName());
+    if (!kept) continue;  // a counter new in this document has no value in the file yet
+    model->SetText(kept->GetText());
+    asInFile.insert(model->GetObjectName(), model->GetText());
+  }
+  label.UpdateValues(true);
+  label.FCountersFile = label.FName;
+  label.FCountersAsInFile = asInFile;
+  return {};
+}
+
+// The content of the model's Text element as the program's writer puts it (a barcode's holds
+// its settings in front of the value).
+QString StoredText(IThObjectModel& model) {
+  pugi::xml_document scratch;
+  pugi::xml_node component = scratch.append_child("Component");
+  model.SaveXML(component);
+  return QString::fromUtf8(component.child("Text").text().get());
+}
+
+struct TCountersWritten {
+  bool Ok = false;
+  bool OtherValues = false;  // the file holds other values than expected: nothing was written
+  TFileStamp Stamp;          // the file as this write left it
+  QString Error;             // names the file
+};
+
+// Tries of a write whose file another program (one that takes no lock) saved meanwhile.
+constexpr int CounterWriteTries = 5;
+
+// Reads the label file, checks it is still the label the counters came from, and writes the
+// kept counters' values (after increment more labels) into its bytes: in the XML kinds only
+// each counter's Text changes, every other byte stays; the binary record is written anew from
+// the label read. The file must still be the one read when the write replaces it; one that
+// another program saved meanwhile is read again and the edit made anew, so its change stays.
+// takeFirst: the counters take the file's values first (a batch's numbers go on from the file).
+// expected: the values the file must hold, else nothing is written (OtherValues).
+TCountersWritten WriteCounters(TThermalLabel& label, int increment, bool takeFirst,
+                               const QHash<QString, QString>* expected) {
+  TCountersWritten result;
+  for (int attempt = 1;; ++attempt) {
+    TLabelOnDisk disk;
+    try {
+      disk = ReadLabelOnDisk(label);
+    } catch (const EMyException& e) {
+      result.Error = e.Message();
+      return result;
+    }
+    TThermalLabel& stored = *disk.Label;
+    result.Error = takeFirst ? TakeCounters(label, stored) : OtherLabelReason(label, stored);
+    if (!result.Error.isEmpty()) return result;
+    if (expected) {
+      for (auto it = expected->cbegin(); it != expected->cend(); ++it) {
+        const IThObjectModel* kept = KeptInFile(stored, it.key());
+        if (!kept || kept->GetText() != it.value()) {
+          result.OtherValues = true;
+          return result;
+        }
+      }
+    }
+    QList<std::pair<QString, QString>> asInFile, elementTexts;
+    for (const auto& model : label.ThModels()) {
+      if (!model->GetIsCounter() || model->GetLink() || model->GetGlobalCounter()) continue;
+      IThObjectModel* kept = KeptInFile(stored, model->GetObjectName());
+      if (!kept) continue;
+      const QString text = increment == 0 ? model->GetText() : AdvancedCounterText(*model, increment);
+      if (kept->GetText() != text) {
+        kept->SetText(text);
+        elementTexts.append({model->GetObjectName(), StoredText(*kept)});
+      }
+      asInFile.append({model->GetObjectName(), kept->GetText()});
+    }
+    result.Stamp = disk.Stamp;
+    if (!elementTexts.isEmpty()) {
+      std::optional<QByteArray> bytes;
+      try {
+        bytes = LabelFileWithComponentTexts(label.FName, disk.Bytes, elementTexts);
+        // The binary record, or a text whose encoding does not give its bytes back exactly.
+        if (!bytes) bytes = LabelFileBytes(stored);
+      } catch (const std::exception& e) {
+        result.Error = label.FName + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        return result;
+      }
+      const TFileWriteOutcome written = WriteFileWhole(label.FName, *bytes, &disk.Stamp);
+      if (written.Changed && attempt < CounterWriteTries) continue;
+      if (!written.Ok()) {
+        if (written.Error != 0) label.Settings().RememberSaveError(written.Error);
+        result.Error = label.FName + QStringLiteral(": ") + written.Reason();
+        return result;
+      }
+      result.Stamp = StampOfFile(label.FName);
+    }
+    label.FCountersFile = label.FName;
+    for (const auto& [name, text] : asInFile) label.FCountersAsInFile.insert(name, text);
+    result.Ok = true;
+    return result;
+  }
+}
+
 TSharedFileLockTexts LabelLockTexts() {
   return {GetLangText(QStringLiteral("strLabelFileLocked")), GetLangText(QStringLiteral("strLabelFileLockNotMade"))};
 }
 
-// The label file's lock, unless this process holds it already.
-std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label) {
+// The label file's lock, unless this process holds it already. A wait before labels go out
+// ends with a stop of the print; one that writes back what went out does not.
+std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label,
+                                               const std::function<bool()>& stopRequested = {}) {
   if (SharedFileLockedHere(label.FName)) return nullptr;
-  return LockSharedFile(label.FName, LabelLockTexts());
+  return LockSharedFile(label.FName, LabelLockTexts(), 120000, stopRequested);
 }
 
 }  // namespace
@@ -68,38 +202,14 @@ bool KeepsCountersInFile(const TThermalLabel& label) {
 }
 
 void TakeCountersFromLabelFile(TThermalLabel& label) {
-  const std::unique_ptr<TThermalLabel> stored = LabelOnDisk(label);
-  for (const auto& model : label.ThModels()) {
-    if (!model->GetIsCounter() || model->GetLink() || !model->GetSaveValue() || model->GetGlobalCounter()) continue;
-    if (const IThObjectModel* kept = KeptInFile(*stored, model->GetObjectName())) model->SetText(kept->GetText());
-  }
-  label.UpdateValues(true);
-  RememberCountersAsInFile(label);
+  const TLabelOnDisk disk = ReadLabelOnDisk(label);
+  if (const QString other = TakeCounters(label, *disk.Label); !other.isEmpty()) throw EMyException(other);
 }
 
 bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error) {
-  std::unique_ptr<TThermalLabel> stored;
-  try {
-    stored = LabelOnDisk(label);
-  } catch (const EMyException& e) {
-    if (error) *error = e.Message();
-    return false;
-  }
-  QList<std::pair<QString, QString>> written;
-  for (const auto& model : label.ThModels()) {
-    if (!model->GetIsCounter() || model->GetLink() || model->GetGlobalCounter()) continue;
-    IThObjectModel* kept = KeptInFile(*stored, model->GetObjectName());
-    if (!kept) continue;
-    const QString text = increment == 0 ? model->GetText() : AdvancedCounterText(*model, increment);
-    kept->SetText(text);
-    written.append({model->GetObjectName(), kept->GetText()});
-  }
-  stored->FName = label.FName;
-  stored->FNew = false;
-  if (!PerformSaving(*stored, error)) return false;
-  label.FCountersFile = label.FName;
-  for (const auto& [name, text] : written) label.FCountersAsInFile.insert(name, text);
-  return true;
+  const TCountersWritten written = WriteCounters(label, increment, false, nullptr);
+  if (!written.Ok && error) *error = written.Error;
+  return written.Ok;
 }
 
 void RememberCountersAsInFile(TThermalLabel& label) {
@@ -120,7 +230,7 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error) {
   }
   std::unique_ptr<TThermalLabel> stored;
   try {
-    stored = LabelOnDisk(label);
+    stored = ReadLabelOnDisk(label).Label;
   } catch (const EMyException&) {
     // A file that is no label any more keeps no counters to go on from.
   }
@@ -138,9 +248,10 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error) {
   return PerformSaving(label, error);
 }
 
-std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label) {
+std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
+                                                       const std::function<bool()>& stopRequested) {
   if (!HasOwnFile(label) || SharedFileLockedHere(label.FName)) return nullptr;
-  auto lock = LockSharedFile(label.FName, LabelLockTexts());
+  auto lock = LockSharedFile(label.FName, LabelLockTexts(), 120000, stopRequested);
   TakeCountersFromLabelFile(label);
   return lock;
 }
@@ -162,11 +273,10 @@ TLabelFileCounterBatch::~TLabelFileCounterBatch() {
 
 void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
-  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L);
-  TakeCountersFromLabelFile(L);
-  QString reason;
-  if (!WriteCountersIntoLabelFile(L, quantity, &reason))
-    throw EMyException(notSaved + u' ' + L.FName + QStringLiteral(": ") + reason);
+  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, PrintStopRequest(L));
+  const TCountersWritten written = WriteCounters(L, quantity, true, nullptr);
+  if (!written.Ok) throw EMyException(notSaved + u' ' + written.Error);
+  FReservedFile = written.Stamp;
   FReserved = true;
 }
 
@@ -179,19 +289,25 @@ bool TLabelFileCounterBatch::Settle(QString* error) {
   for (const auto& model : L.ThModels())
     if (IsKeptCounter(*model) && reserved.contains(model->GetObjectName()))
       sentAll = sentAll && reserved.value(model->GetObjectName()) == model->GetText();
-  if (sentAll) return true;
   try {
-    const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L);
-    const std::unique_ptr<TThermalLabel> stored = LabelOnDisk(L);
-    bool fileAsReserved = true;
-    for (auto it = reserved.begin(); it != reserved.end(); ++it) {
-      const IThObjectModel* kept = KeptInFile(*stored, it.key());
-      fileAsReserved = fileAsReserved && kept && kept->GetText() == it.value();
+    if (sentAll) {
+      // Nothing to write back. A file that is not the one Reserve wrote is looked at: a label
+      // copied over it meanwhile took the numbers written for this batch with it.
+      if (StampOfFile(L.FName) == FReservedFile) return true;
+      const TLabelOnDisk disk = ReadLabelOnDisk(L);
+      const QString other = OtherLabelReason(L, *disk.Label);
+      if (error) *error = other;
+      return other.isEmpty();
     }
-    if (fileAsReserved) return WriteCountersIntoLabelFile(L, 0, error);
+    const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L);
+    const TCountersWritten written = WriteCounters(L, 0, false, &reserved);
     // Another print went on from the reserved numbers: this document goes on from the file.
-    TakeCountersFromLabelFile(L);
-    return true;
+    if (written.OtherValues) {
+      TakeCountersFromLabelFile(L);
+      return true;
+    }
+    if (!written.Ok && error) *error = written.Error;
+    return written.Ok;
   } catch (const EMyException& e) {
     if (error) *error = e.Message();
     return false;

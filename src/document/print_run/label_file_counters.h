@@ -5,12 +5,17 @@
 // open. So a print takes the values from the file as it stands, under the label file's lock
 // (shared_file_lock.h), writes the values its labels will leave behind into the file before
 // they go out, and lets the lock go while they print; a print that ends short writes back
-// what it really sent. Only the counters are written: every other object and setting of the
-// file stays as the file has it, so an object another window saved meanwhile is kept.
+// what it really sent. Only the counters are written: in a label XML file only each counter's
+// value text changes and every other byte stays, so an object another window saved meanwhile,
+// and settings and objects a newer program wrote, are kept. Counters are written only into the
+// label they were taken from: a file that no longer keeps them (another label copied over it)
+// is left as it is and the write says so.
 
 #include "document/print_run/shared_file_lock.h"
+#include "platform/whole_file_write.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TThermalLabel;
@@ -21,13 +26,18 @@ bool KeepsCountersInFile(const TThermalLabel& label);
 
 // Every counter that keeps its value takes the text the label file on disk holds for the
 // object of its name (another process may have printed and saved it since this document read
-// it). Throws EMyException naming the file when it cannot be read as a label.
+// it). Throws EMyException naming the file when it cannot be read as a label, or when it no
+// longer keeps a counter this document took from it (nothing is taken then).
 void TakeCountersFromLabelFile(TThermalLabel& label);
 
 // Writes the values the label's kept counters will have after increment more labels into the
-// label file as it is on disk (the counters the file keeps, nothing else), and keeps the values
-// in memory as they were. False with the reason when the file could not be read or written
-// (the old file whole). The caller holds the file's lock.
+// label file as it is on disk (the counters the file keeps, nothing else: in the XML kinds
+// their value texts, every other byte kept; the binary record is written anew from the file
+// read), and keeps the values in memory as they were. The file must still be the one read when
+// the write replaces it: one another program saved meanwhile (without the lock) is read again
+// and the counters written into it. False with the reason, naming the file, when the file could
+// not be read or written (the old file whole) or no longer keeps a counter this document took
+// from it (the file left as it is). The caller holds the file's lock.
 bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error);
 
 // The kept counters' values are the file's now (read from it or written into it): the
@@ -44,9 +54,10 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error);
 // The label file's lock, taken for a print whose counters the file keeps, with those counters
 // then taken afresh from the file (TakeCountersFromLabelFile). Null, with nothing taken, for a
 // label without a file of its own (new, never saved) and when this process holds the lock
-// already. Throws EMyException when another print holds the lock for too long or no lock file
-// can be made.
-std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label);
+// already. Throws EMyException when another print holds the lock for too long, no lock file
+// can be made, or stopRequested says the print was stopped while it waited.
+std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
+                                                       const std::function<bool()>& stopRequested = {});
 
 // The numbers of one batch of labels (a parameter record, an operator's print, chosen records)
 // taken from the label file. While a batch is reserved the print run writes no counters into
@@ -63,14 +74,17 @@ class TLabelFileCounterBatch {
 
   // Before quantity labels go out: under the lock, the counters are taken from the file and
   // the values the labels leave behind are written into it; the lock goes at once. Throws
-  // EMyException when the lock cannot be had or the file cannot be read, and, with nothing
-  // sent, (notSaved, the file, the reason) when it cannot be written.
+  // EMyException when the lock cannot be had (also when the print is stopped while it waits),
+  // and, with nothing sent, (notSaved and the reason, which names the file) when the file
+  // cannot be read or written, or is no longer the label the counters were taken from.
   void Reserve(int quantity, const QString& notSaved);
   // After the print, however it ended: when the labels sent leave the counters short of what
   // was reserved and the file still holds the reserved values, the file gets the values as
   // sent; when another print went on from the reserved values meanwhile, the numbers between
   // stay unprinted (never printed twice). The counters in memory then stand as the file does.
-  // False with the reason when the file could not be read or written.
+  // False with the reason when the file could not be read or written, or when it is no longer
+  // the label the counters were taken from (another label copied over it since Reserve; the
+  // file is left as it is).
   bool Settle(QString* error = nullptr);
   // After a print whose last label may have reached the printer unconfirmed (a network printer
   // that stopped acknowledging): the file keeps the reserved values, so no number that may have
@@ -81,4 +95,5 @@ class TLabelFileCounterBatch {
   TThermalLabel& L;
   bool FActive = false;
   bool FReserved = false;
+  TFileStamp FReservedFile;  // the file as Reserve left it
 };

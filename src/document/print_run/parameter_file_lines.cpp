@@ -37,6 +37,26 @@ qsizetype LineEndsBefore(const QString& text, qsizetype position) {
 }
 
 bool IsControl(uint code) { return code < 0x20 && code != '\t'; }
+
+bool IsUtf32(QStringConverter::Encoding encoding) {
+  return encoding == QStringConverter::Utf32LE || encoding == QStringConverter::Utf32BE;
+}
+
+// The first position from `from` on that holds half a surrogate pair; -1 when none. A high
+// surrogate that ends the text is judged only at the end of the file, as the next read may
+// bring its other half.
+qsizetype HalfSurrogatePairAt(const QString& text, qsizetype from, bool atEnd) {
+  for (qsizetype i = from; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isLowSurrogate()) return i;
+    if (!c.isHighSurrogate()) continue;
+    if (i + 1 == text.size()) return atEnd ? i : -1;
+    if (!text.at(i + 1).isLowSurrogate()) return i;
+    ++i;
+  }
+  return -1;
+}
+
 uint CodeOf(char c) { return static_cast<uchar>(c); }
 uint CodeOf(QChar c) { return c.unicode(); }
 
@@ -49,8 +69,10 @@ TParameterFileLines::TParameterFileLines(const QString& fileName, const std::opt
   if (::fstat(FFile.handle(), &opened) != 0) throw FileError("strParameterFileUnreadable", fileName);
   FOpened = StampOf(opened);
   if (sameAs && !(*sameAs == FOpened)) throw FileError("strParameterFileChanged", fileName, {QStringLiteral("0")});
-  if (const auto encoding = QStringConverter::encodingForData(FFile.peek(4)))
-    FUnicode.emplace(*encoding);  // stateful: a character may straddle two reads
+  if (const auto encoding = QStringConverter::encodingForData(FFile.peek(4))) {
+    FUnicode = *encoding;
+    if (!IsUtf32(*encoding)) FDecoder.emplace(*encoding);  // stateful: a character may straddle two reads
+  }
 }
 
 std::optional<QString> TParameterFileLines::Next() {
@@ -110,22 +132,68 @@ bool TParameterFileLines::ReadMore() {
   CheckUnchanged();
   if (chunk.isEmpty()) {
     if (FFile.error() != QFileDevice::NoError) throw FileError("strParameterFileUnreadable", FName);
+    if (FUnicode) {
+      if (!UnicodeEndsWhole()) ThrowNotUnicode(FPendingText.size());
+      if (const qsizetype half =
+              HalfSurrogatePairAt(FPendingText, std::max<qsizetype>(0, FPendingText.size() - 1), true);
+          half >= 0)
+        ThrowNotUnicode(half);
+    }
     return false;
   }
   if (!FUnicode) {
     FPendingBytes += chunk;
     return true;
   }
-  FPendingText += (*FUnicode)(chunk);
-  if (FUnicode->hasError()) {
-    // The decoder puts a replacement character where the bytes were no Unicode text.
-    const qsizetype bad = FPendingText.indexOf(QChar(QChar::ReplacementCharacter), FPendingPos);
-    const qsizetype at = bad < 0 ? FPendingText.size() : bad;
-    throw FileError("strParameterFileNotUnicode", FName,
-                    {QString::number(FLine + 1 + LineEndsBefore(FPendingText, at))});
+  // Everything before the new text was checked, but a high surrogate at its very end.
+  const qsizetype checkFrom = FPendingText.size() - (!FPendingText.isEmpty() && FPendingText.back().isHighSurrogate());
+  if (!DecodeUnicode(chunk)) {
+    // The decoders put a replacement character where the bytes were no Unicode text.
+    const qsizetype bad = FPendingText.indexOf(QChar(QChar::ReplacementCharacter), checkFrom);
+    ThrowNotUnicode(bad < 0 ? FPendingText.size() : bad);
   }
   if (first && FPendingText.startsWith(QChar(0xFEFF))) FPendingText.remove(0, 1);
+  if (const qsizetype half = HalfSurrogatePairAt(FPendingText, first ? 0 : checkFrom, false); half >= 0)
+    ThrowNotUnicode(half);
   return true;
+}
+
+bool TParameterFileLines::DecodeUnicode(const QByteArray& chunk) {
+  if (FDecoder) {
+    FPendingText += (*FDecoder)(chunk);
+    return !FDecoder->hasError();
+  }
+  // UTF-32: four bytes a character, each a Unicode scalar value.
+  const bool bigEndian = *FUnicode == QStringConverter::Utf32BE;
+  FHeldUtf32 += chunk;
+  const qsizetype whole = FHeldUtf32.size() / 4 * 4;
+  const auto* bytes = reinterpret_cast<const uchar*>(FHeldUtf32.constData());
+  for (qsizetype at = 0; at < whole; at += 4) {
+    const char32_t code =
+        bigEndian
+            ? char32_t(bytes[at]) << 24 | char32_t(bytes[at + 1]) << 16 | char32_t(bytes[at + 2]) << 8 | bytes[at + 3]
+            : char32_t(bytes[at + 3]) << 24 | char32_t(bytes[at + 2]) << 16 | char32_t(bytes[at + 1]) << 8 | bytes[at];
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      FPendingText += QChar(QChar::ReplacementCharacter);
+      return false;
+    }
+    FPendingText += QString::fromUcs4(&code, 1);
+  }
+  FHeldUtf32.remove(0, whole);
+  return true;
+}
+
+bool TParameterFileLines::UnicodeEndsWhole() {
+  if (!FDecoder) return FHeldUtf32.isEmpty();
+  // A decoder that still holds the first bytes of a character turns a line end after them into
+  // something else, or into an error; one that holds nothing gives the line end back.
+  QStringEncoder encoder(*FUnicode, QStringConverter::Flag::Stateless);
+  const QString probe = (*FDecoder)(encoder(QStringLiteral("\n")));
+  return !FDecoder->hasError() && probe == QStringLiteral("\n");
+}
+
+void TParameterFileLines::ThrowNotUnicode(qsizetype at) const {
+  throw FileError("strParameterFileNotUnicode", FName, {QString::number(FLine + 1 + LineEndsBefore(FPendingText, at))});
 }
 
 QString TParameterFileLines::Decoded(const QByteArray& bytes) const { return FromCodePage(bytes, FCodePage); }

@@ -6,7 +6,8 @@
 // Refused, naming the file (and the line where one is at fault):
 // - a file that is not text: a character below 32 other than a tab (a NUL of a UTF-16 or
 //   UTF-32 file without its byte-order mark, the bytes of a picture), or bytes that are no
-//   Unicode text in a file whose byte-order mark says they are;
+//   Unicode text in a file whose byte-order mark says they are (values no character has,
+//   half a surrogate pair, a character cut off at the end: a UTF-32 mark over one-byte text);
 // - a line too long for any record, rather than held;
 // - a file that changes while it is read: each read checks that the path still names the file
 //   that was opened and that the file kept its size and time of change, so a file replaced
@@ -46,8 +47,12 @@ class TParameterFileLines {
   QString FName;
   QFile FFile;
   TParameterFileStamp FOpened;
-  std::optional<QStringDecoder> FUnicode;  // set when the file starts with a byte-order mark
-  int FCodePage;                           // the ANSI code page, asked once for the file
+  // Set when the file starts with a byte-order mark: the decoder of UTF-8 and UTF-16 files;
+  // UTF-32 (which Qt's decoder reads without refusing any value) is decoded here.
+  std::optional<QStringConverter::Encoding> FUnicode;
+  std::optional<QStringDecoder> FDecoder;
+  QByteArray FHeldUtf32;  // the first bytes of a UTF-32 character the next read completes
+  int FCodePage;          // the ANSI code page, asked once for the file
   // Read but not yet split into lines: decoded text of a Unicode file, bytes of an ANSI one.
   QString FPendingText;
   QByteArray FPendingBytes;
@@ -58,6 +63,13 @@ class TParameterFileLines {
 
   // Reads the next piece of the file into the pending text or bytes; false at its end.
   bool ReadMore();
+  // Decodes a piece of a Unicode file onto the pending text; false where its bytes are no
+  // Unicode text (a value no character has, half of a surrogate pair).
+  bool DecodeUnicode(const QByteArray& chunk);
+  // At the end of a Unicode file: false when bytes of a character are left over.
+  bool UnicodeEndsWhole();
+  // Throws that the Unicode text is broken at a position of the pending text.
+  [[noreturn]] void ThrowNotUnicode(qsizetype at) const;
   template <class Buffer>
   std::optional<QString> NextFrom(Buffer& pending);
   QString Decoded(const QString& text) const { return text; }

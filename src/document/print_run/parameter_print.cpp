@@ -137,6 +137,10 @@ void TParameterPrint::EndKeptPort() {
 }
 
 bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn) {
+  // A stop asked for before the record began (while the label opened, say) sends none of it:
+  // a job the printer repeats has no place between its labels for the run to stop at.
+  if (record.Print && FLabel->FStopRequested && FLabel->FStopRequested())
+    throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
   TLabelVisibility visibility(*FLabel);
   // A label saved after its prints keeps its counters in its file, which other processes may
   // print at the same time: this record's numbers are taken from the file and written there
@@ -145,7 +149,7 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
   std::optional<TLabelFileCounterBatch> counters;
   if (record.Print && SavesAfterPrint()) {
     counters.emplace(*FLabel);
-    counters->Reserve(record.Quantity, GetLangText(QStringLiteral("strParNothingPrintedCountersNotSaved")));
+    counters->Reserve(record.Quantity, GetLangText(QStringLiteral("strParCountersNotSavedLabelsNotSent")));
   }
   try {
     FillLabelFromRecord(*FLabel, record, FSettings);
@@ -206,7 +210,7 @@ void TParameterPrint::PrintFilled(int quantity) {
   request.DesiredQuantity = quantity;
   request.SendBitmaps = true;
   int result = prDone;
-  {
+  try {
     std::optional<TOpenPort> port;
     if (!FKeptPort) port.emplace(*label.ThPrinter(), false);
     SkipPeelOffWaitNobodyCanEnd(*label.ThPrinter());
@@ -219,7 +223,11 @@ void TParameterPrint::PrintFilled(int quantity) {
       result = run.Print(request);
       label.ThPrinter()->FinishBatch();
     }
+  } catch (...) {
+    FLabelsPrinted += run.LabelsSent();
+    throw;
   }
+  FLabelsPrinted += run.LabelsSent();
   if (result != prDone)
     throw EMyException(question.isEmpty()
                            ? GetLangText(QStringLiteral("strParPrintStopped"))

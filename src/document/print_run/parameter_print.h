@@ -45,9 +45,14 @@ class TParameterPrint {
   // objects' visibility is back as before once a record printed. True when it printed.
   bool PrintRecord(const TParameterRecord& record, bool withAddOn = true);
 
-  // Asked between labels: true ends the print after the label in progress (the run then
-  // fails with the counters standing after the labels sent).
+  // Asked before each record and between labels: true ends the print after the label in
+  // progress (the run then fails with the counters standing after the labels sent); a record
+  // asked for after the stop prints nothing.
   void SetStopRequest(std::function<bool()> stopRequested);
+
+  // The labels the port took over all records printed so far, also of a record that failed
+  // or stopped half-way: what a failure can tell as printed before it.
+  qint64 LabelsPrinted() const { return FLabelsPrinted; }
 
   // Keeps the printer's port open, in one batch, from now until EndKeptPort or until this
   // object ends, so the records of one parameter file reach the printer as one stream (a file
@@ -79,5 +84,6 @@ class TParameterPrint {
   TParameterRecordSettings FSettings;
   std::unique_ptr<TThermalLabel> FLabel;
   QStringList FWarnings;
+  qint64 FLabelsPrinted = 0;
   std::unique_ptr<TOpenPort> FKeptPort;  // declared after the label: closes before it goes
 };

@@ -199,13 +199,13 @@ int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fil
     // Other prints (workstations, scripts, windows) go on from the label file: the counters are
     // read from the file as it stands and written back advanced under the file's lock, which
     // goes again before the labels print, so no two prints take the same numbers.
-    const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label);
+    const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label, PrintStopRequest(label));
     SaveLabelWithRetry(label, answer,
                        [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); });
     return answer;
   }
   // A label whose file keeps no counter is saved whole with the advanced values.
-  const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label);
+  const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label, PrintStopRequest(label));
   TmpUpdateCounters(label, increment);
   try {
     SaveLabelWithRetry(label, answer, [&](QString* error) { return PerformSaving(label, error); });
@@ -245,4 +245,8 @@ void SaveSSCC(TThermalLabel& label) {
 
 void UpdateGlobalCounters(TThermalLabel& label) {
   for (const auto& model : label.ThModels()) model->UpdateGlobalCounter();
+}
+
+std::function<bool()> PrintStopRequest(TThermalLabel& label) {
+  return [&label] { return label.FBreakPrinting || (label.FStopRequested && label.FStopRequested()); };
 }

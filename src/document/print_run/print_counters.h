@@ -10,6 +10,7 @@
 #include "base/shared_types.h"
 
 #include <QString>
+#include <functional>
 
 class IThObjectModel;
 
@@ -62,3 +63,7 @@ void SaveSSCC(TThermalLabel& label);
 
 // Every global counter takes the shared value of its name (when there is one).
 void UpdateGlobalCounters(TThermalLabel& label);
+
+// Whether a stop of the label's print was asked for (Esc in its window, a termination signal
+// of the command line): a wait for a counters lock before its labels go out asks it.
+std::function<bool()> PrintStopRequest(TThermalLabel& label);

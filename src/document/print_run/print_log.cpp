@@ -126,8 +126,10 @@ QString TextFileName(TThermalLabel& label, TLogSource source, const TSaveToLogSe
     case lsLabelLog:
       return Unquoted(settings.FLogUseGlobalFilename ? read("Filename") : settings.FLogFilename);
     case lsArchive:
-      // The archive keeps its own file ([SavingToArchive] Filename), apart from the log.
-      return Unquoted(settings.FLogFilename);
+      // The archive's settings show no file name, so a name of its own could only come from
+      // editing the INI by hand: its lines go to the program's print-log file, which the
+      // program's print-log settings show and set.
+      return Unquoted(read("GlobalSettingsFilename"));
   }
   return QString();
 }
@@ -229,6 +231,11 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label) {
         if (settings->FLogWriteColumnHeader && !QFileInfo::exists(fileName))
           AppendTextToFile(fileName, header.join(s) + QStringLiteral("\r\n"));
         AppendTextToFile(fileName, line.join(s) + QStringLiteral("\r\n"));
+      } else if (source == lsArchive) {
+        // Said rather than writing nothing: the run reports it once, however many labels.
+        const auto menu = [](const char* key) { return GetLangText(QLatin1String(key)).remove(QStringLiteral("...")); };
+        errors << FillPlaceholders(GetLangText(QStringLiteral("strArchiveWithoutFileName")),
+                                   {menu("mnuLabel"), menu("mnuSaveToLogSetup")});
       }
     }
     if (settings->FLogToDatabase && !columns.isEmpty()) {

@@ -28,7 +28,9 @@ void InitSaveToLogValuesList(TThermalLabel& label);
 void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int printResult);
 // Writes one record for each active source: the text line first, then the database row. A
 // database that refuses the row does not undo what was printed: the reasons (connection
-// passwords masked) are returned for the caller to report.
+// passwords masked) are returned for the caller to report, as is an archive that writes to a
+// text file when no file name is given. The archive's lines go to the program's print-log file
+// ([SavingToLog] GlobalSettingsFilename): its own settings show no file name.
 QStringList SaveToLogWriteToFile(TThermalLabel& label);
 
 enum TPrintStatus { psPrinting = 0, psCancelled = 1, psFinished = 2 };

@@ -127,6 +127,7 @@ int TPrintRun::AskUnique(const QString& objName, const QString& value) {
 // between, the printer receives no byte of it.
 bool TPrintRun::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
   KeepSentCounters();
+  FJobLabels = 0;
   L.SaveToErrorLog(QStringLiteral("SendLabelHeader1"));
   TThermalPrinter& driver = Driver();
   driver.HoldLabelJob();
@@ -148,6 +149,7 @@ void TPrintRun::SendLabelBitmaps(int column, bool constantOnly, bool toFlash, st
 void TPrintRun::SendLabelElements(int column, int copy, int copies, std::uint16_t printColorIndexNumber) {
   L.SaveToErrorLog(QStringLiteral("SendLabelElements"));
   Driver().SendLabelElements(column, copy, copies, printColorIndexNumber);
+  ++FJobLabels;
 }
 
 void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QString& labelName, bool withoutPrint) {
@@ -159,12 +161,18 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
   // the jobs it confirmed are dropped as the confirmations come, and the run ends waiting for
   // the rest (FinishSending).
   TUnconfirmedJobs& jobs = driver.UnconfirmedJobs();
-  if (driver.PortOpen()) {
+  const bool noted = driver.PortOpen();
+  if (noted) {
     const std::int64_t start = driver.PortTaken();
     jobs.Add(start, start + driver.HeldBytes(), FSentCounters);
   }
   driver.ReleaseLabelJob();
   driver.FlushPort();
+  // The printer repeats the job's row quantity times, each label place copies times.
+  const qint64 labels = withoutPrint ? 0 : qint64(FJobLabels) * std::max(1, quantity) * std::max(1, copies);
+  FJobLabels = 0;
+  FLabelsSent += labels;
+  if (noted) jobs.CountLabelsOfLast(labels);
   if (!jobs.Empty()) jobs.Confirm(driver.PortConfirmed());
   JobFinished(withoutPrint);
 }
@@ -194,6 +202,7 @@ void TPrintRun::ConfirmSent() {
 void TPrintRun::GiveBackToKeepers(TThermalPrinter& driver) {
   TUnconfirmedJobs& jobs = driver.UnconfirmedJobs();
   const TUnconfirmedJobs::TGiveBack back = jobs.GiveBack(driver.PortConfirmed());
+  FLabelsSent -= back.LabelsNotTaken;
   if (!back.Values) return jobs.Clear();
   const TCounterValues target = *back.Values;
   jobs.Clear();
@@ -222,13 +231,12 @@ void TPrintRun::GiveBackToKeepers(TThermalPrinter& driver) {
       }
     }
     if (HasSavedGlobalCounter(L)) {
-      const std::unique_ptr<TSharedFileLock> lock = LockGlobalCounters(L);
-      if (lock) UpdateGlobalCounters(L);
-      if (untouched(global)) {
-        goBack(global);
-        QString error;
-        if (!SaveGlobalCounters(L, &error)) L.SaveToErrorLog(error);
-      }
+      // The keeper holds what the last run left there; it goes back where that still stands.
+      TGlobalCounterBatch globals(L);
+      globals.KeeperHoldsTheCounters();
+      goBack(global);
+      QString error;
+      if (!globals.Settle(&error)) L.SaveToErrorLog(error);
     }
   } catch (const std::exception& e) {
     // The port's failure is the one the caller reports.
@@ -244,6 +252,16 @@ void TPrintRun::JobFinished(bool withoutPrint) {
     FUnique.GiveBackAll();
   else
     FUnique.JobSent();
+}
+
+void TPrintRun::TakeGlobalCounters() {
+  if (!FGlobalCounters) return;
+  // The jobs before went out whole: the counters stand as sent, also when the wait for the
+  // keeper's lock fails or is stopped. Where another run went on from this run's numbers,
+  // those it took and left unprinted are gone: the counters stand as the keeper says.
+  KeepSentCounters();
+  FGlobalCounters->Take();
+  KeepSentCounters();
 }
 
 void TPrintRun::KeepSentCounters() {
@@ -267,8 +285,10 @@ void TPrintRun::RestoreSentCounters() {
     // The printer has the jobs it confirmed; one it took a part of counts as used; the
     // numbers of the rest are printed next time.
     TUnconfirmedJobs& jobs = driver->UnconfirmedJobs();
-    if (const TCounterValues* back = jobs.GiveBack(driver->PortConfirmed()).Values)
-      for (const auto& [model, text] : *back) model->SetText(text);
+    const TUnconfirmedJobs::TGiveBack back = jobs.GiveBack(driver->PortConfirmed());
+    if (back.Values)
+      for (const auto& [model, text] : *back.Values) model->SetText(text);
+    FLabelsSent -= back.LabelsNotTaken;
     jobs.Clear();
   } else {
     for (const auto& [model, text] : FSentCounters) model->SetText(text);
@@ -289,7 +309,11 @@ void TPrintRun::PickCheckedObjects() {
   FCheckedGraphics = TCheckedObjects{};
 }
 
-void TPrintRun::WriteLog() { FLogErrors << SaveToLogWriteToFile(L); }
+void TPrintRun::WriteLog() {
+  // Each reason is told once, not once for every label.
+  for (const QString& error : SaveToLogWriteToFile(L))
+    if (!FLogErrors.contains(error)) FLogErrors << error;
+}
 
 // ---- offsets ----
 
@@ -314,6 +338,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
   int result = prDone;
   FLogErrors.clear();
+  FLabelsSent = 0;
   CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
@@ -321,20 +346,17 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   if (TThermalPrinter* printer = L.ThPrinter()) WatchStopRequests(*printer);
   // Decided before the run makes every counter keep its value while it goes on.
   FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
+  // Global counters take their numbers from their keeper (the shared counters file or the
+  // INI) job by job: each job's numbers are reserved there under the keeper's lock before it
+  // goes out, and the lock is not held while the labels print, so two workstations never
+  // print the same number and neither waits for the other's printer.
+  FGlobalCounters = std::make_unique<TGlobalCounterBatch>(L, PrintStopRequest(L));
+  FGlobalCounters->Begin();
   KeepSentCounters();
   const int pendingErrors = std::uncaught_exceptions();
 
   const bool sideEffects = L.FormulaSideEffectsAllowed();
   L.SetFormulaSideEffectsAllowed(true);
-  // A global counter is read, printed and written back under the shared file's lock, so two
-  // workstations never print the same number.
-  std::unique_ptr<TSharedFileLock> countersLock;
-  if (HasSavedGlobalCounter(L)) {
-    if (!FCountersLockHeld) countersLock = LockGlobalCounters(L);
-    if (countersLock || FCountersLockHeld) UpdateGlobalCounters(L);
-  }
-  const bool lockHeldBefore = FCountersLockHeld;
-  FCountersLockHeld = FCountersLockHeld || countersLock != nullptr;
   TFinally cleanUp{[&] {
     L.SaveToLogValuesList.clear();
     // A job the run began and did not end (a refusal, a failure, a check that gave up on the
@@ -342,15 +364,16 @@ int TPrintRun::Print(const TPrintRequest& asked) {
     if (TThermalPrinter* printer = L.ThPrinter()) printer->DropLabelJob();
     if (std::uncaught_exceptions() > pendingErrors) {
       RestoreSentCounters();
-      // The shared values were saved ahead of labels that never went out: the next run goes
-      // on from the last label the port took.
+      // Numbers were reserved for labels that never went out: the next run goes on from the
+      // last label the port took, unless another run went on from the reserved ones.
       try {
         QString notSaved;
-        if (countersLock && !SaveGlobalCounters(L, &notSaved)) L.SaveToErrorLog(notSaved);
+        if (!FGlobalCounters->Settle(&notSaved)) L.SaveToErrorLog(notSaved);
       } catch (const std::exception& e) {
         L.SaveToErrorLog(QString::fromUtf8(e.what()));
       }
     }
+    FGlobalCounters.reset();
     try {
       FUnique.GiveBackAll();  // values of labels that never went out
     } catch (const std::exception& e) {
@@ -362,7 +385,6 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       FPrevAddOn.reset();
     }
     L.SetFormulaSideEffectsAllowed(sideEffects);
-    FCountersLockHeld = lockHeldBefore;
     // The table stays where the run left it, and the label shows that record (a failing
     // object already stopped the run, which reports it).
     QStringList ignored;
@@ -467,7 +489,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   if (formulaRun) ParserRestoreCutterSettings(L);
   FinishSending();
   QString countersError;
-  if (!SaveGlobalCounters(L, &countersError)) throw EMyException(countersError);
+  if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
   if (!FLogErrors.isEmpty())
     ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
                    GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
@@ -483,13 +505,14 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   int result = prDone;
   Driver().StartJob();
   PickCheckedObjects();
+  // The job's global numbers, reserved before anything of it goes out.
+  TakeGlobalCounters();
   ResetCounters(L);
+  if (FGlobalCounters) FGlobalCounters->Reserve(desiredQuantity);
   // Nothing was sent when the operator gave up after a failed save.
   if (SaveCounters(L, true, desiredQuantity, FFileKeepsCounters) == scAborted) return prAborted;
-  SaveGlobalCountersAhead(L, desiredQuantity);
 
   TFinally finalPart{[&] {
-    SaveGlobalCounters(L);  // a failure is reported by the run's own save at its end
     if (toSaveStartValues) RestoreStartValues(L);
     L.UpdateValues(false);
     ParserSetOriginalCutterSettings(L);
@@ -728,7 +751,12 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) return result;
     if (asked) UnfreezePrinterOffset();
     skip = false;
+    // The row's global numbers, reserved for every label the row may carry (the printer
+    // repeats a row of a record's labels when the run need not send them one by one).
+    if (col == 1) TakeGlobalCounters();
     ResetCounters(L);
+    if (col == 1 && FGlobalCounters)
+      FGlobalCounters->Reserve(columns * (L.FSendSingle ? 1 : std::max(1, desiredQuantity)));
     UpdateGlobalParseValue(L, L.FPrintingLabelNumber, recordCopies - copiesCounter + 1);
     ComputeLabelFormula(L);
     ParseComponents(L);
@@ -741,7 +769,6 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       aborted = true;
       break;
     }
-    SaveGlobalCountersAhead(L, 1);
     if (desiredQuantity != prevQuantity) {
       recordCounter += desiredQuantity - prevQuantity;
       recordStart += desiredQuantity - prevQuantity;

@@ -26,11 +26,13 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class IThObjectModel;
+class TGlobalCounterBatch;
 class TThermalLabel;
 class TThermalPrinter;
 
@@ -51,9 +53,6 @@ class TPrintRun {
   // The pre-print checks (pre_print_checks.h); Print keeps what they decided.
   void CheckSomeThings();
   bool SendGraphicsPerLabel() const { return FSendGraphicsPerLabel; }
-  // The caller already holds the lock of the shared global counters (a kit summary label
-  // printed inside a run): Print does not take it again.
-  void SetGlobalCountersLockHeld(bool value) { FCountersLockHeld = value; }
   void SetSendGraphicsPerLabel(bool value) { FSendGraphicsPerLabel = value; }
 
   // The whole run. Results: TPrintResult. Exceptions of drivers and ports reach the caller
@@ -117,6 +116,13 @@ class TPrintRun {
 
   // The database log failures of the last Print (they did not fail the print).
   QStringList LogErrors() const { return FLogErrors; }
+  // The labels of the last Print (or ConfirmSent) that the port took: each job's labels once
+  // the job went out whole (a job that failed, or that was closed without printing, counts
+  // none), less those of the jobs the port then gave up with nothing of them confirmed by the
+  // printer, this run's or, on a port kept open, an earlier run's (so a sum over the runs of a
+  // kept port is what the printer took). A caller that is told of a failure learns from it how
+  // many labels printed before.
+  qint64 LabelsSent() const { return FLabelsSent; }
 
  private:
   TThermalPrinter& Driver();
@@ -137,12 +143,18 @@ class TPrintRun {
   // printer unless the caller confirms later.
   void FinishSending();
   void GiveBackToKeepers(TThermalPrinter& driver);
+  // Before a job (a fast job, a row of a one-by-one run): takes the keeper's lock and reads
+  // the global counters, before a counter's reset; FGlobalCounters->Reserve then writes the
+  // numbers the job takes and lets the lock go before anything of it goes out.
+  void TakeGlobalCounters();
 
   TThermalLabel& L;
   std::function<int(const TMessageFormRequest&)> FQuestion;
   bool FSendGraphicsPerLabel = false;
-  bool FCountersLockHeld = false;
   bool FConfirmationLeftToCaller = false;
+  // The run's global counters: the numbers of each job reserved in their keeper before it goes
+  // out (FastPrint, and SlowPrint for each row), what was sent written back after the run.
+  std::unique_ptr<TGlobalCounterBatch> FGlobalCounters;
   // The label file keeps counters and no caller took this run's numbers from it: a job whose
   // counter asks for the save before printing takes them from the file and writes them back
   // advanced (SaveCounters).
@@ -154,5 +166,7 @@ class TPrintRun {
   TCheckedObjects FCheckedGraphics;  // the TrueType texts, checked while their graphics are made
   void PickCheckedObjects();
   QStringList FLogErrors;
+  qint64 FLabelsSent = 0;
+  int FJobLabels = 0;  // the label places the job in progress filled (SendLabelElements)
   TCounterValues FSentCounters;
 };

@@ -8,10 +8,10 @@
 #include "model/ob_model_barcode_intf.h"
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
+#include "platform/whole_file_write.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void TPrintRun::SaveItemsValueToComaFile(int& numLines) {
   if (!L.FActiveKit) return;
@@ -37,17 +37,11 @@ void TPrintRun::SaveItemsValueToComaFile(int& numLines) {
   content += ToAnsi(line) + "\r\n";
   // The swap file counts the kit's labels: a line that did not reach the disk would make the
   // summary label count wrong, so the print stops before the label goes out, and the old file
-  // stays whole. The buffer is flushed by hand: commit() does not see a write that fails
-  // while it flushes (a full disk).
-  QSaveFile out(L.FKitSwapFileName);
-  const auto notWritten = [&](const QString& reason) {
-    out.cancelWriting();
-    return EMyException(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + L.FKitSwapFileName +
-                        QStringLiteral(" (") + reason + u')');
-  };
-  if (!out.open(QIODevice::WriteOnly)) throw notWritten(out.errorString());
-  if (out.write(content) != content.size() || !out.flush()) throw notWritten(out.errorString());
-  if (!out.commit()) throw notWritten(out.errorString());
+  // stays whole.
+  const TFileWriteOutcome written = WriteFileWhole(L.FKitSwapFileName, content);
+  if (!written.Ok())
+    throw EMyException(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + L.FKitSwapFileName +
+                       QStringLiteral(" (") + written.Reason() + u')');
   numLines = int(content.count('\n'));
 }
 
@@ -57,14 +51,17 @@ void TPrintRun::PrintKitSummaryLabel(int& numLines) {
   TKitSummaryLabel summary = L.FProcOpenKitSummaryLabel();
   if (!summary) return;  // the swap file stays and the lines go on counting
   L.SaveToErrorLog(QStringLiteral("PrintKitSummaryLabel"));
-  SaveGlobalCounters(L);
+  // The summary label may show a global counter of the kit's: it goes on from the labels sent.
+  if (FGlobalCounters) {
+    QString notSaved;
+    if (!FGlobalCounters->Settle(&notSaved)) L.SaveToErrorLog(notSaved);
+  }
   if (!summary->FProcShowAskForm()) {
     L.FProcCloseKitSummaryLabel(std::move(summary));
     return;
   }
   TPrintRun run(*summary.Label);
   run.SetQuestionHandler(FQuestion);
-  run.SetGlobalCountersLockHeld(FCountersLockHeld);
   run.CheckSomeThings();
   summary->UpdateValues(false);
 

@@ -4,6 +4,8 @@
 #include "base/my_exception.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -37,6 +39,46 @@ constexpr off_t WaitingByte = 2;
 constexpr auto FirstPoll = std::chrono::milliseconds(1);
 constexpr auto LongestPoll = std::chrono::milliseconds(5);
 
+// The longest file name the lock may have: the limit of the common file systems (ext4, XFS,
+// Btrfs, NFS, SMB). A constant rather than the folder's own limit, so that every station
+// finds the same name.
+constexpr qsizetype LockNameMax = 255;
+
+// A wait for the lock: until the deadline, or until a stop is asked for.
+struct TLockWait {
+  Clock::time_point Deadline;
+  const std::function<bool()>& StopRequested;
+  Clock::duration Pause = std::chrono::duration_cast<Clock::duration>(FirstPoll);
+
+  // Sleeps one poll's interval. False, with errno ECANCELED when a stop was asked for or
+  // EAGAIN when the deadline passed, when the wait is over.
+  bool Next() {
+    if (StopRequested && StopRequested()) {
+      errno = ECANCELED;
+      return false;
+    }
+    const auto now = Clock::now();
+    if (now >= Deadline) {
+      errno = EAGAIN;
+      return false;
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(Pause, Deadline - now));
+    Pause = std::min<Clock::duration>(Pause * 2, LongestPoll);
+    return true;
+  }
+};
+
+// The lock file could not be had: the system's reason, and whether something that is no lock
+// file stands in its place.
+struct TLockFileFailure {
+  int Error;
+  bool Foreign;
+};
+// The wait ran out or was stopped (errno of TLockWait::Next).
+struct TLockWaitOver {
+  int Reason;
+};
+
 bool SetRange(int fd, short type, off_t start) {
   struct flock range {};
   range.l_type = type;
@@ -49,20 +91,13 @@ bool SetRange(int fd, short type, off_t start) {
   }
 }
 
-// Takes the byte's exclusive lock before the deadline; false with errno EAGAIN when it stayed
-// held, or the system's reason.
-bool TakeRange(int fd, off_t start, Clock::time_point deadline) {
-  auto pause = std::chrono::duration_cast<Clock::duration>(FirstPoll);
+// Takes the byte's exclusive lock within the wait; false with errno EAGAIN when it stayed
+// held, ECANCELED when a stop was asked for, or the system's reason.
+bool TakeRange(int fd, off_t start, TLockWait& wait) {
   for (;;) {
     if (SetRange(fd, F_WRLCK, start)) return true;
     if (errno != EAGAIN && errno != EACCES) return false;
-    const auto now = Clock::now();
-    if (now >= deadline) {
-      errno = EAGAIN;
-      return false;
-    }
-    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-    pause = std::min<Clock::duration>(pause * 2, LongestPoll);
+    if (!wait.Next()) return false;
   }
 }
 
@@ -76,89 +111,239 @@ bool OthersWait(int fd) {
   return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
+// Some run holds, passes or waits on this lock file (fd may be open for reading only).
+bool AnyoneHolds(int fd) {
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = LockByte;
+  range.l_len = WaitingByte - LockByte + 1;
+  return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
 // The name still leads to the file this descriptor has open: a run that let the lock go
 // removes the file, and a lock taken on a removed file locks nothing anyone else sees.
 bool StillNamed(int fd, const QByteArray& name) {
   struct stat open {
   }, named{};
-  return ::fstat(fd, &open) == 0 && ::stat(name.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+  return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
 
+// A plain file that has no other name: only such a file is a lock file this program may write.
+bool IsLockFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
 // Who holds the lock, as its file names it: "process 12 on host" (empty when it says nothing).
-QString Holder(const QString& lockName) {
-  QFile file(lockName);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QList<QByteArray> lines = file.read(1024).split('\n');
+QString Holder(int fd) {
+  QByteArray text(1024, '\0');
+  const ssize_t n = ::pread(fd, text.data(), size_t(text.size()), 0);
+  text.truncate(std::max<ssize_t>(n, 0));
+  const QList<QByteArray> lines = text.split('\n');
   if (lines.size() < 3 || lines[0].trimmed().isEmpty()) return {};
   return GetLangText(QStringLiteral("strFileLockHolder"))
       .arg(QString::fromUtf8(lines[0].trimmed()), QString::fromUtf8(lines[2].trimmed()));
 }
 
-// The files locked by this process, for SharedFileLockedHere.
+// The same, read by the name, from a lock file only.
+QString HolderAt(const QByteArray& name) {
+  const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  const QString holder = ::fstat(fd, &st) == 0 && IsLockFile(st) ? Holder(fd) : QString();
+  ::close(fd);
+  return holder;
+}
+
+// The file's real path: links and ".." resolved. A file not made yet (a counters file before
+// its first save, also behind a link) is named in its folder's real path.
+QString RealPath(const QString& file) {
+  QFileInfo info(QFileInfo(file).absoluteFilePath());
+  for (int hops = 0; info.isSymLink() && hops < 40; ++hops) info = QFileInfo(info.symLinkTarget());
+  const QString real = info.canonicalFilePath();
+  if (!real.isEmpty()) return real;
+  const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+  if (folder.isEmpty()) return QDir::cleanPath(info.absoluteFilePath());
+  return folder.endsWith(u'/') ? folder + info.fileName() : folder + u'/' + info.fileName();
+}
+
+// "name.lock" beside the real file; a name too long for that keeps its beginning, whole
+// characters only, and ends in a hash of the whole name.
+QString LockNameFor(const QString& real) {
+  const qsizetype slash = real.lastIndexOf(u'/');
+  const QString folder = real.left(slash + 1);
+  const QString name = real.mid(slash + 1);
+  const QString plain = name + QStringLiteral(".lock");
+  if (QFile::encodeName(plain).size() <= LockNameMax) return folder + plain;
+  const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha256).toHex();
+  const QString tail = u'~' + QString::fromLatin1(hash.left(16)) + QStringLiteral(".lock");
+  const qsizetype room = LockNameMax - tail.size();
+  qsizetype kept = std::min(name.size(), room);
+  while (kept > 0 && QFile::encodeName(name.left(kept)).size() > room) --kept;
+  if (kept > 0 && name.at(kept - 1).isHighSurrogate()) --kept;
+  return folder + name.left(kept) + tail;
+}
+
+// Removes what stands at name, when it is still what was seen there (a run that removed it
+// first may have made a lock file in its place). False, with errno, when it cannot go.
+bool RemoveSeen(const QByteArray& name, const struct stat& seen) {
+  struct stat now {};
+  if (::lstat(name.constData(), &now) != 0) return errno == ENOENT;
+  if (now.st_dev != seen.st_dev || now.st_ino != seen.st_ino) return true;
+  return ::unlink(name.constData()) == 0 || errno == ENOENT;
+}
+
+// A new lock file may be written by whoever may write the file it guards (the folder, for a
+// file not made yet): it takes that file's group and its group's and others' write
+// permission. What the system refuses (a group this user is not a member of) is left as made.
+void GiveGuardedAccess(int fd, const QString& real) {
+  struct stat guarded {};
+  if (::stat(QFile::encodeName(real).constData(), &guarded) != 0 &&
+      ::stat(QFile::encodeName(QFileInfo(real).absolutePath()).constData(), &guarded) != 0)
+    return;
+  struct stat own {};
+  if (::fstat(fd, &own) != 0) return;
+  if (own.st_gid != guarded.st_gid && ::fchown(fd, uid_t(-1), guarded.st_gid) == 0) own.st_gid = guarded.st_gid;
+  mode_t mode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | (guarded.st_mode & S_IWOTH);
+  if (own.st_gid == guarded.st_gid) mode |= guarded.st_mode & S_IWGRP;
+  if ((own.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) {
+    // A file system without permissions keeps its own.
+  }
+}
+
+// The lock file at name, open for reading and writing; made when missing. Throws
+// TLockFileFailure where none can be had, TLockWaitOver when a lock file this user may not
+// open stayed held for the whole wait.
+int OpenLockFile(const QByteArray& name, const QString& real, TLockWait& wait) {
+  for (int turn = 0;; ++turn) {
+    // Something keeps changing the name: the wait's bounds hold here too.
+    if (turn > 100 && !wait.Next()) throw TLockWaitOver{errno};
+    struct stat seen {};
+    if (::lstat(name.constData(), &seen) != 0) {
+      if (errno != ENOENT) throw TLockFileFailure{errno, false};
+      const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        GiveGuardedAccess(fd, real);
+        return fd;
+      }
+      if (errno == EEXIST) continue;  // another run made it just now
+      throw TLockFileFailure{errno, false};
+    }
+    if (!IsLockFile(seen)) {
+      // A link (whose target stays as it is), a folder, a device, a pipe or a file with other
+      // names: never written. The name goes and a lock file is made in its place.
+      if (S_ISDIR(seen.st_mode)) throw TLockFileFailure{EISDIR, true};
+      if (!RemoveSeen(name, seen)) throw TLockFileFailure{errno, true};
+      continue;
+    }
+    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat open {};
+      if (::fstat(fd, &open) == 0 && IsLockFile(open)) return fd;
+      ::close(fd);
+      continue;  // replaced between the look and the open
+    }
+    if (errno == ENOENT || errno == ELOOP) continue;  // removed or replaced meanwhile
+    if (errno != EACCES && errno != EPERM) throw TLockFileFailure{errno, false};
+    // A lock file of another user that this one may not write (made before lock files took
+    // the guarded file's permissions). Once nobody holds it, it goes, and a lock file every
+    // station can take is made in its place.
+    const int refused = errno;
+    bool held = false;
+    if (const int look = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        look >= 0) {
+      held = AnyoneHolds(look);
+      ::close(look);
+    }
+    if (held) {
+      if (!wait.Next()) throw TLockWaitOver{errno};
+      continue;
+    }
+    if (!RemoveSeen(name, seen)) throw TLockFileFailure{refused, false};
+  }
+}
+
+// The files locked by this process (their real paths), for SharedFileLockedHere.
 std::mutex HeldHereMutex;
 std::multiset<QString> HeldHere;
 
-QString Key(const QString& file) { return QFileInfo(file).absoluteFilePath(); }
-
 }  // namespace
 
-TSharedFileLock::TSharedFileLock(QString file, QString lockName, int fd)
-    : FFile(std::move(file)), FLockName(std::move(lockName)), FFd(fd) {
+TSharedFileLock::TSharedFileLock(QString file, QString key, QString lockName, int fd)
+    : FFile(std::move(file)), FKey(std::move(key)), FLockName(std::move(lockName)), FFd(fd) {
   std::lock_guard<std::mutex> hold(HeldHereMutex);
-  HeldHere.insert(Key(FFile));
+  HeldHere.insert(FKey);
 }
 
 TSharedFileLock::~TSharedFileLock() {
   {
     std::lock_guard<std::mutex> hold(HeldHereMutex);
-    if (const auto it = HeldHere.find(Key(FFile)); it != HeldHere.end()) HeldHere.erase(it);
+    if (const auto it = HeldHere.find(FKey); it != HeldHere.end()) HeldHere.erase(it);
   }
   // The file goes while the lock still stands, unless a run waits on it: the waiter takes it
   // over, and removes it in turn. A run that opened it just now finds it gone and starts anew.
-  if (!OthersWait(FFd)) ::unlink(QFile::encodeName(FLockName).constData());
+  const QByteArray name = QFile::encodeName(FLockName);
+  if (!OthersWait(FFd) && StillNamed(FFd, name)) ::unlink(name.constData());
   ::close(FFd);
 }
 
-std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TSharedFileLockTexts& texts, int waitMs) {
-  const QString lockName = file + QStringLiteral(".lock");
+QString SharedFileLockName(const QString& file) { return LockNameFor(RealPath(file)); }
+
+std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TSharedFileLockTexts& texts, int waitMs,
+                                                const std::function<bool()>& stopRequested) {
+  const QString real = RealPath(file);
+  const QString lockName = LockNameFor(real);
   const QByteArray name = QFile::encodeName(lockName);
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+  TLockWait wait{Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0)), stopRequested};
+  const auto notMade = [&](int error, bool foreign) {
+    QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (foreign) reason = GetLangText(QStringLiteral("strFileLockNotAFile")) + QStringLiteral(" (") + reason + u')';
+    return EMyException(texts.NotMade + u' ' + lockName + QStringLiteral(": ") + reason);
+  };
+  const auto waitOver = [&](int reason, const QString& holder) {
+    if (reason == ECANCELED) return EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
+    return EMyException(texts.Locked + u' ' + file +
+                        (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')'));
+  };
   for (;;) {
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-      throw EMyException(texts.NotMade + u' ' + lockName + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(std::strerror(errno)));
+    int fd = -1;
+    try {
+      fd = OpenLockFile(name, real, wait);
+    } catch (const TLockFileFailure& failure) {
+      throw notMade(failure.Error, failure.Foreign);
+    } catch (const TLockWaitOver& over) {
+      throw waitOver(over.Reason, HolderAt(name));
+    }
     SetRange(fd, F_RDLCK, WaitingByte);
-    const bool taken = TakeRange(fd, GateByte, deadline) && TakeRange(fd, LockByte, deadline);
+    const bool taken = TakeRange(fd, GateByte, wait) && TakeRange(fd, LockByte, wait);
     const int reason = errno;
     SetRange(fd, F_UNLCK, GateByte);
     SetRange(fd, F_UNLCK, WaitingByte);
     if (!taken) {
+      const QString holder = reason == EAGAIN ? Holder(fd) : QString();
       ::close(fd);
-      if (reason != EAGAIN)
-        throw EMyException(texts.NotMade + u' ' + lockName + QStringLiteral(": ") +
-                           QString::fromLocal8Bit(std::strerror(reason)));
-      const QString holder = Holder(lockName);
-      throw EMyException(texts.Locked + u' ' + file +
-                         (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')'));
+      if (reason == EAGAIN || reason == ECANCELED) throw waitOver(reason, holder);
+      throw notMade(reason, false);
     }
     if (!StillNamed(fd, name)) {
       ::close(fd);
       continue;
     }
-    // The holder's name, for a run whose wait runs out; the lock does not depend on it.
+    // The holder's name, for a run whose wait runs out; the lock does not depend on it. Only
+    // a lock file is written: a plain file with no other name.
     const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                              QCoreApplication::applicationName().toUtf8() + '\n' +
                              QSysInfo::machineHostName().toUtf8() + '\n';
-    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) < 0) {
+    struct stat open {};
+    if (::fstat(fd, &open) == 0 && IsLockFile(open) && ::ftruncate(fd, 0) == 0 &&
+        ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) < 0) {
       // A full disk keeps the lock without the name.
     }
-    return std::unique_ptr<TSharedFileLock>(new TSharedFileLock(file, lockName, fd));
+    return std::unique_ptr<TSharedFileLock>(new TSharedFileLock(file, real, lockName, fd));
   }
 }
 
 bool SharedFileLockedHere(const QString& file) {
+  const QString key = RealPath(file);
   std::lock_guard<std::mutex> hold(HeldHereMutex);
-  return HeldHere.count(Key(file)) > 0;
+  return HeldHere.count(key) > 0;
 }

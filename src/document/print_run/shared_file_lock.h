@@ -1,8 +1,12 @@
 #pragma once
 // The lock of a file that several workstations read, advance and write back (the counters
 // file, a program INI that keeps counters, a label file that keeps them): a lock file beside
-// it ("name.lock"), held from reading the file to writing it back, so no two runs take the
-// same number.
+// it ("name.lock"), held only while the file is read and written back, so no two runs take
+// the same number.
+//
+// One file has one lock, whatever path reaches it: the lock file sits beside the file's real
+// path (symbolic links and ".." resolved), named within the file system's 255 bytes (a long
+// name is shortened and completed by a hash of the whole name, the same on every station).
 //
 // The lock is the kernel's (an open-file-description record lock on the lock file, which
 // NFS carries between hosts): it ends with the process that holds it, however that process
@@ -10,8 +14,17 @@
 // The file names its holder (process, host, program) only so that a wait that runs out can
 // say who held it. Waiting runs take turns: a run that wants the lock again while others wait
 // lets one of them have it first.
+//
+// Only a lock file is ever written: the name is opened without following a link, and what
+// stands there is written only when it is a plain file with no other name. A link, a folder,
+// a device or a file with other names in its place is removed (the name only: a link's target
+// stays as it is) and a lock file made anew, or refused with a message naming it. A new lock
+// file gets the group and the write permission of the file it guards, so every station that
+// may write that file may take its lock; a lock file left by another user that this one may
+// not open is removed and made anew where the folder allows it, once nobody holds it.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct TSharedFileLockTexts {
@@ -27,20 +40,28 @@ class TSharedFileLock {
   const QString& File() const { return FFile; }
 
  private:
-  friend std::unique_ptr<TSharedFileLock> LockSharedFile(const QString&, const TSharedFileLockTexts&, int);
-  TSharedFileLock(QString file, QString lockName, int fd);
+  friend std::unique_ptr<TSharedFileLock> LockSharedFile(const QString&, const TSharedFileLockTexts&, int,
+                                                         const std::function<bool()>&);
+  TSharedFileLock(QString file, QString key, QString lockName, int fd);
   QString FFile;
+  QString FKey;  // the file's real path
   QString FLockName;
   int FFd;
 };
 
 // Locks file against other runs. Throws EMyException (the text, then the file, then who holds
-// it) when another run holds the lock for longer than waitMs, or (NotMade, then the lock
-// file's name and the reason) when no lock file can be made there (a full disk, a folder
-// without write access): without the lock a number could be printed twice.
+// it) when another run holds the lock for longer than waitMs; (NotMade, then the lock file's
+// name and the reason) when no lock file can be made there (a full disk, a folder without
+// write access, something that is no lock file in its place and cannot be removed): without
+// the lock a number could be printed twice; and ("strParPrintStopped") as soon as
+// stopRequested, asked at every look at a lock another run holds, says the print was stopped.
 std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TSharedFileLockTexts& texts,
-                                                int waitMs = 120000);
+                                                int waitMs = 120000, const std::function<bool()>& stopRequested = {});
 
-// True while a TSharedFileLock of this process holds file's lock: a print that took it calls
-// code that would lock it again, and waiting for our own lock would never end.
+// The name of file's lock file: beside the file's real path, at most 255 bytes long.
+QString SharedFileLockName(const QString& file);
+
+// True while a TSharedFileLock of this process holds file's lock (reached by any path): a
+// print that took it calls code that would lock it again, and waiting for our own lock would
+// never end.
 bool SharedFileLockedHere(const QString& file);

@@ -109,7 +109,8 @@ TWeightOutcome PrintWeight(TThermalLabel& label, const QString& weight, const QS
   for (std::size_t i = 0; i < models.size(); ++i) {
     if (!NameIs(*models[i], "WAGA")) continue;
     models[i]->SetText(weight);
-    label.FProcRepaint(int(i));
+    // The object takes the size of its new text on screen, not only a repaint at the old one.
+    label.FProcRefresh(int(i));
   }
 
   const double lower = config.FLowerThreshold;

@@ -14,8 +14,11 @@
 #include "model/ob_model_text_tt_intf.h"
 #include "model/th_object_model.h"
 
+#include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QStringList>
+#include <optional>
 
 class QTextDocument;
 
@@ -102,6 +105,15 @@ class TTextTTModel : public TThObjectModel, public IObModelTextTT {
 
   // The stored face name made drawable: the installed face of the face-name table.
   static QString InstalledFace(const QString& storedFace);
+  // A rich text read into document as it is drawn at dpi: every size in pixels of that
+  // resolution, the installed faces (face where the text names none), lineSpacing percent
+  // for every paragraph, and the ink as every character's colour when given.
+  static void LayOutRichText(QTextDocument& document, const QString& rtf, double dpi, const QString& face,
+                             int lineSpacing, std::optional<QColor> ink);
+  // The room a rich text takes as drawn, in tenths of a millimetre: as wide as its widest
+  // line, but no wider than widthLimit when that is above 0, and as tall as its lines are
+  // when wrapped at that width (an empty last paragraph left out).
+  static QSize RichTextExtent(const QString& rtf, const QString& face, int lineSpacing, int widthLimit);
 
  protected:
   void TakeSourceKind(IThObjectModel& source) override;

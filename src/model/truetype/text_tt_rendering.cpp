@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -206,13 +207,10 @@ void TTextTTModel::PaintText(QImage& target, int width, int height, double scale
   }
 }
 
-void TTextTTModel::PaintRTF(QImage& bitmap, double printerDPI, double screenDPI, double factorMaxTextWidth) {
-  if (bitmap.isNull()) return;
-  QTextDocument document;
-  ReadRtf(FRTF, document);
+void TTextTTModel::LayOutRichText(QTextDocument& document, const QString& rtf, double dpi, const QString& face,
+                                  int lineSpacing, std::optional<QColor> ink) {
+  ReadRtf(rtf, document);
   document.setDocumentMargin(0);
-  (void)screenDPI;  // the text is laid out at its true size at the printer's resolution
-
   // Every character's size in pixels of the target, its face the installed one; the line
   // spacing of the whole text is the object's, whatever the paragraphs say. The fragments
   // are collected first: changing a format merges and splits them.
@@ -233,11 +231,11 @@ void TTextTTModel::PaintRTF(QImage& bitmap, double printerDPI, double screenDPI,
     QTextCharFormat& format = run.Format;
     const double points = format.fontPointSize() > 0 ? format.fontPointSize() : 12.0;
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
-    format.setFontFamilies({InstalledFace(families.value(0, FFont.family()))});
+    format.setFontFamilies({InstalledFace(families.value(0, face))});
     format.clearProperty(QTextFormat::FontPointSize);
-    format.setProperty(QTextFormat::FontPixelSize, std::max(1, Delphi::RoundToInt(points * printerDPI / 72.0)));
+    format.setProperty(QTextFormat::FontPixelSize, std::max(1, Delphi::RoundToInt(points * dpi / 72.0)));
     format.setFontHintingPreference(QFont::PreferNoHinting);
-    if (GetColor() != 0) format.setForeground(ColorFromTColor(GetColor()));
+    if (ink) format.setForeground(*ink);
     cursor.setPosition(run.Position);
     cursor.setPosition(run.Position + run.Length, QTextCursor::KeepAnchor);
     cursor.setCharFormat(format);
@@ -245,10 +243,33 @@ void TTextTTModel::PaintRTF(QImage& bitmap, double printerDPI, double screenDPI,
   for (const int position : blocks) {
     cursor.setPosition(position);
     QTextBlockFormat spacing = cursor.blockFormat();
-    spacing.setLineHeight(FLineSpacing > 0 ? FLineSpacing : 100, QTextBlockFormat::ProportionalHeight);
+    spacing.setLineHeight(lineSpacing > 0 ? lineSpacing : 100, QTextBlockFormat::ProportionalHeight);
     spacing.setBottomMargin(0);
     cursor.setBlockFormat(spacing);
   }
+}
+
+QSize TTextTTModel::RichTextExtent(const QString& rtf, const QString& face, int lineSpacing, int widthLimit) {
+  // At 254 dots per inch a pixel is a tenth of a millimetre.
+  QTextDocument document;
+  LayOutRichText(document, rtf, 254.0, face, lineSpacing, std::nullopt);
+  int width = static_cast<int>(std::ceil(document.idealWidth()));
+  if (widthLimit > 0 && width > widthLimit) width = widthLimit;
+  document.setTextWidth(std::max(1, width));
+  // Down to the last paragraph that holds text: the empty one a closing \par leaves shows
+  // nothing.
+  QTextBlock last = document.lastBlock();
+  while (last.isValid() && last.length() <= 1 && last.previous().isValid()) last = last.previous();
+  const double bottom = document.documentLayout()->blockBoundingRect(last).bottom();
+  return {width, static_cast<int>(std::ceil(bottom))};
+}
+
+void TTextTTModel::PaintRTF(QImage& bitmap, double printerDPI, double screenDPI, double factorMaxTextWidth) {
+  if (bitmap.isNull()) return;
+  (void)screenDPI;  // the text is laid out at its true size at the printer's resolution
+  QTextDocument document;
+  LayOutRichText(document, FRTF, printerDPI, FFont.family(), FLineSpacing,
+                 GetColor() != 0 ? std::optional<QColor>(ColorFromTColor(GetColor())) : std::nullopt);
   document.setTextWidth(bitmap.width() * factorMaxTextWidth);
   QPainter painter(&bitmap);
   document.drawContents(&painter, QRectF(0, 0, bitmap.width(), bitmap.height()));

@@ -289,13 +289,19 @@ bool TThermalPrinterOptions::AskAndAddNewPrn(TPrinterInfoList& list, std::unique
   printer.reset();
   if (!list.empty()) return false;
   if (Ask("strMsgNoDefinedPrn", "strInformation", TMsgIcon::Question, mbYesNo, mrYes) != mrYes) return false;
-  printer = std::make_unique<TPrinterInfo>();
-  printer->Model = DefaultPrinterInfoModel;
-  if (const TThPrinterInfo* entry = EntryOfModel(DefaultPrinterInfoModel)) printer->PrinterDPI = entry->DPI;
+  printer = NewPrinterDefinition(list, DefaultPrinterInfoModel);
+  return true;
+}
+
+std::unique_ptr<TPrinterInfo> TThermalPrinterOptions::NewPrinterDefinition(const TPrinterInfoList& list,
+                                                                           TPrinters model) {
+  auto printer = std::make_unique<TPrinterInfo>();
+  printer->Model = model;
+  if (const TThPrinterInfo* entry = EntryOfModel(model)) printer->PrinterDPI = entry->DPI;
   printer->PrinterName = TPrinterInfo::GenerateNewPrnName(list, NewPrinterBaseName());
   printer->IsChanged = true;
   printer->AddedNewPrnDescr = true;
-  return true;
+  return printer;
 }
 
 int TThermalPrinterOptions::exec() {

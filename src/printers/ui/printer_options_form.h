@@ -55,6 +55,9 @@ class TThermalPrinterOptions : public TLocalizedForm {
   // Only when the list is empty: asks whether to define a printer; on Yes a new pmCLP521
   // printer with a unique "<new printer>" name, marked changed and freshly added.
   static bool AskAndAddNewPrn(TPrinterInfoList& list, std::unique_ptr<TPrinterInfo>& printer);
+  // A new printer of the model (at its catalogue resolution) with a name the list does not
+  // hold yet, marked changed and freshly added; the caller puts it into the list.
+  static std::unique_ptr<TPrinterInfo> NewPrinterDefinition(const TPrinterInfoList& list, TPrinters model);
 
   // The controls, for the tests.
   QListWidget* PrinterList = nullptr;

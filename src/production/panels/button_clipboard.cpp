@@ -27,7 +27,9 @@ bool ApplyButtonClipboardText(TMyIniFile& ini, const QString& section, const QSt
   ini.EraseSection(section);
   for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
     const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
-    if (eq < 0) continue;
+    // A key the panel file could not give back as this button's key ("[x" of "[x=y]" reads
+    // as a section, ";x" as a comment, an empty one as nothing) is left out.
+    if (eq < 0 || !IsStorableIniKey(lines[i].left(eq))) continue;
     ini.WriteString(section, lines[i].left(eq), lines[i].mid(eq + 1));
   }
   return true;

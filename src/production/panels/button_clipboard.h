@@ -11,5 +11,7 @@ QString ButtonClipboardText(const TMyIniFile& ini, const QString& section);
 
 // Replaces the section by the button of the text and returns true; a text that is not a button
 // (fewer than three lines, or not framed by the two tags) changes nothing and returns false.
-// Lines without "=" are skipped; a key ends at the first "=". The caller saves the file.
+// Lines without "=" are skipped; a key ends at the first "=". A key the panel file could not
+// read back as a key of the section (IsStorableIniKey: empty, or beginning with "[" or ";")
+// is skipped too. The caller saves the file.
 bool ApplyButtonClipboardText(TMyIniFile& ini, const QString& section, const QString& text);

@@ -1,8 +1,9 @@
 #include "production/panels/desktop_shortcut.h"
 
+#include "platform/whole_file_write.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -78,10 +79,9 @@ TDesktopShortcutResult WriteDesktopShortcut(const QString& desktopFolder, const 
     result.Error = QStringLiteral("The folder %1 cannot be created").arg(QDir::toNativeSeparators(desktopFolder));
     return result;
   }
-  QSaveFile file(result.FileName);
   const QByteArray text = DesktopEntryText(executable, panelName, panelText).toUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    result.Error = file.errorString();
+  if (const TFileWriteOutcome written = WriteFileWhole(result.FileName, text); !written.Ok()) {
+    result.Error = written.Reason();
     return result;
   }
   const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |

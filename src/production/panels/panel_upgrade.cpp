@@ -1,6 +1,8 @@
 #include "production/panels/panel_upgrade.h"
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
+#include "app/user_messages.h"
 #include "base/my_exception.h"
 #include "production/panels/panel_files.h"
 
@@ -110,8 +112,10 @@ bool ConvertIni(const QString& panelFolder) {
   if (!changed) return true;
   try {
     ini.UpdateFile();
-  } catch (const EMyException&) {
+  } catch (const EMyException& e) {
+    // The panels are listed as they are; the user learns that their file stayed as it was.
     ini.SetAutoSave(false);
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
     return false;
   }
   return true;

@@ -16,5 +16,6 @@ void UpgradePanelIni(TMyIniFile& ini, int version, int lines, int columns);
 
 // The oldest default panels: "oldoperator.ini" of the folder becomes "operator.ini" unless that
 // exists, and its sections Klawisz1 ... Klawisz12 become version-1 sections Button1 ... Button12
-// with the keys translated. Returns false when the file could not be saved.
+// with the keys translated. Returns false when the file could not be saved, after a warning
+// (ShowMessageBox) that names it; the file then stays as it was.
 bool ConvertIni(const QString& panelFolder);

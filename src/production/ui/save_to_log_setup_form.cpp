@@ -471,15 +471,22 @@ void TSaveToLogSetupForm::accept() {
   FSettings.FLogDatabaseName = DatabaseNameLbl->text();
   FSettings.FLogTableName = TableCombo->currentText();
   ApplyLogSetupLists(FSettings, FLists, FGlobal);
-  if (FGlobal && FIni) {
-    WriteGlobalLogSettings(*FIni, FSection, FSettings, LogFilename->text());
-  } else if (FIni) {
-    FSettings.FLogUseGlobalFilename = GlobalFilename->isChecked();
-    FIni->WriteBool(FSection, QStringLiteral("UseGlobalFilename"), FSettings.FLogUseGlobalFilename);
-    if (useGlobal)
-      FIni->WriteString(FSection, QStringLiteral("Filename"),
-                        u'\'' + QString(FGlobalFilename).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'');
-    FIni->UpdateFile();
+  // A settings file that cannot be written (a full disk, a file made read-only) is told, and the
+  // dialog stays open: OK again tries anew, Cancel leaves the settings in use as they were.
+  try {
+    if (FGlobal && FIni) {
+      WriteGlobalLogSettings(*FIni, FSection, FSettings, LogFilename->text());
+    } else if (FIni) {
+      FSettings.FLogUseGlobalFilename = GlobalFilename->isChecked();
+      FIni->WriteBool(FSection, QStringLiteral("UseGlobalFilename"), FSettings.FLogUseGlobalFilename);
+      if (useGlobal)
+        FIni->WriteString(FSection, QStringLiteral("Filename"),
+                          u'\'' + QString(FGlobalFilename).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'');
+      FIni->UpdateFile();
+    }
+  } catch (const EMyException& e) {
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
+    return;
   }
   TLocalizedForm::accept();
 }

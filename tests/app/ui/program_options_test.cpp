@@ -354,6 +354,31 @@ TEST_F(ProgramOptionsTest, LanguageChangeKeepsTheFolderKindsAndTranslates) {
   EXPECT_EQ(Settings().Language, "DE");
 }
 
+// "Choose language" shows the dialog in the new language at once; Cancel stores nothing, so
+// the language the program had comes back, in the registry, the settings and the texts.
+TEST_F(ProgramOptionsTest, CancelTakesBackALanguageChosenMeanwhile) {
+  ASSERT_EQ(GetLangText("strCancel"), "Cancel");
+  bool cancelled = false;
+  WithModalDialog<TProgramOptionsForm>(
+      [&] { cancelled = !ShowProgramOptions(Settings(), TProgramOptionsContext{}, nullptr); },
+      [](TProgramOptionsForm& form) {
+        WhenModal<TChooseLanguageForm>([](TChooseLanguageForm& dialog) {
+          dialog.LanguagesCBox->setCurrentIndex(dialog.LanguagesCBox->findData("DE"));
+          Click(dialog.OKBtn);
+        });
+        Click(form.ChooseLanguageBtn);
+        EXPECT_EQ(form.LanguageLbl->text(), LanguageName("DE"));
+        EXPECT_EQ(form.CancelBtn->text(), "Abbrechen");
+        Click(form.CancelBtn);
+      });
+  EXPECT_TRUE(cancelled);
+  TRegistryItems items;
+  ASSERT_TRUE(GetCurrentAppRegistrySettings(items));
+  EXPECT_EQ(items.Language, "EN");
+  EXPECT_EQ(Settings().Language, "EN");
+  EXPECT_EQ(GetLangText("strCancel"), "Cancel");
+}
+
 TEST_F(ProgramOptionsTest, ShortRegistryLanguageMeansPolish) {
   for (const QString stored : {"", "E"}) {
     TRegistryItems items;

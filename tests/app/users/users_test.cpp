@@ -173,7 +173,7 @@ TEST(UserLevels, WhoMayPrint) {
     bool Expected;
   } cases[] = {
       {ulAdmin, false, true},   {ulDesigner, true, true},  {ulDesigner, false, false},  {ulPrinter, false, true},
-      {ulBlocked, true, false}, {ulReadOnly, true, false}, {ulFullAccess, true, false},
+      {ulBlocked, true, false}, {ulReadOnly, false, true}, {ulFullAccess, false, true},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(UserLevelMayPrint(c.Level, c.DesignerMayPrint), c.Expected) << c.Level << " " << c.DesignerMayPrint;

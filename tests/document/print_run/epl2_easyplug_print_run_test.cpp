@@ -5,12 +5,14 @@
 
 #include <QImageWriter>
 #include <QMap>
+#include <optional>
 
 #include "base/my_exception.h"
 #include "model/picture/bitmap_picture_model.h"
 #include "printers/epl2_easyplug/job_parsers.h"
 #include "printers/drivers/easyplug/easyplug_printer.h"
 #include "printers/drivers/epl2/epl2_printer.h"
+#include "printers/support/pcx_reading.h"
 
 namespace PrintRunTest {
 namespace {
@@ -94,6 +96,77 @@ TEST_F(Epl2EasyPlugPrintRun, Epl2DatabaseRunUploadsASharedPictureOnce) {
   EXPECT_LE(cleared, 1);
   EXPECT_EQ(Epl2TextValues(job), (QStringList{"\"item1\"", "\"item2\"", "\"item3\"", "\"item4\""}));
   EXPECT_EQ(Epl2PrintLines(job).size(), 2);
+}
+
+// A picture a formula sets for each record (the label's formula, or another object's) is no
+// graphic every label shares: each label uploads the picture its own record chose, read back
+// by netpbm, where the stored picture used to go once ahead of the records and print on all.
+TEST_F(Epl2EasyPlugPrintRun, Epl2DatabaseRunSendsThePictureAFormulaSetsWithEachLabel) {
+  if (DriverTest::NetpbmMissing()) GTEST_SKIP() << "netpbm (pcxtoppm) is missing";
+  const auto picture = [&](const QString& name, QColor colour) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    if (name == "stored")
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x) image.setPixelColor(x, y, Qt::black);  // half black
+    const QString file = Folder + u'/' + name + QStringLiteral(".png");
+    EXPECT_TRUE(QImageWriter(file, "png").write(image));
+    return file;
+  };
+  const QString stored = picture("stored", Qt::white);
+  picture("item1", Qt::black);
+  picture("item2", Qt::white);
+  picture("item3", Qt::black);
+  WriteText(Folder + QStringLiteral("/items.csv"), "Name\r\nitem1\r\nitem2\r\nitem3\r\n");
+  const QString setLogo = QStringLiteral("SETCOMPVAL('Logo', '%1/' @ GETCOMPVAL('Name') @ '.png')").arg(Folder);
+
+  struct TCase {
+    const char* Name;
+    QString LabelSettings, FormulaObject;
+  };
+  const TCase cases[] = {
+      {"the label's formula",
+       QStringLiteral("<Parser>1</Parser><ValueDefinition>%1</ValueDefinition>").arg(setLogo),
+       {}},
+      {"another object's formula",
+       {},
+       Text(1, "Setter", "x",
+            QStringLiteral("<Parser>1</Parser><ValueDefinition>%1 @ 'x'</ValueDefinition>").arg(setLogo))},
+  };
+  for (const TCase& c : cases) {
+    QStringList components{Text(0, "Name", "stored", QStringLiteral("<Field>Name</Field>"))};
+    if (!c.FormulaObject.isEmpty()) components << c.FormulaObject;
+    auto label = OpenFor<TAveryEltronsPrinters>(pmAveryAP24, LabelXml(components, 1, c.LabelSettings));
+    auto model = std::make_unique<TBitmapPictureModel>(label.get(), stored);
+    model->SetObjectName(QStringLiteral("Logo"));
+    model->SetBoundsMM(200, 150, 50, 50);
+    label->AddModel(std::move(model));
+    ASSERT_TRUE(label->Bind(Folder + QStringLiteral("/items.csv"), QStringLiteral("items.csv"))) << c.Name;
+    label->ThPrinter()->JobOptions().SendBitmaps = true;
+
+    EXPECT_EQ(PrintCatching(*label, Request(1, 1, rrAll)), QString()) << c.Name;
+    const QByteArray job = ReadBytes(Port);
+    // The share of dark dots of the picture each label uploaded since the last label's P.
+    QList<double> printed;
+    std::optional<double> uploaded;
+    for (const Epl2EasyPlugTest::TEpl2Command& command : Epl2EasyPlugTest::SplitEpl2Job(job)) {
+      if (command.Line.startsWith("GM")) {
+        const QImage image = DriverTest::Pcxtoppm(command.Pcx);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+        uploaded = double(dark) / std::max(1, int(image.width() * image.height()));
+      } else if (command.Line.startsWith('P')) {
+        printed << uploaded.value_or(-1);
+        uploaded.reset();
+      }
+    }
+    ASSERT_EQ(printed.size(), 3) << c.Name << "\n" << job.toStdString();
+    EXPECT_GT(printed[0], 0.95) << c.Name << ": item1 is black";
+    EXPECT_GE(printed[1], 0.0) << c.Name << ": item2 uploaded no picture";
+    EXPECT_LT(printed[1], 0.05) << c.Name << ": item2 is white";
+    EXPECT_GT(printed[2], 0.95) << c.Name << ": item3 is black";
+  }
 }
 
 // The printer does not count: every label of a counter goes on its own, each copy with it.

@@ -85,6 +85,35 @@ TEST_F(PrintRunFixture, ABatchThatEndsShortGivesBackOnlyNumbersNobodyTookSince) 
   }
 }
 
+// Another label, one that keeps no counter Serial, copied over the file after a batch took its
+// numbers: the batch's settling says so, whether its labels all went out or it ended short, and
+// the next batch takes nothing and prints nothing; the copied label is never written.
+TEST_F(PrintRunFixture, ALabelCopiedOverTheFileIsLeftAsItIs) {
+  const QByteArray other = LabelXml({Counter(0, "Batch", "1", true)});
+  for (const bool endedShort : {false, true}) {
+    SCOPED_TRACE(endedShort ? "ended short" : "all sent");
+    auto label = Open(LabelXml({Counter(0, "Serial", "1", true)}));
+    {
+      TLabelFileCounterBatch batch(*label);
+      batch.Reserve(5, "not saved:");
+      WriteText(label->FName, other);
+      label->GetModel("Serial")->SetText(endedShort ? "3" : "6");
+      QString error;
+      EXPECT_FALSE(batch.Settle(&error));
+      EXPECT_TRUE(error.contains(label->FName) && error.contains("Serial")) << error.toStdString();
+    }
+    TLabelFileCounterBatch next(*label);
+    try {
+      next.Reserve(1, "not saved:");
+      ADD_FAILURE() << "the numbers were taken from another label";
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().startsWith("not saved: ") && e.Message().contains(label->FName))
+          << e.Message().toStdString();
+    }
+    EXPECT_EQ(ReadBytes(label->FName), other);
+  }
+}
+
 // ---- the lock against another process ----
 
 // A python process holding the kernel lock of a lock file, and naming itself in it as this

@@ -322,6 +322,39 @@ TEST_F(PrintRunFixture, GlobalCounterWithoutNumberingIniLivesInTheIni) {
   EXPECT_EQ(label->GetIniFile()->ReadString("GlobalCounters", "PALETA", {}), "0010");
 }
 
+// A kit's summary label that shows the kit's global counter goes on from the kit's labels
+// sent, and the kit's next label from the summary's: one sequence, no number twice.
+TEST_F(PrintRunFixture, AKitSummaryLabelTakesItsGlobalCounterInTurnWithTheKit) {
+  const QString shared = Folder + QStringLiteral("/shared");
+  QDir().mkpath(shared);
+  TSharedNumbering numbering(shared);
+  const QString global = "<GlobalCounter>1</GlobalCounter><GlobalCounterName>PALETA</GlobalCounterName>";
+  auto label = Open(LabelXml({Counter(0, "Pallet", "0001", true, global + "<SaveToComaFile>1</SaveToComaFile>")}));
+  label->FAskBeforeEachLabel = true;  // one label at a time
+  const QString summaryFile = Folder + QStringLiteral("/summary.xml"), summaryPort = Folder + "/summary.prn";
+  WriteText(summaryFile, LabelXml({Counter(0, "Pallet", "0001", true, global)}));
+  label->FActiveKit = true;
+  label->FKitSwapFileName = Folder + QStringLiteral("/kit.csv");
+  label->FKitSummaryLabelName = summaryFile;
+  label->FNoOfItemsInKit = 2;
+  label->FKitSummaryLabelCopies = 1;
+  int opened = 0;
+  label->SetProcOpenKitSummaryLabel([&]() -> std::unique_ptr<TThermalLabel> {
+    auto summary = std::make_unique<TThermalLabel>(pmZeb105SL200, QStringList{}, QStringLiteral("tester"));
+    LoadLabel(*summary, summaryFile, TLoadOptions{});
+    BindPrinter(*summary, summaryPort + QString::number(++opened));
+    return summary;
+  });
+  EXPECT_EQ(Print(*label, Request(4)), prDone);
+  QStringList kit, summaries;
+  for (const TFormat& f : Formats(ReadBytes(Port))) kit << f.Data;
+  for (int i = 1; i <= opened; ++i)
+    for (const TFormat& f : Formats(ReadBytes(summaryPort + QString::number(i)))) summaries << f.Data;
+  EXPECT_EQ(kit, (QStringList{"0001", "0002", "0004", "0005"}));
+  EXPECT_EQ(summaries, (QStringList{"0003", "0006"}));
+  EXPECT_EQ(ReadBytes(shared + QStringLiteral("/GlobalCounters.val")), "PALETA=0007\r\n");
+}
+
 // A label without a global counter has nothing to keep in the shared folder: a folder that
 // cannot be written (or does not exist) does not stop its print.
 TEST_F(PrintRunFixture, LabelWithoutGlobalCounterPrintsWhateverTheSharedFolder) {

@@ -1,6 +1,8 @@
 // The scale and trigger thread against real far ends: a scale on a pseudo-terminal pair mapped to
 // a COM name by the registry, a Modbus TCP server (pymodbus) whose coils the test sets, and a
-// print button's lines. Waits are hang guards with generous limits, never timings.
+// print button's lines. A test waits for what it checks (a print, a hand-over asked for, the
+// far end read twice), bounded by a generous hang guard, never for a time; the pauses left are
+// the gap a frame's two parts arrive apart and the time a played printer takes.
 #include "document/scales/weight_thread.h"
 
 #include "../print_run/print_run_support.h"
@@ -11,6 +13,8 @@
 #include <QThread>
 #include <future>
 #include <mutex>
+#include <poll.h>
+#include <unistd.h>
 
 #include "app/registry_settings.h"
 #include "document/scales/hand_over.h"
@@ -80,7 +84,6 @@ TEST_F(ScaleThread, FramesOnComSevenPrintTheirWeightsThroughTheLabel) {
   EXPECT_TRUE(ReadBytes(Port).contains("^FD1,250^FS"));
   // A frame without the unit gives nothing; the next one prints (read apart or as one frame).
   send("ST,GS,   12.50 lb\r\n");
-  QThread::msleep(500);
   send("ST,GS,    7.5 g\r\n");
   ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() >= 3; }));
   EXPECT_EQ(printed, (QStringList{"12.50", "1,250", "7.5"}));
@@ -221,10 +224,11 @@ TEST_F(ScaleThread, OnlyWholeSettledFramesPrintWhateverTheLineCarries) {
   send(unsettled);
   send(QByteArray(64 * 1024, '8'));
   send("\r\nST,GS,    1.00 kg\r\n");
-  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() == 3; }));
-  QThread::msleep(500);
-  ServeEventsUntil([] { return true; });
-  EXPECT_EQ(printed, (QStringList{"12.50", "7.25", "1.00"}));
+  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() >= 3; }));
+  // A last weight after everything else: whatever the line gave before it has printed by then.
+  send("ST,GS,    2.00 kg\r\n");
+  ASSERT_TRUE(ServeEventsUntil([&] { return printed.size() >= 4; }));
+  EXPECT_EQ(printed, (QStringList{"12.50", "7.25", "1.00", "2.00"}));
   EXPECT_FALSE(jobs.contains("^FD2.50^FS") || jobs.contains("^FD50^FS") || jobs.contains("^FD99.99^FS"))
       << jobs.constData();
 
@@ -262,17 +266,23 @@ TEST_F(ScaleThread, AStopCancelsAHandOverThatHasNotRun) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
   THandedOver handedOver;
+  std::atomic<int> asked{0};
   TTriggerSettings settings;
   settings.Port = pty.A;
   settings.Config.FWeighing = true;
   settings.Callback = [&](const QString& w, const QString&) { handedOver.Add(w); };
+  // Held for good: the hand-over is asked for, and never runs.
+  settings.HoldWhile = [&] {
+    ++asked;
+    return true;
+  };
   auto thread = std::make_unique<TWeightThread>(settings);
   ASSERT_TRUE(thread->PortOpened());
   TCommDevice scale;
   ASSERT_TRUE(scale.Open(pty.B, TCommDevice::OpenExisting));
-  scale.Write("  3.25 g\r\n", 10);
-  // The hand-over waits for this thread, which does not serve it: the stop still returns.
-  QThread::msleep(1000);
+  scale.Write("ST,GS,    3.25 g\r\n", 18);
+  // The hand-over waits for this thread, which does not run it: the stop still returns.
+  ASSERT_TRUE(ServeEventsUntil([&] { return asked.load() >= 1; }));
   EXPECT_TRUE(StopReturns([&] { thread->Stop(); }));
   // Served after the stop, it does nothing.
   QCoreApplication::processEvents();
@@ -328,38 +338,45 @@ TEST(HandOver, AHeldHandOverRunsOnceTheHoldGoesAndNeverAfterACancel) {
 
 class TFakeLines : public IModemLines {
  public:
-  explicit TFakeLines(std::shared_ptr<std::atomic<int>> cts) : FCts(std::move(cts)) {}
+  TFakeLines(std::shared_ptr<std::atomic<int>> cts, std::shared_ptr<std::atomic<int>> reads)
+      : FCts(std::move(cts)), FReads(std::move(reads)) {}
   bool Open(const QString&) override { return true; }
   std::optional<bool> Cts() override {
     const int v = FCts->load();
+    ++*FReads;
     if (v < 0) return std::nullopt;
     return v != 0;
   }
 
  private:
   std::shared_ptr<std::atomic<int>> FCts;
+  std::shared_ptr<std::atomic<int>> FReads;
 };
 
+// Each state of the line is held until the watcher has read it twice (it has acted on the first
+// reading when it reads again; a press it hands over is served meanwhile), never for a time.
 TEST(PrintButtonThread, EachChangeOfCtsToOnIsOnePress) {
   auto cts = std::make_shared<std::atomic<int>>(1);  // on at the start: no press
+  auto reads = std::make_shared<std::atomic<int>>(0);
   std::atomic<int> presses{0};
   TTriggerSettings settings;
   settings.Kind = TTriggerKind::PrintButton;
   settings.Port = QStringLiteral("COM2");
-  settings.MakeModemLines = [cts] { return std::make_unique<TFakeLines>(cts); };
+  settings.MakeModemLines = [cts, reads] { return std::make_unique<TFakeLines>(cts, reads); };
   settings.Callback = [&](const QString&, const QString&) { ++presses; };
   TWeightThread thread(settings);
-  QThread::msleep(600);
-  cts->store(0);
-  QThread::msleep(600);
+  const auto hold = [&](int state) {
+    cts->store(state);
+    const int from = reads->load();
+    return ServeEventsUntil([&] { return reads->load() >= from + 2; });
+  };
+  ASSERT_TRUE(hold(1));
+  ASSERT_TRUE(hold(0));
   EXPECT_EQ(presses.load(), 0);
-  cts->store(1);
-  ASSERT_TRUE(ServeEventsUntil([&] { return presses.load() == 1; }));
-  cts->store(-1);  // lines unreadable for a while: no press, the state stays
-  QThread::msleep(600);
-  cts->store(1);
-  QThread::msleep(600);
-  ServeEventsUntil([] { return true; });
+  ASSERT_TRUE(hold(1));
+  EXPECT_EQ(presses.load(), 1);
+  ASSERT_TRUE(hold(-1));  // lines unreadable for a while: no press, the state stays
+  ASSERT_TRUE(hold(1));
   EXPECT_EQ(presses.load(), 1);
   EXPECT_TRUE(StopReturns([&] { thread.Stop(); }));
 }
@@ -417,16 +434,15 @@ TEST(ModbusThread, RisingCoilOneTriggersOnceAndAReturningServerTriggersAgain) {
     return log.size();
   };
   TWeightThread thread(settings);
+  // A state that must not trigger is held until the reader has read it twice (it has acted on
+  // the first reading when it asks again), never for a time.
   ASSERT_TRUE(ServeEventsUntil([&] { return handedOver.Get().size() == 1; }));
   EXPECT_EQ(handedOver.Get(), QStringList{"05"});
-  // Held for many cycles: still one.
-  QThread::msleep(500);
-  ServeEventsUntil([] { return true; });
+  // Held on: still one.
+  ASSERT_TRUE(server->SetAndWaitUntilRead("11010000"));
   EXPECT_EQ(handedOver.Get().size(), 1);
   // Off, the number changing meanwhile, nothing; on again, a second trigger.
-  server->Set("00110000");
-  QThread::msleep(500);
-  ServeEventsUntil([] { return true; });
+  ASSERT_TRUE(server->SetAndWaitUntilRead("00110000"));
   EXPECT_EQ(handedOver.Get().size(), 1);
   server->Set("10110000");
   ASSERT_TRUE(ServeEventsUntil([&] { return handedOver.Get().size() == 2; }));
@@ -437,11 +453,9 @@ TEST(ModbusThread, RisingCoilOneTriggersOnceAndAReturningServerTriggersAgain) {
   ASSERT_TRUE(ServeEventsUntil([&] { return logged() > loggedBefore; }));
   server = std::make_unique<TCoilServer>(port, "10110000");
   ASSERT_TRUE(server->Started);
-  QThread::msleep(800);
-  ServeEventsUntil([] { return true; });
+  ASSERT_TRUE(server->SetAndWaitUntilRead("10110000"));  // read twice once the reader is back
   EXPECT_EQ(handedOver.Get().size(), 2);
-  server->Set("00000000");
-  QThread::msleep(300);
+  ASSERT_TRUE(server->SetAndWaitUntilRead("00000000"));
   server->Set("11000000");
   ASSERT_TRUE(ServeEventsUntil([&] { return handedOver.Get().size() == 3; }));
   EXPECT_EQ(handedOver.Get().last(), QStringLiteral("01"));
@@ -449,15 +463,22 @@ TEST(ModbusThread, RisingCoilOneTriggersOnceAndAReturningServerTriggersAgain) {
 }
 
 TEST(ModbusThread, ASilentControllerNeverHoldsUpAStop) {
-  // Accepts the connection and never answers.
-  TestEnv::TLoopbackListener silent({.Peer = TestEnv::TLoopbackListener::NeverReads});
+  // Takes the connection and the request, and never answers.
+  TestEnv::TLoopbackListener silent({.Peer = TestEnv::TLoopbackListener::NeverAccepts});
   TTriggerSettings settings;
   settings.Kind = TTriggerKind::Modbus;
   settings.Port = QStringLiteral("127.0.0.1:%1").arg(silent.Port);
   settings.Callback = [](const QString&, const QString&) { ADD_FAILURE() << "a silent controller triggered"; };
   TWeightThread thread(settings);
-  QThread::msleep(500);  // the read is waiting for the answer now
+  auto accepted = std::async(std::launch::async, [&silent] { return silent.Accept(); });
+  ASSERT_EQ(accepted.wait_for(std::chrono::milliseconds(kHangGuardMs)), std::future_status::ready);
+  const int connection = accepted.get();
+  ASSERT_GE(connection, 0);
+  // The request is here: the reader waits for the answer now.
+  pollfd request{connection, POLLIN, 0};
+  EXPECT_EQ(::poll(&request, 1, kHangGuardMs), 1);
   EXPECT_TRUE(StopReturns([&] { thread.Stop(); }));
+  ::close(connection);
 }
 
 }  // namespace

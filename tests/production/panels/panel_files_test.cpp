@@ -3,7 +3,9 @@
 // back by Python's configparser and base64 module, which we did not write.
 
 #include "app/my_ini_file.h"
+#include "app/user_messages.h"
 #include "production/panels/button_clipboard.h"
+#include "production/panels/panel_designer.h"
 #include "production/panels/panel_files.h"
 #include "production/panels/panel_model.h"
 #include "production/panels/panel_upgrade.h"
@@ -18,6 +20,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -177,6 +181,27 @@ TEST(PanelFiles, ButtonClipboardText) {
   EXPECT_EQ(ini.ReadSectionValues("Button2x1"), (QStringList{"Caption=a=b", "Visible=1"}));
 }
 
+// Inputs of the panel_button fuzz target: a pasted line whose key the panel file would read
+// back as a section header ("[x=y]") or a comment (";x=1") is left out, so the keys after it
+// stay in the button once the panel is saved and read again.
+TEST(PanelFiles, APastedButtonKeepsItsKeysInItsSectionAfterASaveAndARead) {
+  const QString path = WriteIni(TestEnv::FreshFolder("clipboard_keys"), "operator.ini",
+                                "[Panel]\nVersion=2\n[Button1x1]\nCaption=One\n[Button2x1]\nCaption=Two\n");
+  {
+    TMyIniFile ini(path);
+    ASSERT_TRUE(ApplyButtonClipboardText(ini, "Button1x1",
+                                         "<VloButton>\r\n[x=y]\r\n;Caption=hidden\r\n=no key\r\nLabelName=box.vlx\r\n"
+                                         "ButtonType=2\r\nExecuteFile=/bin/true\r\n</VloButton>\r\n"));
+    ini.UpdateFile();
+  }
+  const TMyIniFile saved(path);
+  EXPECT_EQ(saved.ReadSections(), (QStringList{"Panel", "Button2x1", "Button1x1"}));  // the paste comes last
+  EXPECT_EQ(saved.ReadSectionValues("Button1x1"),
+            (QStringList{"LabelName=box.vlx", "ButtonType=2", "ExecuteFile=/bin/true"}));
+  EXPECT_EQ(ClipboardButtonProgram(ButtonClipboardText(saved, "Button1x1")), "/bin/true");
+  EXPECT_EQ(saved.ReadSectionValues("Button2x1"), QStringList{"Caption=Two"});
+}
+
 TEST(PanelFiles, OldestDefaultPanelIsConverted) {
   const QString folder = TestEnv::FreshFolder("convert");
   WriteIni(folder, "oldoperator.ini",
@@ -200,6 +225,22 @@ TEST(PanelFiles, OldestDefaultPanelIsConverted) {
   ASSERT_TRUE(ConvertIni(folder));
   EXPECT_TRUE(QFile::exists(QDir(folder).filePath("oldoperator.ini")));
   EXPECT_FALSE(TMyIniFile(PanelFileName(folder, "")).SectionExists("Button3"));
+
+  // A panel file that cannot be written is left as it was, and the user is told which one.
+  const QByteArray old = "[Klawisz1]\nTytul=Old\n";
+  const QString panel = WriteIni(folder, "operator.ini", old);
+  QFile::setPermissions(panel, QFileDevice::ReadOwner);
+  std::vector<TMessageBoxRequest> boxes;
+  const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest& r) {
+    boxes.push_back(r);
+    return mrOk;
+  });
+  EXPECT_FALSE(ConvertIni(folder));
+  SetMessageBoxHandler(previous);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].Text.contains(panel)) << boxes[0].Text.toStdString();
+  EXPECT_EQ(ReadAll(panel), old);
+  QFile::setPermissions(panel, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST(PanelFiles, NamesFoldersAndLookup) {

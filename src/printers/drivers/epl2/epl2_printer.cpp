@@ -102,8 +102,8 @@ void TAveryEltronsPrinters::SendLabelBitmaps(int column, bool, bool toFlash, std
 }
 
 bool TAveryEltronsPrinters::SharedByEveryLabel(IThObjectModel& model) {
-  return ModelAs<IObModelBitmapPicture>(&model) && !model.GetInvisible() && model.GetField().isEmpty() &&
-         !model.GetLink() && IsSentOnlyAsBitmap(model);
+  return ModelAs<IObModelBitmapPicture>(&model) && !model.GetInvisible() && FThermalLabel &&
+         FThermalLabel->SameOnEveryLabel(model) && IsSentOnlyAsBitmap(model);
 }
 
 void TAveryEltronsPrinters::SendAllBitmaps() {

@@ -86,8 +86,8 @@ class TAveryEltronsPrinters : public TLanguageDriver {
 
  protected:
   void Init();
-  // A graphic that is the same on every label of a run: a visible picture read from no
-  // database field and linked to nothing.
+  // A graphic that is the same on every label of a run: a visible picture nothing can change
+  // between labels (IPrinterLabel::SameOnEveryLabel).
   bool SharedByEveryLabel(IThObjectModel& model);
   // One command line (LF).
   void SendLine(const QString& line);

@@ -87,6 +87,19 @@ QSize TDriverPrinter::SheetSizeMM() const {
   return {cellWidth * Columns + ColumnGap() * (Columns - 1), cellHeight * Rows + RowGap() * (Rows - 1)};
 }
 
+void TDriverPrinter::CheckGaps() const {
+  int cellWidth = 0, cellHeight = 0;
+  CellSize(cellWidth, cellHeight);
+  const auto check = [](int cells, int gap, int cellSize, const char* key) {
+    if (cells < 2 || gap >= -cellSize) return;
+    const auto mm = [](int tenths) { return QString::number(tenths / 10.0, 'f', 1); };
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strLabelGapOffTheSheet")),
+                                        {GetLangText(QString::fromLatin1(key)), mm(gap), mm(-cellSize)}));
+  };
+  check(Rows, RowGap(), cellHeight, "strDistanceBetweenRows");
+  check(Columns, ColumnGap(), cellWidth, "strDistanceBetweenColumns");
+}
+
 void TDriverPrinter::OpenDocument() {
   const QString title = FThermalLabel ? FThermalLabel->Name() : QString();
   const QString name = FDefaultDriverName.trimmed();
@@ -103,9 +116,10 @@ void TDriverPrinter::OpenDocument() {
 
 bool TDriverPrinter::SendLabelHeader1(bool, int, int columns, int rows) {
   if (ColumnsCounter > 0 || RowsCounter > 0) return true;
-  InSheetPrinting = true;
   Columns = std::max(1, columns);
   Rows = std::max(1, rows);
+  CheckGaps();  // before any document: a refused grid leaves no file and no job
+  InSheetPrinting = true;
   if (!FDocument) OpenDocument();  // raises when the printer cannot be opened: the job stops
   const QSize sheetMM = SheetSizeMM();
   const int sheetWidth = MMtoDots(sheetMM.width(), 0);

@@ -86,6 +86,10 @@ class TDriverPrinter : public TThermalPrinter {
   int RowGap() const;
   // The whole grid with its gaps, tenths of a millimetre.
   QSize SheetSizeMM() const;
+  // Raises EMyException naming the gap when a gap between the rows or the columns of the grid
+  // reaches back further than one label: each further row (column) would start before the one
+  // ahead of it, and the last ones would fall off the sheet.
+  void CheckGaps() const;
   // Whitens the area of the sheet.
   void WhitenSheet(const QRect& area);
   // [Settings] DriverCanvasDirectPrint off: the label's own whole picture copied into its cell

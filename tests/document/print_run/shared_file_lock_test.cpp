@@ -1,0 +1,175 @@
+// The lock of a shared file as the file system meets it: one lock whatever path reaches the
+// file, a name within the file system's limit, nothing written through what stands in a lock
+// file's place, the guarded file's group and write permission, and a stop that ends the wait.
+#include "print_run_support.h"
+
+#include "app/language.h"
+#include "base/my_exception.h"
+#include "document/print_run/shared_file_lock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace PrintRunTest {
+namespace {
+
+const TSharedFileLockTexts SharedLockTexts{"in use:", "no lock:"};
+
+// A python process holding the first byte of a lock file (the lock itself) until it is killed.
+class TFirstByteHolder {
+ public:
+  explicit TFirstByteHolder(const QString& lockFile) {
+    Process.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                              QStringLiteral("import fcntl, os, sys, time\n"
+                                                             "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
+                                                             "fcntl.lockf(fd, fcntl.LOCK_EX, 1, 0)\n"
+                                                             "print('locked', flush=True)\n"
+                                                             "time.sleep(600)\n"),
+                                              lockFile});
+    Locked = Process.waitForReadyRead(30000);
+  }
+  ~TFirstByteHolder() {
+    Process.kill();
+    Process.waitForFinished(30000);
+  }
+  QProcess Process;
+  bool Locked = false;
+};
+
+// The same file reached through a link to it, through a link to its folder and with "..":
+// one lock file beside the real file, and a lock taken by one path holds against another.
+TEST_F(PrintRunFixture, OneFileHasOneLockWhateverPathReachesIt) {
+  const QString real = Folder + "/real/label.xml";
+  ASSERT_TRUE(QDir().mkpath(Folder + "/real"));
+  WriteText(real, "x");
+  ASSERT_TRUE(QFile::link(real, Folder + "/link.xml"));
+  ASSERT_TRUE(QFile::link(Folder + "/real", Folder + "/linked folder"));
+  const QString realLock = QFileInfo(Folder + "/real").canonicalFilePath() + "/label.xml.lock";
+  for (const QString& path :
+       {real, Folder + "/link.xml", Folder + "/linked folder/label.xml", Folder + "/real/../real/label.xml"}) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(SharedFileLockName(path), realLock);
+    const std::unique_ptr<TSharedFileLock> lock = LockSharedFile(path, SharedLockTexts, 0);
+    EXPECT_TRUE(QFileInfo::exists(realLock));
+    EXPECT_TRUE(SharedFileLockedHere(real) && SharedFileLockedHere(Folder + "/link.xml"));
+    EXPECT_THROW(LockSharedFile(real, SharedLockTexts, 0), EMyException);
+  }
+  EXPECT_FALSE(SharedFileLockedHere(Folder + "/link.xml"));
+}
+
+// A name that leaves no room for ".lock" within 255 bytes keeps its beginning, whole
+// characters only, and ends in a hash of the whole name: the same every time, apart for names
+// that differ only at their end, always in the file's folder.
+TEST_F(PrintRunFixture, ALockNameFitsTheNameLimitAndTellsLongNamesApart) {
+  const auto nameOf = [](const QString& lockFile) { return QFile::encodeName(QFileInfo(lockFile).fileName()); };
+  EXPECT_EQ(nameOf(SharedFileLockName(Folder + u'/' + QString(250, u'a'))), QByteArray(250, 'a') + ".lock");
+  const QString longNames[] = {QString(251, u'a'), QString(250, u'a') + u'b', QString(127, QChar(0x017C)) + u'c'};
+  QStringList lockFiles;
+  for (const QString& name : longNames) {
+    const QString lockFile = SharedFileLockName(Folder + u'/' + name);
+    SCOPED_TRACE(lockFile.toStdString());
+    EXPECT_LE(nameOf(lockFile).size(), 255);
+    EXPECT_EQ(QString::fromUtf8(nameOf(lockFile)), QFileInfo(lockFile).fileName()) << "a character was cut";
+    EXPECT_EQ(QFileInfo(lockFile).path(), Folder);
+    EXPECT_EQ(SharedFileLockName(Folder + u'/' + name), lockFile);
+    lockFiles << lockFile;
+  }
+  lockFiles.removeDuplicates();
+  EXPECT_EQ(lockFiles.size(), 3);
+}
+
+// What stands where the lock file belongs is never written: a link's target, a file with
+// another name and a pipe keep what they hold, a link to no file makes none; the name is
+// taken by a lock file of its own. A folder, which is not removed, is refused naming it.
+TEST_F(PrintRunFixture, WhatStandsInALockFilesPlaceIsNeverWrittenThrough) {
+  const QString file = Folder + "/label.xml", lockFile = file + ".lock";
+  const QString victim = Folder + "/victim.txt", ghost = Folder + "/ghost.txt";
+  WriteText(file, "x");
+  struct {
+    const char* Name;
+    std::function<bool()> Place;
+  } const cases[] = {
+      {"a link to a file", [&] { return QFile::link(victim, lockFile); }},
+      {"a link to no file", [&] { return QFile::link(ghost, lockFile); }},
+      {"another name of a file", [&] { return ::link(QFile::encodeName(victim), QFile::encodeName(lockFile)) == 0; }},
+      {"a pipe", [&] { return ::mkfifo(QFile::encodeName(lockFile), 0666) == 0; }},
+      {"a folder", [&] { return QDir().mkdir(lockFile); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteText(victim, "the user's own file\n");
+    ASSERT_TRUE(c.Place());
+    try {
+      const std::unique_ptr<TSharedFileLock> lock = LockSharedFile(file, SharedLockTexts, 0);
+      struct stat made {};
+      ASSERT_EQ(::lstat(QFile::encodeName(lockFile).constData(), &made), 0);
+      EXPECT_TRUE(S_ISREG(made.st_mode) && made.st_nlink == 1);
+      EXPECT_NE(QString::fromLatin1(c.Name), "a folder") << "a folder was taken for a lock file";
+    } catch (const EMyException& e) {
+      EXPECT_EQ(QString::fromLatin1(c.Name), "a folder") << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().startsWith("no lock: " + lockFile) && e.Message().contains("no lock file"))
+          << e.Message().toStdString();
+      QDir().rmdir(lockFile);
+    }
+    EXPECT_EQ(ReadBytes(victim), "the user's own file\n");
+    EXPECT_FALSE(QFileInfo(ghost).exists());
+    EXPECT_FALSE(QFileInfo(lockFile).exists() || QFileInfo(lockFile).isSymLink());
+  }
+}
+
+// A new lock file may be written by whoever may write the file it guards: it takes that file's
+// group (the folder's for a file not made yet) and its write permissions, whatever the umask.
+TEST_F(PrintRunFixture, ANewLockFileTakesTheGroupAndWritePermissionOfItsFile) {
+  const bool root = ::geteuid() == 0;
+  const gid_t group = root ? 47100 : ::getegid();
+  const QString file = Folder + "/label.xml";
+  struct {
+    const char* Name;
+    bool Exists;
+    mode_t Mode;  // of the file, or of the folder when it does not exist
+    mode_t Lock;
+  } const cases[] = {{"group-writable", true, 0664, 0664},
+                     {"writable by its owner alone", true, 0644, 0644},
+                     {"writable by all", true, 0666, 0666},
+                     {"not made yet, in a group-writable folder", false, 0775, 0664}};
+  const mode_t umask = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(file);
+    if (c.Exists) WriteText(file, "x");
+    const QByteArray guarded = QFile::encodeName(c.Exists ? file : Folder);
+    ASSERT_EQ(::chown(guarded.constData(), uid_t(-1), group), 0);
+    ASSERT_EQ(::chmod(guarded.constData(), c.Mode), 0);
+    const std::unique_ptr<TSharedFileLock> lock = LockSharedFile(file, SharedLockTexts, 0);
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(file + ".lock").constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, c.Lock);
+    EXPECT_EQ(made.st_gid, group);
+  }
+  ::umask(umask);
+  ::chmod(QFile::encodeName(Folder).constData(), 0755);
+}
+
+// A stop asked for while another process holds the lock ends the wait at its next look, with
+// the print's stop text instead of the two minutes' wait.
+TEST_F(PrintRunFixture, AStopEndsTheWaitForALockAnotherProcessHolds) {
+  const QString file = Folder + "/label.xml";
+  WriteText(file, "x");
+  TFirstByteHolder holder(file + ".lock");
+  ASSERT_TRUE(holder.Locked);
+  int asked = 0;
+  try {
+    LockSharedFile(file, SharedLockTexts, 120000, [&] { return ++asked >= 3; });
+    FAIL() << "the lock of a live process was taken";
+  } catch (const EMyException& e) {
+    EXPECT_EQ(e.Message(), GetLangText("strParPrintStopped"));
+  }
+  EXPECT_EQ(asked, 3);
+}
+
+}  // namespace
+}  // namespace PrintRunTest

@@ -1,0 +1,171 @@
+#include "platform/whole_file_write.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/file_size_limit.h"
+#include "support/test_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
+struct stat StatOf(const QString& path) {
+  struct stat st {};
+  ::lstat(Encoded(path).constData(), &st);
+  return st;
+}
+
+// The names in the folder besides the ones a test made on purpose.
+QStringList Names(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+// A file shared between stations stays what it is to the others: a link to it keeps pointing at
+// it and the file it names gets the bytes; its mode and group stay; a hard link sees the new
+// content; nothing else is left in either folder.
+TEST(WholeFileWrite, KeepsLinksModeGroupAndHardLinks) {
+  const QString root = TestEnv::FreshFolder("whole-file-links");
+  const QString real = root + "/shared/label.xml";
+  WriteAll(real, "old");
+  ASSERT_EQ(::chmod(Encoded(real).constData(), 0640), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(Encoded(real).constData(), 0, 1), 0);
+  }
+  ASSERT_EQ(::symlink(Encoded(real).constData(), Encoded(root + "/label.xml").constData()), 0);
+
+  const TFileWriteOutcome written = WriteFileWhole(root + "/label.xml", "new content");
+  ASSERT_TRUE(written.Ok()) << written.Describe().toStdString();
+  EXPECT_TRUE(S_ISLNK(StatOf(root + "/label.xml").st_mode)) << "the link became a copy";
+  EXPECT_EQ(ReadAll(real), "new content");
+  EXPECT_EQ(StatOf(real).st_mode & 07777, 0640u);
+  if (::geteuid() == 0) {
+    EXPECT_EQ(StatOf(real).st_gid, 1u);
+  }
+  EXPECT_EQ(Names(root), QStringList{"label.xml"});
+  EXPECT_EQ(Names(root + "/shared"), QStringList{"label.xml"});
+
+  ASSERT_EQ(::link(Encoded(real).constData(), Encoded(root + "/shared/other.xml").constData()), 0);
+  ASSERT_TRUE(WriteFileWhole(real, "third").Ok());
+  EXPECT_EQ(ReadAll(root + "/shared/other.xml"), "third") << "the hard link was cut";
+  EXPECT_EQ(StatOf(real).st_nlink, 2u);
+  EXPECT_EQ(StatOf(real).st_mode & 07777, 0640u);
+}
+
+// A write that cannot finish (a full disk: the kernel's EFBIG of a file size limit, as ENOSPC)
+// leaves the old file whole and no copy beside it, whether the file is replaced or, having a
+// second link, written in place.
+TEST(WholeFileWrite, AFullDiskLeavesTheOldFileWhole) {
+  const QString root = TestEnv::FreshFolder("whole-file-full");
+  for (const bool hardLinked : {false, true}) {
+    SCOPED_TRACE(hardLinked ? "written in place" : "replaced");
+    const QString file = root + (hardLinked ? "/linked.ini" : "/program.ini");
+    const QByteArray old = "[Settings]\nKept=1\n";
+    WriteAll(file, old);
+    if (hardLinked) {
+      ASSERT_EQ(::link(Encoded(file).constData(), Encoded(file + ".2").constData()), 0);
+    }
+    TFileWriteOutcome written;
+    {
+      TestEnv::TFileSizeLimit fullDisk(64);
+      written = WriteFileWhole(file, QByteArray(4096, 'x'));
+    }
+    EXPECT_FALSE(written.Ok());
+    EXPECT_NE(written.Error, 0);
+    EXPECT_TRUE(written.Describe().contains(QFileInfo(file).fileName())) << written.Describe().toStdString();
+    EXPECT_EQ(ReadAll(file), old);
+    for (const QString& name : Names(root)) EXPECT_FALSE(name.contains(".~")) << name.toStdString();
+  }
+}
+
+// What the write must refuse, with the file left as it was: a file made read-only (also for the
+// super-user), a file another program replaced or changed since it was read, and a link that
+// leads nowhere (its target is not made).
+TEST(WholeFileWrite, RefusesReadOnlyChangedAndDanglingTargets) {
+  const QString root = TestEnv::FreshFolder("whole-file-refused");
+  const QString readOnly = root + "/read-only.xml";
+  WriteAll(readOnly, "kept");
+  ASSERT_EQ(::chmod(Encoded(readOnly).constData(), 0444), 0);
+  TFileWriteOutcome written = WriteFileWhole(readOnly, "changed");
+  EXPECT_EQ(written.Error, EACCES);
+  EXPECT_EQ(ReadAll(readOnly), "kept");
+  EXPECT_EQ(StatOf(readOnly).st_mode & 07777, 0444u);
+
+  const QString label = root + "/label.xml";
+  WriteAll(label, "as read");
+  const TFileStamp read = StampOfFile(label);
+  EXPECT_TRUE(WriteFileWhole(label, "ours", &read).Ok()) << "an unchanged file is written";
+  const TFileStamp ours = StampOfFile(label);
+  WriteAll(label + ".new", "another label");
+  ASSERT_TRUE(QFile::rename(label + ".new", label) || (QFile::remove(label) && QFile::rename(label + ".new", label)));
+  written = WriteFileWhole(label, "counters", &ours);
+  EXPECT_TRUE(written.Changed);
+  EXPECT_EQ(ReadAll(label), "another label");
+
+  const QString dangling = root + "/dangling.xml";
+  ASSERT_EQ(::symlink(Encoded(root + "/nowhere/target.xml").constData(), Encoded(dangling).constData()), 0);
+  ASSERT_EQ(::symlink(Encoded(root + "/made.xml").constData(), Encoded(root + "/dangling2.xml").constData()), 0);
+  EXPECT_FALSE(WriteFileWhole(dangling, "x").Ok());
+  EXPECT_FALSE(WriteFileWhole(root + "/dangling2.xml", "x").Ok());
+  EXPECT_FALSE(QFileInfo::exists(root + "/made.xml")) << "a link's target was made";
+}
+
+// The copy of a run that was killed before it replaced the file goes with the next write; the
+// copy of a run still writing (its lock held) stays. A planted link where this run's copy would
+// go is never written through.
+TEST(WholeFileWrite, CopiesOfDeadRunsGoAndPlantedLinksAreNotFollowed) {
+  const QString root = TestEnv::FreshFolder("whole-file-copies");
+  const QString label = root + "/label.xml";
+  WriteAll(label, "label");
+  WriteAll(root + "/label.~4242xml", "copy of a killed run");
+  WriteAll(root + "/label.~xml", "copy of an older program");
+  WriteAll(root + "/label.~77xml", "copy of a run still writing");
+  for (const char* name : {"/label.~4242xml", "/label.~xml", "/label.~77xml"}) {
+    const timespec old[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, Encoded(root + name).constData(), old, 0);
+  }
+  QProcess writer;
+  writer.start("python3", {"-c",
+                           "import fcntl, os, struct, sys, time\n"
+                           "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+                           "fcntl.fcntl(fd, 37, struct.pack('hhqqi', fcntl.F_WRLCK, 0, 0, 1, 0))\n"
+                           "print('locked', flush=True)\n"
+                           "time.sleep(600)\n",
+                           root + "/label.~77xml"});
+  ASSERT_TRUE(writer.waitForReadyRead(30000)) << writer.readAllStandardError().constData();
+  const QString victim = root + "/victim.txt";
+  WriteAll(victim, "not ours");
+  ::symlink(Encoded(victim).constData(), Encoded(TemporaryCopyName(label)).constData());
+
+  const TFileWriteOutcome written = WriteFileWhole(label, "new");
+  writer.kill();
+  writer.waitForFinished(30000);
+  ASSERT_TRUE(written.Ok()) << written.Describe().toStdString();
+  EXPECT_EQ(ReadAll(label), "new");
+  EXPECT_EQ(ReadAll(victim), "not ours");
+  EXPECT_FALSE(QFileInfo::exists(root + "/label.~4242xml"));
+  EXPECT_FALSE(QFileInfo::exists(root + "/label.~xml"));
+  EXPECT_TRUE(QFileInfo::exists(root + "/label.~77xml")) << "a live run's copy was removed";
+}
+
+// A name near the file system's limit still gets a copy beside it.
+TEST(WholeFileWrite, ALongNameIsWritten) {
+  const QString root = TestEnv::FreshFolder("whole-file-long");
+  const QString label = root + u'/' + QString(251, u'n') + ".xml";
+  WriteAll(label, "old");
+  const TFileWriteOutcome written = WriteFileWhole(label, "new");
+  ASSERT_TRUE(written.Ok()) << written.Describe().toStdString();
+  EXPECT_EQ(ReadAll(label), "new");
+  EXPECT_EQ(Names(root).size(), 1);
+}

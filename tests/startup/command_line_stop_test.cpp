@@ -1,0 +1,141 @@
+// How a print from the command line ends when it is stopped or fails half-way, as a calling
+// script sees it: the exit status, the line on the error stream that says how many labels the
+// printer took before the stop or the failure ("nothing was printed" for none), the labels the
+// printer got, and a counter kept in the label file standing right after them. The real
+// program prints to a loopback TCP printer or to a file on a disk that fills up.
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+
+#include "printers/peel_off/peel_off_wait.h"
+#include "support/command_line_outcome.h"
+#include "support/file_size_limit.h"
+#include "support/loopback_listener.h"
+#include "support/test_files.h"
+
+namespace {
+
+// Answers of a ZPL II printer to the host status question (~HS): ready with no label waiting
+// to be taken, or paused (the 23rd character of the first line).
+const QByteArray StatusReady =
+    "\x02"
+    "030,0,0,0245,000,0,0,0,000,0,0,0\x03\r\n\x02"
+    "000,0,0,0,0,0,0,0,00000000,0,000\x03\r\n\x02"
+    "1234,0\x03\r\n";
+const QByteArray StatusPaused =
+    "\x02"
+    "030,0,0,0245,000,0,0,1,000,0,0,0\x03\r\n\x02"
+    "000,0,0,0,0,0,0,0,00000000,0,000\x03\r\n\x02"
+    "1234,0\x03\r\n";
+
+// One record of many labels that waits for each label to be peeled off, so the labels go one
+// by one and the printer's status questions show where the print is: SIGTERM once the printer
+// was asked often enough. With labels coming in the print ends between two of them; with the
+// printer paused at the first label the wait gives up at the stop (not after its own limit of
+// answers that say "paused") and nothing is printed. Either way the status is 1, the line says
+// what was printed, and the counter stands right after the labels the printer got.
+TEST_F(KeptCounterOutcome, ASignalEndsAOneRecordPrintBetweenItsLabels) {
+  constexpr int Quantity = 1000;
+  struct {
+    const char* Name;
+    QByteArray Answer;
+    int StopAfterQuestions;
+  } const cases[] = {
+      {"labels coming in", StatusReady, 20},
+      {"the first label waiting for a paused printer", StatusPaused, 1},
+  };
+  WriteIni("[WaitForPeelOff]\r\nStartupDelay=0\r\nPoolingInterval=100\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteAll(Root + "/label.xml",
+             OutcomeLabelXml("<WaitForPeelOff>1</WaitForPeelOff>", Counter("<SaveValue>1</SaveValue>")));
+    std::atomic<int> asked = 0;
+    TestEnv::TLoopbackListener printer({.Answer = [&](const QByteArray& arrived) {
+      QByteArray reply;
+      for (qsizetype at = arrived.indexOf("~HS"); at >= 0; at = arrived.indexOf("~HS", at + 1)) {
+        ++asked;
+        reply += c.Answer;
+      }
+      return reply;
+    }});
+    ASSERT_TRUE(printer.Listening());
+    const auto program = Start(printer.PortName(), Root + QStringLiteral("/label.xml;D;%1;x").arg(Quantity));
+    QDeadlineTimer hangGuard(120000);
+    while (asked < c.StopAfterQuestions && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
+      program->waitForFinished(20);
+    ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+    ::kill(pid_t(program->processId()), SIGTERM);
+    const bool finished = program->waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+    if (!finished) program->kill();
+    ASSERT_TRUE(finished) << "the signal did not end the print";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+    EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.toStdString();
+    const QStringList received = Serials(printer.Received());
+    EXPECT_LT(received.size(), Quantity);
+    if (received.isEmpty()) {
+      EXPECT_TRUE(errors.contains("nothing was printed")) << errors.toStdString();
+    } else {
+      EXPECT_TRUE(errors.contains(QStringLiteral("labels printed before the stop: %1").arg(received.size())))
+          << received.size() << " received; " << errors.toStdString();
+      EXPECT_EQ(received.last(), Number(received.size()));
+    }
+    EXPECT_EQ(Kept(), Number(received.size() + 1));
+    if (c.Answer == StatusPaused) {
+      EXPECT_LT(asked, UnattendedUnusableAnswerLimit)
+          << "the peel-off wait went on after the stop until its answers ran out";
+    }
+    ExpectNoLeftovers();
+  }
+}
+
+// A file port on a disk that fills up in the middle of a parameter file of one label a line:
+// the print fails with status 1 and says how many labels went out before the failure, as many
+// as the file holds whole ("nothing was printed" when not even the first fit), and a counter
+// kept in the label stands right after them.
+TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
+  constexpr int Lines = 2000;
+  struct {
+    const char* Name;
+    QString Extra;  // the counter's settings
+    rlim_t Room;    // bytes a file may grow to
+  } const cases[] = {
+      {"counter kept in the label", "<SaveValue>1</SaveValue>", 100000},
+      {"counter not kept", "", 100000},
+      {"not even the first label fits", "", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(Port);
+    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra)));
+    WriteLines(Lines);
+    TRun run;
+    {
+      TestEnv::TFileSizeLimit fullDisk(c.Room);
+      run = Run(Root + "/label.xml", Port);
+    }
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    const QStringList printed = Serials(ReadAll(Port));
+    EXPECT_LT(printed.size(), Lines);
+    if (printed.isEmpty())
+      EXPECT_TRUE(run.Errors.contains("nothing was printed")) << run.Errors.toStdString();
+    else
+      EXPECT_TRUE(run.Errors.contains(QStringLiteral("labels printed before the failure: %1").arg(printed.size())))
+          << printed.size() << " in the file; " << run.Errors.toStdString();
+    if (!c.Extra.isEmpty()) {
+      ASSERT_FALSE(printed.isEmpty());
+      EXPECT_EQ(printed.last(), Number(printed.size()));
+      EXPECT_EQ(Kept(), Number(printed.size() + 1));
+    }
+    ExpectNoLeftovers();
+  }
+}
+
+}  // namespace
