@@ -400,6 +400,13 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
     const QString next = StoredSerial(c);
     const int afterTaken = int(took.size()) + 1;
     EXPECT_TRUE(next.toInt() == afterTaken || next.toInt() == afterTaken + 1) << next.toStdString();
+    // The labels it says printed are those the printer's stack confirmed whole: at least those
+    // the printer read, none whose number is still to print.
+    static const QRegularExpression said(QStringLiteral("labels printed before the failure: ([0-9]+)"));
+    const auto count = said.match(run.Errors);
+    ASSERT_TRUE(count.hasMatch()) << run.Errors.toStdString();
+    EXPECT_GE(count.captured(1).toInt(), took.size());
+    EXPECT_LT(count.captured(1).toInt(), next.toInt());
 
     QFile::remove(Port);
     WriteAll(Root + "/label.par", "D;2;again\r\n");
@@ -537,7 +544,8 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintToASlowPrinterWithoutWaitingForTheLa
   QDeadlineTimer hangGuard(120000);
   while (Serials(printer.Receiving()).isEmpty() && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
     program->waitForFinished(20);
-  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+  ASSERT_EQ(program->state(), QProcess::Running)
+      << program->exitCode() << " " << program->readAllStandardError().constData();
   ::kill(pid_t(program->processId()), SIGTERM);
   // A label takes the printer more than half a minute; the stop ends the print well before.
   const bool finished = program->waitForFinished(20000);

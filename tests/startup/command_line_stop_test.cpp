@@ -98,7 +98,9 @@ TEST_F(KeptCounterOutcome, ASignalEndsAOneRecordPrintBetweenItsLabels) {
 // A file port on a disk that fills up in the middle of a parameter file of one label a line:
 // the print fails with status 1 and says how many labels went out before the failure, as many
 // as the file holds whole ("nothing was printed" when not even the first fit), and a counter
-// kept in the label stands right after them.
+// kept in the label stands right after them, or after the label the disk cut in two when the
+// file holds a part of it (that one counts as used: a port cannot tell what of a label
+// printed).
 TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
   constexpr int Lines = 2000;
   struct {
@@ -132,7 +134,9 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
     if (!c.Extra.isEmpty()) {
       ASSERT_FALSE(printed.isEmpty());
       EXPECT_EQ(printed.last(), Number(printed.size()));
-      EXPECT_EQ(Kept(), Number(printed.size() + 1));
+      const QByteArray job = ReadAll(Port);
+      const bool cutInTwo = job.indexOf("^XA", job.lastIndexOf("^XZ")) >= 0;
+      EXPECT_EQ(Kept(), Number(printed.size() + (cutInTwo ? 2 : 1)));
     }
     ExpectNoLeftovers();
   }
