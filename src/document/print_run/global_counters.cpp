@@ -230,9 +230,18 @@ void TGlobalCounterBatch::Reserve(int quantity) {
   for (const auto& [name, text] : values) FInKeeper.insert(CounterKey(name), text);
 }
 
+void TGlobalCounterBatch::KeepReserved() {
+  FLock.reset();
+  FSettled = true;
+  for (IThObjectModel* model : FKept)
+    if (const QString reserved = FInKeeper.value(CounterKey(model->GetGlobalCounterName())); !reserved.isEmpty())
+      model->SetText(reserved);
+}
+
 void TGlobalCounterBatch::KeeperHoldsTheCounters() {
   FSettled = false;
-  for (const IThObjectModel* model : FKept) FInKeeper.insert(CounterKey(model->GetGlobalCounterName()), model->GetText());
+  for (const IThObjectModel* model : FKept)
+    FInKeeper.insert(CounterKey(model->GetGlobalCounterName()), model->GetText());
 }
 
 bool TGlobalCounterBatch::Settle(QString* error) {

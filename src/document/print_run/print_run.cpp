@@ -289,6 +289,7 @@ void TPrintRun::RestoreSentCounters() {
     if (back.Values)
       for (const auto& [model, text] : *back.Values) model->SetText(text);
     FLabelsSent -= back.LabelsNotTaken;
+    FLastJobTakenInPart = back.LastTakenInPart;
     jobs.Clear();
   } else {
     for (const auto& [model, text] : FSentCounters) model->SetText(text);
@@ -339,6 +340,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   int result = prDone;
   FLogErrors.clear();
   FLabelsSent = 0;
+  FLastJobTakenInPart = false;
   CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
@@ -368,7 +370,10 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       // last label the port took, unless another run went on from the reserved ones.
       try {
         QString notSaved;
-        if (!FGlobalCounters->Settle(&notSaved)) L.SaveToErrorLog(notSaved);
+        if (FLastJobTakenInPart)
+          FGlobalCounters->KeepReserved();  // the job the port gave up in the middle may have printed
+        else if (!FGlobalCounters->Settle(&notSaved))
+          L.SaveToErrorLog(notSaved);
       } catch (const std::exception& e) {
         L.SaveToErrorLog(QString::fromUtf8(e.what()));
       }

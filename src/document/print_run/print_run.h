@@ -152,6 +152,8 @@ class TPrintRun {
   std::function<int(const TMessageFormRequest&)> FQuestion;
   bool FSendGraphicsPerLabel = false;
   bool FConfirmationLeftToCaller = false;
+  // The port failed while the run's last job went out, the printer having taken a part of it.
+  bool FLastJobTakenInPart = false;
   // The run's global counters: the numbers of each job reserved in their keeper before it goes
   // out (FastPrint, and SlowPrint for each row), what was sent written back after the run.
   std::unique_ptr<TGlobalCounterBatch> FGlobalCounters;
