@@ -1,5 +1,7 @@
 #include "platform/serial_port.h"
 
+#include "platform/port_wait_stop.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
@@ -296,6 +298,7 @@ std::int64_t TCommDevice::Write(const char* data, std::int64_t len) {
   const TPipeSignalHeld pipeSignal(FPipe);
   // A reader that stops reading is given as long as a printer device that takes no byte.
   const std::uint32_t stallMs = FWriteStallMs != 0 ? FWriteStallMs : FPipe ? kPipeWriteStallMs : 0;
+  TPortWaitStop stop(FStop);
   while (written < len) {
     const ssize_t n = ::write(FFd, data + written, static_cast<size_t>(len - written));
     if (n > 0) {
@@ -318,8 +321,13 @@ std::int64_t TCommDevice::Write(const char* data, std::int64_t len) {
       FLastError = ETIMEDOUT;
       break;
     }
-    const int r = WaitFor(FFd, POLLOUT, left);
-    if (r == 0) {
+    if (stop.GivesUp()) {
+      FLastError = ECANCELED;
+      break;
+    }
+    const std::int64_t slice = stop.SliceMs(left);
+    const int r = WaitFor(FFd, POLLOUT, slice);
+    if (r == 0 && slice == left) {
       FLastError = ETIMEDOUT;
       break;
     }

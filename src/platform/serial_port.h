@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 inline constexpr std::uint32_t MAXDWORD = 0xFFFFFFFFu;
 
@@ -121,9 +122,13 @@ class TCommDevice {
 
   // Writes up to len bytes and returns how many went out; stops early when the write total
   // timeout (multiplier × len + constant; none when both are 0) runs out, when no byte has
-  // moved for the stall limit (when set), or when the device fails (LastError set). Never
-  // blocks longer than either timeout.
+  // moved for the stall limit (when set), when the stop request gave the write up (LastError
+  // ECANCELED), or when the device fails (LastError set). Never blocks longer than either
+  // timeout.
   std::int64_t Write(const char* data, std::int64_t len);
+  // Asked while a write waits for the device (platform/port_wait_stop.h): a stop of the print
+  // ends the wait within a second instead of at the stall limit.
+  void SetStopRequest(std::function<bool()> stop) { FStop = std::move(stop); }
   // The longest a write waits for a device that takes no byte at all; 0: only the total
   // timeout counts. A printer is written in chunks of kilobytes, whose total timeout runs to
   // minutes at 100 ms a byte: one that stopped taking data is told within the stall limit.
@@ -155,6 +160,7 @@ class TCommDevice {
   std::uint32_t FOutQueue = 0;
   std::uint32_t FWriteStallMs = 0;
   bool FPipe = false;  // a named pipe: opened for writing only, SIGPIPE held back while written
+  std::function<bool()> FStop;
 };
 
 // The serial devices present: devRoot/ttyS*, ttyUSB*, ttyACM* (each family by number),

@@ -30,13 +30,21 @@ QByteArray PrinterClockCommand(TPrinterFamily family, const QDateTime& moment, c
 }
 
 void SendPrinterClock(TThermalPrinter& printer, const QDateTime& moment) {
+  // Closed on every way out; a close that fails (a network printer that takes nothing) is told
+  // when the command went, swallowed when another error is on its way.
   struct TPortCloser {
     TThermalPrinter& Printer;
-    ~TPortCloser() { Printer.ClosePort(); }
+    ~TPortCloser() {
+      try {
+        Printer.ClosePort();
+      } catch (const std::exception&) {
+      }
+    }
   } closer{printer};
   printer.OpenPort();
   if (!printer.GoodConnection()) throw EMyException(GetLangText("strNoPrinterConnection"));
   // The printer's own start character: "~" where it is set up for AS/400 hosts.
   const QByteArray command = PrinterClockCommand(PrinterFamilyOf(printer.Model()), moment, printer.STX);
   if (!command.isEmpty()) printer.SendCommand(command);
+  printer.ClosePort();
 }

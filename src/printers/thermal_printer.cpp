@@ -125,13 +125,40 @@ void TThermalPrinter::OpenPort() {
   FPort.SerialDefaultFlags = ZebraModels.Contains(FModel) ? 1 : 5;
   FPort.DocumentName = FThermalLabel ? FThermalLabel->Name() : GetPrinterName();
   FPort.IniFile = IniFile();
+  // A connection of its own: what an earlier one did not confirm is no longer asked about.
+  FUnconfirmedJobs.Clear();
   FPort.OpenPort();
 }
 
 void TThermalPrinter::ClosePort() {
   if (DriverModels.Contains(FModel)) return;
-  SendHeldBytes();
-  FPort.ClosePort();
+  try {
+    SendHeldBytes();
+    FPort.ClosePort();
+  } catch (const EPortWriteError& e) {
+    PortWriteFailed(e);
+  }
+}
+
+void TThermalPrinter::FlushPort() {
+  try {
+    FPort.FlushLabel();
+  } catch (const EPortWriteError& e) {
+    PortWriteFailed(e);
+  }
+}
+
+void TThermalPrinter::ConfirmPort() {
+  try {
+    FPort.WaitUntilConfirmed();
+  } catch (const EPortWriteError& e) {
+    PortWriteFailed(e);
+  }
+}
+
+void TThermalPrinter::PortWriteFailed(const EPortWriteError& e) {
+  const bool inPart = FUnconfirmedJobs.GiveBack(FPort.Confirmed()).LastTakenInPart;
+  throw EPortWriteError(e.Message(), e.Written(), e.Unconfirmed() || inPart);
 }
 
 void TThermalPrinter::SendHeldBytes() {
@@ -169,7 +196,7 @@ void TThermalPrinter::WriteToPort(const char* data, std::int64_t len) {
     FPort.PortWrite(data, len);
   } catch (const EPortWriteError& e) {
     FBytesSent += e.Written();
-    throw;
+    PortWriteFailed(e);
   }
   FBytesSent += std::max<std::int64_t>(len, 0);
 }

@@ -26,6 +26,7 @@
 #include "printers/print_job.h"
 #include "printers/printer_models.h"
 #include "printers/screen_font_cache.h"
+#include "printers/unconfirmed_jobs.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -104,11 +105,22 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   QString PortRefusal;
   void ClosePort();
   bool PortOpen() const { return FPort.IsOpen(); }
-  // Sends what the port gathered and waits until a network printer took it
-  // (TPrinterPort::FlushTaken): the print run calls it when a label is finished, so each label
-  // reaches the printer whole before the next one begins, and the counters move only for
-  // labels the printer has.
-  void FlushPort() { FPort.FlushTaken(); }
+  // Sends what the port gathered (TPrinterPort::FlushLabel: to a network printer at most once
+  // a millisecond), without waiting for the printer: the print run calls it when a label is
+  // finished. Which labels the printer has is told by UnconfirmedJobs and PortConfirmed.
+  void FlushPort();
+  // Waits until the printer confirmed every byte sent (TPrinterPort::WaitUntilConfirmed),
+  // bounded by the port's stall limit and stop request: the end of a run, after which its
+  // labels count as sent.
+  void ConfirmPort();
+  // The port's bytes taken from this driver's jobs and, of them, confirmed by the printer so
+  // far (asked without waiting).
+  std::int64_t PortTaken() const { return FPort.Taken(); }
+  std::int64_t PortConfirmed() { return FPort.Confirmed(); }
+  // The port failed since it was opened.
+  bool PortFailed() const { return FPort.Failed(); }
+  // The jobs sent that the printer has not confirmed yet; emptied when the port opens.
+  TUnconfirmedJobs& UnconfirmedJobs() { return FUnconfirmedJobs; }
   // The command's bytes as they stand (no line end is added).
   void SendCommand(const QByteArray& command);
   // A text in the ANSI code page (the job's, see Ansi).
@@ -125,6 +137,8 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // Bytes the driver wrote since it was made, whether the port took them or a held job keeps
   // them (what a field put into the job).
   std::int64_t BytesWritten() const { return FBytesWritten; }
+  // Bytes the held job keeps (see HoldLabelJob).
+  std::int64_t HeldBytes() const { return FHeld.size(); }
 
   // A label job held until it is whole. From HoldLabelJob on, what the driver writes waits in
   // memory instead of going to the port; ReleaseLabelJob hands it to the port and ends the
@@ -449,8 +463,12 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   void PortWrite(const char* data, std::int64_t len);
   void WriteToPort(const char* data, std::int64_t len);
   void SendHeldBytes();
+  // The port's failure as it reaches the run: Unconfirmed when the printer took a part of the
+  // job going out.
+  [[noreturn]] void PortWriteFailed(const EPortWriteError& e);
 
   TPrinterPort FPort;
+  TUnconfirmedJobs FUnconfirmedJobs;
   std::int64_t FBytesSent = 0;
   std::int64_t FBytesWritten = 0;
   bool FHolding = false;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "model/rectangle_model.h"
 #include "model/text_model.h"
@@ -77,17 +78,25 @@ TEST_F(ThermalPrinterTest, MissingDeviceIsRefusedAndNothingCountsAsSent) {
   }
 }
 
+// The label's INI sets the network printer's stall limit short ([Settings]).
 TEST_F(ThermalPrinterTest, StalledPeerFailsTheWriteAndCountsOnlyWhatWentOut) {
   TestEnv::TLoopbackListener stalled({.Peer = TestEnv::TLoopbackListener::NeverReads, .ReceiveBuffer = 4096});
-  TThermalPrinter printer(QStringLiteral("TCP_127.0.0.1:%1").arg(stalled.Port), nullptr);
+  TMyIniFile ini(Folder + "/program.ini");
+  ini.SetAutoSave(false);
+  ini.WriteInteger("Settings", "WriteTotalTimeoutConstant", 1000);
+  TFakeProgramSettings settings;
+  settings.Ini = &ini;
+  TFakePrinterLabel label;
+  label.ProgramSettings = &settings;
+  TThermalPrinter printer(QStringLiteral("TCP_127.0.0.1:%1").arg(stalled.Port), &label);
   printer.OpenPort();
   const QByteArray data = Payload(16 * 1024 * 1024);
   try {
     printer.SendBuffer(data.constData(), data.size());
     FAIL() << "a stalled peer took the whole job";
   } catch (const EMyException& e) {
-    EXPECT_EQ(e.Message(),
-              GetLangText("strNoPrinterConnection") + QStringLiteral(" (TCP_127.0.0.1:%1)").arg(stalled.Port));
+    EXPECT_EQ(e.Message(), FillPlaceholders(GetLangText("strPrinterStoppedTakingData"),
+                                            {"1", QStringLiteral("TCP_127.0.0.1:%1").arg(stalled.Port)}));
   }
   EXPECT_LT(printer.BytesSent(), data.size());
   EXPECT_FALSE(printer.PortOpen());

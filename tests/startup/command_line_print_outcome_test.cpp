@@ -387,6 +387,8 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
     TRun run = Run(Root + "/label.xml", printer.PortName());
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    // A reset connection is no connection.
+    EXPECT_TRUE(run.Errors.contains("No connection to the printer")) << run.Errors.toStdString();
     // The printer reads what its connection holds: the fourth label may arrive in the same read
     // as the third, before the reset.
     const QStringList took = Serials(printer.Received());
@@ -398,6 +400,13 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
     const QString next = StoredSerial(c);
     const int afterTaken = int(took.size()) + 1;
     EXPECT_TRUE(next.toInt() == afterTaken || next.toInt() == afterTaken + 1) << next.toStdString();
+    // The labels it says printed are those the printer's stack confirmed whole: at least those
+    // the printer read, none whose number is still to print.
+    static const QRegularExpression said(QStringLiteral("labels printed before the failure: ([0-9]+)"));
+    const auto count = said.match(run.Errors);
+    ASSERT_TRUE(count.hasMatch()) << run.Errors.toStdString();
+    EXPECT_GE(count.captured(1).toInt(), took.size());
+    EXPECT_LT(count.captured(1).toInt(), next.toInt());
 
     QFile::remove(Port);
     WriteAll(Root + "/label.par", "D;2;again\r\n");
@@ -454,16 +463,22 @@ TEST_F(KeptCounterOutcome, ASignalEndsALongPrintWithTheCounterAtWhatThePrinterGo
 }
 
 // A printer that stops taking bytes (it never reads, and its buffer is full): the kernel took
-// labels into its own send buffer that never reached the printer. The print fails after the
-// write timeout and the counter moves only for the labels the printer's TCP stack took, and the
-// one in flight.
+// labels into its own send buffer that never reached the printer. The print fails once the
+// printer took nothing for the network stall limit (set short in the INI), says so rather than
+// that there is no connection, and the counter moves only for the labels the printer's TCP
+// stack took, and the one in flight.
 TEST_F(KeptCounterOutcome, APrinterThatNeverReadsMovesTheCounterOnlyForWhatItTook) {
   WriteLines(2000);
+  WriteIni("[Settings]\r\nWriteTotalTimeoutConstant=2000\r\n");
   TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
   ASSERT_TRUE(printer.Listening());
   const TRun run = Run(Root + "/label.xml", printer.PortName());
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("The printer stopped taking data: it took nothing for 2 seconds (" +
+                                  printer.PortName() + ")"))
+      << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
   // What the printer's stack took, read now that the program is gone.
   const int connection = printer.Accept();
   ASSERT_GE(connection, 0);
@@ -478,6 +493,79 @@ TEST_F(KeptCounterOutcome, APrinterThatNeverReadsMovesTheCounterOnlyForWhatItToo
   EXPECT_TRUE(next == printed.size() + 1 || next == printed.size() + 2)
       << Kept().toStdString() << " after " << printed.join(" ").toStdString();
   ExpectNoLeftovers();
+}
+
+// A network printer that stops reading for longer than a few seconds (a paper or ribbon change,
+// the pause key, a large graphic) keeps its job: the print goes on when it reads again, every
+// label arrives once and the counter stands after the last.
+TEST_F(KeptCounterOutcome, APrinterThatPausesForSecondsGetsEveryLabel) {
+  constexpr int Lines = 300;
+  WriteLines(Lines);
+  bool paused = false;
+  TestEnv::TLoopbackListener printer({.ReceiveBuffer = 4096, .WaitBeforeRead = [&paused](const QByteArray& received) {
+                                        if (paused || received.size() < 2000) return 0;
+                                        paused = true;
+                                        return 8000;
+                                      }});
+  ASSERT_TRUE(printer.Listening());
+  const TRun run = Run(Root + "/label.xml", printer.PortName());
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  const QStringList received = Serials(printer.Received());
+  QStringList expected;
+  for (int n = 1; n <= Lines; ++n) expected << Number(n);
+  EXPECT_EQ(received, expected);
+  EXPECT_EQ(Kept(), Number(Lines + 1));
+  ExpectNoLeftovers();
+}
+
+// SIGTERM while a printer reads slowly (2 KB a second, labels of many lines) ends the print at
+// once instead of after the label it is reading: the label being sent is given up and counts
+// as used, the counter stands after the labels the printer took whole and at most that one, and
+// the next print prints none of them again.
+TEST_F(KeptCounterOutcome, ASignalEndsAPrintToASlowPrinterWithoutWaitingForTheLabel) {
+  QString lines;
+  for (int i = 0; i < 1500; ++i)
+    lines += QStringLiteral(
+                 "<Component><Type>3</Type><ID>%1</ID><LeftMM>20</LeftMM><TopMM>%2</TopMM><WidthMM>300</WidthMM>"
+                 "<HeightMM>20</HeightMM><ObjectName>Line%1</ObjectName><Text>line %1 of a long label</Text>"
+                 "<Font>2</Font></Component>")
+                 .arg(i + 10)
+                 .arg(20 + i % 200);
+  WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter("<SaveValue>1</SaveValue>") + lines));
+  WriteLines(10);
+  // The first label at full speed, then 2 KB a second.
+  TestEnv::TLoopbackListener printer(
+      {.ReceiveBuffer = 4096,
+       .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
+       .ReadSize = 2048});
+  ASSERT_TRUE(printer.Listening());
+  const auto program = Start(printer.PortName());
+  QDeadlineTimer hangGuard(120000);
+  while (Serials(printer.Receiving()).isEmpty() && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
+    program->waitForFinished(20);
+  ASSERT_EQ(program->state(), QProcess::Running)
+      << program->exitCode() << " " << program->readAllStandardError().constData();
+  ::kill(pid_t(program->processId()), SIGTERM);
+  // A label takes the printer more than half a minute; the stop ends the print well before.
+  const bool finished = program->waitForFinished(20000);
+  if (!finished) program->kill();
+  program->waitForFinished(5000);
+  ASSERT_TRUE(finished) << "SIGTERM waited for the label in progress";
+  EXPECT_EQ(program->exitCode(), 1);
+  const QByteArray errors = program->readAllStandardError();
+  EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.constData();
+  const QStringList took = Serials(printer.Received());
+  ASSERT_FALSE(took.isEmpty());
+  const int next = Kept().toInt();
+  EXPECT_TRUE(next == took.size() + 1 || next == took.size() + 2) << next << " after " << took.size();
+  ExpectNoLeftovers();
+
+  WriteLines(2);
+  const TRun again = Run(Root + "/label.xml", Port);
+  ASSERT_TRUE(again.Finished);
+  EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
+  EXPECT_EQ(Serials(ReadAll(Port)), (QStringList{Number(next), Number(next + 1)}));
 }
 
 // A lock file left behind by a program killed while it made it (empty), or by a process that

@@ -98,22 +98,25 @@ TEST_F(KeptCounterOutcome, ASignalEndsAOneRecordPrintBetweenItsLabels) {
 // A file port on a disk that fills up in the middle of a parameter file of one label a line:
 // the print fails with status 1 and says how many labels went out before the failure, as many
 // as the file holds whole ("nothing was printed" when not even the first fit), and a counter
-// kept in the label stands right after them.
+// kept in the label stands right after them, or after the label the disk cut in two when the
+// file holds a part of it (that one counts as used: a port cannot tell what of a label
+// printed).
 TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
   constexpr int Lines = 2000;
   struct {
     const char* Name;
-    QString Extra;  // the counter's settings
-    rlim_t Room;    // bytes a file may grow to
+    const TSharedCounterCase* Keeper;  // null: the counter is not kept
+    rlim_t Room;                       // bytes a file may grow to
   } const cases[] = {
-      {"counter kept in the label", "<SaveValue>1</SaveValue>", 100000},
-      {"counter not kept", "", 100000},
-      {"not even the first label fits", "", 100},
+      {"counter kept in the label", &SharedCounterCases[0], 100000},
+      {"global counter in the counter file", &SharedCounterCases[2], 100000},
+      {"counter not kept", nullptr, 100000},
+      {"not even the first label fits", nullptr, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     QFile::remove(Port);
-    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra)));
+    WriteSharedCounterLabel(c.Keeper ? *c.Keeper : TSharedCounterCase{"not kept", {}, false});
     WriteLines(Lines);
     TRun run;
     {
@@ -129,10 +132,12 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
     else
       EXPECT_TRUE(run.Errors.contains(QStringLiteral("labels printed before the failure: %1").arg(printed.size())))
           << printed.size() << " in the file; " << run.Errors.toStdString();
-    if (!c.Extra.isEmpty()) {
+    if (c.Keeper) {
       ASSERT_FALSE(printed.isEmpty());
       EXPECT_EQ(printed.last(), Number(printed.size()));
-      EXPECT_EQ(Kept(), Number(printed.size() + 1));
+      const QByteArray job = ReadAll(Port);
+      const bool cutInTwo = job.indexOf("^XA", job.lastIndexOf("^XZ")) >= 0;
+      EXPECT_EQ(StoredSerial(*c.Keeper), Number(printed.size() + (cutInTwo ? 2 : 1)));
     }
     ExpectNoLeftovers();
   }

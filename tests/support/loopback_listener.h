@@ -1,7 +1,8 @@
 #pragma once
 // A TCP peer on 127.0.0.1 for tests that print to, or talk with, a network device: it listens
 // on a port the system hands out, takes connections one after the other, keeps what each sent
-// and may answer what arrives, or reset a connection once enough arrived. Header-only; every test program may use it.
+// and may answer what arrives, read at a printer's pace (pausing, or a little at a time), or
+// reset a connection once enough arrived. Header-only; every test program may use it.
 
 #include <QByteArray>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -54,6 +56,12 @@ class TLoopbackListener {
     // A printer that dies in the middle of a job: once what a connection received so far
     // satisfies this, the connection is reset at once (what arrived later is never read).
     std::function<bool(const QByteArray& received)> ResetWhen = nullptr;
+    // A printer that reads at its own pace: before each read it waits this long (ms; 0 reads
+    // at once), given what the connection received so far; a read then takes what arrived, up
+    // to ReadSize bytes. A printer that pauses (paper, ribbon, the pause key) answers a long
+    // wait once.
+    std::function<int(const QByteArray& received)> WaitBeforeRead = nullptr;
+    qsizetype ReadSize = std::numeric_limits<qsizetype>::max();
     // How long a wait goes on with nothing happening on the socket before it gives up.
     int HangGuardMs = 30000;
   };
@@ -114,6 +122,11 @@ class TLoopbackListener {
     };
     return Await(lock, found) ? FEnded.first(prefix) : FEnded;
   }
+  // What the open connection received so far (empty when none is open).
+  QByteArray Receiving() {
+    std::lock_guard lock(FMutex);
+    return FReceiving;
+  }
   // Everything sent so far, once no connection is open or waits to be taken.
   QByteArray Received() {
     std::unique_lock lock(FMutex);
@@ -143,6 +156,19 @@ class TLoopbackListener {
     }
     return true;
   }
+  // Waits ms unless the listener is being closed first (false then).
+  bool Pause(int ms) {
+    pollfd p{FWake[0], POLLIN, 0};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return true;
+      const int r = ::poll(&p, 1, int(left));
+      if (r > 0) return false;
+      if (r < 0 && errno != EINTR) return false;
+    }
+  }
   // Waits for fd to be readable; false once the listener is being closed.
   bool WaitReadable(int fd) {
     pollfd p[2] = {{fd, POLLIN, 0}, {FWake[0], POLLIN, 0}};
@@ -168,19 +194,19 @@ class TLoopbackListener {
       QByteArray bytes;
       char buffer[65536];
       bool stopping = false;
-      for (;;) {
-        if (!WaitReadable(connection)) {
-          stopping = true;
-          break;
-        }
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+      // Takes what one recv brings; false when the connection ends (closed, or reset by us).
+      const auto take = [&](int flags, qsizetype most) {
+        ssize_t n;
+        do n = ::recv(connection, buffer, size_t(std::min<qsizetype>(most, qsizetype(sizeof buffer))), flags);
+        while (n < 0 && errno == EINTR);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (n <= 0) return false;
         const QByteArray arrived(buffer, n);
         bytes += arrived;
         {
           std::lock_guard lock(FMutex);
           FActivity = std::chrono::steady_clock::now();
+          FReceiving = bytes;
         }
         if (FOptions.Answer) {
           const QByteArray reply = FOptions.Answer(arrived);
@@ -189,13 +215,30 @@ class TLoopbackListener {
         if (FOptions.ResetWhen && FOptions.ResetWhen(bytes)) {
           const linger reset{1, 0};  // close() then sends a reset, not an orderly end
           ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+          return false;
+        }
+        return true;
+      };
+      for (bool open = true; open;) {
+        const int wait = FOptions.WaitBeforeRead ? FOptions.WaitBeforeRead(bytes) : 0;
+        if ((wait > 0 && !Pause(wait)) || !WaitReadable(connection)) {
+          stopping = true;
           break;
+        }
+        const qsizetype before = bytes.size();
+        open = take(0, FOptions.ReadSize);
+        // A printer at its own pace takes everything that arrived since its last read.
+        while (open && FOptions.WaitBeforeRead && bytes.size() - before < FOptions.ReadSize) {
+          const qsizetype had = bytes.size();
+          open = take(MSG_DONTWAIT, FOptions.ReadSize - (bytes.size() - before));
+          if (bytes.size() == had) break;
         }
       }
       ::close(connection);
       {
         std::lock_guard lock(FMutex);
         FOpen = -1;
+        FReceiving.clear();
         FEnded << bytes;
         FActivity = std::chrono::steady_clock::now();
       }
@@ -211,6 +254,7 @@ class TLoopbackListener {
   std::condition_variable FChanged;
   std::chrono::steady_clock::time_point FActivity = std::chrono::steady_clock::now();
   int FOpen = -1;
+  QByteArray FReceiving;
   QList<QByteArray> FEnded;
   QList<int> FHeld;
   std::thread FThread;

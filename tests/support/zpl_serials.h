@@ -10,13 +10,15 @@
 namespace TestEnv {
 
 inline QStringList ZplSerials(const QByteArray& job) {
-  static const QRegularExpression format(QStringLiteral(R"(\^XA((?:(?!\^XA).)*?)\^XZ)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression serial(QStringLiteral(R"(\^SN([0-9]+),([0-9]+))"));
   static const QRegularExpression pq(QStringLiteral(R"(\^PQ([0-9]+))"));
   QStringList serials;
-  for (auto it = format.globalMatch(QString::fromLatin1(job)); it.hasNext();) {
-    const QString body = it.next().captured(1);
+  // Each format from its last ^XA up to its ^XZ, found by position: a pattern over a format of
+  // thousands of fields runs out of the matcher's stack and finds none.
+  for (qsizetype from = 0, end; (end = job.indexOf("^XZ", from)) >= 0; from = end + 3) {
+    const qsizetype at = job.lastIndexOf("^XA", end);
+    if (at < from) continue;
+    const QString body = QString::fromLatin1(job.mid(at + 3, end - at - 3));
     const auto sn = serial.match(body);
     if (!sn.hasMatch()) continue;
     const int count = pq.match(body).captured(1).toInt();

@@ -20,7 +20,7 @@ namespace {
 const QString GlobalCountersFileName = QStringLiteral("GlobalCounters.val");
 const QString GlobalCountersSection = QStringLiteral("GlobalCounters");
 
-using TCounterValues = QList<std::pair<QString, QString>>;  // name, text
+using TNamedCounterValues = QList<std::pair<QString, QString>>;  // name, text
 
 // The counters live in the shared counters file (numbering.ini exists), else in the INI.
 bool KeptInCountersFile() { return QFileInfo::exists(NumberingIniFileName()); }
@@ -83,7 +83,7 @@ QHash<QString, QString> ReadKeeper(TThermalLabel& label, const QStringList& name
 // Writes the counters' texts into the keeper (the counters file's other lines, the INI's
 // other keys as they are). False (the old file whole, error naming the file and the reason)
 // when the file cannot be read or written.
-bool WriteKeeper(TThermalLabel& label, const TCounterValues& values, QString* error) {
+bool WriteKeeper(TThermalLabel& label, const TNamedCounterValues& values, QString* error) {
   const auto fail = [&](const QString& file, const QString& reason) {
     if (error) *error = NotSaved(file, reason);
     return false;
@@ -220,7 +220,7 @@ void TGlobalCounterBatch::Take() {
 void TGlobalCounterBatch::Reserve(int quantity) {
   if (!Active()) return;
   if (!FLock) Take();
-  TCounterValues values;
+  TNamedCounterValues values;
   for (const IThObjectModel* model : FKept)
     values.append({model->GetGlobalCounterName(), AdvancedCounterText(*model, quantity)});
   QString error;
@@ -228,6 +228,20 @@ void TGlobalCounterBatch::Reserve(int quantity) {
   FLock.reset();
   if (!written) throw EMyException(error);
   for (const auto& [name, text] : values) FInKeeper.insert(CounterKey(name), text);
+}
+
+void TGlobalCounterBatch::KeepReserved() {
+  FLock.reset();
+  FSettled = true;
+  for (IThObjectModel* model : FKept)
+    if (const QString reserved = FInKeeper.value(CounterKey(model->GetGlobalCounterName())); !reserved.isEmpty())
+      model->SetText(reserved);
+}
+
+void TGlobalCounterBatch::KeeperHoldsTheCounters() {
+  FSettled = false;
+  for (const IThObjectModel* model : FKept)
+    FInKeeper.insert(CounterKey(model->GetGlobalCounterName()), model->GetText());
 }
 
 bool TGlobalCounterBatch::Settle(QString* error) {
@@ -244,7 +258,7 @@ bool TGlobalCounterBatch::Settle(QString* error) {
     // What went out is written back whatever stop was asked for: no stop ends this wait.
     FLock = LockKeeper(L, {});
     const QHash<QString, QString> keeper = ReadKeeper(L, sent.keys());
-    TCounterValues values;
+    TNamedCounterValues values;
     for (const IThObjectModel* model : FKept) {
       const QString key = CounterKey(model->GetGlobalCounterName());
       // Another run went on from the reserved value: the numbers between stay unprinted.

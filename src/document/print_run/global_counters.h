@@ -54,6 +54,14 @@ class TGlobalCounterBatch {
   // goes. Throws EMyException (the file and the reason) when they cannot be written: nothing
   // of those labels may go out then.
   void Reserve(int quantity);
+  // After a print whose last job the port gave up in the middle (it may have printed): the
+  // numbers reserved for it stay used, the counters stand at them and the keeper is left as
+  // it is.
+  void KeepReserved();
+  // Instead of Begin, for a print that ended earlier: the keeper is taken to hold the counters
+  // as they stand now (what that print left there), so Settle writes the values they are given
+  // next where the keeper still holds those.
+  void KeeperHoldsTheCounters();
   // After the print, however it ended (and before another label reads the keeper): where the
   // counters stand short of what was reserved and the keeper still holds the reserved value,
   // the keeper gets the value as sent. False with the reason when the keeper could not be read

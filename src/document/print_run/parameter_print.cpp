@@ -131,6 +131,8 @@ void TParameterPrint::KeepPortOpen() {
 void TParameterPrint::EndKeptPort() {
   if (!FKeptPort) return;
   const std::unique_ptr<TOpenPort> port = std::move(FKeptPort);
+  // The records went out without waiting for the printer: its confirmation comes here.
+  TPrintRun(*FLabel).ConfirmSent();
   port->End();
 }
 
@@ -158,7 +160,8 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
     TKeptAddOn addOn(*FLabel, withAddOn);
     PrintFilled(record.Quantity);
   } catch (const EPortWriteError& e) {
-    // A label the printer may have without having said so keeps its number used.
+    // The run put the counters after the labels the printer took; a label it took a part of
+    // while the port failed keeps its numbers used.
     if (counters && e.Unconfirmed()) counters->KeepReserved();
     if (counters) counters->Settle();
     throw;
@@ -194,6 +197,7 @@ void TParameterPrint::PrintFilled(int quantity) {
     label.FPrintSpeed = FIni->ReadInteger(kParameterSettingsSection, QStringLiteral("GlobalSpeedValue"), spd3in);
 
   TPrintRun run(label);
+  if (FKeptPort) run.LeaveConfirmationToCaller();  // EndKeptPort confirms the records' labels
   // A question would wait for nobody: the run stops and says what it would have asked.
   QString question;
   run.SetQuestionHandler([&question](const TMessageFormRequest& q) {

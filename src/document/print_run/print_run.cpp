@@ -59,6 +59,14 @@ bool KitSummaryReady(const TThermalLabel& label) {
   return label.FActiveKit && !label.FKitSummaryLabelName.isEmpty() && QFileInfo::exists(label.FKitSummaryLabelName);
 }
 
+// The label's counters (those a link does not feed) and their texts.
+TCounterValues CounterValues(const TThermalLabel& label) {
+  TCounterValues values;
+  for (const auto& model : label.ThModels())
+    if (model->GetIsCounter() && !model->GetLink()) values.emplace_back(model.get(), model->GetText());
+  return values;
+}
+
 }  // namespace
 
 void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& answers) {
@@ -148,12 +156,93 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
   L.SaveToErrorLog(QStringLiteral("FinishLabel"));
   TThermalPrinter& driver = Driver();
   driver.FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  // The job's place in the port's stream is noted before it goes out, so a port that fails
+  // while it goes knows how much of it the printer took. Nothing waits for the printer here:
+  // the jobs it confirmed are dropped as the confirmations come, and the run ends waiting for
+  // the rest (FinishSending).
+  TUnconfirmedJobs& jobs = driver.UnconfirmedJobs();
+  const bool noted = driver.PortOpen();
+  if (noted) {
+    const std::int64_t start = driver.PortTaken();
+    jobs.Add(start, start + driver.HeldBytes(), FSentCounters);
+  }
   driver.ReleaseLabelJob();
   driver.FlushPort();
   // The printer repeats the job's row quantity times, each label place copies times.
-  if (!withoutPrint) FLabelsSent += qint64(FJobLabels) * std::max(1, quantity) * std::max(1, copies);
+  const qint64 labels = withoutPrint ? 0 : qint64(FJobLabels) * std::max(1, quantity) * std::max(1, copies);
   FJobLabels = 0;
+  FLabelsSent += labels;
+  if (noted) jobs.CountLabelsOfLast(labels);
+  if (!jobs.Empty()) jobs.Confirm(driver.PortConfirmed());
   JobFinished(withoutPrint);
+}
+
+void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
+  driver.Port().SetStopRequest(
+      [&label = L] { return label.FBreakPrinting || (label.FStopRequested && label.FStopRequested()); });
+}
+
+void TPrintRun::FinishSending() {
+  TThermalPrinter& driver = Driver();
+  driver.UnconfirmedJobs().NoteValuesAfterLast(CounterValues(L));
+  if (!FConfirmationLeftToCaller && driver.PortOpen()) driver.ConfirmPort();
+}
+
+void TPrintRun::ConfirmSent() {
+  TThermalPrinter& driver = Driver();
+  WatchStopRequests(driver);
+  try {
+    driver.ConfirmPort();
+  } catch (const EPortWriteError&) {
+    GiveBackToKeepers(driver);
+    throw;
+  }
+}
+
+void TPrintRun::GiveBackToKeepers(TThermalPrinter& driver) {
+  TUnconfirmedJobs& jobs = driver.UnconfirmedJobs();
+  const TUnconfirmedJobs::TGiveBack back = jobs.GiveBack(driver.PortConfirmed());
+  FLabelsSent -= back.LabelsNotTaken;
+  if (!back.Values) return jobs.Clear();
+  const TCounterValues target = *back.Values;
+  jobs.Clear();
+  const TCounterValues before = CounterValues(L);
+  const auto inFile = [](const IThObjectModel& model) { return model.GetSaveValue() && !model.GetGlobalCounter(); };
+  const auto global = [](const IThObjectModel& model) { return model.GetSaveValue() && model.GetGlobalCounter(); };
+  const auto unkept = [](const IThObjectModel& model) { return !model.GetSaveValue(); };
+  // A keeper goes back only when it still holds what this process left in it: another print
+  // that went on from it meanwhile has the numbers between (never printed twice).
+  const auto untouched = [&](const auto& kept) {
+    for (const auto& [model, text] : before)
+      if (kept(*model) && model->GetText() != text) return false;
+    return true;
+  };
+  const auto goBack = [&](const auto& kept) {
+    for (const auto& [model, text] : target)
+      if (kept(*model)) model->SetText(text);
+  };
+  try {
+    if (KeepsCountersInFile(L)) {
+      // Taken with the file's values.
+      if (const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(L); lock && untouched(inFile)) {
+        goBack(inFile);
+        QString error;
+        if (!WriteCountersIntoLabelFile(L, 0, &error)) L.SaveToErrorLog(error);
+      }
+    }
+    if (HasSavedGlobalCounter(L)) {
+      // The keeper holds what the last run left there; it goes back where that still stands.
+      TGlobalCounterBatch globals(L);
+      globals.KeeperHoldsTheCounters();
+      goBack(global);
+      QString error;
+      if (!globals.Settle(&error)) L.SaveToErrorLog(error);
+    }
+  } catch (const std::exception& e) {
+    // The port's failure is the one the caller reports.
+    L.SaveToErrorLog(QString::fromUtf8(e.what()));
+  }
+  goBack(unkept);
 }
 
 // A job went out: the unique values of its labels stay recorded; a job closed without
@@ -176,13 +265,35 @@ void TPrintRun::TakeGlobalCounters() {
 }
 
 void TPrintRun::KeepSentCounters() {
-  FSentCounters.clear();
-  for (const auto& model : L.ThModels())
-    if (model->GetIsCounter() && !model->GetLink()) FSentCounters.emplace_back(model.get(), model->GetText());
+  FSentCounters = CounterValues(L);
+  // Jobs an earlier run of a port kept open sent, not confirmed yet, can be given back only
+  // while nothing else took numbers from the counters' keeper: when the values this job starts
+  // from are not those the last job left, another print went on from the label file or the
+  // global counters, and the jobs before count as sent.
+  TThermalPrinter* driver = L.ThPrinter();
+  if (!driver || driver->UnconfirmedJobs().Empty()) return;
+  TUnconfirmedJobs& jobs = driver->UnconfirmedJobs();
+  if (const TCounterValues* after = jobs.ValuesAfterLast(); after && *after != FSentCounters)
+    jobs.Clear();
+  else
+    jobs.NoteValuesAfterLast(FSentCounters);
 }
 
 void TPrintRun::RestoreSentCounters() {
-  for (const auto& [model, text] : FSentCounters) model->SetText(text);
+  TThermalPrinter* driver = L.ThPrinter();
+  if (driver && driver->PortFailed()) {
+    // The printer has the jobs it confirmed; one it took a part of counts as used; the
+    // numbers of the rest are printed next time.
+    TUnconfirmedJobs& jobs = driver->UnconfirmedJobs();
+    const TUnconfirmedJobs::TGiveBack back = jobs.GiveBack(driver->PortConfirmed());
+    if (back.Values)
+      for (const auto& [model, text] : *back.Values) model->SetText(text);
+    FLabelsSent -= back.LabelsNotTaken;
+    FLastJobTakenInPart = back.LastTakenInPart;
+    jobs.Clear();
+  } else {
+    for (const auto& [model, text] : FSentCounters) model->SetText(text);
+  }
   FSentCounters.clear();
 }
 
@@ -229,10 +340,12 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   int result = prDone;
   FLogErrors.clear();
   FLabelsSent = 0;
+  FLastJobTakenInPart = false;
   CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
   L.FBreakPrinting = false;  // an Esc before this print stops none of it
+  if (TThermalPrinter* printer = L.ThPrinter()) WatchStopRequests(*printer);
   // Decided before the run makes every counter keep its value while it goes on.
   FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
   // Global counters take their numbers from their keeper (the shared counters file or the
@@ -257,7 +370,10 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       // last label the port took, unless another run went on from the reserved ones.
       try {
         QString notSaved;
-        if (!FGlobalCounters->Settle(&notSaved)) L.SaveToErrorLog(notSaved);
+        if (FLastJobTakenInPart)
+          FGlobalCounters->KeepReserved();  // the job the port gave up in the middle may have printed
+        else if (!FGlobalCounters->Settle(&notSaved))
+          L.SaveToErrorLog(notSaved);
       } catch (const std::exception& e) {
         L.SaveToErrorLog(QString::fromUtf8(e.what()));
       }
@@ -376,6 +492,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
     }
   }
   if (formulaRun) ParserRestoreCutterSettings(L);
+  FinishSending();
   QString countersError;
   if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
   if (!FLogErrors.isEmpty())

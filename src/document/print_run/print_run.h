@@ -20,6 +20,7 @@
 #include "document/print_run/pre_print_checks.h"
 #include "document/print_run/print_request.h"
 #include "document/print_run/record_walk.h"
+#include "printers/unconfirmed_jobs.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,8 +56,22 @@ class TPrintRun {
   void SetSendGraphicsPerLabel(bool value) { FSendGraphicsPerLabel = value; }
 
   // The whole run. Results: TPrintResult. Exceptions of drivers and ports reach the caller
-  // after the counters, values, cutter and unique values are put in order.
+  // after the counters, values, cutter and unique values are put in order. The run ends
+  // waiting until the printer confirmed its labels (a network printer's TCP stack acknowledged
+  // them), bounded by the port's stall limit and the stop request; a port that fails, in the
+  // middle or there, leaves the counters after the labels the printer took.
   int Print(const TPrintRequest& request);
+  // The caller keeps the port open for more runs (the records of a parameter file): the run
+  // does not wait for the printer at its end, and the caller calls ConfirmSent before it
+  // closes the port. The labels of the runs between stay noted in the driver
+  // (TUnconfirmedJobs), so a failure in a later run gives back what the earlier ones sent and
+  // the printer never took.
+  void LeaveConfirmationToCaller() { FConfirmationLeftToCaller = true; }
+  // Waits until the printer confirmed what the runs on the open port sent. When it does not,
+  // the counters go back to the first label it did not take (one it took a part of counts as
+  // used), in memory and in their keepers (the label file, the global counters) where no other
+  // print went on from them meanwhile, and the port's EPortWriteError reaches the caller.
+  void ConfirmSent();
   int FastPrint(int desiredQuantity, int desiredCopies, int& numLines, bool toFlash, const QString& labelName,
                 bool saveToGraphics, bool toSaveStartValues, std::uint16_t printColorIndexNumber);
   int SlowPrint(const TPrintRequest& request, int& numLines);
@@ -101,9 +116,12 @@ class TPrintRun {
 
   // The database log failures of the last Print (they did not fail the print).
   QStringList LogErrors() const { return FLogErrors; }
-  // The labels of the last Print that the port took: each job's labels once the job went out
-  // whole (a job that failed, or that was closed without printing, counts none). A caller
-  // that is told of a failure learns from it how many labels printed before.
+  // The labels of the last Print (or ConfirmSent) that the port took: each job's labels once
+  // the job went out whole (a job that failed, or that was closed without printing, counts
+  // none), less those of the jobs the port then gave up with nothing of them confirmed by the
+  // printer, this run's or, on a port kept open, an earlier run's (so a sum over the runs of a
+  // kept port is what the printer took). A caller that is told of a failure learns from it how
+  // many labels printed before.
   qint64 LabelsSent() const { return FLabelsSent; }
 
  private:
@@ -119,6 +137,12 @@ class TPrintRun {
   // printed next time.
   void KeepSentCounters();
   void RestoreSentCounters();
+  // The port's waits end on Esc in the label window and on the command line's stop.
+  void WatchStopRequests(TThermalPrinter& driver);
+  // The end of a run's sending: the values after its last job noted, and the wait for the
+  // printer unless the caller confirms later.
+  void FinishSending();
+  void GiveBackToKeepers(TThermalPrinter& driver);
   // Before a job (a fast job, a row of a one-by-one run): takes the keeper's lock and reads
   // the global counters, before a counter's reset; FGlobalCounters->Reserve then writes the
   // numbers the job takes and lets the lock go before anything of it goes out.
@@ -127,6 +151,9 @@ class TPrintRun {
   TThermalLabel& L;
   std::function<int(const TMessageFormRequest&)> FQuestion;
   bool FSendGraphicsPerLabel = false;
+  bool FConfirmationLeftToCaller = false;
+  // The port failed while the run's last job went out, the printer having taken a part of it.
+  bool FLastJobTakenInPart = false;
   // The run's global counters: the numbers of each job reserved in their keeper before it goes
   // out (FastPrint, and SlowPrint for each row), what was sent written back after the run.
   std::unique_ptr<TGlobalCounterBatch> FGlobalCounters;
@@ -143,5 +170,5 @@ class TPrintRun {
   QStringList FLogErrors;
   qint64 FLabelsSent = 0;
   int FJobLabels = 0;  // the label places the job in progress filled (SendLabelElements)
-  std::vector<std::pair<IThObjectModel*, QString>> FSentCounters;
+  TCounterValues FSentCounters;
 };

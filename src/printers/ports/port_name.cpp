@@ -85,12 +85,17 @@ TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExis
     a.DeviceUri = name;
     return a;
   }
-  if (Match(QStringLiteral("^/dev/(tty[A-Za-z0-9_.-]+|pts/[0-9]+|serial/.+)$"), name, false).hasMatch()) {
+  // A symbolic link is the device it points to (a name of its own for a terminal or printer
+  // device, as /dev/serial/by-id gives adapters); it is opened by its own name.
+  const QString device =
+      name.startsWith(u'/') && QFileInfo(name).isSymLink() ? QFileInfo(name).canonicalFilePath() : name;
+  if (Match(QStringLiteral("^/dev/(tty[A-Za-z0-9_.-]+|pts/[0-9]+|serial/.+)$"), name, false).hasMatch() ||
+      Match(QStringLiteral("^/dev/(tty[A-Za-z0-9_.-]+|pts/[0-9]+)$"), device, false).hasMatch()) {
     a.Kind = TPortKind::Serial;
     a.Path = name;
     return a;
   }
-  if (Match(QStringLiteral("^/dev/(usb/)?lp[0-9]+$"), name, false).hasMatch()) {
+  if (Match(QStringLiteral("^/dev/(usb/)?lp[0-9]+$"), device, false).hasMatch()) {
     a.Kind = TPortKind::Parallel;
     a.Path = name;
     return a;

@@ -10,6 +10,8 @@
 //                        printed through the CUPS queue whose device it is
 //   /dev/tty..., /dev/serial/...     a serial device
 //   /dev/lpN, /dev/usb/lpN           a printer device
+//                        (an absolute path that is a symbolic link to one of these devices
+//                        is that device, opened by the link's name)
 //   a known CUPS queue   a raw spooler job
 //   anything else        a file path
 //

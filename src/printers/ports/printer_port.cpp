@@ -44,6 +44,14 @@ QString CannotOpenPortText(const QString& name) {
   return GetLangText(QStringLiteral("strCannotOpenPort")) + ": " + name + "!";
 }
 
+std::uint32_t NetworkStallLimitMs(const TMyIniFile* ini) {
+  if (!ini) return TTCPPort::DefaultStallLimitMs;
+  const int own = ini->ReadInteger(QStringLiteral("Settings"), QStringLiteral("WriteTotalTimeoutConstant"), 0);
+  if (own > 0) return std::uint32_t(own);
+  const int shared = ini->ReadInteger(QStringLiteral("PortSettings"), QStringLiteral("WriteTotalTimeoutConstant"), 0);
+  return std::max<std::uint32_t>(TTCPPort::DefaultStallLimitMs, std::uint32_t(std::max(shared, 0)));
+}
+
 TPrinterPort::TPrinterPort() = default;
 
 TPrinterPort::~TPrinterPort() {
@@ -59,9 +67,16 @@ void TPrinterPort::SetPortName(const QString& name) {
   FAddress = ClassifyPortName(name, QueueExists);
 }
 
+void TPrinterPort::SetStopRequest(std::function<bool()> stop) {
+  FStop = std::move(stop);
+  if (FTCPPort) FTCPPort->SetStopRequest(FStop);
+  if (FHandle) FHandle->SetStopRequest(FStop);
+}
+
 void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
   auto dev = std::make_unique<TCommDevice>();
   if (path.isEmpty() || !dev->Open(path, TCommDevice::CreateAlways)) throw EMyException(CannotOpenPortText(shownName));
+  dev->SetStopRequest(FStop);  // a named pipe whose reader stops reading
   FHandle = std::move(dev);
   FChunkSize = FileChunkSize;
 }
@@ -104,12 +119,18 @@ void TPrinterPort::OpenTCPPort() {
     throw EMyException(
         FillPlaceholders(GetLangText(QStringLiteral("strCannotOpenNetworkPort")), {FPortName, NetworkErrorText(code)}));
   }
+  FStallLimitMs = NetworkStallLimitMs(IniFile);
+  FTCPPort->SetStallLimit(FStallLimitMs);
+  FTCPPort->SetStopRequest(FStop);
+  FConnectionStart = FWritten;
   FChunkSize = FileChunkSize;
 }
 
 void TPrinterPort::OpenPort() {
   if (NoPort) return;
   if (IsOpen()) ClosePort();
+  FFailed = false;
+  FConfirmed = FWritten;
   if (ToFile && !FileName.isEmpty()) {
     OpenFile(FileName, FileName);
     FOpenKind = TPortKind::File;
@@ -127,6 +148,7 @@ void TPrinterPort::OpenPort() {
         ClosePortHandle(FHandle);
         throw EMyException(CannotOpenPortText(FPortName));
       }
+      FHandle->SetStopRequest(FStop);
       FChunkSize = ParallelChunkSize;
       break;
     case TPortKind::Serial:
@@ -137,6 +159,7 @@ void TPrinterPort::OpenPort() {
         FSerialGuard.reset();
         throw EMyException(CannotOpenPortText(FPortName));
       }
+      FHandle->SetStopRequest(FStop);
       FChunkSize = SerialChunkSize(IniFile);
       break;
     case TPortKind::Spooler:
@@ -153,8 +176,15 @@ void TPrinterPort::OpenPort() {
 }
 
 void TPrinterPort::ClosePort() {
-  // What was gathered goes out first; a failure there closes the port (FailWrite) and raises.
+  // What was gathered goes out first, and a network printer is given the time to take it; a
+  // failure there closes the port (FailWrite) and raises.
   Flush();
+  WaitUntilNetworkTook();
+  CloseNow();
+  FConfirmed = FWritten;
+}
+
+void TPrinterPort::CloseNow() {
   const TPortKind kind = FOpenKind;
   FOpenKind = TPortKind::None;
   if (kind == TPortKind::None) return;
@@ -190,17 +220,42 @@ void TPrinterPort::ClosePort() {
   }
 }
 
-void TPrinterPort::FailWrite(std::int64_t written, bool unconfirmed) {
+void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
   FGathered.clear();  // a port that failed sends nothing more of its job
+  FFailed = true;
+  if (FOpenKind != TPortKind::Tcp) FConfirmed = FWritten;  // what a file or device took is taken
   const QString name = FOpenedToFile ? FileName : FPortName;
   try {
-    ClosePort();
+    CloseNow();
   } catch (const EMyException&) {
     // The write error below is the one to report.
   }
   // The port is named: a print of several printers, or a script, must know which one stopped.
-  throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")) + QStringLiteral(" (") + name + u')',
-                        written, unconfirmed);
+  QString message;
+  switch (failure) {
+    case TWriteFailure::Stalled:
+      message = FillPlaceholders(GetLangText(QStringLiteral("strPrinterStoppedTakingData")),
+                                 {QString::number(FStallLimitMs / 1000.0, 'g', 4), name});
+      break;
+    case TWriteFailure::Stopped:
+      message = FillPlaceholders(GetLangText(QStringLiteral("strPrintStoppedAtPort")), {name});
+      break;
+    case TWriteFailure::NoConnection:
+      message = GetLangText(QStringLiteral("strNoPrinterConnection")) + QStringLiteral(" (") + name + u')';
+      break;
+  }
+  throw EPortWriteError(message, written);
+}
+
+void TPrinterPort::FailNetwork(std::int64_t written, const ETCPSendError& e) {
+  // What the printer acknowledged is kept; the reset drops what the kernel still holds, so no
+  // byte of a job the port gave up on reaches the printer later.
+  FConfirmed = NetworkConfirmed();
+  FTCPPort->Abort();
+  FTCPPort.reset();
+  FailWrite(written, e.Reason() == ETCPSendError::rsStalled   ? TWriteFailure::Stalled
+                     : e.Reason() == ETCPSendError::rsStopped ? TWriteFailure::Stopped
+                                                              : TWriteFailure::NoConnection);
 }
 
 void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
@@ -209,9 +264,12 @@ void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
   while (written < len) {
     const std::int64_t end = std::min(len, written + chunk);
     while (written < end) {
-      const std::int64_t n = FHandle->Write(data + written, end - written);
-      written += std::max<std::int64_t>(n, 0);
+      const std::int64_t n = std::max<std::int64_t>(FHandle->Write(data + written, end - written), 0);
+      written += n;
+      FWritten += n;
       if (written == end) break;
+      // A stop of the print ends it without asking.
+      if (FHandle->LastError() == ECANCELED) FailWrite(written, TWriteFailure::Stopped);
       // The rest of the chunk goes again once the user says so: bytes that went out are
       // never sent twice.
       const TNoPrinterConnectionHandler& retry = RetryHandler();
@@ -248,16 +306,43 @@ void TPrinterPort::Flush() {
   FGathered.resize(0);  // keeps its storage for the next label
 }
 
-void TPrinterPort::FlushTaken() {
+void TPrinterPort::FlushLabel() {
+  if (FOpenKind == TPortKind::Tcp && std::chrono::steady_clock::now() - FLastNetworkSend < NetworkGatherTime) return;
   Flush();
-  if (FOpenKind != TPortKind::Tcp || !FTCPPort) return;
+}
+
+void TPrinterPort::WaitUntilConfirmed() {
+  Flush();
+  WaitUntilNetworkTook();
+  Confirmed();
+}
+
+void TPrinterPort::WaitUntilNetworkTook() {
+  // The peel-off wait may have ended the connection it asked over: nothing is left to wait for.
+  if (FOpenKind != TPortKind::Tcp || !FTCPPort || !FTCPPort->Connected()) return;
   try {
     FTCPPort->WaitUntilTaken();
-  } catch (const ETCPSendError&) {
-    FTCPPort->Close(false);
-    FTCPPort.reset();
-    FailWrite(0, true);
+  } catch (const ETCPSendError& e) {
+    FailNetwork(0, e);
   }
+}
+
+std::int64_t TPrinterPort::NetworkConfirmed() const {
+  // The status questions of the peel-off wait go over the connection past this writer: the
+  // printer's acknowledgement counts them too, so they are taken off (a label then counts as
+  // confirmed a few bytes late, never early).
+  const std::int64_t ours = FWritten - FConnectionStart;
+  const std::int64_t others = FTCPPort->Sent() - ours;
+  return FConnectionStart + std::clamp<std::int64_t>(FTCPPort->Acknowledged() - others, 0, ours);
+}
+
+std::int64_t TPrinterPort::Confirmed() {
+  if (FOpenKind == TPortKind::Tcp) {
+    if (FTCPPort) FConfirmed = NetworkConfirmed();
+  } else if (FOpenKind != TPortKind::None) {
+    FConfirmed = FWritten;
+  }
+  return FConfirmed;
 }
 
 void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
@@ -266,6 +351,7 @@ void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
       throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")), 0);
     case TPortKind::Spooler: {
       const std::int64_t n = FJob->Write(data, len);
+      FWritten += std::max<std::int64_t>(n, 0);
       if (n < len) {
         FJob->Cancel();  // a half job must not print
         FailWrite(n);
@@ -279,11 +365,12 @@ void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
           const std::uint32_t piece = std::uint32_t(std::min<std::int64_t>(len - done, 1 << 30));
           FTCPPort->SendBuffer(data + done, piece);
           done += piece;
+          FWritten += piece;
         }
+        FLastNetworkSend = std::chrono::steady_clock::now();
       } catch (const ETCPSendError& e) {
-        FTCPPort->Close(false);
-        FTCPPort.reset();
-        FailWrite(done + e.Written());
+        FWritten += e.Written();
+        FailNetwork(done + e.Written(), e);
       }
       break;
     }

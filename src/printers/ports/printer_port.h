@@ -7,8 +7,11 @@
 // overrides the name. A failed open raises EMyException ("strCannotOpenPort", ": ", the
 // name, "!"; a missing CUPS queue "strUSBPrinterNotFound"; a network printer that does
 // not answer "strCannotOpenNetworkPort" with the port and the reason); a failed write raises
-// EPortWriteError ("strNoPrinterConnection" and the port's name) with the count that really
-// went out, and closes the port (what was gathered and not sent is dropped with it).
+// EPortWriteError with the count that really went out, and closes the port (what was gathered
+// and not sent is dropped with it): "strNoPrinterConnection" and the port's name when there is
+// no connection, "strPrinterStoppedTakingData" (the seconds and the port) when a network
+// printer took nothing for its stall limit, "strPrintStoppedAtPort" (the port) when the stop
+// request gave a wait up.
 // While a serial device is open the port holds its lock (printers/ports/serial_port_lock.h),
 // so the printer status monitor never polls in the middle of a job.
 // User-interface thread.
@@ -21,6 +24,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +32,7 @@
 
 class TMyIniFile;
 class TTCPPort;
+class ETCPSendError;
 class TCupsRawJob;
 
 // A write that did not finish: Written() bytes went out before it failed.
@@ -36,8 +41,9 @@ class EPortWriteError : public EMyException {
   EPortWriteError(const QString& message, std::int64_t written, bool unconfirmed = false)
       : EMyException(message), FWritten(written), FUnconfirmed(unconfirmed) {}
   std::int64_t Written() const { return FWritten; }
-  // Every byte was handed over, but the printer never confirmed it took them all: the label
-  // may have printed, so its number counts as used.
+  // The printer took a part of the label being sent when the port failed, and what the
+  // counters stand at after that label is not known: the label may have printed, so its
+  // numbers count as used.
   bool Unconfirmed() const { return FUnconfirmed; }
 
  private:
@@ -57,6 +63,13 @@ bool PortOutputClear(const TCommDevice& port);
 
 // "strCannotOpenPort" + ": " + name + "!"
 QString CannotOpenPortText(const QString& name);
+
+// How long a network printer may take nothing (ms) before its job fails: [Settings]
+// WriteTotalTimeoutConstant when the INI sets it (the network printer's own limit, taken as
+// written); otherwise 60 s, or [PortSettings] WriteTotalTimeoutConstant when that is longer
+// (that key is shared with serial printers, whose few seconds would end a network job at every
+// paper change or pause). ini may be null (60 s).
+std::uint32_t NetworkStallLimitMs(const TMyIniFile* ini);
 
 class TPrinterPort {
  public:
@@ -108,15 +121,37 @@ class TPrinterPort {
   // system call instead of one each. Serial and parallel devices are written at once (their
   // stall timeouts and retry window work on what the caller hands over).
   void PortWrite(const char* data, std::int64_t len);
-  // Sends what was gathered. The driver calls it at the end of every label, so a label is
-  // whole at the printer (and a failed write is reported within its job) as before; a read,
-  // the close and a write that would pass the block size send it too. A failure raises
-  // EPortWriteError, its Written() counting the block's bytes that went out.
+  // Sends what was gathered. The driver calls it at the end of every label, so a label goes
+  // out whole (and a failed write is reported within its job); a read, the close and a write
+  // that would pass the block size send it too. Never waits for the printer to take what the
+  // kernel took. A failure raises EPortWriteError, its Written() counting the block's bytes
+  // that went out.
   void Flush();
-  // Flush, and on a network printer the wait until its TCP stack acknowledged every byte
-  // (TTCPPort::WaitUntilTaken): the end of a label, after which the label counts as sent. A
-  // printer that fails to take it closes the port and raises EPortWriteError.
-  void FlushTaken();
+  // The end of a label: Flush, but a network printer's labels that end less than a
+  // millisecond after the last send are kept for the next one (or a full block, a read, the
+  // wait below, the close): each send is a packet the printer's stack has to take, and a run
+  // of small labels sent one by one cost more than writing them to a file.
+  void FlushLabel();
+  static constexpr std::chrono::microseconds NetworkGatherTime{1000};
+  // Flush, then the wait until the printer confirmed every byte (a network printer's TCP
+  // stack acknowledged them; every other port confirms what it wrote), bounded by the stall
+  // limit and the stop request. A printer that fails to take it closes the port and raises
+  // EPortWriteError. The close waits the same way.
+  void WaitUntilConfirmed();
+  // Bytes the port took from its caller since it was made (sent, or gathered to be sent), and
+  // of them the bytes the printer confirmed so far: asked without waiting, and kept when the
+  // port fails or closes, so a caller that noted where each label's bytes end knows which
+  // labels the printer has.
+  std::int64_t Taken() const { return FWritten + FGathered.size(); }
+  std::int64_t Confirmed();
+  // The port failed (a write or the wait raised EPortWriteError) since it was last opened.
+  bool Failed() const { return FFailed; }
+  // Asked between the slices (at most 250 ms) of every wait for the printer: a stalled write,
+  // the wait for the acknowledgement, a serial or parallel device that takes nothing. Once it
+  // answers true the printer is given 500 ms more, then the wait gives up: the port closes
+  // (a network connection with a reset, so nothing the port gave up on reaches the printer
+  // later) and raises EPortWriteError ("strPrintStoppedAtPort").
+  void SetStopRequest(std::function<bool()> stop);
   static constexpr std::int64_t GatheredBlockSize = 64 * 1024;
   void SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
   void SendBuffer(const char* data, std::int64_t len) { PortWrite(data, len); }
@@ -136,7 +171,12 @@ class TPrinterPort {
   void WriteHandle(const char* data, std::int64_t len);
   void WriteThrough(const char* data, std::int64_t len);
   bool GathersWrites() const;
-  void FailWrite(std::int64_t written, bool unconfirmed = false);
+  enum class TWriteFailure { NoConnection, Stalled, Stopped };
+  [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
+  [[noreturn]] void FailNetwork(std::int64_t written, const ETCPSendError& e);
+  void WaitUntilNetworkTook();
+  std::int64_t NetworkConfirmed() const;
+  void CloseNow();
 
   QString FPortName;
   TPortAddress FAddress;
@@ -148,4 +188,11 @@ class TPrinterPort {
   std::optional<TSerialPortGuard> FSerialGuard;  // held from a serial open to its close
   std::uint32_t FChunkSize = FileChunkSize;
   QByteArray FGathered;  // written by the caller, not yet sent (GathersWrites)
+  std::function<bool()> FStop;
+  std::int64_t FWritten = 0;          // bytes handed to the connections since the port was made
+  std::int64_t FConfirmed = 0;        // of them, the bytes the printer confirmed
+  std::int64_t FConnectionStart = 0;  // FWritten when the network connection opened
+  std::uint32_t FStallLimitMs = 0;    // the network connection's
+  std::chrono::steady_clock::time_point FLastNetworkSend{};
+  bool FFailed = false;
 };

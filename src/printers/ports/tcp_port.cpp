@@ -1,16 +1,18 @@
 #include "printers/ports/tcp_port.h"
 
 #include "app/my_ini_file.h"
+#include "platform/port_wait_stop.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <thread>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <linux/sockios.h>
-#include <netinet/tcp.h>
+#include <linux/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -65,8 +67,8 @@ int ConnectOne(const addrinfo* ai, Clock::time_point deadline) {
 
 }  // namespace
 
-ETCPSendError::ETCPSendError(std::int64_t written, int error)
-    : std::runtime_error("network send failed"), FWritten(written), FError(error) {}
+ETCPSendError::ETCPSendError(std::int64_t written, int error, TReason reason)
+    : std::runtime_error("network send failed"), FWritten(written), FError(error), FReason(reason) {}
 
 TTCPPort::TTCPPort(const QString& ip, std::uint32_t portNumber, const QString& iniName, const QString& section)
     : FIP(ip), FPortNumber(portNumber ? portNumber : 9100) {
@@ -108,14 +110,24 @@ bool TTCPPort::Open() {
     if (FSocket < 0) FLastError = errno;
   }
   ::freeaddrinfo(list);
-  if (FSocket >= 0) FLastError = 0;
-  return FSocket >= 0;
+  if (FSocket < 0) return false;
+  FLastError = 0;
+  FSent = 0;
+  FAcknowledged = 0;
+  FAckBase = 0;
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (::getsockopt(FSocket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+      size >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+    FAckBase = info.tcpi_bytes_acked;
+  return true;
 }
 
 void TTCPPort::Close(bool notifyPeer) {
   FPending.clear();
   FPeerClosed = false;
   if (FSocket < 0) return;
+  Acknowledged();  // the count stays readable once the socket is gone
   if (notifyPeer) ::shutdown(FSocket, SHUT_WR);
   // Unread replies in the receive queue would make close() reset the connection, which can
   // throw away the end of a job still in the send queue; so drop them first.
@@ -126,52 +138,92 @@ void TTCPPort::Close(bool notifyPeer) {
   FSocket = -1;
 }
 
+void TTCPPort::Abort() {
+  FPending.clear();
+  FPeerClosed = false;
+  if (FSocket < 0) return;
+  Acknowledged();
+  const linger reset{1, 0};  // close() then sends a reset and drops the send queue
+  ::setsockopt(FSocket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  ::close(FSocket);
+  FSocket = -1;
+}
+
+std::int64_t TTCPPort::Acknowledged() {
+  if (FSocket < 0) return FAcknowledged;
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  std::int64_t acknowledged = -1;
+  if (::getsockopt(FSocket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return FAcknowledged;
+  if (size >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) {
+    acknowledged = std::int64_t(info.tcpi_bytes_acked - FAckBase);
+  } else {
+    // A kernel without the count: what is no longer queued, while the connection stands
+    // (state 1, established; a reset connection drops its queue).
+    int queued = 0;
+    if (info.tcpi_state == 1 && ::ioctl(FSocket, SIOCOUTQ, &queued) == 0) acknowledged = FSent - queued;
+  }
+  FAcknowledged = std::clamp(acknowledged, FAcknowledged, FSent);
+  return FAcknowledged;
+}
+
 std::uint32_t TTCPPort::SendBuffer(const char* data, std::uint32_t len) {
   if (FSocket < 0) throw ETCPSendError(0, ENOTCONN);
-  const std::int64_t stall = std::max<std::uint32_t>(FTimeouts.WriteTotalTimeoutConstant, 1);
+  TPortWaitStop stop(FStop);
+  const auto stall = std::chrono::milliseconds(FStallLimitMs);
+  Clock::time_point moved = Clock::now();
+  std::int64_t acknowledged = -1;
   std::int64_t written = 0;
   while (written < std::int64_t(len)) {
     const ssize_t n = ::send(FSocket, data + written, size_t(len - written), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       written += n;
+      FSent += n;
+      moved = Clock::now();
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw ETCPSendError(written, errno);
-    const int r = PollOne(FSocket, POLLOUT, stall);
-    if (r == 0) throw ETCPSendError(written, ETIMEDOUT);
-    if (r < 0) throw ETCPSendError(written, errno);
+    // The kernel holds all it takes: the printer has to acknowledge some of it first. A printer
+    // may stop reading for a while; only one that acknowledges nothing for the limit is gone.
+    if (const std::int64_t now = Acknowledged(); now != acknowledged) {
+      acknowledged = now;
+      moved = Clock::now();
+    }
+    const std::int64_t left = MsLeft(moved + stall);
+    if (left <= 0) throw ETCPSendError(written, ETIMEDOUT, ETCPSendError::rsStalled);
+    if (stop.GivesUp()) throw ETCPSendError(written, ECANCELED, ETCPSendError::rsStopped);
+    // In slices: an acknowledgement that frees too little room wakes no poll.
+    if (PollOne(FSocket, POLLOUT, stop.SliceMs(std::min(left, kPortWaitSliceMs))) < 0)
+      throw ETCPSendError(written, errno);
   }
   return len;
 }
 
 void TTCPPort::WaitUntilTaken() {
   if (FSocket < 0) throw ETCPSendError(0, ENOTCONN);
-  const auto stall = std::chrono::milliseconds(std::max<std::uint32_t>(FTimeouts.WriteTotalTimeoutConstant, 1));
-  Clock::time_point deadline = Clock::now() + stall;
+  TPortWaitStop stop(FStop);
+  const auto stall = std::chrono::milliseconds(FStallLimitMs);
+  Clock::time_point moved = Clock::now();
+  std::int64_t acknowledged = Acknowledged();
   auto pause = std::chrono::microseconds(50);
-  int lastQueued = -1;
-  for (;;) {
-    int queued = 0;
-    if (::ioctl(FSocket, SIOCOUTQ, &queued) != 0) throw ETCPSendError(0, errno);
-    if (queued == 0) return;
-    // A peer that reset or closed the connection never takes the rest.
+  while (acknowledged < FSent) {
+    // A printer that reset or closed the connection never takes the rest.
     int error = 0;
     socklen_t size = sizeof error;
     if (::getsockopt(FSocket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error != 0) throw ETCPSendError(0, error);
     pollfd p{FSocket, 0, 0};
     if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP))) throw ETCPSendError(0, ECONNRESET);
-    const Clock::time_point now = Clock::now();
-    if (queued != lastQueued) {
-      lastQueued = queued;
-      deadline = now + stall;
-    } else if (now >= deadline) {
-      throw ETCPSendError(0, ETIMEDOUT);
-    }
+    if (MsLeft(moved + stall) <= 0) throw ETCPSendError(0, ETIMEDOUT, ETCPSendError::rsStalled);
+    if (stop.GivesUp()) throw ETCPSendError(0, ECANCELED, ETCPSendError::rsStopped);
     // The kernel tells no event when an acknowledgement comes: a short sleep, growing while
     // the printer is slow to take its bytes.
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::microseconds(10000));
+    if (const std::int64_t now = Acknowledged(); now > acknowledged) {
+      acknowledged = now;
+      moved = Clock::now();
+    }
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A TCP connection to a network printer (port 9100 unless told otherwise), on POSIX
-// sockets. Connect, write and read all run under timeouts, so a printer that is off or
+// sockets. Connect, write and read all run under limits, so a printer that is off or
 // stalls never hangs the program:
 //   connect: the larger of the read total constant and the write total constant;
-//   write:   the write total constant without any progress (a peer that stops reading is
-//            found once the socket buffers are full and nothing moves for that long);
+//   write:   the whole buffer is written; it fails only when the connection fails, or when the
+//            printer's TCP stack acknowledges nothing for the stall limit (a printer that is
+//            paused, changes paper or draws a large graphic stops reading for a while; one that
+//            takes nothing for the limit is gone), or when the stop request gives it up;
 //   read:    the read total constant.
 
 #include "platform/serial_port.h"
@@ -12,18 +14,27 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
-// Raised by SendBuffer: the connection failed after Written bytes.
+// Raised by SendBuffer and WaitUntilTaken: the connection failed after Written bytes of the
+// call went out.
 class ETCPSendError : public std::runtime_error {
  public:
-  ETCPSendError(std::int64_t written, int error);
+  enum TReason {
+    rsConnection,  // the connection failed or is gone (reset, unreachable, closed)
+    rsStalled,     // the printer acknowledged nothing for the stall limit
+    rsStopped      // the stop request gave the wait up
+  };
+  ETCPSendError(std::int64_t written, int error, TReason reason = rsConnection);
   std::int64_t Written() const { return FWritten; }
   int Error() const { return FError; }
+  TReason Reason() const { return FReason; }
 
  private:
   std::int64_t FWritten;
   int FError;
+  TReason FReason;
 };
 
 class TTCPPort {
@@ -31,7 +42,8 @@ class TTCPPort {
   // Port 0 means 9100. Timeouts: 50, 10, 5000, 50, 3000 ms; with both iniName and section
   // given, [section] ReadIntervalTimeout (50), ReadTotalTimeoutMultiplier (10),
   // ReadTotalTimeoutConstant (500), WriteTotalTimeoutMultiplier (50) and
-  // WriteTotalTimeoutConstant (3000) of that file instead.
+  // WriteTotalTimeoutConstant (3000) of that file instead. The write constant counts for the
+  // connect only: a write is limited by the stall limit.
   TTCPPort(const QString& ip, std::uint32_t portNumber, const QString& iniName, const QString& section);
   ~TTCPPort();
   TTCPPort(const TTCPPort&) = delete;
@@ -53,15 +65,34 @@ class TTCPPort {
   // errno of the last failure, or a resolver code (EAI_*) for an unknown host.
   int LastError() const { return FLastError; }
 
-  // Writes all len bytes and returns len; raises ETCPSendError when the connection fails
-  // or the peer stalls.
+  // The longest a write, or the wait for the acknowledgement, goes on while the printer's TCP
+  // stack acknowledges nothing (DefaultStallLimitMs unless set).
+  static constexpr std::uint32_t DefaultStallLimitMs = 60000;
+  void SetStallLimit(std::uint32_t ms) { FStallLimitMs = ms ? ms : 1; }
+  std::uint32_t StallLimit() const { return FStallLimitMs; }
+  // Asked between the slices (at most 250 ms) of every wait of a write or of WaitUntilTaken;
+  // once it answers true the printer is given 500 ms more, then the wait gives up
+  // (platform/port_wait_stop.h).
+  void SetStopRequest(std::function<bool()> stop) { FStop = std::move(stop); }
+
+  // Writes all len bytes and returns len; raises ETCPSendError when the connection fails, the
+  // printer stalls or the stop request gives up.
   std::uint32_t SendBuffer(const char* data, std::uint32_t len);
   std::uint32_t SendString(const QByteArray& s) { return SendBuffer(s.constData(), std::uint32_t(s.size())); }
-  // Waits until the peer's TCP stack has acknowledged every byte sent: the kernel takes many
-  // labels into its send buffer, and only what the printer took has been printed or can be.
-  // Raises ETCPSendError (Written 0) when the connection fails, or when nothing is taken for
-  // the write total constant.
+  // Bytes handed to the kernel on this connection.
+  std::int64_t Sent() const { return FSent; }
+  // Of them, the bytes the printer's TCP stack acknowledged: asked of the kernel without
+  // waiting (one getsockopt), and still right once the printer reset the connection. The
+  // kernel takes many labels into its send buffer; only what was acknowledged reached the
+  // printer.
+  std::int64_t Acknowledged();
+  // Waits until the printer's TCP stack has acknowledged every byte sent. Raises ETCPSendError
+  // (Written 0) when the connection fails, when nothing is acknowledged for the stall limit,
+  // or when the stop request gives up.
   void WaitUntilTaken();
+  // Ends the connection at once with a reset: the kernel drops what it still holds for the
+  // printer, so bytes the program gave up on never reach it later. Never raises.
+  void Abort();
   // len > 0: exactly len bytes (fewer when the read timeout runs out); len 0: one line up to
   // tillChar (not included), empty when it did not come within the read timeout.
   QByteArray GetString(std::uint32_t len, const QByteArray& tillChar);
@@ -76,4 +107,9 @@ class TTCPPort {
   int FLastError = 0;
   QByteArray FPending;  // bytes read past a line end
   bool FPeerClosed = false;
+  std::uint32_t FStallLimitMs = DefaultStallLimitMs;
+  std::function<bool()> FStop;
+  std::int64_t FSent = 0;
+  std::int64_t FAcknowledged = 0;
+  std::uint64_t FAckBase = 0;  // the kernel's acknowledged count when the connection opened (its SYN)
 };

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cups/cups.h>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <future>
@@ -161,8 +163,14 @@ TEST_F(PrinterPortTest, TcpListenerReceivesEveryByte) {
   EXPECT_EQ(listener.Received(), data);
 }
 
+// A printer that takes nothing for the network stall limit is told as one that stopped taking
+// data (there is a connection), with the count that went out.
 TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
   TestEnv::TLoopbackListener listener({.Peer = TestEnv::TLoopbackListener::NeverReads, .ReceiveBuffer = 4096});
+  Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
+  Ini->SetAutoSave(false);
+  Ini->WriteInteger("Settings", "WriteTotalTimeoutConstant", 500);
+  Port.IniFile = Ini.get();
   Port.SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(listener.Port));
   Port.OpenPort();
   const QByteArray data = Payload(64 << 20);
@@ -170,12 +178,102 @@ TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
     Port.SendBuffer(data.constData(), data.size());
     FAIL() << "a peer that never reads must stall the write";
   } catch (const EPortWriteError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("No connection to the printer. (TCP_127.0.0.1:%1)").arg(listener.Port));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("The printer stopped taking data: it took nothing for 0.5 seconds (TCP_127.0.0.1:%1).")
+                  .arg(listener.Port));
     EXPECT_GT(e.Written(), 0);
     EXPECT_LT(e.Written(), data.size());
   }
   EXPECT_FALSE(Port.IsOpen());
   EXPECT_EQ(Port.TCPPort(), nullptr);
+}
+
+// The network printer's stall limit: its own key as written, else at least a minute, the key
+// serial printers share counting only when longer.
+TEST_F(PrinterPortTest, NetworkStallLimitRule) {
+  struct {
+    const char* Name;
+    QByteArray Ini;
+    std::uint32_t Limit;
+  } const cases[] = {
+      {"nothing set", "", 60000},
+      {"a serial printer's limit", "[PortSettings]\nWriteTotalTimeoutConstant=8000\n", 60000},
+      {"a longer shared limit", "[PortSettings]\nWriteTotalTimeoutConstant=120000\n", 120000},
+      {"its own, short",
+       "[Settings]\nWriteTotalTimeoutConstant=1500\n[PortSettings]\nWriteTotalTimeoutConstant=120000\n", 1500},
+      {"its own, zero", "[Settings]\nWriteTotalTimeoutConstant=0\n", 60000},
+  };
+  EXPECT_EQ(NetworkStallLimitMs(nullptr), 60000u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteAll(Folder + "/limit.ini", c.Ini);
+    const TMyIniFile ini(Folder + "/limit.ini");
+    EXPECT_EQ(NetworkStallLimitMs(&ini), c.Limit);
+  }
+}
+
+// A stop of the print (Esc, SIGTERM) ends every wait of the port for its printer well before
+// the stall limits (a minute here), and the port closes. What the network printer gets is
+// exactly what the port counts as confirmed: the reset drops what the kernel still held, so
+// nothing the print gave up on reaches the printer later.
+TEST_F(PrinterPortTest, AStopEndsEveryWaitForThePrinter) {
+  enum TWait { NetworkWrite, NetworkConfirmation, SerialWrite };
+  struct {
+    const char* Name;
+    TWait Wait;
+  } const cases[] = {
+      {"a network write", NetworkWrite},
+      {"the network printer's confirmation", NetworkConfirmation},
+      {"a serial write", SerialWrite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPrinterPort port;
+    port.QueueExists = kNoPrinterQueues;
+    Ini = std::make_unique<TMyIniFile>(Folder + "/stop.ini");
+    Ini->SetAutoSave(false);
+    Ini->WriteInteger("PortSettings", "WriteTotalTimeoutConstant", 60000);
+    port.IniFile = Ini.get();
+    std::atomic<bool> stop = false;
+    port.SetStopRequest([&stop] { return stop.load(); });
+    TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
+    std::unique_ptr<PortTest::PtyPair> pty;
+    if (c.Wait == SerialWrite) {
+      pty = std::make_unique<PortTest::PtyPair>(Folder);
+      ASSERT_TRUE(pty->Ok()) << "socat did not make a pseudo-terminal pair";
+      port.SetPortName(pty->A);
+    } else {
+      port.SetPortName(printer.PortName());
+    }
+    // Larger than the kernel takes when the write is to wait; small enough for its buffers
+    // when the confirmation is.
+    const QByteArray data = Payload(c.Wait == NetworkConfirmation ? 200000 : 16 << 20);
+    auto waited = std::async(std::launch::async, [&]() -> QString {
+      port.OpenPort();
+      try {
+        port.SendBuffer(data.constData(), data.size());
+        port.WaitUntilConfirmed();
+      } catch (const EPortWriteError& e) {
+        return e.Message();
+      }
+      return QString();
+    });
+    QThread::msleep(300);
+    stop = true;
+    // Hang guard only: the stall limits are a minute.
+    ASSERT_EQ(waited.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the stop did not end the wait";
+    EXPECT_EQ(waited.get(), "The print was stopped while the printer was still taking data (" + port.PortName() + ").");
+    EXPECT_FALSE(port.IsOpen());
+    if (c.Wait == SerialWrite) continue;
+    const int connection = printer.Accept();
+    ASSERT_GE(connection, 0);
+    std::int64_t got = 0;
+    char buffer[65536];
+    for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, 0)) > 0;) got += n;
+    ::close(connection);
+    EXPECT_GT(got, 0);
+    EXPECT_EQ(got, port.Confirmed());
+  }
 }
 
 // In the user's language, naming the port and the reason (it was Polish with a bare number).
@@ -257,39 +355,54 @@ TEST_F(PrinterPortTest, CancelledStallReportsExactlyWhatWentOut) {
 
 // A printer that stops taking data fails the write once nothing moved for the write constant,
 // not after the chunk's total timeout (100 ms a byte: 20 minutes for 12000 bytes), and the
-// error names the port.
+// error names the port. A symbolic link to the terminal (how socat names its pair, as
+// /dev/serial/by-id names adapters) is the same serial port: its serial settings are applied
+// and its write limit holds, where a file would have waited for ever.
 TEST_F(PrinterPortTest, ASerialPrinterThatStopsTakingDataFailsSoonNamingThePort) {
-  PortTest::PtyPair pty(Folder);
-  ASSERT_TRUE(pty.Ok()) << "socat did not make a pseudo-terminal pair";
-  Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
-  Ini->SetAutoSave(false);
-  Ini->WriteInteger("PortSettings", "WriteTotalTimeoutConstant", 1000);  // the multiplier keeps its 100 ms
-  Port.IniFile = Ini.get();
-  Port.SetPortName(pty.A);
-  const QByteArray data = Payload(4 << 20);
-  QElapsedTimer clock;
-  clock.start();
-  // Opened, written and closed on one thread, as a print does (the serial lock is the thread's).
-  auto write = std::async(std::launch::async, [&]() -> QString {
-    Port.OpenPort();
-    EXPECT_EQ(Port.ChunkSize(), 12000u);
-    try {
-      Port.SendBuffer(data.constData(), data.size());
-    } catch (const EPortWriteError& e) {
-      return e.Message();
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "named by a link" : "named by its device");
+    const QString pair = Folder + (link ? "/linked" : "/direct");
+    QDir().mkpath(pair);
+    PortTest::PtyPair pty(pair);
+    ASSERT_TRUE(pty.Ok()) << "socat did not make a pseudo-terminal pair";
+    Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
+    Ini->SetAutoSave(false);
+    Ini->WriteInteger("PortSettings", "WriteTotalTimeoutConstant", 1000);  // the multiplier keeps its 100 ms
+    TPrinterPort port;
+    port.QueueExists = kNoPrinterQueues;
+    port.IniFile = Ini.get();
+    port.BaudRate = 9600;
+    const QString name = link ? pair + "/a" : pty.A;
+    port.SetPortName(name);
+    EXPECT_EQ(port.Address().Kind, TPortKind::Serial);
+    const QByteArray data = Payload(4 << 20);
+    QElapsedTimer clock;
+    clock.start();
+    // Opened, written and closed on one thread, as a print does (the serial lock is the thread's).
+    auto write = std::async(std::launch::async, [&]() -> QString {
+      port.OpenPort();
+      EXPECT_EQ(port.ChunkSize(), 12000u);
+      TDCB dcb;
+      EXPECT_TRUE(port.PortHandle() && port.PortHandle()->GetCommState(dcb));
+      EXPECT_EQ(dcb.BaudRate, 9600u);
+      try {
+        port.SendBuffer(data.constData(), data.size());
+      } catch (const EPortWriteError& e) {
+        return e.Message();
+      }
+      port.ClosePort();
+      return QString();
+    });
+    // Hang guard: past it, the far end reads, so the write ends and the test fails instead of hanging.
+    if (write.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << "the write still waits after 30 s";
+      PortTest::DeviceReader drain(pty.B, data.size(), 1000);
+      write.wait();
     }
-    Port.ClosePort();
-    return QString();
-  });
-  // Hang guard: past it, the far end reads, so the write ends and the test fails instead of hanging.
-  if (write.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-    ADD_FAILURE() << "the write still waits after 30 s";
-    PortTest::DeviceReader drain(pty.B, data.size(), 1000);
-    write.wait();
+    EXPECT_EQ(write.get(), "No connection to the printer. (" + name + ")");
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_FALSE(port.IsOpen());
   }
-  EXPECT_EQ(write.get(), "No connection to the printer. (" + pty.A + ")");
-  EXPECT_LT(clock.elapsed(), 20000);
-  EXPECT_FALSE(Port.IsOpen());
 }
 
 TEST_F(PrinterPortTest, MissingDevicesRaiseCannotOpenPort) {
