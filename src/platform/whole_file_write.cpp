@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>  // renameat2
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -242,13 +243,40 @@ TFileWriteOutcome WriteByRename(const QString& realPath, const struct stat* befo
   }
   if (::fsync(copy.Fd) != 0) return fail(errno, realPath);
   if (!NameCopy(copy, realPath, error)) return fail(error, realPath);
-  if (expected && StampOfFile(realPath) != *expected) {
+  const auto changed = [&] {
     ::unlink(Encoded(copy.Name).constData());
     ::close(copy.Fd);
-    TFileWriteOutcome changed;
-    changed.Changed = true;
-    changed.Path = realPath;
-    return changed;
+    TFileWriteOutcome outcome;
+    outcome.Changed = true;
+    outcome.Path = realPath;
+    return outcome;
+  };
+  if (expected && StampOfFile(realPath) != *expected) return changed();
+  if (expected) {
+    // A program that takes no lock may put its own file in place between that look and the
+    // rename: the copy and the file are exchanged instead, and the file that comes out is
+    // looked at. When it is not the one expected, it goes back, and the caller reads again.
+    const QByteArray name = Encoded(copy.Name), real = Encoded(realPath);
+    if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, real.constData(), RENAME_EXCHANGE) == 0) {
+      if (StampOfFile(copy.Name) == *expected) {
+        ::unlink(name.constData());
+        ::close(copy.Fd);
+        SyncFolderOf(realPath);
+        return {};
+      }
+      if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, real.constData(), RENAME_EXCHANGE) != 0) {
+        // The other program's file goes back over this one.
+        if (::rename(name.constData(), real.constData()) != 0) return fail(errno, realPath);
+        ::close(copy.Fd);
+        TFileWriteOutcome outcome;
+        outcome.Changed = true;
+        outcome.Path = realPath;
+        return outcome;
+      }
+      return changed();
+    }
+    // A file system without the exchange (NFS, say) takes the plain rename.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return fail(errno, realPath);
   }
   if (::rename(Encoded(copy.Name).constData(), Encoded(realPath).constData()) != 0) return fail(errno, realPath);
   ::close(copy.Fd);

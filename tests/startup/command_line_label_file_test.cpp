@@ -298,11 +298,13 @@ TEST_F(LabelFileOutcome, AnEditSavedWithoutTheLockWhileCountersAreWrittenStays) 
   const QString label = Root + "/label.xml";
   WriteAll(label, Utf8Label());
   WriteLines(label, Lines);
-  const auto program = Start(label);
-  ASSERT_TRUE(program->waitForStarted(30000));
+  // The editor is up before the print starts (it learns the program's process id then): a
+  // loaded machine starting python slowly would otherwise find the print over.
   const char* const editor = R"(
 import os, re, sys, time
-path, pid, last = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+path, last = sys.argv[1], sys.argv[2]
+print('ready', flush=True)
+pid = int(sys.stdin.readline())
 serial = re.compile(rb'<ObjectName>Serial</ObjectName>\s*<Text>([0-9]+)</Text>')
 def running():
     try:
@@ -334,21 +336,38 @@ while running():
         if match and match.group(1) != value:
             break
         time.sleep(0.001)
-    data = open(path, 'rb').read()
-    lost = [n for n in range(1, edits + 1) if b'<EditorNote>%d</EditorNote>' % n not in data]
+    # A counter write that finds it replaced a file it did not read puts that file back at
+    # once: an edit missing for that instant is looked for again.
+    for look in range(2):
+        if look:
+            time.sleep(0.05)
+        data = open(path, 'rb').read()
+        lost = [n for n in range(1, edits + 1) if b'<EditorNote>%d</EditorNote>' % n not in data]
+        if not lost:
+            break
     if lost:
         print('lost', lost)
         sys.exit(1)
 print('edits', edits)
 )";
-  const TPython edited = RunPython(
-      editor, {label, QString::number(program->processId()), QStringLiteral("%1").arg(Lines + 1, 6, 10, QChar('0'))});
+  QProcess python;
+  python.start("python3", {"-c", editor, label, QStringLiteral("%1").arg(Lines + 1, 6, 10, QChar('0'))});
+  ASSERT_TRUE(python.waitForReadyRead(60000)) << python.readAllStandardError().constData();
+  ASSERT_EQ(python.readLine().trimmed(), "ready");
+  const auto program = Start(label);
+  ASSERT_TRUE(program->waitForStarted(30000));
+  python.write(QByteArray::number(program->processId()) + "\n");
+  ASSERT_TRUE(python.waitForBytesWritten(30000));
   QDeadlineTimer hangGuard(120000);
   Await(*program, hangGuard);
   EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().constData();
-  ASSERT_EQ(edited.ExitCode, 0) << edited.Output.toStdString() << edited.Errors.toStdString();
-  const int edits = edited.Output.trimmed().section(' ', 1).toInt();
-  EXPECT_GE(edits, 10) << edited.Output.toStdString();
+  const bool editorEnded = python.waitForFinished(60000);
+  if (!editorEnded) python.kill(), python.waitForFinished(5000);
+  const QString output = QString::fromUtf8(python.readAllStandardOutput());
+  ASSERT_TRUE(editorEnded && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+      << output.toStdString() << python.readAllStandardError().constData();
+  const int edits = output.trimmed().section(' ', 1).toInt();
+  EXPECT_GE(edits, 10) << output.toStdString();
   // Python's parser reads the file the edits and the counter writes left.
   const TPython read = RunPython(
       "import sys, xml.etree.ElementTree as E\n"
