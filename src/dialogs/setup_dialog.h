@@ -13,6 +13,9 @@
 //   3. writes the remaining fields (WriteFields).
 // Cancel, Escape and the close box write nothing. Return in a one-line edit presses OK and
 // Ctrl+Return presses it where a memo takes Return.
+// Each show fills the controls first and only then takes its size and its place: centred over
+// its owner's window with that final size (the frame the window manager puts round it counted),
+// wholly on the screen's work area. A dialog the program moved before the show keeps its place.
 
 #include <QString>
 #include <functional>
@@ -109,9 +112,17 @@ class TSetupDialog : public TLocalizedForm {
   static void ShowTurn(QRadioButton* const (&buttons)[4], TFontOrientation turn);
   static TFontOrientation CheckedTurn(QRadioButton* const (&buttons)[4], TFontOrientation fallback);
 
+  // Shows the fields, then gives the dialog the size they need and centres it over its owner
+  // (see the header's top).
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The dialog's size for the fields just shown, checked against the screen.
+  void FinishSize();
+  // The dialog's frame centred over its owner's window (the work area's middle without a shown
+  // owner), wholly on the work area.
+  void PlaceOverOwner();
+
   QLabel* FWidthLbl = nullptr;
   QLabel* FHeightLbl = nullptr;
 };

@@ -1,16 +1,24 @@
 // The PDF417, Data Matrix / QR Code and RFID dialogs of the barcode dialog's value button:
 // what each shows of the stored settings and what OK gives back, the settings a user did not
-// touch kept, the RFID locks only with a password, and Cancel leaving the label as it was.
+// touch kept, the RFID locks only with a password, Cancel leaving the label as it was, and where
+// each window opens.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
+#include "app/language.h"
 #include "app/string_list.h"
 #include "dialogs/advanced_barcode_setup_dialog.h"
 #include "dialogs/datamatrix_data_form.h"
@@ -341,4 +349,98 @@ TEST(BarcodeSetupDialog, ACustomerCounterTakesDigitsOnlyAndExactlyItsLength) {
     EXPECT_FALSE(dialog.isVisible());
   });
   EXPECT_EQ(env.Object("Box_numervelka_2")->GetText(), "123456");
+}
+
+// Where the value button's windows open: each centred over the barcode dialog it belongs to, with
+// the size its fields give it, and wholly on the screen's work area; the barcode dialog itself
+// centred over the designer's window. Read while each runs, as the program runs it (exec()).
+namespace {
+
+// A window's frame and its owner's frame, with the work area of its screen.
+struct TValueWindowPlace {
+  QString Kind;  // the class of the window that opened
+  QRect Frame;
+  QRect OwnerFrame;
+  QRect Area;
+};
+
+// Waits until the window's frame is known (at once on the offscreen screen).
+void ValueWindowSettle(QWidget& window) {
+  (void)QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 5000);
+}
+
+TValueWindowPlace ValueWindowPlaceOf(QWidget& window) {
+  ValueWindowSettle(window);
+  const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+  return {QString::fromLatin1(window.metaObject()->className()), window.frameGeometry(),
+          owner ? owner->frameGeometry() : QRect(), window.screen()->availableGeometry()};
+}
+
+// Presses the barcode dialog's value button with press and reads where the window it opens
+// lies while it runs; the window is closed again.
+TValueWindowPlace ValueWindowOpened(TBarCodeSetupDlg& dialog, const std::function<void()>& press) {
+  TValueWindowPlace place;
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    QWidget* up = QApplication::activeModalWidget();
+    if (!up || up == &dialog) return;
+    watcher.stop();
+    place = ValueWindowPlaceOf(*up);
+    up->close();
+  });
+  watcher.start();
+  press();
+  return place;
+}
+
+// The frame's middle within a few pixels of its owner's, the whole frame on the work area.
+void ExpectCentredOnScreen(const TValueWindowPlace& place) {
+  SCOPED_TRACE(place.Kind.toStdString());
+  ASSERT_FALSE(place.OwnerFrame.isEmpty());
+  const QPointF middle = QRectF(place.Frame).center();
+  const QPointF ownerMiddle = QRectF(place.OwnerFrame).center();
+  EXPECT_NEAR(middle.x(), ownerMiddle.x(), 3.0);
+  EXPECT_NEAR(middle.y(), ownerMiddle.y(), 3.0);
+  EXPECT_TRUE(place.Area.contains(place.Frame)) << "frame " << place.Frame.x() << "," << place.Frame.y() << " "
+                                                << place.Frame.width() << "x" << place.Frame.height();
+}
+
+}  // namespace
+
+// Every value window in English and in German (longer texts), also after the user moved the
+// barcode dialog to the work area's corner.
+TEST(BarcodeSubDialogs, EveryValueWindowOpensCentredOverTheBarcodeDialogAndOnTheScreen) {
+  struct TRow {
+    const char* Object;
+    bool GS1;  // the Data Matrix's GS1 box ticked: the identifier editor opens
+    const char* Kind;
+  };
+  const TRow rows[] = {{"Matrix", false, "TDatamatrixDataForm"},
+                       {"Qr", false, "TDatamatrixDataForm"},
+                       {"Pdf", false, "TPDF417PropertiesForm"},
+                       {"Matrix", true, "TEAN128Form"}};
+  for (const char* language : {"EN", "DE"}) {
+    LoadLanguage(language);
+    TBarcodeDialogEnv env;
+    env.Designer.MainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(env.Designer.MainForm.get(), 20000));
+    for (const bool moved : {false, true})
+      for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string(language) + " " + row.Object + (row.GS1 ? " GS1" : "") + (moved ? " moved" : ""));
+        env.Edit(row.Object, [&](TBarCodeSetupDlg& dialog) {
+          if (!moved) ExpectCentredOnScreen(ValueWindowPlaceOf(dialog));
+          if (moved) {
+            dialog.move(dialog.screen()->availableGeometry().topLeft());
+            ValueWindowSettle(dialog);
+          }
+          if (row.GS1) Click(dialog.GS1_128ChBox);
+          const TValueWindowPlace place = ValueWindowOpened(dialog, [&] { Click(dialog.EAN128Btn); });
+          EXPECT_EQ(place.Kind, row.Kind);
+          ExpectCentredOnScreen(place);
+          Click(dialog.CancelBtn);
+        });
+      }
+  }
+  LoadLanguage("EN");
 }

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -118,7 +119,7 @@ class TDialogScreenFit : public QObject {
           Fit();
           break;
         case QEvent::Move:  // the window manager framed or placed it
-          if (FDialog->isVisible()) KeepTopOnScreen(ScreenFitWorkArea(FDialog));
+          if (UpOnScreen()) KeepTopOnScreen(ScreenFitWorkArea(FDialog));
           break;
         default:
           break;
@@ -145,16 +146,25 @@ class TDialogScreenFit : public QObject {
         FDialog->layout()->activate();
       if (FDialog->height() > room) FDialog->resize(FDialog->width(), std::max(room, FDialog->minimumHeight()));
     }
+    // Only a dialog already up on the screen moves: one that is still being shown has not been
+    // placed yet (Qt centres it over its owner after the show event), and a move now would count
+    // as a position chosen for it, which Qt keeps: it would open in the work area's corner.
     // Only a scrolling dialog that grew while shown moves: where a dialog first shows, and where
     // one that fits the screen stays, is its owner's choice.
-    if (FScroll && FDialog->isVisible() && FShownHeight > 0 && FDialog->height() > FShownHeight)
-      KeepBottomOnScreen(area);
+    if (UpOnScreen() && FScroll && FShownHeight > 0 && FDialog->height() > FShownHeight) KeepBottomOnScreen(area);
     // A dialog that grew wider while shown (a part switched on) keeps its right side, with its
     // buttons and close box, on the screen.
-    if (FDialog->isVisible() && FShownWidth > 0 && FDialog->width() > FShownWidth) KeepRightOnScreen(area);
-    if (FDialog->isVisible()) KeepTopOnScreen(area);
+    if (UpOnScreen() && FShownWidth > 0 && FDialog->width() > FShownWidth) KeepRightOnScreen(area);
+    if (UpOnScreen()) KeepTopOnScreen(area);
     FShownHeight = FDialog->isVisible() ? FDialog->height() : 0;
     FShownWidth = FDialog->isVisible() ? FDialog->width() : 0;
+  }
+
+  // True once the dialog's window is on the screen; false while its show event runs, before
+  // Qt has placed it.
+  bool UpOnScreen() const {
+    const QWindow* window = FDialog->windowHandle();
+    return FDialog->isVisible() && window && window->isVisible();
   }
 
   void KeepRightOnScreen(const QRect& area) {
