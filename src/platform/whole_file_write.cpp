@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cstdio>  // renameat2
+#include <csignal>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -16,13 +17,25 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
 
-// A copy whose lock is free is left by a run that ended; one made a moment ago may belong to a
-// run that has not locked it yet (where the file system gives temporary files no hidden start).
+// A copy whose lock is free is left by a run that ended. One of a run still going (the process
+// its name gives lives) may be a moment old and not locked yet (where the file system gives
+// temporary files no hidden start), or be the file that copy replaced, just out of its place:
+// it goes only once older than that.
 constexpr int DeadCopyAgeSeconds = 1;
+
+// The process the middle of a copy's name gives ("<pid>" or "<pid>-<attempt>") is running (this
+// one included: another of its threads may be writing the same file).
+bool CopyOfALiveRun(const QString& middle) {
+  bool number = false;
+  const qint64 pid = middle.section(u'-', 0, 0).toLongLong(&number);
+  if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
@@ -357,9 +370,8 @@ int RemoveDeadTemporaryCopies(const QString& realPath) {
     struct stat st {};
     const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
     const auto changed = std::chrono::system_clock::time_point(std::chrono::seconds(st.st_ctim.tv_sec));
-    if (plain && now - changed >= std::chrono::seconds(DeadCopyAgeSeconds) && LockCopy(fd) &&
-        ::unlink(path.constData()) == 0)
-      ++removed;
+    const bool old = now - changed >= std::chrono::seconds(DeadCopyAgeSeconds);
+    if (plain && (old || !CopyOfALiveRun(middle)) && LockCopy(fd) && ::unlink(path.constData()) == 0) ++removed;
     ::close(fd);
   }
   return removed;

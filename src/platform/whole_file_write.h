@@ -70,5 +70,6 @@ TFileWriteOutcome WriteFileWhole(const QString& path, const QByteArray& bytes, c
 QString TemporaryCopyName(const QString& realPath);
 
 // Removes the temporary copies of the file that runs which ended without finishing them left
-// behind (their lock is free and they are older than a moment). Returns how many went.
+// behind (their lock is free, and the run their name gives has ended or they are older than a
+// moment). Returns how many went.
 int RemoveDeadTemporaryCopies(const QString& realPath);

@@ -121,8 +121,9 @@ TEST(WholeFileWrite, RefusesReadOnlyChangedAndDanglingTargets) {
   EXPECT_FALSE(QFileInfo::exists(root + "/made.xml")) << "a link's target was made";
 }
 
-// The copy of a run that was killed before it replaced the file goes with the next write; the
-// copy of a run still writing (its lock held) stays. A planted link where this run's copy would
+// The copy of a run that was killed before it replaced the file goes with the next write, also
+// a moment after the kill; the copy of a run still writing (its lock held) stays, and so does
+// one of a live run a moment old and not locked yet. A planted link where this run's copy would
 // go is never written through.
 TEST(WholeFileWrite, CopiesOfDeadRunsGoAndPlantedLinksAreNotFollowed) {
   const QString root = TestEnv::FreshFolder("whole-file-copies");
@@ -144,6 +145,15 @@ TEST(WholeFileWrite, CopiesOfDeadRunsGoAndPlantedLinksAreNotFollowed) {
                            "time.sleep(600)\n",
                            root + "/label.~77xml"});
   ASSERT_TRUE(writer.waitForReadyRead(30000)) << writer.readAllStandardError().constData();
+  QProcess ended;
+  ended.start("sleep", {"0.1"});
+  ASSERT_TRUE(ended.waitForStarted(30000));
+  const qint64 endedPid = ended.processId();
+  ASSERT_TRUE(ended.waitForFinished(30000));
+  const QString justKilled = root + QStringLiteral("/label.~%1xml").arg(endedPid);
+  WriteAll(justKilled, "copy of a run killed a moment ago");
+  const QString justMade = root + QStringLiteral("/label.~%1-1xml").arg(writer.processId());
+  WriteAll(justMade, "copy a live run made a moment ago");
   const QString victim = root + "/victim.txt";
   WriteAll(victim, "not ours");
   ::symlink(Encoded(victim).constData(), Encoded(TemporaryCopyName(label)).constData());
@@ -157,6 +167,8 @@ TEST(WholeFileWrite, CopiesOfDeadRunsGoAndPlantedLinksAreNotFollowed) {
   EXPECT_FALSE(QFileInfo::exists(root + "/label.~4242xml"));
   EXPECT_FALSE(QFileInfo::exists(root + "/label.~xml"));
   EXPECT_TRUE(QFileInfo::exists(root + "/label.~77xml")) << "a live run's copy was removed";
+  EXPECT_FALSE(QFileInfo::exists(justKilled));
+  EXPECT_TRUE(QFileInfo::exists(justMade)) << "a live run's new copy was removed before it could lock it";
 }
 
 // A name near the file system's limit still gets a copy beside it.
