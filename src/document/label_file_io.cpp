@@ -22,7 +22,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -40,18 +39,6 @@ QString WithDetail(const char* key, const QString& detail) {
                           : GetLangText(QString::fromLatin1(key)) + u' ' + detail;
 }
 
-TFileStamp StampOfOpenFile(const QFile& file) {
-  struct stat st {};
-  if (::fstat(file.handle(), &st) != 0) return {};
-  TFileStamp stamp;
-  stamp.Exists = true;
-  stamp.Device = st.st_dev;
-  stamp.Inode = st.st_ino;
-  stamp.Size = st.st_size;
-  stamp.Modified = st.st_mtim;
-  return stamp;
-}
-
 }  // namespace
 
 QByteArray ReadLabelFile(const QString& fileName, TFileStamp* stamp) {
@@ -60,7 +47,7 @@ QByteArray ReadLabelFile(const QString& fileName, TFileStamp* stamp) {
     throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
   // A file written in place while it is read is read again, so the bytes are the stamp's.
   for (int tries = 0;; ++tries) {
-    const TFileStamp before = StampOfOpenFile(file);
+    const TFileStamp before = StampOfOpenFile(file.handle());
     if (before.Size > MaxLabelTextBytes) throw EMyException(WithDetail("strLabelTooLarge", fileName));
     if (!file.seek(0))
       throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
@@ -68,7 +55,7 @@ QByteArray ReadLabelFile(const QString& fileName, TFileStamp* stamp) {
     if (file.error() != QFileDevice::NoError)
       throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
     if (bytes.size() > MaxLabelTextBytes) throw EMyException(WithDetail("strLabelTooLarge", fileName));
-    const TFileStamp after = StampOfOpenFile(file);
+    const TFileStamp after = StampOfOpenFile(file.handle());
     if (after == before || tries == 3) {
       if (stamp) *stamp = after;
       return bytes;

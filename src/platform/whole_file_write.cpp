@@ -306,6 +306,12 @@ bool TFileStamp::operator==(const TFileStamp& other) const {
          SameFileTimes(Modified, other.Modified);
 }
 
+TFileStamp StampOfOpenFile(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  return StampOf(st);
+}
+
 TFileStamp StampOfFile(const QString& path) {
   struct stat st {};
   if (::stat(Encoded(path).constData(), &st) != 0) return {};

@@ -37,6 +37,8 @@ struct TFileStamp {
 
 // The stamp of the file path names (links followed); Exists false when there is none.
 TFileStamp StampOfFile(const QString& path);
+// The stamp of an open file (Exists false when it cannot be asked).
+TFileStamp StampOfOpenFile(int fd);
 
 // The file a path names, links and ".." resolved: the real file, or, when it does not exist
 // yet, its name in the real folder. Empty when a link leads nowhere or loops.

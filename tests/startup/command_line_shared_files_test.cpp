@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/file_group.h"
 #include "support/file_size_limit.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
@@ -85,17 +86,6 @@ QString SerialAsPythonReadsIt(const QString& labelFile) {
                                "print([c for c in r.iter('Component') if c.findtext('ObjectName') == "
                                "'Serial'][0].findtext('Text'))"),
                 {labelFile});
-}
-
-// A group this process belongs to, or may give a file, other than the one its new files get;
-// none when there is no such group.
-std::optional<gid_t> OtherGroup() {
-  if (::geteuid() == 0) return ::getegid() == 65534 ? gid_t(65533) : gid_t(65534);
-  std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
-  groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
-  for (const gid_t group : groups)
-    if (group != ::getegid()) return group;
-  return std::nullopt;
 }
 
 // Names in the folder that are copies of a write in progress ("label.~123xml", "Verolant.~ini");
@@ -221,7 +211,7 @@ TEST_F(CommandLineSharedFiles, AProgramIniSharedThroughALinkStaysSharedWithItsMo
                          {"absolute symbolic link", TShare::AbsoluteLink},
                          {"second hard link", TShare::HardLink},
                          {"the file itself", TShare::OwnFile}};
-  const std::optional<gid_t> group = OtherGroup();
+  const std::optional<gid_t> group = TestEnv::OtherFileGroup();
   const QString shared = Root + "/shared/Verolant.ini";
   WriteAll(Label, CounterLabel(GlobalBox));
   for (const TCase& c : cases) {

@@ -5,17 +5,25 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace TestEnv {
 
-// "nogroup" for the super-user; otherwise another group of the process, or its own when it
+// A group other than the one the process's new files get: "nogroup" (or the group beside it)
+// for the super-user, who may give any; otherwise another group of the process; none when it
 // has no other.
-inline gid_t GroupOtherThanOwn() {
-  if (::geteuid() == 0) return 65534;
-  gid_t groups[64];
-  const int count = ::getgroups(64, groups);
-  for (int i = 0; i < count; ++i)
-    if (groups[i] != ::getegid()) return groups[i];
-  return ::getegid();
+inline std::optional<gid_t> OtherFileGroup() {
+  if (::geteuid() == 0) return ::getegid() == 65534 ? gid_t(65533) : gid_t(65534);
+  std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+  groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+  for (const gid_t group : groups)
+    if (group != ::getegid()) return group;
+  return std::nullopt;
 }
+
+// That group, or the process's own when it has no other.
+inline gid_t GroupOtherThanOwn() { return OtherFileGroup().value_or(::getegid()); }
 
 }  // namespace TestEnv

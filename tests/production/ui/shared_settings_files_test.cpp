@@ -28,6 +28,7 @@
 #include "production/panels/panel_model.h"
 #include "production/ui/save_to_log_setup.h"
 #include "production/ui/save_to_log_setup_form.h"
+#include "support/file_group.h"
 #include "support/file_size_limit.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -48,16 +49,6 @@ QJsonObject PythonSection(const QString& file, const QString& section) {
                                            file, section});
   if (!python.waitForFinished(30'000) || python.exitCode() != 0) return {};
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
-// A group this process may give a file other than its own; none when there is no such group.
-std::optional<gid_t> OtherGroup() {
-  if (::geteuid() == 0) return ::getegid() == 65534 ? gid_t(65533) : gid_t(65534);
-  std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
-  groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
-  for (const gid_t group : groups)
-    if (group != ::getegid()) return group;
-  return std::nullopt;
 }
 
 // Names of copies of a write in progress ("operator.~123ini") left in the folder.
@@ -106,7 +97,7 @@ const TSharedFileCase SharedFileCases[] = {
 // Stations reach the shared file through a link of their own: after the write the link is still
 // a link to it, and the shared file holds the change with its mode (0660) and group.
 TEST(SharedSettingsFiles, WrittenThroughALinkTheSharedFileChangesWithItsModeAndGroup) {
-  const std::optional<gid_t> group = OtherGroup();
+  const std::optional<gid_t> group = TestEnv::OtherFileGroup();
   for (const TSharedFileCase& c : SharedFileCases) {
     SCOPED_TRACE(c.Name);
     const QString root = TestEnv::FreshFolder(QStringLiteral("shared_settings_link"));
