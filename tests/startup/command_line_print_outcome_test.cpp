@@ -179,7 +179,7 @@ TEST_F(CommandLinePrintOutcome, ASaveAfterThePrintKeepsTheLabelsPortNotTheJobFil
 }
 
 // Three lines of quantity 2 print six labels numbered as three prints from the designer.
-TEST_F(CommandLinePrintOutcome, TheLinesOfAParameterFileContinueTheCounter) {
+TEST_F(SharedCountersOutcome, TheLinesOfAParameterFileContinueTheCounter) {
   const QStringList continued{"000001", "000002", "000003", "000004", "000005", "000006"};
   struct TCase {
     const char* Name;
@@ -201,14 +201,7 @@ TEST_F(CommandLinePrintOutcome, TheLinesOfAParameterFileContinueTheCounter) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     QFile::remove(Port);
-    QFile::remove(Root + "/program/numbering.ini");
-    QFile::remove(Root + "/program/GlobalCounters.val");
-    WriteIni();
-    if (c.CounterFile) {
-      WriteAll(Root + "/program/numbering.ini", "[Settings]\r\n");
-      WriteAll(Root + "/program/GlobalCounters.val", "Box=000001\r\n");
-    }
-    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra)));
+    WriteSharedCounterLabel({c.Name, c.Extra, c.CounterFile});
     WriteAll(Root + "/label.par", "D;2;one\r\nD;2;two\r\nD;2;three\r\n");
     const TRun run = Run(Root + "/label.xml", Port);
     ASSERT_TRUE(run.Finished);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/command_line_outcome.h"
 #include "support/file_group.h"
 #include "support/file_size_limit.h"
 #include "support/private_installation.h"
@@ -35,19 +36,7 @@ namespace {
 
 // A ZPL II label (Zebra 105SL, 203 dpi) of 50 x 30 mm: a text Name and a counter Serial that
 // starts at 000001 with the given settings.
-QByteArray CounterLabel(const QString& counterSettings) {
-  return QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
-             "<Version>1.35</Version><Printer>7</Printer><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM>"
-             "<Columns>1</Columns><Components>"
-             "<Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM><WidthMM>300</WidthMM>"
-             "<HeightMM>40</HeightMM><ObjectName>Name</ObjectName><Text>stored</Text><Font>2</Font></Component>"
-             "<Component><Type>3</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>300</WidthMM>"
-             "<HeightMM>40</HeightMM><ObjectName>Serial</ObjectName><Text>000001</Text><Font>2</Font>"
-             "<IsCounter>1</IsCounter><Step>1</Step>%1</Component></Components></Verolant>")
-      .arg(counterSettings)
-      .toUtf8();
-}
+QByteArray CounterLabel(const QString& counterSettings) { return OutcomeLabelXml({}, Counter(counterSettings)); }
 
 const QString KeptInTheLabel = QStringLiteral("<SaveValue>1</SaveValue>");
 const QString GlobalBox = QStringLiteral(
