@@ -1,6 +1,6 @@
 #pragma once
-// A stop asked for while a port waits for its printer (Esc in the label window, SIGTERM or
-// SIGINT on the command line). A port's waits run in slices of at most kPortWaitSliceMs and ask
+// A stop asked for while a port waits for its printer (Esc in the label window, a stop signal
+// on the command line). A port's waits run in slices of at most kPortWaitSliceMs and ask
 // the stop between them; once it is asked the printer is given kStopGraceMs more to take what
 // is left, so a printer that reads at full speed still gets the label it is reading, and one
 // that stalls or reads slowly is given up within a second. Header-only.
