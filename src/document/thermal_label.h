@@ -206,7 +206,7 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   QString PrinterLabelName() const override { return FPrintToFlashName; }
   bool AutomaticConstantBitmapNames() const override { return FAutomaticConstantBitmapNames; }
   bool WaitForPeelOff() const override { return FWaitForPeelOff; }
-  bool SaveToLogEnabled() const override { return FSaveToLogSettings.FSaveToLogEnabled; }
+  bool SaveToLogEnabled() const override;
   void SaveToLogAddValue(const QString& name, const QString& value) override;
   int HeadHeat() const override { return FHeadHeat; }
   bool DontSendHeadHeat() const override { return FDontSendHeadHeat; }

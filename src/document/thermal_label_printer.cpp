@@ -64,15 +64,15 @@ bool TThermalLabel::SameOnEveryLabel(const IThObjectModel& model) const {
   return !(FParser && !FValueDefinition.isEmpty()) && IPrinterLabel::SameOnEveryLabel(model);
 }
 
+bool TThermalLabel::SaveToLogEnabled() const {
+  // The archive records the print result too when it is the only source that logs.
+  const TSaveToLogSettings* archive = FSettings->ProgramArchiveSettings();
+  return FSaveToLogSettings.FSaveToLogEnabled ||
+         (FSaveToLogSettings.FUseGlobalArchive && archive && archive->FSaveToLogEnabled);
+}
+
 void TThermalLabel::SaveToLogAddValue(const QString& name, const QString& value) {
-  const QString prefix = name + u'=';
-  for (QString& line : SaveToLogValuesList) {
-    if (line.startsWith(prefix, Qt::CaseInsensitive)) {
-      line = prefix + value;
-      return;
-    }
-  }
-  SaveToLogValuesList << prefix + value;
+  SaveToLogValuesList.SetInEvery(name, value);
 }
 
 bool TThermalLabel::MakeDriver(TPrinters model, const QString& portName, QStringList* warnings) {

@@ -6,6 +6,7 @@
 
 #include "app/save_to_log_settings.h"
 #include "base/shared_types.h"
+#include "document/print_run/print_log_values.h"
 #include "printers/barcode_verifying_settings.h"
 
 #include <QByteArray>
@@ -200,7 +201,8 @@ class TThermalLabelSettings {
   // Logging and verification.
   TBarcodeVerifyingSettings FBarcodeVerifyingSettings;
   TSaveToLogSettings FSaveToLogSettings;
-  QStringList SaveToLogValuesList;
+  // The record each log source writes for the job or label being printed.
+  TSaveToLogValues SaveToLogValuesList;
   bool UpdatePrintStatusEnabled = false;
   QString UpdatePrintStatusFilename;
   bool AlwaysCreateNewStatusFile = false;

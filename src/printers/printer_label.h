@@ -40,7 +40,8 @@ class IPrinterLabel : public IModelLabel {
   // Wait until the printed label is taken before sending the next one.
   virtual bool WaitForPeelOff() const = 0;
 
-  // The label's own print-log switch and the record the print log writes for this job.
+  // Whether the label's own print log or the program's archive records its prints (the
+  // program's print log is asked of the settings), and the record they write for this job.
   virtual bool SaveToLogEnabled() const = 0;
   virtual void SaveToLogAddValue(const QString& name, const QString& value) = 0;
 

@@ -81,8 +81,7 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
   const TMyApplication* app = dynamic_cast<const TMyApplication*>(settings);
   FLabel = std::make_unique<TThermalLabel>(app ? app->LastPrinter : DefaultLastPrinter, iniFile, userName, settings);
   FLabel->SetProcShowErrors([this](const QStringList& errors) {
-    for (const QString& error : errors)
-      if (!FWarnings.contains(error)) FWarnings << error;
+    for (const QString& error : errors) Warn(error);
   });
   // Nobody is there to agree to a file the label names as its port.
   FLabel->SetPortFileConsent([](const QString&, TPortFileEffect) { return false; });
@@ -198,6 +197,12 @@ void TParameterPrint::PrintFilled(int quantity) {
 
   TPrintRun run(label);
   if (FKeptPort) run.LeaveConfirmationToCaller();  // EndKeptPort confirms the records' labels
+  // Told with the other warnings after the whole file, once, not once for every record.
+  run.LeaveLogErrorsToCaller();
+  const auto keepLogErrors = [&] {
+    for (const QString& error : run.LogErrors())
+      Warn(GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + error);
+  };
   // A question would wait for nobody: the run stops and says what it would have asked.
   QString question;
   run.SetQuestionHandler([&question](const TMessageFormRequest& q) {
@@ -225,9 +230,11 @@ void TParameterPrint::PrintFilled(int quantity) {
     }
   } catch (...) {
     FLabelsPrinted += run.LabelsSent();
+    keepLogErrors();
     throw;
   }
   FLabelsPrinted += run.LabelsSent();
+  keepLogErrors();
   if (result != prDone)
     throw EMyException(question.isEmpty()
                            ? GetLangText(QStringLiteral("strParPrintStopped"))
@@ -241,6 +248,10 @@ void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
   if (reason.isEmpty()) return;
   printer.SkipPeelOffWait = true;
   const QString warning = FillPlaceholders(GetLangText(QStringLiteral("strParNoPeelOffWait")), {reason});
+  Warn(warning);
+}
+
+void TParameterPrint::Warn(const QString& warning) {
   if (!FWarnings.contains(warning)) FWarnings << warning;
 }
 

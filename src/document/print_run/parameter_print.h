@@ -35,7 +35,8 @@ class TParameterPrint {
 
   // What the document reported while it opened (values it replaced, objects it could not
   // make, a port it refused) and what the prints went without (the peel-off wait of a port
-  // that cannot answer), each once, in the order they came.
+  // that cannot answer, a print log that could not be written), each once, in the order they
+  // came.
   const QStringList& Warnings() const { return FWarnings; }
   // The label file holds objects this program could not make: its labels print without them.
   bool ObjectsLeftOut() const;
@@ -77,6 +78,8 @@ class TParameterPrint {
   // always, or when a counter keeps its value); with "always" the label is saved whole too.
   bool SavesAfterPrint() const;
   void SaveAfterPrint();
+  // Keeps a warning for Warnings(), unless it is kept already.
+  void Warn(const QString& warning);
 
   struct TOpenPort;
   QString FLabelFile;

@@ -21,7 +21,6 @@
 #include <vector>
 
 namespace {
-enum TLogSource { lsProgramLog, lsLabelLog, lsArchive };
 
 struct TFixedItem {
   int ID;
@@ -103,13 +102,6 @@ QString ItemValue(TThermalLabel& label, const TSaveToLogElement& element, bool t
   }
 }
 
-QString ListValue(const QStringList& list, const QString& name) {
-  const QString prefix = name + u'=';
-  for (const QString& line : list)
-    if (line.startsWith(prefix)) return line.mid(prefix.size());
-  return QString();
-}
-
 QString Unquoted(QString name) {
   if (name.size() >= 2 && name.startsWith(u'\'') && name.endsWith(u'\'')) name = name.mid(1, name.size() - 2);
   return name;
@@ -186,24 +178,27 @@ void CheckLabelLogFile(TThermalLabel& label) {
 }
 
 void InitSaveToLogValuesList(TThermalLabel& label) {
-  const TSaveToLogSettings* settings = &label.FSaveToLogSettings;
-  if (settings->FUseGlobalSettings && label.Settings().ProgramLogSettings())
-    settings = label.Settings().ProgramLogSettings();
-  label.SaveToLogValuesList.clear();
-  for (const TSaveToLogElement& element : settings->FSaveToLogList) {
-    const QString name = ItemName(label, element);
-    if (!name.isEmpty()) label.SaveToLogValuesList << name + u'=';
+  label.SaveToLogValuesList.Clear();
+  for (const auto& [source, settings] : ActiveSources(label)) {
+    QStringList& list = label.SaveToLogValuesList.Of(source);
+    for (const TSaveToLogElement& element : settings->FSaveToLogList) {
+      const QString name = ItemName(label, element);
+      if (!name.isEmpty()) list << name + u'=';
+    }
   }
 }
 
 void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int printResult) {
   (void)printResult;  // the driver's FinishLabel sets LogPrintResult
+  // Each source fills its own list with its own items: a source that logs fewer items (the
+  // archive) must not leave another (the print log) with empty values for the ones it lacks.
   for (const auto& [source, settings] : ActiveSources(label)) {
-    label.SaveToLogValuesList.clear();
+    QStringList& list = label.SaveToLogValuesList.Of(source);
+    list.clear();
     for (const TSaveToLogElement& element : settings->FSaveToLogList) {
       const QString name = ItemName(label, element);
       if (name.isEmpty() || element.ID == 10012) continue;
-      label.SaveToLogAddValue(name, ItemValue(label, element, settings->FLogToDatabase, quantity, copies, columns));
+      SetLogValue(list, name, ItemValue(label, element, settings->FLogToDatabase, quantity, copies, columns));
     }
   }
 }
@@ -213,10 +208,11 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label) {
   for (const auto& [source, settings] : ActiveSources(label)) {
     const QString d = settings->FLogDelimitingChar;
     const QString s = settings->FLogDividingChar;
+    const QStringList& record = label.SaveToLogValuesList.Of(source);
     QStringList line, header, columns, values;
     for (const TSaveToLogElement& element : settings->FSaveToLogList) {
       const QString name = ItemName(label, element);
-      const QString value = name.isEmpty() ? QString() : ListValue(label.SaveToLogValuesList, name);
+      const QString value = name.isEmpty() ? QString() : LogValue(record, name);
       line << d + value + d;
       header << d + name + d;
       if (!element.FieldName.trimmed().isEmpty()) {

@@ -22,15 +22,16 @@ QString LogDatabaseConnectionString(const TSaveToLogSettings& settings);
 // without the user's consent. Called before anything is printed, so a refused log stops the
 // print before a label goes out.
 void CheckLabelLogFile(TThermalLabel& label);
-// Prepares the label's value list (SaveToLogValuesList) with the names of the logged items.
+// Prepares the label's value lists (SaveToLogValuesList), one for each active source, with
+// the names of that source's items.
 void InitSaveToLogValuesList(TThermalLabel& label);
-// Fills the value list for this job or label.
+// Fills each active source's list with the values of its own items for this job or label.
 void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int printResult);
-// Writes one record for each active source: the text line first, then the database row. A
-// database that refuses the row does not undo what was printed: the reasons (connection
-// passwords masked) are returned for the caller to report, as is an archive that writes to a
-// text file when no file name is given. The archive's lines go to the program's print-log file
-// ([SavingToLog] GlobalSettingsFilename): its own settings show no file name.
+// Writes one record for each active source from its own list: the text line first, then the
+// database row. A database that refuses the row does not undo what was printed: the reasons
+// (connection passwords masked) are returned for the caller to report, as is an archive that
+// writes to a text file when no file name is given. The archive's lines go to the program's
+// print-log file ([SavingToLog] GlobalSettingsFilename): its own settings show no file name.
 QStringList SaveToLogWriteToFile(TThermalLabel& label);
 
 enum TPrintStatus { psPrinting = 0, psCancelled = 1, psFinished = 2 };

@@ -360,7 +360,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   const bool sideEffects = L.FormulaSideEffectsAllowed();
   L.SetFormulaSideEffectsAllowed(true);
   TFinally cleanUp{[&] {
-    L.SaveToLogValuesList.clear();
+    L.SaveToLogValuesList.Clear();
     // A job the run began and did not end (a refusal, a failure, a check that gave up on the
     // label) never goes out, not even its first header.
     if (TThermalPrinter* printer = L.ThPrinter()) printer->DropLabelJob();
@@ -495,7 +495,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FinishSending();
   QString countersError;
   if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
-  if (!FLogErrors.isEmpty())
+  if (!FLogErrors.isEmpty() && !FLogErrorsLeftToCaller)
     ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
                    GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
                    TMsgIcon::Warning);

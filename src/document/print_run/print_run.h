@@ -67,6 +67,9 @@ class TPrintRun {
   // (TUnconfirmedJobs), so a failure in a later run gives back what the earlier ones sent and
   // the printer never took.
   void LeaveConfirmationToCaller() { FConfirmationLeftToCaller = true; }
+  // The caller tells the print log's failures (LogErrors) itself, once for all its runs (the
+  // records of a parameter file): the run shows no message of its own about them.
+  void LeaveLogErrorsToCaller() { FLogErrorsLeftToCaller = true; }
   // Waits until the printer confirmed what the runs on the open port sent. When it does not,
   // the counters go back to the first label it did not take (one it took a part of counts as
   // used), in memory and in their keepers (the label file, the global counters) where no other
@@ -114,7 +117,8 @@ class TPrintRun {
   // Writes the label as a bitmap file instead of printing it.
   void SaveToBitmap();
 
-  // The database log failures of the last Print (they did not fail the print).
+  // What the print log of the last Print could not write (a database that refused its rows, an
+  // archive without a file name), each reason once; they did not fail the print.
   QStringList LogErrors() const { return FLogErrors; }
   // The labels of the last Print (or ConfirmSent) that the port took: each job's labels once
   // the job went out whole (a job that failed, or that was closed without printing, counts
@@ -152,6 +156,7 @@ class TPrintRun {
   std::function<int(const TMessageFormRequest&)> FQuestion;
   bool FSendGraphicsPerLabel = false;
   bool FConfirmationLeftToCaller = false;
+  bool FLogErrorsLeftToCaller = false;
   // The port failed while the run's last job went out, the printer having taken a part of it.
   bool FLastJobTakenInPart = false;
   // The run's global counters: the numbers of each job reserved in their keeper before it goes

@@ -1,0 +1,114 @@
+// The print log and the archive of a command-line print, read back from the file they write:
+// with both on, each writes the values of its own items, and an archive without a file name
+// says so once for the whole parameter file, not once for each of its lines.
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "support/command_line_outcome.h"
+#include "support/program_run.h"
+#include "support/test_files.h"
+
+namespace {
+
+// Both program-wide sources on, the label kept under them. The print log: time, date, the
+// account name, the program's user and the object Name, CSV-like with ";" and double quotes.
+// The archive: label name, quantity and copies, apart by "|". Both write to the print log's
+// file (the archive's settings name none of their own).
+QByteArray LogAndArchiveIni(const QString& logFile) {
+  return "[SavingToLog]\r\nEnabled=1\r\nLogToTextFile=1\r\nGlobalSettingsFilename='" + logFile.toUtf8() +
+         "'\r\nDividingChar=;\r\nDelimitingChar=\"\r\n"
+         "ComponentID1=10005\r\nComponentID2=10006\r\nComponentID3=10011\r\nComponentID4=10007\r\n"
+         "ComponentID5=\r\nComponentName5=Name\r\n"
+         "[SavingToArchive]\r\nEnabled=1\r\nLogToTextFile=1\r\nDividingChar=|\r\nDelimitingChar=\r\n"
+         "ComponentID1=10001\r\nComponentID2=10002\r\nComponentID3=10003\r\n";
+}
+
+const QString UnderBothLogs = QStringLiteral(
+    "<SaveToLog><UseGlobalSettings>1</UseGlobalSettings><UseGlobalArchive>1</UseGlobalArchive></SaveToLog>");
+
+// The fields of a line written with the dividing text ";" and the delimiting text '"', as
+// Python's csv module reads them.
+QStringList CsvFields(const QString& file, int line) {
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import csv,json,sys\n"
+                               "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='latin-1'),delimiter=';'))\n"
+                               "print(json.dumps(rows[int(sys.argv[2])]))"),
+                file, QString::number(line)});
+  if (!python.waitForFinished(30000) || python.exitCode() != 0)
+    return {QString::fromUtf8(python.readAllStandardError())};
+  QStringList fields;
+  for (const QJsonValue field : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+    fields << field.toString();
+  return fields;
+}
+
+TEST_F(CommandLinePrintOutcome, PrintLogAndArchiveEachWriteTheirOwnItems) {
+  const QString logFile = Root + "/print.log";
+  WriteIni(LogAndArchiveIni(logFile));
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(UnderBothLogs, {}));
+  WriteAll(Root + "/label.par", "D;2;first\r\nD;1;second\r\n");
+  QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, Port);
+  env.insert("USER", "clerk");
+  const QDate before = QDate::currentDate();
+  const TRun run = TestEnv::RunProgram({Root + "/label.xml"}, env, Root);
+  const QDate after = QDate::currentDate();
+  ASSERT_TRUE(run.Finished);
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("print log")) << run.Errors.toStdString();
+
+  // Per record, the print log's line and then the archive's.
+  const QStringList lines = QString::fromLatin1(ReadAll(logFile)).split("\r\n");
+  ASSERT_EQ(lines.size(), 5) << ReadAll(logFile).toStdString();  // four lines, each ended by CR LF
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[1], "label.xml|2|1");
+  EXPECT_EQ(lines[3], "label.xml|1|1");
+  const char* const names[] = {"first", "second"};
+  for (int record = 0; record < 2; ++record) {
+    SCOPED_TRACE(names[record]);
+    const QStringList fields = CsvFields(logFile, record * 2);
+    ASSERT_EQ(fields.size(), 5) << fields.join(" / ").toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(^\d{1,2}:\d{2}(:\d{2})?( [AP]M)?$)").match(fields[0]).hasMatch())
+        << fields[0].toStdString();
+    const QString year = QString::number(after.year());
+    EXPECT_TRUE(fields[1].contains(year) || fields[1].contains(QString::number(before.year())))
+        << fields[1].toStdString();
+    EXPECT_TRUE(fields[2].endsWith("\\clerk")) << fields[2].toStdString();
+    EXPECT_EQ(fields[3], "");  // no user logs in: users are not in use
+    EXPECT_EQ(fields[4], names[record]);
+  }
+}
+
+// The archive alone (the print log off) records whether each label printed, as the print log
+// would.
+TEST_F(CommandLinePrintOutcome, ArchiveAloneRecordsThePrintResult) {
+  const QString logFile = Root + "/print.log";
+  WriteIni("[SavingToLog]\r\nEnabled=0\r\nGlobalSettingsFilename='" + logFile.toUtf8() +
+           "'\r\n[SavingToArchive]\r\nEnabled=1\r\nLogToTextFile=1\r\nDividingChar=|\r\nDelimitingChar=\r\n"
+           "ComponentID1=10001\r\nComponentID2=10012\r\n");
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(UnderBothLogs, {}));
+  const TRun run = Run(Root + "/label.xml;D;1;Hello", Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_EQ(ReadAll(logFile), "label.xml|1\r\n");
+}
+
+TEST_F(CommandLinePrintOutcome, ArchiveWithoutFileNameIsToldOnceForAWholeParameterFile) {
+  WriteIni(LogAndArchiveIni({}).replace("GlobalSettingsFilename=''", "GlobalSettingsFilename="));
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(UnderBothLogs, {}));
+  WriteAll(Root + "/label.par", "D;1;one\r\nD;1;two\r\nD;1;three\r\n");
+  const TRun run = Run(Root + "/label.xml", Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  for (const char* value : {"^FDone^FS", "^FDtwo^FS", "^FDthree^FS"}) EXPECT_TRUE(ReadAll(Port).contains(value));
+  EXPECT_EQ(run.Errors.count("no file name is given"), 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("warning")) << run.Errors.toStdString();
+}
+
+}  // namespace
