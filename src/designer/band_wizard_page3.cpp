@@ -144,17 +144,17 @@ bool TWizForm4::DefinePrinterForLabel(TMDIChild& window) {
   // laid out for; the user may choose another there.
   TPrinterInfoList& defined = settings->DefinedPrintersList;
   std::unique_ptr<TPrinterInfo> added = TThermalPrinterOptions::NewPrinterDefinition(defined, window.Printer());
-  const QString addedName = added->PrinterName;
-  QString name = addedName;
+  const TPrinterInfo* const addedDefinition = added.get();
+  QString name = added->PrinterName;
   defined.push_back(std::move(added));
-  if (!dialogs.Run(TDesignerDialog::PrinterOptions, {this, &window, nullptr, &name})) {
-    // Cancelled: the definition the question made, never stored, goes again.
-    std::erase_if(defined, [&addedName](const std::unique_ptr<TPrinterInfo>& p) {
-      return p->AddedNewPrnDescr && p->PrinterName == addedName;
-    });
-    return false;
-  }
-  TPrinterInfo* printer = TPrinterInfo::SearchForPrinter(defined, name);
+  // Printer settings close only by Close, so their result says nothing: the printer selected
+  // when they closed is the answer. The new definition counts only once they stored it (Yes
+  // to saving, or Apply); else it goes again, as it never reached the settings file.
+  dialogs.Run(TDesignerDialog::PrinterOptions, {this, &window, nullptr, &name});
+  std::erase_if(defined, [addedDefinition](const std::unique_ptr<TPrinterInfo>& p) {
+    return p.get() == addedDefinition && p->IsChanged;
+  });
+  TPrinterInfo* printer = name.isEmpty() ? nullptr : TPrinterInfo::SearchForPrinter(defined, name);
   if (!printer) return false;
   FPage1.PutLabelOnPrinter(*printer);
   FillHeadHeat();

@@ -45,8 +45,9 @@ class TWizForm4 : public TLocalizedForm {
 
  private:
   // Asks whether to define a printer for a label no defined printer serves, naming the label's
-  // model; on Yes Printer settings open on a new printer of that model, and on their OK the
-  // label goes on it. False when nothing can print the label.
+  // model; on Yes Printer settings open on a new printer of that model, and the label goes on
+  // the printer selected when they close, once they stored it. False when nothing can print
+  // the label (the new printer was not stored: nothing of it is left).
   bool DefinePrinterForLabel(TMDIChild& window);
 
   TMainForm& FMainForm;

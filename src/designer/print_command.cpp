@@ -32,7 +32,6 @@
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
-#include "printers/printer_family.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
 
@@ -428,8 +427,7 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
 }
 
 TPrintOutcome TPrintCommand::Run() {
-  TThermalPrinter* printer = L.ThPrinter();
-  if (!printer) RaiseNoPrinterDriver(L.FPrinter);
+  TThermalPrinter* printer = &L.PrintingDriver();
   TKeptValue<bool> kit(L.FActiveKit);
   // An unattended print leaves the label's record range as the user set it.
   const TRecordsRange keptRange = L.FRecordsRange;
@@ -443,8 +441,7 @@ TPrintOutcome TPrintCommand::Run() {
   L.UpdateGlobalCounters();
   FillDialogValues();
   if (!AskWindows()) return TPrintOutcome::Cancelled;
-  printer = L.ThPrinter();  // the user may have picked another printer in the print dialog
-  if (!printer) RaiseNoPrinterDriver(L.FPrinter);
+  printer = &L.PrintingDriver();  // the user may have picked another printer in the print dialog
   if (!Confirmations()) return TPrintOutcome::Cancelled;
   if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
   PrepareJobNames(*printer);

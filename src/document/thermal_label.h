@@ -156,6 +156,10 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   // The driver; null until one is bound, and when the printer's model has no driver.
   TThermalPrinter* ThPrinter() const { return FThPrinter.get(); }
   void SetThPrinter(std::unique_ptr<TThermalPrinter> printer);
+  // The driver a print needs. Without one raises EMyException: that no printer is defined for
+  // the label ("strLabelHasNoPrinter") when no defined printer serves it though its model has a
+  // driver (a label made while none was defined), else that its model has no driver.
+  TThermalPrinter& PrintingDriver() const;
 
   // ---- Printer binding (thermal_label_printer.cpp) ----
   // The defined printers the label binds to: the list of its settings, unless another was

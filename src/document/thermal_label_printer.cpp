@@ -14,6 +14,7 @@
 #include "model/text_model.h"
 #include "platform/folders.h"
 #include "printers/factory_printers.h"
+#include "printers/printer_family.h"
 #include "printers/printer_mediator.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
@@ -45,6 +46,15 @@ TPrinterInfo* SearchByModel(const TPrinterInfoList& list, TPrinters model, const
 }  // namespace
 
 void TThermalLabel::SetThPrinter(std::unique_ptr<TThermalPrinter> printer) { FThPrinter = std::move(printer); }
+
+TThermalPrinter& TThermalLabel::PrintingDriver() const {
+  if (FThPrinter) return *FThPrinter;
+  // The user is to define a printer here, not to choose another model.
+  if (!FPrinterInfoObj && PrinterFamilyOf(FPrinter) != pfNone)
+    throw EMyException(
+        FillPlaceholders(GetLangText(QStringLiteral("strLabelHasNoPrinter")), {PrinterModelShownName(FPrinter)}));
+  RaiseNoPrinterDriver(FPrinter);
+}
 
 TPrinterInfoList& TThermalLabel::DefinedPrinters() {
   if (FDefinedPrinters) return *FDefinedPrinters;

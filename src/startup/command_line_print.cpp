@@ -12,6 +12,7 @@
 #include "startup/port_override_check.h"
 #include "startup/stop_signals.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <exception>
 #include <memory>
@@ -74,10 +75,10 @@ bool PrintsOwnRecord(const QStringList& fields) {
 }
 
 struct TParameterFileVerdict {
-  qsizetype LineCount = 0;        // lines up to the last that is not empty
+  qsizetype LineCount = 0;        // lines up to the last that is not blank; 0 for a file of none
   qsizetype LastRecordLine = -1;  // the last line that holds a record, -1 for none
   bool LastRecordPrints = false;
-  QString LastLine;           // the text of the last line that is not empty
+  QString LastLine;           // the text of the last line that is not blank
   TParameterFileStamp Stamp;  // the file checked, which the print must read again unchanged
 };
 
@@ -91,16 +92,21 @@ TParameterFileVerdict CheckParameterFile(const QString& fileName, const TParamet
   verdict.Stamp = lines.Stamp();
   qsizetype line = 0;
   for (std::optional<QString> text = lines.Next(); text; text = lines.Next(), ++line) {
-    if (text->isEmpty()) continue;  // empty lines count only when a line follows them
-    verdict.LineCount = line + 1;
-    verdict.LastLine = *text;
+    std::optional<TParameterRecord> record;
     try {
-      if (const auto record = DecodeParameterRecord(*text, parWithLabel, settings)) {
-        verdict.LastRecordLine = line;
-        verdict.LastRecordPrints = record->Print;
-      }
+      record = DecodeParameterRecord(*text, parWithLabel, settings);
     } catch (const EMyException& e) {
       throw lineError(line, e);
+    }
+    // A blank line (empty, or blanks that hold no record, as they do unless a blank divides
+    // the fields) counts only when a line follows it: it neither prints nor fills, so there
+    // is nothing to show the designer for it.
+    if (!record && text->trimmed().isEmpty()) continue;
+    verdict.LineCount = line + 1;
+    verdict.LastLine = *text;
+    if (record) {
+      verdict.LastRecordLine = line;
+      verdict.LastRecordPrints = record->Print;
     }
   }
   return verdict;
@@ -186,12 +192,17 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     // A first pass decodes every line and keeps only its verdict, so a bad line prints
     // nothing; the second reads the file again and prints, in memory that stays flat.
     const TParameterFileVerdict verdict = CheckParameterFile(parameterFile, recordSettings, lineError);
+    // A file without a line (an export rewriting it, say) asks for nothing: the run fails at
+    // once rather than wait in a designer that has nothing to show.
+    const qsizetype lineCount = verdict.LineCount;
+    if (lineCount == 0)
+      throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParameterFileHoldsNoLines")),
+                                          {QDir::toNativeSeparators(parameterFile)}));
     // A last line that does not print is shown in the designer, filled into the label, once
     // the lines before it printed.
-    const qsizetype lineCount = verdict.LineCount;
     const bool lastIsRecord = verdict.LastRecordLine >= 0 && verdict.LastRecordLine + 1 == lineCount;
     const bool lastPrints = lastIsRecord && verdict.LastRecordPrints;
-    if (!lastPrints) result.LineToShow = lineCount == 0 ? QString() : verdict.LastLine;
+    if (!lastPrints) result.LineToShow = verdict.LastLine;
     const qsizetype printedLines = lastIsRecord && !lastPrints ? lineCount - 1 : lineCount;
     bool portOpen = false;
     TParameterFileLines lines(parameterFile, verdict.Stamp);

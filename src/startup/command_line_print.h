@@ -27,7 +27,8 @@ TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterR
 struct TCommandLinePrintResult {
   int ExitStatus = 1;  // 0 when every record that asked for it printed; 3 when without objects
   // The last line of a parameter file that does not print: the lines before it printed, and
-  // the designer is to show the label filled with this line (empty for an empty file).
+  // the designer is to show the label filled with this line. A file without a line that is
+  // not blank fails instead: it leaves nothing to show.
   std::optional<QString> LineToShow;
 };
 

@@ -34,6 +34,8 @@
 #include "designer/mdi_child.h"
 #include "designer/program_dialogs.h"
 #include "designer/thermal_object.h"
+#include "dialogs/printer_options_opener.h"
+#include "dialogs/support/dialog_test_env.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/picture/bitmap_picture_kind.h"
@@ -41,10 +43,12 @@
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/th_printer_info.h"
 #include "printers/thermal_printer.h"
+#include "printers/ui/printer_options_form.h"
 #include "printers/drivers/zpl/zpl_graphic_hex.h"
 #include "printers/zpl/zpl_renderer.h"
 #include "support/designer_test_env.h"
 #include "support/driven_display.h"
+#include "support/modal_dialog_script.h"
 #include "support/real_pointer.h"
 #include "support/virtual_display.h"
 #include "support/test_env.h"
@@ -424,58 +428,117 @@ TEST(BandWizardPage3, PrintsTheQuantityThroughTheFilePortAndRefusesBadQuantities
   EXPECT_TRUE(printing.isVisible()) << "the page stays open after printing";
 }
 
+// Page 3 printing with the real Printer settings behind it, which print without any defined
+// printer opens on a new printer; their own questions are answered by Boxes.
+struct TWizardPage3WithPrinterSettings {
+  TDefinedPrinters Printers;
+  TScriptedBoxes Boxes;
+  TWizardPage1 Wizard;
+  TWizForm4 Printing{*Wizard.Designer.MainForm, nullptr, Wizard.Page, Wizard.Designer.MainForm.get()};
+  TScriptedDialogs& Dialogs = *Wizard.Designer.Dialogs;
+  TMyIniFile& Ini = *MyApplication()->IniFile();
+
+  TWizardPage3WithPrinterSettings() {
+    RegisterPrinterOptionsDialog(Dialogs, *Wizard.Designer.MainForm);
+    Wizard.Open();
+    Wizard.Close();
+    Printing.show();
+  }
+  ~TWizardPage3WithPrinterSettings() { Ini.EraseSection("PrinterOptions_001"); }
+  // Print with the wizard's own question, if it asks, answered so.
+  void Print(TModalResult answer = mrOk) {
+    Dialogs.Boxes.clear();
+    Dialogs.Errors.clear();
+    Dialogs.BoxAnswers = {answer};
+    Printing.QuantityEdit->setText("1");
+    Printing.PrintBtn->click();
+  }
+};
+
 // Without any defined printer, Print asks whether to define one, naming the model the label is
-// made for; No and a cancelled Printer settings print nothing and leave no printer behind, and
-// a printer defined there (of that model, as Printer settings show it) prints the label.
-TEST(BandWizardPage3, WithoutDefinedPrintersPrintOffersAPrinterOfTheLabelsModel) {
-  TDefinedPrinters none;
-  TWizardPage1 wizard;
-  TWizForm4 printing(*wizard.Designer.MainForm, nullptr, wizard.Page, wizard.Designer.MainForm.get());
-  const QString port = none.Folder + "/defined.prn";
-  QList<TPrinters> shown;
-  bool confirm = false;
-  wizard.Designer.Dialogs->Register(TDesignerDialog::PrinterOptions, [&](const TDesignerDialogContext& context) {
-    EXPECT_EQ(context.Window, wizard.Page.Window());
-    TPrinterInfo* printer =
-        context.PrinterName ? TPrinterInfo::SearchForPrinter(none.List, *context.PrinterName) : nullptr;
-    if (!printer) {
-      ADD_FAILURE() << "Printer settings opened on no new printer";
-      return false;
-    }
-    shown << printer->Model;
-    printer->PortName = port;
-    return confirm;
-  });
-  wizard.Open();
-  wizard.Close();
-  printing.show();
-  TScriptedDialogs& dialogs = *wizard.Designer.Dialogs;
-  const TPrinters model = wizard.Label().Printer();
+// made for. Yes opens Printer settings on a new printer of that model; they close only by
+// Close, and the printer selected then, once stored (Yes to saving), is the label's and prints
+// it at once, and again at the next Print without a question. Closed without storing it (No to
+// saving), nothing prints and nothing of the new printer is left, with no message about it;
+// No to the wizard's question opens nothing.
+TEST(BandWizardPage3, WithoutDefinedPrintersPrintDefinesAPrinterInPrinterSettingsAndPrintsOnIt) {
+  TWizardPage3WithPrinterSettings t;
+  const QString port = t.Printers.Folder + "/defined.prn";
+  const TPrinters model = t.Wizard.Label().Printer();
   const QString question = FillPlaceholders(GetLangText("strWizNoDefinedPrn"), {PrinterModelShownName(model)});
+  // Closes Printer settings as the user does, the new printer on the test's port.
+  const auto closeWith = [&](TModalResult saveAnswer) {
+    return [&t, &port, saveAnswer](TThermalPrinterOptions& settings) {
+      settings.PortCombo->setEditText(port);
+      t.Boxes.Answers = {saveAnswer};
+      settings.CloseButton->click();
+    };
+  };
+
+  bool opened = false;
+  QTimer::singleShot(0, [&opened] {
+    if (auto* settings = qobject_cast<TThermalPrinterOptions*>(QApplication::activeModalWidget())) {
+      opened = true;
+      settings->reject();
+    }
+  });
+  t.Print(mrNo);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(opened) << "No opened Printer settings";
+  EXPECT_EQ(t.Dialogs.Boxes.size(), 1);
+
   const struct {
     const char* Name;
-    TModalResult Answer;
-    bool Confirmed;
+    TModalResult SaveAnswer;
     bool Prints;
-  } cases[] = {
-      {"No", mrNo, false, false}, {"Yes, then Cancel", mrYes, false, false}, {"Yes, then OK", mrYes, true, true}};
+  } cases[] = {{"closed without storing the printer", mrNo, false}, {"closed storing it", mrYes, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    dialogs.Boxes.clear();
-    dialogs.BoxAnswers = {c.Answer};
-    confirm = c.Confirmed;
-    printing.QuantityEdit->setText("1");
-    printing.PrintBtn->click();
-    ASSERT_FALSE(dialogs.Boxes.isEmpty());
-    EXPECT_EQ(dialogs.Boxes[0].Text, question);
-    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
-    EXPECT_EQ(none.List.size(), c.Prints ? 1u : 0u);
+    t.Boxes.Asked.clear();
+    WithModalDialog<TThermalPrinterOptions>([&] { t.Print(mrYes); }, closeWith(c.SaveAnswer));
+    ASSERT_EQ(t.Dialogs.Boxes.size(), 1);
+    EXPECT_EQ(t.Dialogs.Boxes[0].Text, question);
+    EXPECT_EQ(t.Boxes.Texts(), QStringList{GetLangText("strMsgPrnSettChanged")});
+    EXPECT_TRUE(t.Dialogs.Errors.isEmpty()) << t.Dialogs.Errors.join("; ").toStdString();
+    EXPECT_EQ(t.Printers.List.size(), c.Prints ? 1u : 0u);
+    EXPECT_EQ(t.Ini.SectionExists("PrinterOptions_001"), c.Prints);
     EXPECT_EQ(QFileInfo(port).size() > 0, c.Prints);
+    EXPECT_EQ(t.Wizard.Label().PrinterInfoObj() != nullptr, c.Prints);
   }
-  EXPECT_EQ(shown, (QList<TPrinters>{model, model}));
-  ASSERT_NE(wizard.Label().ThPrinter(), nullptr);
-  EXPECT_EQ(wizard.Label().ThPrinter()->Model(), model);
+  ASSERT_EQ(t.Printers.List.size(), 1u);
+  TPrinterInfo* const defined = t.Printers.List.front().get();
+  EXPECT_EQ(defined->Model, model);
+  EXPECT_EQ(defined->PortName, port);
+  EXPECT_EQ(t.Wizard.Label().PrinterInfoObj(), defined);
+  ASSERT_NE(t.Wizard.Label().ThPrinter(), nullptr);
+  EXPECT_EQ(t.Wizard.Label().ThPrinter()->Model(), model);
   EXPECT_EQ(MyApplication()->LastPrinter, model);
+
+  ASSERT_TRUE(QFile::remove(port));
+  t.Print();
+  EXPECT_TRUE(t.Dialogs.Boxes.isEmpty()) << "asked again with a printer defined";
+  EXPECT_TRUE(t.Dialogs.Errors.isEmpty()) << t.Dialogs.Errors.join("; ").toStdString();
+  EXPECT_GT(QFileInfo(port).size(), 0);
+}
+
+// A label that no defined printer serves, while other printers are defined (so nothing is
+// asked), says so when printed, and how to define one; a model without a driver still says
+// that it has none.
+TEST(BandWizardPage3, ALabelWithoutPrinterIsToldItHasNoneNotThatItsModelHasNoDriver) {
+  TWizardPage3WithPrinterSettings t;
+  ASSERT_EQ(t.Wizard.Label().PrinterInfoObj(), nullptr);
+  t.Printers.Add(pmZebZT410);
+  const struct {
+    TPrinters Model;
+    const char* Told;
+  } cases[] = {{t.Wizard.Label().Printer(), "strLabelHasNoPrinter"}, {pmSatoCL608e, "strPrinterModelHasNoDriver"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Told);
+    t.Wizard.Label().SetPrinter(c.Model);
+    t.Print();
+    EXPECT_TRUE(t.Dialogs.Boxes.isEmpty());
+    EXPECT_EQ(t.Dialogs.Errors, QStringList{FillPlaceholders(GetLangText(c.Told), {PrinterModelShownName(c.Model)})});
+  }
 }
 
 // The setup buttons run the main window's commands on the wizard's label and are enabled as

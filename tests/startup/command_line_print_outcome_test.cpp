@@ -592,6 +592,42 @@ TEST_F(KeptCounterOutcome, ALockLeftBehindDoesNotHoldThePrint) {
   }
 }
 
+// A parameter file without a line to print (empty, or nothing but line ends and blanks, as an
+// export that is rewriting it leaves it) ends the run at once: no label, the counter where it
+// was, and a line that says why. Blank lines after a printed one are no line to show either:
+// the run ends with the labels printed instead of waiting in a designer nobody sees.
+TEST_F(KeptCounterOutcome, AParameterFileWithoutLinesEndsAtOnceAndPrintsNothing) {
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    int Status;
+    QStringList Printed;
+  } cases[] = {
+      {"0 bytes", "", 1, {}},
+      {"line ends only", "\r\n\n\r", 1, {}},
+      {"blanks and tabs only", " \r\n\t\n \t ", 1, {}},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", 1, {}},
+      {"blank lines after a printed line", "D;1;x\r\n \r\n\t\r\n", 0, {Number(1)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteSharedCounterLabel(SharedCounterCases[0]);
+    QFile::remove(Port);
+    WriteAll(Root + "/label.par", c.Bytes);
+    const TRun run = Run(Root + "/label.xml", Port);
+    ASSERT_TRUE(run.Finished) << "the run waits in a designer nobody sees";
+    EXPECT_EQ(run.ExitCode, c.Status) << run.Errors.toStdString();
+    EXPECT_EQ(Serials(ReadAll(Port)), c.Printed);
+    EXPECT_EQ(Kept(), Number(c.Printed.size() + 1));
+    if (c.Status != 0) {
+      EXPECT_TRUE(run.Errors.contains("printing from the command line failed") &&
+                  run.Errors.contains("holds no lines") && run.Errors.contains(Root + "/label.par"))
+          << run.Errors.toStdString();
+    }
+    ExpectNoLeftovers();
+  }
+}
+
 // Four stations print the same label at once: the label's lock is held only while a batch's
 // numbers are taken, and a station that wants it again waits behind the others, so every
 // station prints all along (none finishes before another began) and every number goes once.

@@ -82,13 +82,7 @@ void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& an
 TPrintRun::TPrintRun(TThermalLabel& label) : L(label) {}
 TPrintRun::~TPrintRun() = default;
 
-TThermalPrinter& TPrintRun::Driver() {
-  TThermalPrinter* driver = L.ThPrinter();
-  if (!driver)
-    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strPrinterModelHasNoDriver")),
-                                        {PrinterModelShownName(L.FPrinter)}));
-  return *driver;
-}
+TThermalPrinter& TPrintRun::Driver() { return L.PrintingDriver(); }
 
 void TPrintRun::CheckSomeThings() {
   // The module sizes are the label's, not a window's: every print path fits them here.

@@ -9,7 +9,6 @@
 #include "document/scales/weight_frame.h"
 #include "document/thermal_label.h"
 #include "platform/folders.h"
-#include "printers/printer_family.h"
 #include "printers/printer_session.h"
 
 #include <QDir>
@@ -45,8 +44,7 @@ bool NameIs(const IThObjectModel& model, const char* name) {
 }
 
 void PrintLabel(TThermalLabel& label) {
-  TThermalPrinter* printer = label.ThPrinter();
-  if (!printer) RaiseNoPrinterDriver(label.FPrinter);
+  TThermalPrinter* printer = &label.PrintingDriver();
   // One label of its copies for each weight: the series length only ends an operator's series.
   label.FPrintQuantity = 1;
   label.UpdateDates(true);

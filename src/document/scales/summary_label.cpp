@@ -7,7 +7,6 @@
 #include "document/print_run/job_name.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
-#include "printers/printer_family.h"
 #include "printers/printer_models.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
@@ -39,8 +38,7 @@ void PrintSummaryLabel(TThermalLabel& summary, const TWeighingSums& sums) {
     else if (name == QLatin1String("CENA"))
       model->SetText(QString::number(sums.SumPrice, 'f', 2));
   }
-  TThermalPrinter* printer = summary.ThPrinter();
-  if (!printer) RaiseNoPrinterDriver(summary.FPrinter);
+  TThermalPrinter* printer = &summary.PrintingDriver();
   summary.FPrintQuantity = 1;
   printer->JobOptions().PrintName = SummaryPrintName(summary.FPrinter, summary.Name());
   SetJobMemoryModules(summary, *printer, false);
