@@ -238,6 +238,52 @@ TEST_F(SharedFileLockOutcome, TwoStationsReachingOneFileThroughALinkTakeEachNumb
   EXPECT_EQ(Stored(LabelKeeper, Root + "/label.xml", Root), Number(2 * Lines + 1));
 }
 
+// One file reached by two hard links in two folders (as `cp -al` or a syncing tool leaves it):
+// two stations print 300 labels each through one name each, at once. The names share one lock
+// (the file's), so every number goes out once, and both names still lead to one file that
+// holds the next number.
+TEST_F(SharedFileLockOutcome, TwoStationsReachingOneFileThroughTwoHardLinksTakeEachNumberOnce) {
+  constexpr int Lines = 300;
+  const auto hardLink = [](const QString& file, const QString& name) {
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+  };
+  const auto sameFile = [](const QString& one, const QString& two) {
+    struct stat a {
+    }, b{};
+    return ::stat(QFile::encodeName(one).constData(), &a) == 0 && ::stat(QFile::encodeName(two).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  };
+  const QString one = Root + "/one", two = Root + "/two";
+  ASSERT_TRUE(QDir().mkpath(one) && QDir().mkpath(two));
+  {
+    SCOPED_TRACE("the label file");
+    WriteLabel(LabelKeeper, one + "/label.xml", Root);
+    ASSERT_TRUE(hardLink(one + "/label.xml", two + "/label.xml"));
+    // Each name finds its parameter file beside it.
+    WriteAll(one + "/label.par", ParameterLines(Lines));
+    WriteAll(two + "/label.par", ParameterLines(Lines));
+    const std::vector<QStringList> printed = PrintAtOnce({{Root, one + "/label.xml"}, {Root, two + "/label.xml"}});
+    EXPECT_EQ(EachNumberOnce(printed[0] + printed[1], 2 * Lines), QString());
+    EXPECT_TRUE(sameFile(one + "/label.xml", two + "/label.xml")) << "the two names are no longer one file";
+    EXPECT_EQ(Stored(LabelKeeper, one + "/label.xml", Root), Number(2 * Lines + 1));
+    EXPECT_EQ(Stored(LabelKeeper, two + "/label.xml", Root), Number(2 * Lines + 1));
+  }
+  SCOPED_TRACE("the counters file, a second name of it in the other station's numbering folder");
+  const QString other = Station("other");
+  WriteLabel(FileKeeper, Root + "/label.xml", Root, one);
+  WriteLabel(FileKeeper, other + "/label.xml", other, two);
+  ASSERT_TRUE(QFile::remove(two + "/GlobalCounters.val"));
+  ASSERT_TRUE(hardLink(one + "/GlobalCounters.val", two + "/GlobalCounters.val"));
+  WriteAll(Root + "/label.par", ParameterLines(Lines));
+  WriteAll(other + "/label.par", ParameterLines(Lines));
+  const std::vector<QStringList> printed = PrintAtOnce({{Root, Root + "/label.xml"}, {other, other + "/label.xml"}});
+  EXPECT_EQ(EachNumberOnce(printed[0] + printed[1], 2 * Lines), QString());
+  EXPECT_TRUE(sameFile(one + "/GlobalCounters.val", two + "/GlobalCounters.val"))
+      << "the two names are no longer one file";
+  EXPECT_EQ(Stored(FileKeeper, {}, Root, one), Number(2 * Lines + 1));
+  EXPECT_EQ(Stored(FileKeeper, {}, other, two), Number(2 * Lines + 1));
+}
+
 // Where a lock file belongs stands something else: a link to a file of the user's, a link to
 // no file, a folder. The print never writes through a link (the linked file stays byte for
 // byte, the missing one is not made) and takes a lock file of its own in its place; a folder,

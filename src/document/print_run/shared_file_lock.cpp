@@ -19,20 +19,29 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include <set>
+#include <vector>
 #include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Bytes of the lock file, each locked on its own: the lock itself; the gate a waiting run
-// passes before it may take the lock, so that a run that lets the lock go and wants it again
-// queues behind the runs already waiting; and the mark (a shared lock) of every run that
-// waits, which tells the one letting go that the file must stay for them.
-constexpr off_t LockByte = 0;
-constexpr off_t GateByte = 1;
-constexpr off_t WaitingByte = 2;
+// Bytes of a lock, each locked on its own: the lock itself; the gate a waiting run passes
+// before it may take the lock, so that a run that lets the lock go and wants it again queues
+// behind the runs already waiting; and the mark (a shared lock) of every run that waits, which
+// tells the one letting go that a lock file must stay for them.
+struct TLockBytes {
+  off_t Lock;
+  off_t Gate;
+  off_t Waiting;
+};
+// On the lock file.
+constexpr TLockBytes LockFileBytes{0, 1, 2};
+// On the guarded file itself: far past the end of any label or counters file, below the 2 GiB
+// that 32-bit lock offsets (older network file systems) reach, and apart from the first byte,
+// which a temporary copy of a whole-file write locks on its own while it is made.
+constexpr off_t FileLockBase = off_t(1) << 30;
+constexpr TLockBytes GuardedFileBytes{FileLockBase, FileLockBase + 1, FileLockBase + 2};
 
 // A wait polls: the kernel's blocking wait cannot be bounded in time without a signal. The
 // lock is held only to read and write a file, so a short interval finds it free soon.
@@ -91,14 +100,26 @@ bool SetRange(int fd, short type, off_t start) {
   }
 }
 
-// Takes the byte's exclusive lock within the wait; false with errno EAGAIN when it stayed
-// held, ECANCELED when a stop was asked for, or the system's reason.
-bool TakeRange(int fd, off_t start, TLockWait& wait) {
+// Takes the byte's lock (exclusive unless told) within the wait; false with errno EAGAIN when
+// it stayed held, ECANCELED when a stop was asked for, or the system's reason.
+bool TakeRange(int fd, off_t start, TLockWait& wait, short type = F_WRLCK) {
   for (;;) {
-    if (SetRange(fd, F_WRLCK, start)) return true;
+    if (SetRange(fd, type, start)) return true;
     if (errno != EAGAIN && errno != EACCES) return false;
     if (!wait.Next()) return false;
   }
+}
+
+// Takes the lock in turn with the runs that wait for it: marks this run waiting, passes the
+// gate, takes the lock. False, with errno as TakeRange gives it, when it could not be had.
+bool TakeInTurn(int fd, const TLockBytes& bytes, TLockWait& wait) {
+  SetRange(fd, F_RDLCK, bytes.Waiting);
+  const bool taken = TakeRange(fd, bytes.Gate, wait) && TakeRange(fd, bytes.Lock, wait);
+  const int reason = errno;
+  SetRange(fd, F_UNLCK, bytes.Gate);
+  SetRange(fd, F_UNLCK, bytes.Waiting);
+  errno = reason;
+  return taken;
 }
 
 // Another run marked itself as waiting on this lock file.
@@ -106,7 +127,7 @@ bool OthersWait(int fd) {
   struct flock range {};
   range.l_type = F_WRLCK;
   range.l_whence = SEEK_SET;
-  range.l_start = WaitingByte;
+  range.l_start = LockFileBytes.Waiting;
   range.l_len = 1;
   return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
@@ -116,13 +137,14 @@ bool AnyoneHolds(int fd) {
   struct flock range {};
   range.l_type = F_WRLCK;
   range.l_whence = SEEK_SET;
-  range.l_start = LockByte;
-  range.l_len = WaitingByte - LockByte + 1;
+  range.l_start = LockFileBytes.Lock;
+  range.l_len = LockFileBytes.Waiting - LockFileBytes.Lock + 1;
   return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
 // The name still leads to the file this descriptor has open: a run that let the lock go
-// removes the file, and a lock taken on a removed file locks nothing anyone else sees.
+// removes the lock file, a whole-file write puts a new file in the guarded file's place, and a
+// lock taken on a file no name leads to any more locks nothing anyone else sees.
 bool StillNamed(int fd, const QByteArray& name) {
   struct stat open {
   }, named{};
@@ -262,28 +284,83 @@ int OpenLockFile(const QByteArray& name, const QString& real, TLockWait& wait) {
   }
 }
 
-// The files locked by this process (their real paths), for SharedFileLockedHere.
+// Lets the lock file's lock go. The file goes while the lock still stands, unless a run waits
+// on it: the waiter takes it over, and removes it in turn. A run that opened it just now finds
+// it gone and starts anew.
+void LetLockFileGo(int fd, const QByteArray& name) {
+  if (!OthersWait(fd) && StillNamed(fd, name)) ::unlink(name.constData());
+  ::close(fd);
+}
+
+// The guarded file itself, locked in turn with the other runs: every name of the file (hard
+// links in other folders too, which have lock files of their own) reaches this lock. Taken
+// after the lock file, whose lock holds while a whole-file write puts a new file in place;
+// while the file has other names it is written in place, so their lock stays the same file's.
+// A user who may not write the file locks it shared (it cannot write the file, so it fails
+// before it prints anything, but it reads no file a writer is changing). -1 when no plain file
+// stands there (not made yet): the lock file alone guards it then. Throws TLockWaitOver when
+// the lock stayed held for the whole wait, TLockFileFailure when the system refuses it.
+int LockGuardedFile(const QByteArray& real, TLockWait& wait) {
+  for (int turn = 0;; ++turn) {
+    // Something keeps putting new files in place: the wait's bounds hold here too.
+    if (turn > 100 && !wait.Next()) throw TLockWaitOver{errno};
+    struct stat seen {};
+    if (::lstat(real.constData(), &seen) != 0 || !S_ISREG(seen.st_mode)) return -1;
+    bool shared = false;
+    int fd = ::open(real.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+      shared = true;
+      fd = ::open(real.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+      if (errno == ENOENT || errno == ELOOP) continue;  // replaced meanwhile
+      return -1;                                        // not even readable: nothing of it is read or written
+    }
+    struct stat open {};
+    if (::fstat(fd, &open) != 0 || !S_ISREG(open.st_mode)) {
+      ::close(fd);
+      continue;
+    }
+    const bool taken =
+        shared ? TakeRange(fd, GuardedFileBytes.Lock, wait, F_RDLCK) : TakeInTurn(fd, GuardedFileBytes, wait);
+    if (!taken) {
+      const int reason = errno;
+      ::close(fd);
+      if (reason == EAGAIN || reason == ECANCELED) throw TLockWaitOver{reason};
+      throw TLockFileFailure{reason, false};
+    }
+    if (StillNamed(fd, real)) return fd;
+    ::close(fd);  // another file was put in its place meanwhile: that one is the file now
+  }
+}
+
+// The locks this process holds, for SharedFileLockedHere.
 std::mutex HeldHereMutex;
-std::multiset<QString> HeldHere;
+std::vector<const TSharedFileLock*> HeldHere;
 
 }  // namespace
 
-TSharedFileLock::TSharedFileLock(QString file, QString key, QString lockName, int fd)
-    : FFile(std::move(file)), FKey(std::move(key)), FLockName(std::move(lockName)), FFd(fd) {
+TSharedFileLock::TSharedFileLock(QString file, QString key, QString lockName, int fd, int fileFd)
+    : FFile(std::move(file)), FKey(std::move(key)), FLockName(std::move(lockName)), FFd(fd), FFileFd(fileFd) {
   std::lock_guard<std::mutex> hold(HeldHereMutex);
-  HeldHere.insert(FKey);
+  HeldHere.push_back(this);
 }
 
 TSharedFileLock::~TSharedFileLock() {
   {
     std::lock_guard<std::mutex> hold(HeldHereMutex);
-    if (const auto it = HeldHere.find(FKey); it != HeldHere.end()) HeldHere.erase(it);
+    HeldHere.erase(std::remove(HeldHere.begin(), HeldHere.end(), this), HeldHere.end());
   }
-  // The file goes while the lock still stands, unless a run waits on it: the waiter takes it
-  // over, and removes it in turn. A run that opened it just now finds it gone and starts anew.
-  const QByteArray name = QFile::encodeName(FLockName);
-  if (!OthersWait(FFd) && StillNamed(FFd, name)) ::unlink(name.constData());
-  ::close(FFd);
+  if (FFileFd >= 0) ::close(FFileFd);
+  LetLockFileGo(FFd, QFile::encodeName(FLockName));
+}
+
+bool TSharedFileLock::Guards(const QString& key, const struct stat* file) const {
+  if (key == FKey) return true;
+  // The locked file stays open, so its number names no other file while the lock stands.
+  struct stat locked {};
+  return file && FFileFd >= 0 && ::fstat(FFileFd, &locked) == 0 && locked.st_dev == file->st_dev &&
+         locked.st_ino == file->st_ino;
 }
 
 QString SharedFileLockName(const QString& file) { return LockNameFor(RealPath(file)); }
@@ -294,10 +371,10 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
   const QString lockName = LockNameFor(real);
   const QByteArray name = QFile::encodeName(lockName);
   TLockWait wait{Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0)), stopRequested};
-  const auto notMade = [&](int error, bool foreign) {
+  const auto notMade = [&](int error, bool foreign, const QString& where) {
     QString reason = QString::fromLocal8Bit(std::strerror(error));
     if (foreign) reason = GetLangText(QStringLiteral("strFileLockNotAFile")) + QStringLiteral(" (") + reason + u')';
-    return EMyException(texts.NotMade + u' ' + lockName + QStringLiteral(": ") + reason);
+    return EMyException(texts.NotMade + u' ' + where + QStringLiteral(": ") + reason);
   };
   const auto waitOver = [&](int reason, const QString& holder) {
     if (reason == ECANCELED) return EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
@@ -309,20 +386,16 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
     try {
       fd = OpenLockFile(name, real, wait);
     } catch (const TLockFileFailure& failure) {
-      throw notMade(failure.Error, failure.Foreign);
+      throw notMade(failure.Error, failure.Foreign, lockName);
     } catch (const TLockWaitOver& over) {
       throw waitOver(over.Reason, HolderAt(name));
     }
-    SetRange(fd, F_RDLCK, WaitingByte);
-    const bool taken = TakeRange(fd, GateByte, wait) && TakeRange(fd, LockByte, wait);
-    const int reason = errno;
-    SetRange(fd, F_UNLCK, GateByte);
-    SetRange(fd, F_UNLCK, WaitingByte);
-    if (!taken) {
+    if (!TakeInTurn(fd, LockFileBytes, wait)) {
+      const int reason = errno;
       const QString holder = reason == EAGAIN ? Holder(fd) : QString();
       ::close(fd);
       if (reason == EAGAIN || reason == ECANCELED) throw waitOver(reason, holder);
-      throw notMade(reason, false);
+      throw notMade(reason, false, lockName);
     }
     if (!StillNamed(fd, name)) {
       ::close(fd);
@@ -338,12 +411,29 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
         ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) < 0) {
       // A full disk keeps the lock without the name.
     }
-    return std::unique_ptr<TSharedFileLock>(new TSharedFileLock(file, real, lockName, fd));
+    // The lock file is this name's; the file itself is every name's. A run that waits for it
+    // here holds its own name's lock file meanwhile, which no run of another name waits for.
+    int fileFd = -1;
+    try {
+      fileFd = LockGuardedFile(QFile::encodeName(real), wait);
+    } catch (const TLockFileFailure& failure) {
+      LetLockFileGo(fd, name);
+      throw notMade(failure.Error, false, real);
+    } catch (const TLockWaitOver& over) {
+      LetLockFileGo(fd, name);
+      // Who holds it is told by the lock file beside its own name, which this run cannot find.
+      throw waitOver(over.Reason, QString());
+    }
+    return std::unique_ptr<TSharedFileLock>(new TSharedFileLock(file, real, lockName, fd, fileFd));
   }
 }
 
 bool SharedFileLockedHere(const QString& file) {
   const QString key = RealPath(file);
+  struct stat st {};
+  const bool exists = ::stat(QFile::encodeName(key).constData(), &st) == 0;
   std::lock_guard<std::mutex> hold(HeldHereMutex);
-  return HeldHere.count(key) > 0;
+  for (const TSharedFileLock* lock : HeldHere)
+    if (lock->Guards(key, exists ? &st : nullptr)) return true;
+  return false;
 }

@@ -1,19 +1,26 @@
 #pragma once
 // The lock of a file that several workstations read, advance and write back (the counters
-// file, a program INI that keeps counters, a label file that keeps them): a lock file beside
-// it ("name.lock"), held only while the file is read and written back, so no two runs take
-// the same number.
+// file, a program INI that keeps counters, a label file that keeps them), held only while the
+// file is read and written back, so no two runs take the same number.
 //
-// One file has one lock, whatever path reaches it: the lock file sits beside the file's real
-// path (symbolic links and ".." resolved), named within the file system's 255 bytes (a long
-// name is shortened and completed by a hash of the whole name, the same on every station).
+// One file has one lock, whatever path reaches it. A lock is two, taken in this order:
+// - a lock file beside the file's real path ("name.lock"; symbolic links and ".." resolved),
+//   named within the file system's 255 bytes (a long name is shortened and completed by a hash
+//   of the whole name, the same on every station). It holds for every run that reaches the file
+//   by that real path, also while a whole-file write puts a new file in the old one's place;
+// - the file itself (its device and inode), which every name of it reaches: hard links in other
+//   folders (as `cp -al`, `ln` or a syncing tool leave them) each have a lock file of their own,
+//   and a file with several names is written in place, so it stays the one file they lock. A run
+//   that took it checks that its name still leads to the file it locked, and tries again when a
+//   new file was put there meanwhile. A file not made yet has the lock file alone.
 //
-// The lock is the kernel's (an open-file-description record lock on the lock file, which
-// NFS carries between hosts): it ends with the process that holds it, however that process
-// ends, so a lock file left behind by a killed program, empty or not, is taken over at once.
-// The file names its holder (process, host, program) only so that a wait that runs out can
-// say who held it. Waiting runs take turns: a run that wants the lock again while others wait
-// lets one of them have it first.
+// Both are the kernel's (open-file-description record locks, which NFS carries between hosts):
+// they end with the process that holds them, however that process ends, so a lock file left
+// behind by a killed program, empty or not, is taken over at once. The lock file names its
+// holder (process, host, program) only so that a wait that runs out can say who held it (a
+// holder through another name of the file is not found, and not named). Waiting runs take
+// turns at both: a run that wants the lock again while others wait lets one of them have it
+// first.
 //
 // Only a lock file is ever written: the name is opened without following a link, and what
 // stands there is written only when it is a plain file with no other name. A link, a folder,
@@ -26,6 +33,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+
+struct stat;
 
 struct TSharedFileLockTexts {
   QString Locked;   // another run held the lock for the whole wait
@@ -42,17 +51,23 @@ class TSharedFileLock {
  private:
   friend std::unique_ptr<TSharedFileLock> LockSharedFile(const QString&, const TSharedFileLockTexts&, int,
                                                          const std::function<bool()>&);
-  TSharedFileLock(QString file, QString key, QString lockName, int fd);
+  TSharedFileLock(QString file, QString key, QString lockName, int fd, int fileFd);
+  friend bool SharedFileLockedHere(const QString&);
+  // This is the lock of the file with the real path key, or of the file with this status
+  // (null when there is none).
+  bool Guards(const QString& key, const struct stat* file) const;
   QString FFile;
   QString FKey;  // the file's real path
   QString FLockName;
-  int FFd;
+  int FFd;      // the lock file
+  int FFileFd;  // the file itself; -1 when no plain file stood there
 };
 
 // Locks file against other runs. Throws EMyException (the text, then the file, then who holds
-// it) when another run holds the lock for longer than waitMs; (NotMade, then the lock file's
-// name and the reason) when no lock file can be made there (a full disk, a folder without
-// write access, something that is no lock file in its place and cannot be removed): without
+// it, when its lock file names it) when another run holds the lock for longer than waitMs;
+// (NotMade, then the lock file's name and the reason) when no lock file can be made there (a
+// full disk, a folder without write access, something that is no lock file in its place and
+// cannot be removed), or the file's own name when the system refuses to lock the file: without
 // the lock a number could be printed twice; and ("strParPrintStopped") as soon as
 // stopRequested, asked at every look at a lock another run holds, says the print was stopped.
 std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TSharedFileLockTexts& texts,
@@ -61,7 +76,7 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
 // The name of file's lock file: beside the file's real path, at most 255 bytes long.
 QString SharedFileLockName(const QString& file);
 
-// True while a TSharedFileLock of this process holds file's lock (reached by any path): a
-// print that took it calls code that would lock it again, and waiting for our own lock would
-// never end.
+// True while a TSharedFileLock of this process holds file's lock (reached by any path, hard
+// links included): a print that took it calls code that would lock it again, and waiting for
+// our own lock would never end.
 bool SharedFileLockedHere(const QString& file);

@@ -1,18 +1,24 @@
 // The lock of a shared file as the file system meets it: one lock whatever path reaches the
-// file, a name within the file system's limit, nothing written through what stands in a lock
-// file's place, the guarded file's group and write permission, and a stop that ends the wait.
+// file (hard links included, and a file replaced while a run waits), a name within the file system's limit, nothing
+// written through what stands in a lock file's place, the guarded file's group and write permission, and a stop that
+// ends the wait.
 #include "print_run_support.h"
 
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "document/print_run/shared_file_lock.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
+#include <utility>
 
 namespace PrintRunTest {
 namespace {
@@ -59,6 +65,72 @@ TEST_F(PrintRunFixture, OneFileHasOneLockWhateverPathReachesIt) {
     EXPECT_THROW(LockSharedFile(real, SharedLockTexts, 0), EMyException);
   }
   EXPECT_FALSE(SharedFileLockedHere(Folder + "/link.xml"));
+}
+
+// A second name of a file (a hard link in another folder): the names' lock files are two, but
+// a lock taken through one name holds against the other, and SharedFileLockedHere knows the
+// file by either name.
+TEST_F(PrintRunFixture, OneFileReachedByTwoHardLinksHasOneLock) {
+  ASSERT_TRUE(QDir().mkpath(Folder + "/one") && QDir().mkpath(Folder + "/two"));
+  const QString one = Folder + "/one/label.xml", two = Folder + "/two/label.xml";
+  WriteText(one, "x");
+  ASSERT_EQ(::link(QFile::encodeName(one).constData(), QFile::encodeName(two).constData()), 0);
+  for (const auto& [name, other] : {std::pair{one, two}, std::pair{two, one}}) {
+    SCOPED_TRACE(name.toStdString());
+    const std::unique_ptr<TSharedFileLock> lock = LockSharedFile(name, SharedLockTexts, 0);
+    EXPECT_TRUE(SharedFileLockedHere(other));
+    try {
+      LockSharedFile(other, SharedLockTexts, 0);
+      ADD_FAILURE() << "the other name of the file was locked as well";
+    } catch (const EMyException& e) {
+      EXPECT_TRUE(e.Message().startsWith("in use: " + other)) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(other + ".lock")) << "the wait that ran out left its lock file";
+  }
+  EXPECT_FALSE(SharedFileLockedHere(one) || SharedFileLockedHere(two));
+}
+
+// A run waits for the file its name leads to; meanwhile a new file is put in that name's place
+// (a program that takes no lock saved it). The run then locks the new file, not the one no
+// name of it leads to any more: a second name of the new file is kept out, one of the old file
+// is not.
+TEST_F(PrintRunFixture, ARunWhoseFileWasReplacedWhileItWaitedLocksTheNewFile) {
+  ASSERT_TRUE(QDir().mkpath(Folder + "/one") && QDir().mkpath(Folder + "/two") && QDir().mkpath(Folder + "/three"));
+  const QString name = Folder + "/one/label.xml", oldName = Folder + "/two/label.xml";
+  const QString newName = Folder + "/three/label.xml";
+  const auto hardLink = [](const QString& file, const QString& link) {
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()) == 0;
+  };
+  WriteText(name, "old");
+  ASSERT_TRUE(hardLink(name, oldName));
+  auto held = LockSharedFile(oldName, SharedLockTexts, 0);
+  std::unique_ptr<TSharedFileLock> taken;
+  QString failed;
+  std::thread waiter([&] {
+    try {
+      taken = LockSharedFile(name, SharedLockTexts, 120000);
+    } catch (const EMyException& e) {
+      failed = e.Message();
+    }
+  });
+  // The waiter opened the file its name leads to (this process's descriptors name it by the
+  // name they were opened with), so it waits for that file's lock.
+  const QString real = QFileInfo(name).canonicalFilePath();
+  const auto opened = [&] {
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System))
+      if (fd.symLinkTarget() == real) return true;
+    return false;
+  };
+  for (QDeadlineTimer guard(30000); !opened() && !guard.hasExpired();) QThread::msleep(1);
+  EXPECT_TRUE(opened()) << "the waiter never opened the file";
+  WriteText(Folder + "/one/new.xml", "new");
+  ASSERT_EQ(::rename(QFile::encodeName(Folder + "/one/new.xml").constData(), QFile::encodeName(name).constData()), 0);
+  ASSERT_TRUE(hardLink(name, newName));
+  held.reset();
+  waiter.join();
+  ASSERT_TRUE(taken) << failed.toStdString();
+  EXPECT_THROW(LockSharedFile(newName, SharedLockTexts, 0), EMyException);
+  EXPECT_NO_THROW(LockSharedFile(oldName, SharedLockTexts, 0));
 }
 
 // A name that leaves no room for ".lock" within 255 bytes keeps its beginning, whole
