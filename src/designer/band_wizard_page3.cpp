@@ -147,14 +147,8 @@ bool TWizForm4::DefinePrinterForLabel(TMDIChild& window) {
   const TPrinterInfo* const addedDefinition = added.get();
   QString name = added->PrinterName;
   defined.push_back(std::move(added));
-  // Printer settings close only by Close, so their result says nothing: the printer selected
-  // when they closed is the answer. The new definition counts only once they stored it (Yes
-  // to saving, or Apply); else it goes again, as it never reached the settings file.
   dialogs.Run(TDesignerDialog::PrinterOptions, {this, &window, nullptr, &name});
-  std::erase_if(defined, [addedDefinition](const std::unique_ptr<TPrinterInfo>& p) {
-    return p.get() == addedDefinition && p->IsChanged;
-  });
-  TPrinterInfo* printer = name.isEmpty() ? nullptr : TPrinterInfo::SearchForPrinter(defined, name);
+  TPrinterInfo* printer = TThermalPrinterOptions::PrinterChosenAfterAdding(defined, addedDefinition, name);
   if (!printer) return false;
   FPage1.PutLabelOnPrinter(*printer);
   FillHeadHeat();

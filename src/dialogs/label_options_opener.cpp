@@ -175,9 +175,11 @@ bool LabelOptions(TDesignerDialogs& dialogs, const TDesignerDialogContext& conte
     // the new printer joins the list as an unsaved one and the dialog opens on it.
     std::unique_ptr<TPrinterInfo> added;
     if (TThermalPrinterOptions::AskAndAddNewPrn(*defined, added)) {
+      const TPrinterInfo* const addedDefinition = added.get();
       QString name = added->PrinterName;
       defined->push_back(std::move(added));
       dialogs.Run(TDesignerDialog::PrinterOptions, {context.Owner, window, nullptr, &name});
+      TThermalPrinterOptions::PrinterChosenAfterAdding(*defined, addedDefinition, name);
       if (!defined->empty()) window->SetPrinterInfoObj(PrinterNamed(*defined, name));
     }
   }

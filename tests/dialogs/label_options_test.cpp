@@ -501,22 +501,25 @@ class TModalWindowsAnswered {
 // A new label while no printer is defined asks once whether to define one. No: no printer
 // window, the label's properties show the label's own printer and OK keeps the label (a later
 // Cancel of its properties does not close it). Yes:
-// the printer window opens on the new printer, and the label takes the printer saved there.
+// the printer window opens on the new printer, and the label takes the printer saved there; a
+// new printer the window closed without saving is gone again, from the list and the label.
 TEST(LabelOptionsWindow, ANewLabelWithoutPrintersAsksOnceAndNoKeepsTheLabelWithoutThePrinterWindow) {
   struct TCase {
-    TModalResult Answer;
+    const char* Name;
+    TModalResult Answer, SaveAnswer;
     QStringList Windows;
     int DefinedAfter;
   } cases[] = {
-      {mrNo, {"TLabelOptionsDlg"}, 0},
-      {mrYes, {"TThermalPrinterOptions", "TLabelOptionsDlg"}, 1},
+      {"No", mrNo, mrYes, {"TLabelOptionsDlg"}, 0},
+      {"Yes, saved", mrYes, mrYes, {"TThermalPrinterOptions", "TLabelOptionsDlg"}, 1},
+      {"Yes, not saved", mrYes, mrNo, {"TThermalPrinterOptions", "TLabelOptionsDlg"}, 0},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Answer == mrYes ? "Yes" : "No");
+    SCOPED_TRACE(c.Name);
     TWindowUnderTest t;
     RegisterPrinterOptionsDialog(*t.Designer.Dialogs, *t.Designer.MainForm);
     const QString job = TestEnv::FreshFolder("new_label_no_printer") + "/job.prn";
-    t.Boxes.Answers = {c.Answer, mrYes};  // define a printer?; then (Yes) save the printer settings
+    t.Boxes.Answers = {c.Answer, c.SaveAnswer};  // define a printer?; then (Yes) save the printer settings?
     QStringList listed;
     bool printersButton = false;
     TModalWindowsAnswered answered([&](QWidget& modal) {
@@ -550,7 +553,10 @@ TEST(LabelOptionsWindow, ANewLabelWithoutPrintersAsksOnceAndNoKeepsTheLabelWitho
     QApplication::processEvents();
     EXPECT_TRUE(t.Designer.MainForm->LabelWindows().contains(window)) << "closed by a later Cancel";
     ASSERT_EQ(static_cast<int>(t.Defined.size()), c.DefinedAfter);
-    if (c.DefinedAfter == 0) continue;
+    if (c.DefinedAfter == 0) {
+      EXPECT_EQ(window->PrinterInfoObj(), nullptr) << "the label is on a printer nobody defined";
+      continue;
+    }
     EXPECT_EQ(window->PrinterInfoObj(), t.Defined[0].get());
     EXPECT_EQ(t.Defined[0]->PortName, job);
   }

@@ -304,6 +304,12 @@ std::unique_ptr<TPrinterInfo> TThermalPrinterOptions::NewPrinterDefinition(const
   return printer;
 }
 
+TPrinterInfo* TThermalPrinterOptions::PrinterChosenAfterAdding(TPrinterInfoList& list, const TPrinterInfo* added,
+                                                               const QString& name) {
+  std::erase_if(list, [added](const std::unique_ptr<TPrinterInfo>& p) { return p.get() == added && p->IsChanged; });
+  return name.isEmpty() ? nullptr : TPrinterInfo::SearchForPrinter(list, name);
+}
+
 int TThermalPrinterOptions::exec() {
   Prepare();
   return TLocalizedForm::exec();

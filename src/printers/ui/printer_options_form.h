@@ -58,6 +58,12 @@ class TThermalPrinterOptions : public TLocalizedForm {
   // A new printer of the model (at its catalogue resolution) with a name the list does not
   // hold yet, marked changed and freshly added; the caller puts it into the list.
   static std::unique_ptr<TPrinterInfo> NewPrinterDefinition(const TPrinterInfoList& list, TPrinters model);
+  // After the window ran on a list the caller had added `added` to (one of the two above): the
+  // window closes only by Close, so its result says nothing and the printer it left selected
+  // (`name`) is the answer. `added` counts only once the window stored it (Yes to saving, or
+  // Apply); else it is taken out of the list again, as it never reached the settings file.
+  // Returns the printer named, or none.
+  static TPrinterInfo* PrinterChosenAfterAdding(TPrinterInfoList& list, const TPrinterInfo* added, const QString& name);
 
   // The controls, for the tests.
   QListWidget* PrinterList = nullptr;
