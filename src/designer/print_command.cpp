@@ -25,6 +25,7 @@
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
 #include "document/print_run/job_name.h"
+#include "document/print_run/labels_printed_text.h"
 #include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
 #include "document/print_run/pre_print_checks.h"
@@ -32,6 +33,7 @@
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/ports/printer_port.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
 
@@ -404,7 +406,18 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
       // An Escape typed in the window while the labels go stops the print after the label in
       // progress; nothing else the user does reaches the program until the run ends.
       TPrintInputGate gate(FWindow, L);
-      for (int job = 0; job < jobs && result == prDone; ++job) result = run.Print(request);
+      qint64 printed = 0;
+      try {
+        for (int job = 0; job < jobs && result == prDone; ++job) {
+          result = run.Print(request);
+          printed += run.LabelsSent();
+        }
+      } catch (const EPortWriteError& e) {
+        // A port that failed or was given up at Escape: the user learns how many labels the
+        // printer took before, the count the counters stand after, as a script does.
+        throw EPortWriteError(WithLabelsPrinted(e.Message(), printed + run.LabelsSent(), L.FBreakPrinting), e.Written(),
+                              e.Unconfirmed());
+      }
     }
     // A system printer sends its last, partly filled sheet when the batch ends.
     session.FinishBatch();

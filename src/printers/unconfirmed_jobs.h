@@ -25,7 +25,7 @@ class TUnconfirmedJobs {
  public:
   // A job took the port's bytes from start up to end, the counters standing at values before it.
   void Add(std::int64_t start, std::int64_t end, TCounterValues values);
-  // The labels of the last job added, counted once the port took it whole.
+  // The labels of the last job added, counted as it goes to the port.
   void CountLabelsOfLast(std::int64_t labels);
   // The counters' values after the last job added (seen when the next job starts or the run
   // ends); the first values given after an Add count, later ones are ignored.

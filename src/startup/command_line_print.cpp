@@ -6,6 +6,7 @@
 #include "base/my_exception.h"
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
+#include "document/print_run/labels_printed_text.h"
 #include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
 #include "document/thermal_label.h"
@@ -46,17 +47,6 @@ void WriteWarnings(std::FILE* err, const TParameterPrint* print) {
 // "the print was stopped by SIGTERM ..."
 QString StoppedBySignal(int signal) {
   return FillPlaceholders(GetLangText(QStringLiteral("strCmdPrintStoppedBySignal")), {TStopSignals::Name(signal)});
-}
-
-// The reason of a failure or a stop, then what printed before it: a script that prints again
-// must know whether labels went out (the counters stand after them either way).
-QString WithLabelsPrinted(const QString& reason, qint64 printed, bool stopped) {
-  const QString told = printed == 0
-                           ? GetLangText(QStringLiteral("strCmdNothingPrinted"))
-                           : FillPlaceholders(GetLangText(stopped ? QStringLiteral("strCmdLabelsPrintedBeforeStop")
-                                                                  : QStringLiteral("strCmdLabelsPrintedBeforeFailure")),
-                                              {QString::number(printed)});
-  return reason + QStringLiteral("; ") + told;
 }
 
 // A label that printed without some of its objects did not print what it shows.
@@ -152,6 +142,8 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     // A stop asked for ends the print as it ended, whatever the print said of it.
     const int signal = TStopSignals::Received();
     QString text = signal != 0 ? StoppedBySignal(signal) : reason;
+    // A script that prints again must know whether labels went out (the counters stand after
+    // them either way).
     if (signal != 0 || printing) text = WithLabelsPrinted(text, print ? print->LabelsPrinted() : 0, signal != 0);
     WriteCommandLinePrintFailure(err, text);
     result.ExitStatus = kFailed;

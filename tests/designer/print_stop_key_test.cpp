@@ -28,6 +28,7 @@
 #include "support/serve_events.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/zpl_serials.h"
 
 namespace {
 
@@ -206,6 +207,62 @@ TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
   EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
   EXPECT_EQ(StopKeyLabelsOf(again.Received()).Numbers, (QList<int>{next, next + 1, next + 2}));
   EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(next + 3)));
+}
+
+// Escape while a slow printer still takes the labels the kernel holds for it: the wait for the
+// printer is given up at once, and the message the print command shows says so and how many
+// labels printed before the stop: those the counter kept in the label file moved for (the label
+// the printer took a part of among them), not the labels handed to the kernel.
+TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
+  RUN_ON_REAL_DISPLAY();
+  TCountedLabelWindow counted("print_stop_key_slow");
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  ASSERT_TRUE(RealPointer::ShowActive(designer.MainForm.get()));
+  window->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->hasFocus(); }, 20000));
+
+  TUnattendedPrint answers;
+  answers.Quantity = 5000;
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TGivenPrintAnswers>(answers));
+  QString portName;
+  QByteArray arrived;
+  {
+    TKeysWhenPrinting keys(3, {QStringLiteral("Escape")});
+    TestEnv::TLoopbackListener::TOptions options;
+    options.ReceiveBuffer = 4096;
+    options.WaitBeforeRead = [](const QByteArray&) { return 250; };  // 4 KB a second
+    options.ReadSize = 1024;
+    options.Answer = [&](const QByteArray& bytes) {
+      keys.Arrived(bytes);
+      return QByteArray();
+    };
+    TestEnv::TLoopbackListener printer(options);
+    ASSERT_TRUE(printer.Listening());
+    portName = printer.PortName();
+    BindStopKeyZpl(label, portName);
+    // The menu's print command, which shows what ended the print.
+    designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+    EXPECT_TRUE(keys.Typed());
+    arrived = printer.Received();
+  }
+  designer.MainForm->Printing().SetQuestions(nullptr);
+  ASSERT_EQ(designer.Dialogs->Errors.size(), 1) << designer.Dialogs->Errors.join(u'\n').toStdString();
+  const QString shown = designer.Dialogs->Errors.first();
+  EXPECT_TRUE(shown.startsWith("The print was stopped while the printer was still taking data (" + portName + ")"))
+      << shown.toStdString();
+  static const QRegularExpression told(QStringLiteral("labels printed before the stop: ([0-9]+)$"));
+  const auto count = told.match(shown);
+  ASSERT_TRUE(count.hasMatch()) << shown.toStdString();
+  const TStopKeyLabels whole = StopKeyLabelsOf(arrived.left(arrived.lastIndexOf("^XZ") + 3));
+  ASSERT_GE(whole.Numbers.size(), 3);
+  EXPECT_LT(whole.Numbers.size(), answers.Quantity / 2) << "the print was not stopped";
+  const bool inFlight = TestEnv::ZplEndsInAPartOfALabel(arrived);
+  const int printed = int(whole.Numbers.size()) + (inFlight ? 1 : 0);
+  EXPECT_EQ(count.captured(1).toInt(), printed) << whole.Numbers.size() << " whole labels arrived";
+  EXPECT_TRUE(ReadAll(counted.File).contains(StopKeySerialText(printed + 1))) << ReadAll(counted.File).constData();
 }
 
 // The print button's line: CTS as the test sets it; counts the polls that found it on.

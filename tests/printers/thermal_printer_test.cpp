@@ -95,7 +95,8 @@ TEST_F(ThermalPrinterTest, StalledPeerFailsTheWriteAndCountsOnlyWhatWentOut) {
     printer.SendBuffer(data.constData(), data.size());
     FAIL() << "a stalled peer took the whole job";
   } catch (const EMyException& e) {
-    EXPECT_EQ(e.Message(), FillPlaceholders(GetLangText("strPrinterStoppedTakingData"),
+    // Its stack took what its buffer holds first.
+    EXPECT_EQ(e.Message(), FillPlaceholders(GetLangText("strPrinterStoppedTakingMoreData"),
                                             {"1", QStringLiteral("TCP_127.0.0.1:%1").arg(stalled.Port)}));
   }
   EXPECT_LT(printer.BytesSent(), data.size());

@@ -306,14 +306,39 @@ TEST_F(CommandLineExitStatus, APictureFileARecordNamesThatIsNotTherePrintsWithSt
   EXPECT_EQ(PrintedNames(), QStringList{"Hello"});
 }
 
+// A named pipe as the port that nobody reads, from the start or once its reader went away in
+// the middle of a parameter file: the print fails naming the pipe and saying that its reader is
+// gone, not that a printer is not connected.
 TEST_F(CommandLineExitStatus, ANamedPipeWithoutAReaderAsThePortFailsNamingIt) {
-  const QString pipe = Root + "/nobody.pipe";
-  ASSERT_TRUE(ExitStatusMakeFifo(pipe));
-  const TRun run = Run(Root + "/label.xml;D;1;Hello", pipe);
-  ASSERT_TRUE(run.Finished) << "the print waits for a reader that is gone";
-  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
-  EXPECT_TRUE(run.Errors.contains("printing from the command line failed") && run.Errors.contains(pipe))
-      << run.Errors.toStdString();
+  for (const bool readerLeaves : {false, true}) {
+    SCOPED_TRACE(readerLeaves ? "the reader goes away" : "no reader");
+    const QString pipe = Root + (readerLeaves ? "/left.pipe" : "/nobody.pipe");
+    ASSERT_TRUE(ExitStatusMakeFifo(pipe));
+    TRun run;
+    if (!readerLeaves) {
+      run = Run(Root + "/label.xml;D;1;Hello", pipe);
+    } else {
+      QByteArray lines;
+      for (int n = 1; n <= 20000; ++n) lines += "D;1;L" + QByteArray::number(n) + "\r\n";
+      WriteAll(Root + "/label.par", lines);
+      const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      // The reader takes the first bytes and goes.
+      bool reading = true;
+      run = TestEnv::RunProgram({Root + "/label.xml"}, TestEnv::CommandLineEnvironment(Root, pipe), Root, 60000, [&] {
+        char buffer[4096];
+        if (reading && ::read(reader, buffer, sizeof buffer) > 0) reading = false, ::close(reader);
+      });
+      if (reading) ::close(reader);
+      EXPECT_FALSE(reading) << "nothing came through the pipe";
+    }
+    ASSERT_TRUE(run.Finished) << "the print waits for a reader that is gone";
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("printing from the command line failed") &&
+                run.Errors.contains("Nobody reads the named pipe " + pipe))
+        << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
+  }
 }
 
 // A label's data file that is a named pipe is told as one, not as a file that is not there;

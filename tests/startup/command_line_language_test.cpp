@@ -7,6 +7,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "printers/pcx/pcx_image.h"
 #include "support/loopback_listener.h"
 #include "support/command_line_job.h"
@@ -27,8 +29,8 @@ struct TLanguageCase {
 };
 
 // An installation of the language with the files every case needs: a label, a label whose
-// parameter file has a bad second line, a label with a picture that is a cut-short PCX file
-// and a label that asks for the peel-off wait.
+// parameter file has a bad second line, a label with a picture that is a cut-short PCX file,
+// a label that asks for the peel-off wait and a named pipe nobody reads.
 QString LanguageInstallation(const QString& language) {
   const QString root = TestEnv::FreshInstallation(QStringLiteral("command_line_language_") + language);
   if (!TestEnv::WriteInstallationKey(root, false, language)) return {};
@@ -48,6 +50,7 @@ QString LanguageInstallation(const QString& language) {
       .replace("</Components>", picture.toUtf8() + "</Components>");
   WriteAll(root + "/picture.xml", withPicture);
   WriteAll(root + "/peel.xml", LabelXml(kZebra, QStringLiteral("<WaitForPeelOff>1</WaitForPeelOff>")));
+  if (::mkfifo(QFile::encodeName(root + "/nobody.pipe").constData(), 0600) != 0) return {};
   return root;
 }
 
@@ -101,6 +104,12 @@ TEST(CommandLineLanguage, FailuresAndWarningsAreWrittenInTheChosenLanguageWithTh
        1,
        {"failed: VLOPORTNAME names \"verolant-no-such-queue\", but no print queue of that name exists"},
        {"fehlgeschlagen: VLOPORTNAME nennt \"verolant-no-such-queue\", aber es gibt keine Druckwarteschlange"}},
+      {"a named pipe nobody reads as the port",
+       "%1/label.xml;D;1;Hallo",
+       "%1/nobody.pipe",
+       1,
+       {"failed: Nobody reads the named pipe %1/nobody.pipe"},
+       {"fehlgeschlagen: Niemand liest die benannte Pipe %1/nobody.pipe"}},
   };
   for (const char* language : {"EN", "DE"}) {
     const QString root = LanguageInstallation(QString::fromLatin1(language));
@@ -109,7 +118,7 @@ TEST(CommandLineLanguage, FailuresAndWarningsAreWrittenInTheChosenLanguageWithTh
     const auto inRoot = [&](const QString& text) { return text.contains(QLatin1String("%1")) ? text.arg(root) : text; };
     for (const TLanguageCase& c : cases) {
       SCOPED_TRACE(std::string(language) + ": " + c.Name);
-      const QString port = c.Port.isEmpty() ? root + "/job.prn" : c.Port;
+      const QString port = c.Port.isEmpty() ? root + "/job.prn" : inRoot(c.Port);
       QFile::remove(root + "/job.prn");
       const TestEnv::TProgramRun run =
           TestEnv::RunProgram({inRoot(c.Argument)}, TestEnv::CommandLineEnvironment(root, port), root, 60000);

@@ -393,13 +393,9 @@ TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook)
     const QString next = StoredSerial(c);
     const int afterTaken = int(took.size()) + 1;
     EXPECT_TRUE(next.toInt() == afterTaken || next.toInt() == afterTaken + 1) << next.toStdString();
-    // The labels it says printed are those the printer's stack confirmed whole: at least those
-    // the printer read, none whose number is still to print.
-    static const QRegularExpression said(QStringLiteral("labels printed before the failure: ([0-9]+)"));
-    const auto count = said.match(run.Errors);
-    ASSERT_TRUE(count.hasMatch()) << run.Errors.toStdString();
-    EXPECT_GE(count.captured(1).toInt(), took.size());
-    EXPECT_LT(count.captured(1).toInt(), next.toInt());
+    // The labels it says printed are those the counter moved for: at least those the printer
+    // read, and the one in flight when the printer may have it.
+    EXPECT_EQ(LabelsToldPrinted(run.Errors), next.toInt() - 1) << run.Errors.toStdString();
 
     QFile::remove(Port);
     WriteAll(Root + "/label.par", "D;2;again\r\n");
@@ -457,35 +453,46 @@ TEST_F(KeptCounterOutcome, ASignalEndsALongPrintWithTheCounterAtWhatThePrinterGo
 
 // A printer that stops taking bytes (it never reads, and its buffer is full): the kernel took
 // labels into its own send buffer that never reached the printer. The print fails once the
-// printer took nothing for the network stall limit (set short in the INI), says so rather than
-// that there is no connection, and the counter moves only for the labels the printer's TCP
-// stack took, and the one in flight.
+// printer took nothing more for the network stall limit (set short in the INI), says so rather
+// than that there is no connection, and the counter moves only for the labels the printer's TCP
+// stack took and the one in flight; the line tells that move as the labels printed. The kernel
+// takes every line before the printer is found to have stopped, at the end of the file: the
+// numbers of the records the printer never got are taken back from each keeper of the counter.
 TEST_F(KeptCounterOutcome, APrinterThatNeverReadsMovesTheCounterOnlyForWhatItTook) {
-  WriteLines(2000);
-  WriteIni("[Settings]\r\nWriteTotalTimeoutConstant=2000\r\n");
-  TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
-  ASSERT_TRUE(printer.Listening());
-  const TRun run = Run(Root + "/label.xml", printer.PortName());
-  ASSERT_TRUE(run.Finished);
-  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
-  EXPECT_TRUE(run.Errors.contains("The printer stopped taking data: it took nothing for 2 seconds (" +
-                                  printer.PortName() + ")"))
-      << run.Errors.toStdString();
-  EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
-  // What the printer's stack took, read now that the program is gone.
-  const int connection = printer.Accept();
-  ASSERT_GE(connection, 0);
-  QByteArray took;
-  char buffer[4096];
-  for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) took.append(buffer, n);
-  ::close(connection);
-  const QStringList printed = Serials(took);
-  ASSERT_FALSE(printed.isEmpty()) << took.constData();
-  // No number the printer took is printed again; at most the label in flight is skipped.
-  const int next = Kept().toInt();
-  EXPECT_TRUE(next == printed.size() + 1 || next == printed.size() + 2)
-      << Kept().toStdString() << " after " << printed.join(" ").toStdString();
-  ExpectNoLeftovers();
+  constexpr int Lines = 300;
+  for (const TSharedCounterCase& c : SharedCounterCases) {
+    SCOPED_TRACE(c.Name);
+    WriteSharedCounterLabel(c);
+    WriteLines(Lines);
+    WriteIni("[Settings]\r\nWriteTotalTimeoutConstant=2000\r\n");
+    TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
+    ASSERT_TRUE(printer.Listening());
+    const TRun run = Run(Root + "/label.xml", printer.PortName());
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    // It took labels before it stopped: "nothing" would not be true.
+    EXPECT_TRUE(run.Errors.contains("The printer stopped taking data: it took nothing more for 2 seconds (" +
+                                    printer.PortName() + ")"))
+        << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
+    // What the printer's stack took, read now that the program is gone.
+    const int connection = printer.Accept();
+    ASSERT_GE(connection, 0);
+    QByteArray took;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) took.append(buffer, n);
+    ::close(connection);
+    const QStringList printed = Serials(took);
+    ASSERT_FALSE(printed.isEmpty()) << took.constData();
+    ASSERT_LT(printed.size(), Lines);
+    // No number the printer took is printed again; the label in flight, of which the printer
+    // took a part, counts as used.
+    const bool inFlight = TestEnv::ZplEndsInAPartOfALabel(took);
+    const int moved = StoredSerial(c).toInt() - 1;
+    EXPECT_EQ(moved, printed.size() + (inFlight ? 1 : 0)) << took.constData();
+    EXPECT_EQ(LabelsToldPrinted(run.Errors), moved) << run.Errors.toStdString();
+    ExpectNoLeftovers();
+  }
 }
 
 // A network printer that stops reading for longer than a few seconds (a paper or ribbon change,
@@ -512,53 +519,77 @@ TEST_F(KeptCounterOutcome, APrinterThatPausesForSecondsGetsEveryLabel) {
   ExpectNoLeftovers();
 }
 
-// SIGTERM while a printer reads slowly (2 KB a second, labels of many lines) ends the print at
-// once instead of after the label it is reading: the label being sent is given up and counts
-// as used, the counter stands after the labels the printer took whole and at most that one, and
-// the next print prints none of them again.
+// SIGTERM while a printer reads slowly (2 KB a second) ends the print at once instead of after
+// the label it is reading: the label being sent is given up and counts as used, the counter
+// stands after the labels the printer took whole and that one, the line tells as many printed,
+// and the next print prints none of them again. Labels of many lines are given up in the middle
+// of their record; small ones are all in the kernel by then, and are given up where the file's
+// end waits for the printer: the line tells what the printer took, not what the kernel was
+// handed.
 TEST_F(KeptCounterOutcome, ASignalEndsAPrintToASlowPrinterWithoutWaitingForTheLabel) {
-  QString lines;
-  for (int i = 0; i < 1500; ++i)
-    lines += QStringLiteral(
-                 "<Component><Type>3</Type><ID>%1</ID><LeftMM>20</LeftMM><TopMM>%2</TopMM><WidthMM>300</WidthMM>"
-                 "<HeightMM>20</HeightMM><ObjectName>Line%1</ObjectName><Text>line %1 of a long label</Text>"
-                 "<Font>2</Font></Component>")
-                 .arg(i + 10)
-                 .arg(20 + i % 200);
-  WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter("<SaveValue>1</SaveValue>") + lines));
-  WriteLines(10);
-  // The first label at full speed, then 2 KB a second.
-  TestEnv::TLoopbackListener printer(
-      {.ReceiveBuffer = 4096,
-       .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
-       .ReadSize = 2048});
-  ASSERT_TRUE(printer.Listening());
-  const auto program = Start(printer.PortName());
-  QDeadlineTimer hangGuard(120000);
-  while (Serials(printer.Receiving()).isEmpty() && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
-    program->waitForFinished(20);
-  ASSERT_EQ(program->state(), QProcess::Running)
-      << program->exitCode() << " " << program->readAllStandardError().constData();
-  ::kill(pid_t(program->processId()), SIGTERM);
-  // A label takes the printer more than half a minute; the stop ends the print well before.
-  const bool finished = program->waitForFinished(20000);
-  if (!finished) program->kill();
-  program->waitForFinished(5000);
-  ASSERT_TRUE(finished) << "SIGTERM waited for the label in progress";
-  EXPECT_EQ(program->exitCode(), 1);
-  const QByteArray errors = program->readAllStandardError();
-  EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.constData();
-  const QStringList took = Serials(printer.Received());
-  ASSERT_FALSE(took.isEmpty());
-  const int next = Kept().toInt();
-  EXPECT_TRUE(next == took.size() + 1 || next == took.size() + 2) << next << " after " << took.size();
-  ExpectNoLeftovers();
+  struct {
+    const char* Name;
+    int LabelLines;
+    int Records;
+    int StopOnceReserved;  // the records whose numbers the label file holds when the signal comes
+  } const cases[] = {
+      {"labels of many lines", 1500, 10, 1},
+      {"small labels the kernel holds", 0, 60, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QString lines;
+    for (int i = 0; i < c.LabelLines; ++i)
+      lines += QStringLiteral(
+                   "<Component><Type>3</Type><ID>%1</ID><LeftMM>20</LeftMM><TopMM>%2</TopMM><WidthMM>300</WidthMM>"
+                   "<HeightMM>20</HeightMM><ObjectName>Line%1</ObjectName><Text>line %1 of a long label</Text>"
+                   "<Font>2</Font></Component>")
+                   .arg(i + 10)
+                   .arg(20 + i % 200);
+    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter("<SaveValue>1</SaveValue>") + lines));
+    WriteLines(c.Records);
+    // The first label at full speed, then 2 KB a second.
+    TestEnv::TLoopbackListener printer(
+        {.ReceiveBuffer = 4096,
+         .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
+         .ReadSize = 2048});
+    ASSERT_TRUE(printer.Listening());
+    const auto program = Start(printer.PortName());
+    QDeadlineTimer hangGuard(120000);
+    while ((Serials(printer.Receiving()).isEmpty() || Kept().toInt() <= c.StopOnceReserved) &&
+           !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
+      program->waitForFinished(20);
+    ASSERT_EQ(program->state(), QProcess::Running)
+        << program->exitCode() << " " << program->readAllStandardError().constData();
+    ::kill(pid_t(program->processId()), SIGTERM);
+    // A label of many lines takes the printer more than half a minute; the stop ends the print
+    // well before.
+    const bool finished = program->waitForFinished(20000);
+    if (!finished) program->kill();
+    program->waitForFinished(5000);
+    ASSERT_TRUE(finished) << "SIGTERM waited for the label in progress";
+    EXPECT_EQ(program->exitCode(), 1);
+    const QByteArray errors = program->readAllStandardError();
+    EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.constData();
+    const QByteArray arrived = printer.Received();
+    const QStringList took = Serials(arrived);
+    ASSERT_FALSE(took.isEmpty());
+    ASSERT_LT(took.size(), c.Records);
+    // The label in flight, of which the printer took a part, counts as used.
+    const bool inFlight = TestEnv::ZplEndsInAPartOfALabel(arrived);
+    const int next = Kept().toInt();
+    EXPECT_EQ(next, took.size() + (inFlight ? 2 : 1)) << took.size() << " arrived";
+    EXPECT_EQ(LabelsToldPrinted(QString::fromLocal8Bit(errors)), next - 1) << errors.constData();
+    ExpectNoLeftovers();
 
-  WriteLines(2);
-  const TRun again = Run(Root + "/label.xml", Port);
-  ASSERT_TRUE(again.Finished);
-  EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
-  EXPECT_EQ(Serials(ReadAll(Port)), (QStringList{Number(next), Number(next + 1)}));
+    QFile::remove(Port);
+    WriteLines(2);
+    const TRun again = Run(Root + "/label.xml", Port);
+    ASSERT_TRUE(again.Finished);
+    EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
+    EXPECT_EQ(Serials(ReadAll(Port)), (QStringList{Number(next), Number(next + 1)}));
+    WriteSharedCounterLabel(SharedCounterCases[0]);
+  }
 }
 
 // A lock file left behind by a program killed while it made it (empty), or by a process that

@@ -96,11 +96,11 @@ TEST_F(KeptCounterOutcome, ASignalEndsAOneRecordPrintBetweenItsLabels) {
 }
 
 // A file port on a disk that fills up in the middle of a parameter file of one label a line:
-// the print fails with status 1 and says how many labels went out before the failure, as many
-// as the file holds whole ("nothing was printed" when not even the first fit), and a counter
-// kept in the label stands right after them, or after the label the disk cut in two when the
-// file holds a part of it (that one counts as used: a port cannot tell what of a label
-// printed).
+// the print fails with status 1, a counter kept in the label stands right after the labels the
+// file holds whole, or after the label the disk cut in two when the file holds a part of it
+// (that one counts as used: a port cannot tell what of a label printed), and the line says as
+// many labels printed before the failure ("nothing was printed" only when the file holds no byte
+// of a label).
 TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
   constexpr int Lines = 2000;
   struct {
@@ -125,19 +125,18 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
     }
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
-    const QStringList printed = Serials(ReadAll(Port));
+    const QByteArray job = ReadAll(Port);
+    const QStringList printed = Serials(job);
     EXPECT_LT(printed.size(), Lines);
-    if (printed.isEmpty())
-      EXPECT_TRUE(run.Errors.contains("nothing was printed")) << run.Errors.toStdString();
-    else
-      EXPECT_TRUE(run.Errors.contains(QStringLiteral("labels printed before the failure: %1").arg(printed.size())))
-          << printed.size() << " in the file; " << run.Errors.toStdString();
+    const bool cutInTwo = TestEnv::ZplEndsInAPartOfALabel(job);
+    // One number: the labels the counter moved for, the one cut in two among them.
+    const int used = int(printed.size()) + (cutInTwo ? 1 : 0);
+    EXPECT_EQ(LabelsToldPrinted(run.Errors), used)
+        << printed.size() << " whole in the file; " << run.Errors.toStdString();
     if (c.Keeper) {
       ASSERT_FALSE(printed.isEmpty());
       EXPECT_EQ(printed.last(), Number(printed.size()));
-      const QByteArray job = ReadAll(Port);
-      const bool cutInTwo = job.indexOf("^XA", job.lastIndexOf("^XZ")) >= 0;
-      EXPECT_EQ(StoredSerial(*c.Keeper), Number(printed.size() + (cutInTwo ? 2 : 1)));
+      EXPECT_EQ(StoredSerial(*c.Keeper), Number(used + 1));
     }
     ExpectNoLeftovers();
   }

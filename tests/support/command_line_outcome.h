@@ -44,6 +44,14 @@ inline QString Counter(const QString& extra) {
 // The serial numbers a ZPL II job prints (support/zpl_serials.h).
 inline QStringList Serials(const QByteArray& job) { return TestEnv::ZplSerials(job); }
 
+// How many labels the failure's line on the error stream says printed before a failure or a
+// stop: 0 for "nothing was printed", -1 when it says neither.
+inline int LabelsToldPrinted(const QString& errors) {
+  static const QRegularExpression told(QStringLiteral("labels printed before the (?:failure|stop): ([0-9]+)"));
+  if (const auto match = told.match(errors); match.hasMatch()) return match.captured(1).toInt();
+  return errors.contains(QLatin1String("nothing was printed")) ? 0 : -1;
+}
+
 class CommandLinePrintOutcome : public ::testing::Test {
  protected:
   void SetUp() override {

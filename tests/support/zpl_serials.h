@@ -30,4 +30,13 @@ inline QStringList ZplSerials(const QByteArray& job) {
   return serials;
 }
 
+// The job ends in a part of a label: bytes of it came after the last whole label (its format
+// ending in ^XZ after the ^PQ), also when they are only the formats a label's job sends before
+// its own. A port that failed there counts that label as used.
+inline bool ZplEndsInAPartOfALabel(const QByteArray& job) {
+  const qsizetype pq = job.lastIndexOf("^PQ");
+  const qsizetype end = pq < 0 ? -1 : job.indexOf("^XZ", pq);
+  return !job.mid(end < 0 ? 0 : end + 3).trimmed().isEmpty();
+}
+
 }  // namespace TestEnv

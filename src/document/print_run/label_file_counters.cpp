@@ -289,25 +289,39 @@ bool TLabelFileCounterBatch::Settle(QString* error) {
   for (const auto& model : L.ThModels())
     if (IsKeptCounter(*model) && reserved.contains(model->GetObjectName()))
       sentAll = sentAll && reserved.value(model->GetObjectName()) == model->GetText();
+  if (!sentAll) return GiveBackLabelFileCounters(L, error);
+  // Nothing to write back. A file that is not the one Reserve wrote is looked at: a label
+  // copied over it meanwhile took the numbers written for this batch with it.
   try {
-    if (sentAll) {
-      // Nothing to write back. A file that is not the one Reserve wrote is looked at: a label
-      // copied over it meanwhile took the numbers written for this batch with it.
-      if (StampOfFile(L.FName) == FReservedFile) return true;
-      const TLabelOnDisk disk = ReadLabelOnDisk(L);
-      const QString other = OtherLabelReason(L, *disk.Label);
-      if (error) *error = other;
-      return other.isEmpty();
-    }
-    const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L);
-    const TCountersWritten written = WriteCounters(L, 0, false, &reserved);
-    // Another print went on from the reserved numbers: this document goes on from the file.
-    if (written.OtherValues) {
-      TakeCountersFromLabelFile(L);
+    if (StampOfFile(L.FName) == FReservedFile) return true;
+    const TLabelOnDisk disk = ReadLabelOnDisk(L);
+    const QString other = OtherLabelReason(L, *disk.Label);
+    if (error) *error = other;
+    return other.isEmpty();
+  } catch (const EMyException& e) {
+    if (error) *error = e.Message();
+    return false;
+  }
+}
+
+bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error) {
+  // What this document last wrote into the file: the values the file must still hold.
+  const QHash<QString, QString> written = label.FCountersAsInFile;
+  bool differs = false;
+  for (const auto& model : label.ThModels())
+    if (IsKeptCounter(*model) && written.contains(model->GetObjectName()))
+      differs = differs || written.value(model->GetObjectName()) != model->GetText();
+  if (!differs) return true;  // the file holds what the labels sent left
+  try {
+    const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(label);
+    const TCountersWritten back = WriteCounters(label, 0, false, &written);
+    // Another print went on from the written numbers: this document goes on from the file.
+    if (back.OtherValues) {
+      TakeCountersFromLabelFile(label);
       return true;
     }
-    if (!written.Ok && error) *error = written.Error;
-    return written.Ok;
+    if (!back.Ok && error) *error = back.Error;
+    return back.Ok;
   } catch (const EMyException& e) {
     if (error) *error = e.Message();
     return false;

@@ -44,6 +44,14 @@ bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* er
 // document remembers them, so a later save of its window tells them from the user's changes.
 void RememberCountersAsInFile(TThermalLabel& label);
 
+// After a print that wrote its numbers into the label file ahead of its labels and sent fewer:
+// the file gets the kept counters' values as they stand in memory (after the labels the printer
+// took), under the file's lock, where it still holds what this document last wrote there; when
+// another print went on from those values meanwhile, the numbers between stay unprinted (never
+// printed twice) and the document takes the file's values. False with the reason, naming the
+// file, when the file could not be read or written or is no longer this label.
+bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error = nullptr);
+
 // A window's save of its label: each kept counter this document has not changed since it read
 // or saved the file takes the value the file holds now (another print may have gone on from
 // it), read under the file's lock, which the save then keeps; a counter the user changed keeps

@@ -130,8 +130,16 @@ void TParameterPrint::KeepPortOpen() {
 void TParameterPrint::EndKeptPort() {
   if (!FKeptPort) return;
   const std::unique_ptr<TOpenPort> port = std::move(FKeptPort);
-  // The records went out without waiting for the printer: its confirmation comes here.
-  TPrintRun(*FLabel).ConfirmSent();
+  // The records went out without waiting for the printer: its confirmation comes here. The
+  // labels it never took are taken off what the records counted, as their numbers are taken
+  // back.
+  TPrintRun run(*FLabel);
+  try {
+    run.ConfirmSent();
+  } catch (...) {
+    FLabelsPrinted += run.LabelsSent();
+    throw;
+  }
   port->End();
 }
 

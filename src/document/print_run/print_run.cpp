@@ -150,6 +150,9 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
   L.SaveToErrorLog(QStringLiteral("FinishLabel"));
   TThermalPrinter& driver = Driver();
   driver.FinishLabel(quantity, copies, toFlash, labelName, withoutPrint);
+  // The printer repeats the job's row quantity times, each label place copies times.
+  const qint64 labels = withoutPrint ? 0 : qint64(FJobLabels) * std::max(1, quantity) * std::max(1, copies);
+  FJobLabels = 0;
   // The job's place in the port's stream is noted before it goes out, so a port that fails
   // while it goes knows how much of it the printer took. Nothing waits for the printer here:
   // the jobs it confirmed are dropped as the confirmations come, and the run ends waiting for
@@ -157,16 +160,17 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
   TUnconfirmedJobs& jobs = driver.UnconfirmedJobs();
   const bool noted = driver.PortOpen();
   if (noted) {
+    // Counted before they go: a port that fails while they go takes them off again when the
+    // printer took nothing of the job, and leaves them when it took a part (their numbers are
+    // used then), so the count is always the labels the counters stand after.
     const std::int64_t start = driver.PortTaken();
     jobs.Add(start, start + driver.HeldBytes(), FSentCounters);
+    jobs.CountLabelsOfLast(labels);
+    FLabelsSent += labels;
   }
   driver.ReleaseLabelJob();
   driver.FlushPort();
-  // The printer repeats the job's row quantity times, each label place copies times.
-  const qint64 labels = withoutPrint ? 0 : qint64(FJobLabels) * std::max(1, quantity) * std::max(1, copies);
-  FJobLabels = 0;
-  FLabelsSent += labels;
-  if (noted) jobs.CountLabelsOfLast(labels);
+  if (!noted) FLabelsSent += labels;
   if (!jobs.Empty()) jobs.Confirm(driver.PortConfirmed());
   JobFinished(withoutPrint);
 }
@@ -360,6 +364,12 @@ int TPrintRun::Print(const TPrintRequest& asked) {
     if (TThermalPrinter* printer = L.ThPrinter()) printer->DropLabelJob();
     if (std::uncaught_exceptions() > pendingErrors) {
       RestoreSentCounters();
+      // The label file was written ahead of each job: it goes back to the labels the printer
+      // took, unless it took a part of the last one (its numbers count as used).
+      if (FFileKeepsCounters && !FLastJobTakenInPart) {
+        QString notSaved;
+        if (!GiveBackLabelFileCounters(L, &notSaved)) L.SaveToErrorLog(notSaved);
+      }
       // Numbers were reserved for labels that never went out: the next run goes on from the
       // last label the port took, unless another run went on from the reserved ones.
       try {

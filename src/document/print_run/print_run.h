@@ -120,12 +120,13 @@ class TPrintRun {
   // What the print log of the last Print could not write (a database that refused its rows, an
   // archive without a file name), each reason once; they did not fail the print.
   QStringList LogErrors() const { return FLogErrors; }
-  // The labels of the last Print (or ConfirmSent) that the port took: each job's labels once
-  // the job went out whole (a job that failed, or that was closed without printing, counts
-  // none), less those of the jobs the port then gave up with nothing of them confirmed by the
-  // printer, this run's or, on a port kept open, an earlier run's (so a sum over the runs of a
-  // kept port is what the printer took). A caller that is told of a failure learns from it how
-  // many labels printed before.
+  // The labels of the last Print (or ConfirmSent) that the printer took: each job's labels as
+  // the job goes to the port (a job closed without printing counts none), less those of the
+  // jobs the port then gave up with nothing of them confirmed by the printer, this run's or, on
+  // a port kept open, an earlier run's (so a sum over the runs of a kept port is what the
+  // printer took). A job the printer took a part of counts, as its numbers do: the count is the
+  // labels the counters stand after. A caller that is told of a failure learns from it how many
+  // labels printed before.
   qint64 LabelsSent() const { return FLabelsSent; }
 
  private:

@@ -6,11 +6,14 @@
 #include "printers/ports/cups_queue.h"
 #include "printers/ports/tcp_port.h"
 
+#include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <netdb.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +23,11 @@ TNoPrinterConnectionHandler& RetryHandler() {
 }
 
 QString ErrorCodeText(int code) { return GetLangText(QStringLiteral("strError")) + " " + QString::number(code); }
+
+bool IsNamedPipe(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
 
 // Why a connection failed: the resolver's codes are negative, the system's positive.
 QString NetworkErrorText(int code) {
@@ -42,6 +50,10 @@ bool PortOutputClear(const TCommDevice& port) {
 
 QString CannotOpenPortText(const QString& name) {
   return GetLangText(QStringLiteral("strCannotOpenPort")) + ": " + name + "!";
+}
+
+QString PipeWithoutReaderText(const QString& name) {
+  return FillPlaceholders(GetLangText(QStringLiteral("strPipeWithoutReader")), {name});
 }
 
 std::uint32_t NetworkStallLimitMs(const TMyIniFile* ini) {
@@ -75,7 +87,12 @@ void TPrinterPort::SetStopRequest(std::function<bool()> stop) {
 
 void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
   auto dev = std::make_unique<TCommDevice>();
-  if (path.isEmpty() || !dev->Open(path, TCommDevice::CreateAlways)) throw EMyException(CannotOpenPortText(shownName));
+  if (path.isEmpty()) throw EMyException(CannotOpenPortText(shownName));
+  if (!dev->Open(path, TCommDevice::CreateAlways)) {
+    // A named pipe opened for writing only fails so when nobody has it open for reading.
+    if (dev->LastError() == ENXIO && IsNamedPipe(path)) throw EMyException(PipeWithoutReaderText(shownName));
+    throw EMyException(CannotOpenPortText(shownName));
+  }
   dev->SetStopRequest(FStop);  // a named pipe whose reader stops reading
   FHandle = std::move(dev);
   FChunkSize = FileChunkSize;
@@ -234,8 +251,15 @@ void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
   QString message;
   switch (failure) {
     case TWriteFailure::Stalled:
-      message = FillPlaceholders(GetLangText(QStringLiteral("strPrinterStoppedTakingData")),
-                                 {QString::number(FStallLimitMs / 1000.0, 'g', 4), name});
+      // A stall is a stall limit without progress; a printer that took a part of the job before
+      // it took nothing more must not be told as one that took nothing.
+      message =
+          FillPlaceholders(GetLangText(FConfirmed > FConnectionStart ? QStringLiteral("strPrinterStoppedTakingMoreData")
+                                                                     : QStringLiteral("strPrinterStoppedTakingData")),
+                           {QString::number(FStallLimitMs / 1000.0, 'g', 4), name});
+      break;
+    case TWriteFailure::PipeReaderGone:
+      message = PipeWithoutReaderText(name);
       break;
     case TWriteFailure::Stopped:
       message = FillPlaceholders(GetLangText(QStringLiteral("strPrintStoppedAtPort")), {name});
@@ -268,8 +292,10 @@ void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
       written += n;
       FWritten += n;
       if (written == end) break;
-      // A stop of the print ends it without asking.
+      // A stop of the print ends it without asking, and so does a named pipe nobody reads any
+      // more: no retry brings its reader back.
       if (FHandle->LastError() == ECANCELED) FailWrite(written, TWriteFailure::Stopped);
+      if (FHandle->LastError() == EPIPE) FailWrite(written, TWriteFailure::PipeReaderGone);
       // The rest of the chunk goes again once the user says so: bytes that went out are
       // never sent twice.
       const TNoPrinterConnectionHandler& retry = RetryHandler();

@@ -10,8 +10,10 @@
 // EPortWriteError with the count that really went out, and closes the port (what was gathered
 // and not sent is dropped with it): "strNoPrinterConnection" and the port's name when there is
 // no connection, "strPrinterStoppedTakingData" (the seconds and the port) when a network
-// printer took nothing for its stall limit, "strPrintStoppedAtPort" (the port) when the stop
-// request gave a wait up.
+// printer took nothing for its stall limit ("strPrinterStoppedTakingMoreData" when it took a
+// part of what it was sent before), "strPrintStoppedAtPort" (the port) when the stop request
+// gave a wait up, "strPipeWithoutReader" (the port) when a named pipe has no reader, at the
+// open or once its reader went away.
 // While a serial device is open the port holds its lock (printers/ports/serial_port_lock.h),
 // so the printer status monitor never polls in the middle of a job.
 // User-interface thread.
@@ -63,6 +65,8 @@ bool PortOutputClear(const TCommDevice& port);
 
 // "strCannotOpenPort" + ": " + name + "!"
 QString CannotOpenPortText(const QString& name);
+// A named pipe as the port that nobody reads: none opened it, or its reader went away.
+QString PipeWithoutReaderText(const QString& name);
 
 // How long a network printer may take nothing (ms) before its job fails: [Settings]
 // WriteTotalTimeoutConstant when the INI sets it (the network printer's own limit, taken as
@@ -171,7 +175,7 @@ class TPrinterPort {
   void WriteHandle(const char* data, std::int64_t len);
   void WriteThrough(const char* data, std::int64_t len);
   bool GathersWrites() const;
-  enum class TWriteFailure { NoConnection, Stalled, Stopped };
+  enum class TWriteFailure { NoConnection, Stalled, Stopped, PipeReaderGone };
   [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
   [[noreturn]] void FailNetwork(std::int64_t written, const ETCPSendError& e);
   void WaitUntilNetworkTook();

@@ -164,7 +164,8 @@ TEST_F(PrinterPortTest, TcpListenerReceivesEveryByte) {
 }
 
 // A printer that takes nothing for the network stall limit is told as one that stopped taking
-// data (there is a connection), with the count that went out.
+// data (there is a connection), with the count that went out. Its stack took what its buffer
+// holds first: the text says it took nothing more, not nothing.
 TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
   TestEnv::TLoopbackListener listener({.Peer = TestEnv::TLoopbackListener::NeverReads, .ReceiveBuffer = 4096});
   Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
@@ -178,14 +179,37 @@ TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
     Port.SendBuffer(data.constData(), data.size());
     FAIL() << "a peer that never reads must stall the write";
   } catch (const EPortWriteError& e) {
-    EXPECT_EQ(e.Message(),
-              QStringLiteral("The printer stopped taking data: it took nothing for 0.5 seconds (TCP_127.0.0.1:%1).")
-                  .arg(listener.Port));
+    EXPECT_EQ(
+        e.Message(),
+        QStringLiteral("The printer stopped taking data: it took nothing more for 0.5 seconds (TCP_127.0.0.1:%1).")
+            .arg(listener.Port));
     EXPECT_GT(e.Written(), 0);
     EXPECT_LT(e.Written(), data.size());
   }
   EXPECT_FALSE(Port.IsOpen());
   EXPECT_EQ(Port.TCPPort(), nullptr);
+}
+
+// A printer that takes its bytes slowly, a little at every read, is slow, not stalled: the stall
+// limit is a time without any progress, so a job that takes it many times that limit arrives
+// whole.
+TEST_F(PrinterPortTest, ATrickleOfAcknowledgedBytesIsNoStall) {
+  TestEnv::TLoopbackListener listener(
+      {.ReceiveBuffer = 4096, .WaitBeforeRead = [](const QByteArray&) { return 100; }, .ReadSize = 1024});
+  Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
+  Ini->SetAutoSave(false);
+  Ini->WriteInteger("Settings", "WriteTotalTimeoutConstant", 2000);
+  Port.IniFile = Ini.get();
+  Port.SetPortName(listener.PortName());
+  Port.OpenPort();
+  // 10 KB a second at most: the job takes more than two stall limits.
+  const QByteArray data = Payload(60000);
+  QElapsedTimer took;
+  took.start();
+  EXPECT_NO_THROW(Port.SendBuffer(data.constData(), data.size()));
+  EXPECT_NO_THROW(Port.ClosePort());
+  EXPECT_GT(took.elapsed(), 2 * 2000);
+  EXPECT_EQ(listener.Received(), data);
 }
 
 // The network printer's stall limit: its own key as written, else at least a minute, the key

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QDir>
 #include <QTest>
@@ -17,6 +18,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/language.h"
 #include "app/my_application.h"
@@ -36,9 +40,11 @@
 #include "production/ui/operator_printing.h"
 #include "production/ui/operator_session.h"
 #include "production/ui/operator_waits.h"
+#include "support/loopback_listener.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/zpl_serials.h"
 
 namespace {
 
@@ -442,6 +448,83 @@ TEST_F(OperatorPrinting, ACounterKeptInALabelLeftOpenIsSavedAndReadAtEachPress) 
   EXPECT_TRUE(ReadAll(Port).contains("^SN52,1,")) << ReadAll(Port).constData();
   EXPECT_TRUE(ReadAll(Folder + "/counted.xml").contains("<Text>53</Text>"));
   EXPECT_FALSE(QFileInfo::exists(Folder + "/counted.xml.lock"));
+}
+
+// A network printer that stops taking data in the middle of a button's print of many labels:
+// the message shown says so and how many labels printed before the failure, those the counter
+// kept in the label file moved for (the label the printer took a part of among them), not the
+// labels handed to the kernel.
+TEST_F(OperatorPrinting, APrinterThatStopsTakingDataTellsTheLabelsPrinted) {
+  TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
+  ASSERT_TRUE(printer.Listening());
+  Env.Set("VLOPORTNAME", printer.PortName());
+  TMyIniFile* ini = Designer.MainForm->GetIniFile();
+  ASSERT_TRUE(ini);
+  ini->WriteInteger("Settings", "WriteTotalTimeoutConstant", 2000);
+  struct TLimitBack {
+    TMyIniFile* Ini;
+    ~TLimitBack() { Ini->DeleteKey("Settings", "WriteTotalTimeoutConstant"); }
+  } limitBack{ini};
+  // A counter the label file keeps, and a barcode made of it, so the labels go one by one.
+  QByteArray xml = ZplLabel("000001");
+  xml.replace("<Font>2</Font>", "<Font>2</Font><IsCounter>1</IsCounter><Step>1</Step><SaveValue>1</SaveValue>");
+  xml.replace("<Count>1</Count>", "<Count>2</Count>");
+  xml.replace("</Components>",
+              "<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>400</WidthMM>"
+              "<HeightMM>100</HeightMM><ObjectName>Code</ObjectName><Kind>2</Kind><Text>x</Text>"
+              "<Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable></Component>"
+              "</Components>");
+  WriteAll(Folder + "/counted.xml", xml);
+  ASSERT_TRUE(Designer.MainForm->OpenLabel(Folder + "/counted.xml"));
+  TMDIChild* window = Designer.MainForm->ActiveLabel();
+  ASSERT_TRUE(window);
+  TThermalLabel& label = window->ThermalLabel();
+  IThObjectModel* serial = label.GetModel(QStringLiteral("Title"));
+  IThObjectModel* code = label.GetModel(QStringLiteral("Code"));
+  ASSERT_TRUE(serial && code);
+  code->SetLink(true);
+  code->Sources().Clear();
+  code->Sources().Add(QStringLiteral("Title"));
+  code->Separators().Clear();
+  code->Separators().Add(QStringLiteral("P-"));
+  serial->Clients().Add(QStringLiteral("Code"));
+  label.UpdateValues(true);
+  window->LabelSaveClick();
+  WriteAll(Folder + "/operator.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" + Folder + "/counted.xml\r\n")
+               .toUtf8());
+  constexpr int kAsked = 300;
+  WhenModalShows([](QWidget* shown) {
+    auto* question = qobject_cast<TDelAskForm*>(shown);
+    if (!question) return;
+    question->QuantityEdit->setText(QString::number(kAsked));
+    question->OKBtn->click();
+  });
+  EXPECT_FALSE(Press("Button1x1"));
+
+  ASSERT_EQ(Designer.Dialogs->Errors.size(), 1) << Designer.Dialogs->Errors.join(u'\n').toStdString();
+  const QString shown = Designer.Dialogs->Errors.first();
+  EXPECT_TRUE(shown.startsWith("The printer stopped taking data: it took nothing more for 2 seconds (" +
+                               printer.PortName() + ")"))
+      << shown.toStdString();
+  static const QRegularExpression told(QStringLiteral("labels printed before the failure: ([0-9]+)$"));
+  const auto count = told.match(shown);
+  ASSERT_TRUE(count.hasMatch()) << shown.toStdString();
+  // What the printer's stack took, read now that the connection is gone.
+  const int connection = printer.Accept();
+  ASSERT_GE(connection, 0);
+  QByteArray took;
+  char buffer[4096];
+  for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) took.append(buffer, n);
+  ::close(connection);
+  const int whole = int(took.left(took.lastIndexOf("^XZ") + 3).count("^PQ"));
+  ASSERT_GT(whole, 0);
+  ASSERT_LT(whole, kAsked);
+  const bool inFlight = TestEnv::ZplEndsInAPartOfALabel(took);
+  EXPECT_EQ(count.captured(1).toInt(), whole + (inFlight ? 1 : 0)) << took.constData();
+  static const QRegularExpression kept(QStringLiteral("<Text>([0-9]+)</Text>"));
+  const QString file = QString::fromUtf8(ReadAll(Folder + "/counted.xml"));
+  EXPECT_EQ(kept.match(file).captured(1).toInt(), count.captured(1).toInt() + 1) << file.toStdString();
 }
 
 TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBreaksOff) {
