@@ -445,9 +445,16 @@ TPrintOutcome TPrintCommand::Run() {
   if (!Confirmations()) return TPrintOutcome::Cancelled;
   if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
   PrepareJobNames(*printer);
+  // However the print ends (a failure too), the window shows the values the counters were
+  // settled to: the next print goes on from them.
+  struct TShowSettledValues {
+    TPrintCommand& C;
+    ~TShowSettledValues() {
+      C.FRefresh.Unlock();
+      C.FWindow.RefreshAll();
+    }
+  } showSettled{*this};
   const int result = Print(*printer);
-  FRefresh.Unlock();
-  FWindow.RefreshAll();
   if (result != prDone) return TPrintOutcome::Aborted;
   FMainForm.LabelSentToPrinter = true;
   return TPrintOutcome::Printed;

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "printers/printer_models.h"
 #include "support/designer_test_env.h"
 #include "support/loopback_listener.h"
+#include "support/print_dialog_script.h"
 #include "support/real_pointer.h"
 #include "support/serve_events.h"
 #include "support/test_env.h"
@@ -207,6 +210,88 @@ TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
   EXPECT_EQ(StopKeyLabelsOf(again.Received()).Numbers, (QList<int>{next, next + 1, next + 2}));
   EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(next + 3)));
 }
+
+// However a print from the label window ends (every label sent, Escape in the window, a printer
+// that dies in the middle), the window shows the counter, and the barcode made of it, at the
+// number the next print goes on from, as the label file keeps it: a user who saw the number the
+// print started from could set the counter back and print numbers twice.
+enum class TPrintEnding { AllSent, Escape, PrinterDies };
+struct TPrintEndingCase {
+  const char* Name;
+  TPrintEnding Ending;
+};
+
+class PrintEnding : public ::testing::TestWithParam<TPrintEndingCase> {};
+
+TEST_P(PrintEnding, TheWindowShowsTheCounterTheNextPrintGoesOnFrom) {
+  const TPrintEnding ending = GetParam().Ending;
+  TCountedLabelWindow counted(GetParam().Name);
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  designer.MainForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(designer.MainForm.get()));
+  constexpr int kAsked = 200;
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer.Dialogs, kAsked));
+
+  std::atomic<int> labelsArrived{0};
+  TestEnv::TLoopbackListener::TOptions options;
+  options.Answer = [&](const QByteArray&) { return QByteArray(); };
+  options.ResetWhen = [&](const QByteArray& received) {
+    labelsArrived = int(received.count("^PQ"));
+    return ending == TPrintEnding::PrinterDies && labelsArrived >= 20;
+  };
+  TestEnv::TLoopbackListener printer(options);
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+  // The user's Escape, typed while the labels go (the print lets events through between them).
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    if (ending != TPrintEnding::Escape || labelsArrived < 20) return;
+    escape.stop();
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  escape.start(5);
+  designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  escape.stop();
+
+  const QList<int> sent = StopKeyLabelsOf(printer.Received()).Numbers;
+  ASSERT_GE(sent.size(), ending == TPrintEnding::AllSent ? kAsked : 20);
+  if (ending != TPrintEnding::AllSent) {
+    EXPECT_LT(sent.size(), kAsked) << "the print was not stopped";
+  }
+  EXPECT_EQ(designer.Dialogs->Errors.isEmpty(), ending != TPrintEnding::PrinterDies)
+      << designer.Dialogs->Errors.join(u'\n').toStdString();
+  // What the file keeps: after the last label sent (a printer that died may have printed the
+  // one it was taking, which is not printed again).
+  static const QRegularExpression kept(QStringLiteral(R"(<ObjectName>Serial</ObjectName>.*?<Text>([0-9]+)</Text>)"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  const QString next = kept.match(QString::fromUtf8(ReadAll(counted.File))).captured(1);
+  if (ending == TPrintEnding::PrinterDies) {
+    EXPECT_GE(next.toInt(), sent.last() + 1);
+  } else {
+    EXPECT_EQ(next.toInt(), sent.last() + 1);
+  }
+
+  // The models the window paints, and what it shows once it has painted what waited: the same
+  // as it shows painted anew.
+  EXPECT_EQ(label.GetModel(QStringLiteral("Serial"))->GetText(), next);
+  EXPECT_EQ(label.GetModel(QStringLiteral("Code"))->GetText(), QStringLiteral("P-") + next);
+  const auto shown = [&] {
+    QCoreApplication::processEvents();
+    return designer.MainForm->windowHandle()->screen()->grabWindow(designer.MainForm->winId()).toImage();
+  };
+  const QImage before = shown();
+  designer.MainForm->repaint();
+  EXPECT_TRUE(before == shown()) << "the window shows an old picture of the label";
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, PrintEnding,
+                         ::testing::Values(TPrintEndingCase{"all_sent", TPrintEnding::AllSent},
+                                           TPrintEndingCase{"escape", TPrintEnding::Escape},
+                                           TPrintEndingCase{"printer_dies", TPrintEnding::PrinterDies}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The print button's line: CTS as the test sets it; counts the polls that found it on.
 class TPressableLines : public IModemLines {
