@@ -19,6 +19,7 @@
 #include "designer/mdi_child.h"
 #include "designer/print_dialog.h"
 #include "designer/print_input_gate.h"
+#include "designer/print_lock_wait.h"
 #include "designer/record_choice_form.h"
 #include "designer/tec_print_order.h"
 #include "designer/thermal_object.h"
@@ -401,10 +402,18 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
     const int jobs = V.CopiesInSets ? copies : 1;
     request.DesiredCopies = V.CopiesInSets ? 1 : copies;
     {
+      // A wait for another station's print of the label's counters shows, and the user may
+      // stop it: that ends the print, with nothing of it sent.
+      TPrintLockWait lockWait(&FWindow, L);
       // An Escape typed in the window while the labels go stops the print after the label in
       // progress; nothing else the user does reaches the program until the run ends.
       TPrintInputGate gate(FWindow, L);
-      for (int job = 0; job < jobs && result == prDone; ++job) result = run.Print(request);
+      try {
+        for (int job = 0; job < jobs && result == prDone; ++job) result = run.Print(request);
+      } catch (...) {
+        if (!lockWait.Stopped()) throw;
+        result = prAborted;
+      }
     }
     // A system printer sends its last, partly filled sheet when the batch ends.
     session.FinishBatch();

@@ -4,6 +4,9 @@
 // A key typed before it (Delete, with an object of the label selected) does nothing there, and a
 // press of the print button that comes in the middle of a print prints after it, and so does a
 // printing user's action after the print before.
+#include <QLabel>
+#include <QPushButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,10 +24,12 @@
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "document/thermal_label.h"
+#include "document/print_run/shared_file_lock.h"
 #include "document/scales/modem_lines.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/printer_models.h"
 #include "support/designer_test_env.h"
+#include "support/lock_holder.h"
 #include "support/loopback_listener.h"
 #include "support/print_dialog_script.h"
 #include "support/real_pointer.h"
@@ -292,6 +297,45 @@ INSTANTIATE_TEST_SUITE_P(Designer, PrintEnding,
                                            TPrintEndingCase{"escape", TPrintEnding::Escape},
                                            TPrintEndingCase{"printer_dies", TPrintEnding::PrinterDies}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The designer's print of a label another station prints (its process holds the label file's
+// lock while it takes its numbers): the wait serves the program's events (a timer runs), a
+// window says what the print waits for, and its Stop ends the print at once, with nothing sent,
+// no error and the counter as it was.
+TEST(PrintStopKey, AWaitForAnotherStationsPrintShowsAndItsStopEndsThePrint) {
+  TCountedLabelWindow counted("lock_wait_stop");
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  window->LabelSaveClick();  // the barcode made of the counter, kept as the file
+  const QByteArray before = ReadAll(counted.File);
+  TestEnv::TLockHolder holder(SharedFileLockName(counted.File));
+  ASSERT_TRUE(holder.Locked);
+  designer.MainForm->show();
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer.Dialogs, 5));
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(window->ThermalLabel(), printer.PortName());
+
+  int ticksWhileWaiting = 0;
+  QString notice;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    if (auto* text = modal->findChild<QLabel*>()) notice = text->text();
+    if (++ticksWhileWaiting == 5) QTest::mouseClick(modal->findChild<QPushButton*>("StopBtn"), Qt::LeftButton);
+  });
+  userHand.start(20);
+  designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  userHand.stop();
+  EXPECT_GE(ticksWhileWaiting, 5);
+  EXPECT_TRUE(notice.contains(counted.File)) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("held by process 1 on holder")) << notice.toStdString();
+  EXPECT_TRUE(printer.Received().isEmpty()) << printer.Received().constData();
+  EXPECT_EQ(ReadAll(counted.File), before);
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+}
 
 // The print button's line: CTS as the test sets it; counts the polls that found it on.
 class TPressableLines : public IModemLines {
