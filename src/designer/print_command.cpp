@@ -19,6 +19,7 @@
 #include "designer/mdi_child.h"
 #include "designer/print_dialog.h"
 #include "designer/print_input_gate.h"
+#include "designer/print_lock_wait.h"
 #include "designer/record_choice_form.h"
 #include "designer/tec_print_order.h"
 #include "designer/thermal_object.h"
@@ -403,6 +404,9 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
     const int jobs = V.CopiesInSets ? copies : 1;
     request.DesiredCopies = V.CopiesInSets ? 1 : copies;
     {
+      // A wait for another station's print of the label's counters shows, and the user may
+      // stop it: that ends the print, with nothing of it sent.
+      TPrintLockWait lockWait(&FWindow, L);
       // An Escape typed in the window while the labels go stops the print after the label in
       // progress; nothing else the user does reaches the program until the run ends.
       TPrintInputGate gate(FWindow, L);
@@ -417,6 +421,9 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
         // printer took before, the count the counters stand after, as a script does.
         throw EPortWriteError(WithLabelsPrinted(e.Message(), printed + run.LabelsSent(), L.FBreakPrinting), e.Written(),
                               e.Unconfirmed());
+      } catch (...) {
+        if (!lockWait.Stopped()) throw;
+        result = prAborted;
       }
     }
     // A system printer sends its last, partly filled sheet when the batch ends.
@@ -458,9 +465,16 @@ TPrintOutcome TPrintCommand::Run() {
   if (!Confirmations()) return TPrintOutcome::Cancelled;
   if (!PrepareFlash(*printer)) return TPrintOutcome::Cancelled;
   PrepareJobNames(*printer);
+  // However the print ends (a failure too), the window shows the values the counters were
+  // settled to: the next print goes on from them.
+  struct TShowSettledValues {
+    TPrintCommand& C;
+    ~TShowSettledValues() {
+      C.FRefresh.Unlock();
+      C.FWindow.RefreshAll();
+    }
+  } showSettled{*this};
   const int result = Print(*printer);
-  FRefresh.Unlock();
-  FWindow.RefreshAll();
   if (result != prDone) return TPrintOutcome::Aborted;
   FMainForm.LabelSentToPrinter = true;
   return TPrintOutcome::Printed;

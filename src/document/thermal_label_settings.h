@@ -7,6 +7,7 @@
 #include "app/save_to_log_settings.h"
 #include "base/shared_types.h"
 #include "document/print_run/print_log_values.h"
+#include "document/print_run/shared_file_lock.h"
 #include "printers/barcode_verifying_settings.h"
 
 #include <QByteArray>
@@ -111,6 +112,10 @@ class TThermalLabelSettings {
   // after the label in progress.
   bool FBreakPrinting = false;
   std::function<bool()> FStopRequested;
+  // Told when the print waits for a lock of a file that keeps its counters, which another run
+  // (another station's print) holds: the user interface shows that it waits, for whom, and
+  // lets the user stop it (FStopRequested is asked all the while).
+  TSharedFileLockWaitNotice FLockWaitNotice;
 
   // Media and geometry, tenths of a millimetre.
   int FWidthMM = 0;

@@ -4,9 +4,14 @@
 // A key typed before it (Delete, with an object of the label selected) does nothing there, and a
 // press of the print button that comes in the middle of a print prints after it, and so does a
 // printing user's action after the print before.
+#include <QLabel>
+#include <QPushButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -19,11 +24,14 @@
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "document/thermal_label.h"
+#include "document/print_run/shared_file_lock.h"
 #include "document/scales/modem_lines.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "printers/printer_models.h"
 #include "support/designer_test_env.h"
+#include "support/lock_holder.h"
 #include "support/loopback_listener.h"
+#include "support/print_dialog_script.h"
 #include "support/real_pointer.h"
 #include "support/serve_events.h"
 #include "support/test_env.h"
@@ -263,6 +271,127 @@ TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
   const int printed = int(whole.Numbers.size()) + (inFlight ? 1 : 0);
   EXPECT_EQ(count.captured(1).toInt(), printed) << whole.Numbers.size() << " whole labels arrived";
   EXPECT_TRUE(ReadAll(counted.File).contains(StopKeySerialText(printed + 1))) << ReadAll(counted.File).constData();
+}
+
+// However a print from the label window ends (every label sent, Escape in the window, a printer
+// that dies in the middle), the window shows the counter, and the barcode made of it, at the
+// number the next print goes on from, as the label file keeps it: a user who saw the number the
+// print started from could set the counter back and print numbers twice.
+enum class TPrintEnding { AllSent, Escape, PrinterDies };
+struct TPrintEndingCase {
+  const char* Name;
+  TPrintEnding Ending;
+};
+
+class PrintEnding : public ::testing::TestWithParam<TPrintEndingCase> {};
+
+TEST_P(PrintEnding, TheWindowShowsTheCounterTheNextPrintGoesOnFrom) {
+  const TPrintEnding ending = GetParam().Ending;
+  TCountedLabelWindow counted(GetParam().Name);
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  designer.MainForm->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(designer.MainForm.get()));
+  constexpr int kAsked = 200;
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer.Dialogs, kAsked));
+
+  std::atomic<int> labelsArrived{0};
+  TestEnv::TLoopbackListener::TOptions options;
+  options.Answer = [&](const QByteArray&) { return QByteArray(); };
+  options.ResetWhen = [&](const QByteArray& received) {
+    labelsArrived = int(received.count("^PQ"));
+    return ending == TPrintEnding::PrinterDies && labelsArrived >= 20;
+  };
+  TestEnv::TLoopbackListener printer(options);
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+  // The user's Escape, typed while the labels go (the print lets events through between them).
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    if (ending != TPrintEnding::Escape || labelsArrived < 20) return;
+    escape.stop();
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  escape.start(5);
+  designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  escape.stop();
+
+  const QList<int> sent = StopKeyLabelsOf(printer.Received()).Numbers;
+  ASSERT_GE(sent.size(), ending == TPrintEnding::AllSent ? kAsked : 20);
+  if (ending != TPrintEnding::AllSent) {
+    EXPECT_LT(sent.size(), kAsked) << "the print was not stopped";
+  }
+  EXPECT_EQ(designer.Dialogs->Errors.isEmpty(), ending != TPrintEnding::PrinterDies)
+      << designer.Dialogs->Errors.join(u'\n').toStdString();
+  // What the file keeps: after the last label sent (a printer that died may have printed the
+  // one it was taking, which is not printed again).
+  static const QRegularExpression kept(QStringLiteral(R"(<ObjectName>Serial</ObjectName>.*?<Text>([0-9]+)</Text>)"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  const QString next = kept.match(QString::fromUtf8(ReadAll(counted.File))).captured(1);
+  if (ending == TPrintEnding::PrinterDies) {
+    EXPECT_GE(next.toInt(), sent.last() + 1);
+  } else {
+    EXPECT_EQ(next.toInt(), sent.last() + 1);
+  }
+
+  // The models the window paints, and what it shows once it has painted what waited: the same
+  // as it shows painted anew.
+  EXPECT_EQ(label.GetModel(QStringLiteral("Serial"))->GetText(), next);
+  EXPECT_EQ(label.GetModel(QStringLiteral("Code"))->GetText(), QStringLiteral("P-") + next);
+  const auto shown = [&] {
+    QCoreApplication::processEvents();
+    return designer.MainForm->windowHandle()->screen()->grabWindow(designer.MainForm->winId()).toImage();
+  };
+  const QImage before = shown();
+  designer.MainForm->repaint();
+  EXPECT_TRUE(before == shown()) << "the window shows an old picture of the label";
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, PrintEnding,
+                         ::testing::Values(TPrintEndingCase{"all_sent", TPrintEnding::AllSent},
+                                           TPrintEndingCase{"escape", TPrintEnding::Escape},
+                                           TPrintEndingCase{"printer_dies", TPrintEnding::PrinterDies}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The designer's print of a label another station prints (its process holds the label file's
+// lock while it takes its numbers): the wait serves the program's events (a timer runs), a
+// window says what the print waits for, and its Stop ends the print at once, with nothing sent,
+// no error and the counter as it was.
+TEST(PrintStopKey, AWaitForAnotherStationsPrintShowsAndItsStopEndsThePrint) {
+  TCountedLabelWindow counted("lock_wait_stop");
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  window->LabelSaveClick();  // the barcode made of the counter, kept as the file
+  const QByteArray before = ReadAll(counted.File);
+  TestEnv::TLockHolder holder(SharedFileLockName(counted.File));
+  ASSERT_TRUE(holder.Locked);
+  designer.MainForm->show();
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer.Dialogs, 5));
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(window->ThermalLabel(), printer.PortName());
+
+  int ticksWhileWaiting = 0;
+  QString notice;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    if (auto* text = modal->findChild<QLabel*>()) notice = text->text();
+    if (++ticksWhileWaiting == 5) QTest::mouseClick(modal->findChild<QPushButton*>("StopBtn"), Qt::LeftButton);
+  });
+  userHand.start(20);
+  designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  userHand.stop();
+  EXPECT_GE(ticksWhileWaiting, 5);
+  EXPECT_TRUE(notice.contains(counted.File)) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("held by process 1 on holder")) << notice.toStdString();
+  EXPECT_TRUE(printer.Received().isEmpty()) << printer.Received().constData();
+  EXPECT_EQ(ReadAll(counted.File), before);
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 
 // The print button's line: CTS as the test sets it; counts the polls that found it on.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "support/counter_label.h"
+#include "support/lock_holder.h"
 #include "support/loopback_listener.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
@@ -77,27 +78,7 @@ bool ByteLocked(const QString& lockFile, off_t byte) {
   return locked;
 }
 
-// A process that holds a lock file's lock (its first byte, as a print does) until the end of
-// the scope.
-struct TLockHolder {
-  explicit TLockHolder(const QString& lockFile) {
-    Process.start("python3", {"-c",
-                              "import fcntl, os, sys, time\n"
-                              "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
-                              "fcntl.lockf(fd, fcntl.LOCK_EX, 1, 0)\n"
-                              "os.write(fd, b'1\\nverolant\\nholder\\n')\n"
-                              "print('locked', flush=True)\n"
-                              "time.sleep(600)\n",
-                              lockFile});
-    Locked = Process.waitForReadyRead(30000);
-  }
-  ~TLockHolder() {
-    Process.kill();
-    Process.waitForFinished(30000);
-  }
-  QProcess Process;
-  bool Locked = false;
-};
+using TestEnv::TLockHolder;
 
 // Waits for the program within the guard, a limit only a hang reaches (it is killed then).
 bool Await(QProcess& program, const QDeadlineTimer& guard) {

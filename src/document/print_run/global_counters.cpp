@@ -48,14 +48,15 @@ QStringList CountersFileLines(const QString& fileName) {
 }
 
 // The keeper's lock: the counters file's, or the INI file's. Null for an INI kept only in
-// memory.
+// memory. A wait that a stop may end is shown to the user.
 std::unique_ptr<TSharedFileLock> LockKeeper(const TThermalLabel& label, const std::function<bool()>& stopRequested) {
   const TSharedFileLockTexts texts{GetLangText(QStringLiteral("strGlobalCountersLocked")),
                                    GetLangText(QStringLiteral("strGlobalCountersNotSaved"))};
-  if (KeptInCountersFile()) return LockSharedFile(CountersFile(), texts, 120000, stopRequested);
+  const TSharedFileLockWaitNotice notice = stopRequested ? label.FLockWaitNotice : TSharedFileLockWaitNotice{};
+  if (KeptInCountersFile()) return LockSharedFile(CountersFile(), texts, 120000, stopRequested, notice);
   const TMyIniFile* ini = label.GetIniFile();
   if (!ini || ini->FileName().isEmpty()) return nullptr;
-  return LockSharedFile(ini->FileName(), texts, 120000, stopRequested);
+  return LockSharedFile(ini->FileName(), texts, 120000, stopRequested, notice);
 }
 
 // The keeper's values of the counters named (case folded), as the disk holds them now (the

@@ -185,11 +185,13 @@ TSharedFileLockTexts LabelLockTexts() {
 }
 
 // The label file's lock, unless this process holds it already. A wait before labels go out
-// ends with a stop of the print; one that writes back what went out does not.
+// ends with a stop of the print, and the user is told of it; one that writes back what went
+// out does neither.
 std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label,
                                                const std::function<bool()>& stopRequested = {}) {
   if (SharedFileLockedHere(label.FName)) return nullptr;
-  return LockSharedFile(label.FName, LabelLockTexts(), 120000, stopRequested);
+  return LockSharedFile(label.FName, LabelLockTexts(), 120000, stopRequested,
+                        stopRequested ? label.FLockWaitNotice : TSharedFileLockWaitNotice{});
 }
 
 }  // namespace
@@ -251,7 +253,7 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error) {
 std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
                                                        const std::function<bool()>& stopRequested) {
   if (!HasOwnFile(label) || SharedFileLockedHere(label.FName)) return nullptr;
-  auto lock = LockSharedFile(label.FName, LabelLockTexts(), 120000, stopRequested);
+  auto lock = LockLabelFile(label, stopRequested);
   TakeCountersFromLabelFile(label);
   return lock;
 }

@@ -181,11 +181,15 @@ void TmpUpdateCounters(TThermalLabel& label, int addValue) {
   label.UpdateValues(true);
 }
 
+bool SavesCountersBeforePrint(const TThermalLabel& label) {
+  for (const auto& model : label.ThModels())
+    if (model->GetIsCounter() && model->GetCounterSaveBeforePrint()) return true;
+  return false;
+}
+
 int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters) {
   (void)beforePrint;  // every caller saves ahead of printing
-  bool needSave = false;
-  for (const auto& model : label.ThModels())
-    needSave = needSave || (model->GetIsCounter() && model->GetCounterSaveBeforePrint());
+  const bool needSave = SavesCountersBeforePrint(label);
   for (const auto& model : label.ThModels()) {
     if (!model->GetSaveToDatabase()) continue;
     TmpUpdateCounters(label, increment);

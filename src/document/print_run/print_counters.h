@@ -49,6 +49,8 @@ QString AdvancedCounterText(const IThObjectModel& model, int addValue);
 // Moves the kept counters (and a running SSCC) by addValue steps, back when negative, to save
 // the values a job will leave behind.
 void TmpUpdateCounters(TThermalLabel& label, int addValue);
+// A counter of the label asks for the label to be saved before its labels print.
+bool SavesCountersBeforePrint(const TThermalLabel& label);
 // Before a job of increment labels: values that go to a database are written there; when a
 // counter asks for the save before printing and the print's caller did not take the numbers
 // itself, the counters the label file keeps (fileKeepsCounters, as the label stood before its

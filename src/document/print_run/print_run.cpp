@@ -381,6 +381,16 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       } catch (const std::exception& e) {
         L.SaveToErrorLog(QString::fromUtf8(e.what()));
       }
+      // A label file the run wrote its numbers into ahead of each job holds what the next print
+      // goes on from (the numbers of a label the port gave up in the middle stay used): the
+      // label shows that, not where its labels stopped.
+      if (FFileKeepsCounters && SavesCountersBeforePrint(L)) {
+        try {
+          TakeCountersFromLabelFile(L);
+        } catch (const std::exception& e) {
+          L.SaveToErrorLog(QString::fromUtf8(e.what()));
+        }
+      }
     }
     FGlobalCounters.reset();
     try {

@@ -53,15 +53,35 @@ constexpr auto LongestPoll = std::chrono::milliseconds(5);
 // finds the same name.
 constexpr qsizetype LockNameMax = 255;
 
+QString HolderAt(const QByteArray& name);
+
 // A wait for the lock: until the deadline, or until a stop is asked for.
 struct TLockWait {
   Clock::time_point Deadline;
   const std::function<bool()>& StopRequested;
+  const TSharedFileLockWaitNotice& Notice;
+  const QString& File;
+  const QByteArray& LockName;
   Clock::duration Pause = std::chrono::duration_cast<Clock::duration>(FirstPoll);
+  bool Told = false;  // Notice.Begins was called
+
+  // The wait is over, however: a notice that began ends.
+  ~TLockWait() {
+    if (!Told || !Notice.Ends) return;
+    try {
+      Notice.Ends();
+    } catch (...) {
+      // The lock's own outcome is the one the caller learns about.
+    }
+  }
 
   // Sleeps one poll's interval. False, with errno ECANCELED when a stop was asked for or
   // EAGAIN when the deadline passed, when the wait is over.
   bool Next() {
+    if (!Told && Notice.Begins) {
+      Told = true;
+      Notice.Begins(File, HolderAt(LockName));
+    }
     if (StopRequested && StopRequested()) {
       errno = ECANCELED;
       return false;
@@ -366,11 +386,12 @@ bool TSharedFileLock::Guards(const QString& key, const struct stat* file) const 
 QString SharedFileLockName(const QString& file) { return LockNameFor(RealPath(file)); }
 
 std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TSharedFileLockTexts& texts, int waitMs,
-                                                const std::function<bool()>& stopRequested) {
+                                                const std::function<bool()>& stopRequested,
+                                                const TSharedFileLockWaitNotice& notice) {
   const QString real = RealPath(file);
   const QString lockName = LockNameFor(real);
   const QByteArray name = QFile::encodeName(lockName);
-  TLockWait wait{Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0)), stopRequested};
+  TLockWait wait{Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0)), stopRequested, notice, file, name};
   const auto notMade = [&](int error, bool foreign, const QString& where) {
     QString reason = QString::fromLocal8Bit(std::strerror(error));
     if (foreign) reason = GetLangText(QStringLiteral("strFileLockNotAFile")) + QStringLiteral(" (") + reason + u')';

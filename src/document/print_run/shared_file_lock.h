@@ -41,6 +41,16 @@ struct TSharedFileLockTexts {
   QString NotMade;  // no lock file can be made beside the file
 };
 
+// Tells a user that a run waits for a lock another run holds (a print that waits for another
+// station's): Begins when the lock is first found held, with the file and its holder as the
+// lock file names it ("held by process 12 on host"; empty when it names none); Ends when the
+// wait is over, however it ended. The wait's stop request is asked all the while, and is where
+// a user interface serves its events.
+struct TSharedFileLockWaitNotice {
+  std::function<void(const QString& file, const QString& holder)> Begins;
+  std::function<void()> Ends;
+};
+
 class TSharedFileLock {
  public:
   ~TSharedFileLock();
@@ -50,7 +60,8 @@ class TSharedFileLock {
 
  private:
   friend std::unique_ptr<TSharedFileLock> LockSharedFile(const QString&, const TSharedFileLockTexts&, int,
-                                                         const std::function<bool()>&);
+                                                         const std::function<bool()>&,
+                                                         const TSharedFileLockWaitNotice&);
   TSharedFileLock(QString file, QString key, QString lockName, int fd, int fileFd);
   friend bool SharedFileLockedHere(const QString&);
   // This is the lock of the file with the real path key, or of the file with this status
@@ -70,8 +81,10 @@ class TSharedFileLock {
 // cannot be removed), or the file's own name when the system refuses to lock the file: without
 // the lock a number could be printed twice; and ("strParPrintStopped") as soon as
 // stopRequested, asked at every look at a lock another run holds, says the print was stopped.
+// notice is told when such a wait begins and ends.
 std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TSharedFileLockTexts& texts,
-                                                int waitMs = 120000, const std::function<bool()>& stopRequested = {});
+                                                int waitMs = 120000, const std::function<bool()>& stopRequested = {},
+                                                const TSharedFileLockWaitNotice& notice = {});
 
 // The name of file's lock file: beside the file's real path, at most 255 bytes long.
 QString SharedFileLockName(const QString& file);

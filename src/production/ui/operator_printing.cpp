@@ -14,6 +14,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
+#include "designer/print_lock_wait.h"
 #include "document/label_database.h"
 #include "document/print_run/label_file_counters.h"
 #include "document/print_run/print_counters.h"
@@ -226,9 +227,21 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
         if (!window->NewLabel && !weighs) counters.emplace(label);
         try {
           bool printed = false;
-          if (counters)
-            counters->Reserve(quantity, GetLangText(QStringLiteral("strFileWasNotSaved")) + QLatin1Char(':'));
-          if (weighs) {
+          bool stopped = false;
+          if (counters) {
+            // Another station may be taking the label's numbers: the wait shows, and the
+            // operator may stop it, which prints nothing.
+            TPrintLockWait lockWait(&mainForm, label);
+            try {
+              counters->Reserve(quantity, GetLangText(QStringLiteral("strFileWasNotSaved")) + QLatin1Char(':'));
+            } catch (...) {
+              if (!lockWait.Stopped()) throw;
+              stopped = true;
+            }
+          }
+          if (stopped) {
+            // Nothing was reserved, nothing goes out.
+          } else if (weighs) {
             label.FWeighingConfig.FLabelsNumber = quantity;
             label.FWeighingConfig.FLabelCopies = std::max(1, copies);
             // A break before the first weight printed nothing.
@@ -248,6 +261,8 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
           if (counters && !counters->Settle(&notSaved))
             Warn(mainForm, GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName +
                                QLatin1Char('\n') + notSaved);
+          // The counters as settled, which the next press goes on from.
+          window->RefreshAll();
           QString failure;
           if (printed && button.AfterPrintLabelRunApplication &&
               !RunAfterPrintApplication(panel, request.Section, request.ProgramFolder, &failure) && !failure.isEmpty())

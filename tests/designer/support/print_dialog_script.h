@@ -25,19 +25,23 @@ inline void ScriptNextPrintDialog(std::function<void(TPrintDlg&)> script) {
   });
 }
 
-// The designer's print questions answered for one label, printed: the record choice and the
-// values pass, the print dialog gets quantity 1, copies 1 and Print.
+// The designer's print questions answered for one print: the record choice and the values
+// pass, the print dialog gets the quantity (1 unless told), copies 1 and Print.
 class TPrintOnce : public TDialogPrintQuestions {
  public:
-  using TDialogPrintQuestions::TDialogPrintQuestions;
+  explicit TPrintOnce(TDesignerDialogs& dialogs, int quantity = 1)
+      : TDialogPrintQuestions(dialogs), FQuantity(quantity) {}
   int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
   int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
   int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
-    ScriptNextPrintDialog([](TPrintDlg& d) {
-      Type(d.QuantityEdit, QStringLiteral("1"));
+    ScriptNextPrintDialog([quantity = FQuantity](TPrintDlg& d) {
+      Type(d.QuantityEdit, QString::number(quantity));
       Type(d.CopiesEdit, QStringLiteral("1"));
       Click(d.PrintBtn);
     });
     return TDialogPrintQuestions::ShowPrintDialog(window, values);
   }
+
+ private:
+  int FQuantity;
 };

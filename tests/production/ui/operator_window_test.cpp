@@ -32,6 +32,7 @@
 #include "designer/print_permission.h"
 #include "designer/support/designer_test_env.h"
 #include "document/thermal_label.h"
+#include "document/print_run/shared_file_lock.h"
 #include "platform/serial_port.h"
 #include "printers/ports/port_test_helpers.h"
 #include "production/ui/del_ask_form.h"
@@ -40,6 +41,7 @@
 #include "production/ui/operator_printing.h"
 #include "production/ui/operator_session.h"
 #include "production/ui/operator_waits.h"
+#include "support/lock_holder.h"
 #include "support/loopback_listener.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
@@ -766,6 +768,82 @@ TEST_F(OperatorPrinting, ThePrintQuestionShowsWithoutTheDesignerBehindIt) {
   EXPECT_FALSE(panelEnabledWhenAsked);
   EXPECT_TRUE(Designer.MainForm->isVisible());
   EXPECT_FALSE(QFileInfo::exists(Port)) << "the question was cancelled";
+  Designer.MainForm->hide();
+}
+
+// Another station prints the label and holds its file's lock while it takes its numbers. A
+// press of the panel's button then waits for it without freezing the program: the events are
+// served (a timer runs), a window says what the print waits for and names the station, and its
+// Stop ends the wait at once, with nothing printed, no error and the counter as it was. Pressed
+// again, the label prints once the other station lets go.
+TEST_F(OperatorPrinting, APrintWaitingForAnotherStationShowsItCanBeStoppedAndPrintsAfterIt) {
+  QByteArray xml = ZplLabel("7");
+  xml.replace("<Font>2</Font>", "<Font>2</Font><IsCounter>1</IsCounter><Step>1</Step><SaveValue>1</SaveValue>");
+  const QString labelFile = Folder + "/counted.xml";
+  WriteAll(labelFile, xml);
+  WriteAll(Folder + "/operatorlock.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=0\r\nLabelName=" + labelFile + "\r\n").toUtf8());
+  auto holder = std::make_unique<TestEnv::TLockHolder>(SharedFileLockName(labelFile));
+  ASSERT_TRUE(holder->Locked);
+
+  enum class TStep { PressToStop, StopTheWait, PressToPrint, LetGo, Printed, Done };
+  TStep step = TStep::PressToStop;
+  int ticksWhileWaiting = 0;
+  QString notice;
+  bool printedWhileStopped = true;
+  QByteArray fileWhileStopped;
+  QTimer operatorHand;
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* panel = qobject_cast<TOperatorMainForm*>(modal);
+    auto* waitNotice = modal && modal->objectName() == "LockWaitNotice" ? qobject_cast<QDialog*>(modal) : nullptr;
+    if (waited.elapsed() > 120000) {  // a hang: operator mode ends
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      return;
+    }
+    if (panel && panel->isVisible() && !panel->ButtonList().isEmpty()) {
+      if (step == TStep::PressToStop || step == TStep::PressToPrint) {
+        if (step == TStep::PressToPrint) {
+          printedWhileStopped = QFileInfo::exists(Port);
+          fileWhileStopped = ReadAll(labelFile);
+        }
+        step = step == TStep::PressToStop ? TStep::StopTheWait : TStep::LetGo;
+        QTest::mouseClick(panel->ButtonList()[0], Qt::LeftButton);
+      } else if (step == TStep::Printed) {
+        step = TStep::Done;
+        panel->reject();
+      }
+      return;
+    }
+    if (!waitNotice || !waitNotice->isVisible()) return;
+    if (step == TStep::StopTheWait) {
+      auto* text = waitNotice->findChild<QLabel*>();
+      notice = text ? text->text() : QString();
+      // The wait serves the program's events: this timer runs again and again meanwhile.
+      if (++ticksWhileWaiting < 5) return;
+      step = TStep::PressToPrint;
+      QTest::mouseClick(waitNotice->findChild<QPushButton*>("StopBtn"), Qt::LeftButton);
+    } else if (step == TStep::LetGo) {
+      step = TStep::Printed;
+      holder.reset();
+    }
+  });
+  operatorHand.start(20);
+  RunOperatorPanel(*Designer.MainForm, Folder + "/operatorlock", false);
+  operatorHand.stop();
+
+  EXPECT_EQ(step, TStep::Done);
+  EXPECT_GE(ticksWhileWaiting, 5);
+  EXPECT_TRUE(notice.contains(labelFile)) << notice.toStdString();
+  EXPECT_TRUE(notice.contains("held by process 1 on holder")) << notice.toStdString();
+  EXPECT_FALSE(printedWhileStopped) << "the stopped print went out";
+  EXPECT_EQ(fileWhileStopped, xml) << "the stopped print moved the counter";
+  EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join(u'\n').toStdString();
+  EXPECT_TRUE(Designer.Dialogs->Boxes.isEmpty()) << Designer.Dialogs->Boxes[0].Text.toStdString();
+  EXPECT_TRUE(ReadAll(Port).contains("^SN7,1,")) << ReadAll(Port).constData();
+  EXPECT_TRUE(ReadAll(labelFile).contains("<Text>8</Text>")) << ReadAll(labelFile).constData();
   Designer.MainForm->hide();
 }
 
