@@ -162,6 +162,13 @@ struct TCountedLabelWindow {
     Window = Designer.MainForm->ActiveLabel();
     if (Window) MakeCodeFollowSerial(Window->ThermalLabel());
   }
+  // The main window shown and active on the display, the label window holding the focus, so
+  // that keys typed reach it as a user's do.
+  bool ShownWithTheFocus() {
+    if (!Window || !RealPointer::ShowActive(Designer.MainForm.get())) return false;
+    Window->setFocus();
+    return QTest::qWaitFor([this] { return Window->hasFocus(); }, 20000);
+  }
 };
 
 TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
@@ -172,9 +179,7 @@ TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
   TMDIChild* window = counted.Window;
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
-  ASSERT_TRUE(RealPointer::ShowActive(designer.MainForm.get()));
-  window->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->hasFocus(); }, 20000));
+  ASSERT_TRUE(counted.ShownWithTheFocus());
   window->AddToSelected(window->ObjectAt(1), true);
   window->SelectionChanged();
   ASSERT_TRUE(designer.MainForm->Action("EditDeleteItem")->isEnabled());
@@ -228,9 +233,7 @@ TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
   TMDIChild* window = counted.Window;
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
-  ASSERT_TRUE(RealPointer::ShowActive(designer.MainForm.get()));
-  window->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->hasFocus(); }, 20000));
+  ASSERT_TRUE(counted.ShownWithTheFocus());
 
   TUnattendedPrint answers;
   answers.Quantity = 5000;

@@ -476,12 +476,7 @@ TEST_F(KeptCounterOutcome, APrinterThatNeverReadsMovesTheCounterOnlyForWhatItToo
         << run.Errors.toStdString();
     EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
     // What the printer's stack took, read now that the program is gone.
-    const int connection = printer.Accept();
-    ASSERT_GE(connection, 0);
-    QByteArray took;
-    char buffer[4096];
-    for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) took.append(buffer, n);
-    ::close(connection);
+    const QByteArray took = printer.TakeWhatTheStackHeld();
     const QStringList printed = Serials(took);
     ASSERT_FALSE(printed.isEmpty()) << took.constData();
     ASSERT_LT(printed.size(), Lines);

@@ -101,6 +101,18 @@ class TLoopbackListener {
 
   // With NeverAccepts: the next connection, which the caller then reads, answers and closes.
   int Accept() { return ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC); }
+  // With NeverAccepts, once the program gave up its connection: what the printer's stack took
+  // of it before (the bytes the kernel holds for a printer that never read), the connection
+  // then closed. Empty when no connection waits.
+  QByteArray TakeWhatTheStackHeld() {
+    const int connection = Accept();
+    if (connection < 0) return {};
+    QByteArray took;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) took.append(buffer, n);
+    ::close(connection);
+    return took;
+  }
 
   // The connections that ended, once there are count of them (empty when the wait gave up).
   QList<QByteArray> Connections(int count) {

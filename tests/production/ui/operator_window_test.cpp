@@ -513,12 +513,7 @@ TEST_F(OperatorPrinting, APrinterThatStopsTakingDataTellsTheLabelsPrinted) {
   const auto count = told.match(shown);
   ASSERT_TRUE(count.hasMatch()) << shown.toStdString();
   // What the printer's stack took, read now that the connection is gone.
-  const int connection = printer.Accept();
-  ASSERT_GE(connection, 0);
-  QByteArray took;
-  char buffer[4096];
-  for (ssize_t n; (n = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) took.append(buffer, n);
-  ::close(connection);
+  const QByteArray took = printer.TakeWhatTheStackHeld();
   const int whole = int(took.left(took.lastIndexOf("^XZ") + 3).count("^PQ"));
   ASSERT_GT(whole, 0);
   ASSERT_LT(whole, kAsked);
