@@ -306,6 +306,25 @@ bool TLabelFileCounterBatch::Settle(QString* error) {
   }
 }
 
+void TLabelFileCounterBatch::SettleAfterPortFailure(bool lastLabelTakenInPart) {
+  if (FReserved && lastLabelTakenInPart) {
+    FReserved = false;
+    // The run put the counters back to where that label started; the file holds the values
+    // after the batch, which are what the next print goes on from.
+    for (const auto& model : L.ThModels())
+      if (IsKeptCounter(*model))
+        if (const auto reserved = L.FCountersAsInFile.constFind(model->GetObjectName());
+            reserved != L.FCountersAsInFile.cend())
+          model->SetText(*reserved);
+    return;
+  }
+  try {
+    Settle();
+  } catch (...) {
+    // The port's failure is the one the caller learns about.
+  }
+}
+
 bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error) {
   // What this document last wrote into the file: the values the file must still hold.
   const QHash<QString, QString> written = label.FCountersAsInFile;

@@ -94,10 +94,12 @@ class TLabelFileCounterBatch {
   // the label the counters were taken from (another label copied over it since Reserve; the
   // file is left as it is).
   bool Settle(QString* error = nullptr);
-  // After a print whose last label may have reached the printer unconfirmed (a network printer
-  // that stopped acknowledging): the file keeps the reserved values, so no number that may have
-  // printed is printed again.
-  void KeepReserved() { FReserved = false; }
+  // After a print whose port failed. When the printer took a part of the last label sent
+  // (lastLabelTakenInPart: that label may have printed, and the labels told printed count it),
+  // the file keeps the reserved values and the counters in memory take them, so no number that
+  // may have printed is printed again; otherwise as Settle. Quiet: the port's failure is what
+  // the caller tells.
+  void SettleAfterPortFailure(bool lastLabelTakenInPart);
 
  private:
   TThermalLabel& L;

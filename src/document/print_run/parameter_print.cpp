@@ -169,8 +169,7 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
   } catch (const EPortWriteError& e) {
     // The run put the counters after the labels the printer took; a label it took a part of
     // while the port failed keeps its numbers used.
-    if (counters && e.Unconfirmed()) counters->KeepReserved();
-    if (counters) counters->Settle();
+    if (counters) counters->SettleAfterPortFailure(e.Unconfirmed());
     throw;
   } catch (...) {
     // The counters stand where the labels that went out left them: saved so, the next print

@@ -25,6 +25,7 @@
 #include "production/panels/panel_values.h"
 #include "production/ui/del_ask_form.h"
 #include "production/ui/operator_waits.h"
+#include "printers/ports/printer_port.h"
 
 namespace {
 
@@ -271,6 +272,12 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
             mainForm.UserPrinted();
             endMode = true;
           }
+        } catch (const EPortWriteError& e) {
+          // The labels told printed are those the counters stand after: a label the printer took
+          // a part of when the port failed may have printed, and its numbers stay used.
+          if (counters) counters->SettleAfterPortFailure(e.Unconfirmed());
+          window->RefreshAll();
+          mainForm.Dialogs().ShowCurrentError(&mainForm);
         } catch (...) {
           mainForm.Dialogs().ShowCurrentError(&mainForm);
         }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,6 +37,7 @@
 #include "document/thermal_label.h"
 #include "document/print_run/shared_file_lock.h"
 #include "platform/serial_port.h"
+#include "model/picture/bitmap_picture_kind.h"
 #include "printers/ports/port_test_helpers.h"
 #include "production/ui/del_ask_form.h"
 #include "production/ui/operator_choose_records_form.h"
@@ -522,6 +526,72 @@ TEST_F(OperatorPrinting, APrinterThatStopsTakingDataTellsTheLabelsPrinted) {
   static const QRegularExpression kept(QStringLiteral("<Text>([0-9]+)</Text>"));
   const QString file = QString::fromUtf8(ReadAll(Folder + "/counted.xml"));
   EXPECT_EQ(kept.match(file).captured(1).toInt(), count.captured(1).toInt() + 1) << file.toStdString();
+}
+
+// A network printer that dies in the middle of the one label a button prints (a large picture:
+// the job outlasts what the connection holds, so the port fails while it goes out), with
+// nothing queued behind it: that label counts as printed, so the counter in the label file and
+// on screen stands after it, at the count told, and the next press goes on from there.
+TEST_F(OperatorPrinting, ALabelThePrinterTookAPartOfKeepsItsNumberUsed) {
+  RegisterBitmapPictureModelKind();
+  std::atomic<bool> died{false};
+  TestEnv::TLoopbackListener printer({.ReceiveBuffer = 4096, .ResetWhen = [&died](const QByteArray& received) {
+                                        return received.size() >= 20000 && !died.exchange(true);
+                                      }});
+  ASSERT_TRUE(printer.Listening());
+  Env.Set("VLOPORTNAME", printer.PortName());
+  // Noise: no compression of the printer's graphics shrinks it.
+  QImage noise(1600, 1900, QImage::Format_Mono);
+  QRandomGenerator bits(7);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, bits.bounded(2));
+  ASSERT_TRUE(noise.save(Folder + "/noise.png"));
+  QByteArray xml = ZplLabel("000001");
+  xml.replace("<Font>2</Font>", "<Font>2</Font><IsCounter>1</IsCounter><Step>1</Step><SaveValue>1</SaveValue>");
+  xml.replace("<WidthMM>500</WidthMM><HeightMM>300</HeightMM>", "<WidthMM>2000</WidthMM><HeightMM>10000</HeightMM>");
+  QByteArray pictures;
+  constexpr int kPictures = 4;
+  for (int n = 1; n <= kPictures; ++n)
+    pictures += "<Component><Type>4</Type><ID>" + QByteArray::number(n) + "</ID><LeftMM>20</LeftMM><TopMM>" +
+                QByteArray::number(80 + (n - 1) * 2400) +
+                "</TopMM><WidthMM>1950</WidthMM><HeightMM>2350</HeightMM><ObjectName>Noise" + QByteArray::number(n) +
+                "</ObjectName><InternalStore>0</InternalStore><BitmapFilename>" + (Folder + "/noise.png").toUtf8() +
+                "</BitmapFilename></Component>";
+  xml.replace("<Count>1</Count>", "<Count>" + QByteArray::number(1 + kPictures) + "</Count>");
+  xml.replace("</Components>", pictures + "</Components>");
+  WriteAll(Folder + "/counted.xml", xml);
+  WriteAll(Folder + "/operator.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=0\r\nLabelName=" + Folder + "/counted.xml\r\n")
+               .toUtf8());
+  EXPECT_FALSE(Press("Button1x1"));
+
+  ASSERT_EQ(Designer.Dialogs->Errors.size(), 1) << Designer.Dialogs->Errors.join(u'\n').toStdString();
+  const QString shown = Designer.Dialogs->Errors.first();
+  static const QRegularExpression told(QStringLiteral("labels printed before the failure: ([0-9]+)$"));
+  const auto count = told.match(shown);
+  ASSERT_TRUE(count.hasMatch()) << shown.toStdString();
+  const QList<QByteArray> first = printer.Connections(1);
+  ASSERT_EQ(first.size(), 1);
+  // The printer has a part of the label, not all of it.
+  ASSERT_TRUE(TestEnv::ZplEndsInAPartOfALabel(first.first())) << first.first().size();
+  EXPECT_EQ(count.captured(1).toInt(), 1);
+  static const QRegularExpression kept(QStringLiteral("<Text>([0-9]+)</Text>"));
+  const QString file = QString::fromUtf8(ReadAll(Folder + "/counted.xml"));
+  EXPECT_EQ(kept.match(file).captured(1), "000002") << file.toStdString();
+  TMDIChild* window = Designer.MainForm->ActiveLabel();
+  ASSERT_TRUE(window);
+  IThObjectModel* serial = window->ThermalLabel().GetModel(QStringLiteral("Title"));
+  ASSERT_TRUE(serial);
+  EXPECT_EQ(serial->GetText(), "000002");
+
+  // The printer is back: the next press prints the number after the one used.
+  Designer.Dialogs->Errors.clear();
+  EXPECT_FALSE(Press("Button1x1"));
+  EXPECT_TRUE(Designer.Dialogs->Errors.isEmpty()) << Designer.Dialogs->Errors.join(u'\n').toStdString();
+  const QList<QByteArray> both = printer.Connections(2);
+  ASSERT_EQ(both.size(), 2);
+  EXPECT_EQ(TestEnv::ZplSerials(both[1]), QStringList{"000002"});
+  EXPECT_EQ(kept.match(QString::fromUtf8(ReadAll(Folder + "/counted.xml"))).captured(1), "000003");
 }
 
 TEST_F(OperatorPrinting, TheScaleWaitEndsWhenTheLabelHasWeighedOrTheOperatorBreaksOff) {
