@@ -27,6 +27,7 @@
 #include "document/print_run/shared_file_lock.h"
 #include "document/scales/modem_lines.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/ports/tcp_port.h"
 #include "printers/printer_models.h"
 #include "support/designer_test_env.h"
 #include "support/lock_holder.h"
@@ -241,22 +242,36 @@ TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
   QString portName;
   QByteArray arrived;
   {
-    TKeysWhenPrinting keys(3, {QStringLiteral("Escape")});
+    // The printer reads three labels, then pauses (its pause key) until the connection ends.
+    std::atomic<qsizetype> readBeforeThePause{-1};
     TestEnv::TLoopbackListener::TOptions options;
     options.ReceiveBuffer = 4096;
-    options.WaitBeforeRead = [](const QByteArray&) { return 250; };  // 4 KB a second
-    options.ReadSize = 1024;
-    options.Answer = [&](const QByteArray& bytes) {
-      keys.Arrived(bytes);
-      return QByteArray();
+    options.WaitBeforeRead = [&](const QByteArray& received) {
+      if (received.count("^XZ") < 3) return 0;
+      readBeforeThePause = received.size();
+      return 120000;
     };
     TestEnv::TLoopbackListener printer(options);
     ASSERT_TRUE(printer.Listening());
     portName = printer.PortName();
     BindStopKeyZpl(label, portName);
+    // Escape is typed once the program handed the kernel more than the paused printer's stack
+    // can take (Linux doubles SO_RCVBUF): those bytes stay unconfirmed, so the stop finds the
+    // printer still taking data however fast or slowly this machine makes the labels.
+    QProcess escape;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      const TTCPPort* connection = label.ThPrinter()->Port().TCPPort();
+      const qsizetype read = readBeforeThePause;
+      if (read < 0 || !connection || connection->Sent() <= read + 2 * options.ReceiveBuffer) return;
+      watch.stop();
+      escape.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    });
+    watch.start(10);
     // The menu's print command, which shows what ended the print.
     designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
-    EXPECT_TRUE(keys.Typed());
+    watch.stop();
+    EXPECT_TRUE(escape.waitForFinished(30000) && escape.exitCode() == 0) << "Escape was not typed";
     arrived = printer.Received();
   }
   designer.MainForm->Printing().SetQuestions(nullptr);

@@ -59,7 +59,7 @@ class TLoopbackListener {
     // A printer that reads at its own pace: before each read it waits this long (ms; 0 reads
     // at once), given what the connection received so far; a read then takes what arrived, up
     // to ReadSize bytes. A printer that pauses (paper, ribbon, the pause key) answers a long
-    // wait once.
+    // wait once; a pause ends early when the program closes or resets the connection.
     std::function<int(const QByteArray& received)> WaitBeforeRead = nullptr;
     qsizetype ReadSize = std::numeric_limits<qsizetype>::max();
     // How long a wait goes on with nothing happening on the socket before it gives up.
@@ -168,16 +168,18 @@ class TLoopbackListener {
     }
     return true;
   }
-  // Waits ms unless the listener is being closed first (false then).
-  bool Pause(int ms) {
-    pollfd p{FWake[0], POLLIN, 0};
+  // Waits ms unless the listener is being closed first (false then). A printer that pauses
+  // still sees its connection end: a pause ends early when the program closed or reset it, and
+  // what the printer's stack took before is read then.
+  bool Pause(int ms, int connection) {
+    pollfd p[2] = {{FWake[0], POLLIN, 0}, {connection, POLLRDHUP, 0}};
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
       if (left <= 0) return true;
-      const int r = ::poll(&p, 1, int(left));
-      if (r > 0) return false;
+      const int r = ::poll(p, 2, int(left));
+      if (r > 0) return !(p[0].revents & POLLIN);
       if (r < 0 && errno != EINTR) return false;
     }
   }
@@ -233,7 +235,7 @@ class TLoopbackListener {
       };
       for (bool open = true; open;) {
         const int wait = FOptions.WaitBeforeRead ? FOptions.WaitBeforeRead(bytes) : 0;
-        if ((wait > 0 && !Pause(wait)) || !WaitReadable(connection)) {
+        if ((wait > 0 && !Pause(wait, connection)) || !WaitReadable(connection)) {
           stopping = true;
           break;
         }
