@@ -90,7 +90,6 @@ TMainForm::TMainForm(std::unique_ptr<TDesignerDialogs> dialogs, QWidget* parent)
   connect(help, &QShortcut::activated, this, [this] { Guarded([] { ShowUserManualForCurrentLanguage(); }); });
   LabelNumber = 0;
   DrawingTool = dtNone;
-  Action("ArrowTool")->setChecked(true);
   LocalizeFromRes();
   UpdateMenuItems();
 
@@ -360,13 +359,22 @@ void TMainForm::MarkZoom(double zoom) {
     }
 }
 
+namespace {
+
+// The tool bar shows pressed the tool the next click on the surface uses, and none while
+// drawing is blocked. The group's actions are in the order of the tools.
+void ShowToolPressed(const QActionGroup& tools, TDrawingTool chosen) {
+  const QList<QAction*> actions = tools.actions();
+  for (int tool = 0; tool < actions.size(); ++tool) actions[tool]->setChecked(tool == chosen);
+}
+
+}  // namespace
+
 void TMainForm::ChooseTool(TDrawingTool tool) {
   const TMyApplication* settings = MyApplication();
-  if (settings && settings->UserLevel != ulAdmin && settings->UserLevel != ulDesigner) {
-    DrawingTool = dtBlocked;
-    return;
-  }
-  DrawingTool = tool;
+  const bool mayDraw = !settings || settings->UserLevel == ulAdmin || settings->UserLevel == ulDesigner;
+  DrawingTool = mayDraw ? tool : dtBlocked;
+  ShowToolPressed(*FToolGroup, DrawingTool);
 }
 
 void TMainForm::UpdateMenuItems(QObject*) {
@@ -426,6 +434,8 @@ void TMainForm::UpdateMenuItems(QObject*) {
   if (!ini || ini->ReadBool("Users", "DontAskAboutUsers", true)) Action("LabelUserLogoutItem")->setEnabled(false);
   UpdateAlignButtons();
   SetUserLevel();
+  // A release on the surface or a login may have changed the tool without a click on the bar.
+  ShowToolPressed(*FToolGroup, DrawingTool);
   if (!Printing().MayPrint()) Action("LabelPrintItem")->setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 // Users in the main window: the level of the logged-in user applied to the commands, the login
 // at start and after a logout, and the action after a printing user's print.
+#include <QActionGroup>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
@@ -181,10 +182,11 @@ void TMainForm::SetUserLevel() {
   if (!settings) return;
   const TUserLevel level = settings->UserLevel;
   if (level == ulPrinter || level == ulBlocked) {
+    // Nothing to draw with: no tool to press (UpdateMenuItems shows none pressed).
     DrawingTool = dtBlocked;
+    for (QAction* tool : FToolGroup->actions()) tool->setEnabled(false);
   } else if ((level == ulAdmin || level == ulDesigner) && DrawingTool == dtBlocked) {
     DrawingTool = dtNone;
-    Action("ArrowTool")->setChecked(true);
   }
   // UpdateMenuItems leaves this one as it was: a level that disabled it must not keep it so.
   Action("LabelNewFromTemplateItem")->setEnabled(true);

@@ -78,6 +78,10 @@ const TMatrixRow Matrix[] = {
     // Weighing (F10) and the summary label (F12) print: they follow the print tool button.
     {"WeighingAction", 1, 0, 1, 1, 0, 1, 1},
     {"PrintSummaryLabelAction", 1, 0, 1, 1, 0, 1, 1},
+    // A level that may not draw has no object tool to press.
+    {"ArrowTool", 1, 1, 1, 0, 0, 1, 1},
+    {"RectangleTool", 1, 1, 1, 0, 0, 1, 1},
+    {"BarCodeTool", 1, 1, 1, 0, 0, 1, 1},
 };
 
 // The matrix as the program applies it: with the print permission of the logged-in user
