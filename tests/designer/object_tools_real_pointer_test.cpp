@@ -16,8 +16,8 @@ namespace {
 
 using namespace RealPointer;
 
-const char* const ToolNames[] = {"ArrowTool", "RectangleTool", "LineTool",    "TextTTTool",  "TextTool",
-                                 "CounterTool", "BitmapTool",  "BarCodeTool", "DateTimeTool"};
+const char* const ToolNames[] = {"ArrowTool",   "RectangleTool", "LineTool",    "TextTTTool",  "TextTool",
+                                 "CounterTool", "BitmapTool",    "BarCodeTool", "DateTimeTool"};
 
 // A new 100 x 50 mm label at zoom 1 (8 pixels a millimetre) in a maximized window, snapping off,
 // with the main window shown and active.
