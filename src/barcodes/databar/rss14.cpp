@@ -57,15 +57,17 @@ std::array<int, 8> CharacterWidths(int value, bool outside) {
 }  // namespace
 
 long long TJ4LRSS::ItemNumber(const QString& code, long long limit, const char* what) {
-  QString t = code.trimmed();
+  QStringView t = QStringView(code).trimmed();
   // A GTIN-14 typed with its own check digit is taken when that digit is right.
-  if (t.size() == 14 && t.at(13).isDigit() && UPCEANCheckDigit(t.left(13)) == t.at(13).unicode() - '0') t.chop(1);
+  if (t.size() == 14 && IsDigit(t[13]) && UPCEANCheckDigit(t.first(13)) == t[13].unicode() - '0') t.chop(1);
   bool digits = !t.isEmpty() && t.size() <= 13;
   for (QChar c : t) digits = digits && IsDigit(c);
   if (!digits)
     throw EMyException(QString::fromStdString(std::string("'") + code.toStdString() + "' is not a valid " + what +
                                               " number: up to 13 digits without the check digit"));
-  const long long v = t.toLongLong();
+  // At most 13 digits: the value fits, and reading them here spares a conversion of the text.
+  long long v = 0;
+  for (QChar c : t) v = v * 10 + (c.unicode() - '0');
   if (v > limit) throw EMyException(QString::fromStdString("Value to encode is higher than " + std::to_string(limit)));
   return v;
 }
