@@ -71,23 +71,26 @@ constexpr std::array<uint64_t, 9> kBarRuns = [] {
 // wide) in one 8-cell store whose light tail lands on cells still to be written, or on the
 // room past the end that the last resize gives back.
 void AppendElementWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar) {
-  size_t modules = 0;
-  for (int i = 0; i < count; ++i) modules += size_t(widths[i]);
+  int modules = 0;
+  for (int i = 0; i < count; ++i) modules += std::max(0, widths[i]);
   const size_t at = row.size();
-  row.resize(at + modules + 8);
+  row.resize(at + size_t(modules) + 8);
   int8_t* out = row.data() + at;
-  const int firstBar = firstIsBar ? 0 : 1;
-  for (int i = 0; i < count; ++i) {
-    const int w = widths[i];
-    if ((i & 1) == firstBar) {
-      if (w <= 8)
-        std::memcpy(out, &kBarRuns[size_t(std::max(0, w))], 8);
-      else
-        std::fill_n(out, w, int8_t(1));
-    }
+  auto bar = [&out](int w) {
+    if (w <= 8)
+      std::memcpy(out, &kBarRuns[size_t(std::max(0, w))], 8);
+    else
+      std::fill_n(out, w, int8_t(1));
     out += std::max(0, w);
+  };
+  int i = 0;
+  if (!firstIsBar && count > 0) out += std::max(0, widths[i++]);
+  for (; i + 1 < count; i += 2) {  // a bar and a space
+    bar(widths[i]);
+    out += std::max(0, widths[i + 1]);
   }
-  row.resize(at + modules);
+  if (i < count) bar(widths[i]);
+  row.resize(at + size_t(modules));
 }
 
 int PutBarPattern(std::vector<int8_t>& row, const QString& colours, int column, const QString& widths, int8_t barValue,
