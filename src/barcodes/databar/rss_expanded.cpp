@@ -91,32 +91,35 @@ struct TRowBuild {
 };
 
 // Appends a pair's elements (alternating colours from `colour`); returns the colour after them.
+// Each element is one 8-cell write (elements are at most 8 modules wide; a wider one, or one
+// at the end of a full row, goes through Put), overwritten from its end by the next.
 int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
   // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
   const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
-  // Elements first..last - 1.
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  uint64_t cells8 = colour ? kOnes : 0;  // the element's colour in all 8 cells
+  int size = row.Size;                   // kept here: the cell writes could alias the row's own
   auto put = [&](int first, int last) {
-    for (int i = first; i < last; ++i, colour = int8_t(1 - colour)) {
+    for (int i = first; i < last; ++i, cells8 ^= kOnes) {
       const int width = pair[size_t(i)];
-      if (width <= 0) continue;
-      if (width > 8 || row.Size + width > TRowBuild::kMaxCells) {
-        row.Put(width, colour);
+      if (width > 8 || size + width > TRowBuild::kMaxCells) {
+        row.Size = size;
+        row.Put(width, int8_t(cells8 & 1));
+        size = row.Size;
         continue;
       }
-      // One 8-cell write (elements are at most 8 modules wide; a wider one takes more),
-      // overwritten from its end by the next.
-      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
-      std::memcpy(row.Cells.data() + row.Size, &cells8, 8);
-      row.Size += width;
+      std::memcpy(row.Cells.data() + size, &cells8, 8);
+      size += std::max(0, width);
     }
   };
   put(0, wideFrom);
-  const int runFrom = row.Size;
+  const int runFrom = size;
   put(wideFrom, wideFrom + 3);
   if (row.MarkRunCount < TRowBuild::kMaxPairs)
-    row.MarkRuns[size_t(row.MarkRunCount++)] = {int16_t(runFrom), int16_t(row.Size)};
+    row.MarkRuns[size_t(row.MarkRunCount++)] = {int16_t(runFrom), int16_t(size)};
   put(wideFrom + 3, 21);
-  return colour;
+  row.Size = size;
+  return int8_t(cells8 & 1);
 }
 
 // Separator from a symbol row, written over columns from..to of `sep` (a row of -1 outside
@@ -140,11 +143,28 @@ void WriteSeparatorFrom(const TRowBuild& row, std::vector<int8_t>& sep, int from
   for (int k = 0; k < row.MarkRunCount; ++k) {
     const int runFrom = std::max<int>(from, row.MarkRuns[size_t(k)][0]);
     const int runTo = std::min<int>(to, row.MarkRuns[size_t(k)][1]);
+    int8_t left = runFrom > from ? out[runFrom - 1] : before;
     for (int c = runFrom; c < runTo; ++c) {
-      const int8_t left = c > from ? out[c - 1] : before;
-      out[c] = int8_t(cells[c] == 1 || left == 1 ? 0 : 1);
+      left = int8_t(cells[c] == 1 || left == 1 ? 0 : 1);
+      out[c] = left;
     }
   }
+}
+
+// Reverses n cells in place: eight-cell blocks from both ends swapped and byte-reversed, the
+// few in the middle one by one.
+void ReverseCells(int8_t* cells, int n) {
+  int i = 0, j = n;
+  for (; j - i >= 16; i += 8, j -= 8) {
+    uint64_t front, back;
+    std::memcpy(&front, cells + i, 8);
+    std::memcpy(&back, cells + j - 8, 8);
+    front = __builtin_bswap64(front);
+    back = __builtin_bswap64(back);
+    std::memcpy(cells + i, &back, 8);
+    std::memcpy(cells + j - 8, &front, 8);
+  }
+  std::reverse(cells + i, cells + j);
 }
 
 std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
@@ -209,12 +229,10 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
     const std::array<int, 8> w = encodeCharacter(values[size_t(t)]);
     for (int j = 0; j < 8; ++j) checksum += w[size_t(j)] * Power3Mod211(8 * row + j);
     auto& p = pairs[size_t(pair)];
-    for (int j = 0; j < 8; ++j) {
-      if (s % 2 == 0)
-        p[size_t(j)] = w[size_t(j)];
-      else
-        p[size_t(20 - j)] = w[size_t(j)];
-    }
+    if (s % 2 == 0)
+      std::copy(w.begin(), w.end(), p.begin());  // the pair's left character
+    else
+      std::copy(w.begin(), w.end(), p.rbegin());  // its right one, mirrored
   }
   checksum %= 211;
   const std::array<int, 8> check = encodeCharacter(211 * (d - 3) + checksum);
@@ -324,7 +342,7 @@ void TJ4LRSSExpanded::paintBarcode() {
     if (!reversed[size_t(r)]) continue;
     const int span = spans[size_t(r)];
     for (int mr : {4 * r - 1, 4 * r, 4 * r + 1})
-      if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
+      if (mr >= 0 && mr < int(m.size())) ReverseCells(m[size_t(mr)].data(), span);
   }
   paintRows(m, sep, 3, 4, 4 * (symbolRows - 1) + 1);
 }
