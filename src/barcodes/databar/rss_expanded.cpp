@@ -43,11 +43,13 @@ const TExpandedCharacterWidths& AllExpandedCharacterWidths() {
   return table;
 }
 
-std::array<int, 8> encodeCharacter(int value) {
+// The widths of a character: from the table (every value a symbol can hold; the argument is
+// the table, fetched once an encoding), else computed.
+std::array<int, 8> encodeCharacter(const TExpandedCharacterWidths& table, int value) {
   if (value < 0 || value >= kCharacters) return ComputeExpandedCharacterWidths(value);
-  const auto& cells = AllExpandedCharacterWidths()[size_t(value)];
-  std::array<int, 8> w{};
-  for (size_t i = 0; i < 8; ++i) w[i] = cells[i];
+  const auto& cells = table[size_t(value)];
+  std::array<int, 8> w;
+  std::copy(cells.begin(), cells.end(), w.begin());
   return w;
 }
 
@@ -91,8 +93,7 @@ struct TRowBuild {
 };
 
 // Appends a pair's elements (alternating colours from `colour`); returns the colour after them.
-// Each element is one 8-cell write (elements are at most 8 modules wide; a wider one, or one
-// at the end of a full row, goes through Put), overwritten from its end by the next.
+// Each element is written as whole 8-cell blocks and overwritten from its end by the next.
 int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
   // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
   const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
@@ -112,12 +113,29 @@ int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
       size += std::max(0, width);
     }
   };
-  put(0, wideFrom);
+  // With room for 16 cells after every element (all but a long row's last pairs), each element
+  // of up to 16 modules (all of them: finder elements reach 9) is two blocks, unchecked.
+  auto putRoomy = [&](int first, int last) {
+    for (int i = first; i < last; ++i, cells8 ^= kOnes) {
+      const int width = pair[size_t(i)];
+      if (unsigned(width) > 16u) {
+        row.Size = size;
+        row.Put(width, int8_t(cells8 & 1));
+        size = row.Size;
+        continue;
+      }
+      std::memcpy(row.Cells.data() + size, &cells8, 8);
+      std::memcpy(row.Cells.data() + size + 8, &cells8, 8);
+      size += width;
+    }
+  };
+  const bool roomy = size + 21 * 16 <= TRowBuild::kMaxCells;
+  roomy ? putRoomy(0, wideFrom) : put(0, wideFrom);
   const int runFrom = size;
-  put(wideFrom, wideFrom + 3);
+  roomy ? putRoomy(wideFrom, wideFrom + 3) : put(wideFrom, wideFrom + 3);
   if (row.MarkRunCount < TRowBuild::kMaxPairs)
     row.MarkRuns[size_t(row.MarkRunCount++)] = {int16_t(runFrom), int16_t(size)};
-  put(wideFrom + 3, 21);
+  roomy ? putRoomy(wideFrom + 3, 21) : put(wideFrom + 3, 21);
   row.Size = size;
   return int8_t(cells8 & 1);
 }
@@ -222,11 +240,12 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
   const int* sequence = DataBarExpandedSequences[(d - 2) / 2];
   const int pairCount = (d + 2) / 2;
   pairs.assign(size_t(pairCount), std::array<int, 21>{});
+  const TExpandedCharacterWidths& widths = AllExpandedCharacterWidths();
   int checksum = 0;
   for (int t = 0; t < d; ++t) {
     const int s = t + 1, pair = s / 2, finder = sequence[pair];
     const int row = s % 2 == 0 ? 2 * finder - 3 : 2 * finder - 2;
-    const std::array<int, 8> w = encodeCharacter(values[size_t(t)]);
+    const std::array<int, 8> w = encodeCharacter(widths, values[size_t(t)]);
     for (int j = 0; j < 8; ++j) checksum += w[size_t(j)] * Power3Mod211(8 * row + j);
     auto& p = pairs[size_t(pair)];
     if (s % 2 == 0)
@@ -235,7 +254,7 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
       std::copy(w.begin(), w.end(), p.rbegin());  // its right one, mirrored
   }
   checksum %= 211;
-  const std::array<int, 8> check = encodeCharacter(211 * (d - 3) + checksum);
+  const std::array<int, 8> check = encodeCharacter(widths, 211 * (d - 3) + checksum);
   for (int j = 0; j < 8; ++j) pairs[0][size_t(j)] = check[size_t(j)];
   for (int i = 0; i < pairCount; ++i)
     for (int j = 0; j < 5; ++j) pairs[size_t(i)][size_t(8 + j)] = DataBarExpandedFinders[sequence[i] - 1][j];

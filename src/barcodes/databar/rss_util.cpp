@@ -50,8 +50,9 @@ constexpr char kAI90Letters[] = "BDHIJKLNPQRSTVWZ";
 }  // namespace
 
 int TJ4LRSSUtil::Check2DData(const QByteArray& data) {
+  const char* bytes = data.constData();
   for (int i = 0; i < data.size(); ++i)
-    if (CharClass(static_cast<unsigned char>(data[i])) == 0 || data[i] == 0) return i + 1;
+    if (CharClass(static_cast<unsigned char>(bytes[i])) == 0 || bytes[i] == 0) return i + 1;
   return 0;
 }
 
