@@ -193,8 +193,8 @@ TEST(DataBar, WidthSetsInValueOrderMatchTheWidthAlgorithm) {
     bool OddNoNarrow, EvenNoNarrow;
   };
   const TKind kinds[] = {
-      {DataBar14Groups, 5, 4, 2841, true, false},         // outside characters
-      {DataBar14Groups + 5, 4, 4, 1597, false, true},     // inside characters
+      {DataBar14Groups, 5, 4, 2841, true, false},          // outside characters
+      {DataBar14Groups + 5, 4, 4, 1597, false, true},      // inside characters
       {DataBarLimitedGroups, 7, 7, 2013571, true, false},  //
       {DataBarExpandedGroups, 5, 4, 4192, false, true},
   };
