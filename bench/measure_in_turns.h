@@ -43,8 +43,11 @@ inline double NsPerRun(const std::function<void()>& run, int runs) {
   return (ThreadCpuNs() - start) / runs;
 }
 
-// How many runs fill a batch.
+// How many runs fill a batch. The first run is left out: what it sets up once (a table built on
+// first use) would pass for the cost of every run, and a slow one would leave a batch of a
+// few runs that measures the clock rather than the work.
 inline int RunsPerBatch(const std::function<void()>& run) {
+  run();
   int runs = 1;
   for (;;) {
     const double ns = NsPerRun(run, runs) * runs;

@@ -1,5 +1,5 @@
 // The modules of Code 128, GS1-128, Data Matrix, PDF417 and GS1 DataBar (omnidirectional
-// family and Expanded) for a table of inputs, against the modules recorded in
+// family, Limited and Expanded) for a table of inputs, against the modules recorded in
 // fixtures/barcodes/golden_modules.txt. The recorded modules were made by the encoders before
 // they were tuned for speed: any change to what they draw shows here as the first case that
 // differs. VEROLANT_WRITE_GOLDEN_MODULES=<file> writes the current modules to that file
@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "barcodes/datamatrix/datamatrix.h"
 #include "barcodes/databar/rss14.h"
 #include "barcodes/databar/rss_expanded.h"
+#include "barcodes/databar/rss_limited.h"
 #include "barcodes/linear/code128_painter.h"
 #include "barcodes/pdf417/pdf417.h"
 #include "base/my_exception.h"
@@ -447,6 +449,120 @@ std::vector<TGoldenCase> DataBarExpandedCases() {
   return cases;
 }
 
+std::vector<TGoldenCase> DataBarLimitedCases() {
+  struct TInput {
+    const char* Name;
+    QString Code;
+    QString Composite = {};
+  };
+  const std::vector<TInput> inputs = {
+      {"yardstick", QStringLiteral("0950110153000")},
+      {"zero", QStringLiteral("0")},
+      {"largest", QStringLiteral("1999999999999")},
+      {"over the largest", QStringLiteral("2000000000000")},
+      {"with its check digit", QStringLiteral("15012345678907")},
+      {"letters", QStringLiteral("12A45")},
+      {"empty", QString()},
+      {"composite", QStringLiteral("0361234567890"), QStringLiteral("99ABCDEFGHIJKLM")},
+      {"composite largest", QStringLiteral("1999999999999"), QStringLiteral("1110101010")},
+  };
+  std::vector<TGoldenCase> cases;
+  for (const TInput& in : inputs)
+    cases.push_back({std::string("databar limited ") + in.Name, [=] {
+                       TJ4LRSSLimited e;
+                       return DataBarDump(e, in.Code, in.Composite);
+                     }});
+  return cases;
+}
+
+// Many values spread over each kind's range, so every character group and most finder and
+// check patterns show up: one line per value, the symbol's rows in hexadecimal.
+std::string CellsHex(const std::vector<int8_t>& cells) {
+  return HexRows(int(cells.size()), 1, [&](int x, int) { return cells[size_t(x)] > 0; });
+}
+
+std::string SweepDump(TJ4LRSS& e, const QString& code) {
+  return Guarded([&] {
+    e.code = code;
+    e.paintBarcode();
+    std::string s = Printable(code) + " " + std::to_string(e.fleftChecksum) + std::to_string(e.frightChecksum);
+    for (const TModuleRow& r : e.Layout.Rows) {
+      std::string hex = CellsHex(r.Cells);
+      hex.erase(0, hex.find('\n') + 1);
+      hex.pop_back();
+      s += " " + std::to_string(r.Left) + ":" + hex;
+    }
+    return s + "\n";
+  });
+}
+
+// A fixed pseudo-random sequence (the same on every machine).
+struct TSweepNumbers {
+  unsigned long long State = 0x2545F4914F6CDD1Dull;
+  unsigned long long Next() {
+    State = State * 6364136223846793005ull + 1442695040888963407ull;
+    return State >> 11;
+  }
+};
+
+std::vector<TGoldenCase> DataBarSweepCases() {
+  auto numbers = [](unsigned long long limit, int count) {
+    TSweepNumbers random;
+    std::vector<QString> codes = {QString::number(limit - 1), QStringLiteral("1")};
+    // Every power of ten and its neighbours, then values spread over the whole range.
+    for (unsigned long long p = 10; p < limit; p *= 10)
+      for (unsigned long long v : {p - 1, p, p + 1}) codes.push_back(QString::number(v));
+    for (int i = 0; i < count; ++i) codes.push_back(QString::number(random.Next() % limit));
+    return codes;
+  };
+  auto sweep = [](const std::vector<QString>& codes, const std::function<std::unique_ptr<TJ4LRSS>()>& make) {
+    std::string s;
+    for (const QString& code : codes) {
+      const std::unique_ptr<TJ4LRSS> e = make();
+      s += SweepDump(*e, code);
+    }
+    return s;
+  };
+  // Expanded: digits, letters and the other GS1 characters after an AI, of every length.
+  auto texts = [](int count) {
+    static const char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgz-./*!%&()+,:;<=>?_\"'#";
+    TSweepNumbers random;
+    std::vector<QString> codes;
+    for (int i = 0; i < count; ++i) {
+      QString t = i % 3 == 0 ? QStringLiteral("0190012345678908") + QStringLiteral("10") : QStringLiteral("21");
+      const int length = 1 + int(random.Next() % 30);
+      const int alphabet = i % 4 == 0 ? 10 : i % 4 == 1 ? 36 : int(sizeof kAlphabet) - 1;
+      for (int k = 0; k < length; ++k) t += QChar(kAlphabet[random.Next() % unsigned(alphabet)]);
+      codes.push_back(t);
+    }
+    return codes;
+  };
+  return {
+      {"databar sweep omnidirectional",
+       [=] { return sweep(numbers(10000000000000ull, 300), [] { return std::make_unique<TJ4LRSS>(); }); }},
+      {"databar sweep stacked omnidirectional",
+       [=] {
+         return sweep(numbers(10000000000000ull, 40), [] {
+           auto e = std::make_unique<TJ4LRSS>();
+           e->setFormat(FORMAT_STACKED_OMNIDIRECTIONAL);
+           return e;
+         });
+       }},
+      {"databar sweep limited",
+       [=] { return sweep(numbers(2000000000000ull, 300), [] { return std::make_unique<TJ4LRSSLimited>(); }); }},
+      {"databar sweep expanded", [=] { return sweep(texts(150), [] { return std::make_unique<TJ4LRSSExpanded>(); }); }},
+      {"databar sweep expanded stacked",
+       [=] {
+         return sweep(texts(60), [] {
+           auto e = std::make_unique<TJ4LRSSExpanded>();
+           e->setFormat(FORMAT_EXPANDED_STACKED);
+           e->setStackedRowWidth(3);
+           return e;
+         });
+       }},
+  };
+}
+
 // ---- the comparison -------------------------------------------------------------------
 
 // The golden file: "== <case name>" lines, each followed by that case's dump.
@@ -465,7 +581,8 @@ std::map<std::string, std::string> ReadGolden() {
 }
 
 std::vector<std::vector<TGoldenCase>> AllTables() {
-  return {Code128Cases(), DataMatrixCases(), Pdf417Cases(), DataBarOmniCases(), DataBarExpandedCases()};
+  return {Code128Cases(),        DataMatrixCases(),      Pdf417Cases(),      DataBarOmniCases(),
+          DataBarLimitedCases(), DataBarExpandedCases(), DataBarSweepCases()};
 }
 
 void CompareWithGolden(const std::vector<TGoldenCase>& cases) {
@@ -491,6 +608,8 @@ TEST(GoldenModules, Code128AndGs1128) { CompareWithGolden(Code128Cases()); }
 TEST(GoldenModules, DataMatrix) { CompareWithGolden(DataMatrixCases()); }
 TEST(GoldenModules, Pdf417) { CompareWithGolden(Pdf417Cases()); }
 TEST(GoldenModules, DataBarOmnidirectionalFamily) { CompareWithGolden(DataBarOmniCases()); }
+TEST(GoldenModules, DataBarLimited) { CompareWithGolden(DataBarLimitedCases()); }
 TEST(GoldenModules, DataBarExpanded) { CompareWithGolden(DataBarExpandedCases()); }
+TEST(GoldenModules, DataBarAcrossTheirRanges) { CompareWithGolden(DataBarSweepCases()); }
 
 }  // namespace

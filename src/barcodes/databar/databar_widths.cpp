@@ -74,3 +74,34 @@ TRSSWidths GetRSSWidths(int val, int n, int elements, int maxWidth, bool noNarro
   widths[size_t(bar)] = n;
   return widths;
 }
+
+namespace {
+struct TWidthSets {
+  int Elements, Widest;
+  bool NoNarrow;
+  const std::function<void(const TRSSWidths&)>& Visit;
+  TRSSWidths Widths{};
+
+  // Elements `at` onwards from `left` modules, smallest widths first.
+  void From(int at, int left, bool narrow) {
+    if (at == Elements - 1) {
+      if (left < 1 || left > Widest || (!NoNarrow && !narrow && left != 1)) return;
+      Widths[size_t(at)] = left;
+      Visit(Widths);
+      return;
+    }
+    const int room = left - (Elements - 1 - at);  // each later element takes at least one
+    for (int w = 1; w <= Widest && w <= room; ++w) {
+      Widths[size_t(at)] = w;
+      From(at + 1, left - w, narrow || w == 1);
+    }
+  }
+};
+}  // namespace
+
+void ForEachRSSWidths(int modules, int elements, int widest, bool noNarrow,
+                      const std::function<void(const TRSSWidths&)>& visit) {
+  if (elements < 1 || elements > int(TRSSWidths().size())) return;
+  TWidthSets sets{elements, widest, noNarrow, visit};
+  sets.From(0, modules, false);
+}

@@ -1,6 +1,7 @@
 #include "barcodes/databar/module_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -57,22 +58,39 @@ int TModuleRows::Normalize() {
   return -least;
 }
 
-// Each element is written 8 cells at a time (an element is at most 8 modules wide, so mostly
-// in one write) into room past the end, which the next element overwrites and the last resize
-// gives back.
+namespace {
+// A bar of w modules (w = 0..8) and light after it, as 8 cells in memory order.
+constexpr std::array<uint64_t, 9> kBarRuns = [] {
+  std::array<uint64_t, 9> runs{};
+  for (size_t w = 1; w < runs.size(); ++w) runs[w] = runs[w - 1] | uint64_t(1) << (8 * (w - 1));
+  return runs;
+}();
+}  // namespace
+
+// The new cells start as spaces, so only bars are written: each (mostly at most 8 modules
+// wide) in one 8-cell store whose light tail lands on cells still to be written, or on the
+// room past the end that the last resize gives back.
 void AppendElementWidths(std::vector<int8_t>& row, const int* widths, int count, bool firstIsBar) {
-  size_t modules = 0;
-  for (int i = 0; i < count; ++i) modules += size_t(widths[i]);
+  int modules = 0;
+  for (int i = 0; i < count; ++i) modules += std::max(0, widths[i]);
   const size_t at = row.size();
-  row.resize(at + modules + 8);
+  row.resize(at + size_t(modules) + 8);
   int8_t* out = row.data() + at;
-  bool bar = firstIsBar;
-  for (int i = 0; i < count; ++i, bar = !bar) {
-    const uint64_t cells8 = bar ? 0x0101010101010101ull : 0;
-    for (int k = 0; k < widths[i]; k += 8) std::memcpy(out + k, &cells8, 8);
-    out += std::max(0, widths[i]);
+  auto bar = [&out](int w) {
+    if (w <= 8)
+      std::memcpy(out, &kBarRuns[size_t(std::max(0, w))], 8);
+    else
+      std::fill_n(out, w, int8_t(1));
+    out += std::max(0, w);
+  };
+  int i = 0;
+  if (!firstIsBar && count > 0) out += std::max(0, widths[i++]);
+  for (; i + 1 < count; i += 2) {  // a bar and a space
+    bar(widths[i]);
+    out += std::max(0, widths[i + 1]);
   }
-  row.resize(at + modules);
+  if (i < count) bar(widths[i]);
+  row.resize(at + size_t(modules));
 }
 
 int PutBarPattern(std::vector<int8_t>& row, const QString& colours, int column, const QString& widths, int8_t barValue,

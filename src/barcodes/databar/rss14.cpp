@@ -57,15 +57,17 @@ std::array<int, 8> CharacterWidths(int value, bool outside) {
 }  // namespace
 
 long long TJ4LRSS::ItemNumber(const QString& code, long long limit, const char* what) {
-  QString t = code.trimmed();
+  QStringView t = QStringView(code).trimmed();
   // A GTIN-14 typed with its own check digit is taken when that digit is right.
-  if (t.size() == 14 && t.at(13).isDigit() && UPCEANCheckDigit(t.left(13)) == t.at(13).unicode() - '0') t.chop(1);
+  if (t.size() == 14 && IsDigit(t[13]) && UPCEANCheckDigit(t.first(13)) == t[13].unicode() - '0') t.chop(1);
   bool digits = !t.isEmpty() && t.size() <= 13;
   for (QChar c : t) digits = digits && IsDigit(c);
   if (!digits)
     throw EMyException(QString::fromStdString(std::string("'") + code.toStdString() + "' is not a valid " + what +
                                               " number: up to 13 digits without the check digit"));
-  const long long v = t.toLongLong();
+  // At most 13 digits: the value fits, and reading them here spares a conversion of the text.
+  long long v = 0;
+  for (QChar c : t) v = v * 10 + (c.unicode() - '0');
   if (v > limit) throw EMyException(QString::fromStdString("Value to encode is higher than " + std::to_string(limit)));
   return v;
 }
@@ -139,9 +141,7 @@ void TJ4LRSS::paintLinearBarcode(const std::array<int, 42>& widths) {
       sep[28] = 1;
     }
   }
-  TBarMatrix m(1);
-  m[0] = std::move(row);
-  paintRows(std::move(m), sep, 0, 4, 1);
+  paintRows({&row, 1}, sep, 0, 4, 1);
 }
 
 void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
@@ -199,11 +199,11 @@ void TJ4LRSS::paintStackedBarcode(const std::array<int, 42>& widths) {
       sep[28] = 1;
     }
   }
-  paintRows(std::move(m), sep, omni ? 2 : 1, omni ? 3 : 2, rows);
+  paintRows(m, sep, omni ? 2 : 1, omni ? 3 : 2, rows);
 }
 
-void TJ4LRSS::paintRows(TBarMatrix m, const std::vector<int8_t>& separator, int kind, int compositeColumns,
-                        int countedRows) {
+void TJ4LRSS::paintRows(std::span<std::vector<int8_t>> m, const std::vector<int8_t>& separator, int kind,
+                        int compositeColumns, int countedRows) {
   int top = TopMargin;
   int symbolLeft = 0;
   const int width = m.empty() ? 0 : int(m[0].size());
@@ -219,8 +219,8 @@ void TJ4LRSS::paintRows(TBarMatrix m, const std::vector<int8_t>& separator, int 
     Layout.Add(symbolLeft, top, BarHeight, std::move(m[0]));
     top += BarHeight;
   } else if (kind == 1 || kind == 2) {
-    const std::vector<int> heights =
-        kind == 1 ? std::vector<int>{5 * x, x, 7 * x} : std::vector<int>{BarHeight, x, x, x, BarHeight};
+    const std::array<int, 5> heights =
+        kind == 1 ? std::array<int, 5>{5 * x, x, 7 * x} : std::array<int, 5>{BarHeight, x, x, x, BarHeight};
     for (size_t r = 0; r < m.size(); ++r) {
       Layout.Add(symbolLeft, top, heights[r], std::move(m[r]));
       top += heights[r];

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "barcodes/databar/rss_barcode_1d.h"
 
@@ -38,6 +40,8 @@ class TJ4LRSS : public TRSSBarcode1D {
   void paintLinearBarcode(const std::array<int, 42>& widths);
   void paintStackedBarcode(const std::array<int, 42>& widths);
   // Final painter of all kinds but Limited: the component (when linked), the separator vector,
-  // the rows and the text. `kind`: 0 one row, 1 stacked, 2 stacked omnidirectional, 3 expanded.
-  void paintRows(TBarMatrix m, const std::vector<int8_t>& separator, int kind, int compositeColumns, int countedRows);
+  // the rows (moved into the layout) and the text. `kind`: 0 one row, 1 stacked, 2 stacked
+  // omnidirectional, 3 expanded.
+  void paintRows(std::span<std::vector<int8_t>> m, const std::vector<int8_t>& separator, int kind, int compositeColumns,
+                 int countedRows);
 };

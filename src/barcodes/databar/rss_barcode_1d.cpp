@@ -1,5 +1,6 @@
 #include "barcodes/databar/rss_barcode_1d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/my_exception.h"
@@ -68,9 +69,9 @@ std::pair<int, int> TRSSBarcode1D::AddComponentRows(const TBarMatrix& cc, int le
 
 int TRSSBarcode1D::TextLineHeight() { return 14; }
 
-int UPCEANCheckDigit(const QString& digits) {
+int UPCEANCheckDigit(QStringView digits) {
   int sum = 0, weight = 3;
-  for (int i = digits.size() - 1; i >= 0; --i, weight = 4 - weight) sum += (digits[i].unicode() - '0') * weight;
+  for (qsizetype i = digits.size() - 1; i >= 0; --i, weight = 4 - weight) sum += (digits[i].unicode() - '0') * weight;
   return (10 - sum % 10) % 10;
 }
 
@@ -103,13 +104,13 @@ QString ProcessTildeText(const QString& text) {
 
 QString GTINHumanText(const QString& code) {
   // Leading zeros add nothing to the check digit's sum, so it is the code's own; the digit is
-  // always one of 0..9.
+  // always one of 0..9. Written into a string of its final size: one allocation.
   const qsizetype zeros = code.size() < 13 ? 13 - code.size() : 0;
-  QString text;
-  text.reserve(4 + zeros + code.size() + 1);
-  text += QLatin1String("(01)");
-  text.append(QString(zeros, u'0'));
-  text += code;
-  text += QChar(char16_t(u'0' + UPCEANCheckDigit(code)));
+  QString text(4 + zeros + code.size() + 1, Qt::Uninitialized);
+  QChar* out = text.data();
+  for (char c : {'(', '0', '1', ')'}) *out++ = QLatin1Char(c);
+  out = std::fill_n(out, zeros, QLatin1Char('0'));
+  out = std::copy(code.cbegin(), code.cend(), out);
+  *out = QChar(char16_t(u'0' + UPCEANCheckDigit(code)));
   return text;
 }

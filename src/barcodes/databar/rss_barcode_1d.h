@@ -6,6 +6,7 @@
 // out as module rows; the symbol drivers paint that layout.
 
 #include <QString>
+#include <QStringView>
 #include <utility>
 #include <vector>
 
@@ -97,7 +98,8 @@ class TRSSBarcode1D {
 };
 
 // Mod-10 check digit of EAN/UPC and GTINs: weights 3, 1, 3 ... from the right.
-int UPCEANCheckDigit(const QString& digits);
+int UPCEANCheckDigit(QStringView digits);
+inline int UPCEANCheckDigit(const QString& digits) { return UPCEANCheckDigit(QStringView(digits)); }
 // "~~" -> "~", "~" + any character + three digits -> the character with that code (max 255),
 // a "~" without enough characters after it is dropped.
 QString ProcessTildeText(const QString& text);

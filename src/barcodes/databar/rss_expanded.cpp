@@ -43,11 +43,13 @@ const TExpandedCharacterWidths& AllExpandedCharacterWidths() {
   return table;
 }
 
-std::array<int, 8> encodeCharacter(int value) {
+// The widths of a character: from the table (every value a symbol can hold; the argument is
+// the table, fetched once an encoding), else computed.
+std::array<int, 8> encodeCharacter(const TExpandedCharacterWidths& table, int value) {
   if (value < 0 || value >= kCharacters) return ComputeExpandedCharacterWidths(value);
-  const auto& cells = AllExpandedCharacterWidths()[size_t(value)];
-  std::array<int, 8> w{};
-  for (size_t i = 0; i < 8; ++i) w[i] = cells[i];
+  const auto& cells = table[size_t(value)];
+  std::array<int, 8> w;
+  std::copy(cells.begin(), cells.end(), w.begin());
   return w;
 }
 
@@ -61,41 +63,29 @@ constexpr std::array<int, 256> kPowers3Mod211 = [] {
 
 int Power3Mod211(int e) { return kPowers3Mod211[size_t(e)]; }
 
-// A symbol row being built: its cells and, per cell, whether it belongs to a finder's wide
-// elements (-1 no, else the finder's colour there). A row holds at most 11 pairs of 49
-// modules, its guards and one module of offset. The marks serve only a separator row built
-// from this one: a row without one (a one-row symbol without a composite component) skips
-// them.
+// A symbol row being built: its cells and where its finders' wide elements lie. A row holds
+// at most 11 pairs of 49 modules, its guards and one module of offset. The finder runs serve
+// only a separator row built from this one.
 struct TRowBuild {
   static constexpr int kMaxCells = 49 * 11 + 5;
   static constexpr int kSlack = 16;  // room for whole 16-cell writes at the end
   static constexpr int kMaxPairs = 11;
-  explicit TRowBuild(bool keepMarks = true) : KeepMarks(keepMarks) {}
   std::array<int8_t, kMaxCells + kSlack> Cells;
-  std::array<int8_t, kMaxCells + kSlack> Marks;
-  // Where the marked cells lie: one run a pair (its finder's three wide elements), so a
-  // separator visits only those in order and complements the rest in one sweep.
+  // The cells of each pair's three wide finder elements, one run a pair, so a separator
+  // visits only those in order and complements the rest in one sweep.
   std::array<std::array<int16_t, 2>, kMaxPairs> MarkRuns;
   int MarkRunCount = 0;
   int Size = 0;
-  bool KeepMarks;
-  void Put(int width, int8_t colour, bool mark) {
+  void Put(int width, int8_t colour) {
     width = std::clamp(width, 0, kMaxCells - Size);
-    const int8_t m = mark ? colour : -1;
     if (width <= kSlack) {
       // Elements are at most 9 modules wide: 16 cells written at once, the rest overwritten
       // by the elements that follow.
       const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
       std::memcpy(Cells.data() + Size, &cells8, 8);
       std::memcpy(Cells.data() + Size + 8, &cells8, 8);
-      if (KeepMarks) {
-        const uint64_t marks8 = 0x0101010101010101ull * uint8_t(m);
-        std::memcpy(Marks.data() + Size, &marks8, 8);
-        std::memcpy(Marks.data() + Size + 8, &marks8, 8);
-      }
     } else {
       std::fill_n(Cells.data() + Size, width, colour);
-      if (KeepMarks) std::fill_n(Marks.data() + Size, width, m);
     }
     Size += width;
   }
@@ -103,39 +93,51 @@ struct TRowBuild {
 };
 
 // Appends a pair's elements (alternating colours from `colour`); returns the colour after them.
+// Each element is written as whole 8-cell blocks and overwritten from its end by the next.
 int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
-  int modules = 0;
-  for (int w : pair) modules += std::max(0, w);
   // The three wide finder elements: 8..10 or 10..12, whichever sum to 13.
   const int wideFrom = pair[8] + pair[9] + pair[10] == 13 ? 8 : 10;
-  const bool room = row.Size + modules <= TRowBuild::kMaxCells;
-  // Elements first..last - 1, marked or not.
-  auto put = [&](int first, int last, bool mark) {
-    for (int i = first; i < last; ++i, colour = int8_t(1 - colour)) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  uint64_t cells8 = colour ? kOnes : 0;  // the element's colour in all 8 cells
+  int size = row.Size;                   // kept here: the cell writes could alias the row's own
+  auto put = [&](int first, int last) {
+    for (int i = first; i < last; ++i, cells8 ^= kOnes) {
       const int width = pair[size_t(i)];
-      if (width <= 0) continue;
-      if (!room || width > 8) {
-        row.Put(width, colour, mark);
+      if (width > 8 || size + width > TRowBuild::kMaxCells) {
+        row.Size = size;
+        row.Put(width, int8_t(cells8 & 1));
+        size = row.Size;
         continue;
       }
-      // Room for all of them: each element is one 8-cell write (elements are at most 8
-      // modules wide; a wider one takes more), overwritten from its end by the next.
-      const uint64_t cells8 = 0x0101010101010101ull * uint8_t(colour);
-      std::memcpy(row.Cells.data() + row.Size, &cells8, 8);
-      if (row.KeepMarks) {
-        const uint64_t marks8 = 0x0101010101010101ull * uint8_t(mark ? colour : int8_t(-1));
-        std::memcpy(row.Marks.data() + row.Size, &marks8, 8);
-      }
-      row.Size += width;
+      std::memcpy(row.Cells.data() + size, &cells8, 8);
+      size += std::max(0, width);
     }
   };
-  put(0, wideFrom, false);
-  const int runFrom = row.Size;
-  put(wideFrom, wideFrom + 3, true);
-  if (row.KeepMarks && row.MarkRunCount < TRowBuild::kMaxPairs)
-    row.MarkRuns[size_t(row.MarkRunCount++)] = {int16_t(runFrom), int16_t(row.Size)};
-  put(wideFrom + 3, 21, false);
-  return colour;
+  // With room for 16 cells after every element (all but a long row's last pairs), each element
+  // of up to 16 modules (all of them: finder elements reach 9) is two blocks, unchecked.
+  auto putRoomy = [&](int first, int last) {
+    for (int i = first; i < last; ++i, cells8 ^= kOnes) {
+      const int width = pair[size_t(i)];
+      if (unsigned(width) > 16u) {
+        row.Size = size;
+        row.Put(width, int8_t(cells8 & 1));
+        size = row.Size;
+        continue;
+      }
+      std::memcpy(row.Cells.data() + size, &cells8, 8);
+      std::memcpy(row.Cells.data() + size + 8, &cells8, 8);
+      size += width;
+    }
+  };
+  const bool roomy = size + 21 * 16 <= TRowBuild::kMaxCells;
+  roomy ? putRoomy(0, wideFrom) : put(0, wideFrom);
+  const int runFrom = size;
+  roomy ? putRoomy(wideFrom, wideFrom + 3) : put(wideFrom, wideFrom + 3);
+  if (row.MarkRunCount < TRowBuild::kMaxPairs)
+    row.MarkRuns[size_t(row.MarkRunCount++)] = {int16_t(runFrom), int16_t(size)};
+  roomy ? putRoomy(wideFrom + 3, 21) : put(wideFrom + 3, 21);
+  row.Size = size;
+  return int8_t(cells8 & 1);
 }
 
 // Separator from a symbol row, written over columns from..to of `sep` (a row of -1 outside
@@ -144,9 +146,8 @@ int8_t PutPair(TRowBuild& row, const std::array<int, 21>& pair, int8_t colour) {
 void WriteSeparatorFrom(const TRowBuild& row, std::vector<int8_t>& sep, int from, int to) {
   int8_t* out = sep.data();
   const int8_t* cells = row.Cells.data();
-  const int8_t* marks = row.Marks.data();
   const int8_t before = from > 0 ? out[from - 1] : int8_t(-1);  // the separator module to the left
-  // Unmarked cells are the complement, whatever lies left of them; the marked ones then follow
+  // Unmarked cells are the complement, whatever lies left of them; the finder runs then follow
   // left to right, each from the module just left of it.
   // Cells are 0 or 1 here, so the complement flips the low bit, eight cells at a time.
   int c = from;
@@ -160,11 +161,28 @@ void WriteSeparatorFrom(const TRowBuild& row, std::vector<int8_t>& sep, int from
   for (int k = 0; k < row.MarkRunCount; ++k) {
     const int runFrom = std::max<int>(from, row.MarkRuns[size_t(k)][0]);
     const int runTo = std::min<int>(to, row.MarkRuns[size_t(k)][1]);
+    int8_t left = runFrom > from ? out[runFrom - 1] : before;
     for (int c = runFrom; c < runTo; ++c) {
-      const int8_t left = c > from ? out[c - 1] : before;
-      out[c] = int8_t(marks[c] == 1 || left == 1 ? 0 : 1);
+      left = int8_t(cells[c] == 1 || left == 1 ? 0 : 1);
+      out[c] = left;
     }
   }
+}
+
+// Reverses n cells in place: eight-cell blocks from both ends swapped and byte-reversed, the
+// few in the middle one by one.
+void ReverseCells(int8_t* cells, int n) {
+  int i = 0, j = n;
+  for (; j - i >= 16; i += 8, j -= 8) {
+    uint64_t front, back;
+    std::memcpy(&front, cells + i, 8);
+    std::memcpy(&back, cells + j - 8, 8);
+    front = __builtin_bswap64(front);
+    back = __builtin_bswap64(back);
+    std::memcpy(cells + i, &back, 8);
+    std::memcpy(cells + j - 8, &front, 8);
+  }
+  std::reverse(cells + i, cells + j);
 }
 
 std::vector<int8_t> SeparatorFrom(const TRowBuild& row, int width, int from, int to) {
@@ -222,22 +240,21 @@ int TJ4LRSSExpanded::encodeExpanded(const QString& data, std::vector<std::array<
   const int* sequence = DataBarExpandedSequences[(d - 2) / 2];
   const int pairCount = (d + 2) / 2;
   pairs.assign(size_t(pairCount), std::array<int, 21>{});
+  const TExpandedCharacterWidths& widths = AllExpandedCharacterWidths();
   int checksum = 0;
   for (int t = 0; t < d; ++t) {
     const int s = t + 1, pair = s / 2, finder = sequence[pair];
     const int row = s % 2 == 0 ? 2 * finder - 3 : 2 * finder - 2;
-    const std::array<int, 8> w = encodeCharacter(values[size_t(t)]);
+    const std::array<int, 8> w = encodeCharacter(widths, values[size_t(t)]);
     for (int j = 0; j < 8; ++j) checksum += w[size_t(j)] * Power3Mod211(8 * row + j);
     auto& p = pairs[size_t(pair)];
-    for (int j = 0; j < 8; ++j) {
-      if (s % 2 == 0)
-        p[size_t(j)] = w[size_t(j)];
-      else
-        p[size_t(20 - j)] = w[size_t(j)];
-    }
+    if (s % 2 == 0)
+      std::copy(w.begin(), w.end(), p.begin());  // the pair's left character
+    else
+      std::copy(w.begin(), w.end(), p.rbegin());  // its right one, mirrored
   }
   checksum %= 211;
-  const std::array<int, 8> check = encodeCharacter(211 * (d - 3) + checksum);
+  const std::array<int, 8> check = encodeCharacter(widths, 211 * (d - 3) + checksum);
   for (int j = 0; j < 8; ++j) pairs[0][size_t(j)] = check[size_t(j)];
   for (int i = 0; i < pairCount; ++i)
     for (int j = 0; j < 5; ++j) pairs[size_t(i)][size_t(8 + j)] = DataBarExpandedFinders[sequence[i] - 1][j];
@@ -265,20 +282,19 @@ void TJ4LRSSExpanded::paintBarcode() {
     for (int j = 13; j < 21; ++j) pairs.back()[size_t(j)] = 0;
 
   if (fformat == FORMAT_EXPANDED) {
-    // The separator row lies between the symbol and a composite component: without one,
-    // neither it nor the marks it is built from are made.
-    TRowBuild row(flinkFlag);
-    row.Put(1, 0, false);
-    row.Put(1, 1, false);
+    // The separator row lies between the symbol and a composite component: without one, it
+    // is not made.
+    TRowBuild row;
+    row.Put(1, 0);
+    row.Put(1, 1);
     int8_t colour = 0;
     for (const auto& p : pairs) colour = PutPair(row, p, colour);
-    row.Put(1, colour, false);
-    row.Put(1, int8_t(1 - colour), false);
+    row.Put(1, colour);
+    row.Put(1, int8_t(1 - colour));
     const int width = row.Size;
     const std::vector<int8_t> sep = flinkFlag ? SeparatorFrom(row, width, 4, width - 4) : std::vector<int8_t>();
-    TBarMatrix m(1);
-    m[0] = row.CellVector();
-    paintRows(std::move(m), sep, 3, 4, -1);
+    std::vector<int8_t> cells = row.CellVector();
+    paintRows({&cells, 1}, sep, 3, 4, -1);
     return;
   }
 
@@ -300,23 +316,23 @@ void TJ4LRSSExpanded::paintBarcode() {
     bool reverse = w % 2 == 0 && r % 2 == 0;
     if (reverse && r == symbolRows && count < w && (p - first - w) % 2 != 0) {
       reverse = false;
-      row.Put(1, 0, false);  // starts one module to the right
+      row.Put(1, 0);  // starts one module to the right
     }
     reversed[size_t(r - 1)] = reverse;
     int8_t colour;
     if (w % 2 == 0 || r % 2 == 1) {
-      row.Put(1, 0, false);
-      row.Put(1, 1, false);
+      row.Put(1, 0);
+      row.Put(1, 1);
       colour = 0;
     } else {
-      row.Put(1, 1, false);
-      row.Put(1, 0, false);
+      row.Put(1, 1);
+      row.Put(1, 0);
       colour = 1;
     }
     for (int i = 0; i < count; ++i) colour = PutPair(row, pairs[size_t(first + i)], colour);
     const int8_t last = int8_t(1 - colour);
-    row.Put(1, int8_t(1 - last), false);
-    row.Put(1, last, false);
+    row.Put(1, int8_t(1 - last));
+    row.Put(1, last);
     spans[size_t(r - 1)] = row.Size;
 
     const int at = 4 * (r - 1);
@@ -345,7 +361,7 @@ void TJ4LRSSExpanded::paintBarcode() {
     if (!reversed[size_t(r)]) continue;
     const int span = spans[size_t(r)];
     for (int mr : {4 * r - 1, 4 * r, 4 * r + 1})
-      if (mr >= 0 && mr < int(m.size())) std::reverse(m[size_t(mr)].begin(), m[size_t(mr)].begin() + span);
+      if (mr >= 0 && mr < int(m.size())) ReverseCells(m[size_t(mr)].data(), span);
   }
-  paintRows(std::move(m), sep, 3, 4, 4 * (symbolRows - 1) + 1);
+  paintRows(m, sep, 3, 4, 4 * (symbolRows - 1) + 1);
 }

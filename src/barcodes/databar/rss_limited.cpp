@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/my_exception.h"
@@ -12,49 +13,51 @@
 namespace {
 constexpr int kLimitedCharacters = 2013571;
 
-// Of each group's odd and even element sets, the widths of the side with fewer values (1,192
-// sets in all), computed once; the other side has thousands of values and is computed per
-// character. Never changed after.
-struct TLimitedSideWidths {
-  std::array<bool, 7> Even{};   // the even side is the one kept
-  std::array<int, 7> Offset{};  // the group's first set in Widths
-  std::array<int, 7> Count{};
-  std::vector<std::array<uint8_t, 7>> Widths;
+// The odd and the even widths of every value of every group (53,608 sets, each packed four
+// bits a width), enumerated once in value order: the width algorithm costs more than all the
+// rest of a symbol. Never changed after.
+struct TLimitedWidthSets {
+  std::array<int, 7> OddFrom{}, EvenFrom{};  // a group's first set of each side in Sets
+  std::array<int, 7> OddCount{}, EvenCount{};
+  std::vector<uint32_t> Sets;
 };
 
-const TLimitedSideWidths& LimitedSideWidths() {
-  static const TLimitedSideWidths table = [] {
-    TLimitedSideWidths t;
-    for (int g = 0; g < 7; ++g) {
+const TLimitedWidthSets& LimitedWidthSets() {
+  static const TLimitedWidthSets table = [] {
+    TLimitedWidthSets t;
+    t.Sets.reserve(53608);
+    auto add = [&t](int modules, int widest, bool noNarrow) {
+      const size_t from = t.Sets.size();
+      ForEachRSSWidths(modules, 7, widest, noNarrow, [&t](const TRSSWidths& w) {
+        uint32_t packed = 0;
+        for (size_t i = 0; i < 7; ++i) packed |= uint32_t(w[i]) << (4 * i);
+        t.Sets.push_back(packed);
+      });
+      return int(t.Sets.size() - from);
+    };
+    for (size_t g = 0; g < 7; ++g) {
       const TDataBarGroup& grp = DataBarLimitedGroups[g];
-      const int size = (g < 6 ? DataBarLimitedGroups[g + 1].Base : kLimitedCharacters) - grp.Base;
-      const int oddCount = (size + grp.T - 1) / grp.T;
-      t.Even[size_t(g)] = grp.T <= oddCount;
-      t.Offset[size_t(g)] = int(t.Widths.size());
-      t.Count[size_t(g)] = t.Even[size_t(g)] ? grp.T : oddCount;
-      for (int v = 0; v < t.Count[size_t(g)]; ++v) {
-        const TRSSWidths w = t.Even[size_t(g)] ? GetRSSWidths(v, grp.EvenModules, 7, grp.EvenWidest, false)
-                                               : GetRSSWidths(v, grp.OddModules, 7, grp.OddWidest, true);
-        std::array<uint8_t, 7> cells{};
-        for (size_t i = 0; i < 7; ++i) cells[i] = uint8_t(w[i]);
-        t.Widths.push_back(cells);
-      }
+      t.OddFrom[g] = int(t.Sets.size());
+      t.OddCount[g] = add(grp.OddModules, grp.OddWidest, true);
+      t.EvenFrom[g] = int(t.Sets.size());
+      t.EvenCount[g] = add(grp.EvenModules, grp.EvenWidest, false);
     }
     return t;
   }();
   return table;
 }
 
-// The widths of one side: from the table when it holds that side's value, else computed.
+// The widths of one side: from the table when it holds that value, else computed.
 TRSSWidths LimitedSide(int g, bool even, int v) {
-  const TLimitedSideWidths& table = LimitedSideWidths();
-  const TDataBarGroup& grp = DataBarLimitedGroups[g];
-  if (table.Even[size_t(g)] == even && v >= 0 && v < table.Count[size_t(g)]) {
-    const std::array<uint8_t, 7>& cells = table.Widths[size_t(table.Offset[size_t(g)] + v)];
+  const TLimitedWidthSets& table = LimitedWidthSets();
+  const int count = even ? table.EvenCount[size_t(g)] : table.OddCount[size_t(g)];
+  if (v >= 0 && v < count) {
+    const uint32_t packed = table.Sets[size_t((even ? table.EvenFrom[size_t(g)] : table.OddFrom[size_t(g)]) + v)];
     TRSSWidths w{};
-    for (size_t i = 0; i < 7; ++i) w[i] = cells[i];
+    for (size_t i = 0; i < 7; ++i) w[i] = int(packed >> (4 * i) & 0xF);
     return w;
   }
+  const TDataBarGroup& grp = DataBarLimitedGroups[g];
   return even ? GetRSSWidths(v, grp.EvenModules, 7, grp.EvenWidest, false)
               : GetRSSWidths(v, grp.OddModules, 7, grp.OddWidest, true);
 }
@@ -116,7 +119,7 @@ void TJ4LRSSLimited::paintBarcode() {
     Layout.Add(left, top + ccRows * BarHeight2D, x, sep);
     top += ccRows * BarHeight2D + x;
   }
-  Layout.Add(left, top, BarHeight, row);
+  Layout.Add(left, top, BarHeight, std::move(row));
   Layout.Normalize();  // the linear row may start left of the component
   top += BarHeight;
   HumanText = humanReadableCode.isEmpty() ? GTINHumanText(code) : humanReadableCode;

@@ -1,20 +1,33 @@
 #include "barcodes/databar/rss_util.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "base/char_classes.h"
 
 namespace {
 enum : uint8_t { kNum = 1, kFnc1 = 2, kAlnum = 4, kIso = 8, kEnd = 128 };
 
-uint8_t CharClass(unsigned char c) {
-  if (c == 0) return kEnd;
-  if (c == '#') return kNum | kFnc1 | kAlnum | kIso;
-  if (c >= '0' && c <= '9') return kNum | kAlnum | kIso;
-  if ((c >= 'A' && c <= 'Z') || std::strchr("*,-./^", c)) return kAlnum | kIso;
-  if ((c >= 'a' && c <= 'z') || std::strchr(" !\"%&'()+:;<=>?_", c)) return kIso;
-  return 0;
-}
+// The classes of every byte, looked up: the compaction asks for them at every character.
+constexpr std::array<uint8_t, 256> kCharClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  auto in = [](std::string_view set, int c) { return set.find(char(c)) != std::string_view::npos; };
+  for (int c = 1; c < 256; ++c) {
+    if (c == '#')
+      classes[size_t(c)] = kNum | kFnc1 | kAlnum | kIso;
+    else if (c >= '0' && c <= '9')
+      classes[size_t(c)] = kNum | kAlnum | kIso;
+    else if ((c >= 'A' && c <= 'Z') || in("*,-./^", c))
+      classes[size_t(c)] = kAlnum | kIso;
+    else if ((c >= 'a' && c <= 'z') || in(" !\"%&'()+:;<=>?_", c))
+      classes[size_t(c)] = kIso;
+  }
+  classes[0] = kEnd;
+  return classes;
+}();
+
+uint8_t CharClass(unsigned char c) { return kCharClasses[c]; }
 
 // The run of digits from a position, at most `n` of them.
 int Atoi(const QByteArray& s, int from, int n) {
@@ -37,8 +50,9 @@ constexpr char kAI90Letters[] = "BDHIJKLNPQRSTVWZ";
 }  // namespace
 
 int TJ4LRSSUtil::Check2DData(const QByteArray& data) {
+  const char* bytes = data.constData();
   for (int i = 0; i < data.size(); ++i)
-    if (CharClass(static_cast<unsigned char>(data[i])) == 0 || data[i] == 0) return i + 1;
+    if (CharClass(static_cast<unsigned char>(bytes[i])) == 0 || bytes[i] == 0) return i + 1;
   return 0;
 }
 

@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include "barcodes/databar/composite.h"
+#include "barcodes/databar/databar_tables.h"
+#include "barcodes/databar/databar_widths.h"
 #include "barcodes/databar/rss14.h"
 #include "barcodes/databar/rss_expanded.h"
 #include "barcodes/databar/rss_limited.h"
@@ -179,6 +181,42 @@ TEST(DataBar, StackedRowWidthIsClamped) {
       "0ABC";
   one->paintBarcode();
   EXPECT_EQ(one->Layout.Dump(), zero->Layout.Dump());
+}
+
+// The width sets enumerated in value order are exactly what the width algorithm gives for
+// each value, for both sides of every character group of the three kinds, and there are
+// enough of them for all the group's values (odd sets times even sets).
+TEST(DataBar, WidthSetsInValueOrderMatchTheWidthAlgorithm) {
+  struct TKind {
+    const TDataBarGroup* Groups;
+    int Count, Elements, Values;
+    bool OddNoNarrow, EvenNoNarrow;
+  };
+  const TKind kinds[] = {
+      {DataBar14Groups, 5, 4, 2841, true, false},          // outside characters
+      {DataBar14Groups + 5, 4, 4, 1597, false, true},      // inside characters
+      {DataBarLimitedGroups, 7, 7, 2013571, true, false},  //
+      {DataBarExpandedGroups, 5, 4, 4192, false, true},
+  };
+  for (const TKind& kind : kinds) {
+    for (int g = 0; g < kind.Count; ++g) {
+      const TDataBarGroup& grp = kind.Groups[g];
+      long long sets[2] = {0, 0};
+      for (bool odd : {true, false}) {
+        const int modules = odd ? grp.OddModules : grp.EvenModules, widest = odd ? grp.OddWidest : grp.EvenWidest;
+        const bool noNarrow = odd ? kind.OddNoNarrow : kind.EvenNoNarrow;
+        int value = 0, mismatches = 0;
+        ForEachRSSWidths(modules, kind.Elements, widest, noNarrow, [&](const TRSSWidths& w) {
+          if (w != GetRSSWidths(value, modules, kind.Elements, widest, noNarrow)) ++mismatches;
+          ++value;
+        });
+        EXPECT_EQ(mismatches, 0) << "group " << g << (odd ? " odd" : " even") << " of " << modules << " modules";
+        sets[odd ? 0 : 1] = value;
+      }
+      const int size = (g + 1 < kind.Count ? kind.Groups[g + 1].Base : kind.Values) - grp.Base;
+      EXPECT_GE(sets[0] * sets[1], size) << "group " << g << " of " << kind.Elements << "-element sides";
+    }
+  }
 }
 
 TEST(GS1Compaction, MethodsAndPadding) {
