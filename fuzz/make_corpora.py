@@ -587,7 +587,11 @@ def value_lists():
     folder = HERE / "value_list" / "corpus"
     clean(folder)
     for name, content in (("utf8_bom_crlf", b"\xef\xbb\xbfRed\r\nGreen\r\n\xc5\xbc\xc3\xb3\r\n"),
-                          ("ansi", b"\xb9\xe6\n\xbf\nlast"), ("blank_lines", b"\n\r\n\r\r\n"), ("empty", b"")):
+                          ("ansi", b"\xb9\xe6\n\xbf\nlast"), ("blank_lines", b"\n\r\n\r\r\n"), ("empty", b""),
+                          # An export that adds its mark to a file that had one already.
+                          ("utf8_three_marks", b"\xef\xbb\xbf" * 3 + b"Red\r\nGreen\r\n"),
+                          ("utf16le_marks", b"\xff\xfe" * 3 + "Red\r\n\u017c\u00f3\r\n".encode("utf-16-le")),
+                          ("utf16be", b"\xfe\xff" + "Red\nGreen".encode("utf-16-be"))):
         (folder / name).write_bytes(content)
 
 

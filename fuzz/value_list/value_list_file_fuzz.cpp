@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary bytes as the list file the new-values dialog offers an object's
-// values from (ReadValueListFile: UTF-8 or the ANSI code page, a byte-order mark, CR LF or LF
-// line ends). Every value is a line of its own: none holds a line feed or ends with a
-// carriage return, and the first does not start with the byte-order mark. Anything else is a
-// fault.
+// values from (ReadValueListFile: UTF-16, UTF-8 or the ANSI code page, byte-order marks, CR LF,
+// LF or CR line ends). Every value is a line of its own: none holds a line feed or ends with a
+// carriage return, and the first does not start with a byte-order mark, however many the file
+// starts with. Anything else is a fault.
 #include "app/value_list_file.h"
 #include "base/my_exception.h"
 #include "support/fuzz_support.h"

@@ -14,7 +14,10 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -250,8 +253,8 @@ TEST_F(LabelFileOutcome, ASavedLabelStaysWhatItIsToOthers) {
 }
 
 // Another label, one without the counter Serial, is copied over the label file (as one rename)
-// while a long parameter file prints from it: the run stops saying the counters were not saved,
-// with status 1, and the file is the copied label byte for byte. The numbers that went out were
+// while a long parameter file prints from it: the run stops saying the file was replaced, with
+// status 1, and the file is the copied label byte for byte. The numbers that went out were
 // each printed once, in order.
 TEST_F(LabelFileOutcome, ALabelCopiedOverTheFileDuringARunStaysThere) {
   const QString label = Root + "/label.xml";
@@ -276,8 +279,8 @@ TEST_F(LabelFileOutcome, ALabelCopiedOverTheFileDuringARunStaysThere) {
     Await(*program, hangGuard);
     EXPECT_EQ(program->exitCode(), 1);
     const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-    EXPECT_TRUE(errors.contains("could not be saved") && errors.contains(label) &&
-                errors.contains("no longer keeps the counter \u201CSerial\u201D"))
+    EXPECT_TRUE(errors.contains(label + " was replaced") && errors.contains("without the counter \u201CSerial\u201D") &&
+                !errors.contains("could not be saved"))
         << errors.toStdString();
     EXPECT_EQ(ReadAll(label), other);
     const QStringList printed = TestEnv::ZplSerials(ReadAll(Port));
@@ -287,6 +290,89 @@ TEST_F(LabelFileOutcome, ALabelCopiedOverTheFileDuringARunStaysThere) {
       ASSERT_EQ(printed[i], QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
     ExpectNoLeftovers(Root);
   }
+}
+
+// The program waits for room in a port nobody reads: its main thread is in poll (the port is
+// written without blocking, and polled for room between the writes). Between two records it
+// has nothing to poll for.
+bool WaitsForRoomAtThePort(qint64 pid) {
+  const QList<QByteArray> call = ReadAll(QStringLiteral("/proc/%1/syscall").arg(pid)).split(' ');
+  if (call.isEmpty()) return false;
+  const long number = call[0].trimmed().toLong();
+#ifdef SYS_poll
+  if (number == SYS_poll) return true;
+#endif
+  return number == SYS_ppoll;
+}
+
+// Another label is copied over the label file in place (as cp and a shell's ">" do: the same
+// file truncated and written anew) while a record prints, after its numbers were saved into the
+// file: the port is a named pipe the test stops reading, so the program waits for room in the
+// middle of a record while the file is rewritten. The run ends with status 1 saying that
+// the file was replaced while the label printed and that the counters had been saved (not that
+// they could not be saved); the numbers saved before stood right after the labels printed, and
+// the copied label is left byte for byte.
+TEST_F(LabelFileOutcome, ALabelRewrittenInPlaceAfterItsCountersWereSavedIsToldAsReplaced) {
+  const QString label = Root + "/label.xml";
+  WriteAll(label, Utf8Label());
+  WriteLines(label, 20000);
+  QByteArray other = Utf8Label();
+  other.replace("<ObjectName>Serial</ObjectName>", "<ObjectName>Batch</ObjectName>");
+  const QString pipe = Root + "/printer.pipe";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  QByteArray job;
+  const auto readSome = [&](int waitMs) {
+    pollfd p{reader, POLLIN, 0};
+    if (::poll(&p, 1, waitMs) <= 0) return false;
+    char buffer[65536];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) job.append(buffer, n);
+    return n > 0;
+  };
+  QProcess program;
+  program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, pipe));
+  program.setWorkingDirectory(Root);
+  program.start(QStringLiteral(VEROLANT_BINARY_PATH), {label});
+  TestEnv::TEndedWithScope ended{program};
+  ASSERT_TRUE(program.waitForStarted(10000));
+  QDeadlineTimer hangGuard(120000);
+  while (TestEnv::ZplSerials(job).size() < 10 && program.state() == QProcess::Running && !hangGuard.hasExpired())
+    readSome(50);
+  // No more reading: the pipe fills and the program waits in the write of a record.
+  while (!WaitsForRoomAtThePort(program.processId()) && program.state() == QProcess::Running && !hangGuard.hasExpired())
+    ::usleep(1000);
+  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+  const QString savedBeforeTheCopy = Serial(label);
+  {
+    QFile rewritten(label);
+    ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(rewritten.write(other), other.size());
+  }
+  while (program.state() == QProcess::Running && !hangGuard.hasExpired()) {
+    readSome(50);
+    program.waitForFinished(1);
+  }
+  while (readSome(0)) {
+  }
+  ::close(reader);
+  ASSERT_EQ(program.state(), QProcess::NotRunning) << "hung";
+  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(label + " was replaced while the label printed") &&
+              errors.contains("without the counter \u201CSerial\u201D") && errors.contains("had been saved"))
+      << errors.toStdString();
+  EXPECT_FALSE(errors.contains("could not be saved")) << errors.toStdString();
+  const QStringList printed = TestEnv::ZplSerials(job);
+  ASSERT_FALSE(printed.isEmpty());
+  for (qsizetype i = 0; i < printed.size(); ++i)
+    ASSERT_EQ(printed[i], QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+  EXPECT_EQ(savedBeforeTheCopy, QStringLiteral("%1").arg(printed.size() + 1, 6, 10, QLatin1Char('0')));
+  EXPECT_TRUE(errors.contains(QStringLiteral("labels printed before the failure: %1").arg(printed.size())))
+      << printed.size() << " printed; " << errors.toStdString();
+  EXPECT_EQ(ReadAll(label), other);
+  ExpectNoLeftovers(Root);
 }
 
 // A program that takes no lock (an editor, a script) keeps adding a setting to the label file,

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -364,6 +366,56 @@ TEST_F(SharedCountersOutcome, ALabelThatCannotBeSavedPrintsNothing) {
   EXPECT_EQ(StoredSerial(kept), "000002");
   EXPECT_GT(ReadAll(Root + "/label.xml").size(), qsizetype(Room)) << "the saved label fits the full disk";
   EXPECT_LT(ReadAll(Port).size(), qsizetype(Room)) << "the job does not fit the full disk";
+}
+
+// The failure's line joins its reason and what was printed before it as one sentence: a
+// reason that ends a sentence of its own ("Cannot open port: ...!", a system error's full stop)
+// never leaves its stop in front of the ";" that joins them, in English and in German.
+TEST_F(KeptCounterOutcome, AFailureLineJoinsItsReasonAndTheCountWithoutAStopBeforeTheJoin) {
+  const TSharedCounterCase& kept = SharedCounterCases[0];
+  const QString closedTcpPort = [] {
+    TestEnv::TLoopbackListener gone;
+    return gone.PortName();  // nobody listens there once the listener is gone
+  }();
+  struct {
+    const char* Name;
+    const char* Language;
+    QString Port;
+    rlim_t Room;  // bytes a file may grow to (0: no limit)
+    int Lines;    // 0: one record from the command line
+  } const cases[] = {
+      {"a file port in a folder that is not there", "EN", "/nonexistent-folder/job.prn", 0, 0},
+      {"a file port in a folder that is not there", "DE", "/nonexistent-folder/job.prn", 0, 0},
+      {"a TCP printer nobody listens for", "EN", closedTcpPort, 0, 0},
+      {"a label that cannot be saved on a full disk", "EN", {}, 1024, 0},
+      {"a label that cannot be saved on a full disk", "DE", {}, 1024, 0},
+      {"a job file on a disk that fills up", "EN", {}, 20000, 2000},
+  };
+  static const QRegularExpression stopBeforeJoin(QStringLiteral(R"([.!?]\s*;)"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " (" + c.Language + ")");
+    ASSERT_TRUE(TestEnv::WriteInstallationKey(Root, false, c.Language));
+    WriteSharedCounterLabel(kept);
+    QFile::remove(Port);
+    if (c.Room == 1024)  // the label (a long comment in it) is larger than the disk lets a file grow
+      WriteAll(Root + "/label.xml", ReadAll(Root + "/label.xml") + "<!-- " + QByteArray(2048, 'x') + " -->\n");
+    if (c.Lines > 0) WriteLines(c.Lines);
+    const QString argument = c.Lines > 0 ? Root + "/label.xml" : Root + "/label.xml;D;1;Hello";
+    TRun run;
+    {
+      std::optional<TestEnv::TFileSizeLimit> fullDisk;
+      if (c.Room > 0) fullDisk.emplace(c.Room);
+      run = Run(argument, c.Port.isEmpty() ? Port : c.Port);
+    }
+    QFile::remove(Root + "/label.par");
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    const QString told = QString(c.Language) == "DE" ? QStringLiteral("; nichts wurde gedruckt")
+                         : c.Lines > 0               ? QStringLiteral("; labels printed before the failure: ")
+                                                     : QStringLiteral("; nothing was printed");
+    EXPECT_TRUE(run.Errors.contains(told)) << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains(stopBeforeJoin)) << run.Errors.toStdString();
+  }
 }
 
 // A network printer that resets its connection after three labels of a parameter file of five:

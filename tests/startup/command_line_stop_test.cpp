@@ -6,11 +6,17 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include "printers/peel_off/peel_off_wait.h"
 #include "support/command_line_outcome.h"
@@ -138,6 +144,81 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
       EXPECT_EQ(printed.last(), Number(printed.size()));
       EXPECT_EQ(StoredSerial(*c.Keeper), Number(used + 1));
     }
+    ExpectNoLeftovers();
+  }
+}
+
+// What /proc tells of a started program: whether it catches a signal, how many threads it
+// runs, whether it mapped a library.
+bool CatchesSignal(qint64 pid, int signal) {
+  static const QRegularExpression caught(QStringLiteral("SigCgt:\\s*([0-9a-f]+)"));
+  const auto match = caught.match(QString::fromLatin1(ReadAll(QStringLiteral("/proc/%1/status").arg(pid))));
+  return match.hasMatch() && ((match.captured(1).toULongLong(nullptr, 16) >> (signal - 1)) & 1) != 0;
+}
+qsizetype Threads(qint64 pid) {
+  return QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+bool Mapped(qint64 pid, const char* library) {
+  return ReadAll(QStringLiteral("/proc/%1/maps").arg(pid)).contains(library);
+}
+
+// A stop signal in the first moments of a print from the command line, before the label was
+// even read, ends the run the ordinary way: status 1, the line that names the signal and says
+// nothing was printed, no byte at the port and the counter kept in the label where it was. The
+// moments are told by what /proc shows of the program; the first is a signal that waits for the
+// program before its first instruction (its caller had the signal blocked, as a parent that
+// blocks signals around starting a child leaves it).
+TEST_F(KeptCounterOutcome, ASignalInTheFirstMomentsOfAStartEndsItWithStatusOne) {
+  struct {
+    const char* Name;
+    int Signal;
+    const char* SignalName;
+    std::function<bool(qint64 pid)> Reached;  // null: blocked by the caller, sent at once
+  } const cases[] = {
+      {"pending before the first instruction", SIGTERM, "SIGTERM", nullptr},
+      {"pending before the first instruction", SIGINT, "SIGINT", nullptr},
+      {"once the handlers are in", SIGINT, "SIGINT", [](qint64 pid) { return CatchesSignal(pid, SIGINT); }},
+      {"once the start runs a second thread", SIGTERM, "SIGTERM",
+       [](qint64 pid) { return Threads(pid) > 1 || Mapped(pid, "libqoffscreen"); }},
+      {"while the display platform loads", SIGHUP, "SIGHUP", [](qint64 pid) { return Mapped(pid, "libqoffscreen"); }},
+      {"while the display platform loads", SIGQUIT, "SIGQUIT", [](qint64 pid) { return Mapped(pid, "libqoffscreen"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + ", " + c.SignalName);
+    WriteSharedCounterLabel(SharedCounterCases[0]);
+    QFile::remove(Port);
+    QProcess program;
+    program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, Port));
+    program.setWorkingDirectory(Root);
+    const int signal = c.Signal;
+    if (!c.Reached) {
+      program.setChildProcessModifier([signal] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, signal);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
+      });
+    }
+    program.start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml;D;3;x"});
+    TestEnv::TEndedWithScope ended{program};
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const qint64 pid = program.processId();
+    QDeadlineTimer hangGuard(60000);
+    if (c.Reached) {
+      while (!c.Reached(pid) && program.state() == QProcess::Running && !hangGuard.hasExpired()) ::usleep(500);
+      ASSERT_EQ(program.state(), QProcess::Running) << "the moment passed unseen";
+    }
+    ::kill(pid_t(pid), signal);
+    const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+    ASSERT_TRUE(finished) << "the signal did not end the run";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("stopped by %1").arg(c.SignalName)) &&
+                errors.contains("nothing was printed"))
+        << errors.toStdString();
+    EXPECT_TRUE(ReadAll(Port).isEmpty());
+    EXPECT_EQ(Kept(), Number(1));
     ExpectNoLeftovers();
   }
 }

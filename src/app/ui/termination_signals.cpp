@@ -5,19 +5,24 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 int signalPipe[2] = {-1, -1};
+bool notifierMade = false;
 volatile std::sig_atomic_t terminationRequested = 0;
 volatile std::sig_atomic_t terminationSignal = 0;
 
 void OnSignal(int signal) {
+  const int savedErrno = errno;  // the code the signal interrupted may be about to read it
   MarkTerminationRequested(signal);
   const char byte = 1;
   [[maybe_unused]] ssize_t written = ::write(signalPipe[0], &byte, 1);
+  errno = savedErrno;
 }
 }  // namespace
 
@@ -49,19 +54,35 @@ void EndAllEventLoops() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->thread()->exit(0);
 }
 
-void QuitOnTerminationSignals() {
+void CatchTerminationSignals() {
   if (signalPipe[0] != -1) return;
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+  // Non-blocking: a handler must never wait on a pipe nobody reads yet (before the
+  // application object exists, or while signals keep coming).
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) return;
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  for (const int signal : kTerminationSignals) sigaddset(&stopSignals, signal);
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  action.sa_mask = stopSignals;
+  action.sa_flags = SA_RESTART;
+  for (const int signal : kTerminationSignals) sigaction(signal, &action, nullptr);
+  // A caller that had them blocked (a parent that blocks signals around starting a child) would
+  // leave them waiting for ever; one that came meanwhile is handled now.
+  sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
+}
+
+void QuitOnTerminationSignals() {
+  CatchTerminationSignals();
+  if (signalPipe[1] == -1 || notifierMade) return;
+  notifierMade = true;
+  // A signal that came before the application object existed left its byte in the pipe: the
+  // first event loop ends at once, as it would have then.
   auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char buffer[16];
-    [[maybe_unused]] ssize_t got = ::read(signalPipe[1], buffer, sizeof buffer);
+    while (::read(signalPipe[1], buffer, sizeof buffer) > 0) {
+    }
     EndAllEventLoops();
   });
-  struct sigaction action = {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&action.sa_mask, signal);
-  action.sa_flags = SA_RESTART;
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
 }

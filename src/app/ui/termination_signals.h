@@ -7,7 +7,15 @@
 // happens to run reads it and does the rest. From then on no box is shown any more (see
 // IsNonInteractive).
 
-// Call once, after the application object exists.
+// Catches the signals from here on: first thing in main, before anything that takes time (the
+// libraries' start, the application object), so that a signal at any moment of the run ends
+// it the ordinary way instead of by the signal's default action. Until the event loops can be
+// told, a signal only marks the termination as asked for (TerminationRequested), which the
+// start looks at. Also unblocks the signals for a program whose caller had them blocked.
+void CatchTerminationSignals();
+
+// Once the application object exists: a signal, also one that came before, ends the event
+// loops. Catches the signals first when CatchTerminationSignals was not called.
 void QuitOnTerminationSignals();
 
 // True once such a signal arrived (also before the event loop started).

@@ -61,17 +61,28 @@ IThObjectModel* KeptInFile(const TThermalLabel& stored, const QString& name) {
 }
 
 // Empty while the file still keeps every counter this document took from it (or read, saved
-// or wrote there); otherwise the reason, naming the file and a counter it lacks: another label
-// was copied or saved over it, and numbers written into it would bring back the old label or
-// count in one that is not printed.
-QString OtherLabelReason(const TThermalLabel& label, const TThermalLabel& stored) {
+// or wrote there); otherwise the name of a counter it lacks: another label was copied or saved
+// over it, and numbers written into it would bring back the old label or count in one that is
+// not printed.
+QString CounterTheFileLacks(const TThermalLabel& label, const TThermalLabel& stored) {
   if (label.FCountersFile != label.FName) return {};
   QStringList names = label.FCountersAsInFile.keys();
   names.sort();
   for (const QString& name : names)
-    if (!KeptInFile(stored, name))
-      return FillPlaceholders(GetLangText(QStringLiteral("strLabelFileLacksCounter")), {label.FName, name});
+    if (!KeptInFile(stored, name)) return name;
   return {};
+}
+
+// The reason, naming the file and the counter it lacks, when the file is another label now.
+QString OtherLabelReason(const TThermalLabel& label, const TThermalLabel& stored) {
+  const QString lacked = CounterTheFileLacks(label, stored);
+  if (lacked.isEmpty()) return {};
+  return FillPlaceholders(GetLangText(QStringLiteral("strLabelFileLacksCounter")), {label.FName, lacked});
+}
+
+// What a label that replaced the label file is, said inside the reason of a print.
+QString AnotherLabelNow(const QString& lacked) {
+  return FillPlaceholders(GetLangText(QStringLiteral("strLabelFileIsAnotherLabel")), {lacked});
 }
 
 // The kept counters take the texts the file read holds, and the document remembers them as the
@@ -104,6 +115,7 @@ QString StoredText(IThObjectModel& model) {
 struct TCountersWritten {
   bool Ok = false;
   bool OtherValues = false;  // the file holds other values than expected: nothing was written
+  QString Lacked;            // a counter the file lacks: it is another label now (nothing written)
   TFileStamp Stamp;          // the file as this write left it
   QString Error;             // names the file
 };
@@ -130,8 +142,12 @@ TCountersWritten WriteCounters(TThermalLabel& label, int increment, bool takeFir
       return result;
     }
     TThermalLabel& stored = *disk.Label;
-    result.Error = takeFirst ? TakeCounters(label, stored) : OtherLabelReason(label, stored);
-    if (!result.Error.isEmpty()) return result;
+    result.Lacked = CounterTheFileLacks(label, stored);
+    if (!result.Lacked.isEmpty()) {
+      result.Error = OtherLabelReason(label, stored);
+      return result;
+    }
+    if (takeFirst) TakeCounters(label, stored);
     if (expected) {
       for (auto it = expected->cbegin(); it != expected->cend(); ++it) {
         const IThObjectModel* kept = KeptInFile(stored, it.key());
@@ -260,6 +276,19 @@ std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
 
 // ---- a batch ----
 
+QString SettledCountersMessage(TFileCountersSettled settled, const QString& reason, const QString& fileName) {
+  switch (settled) {
+    case TFileCountersSettled::Saved:
+      return {};
+    case TFileCountersSettled::SavedThenReplaced:
+      return reason;
+    case TFileCountersSettled::NotSaved:
+      break;
+  }
+  return GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + fileName + QLatin1Char('\n') +
+         reason;
+}
+
 TLabelFileCounterBatch::TLabelFileCounterBatch(TThermalLabel& label) : L(label), FActive(KeepsCountersInFile(label)) {
   if (FActive) ++L.FFileCountersReserved;
 }
@@ -277,13 +306,17 @@ void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
   const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, PrintStopRequest(L));
   const TCountersWritten written = WriteCounters(L, quantity, true, nullptr);
+  // Another label in the file is no failure to save: the file is left to it, and says so.
+  if (!written.Lacked.isEmpty())
+    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strLabelFileReplacedNothingSent")),
+                                        {L.FName, AnotherLabelNow(written.Lacked)}));
   if (!written.Ok) throw EMyException(notSaved + u' ' + written.Error);
   FReservedFile = written.Stamp;
   FReserved = true;
 }
 
-bool TLabelFileCounterBatch::Settle(QString* error) {
-  if (!FReserved) return true;
+TFileCountersSettled TLabelFileCounterBatch::Settle(QString* error) {
+  if (!FReserved) return TFileCountersSettled::Saved;
   FReserved = false;
   // What Reserve wrote into the file, and whether the counters stand there now.
   const QHash<QString, QString> reserved = L.FCountersAsInFile;
@@ -291,19 +324,30 @@ bool TLabelFileCounterBatch::Settle(QString* error) {
   for (const auto& model : L.ThModels())
     if (IsKeptCounter(*model) && reserved.contains(model->GetObjectName()))
       sentAll = sentAll && reserved.value(model->GetObjectName()) == model->GetText();
-  if (!sentAll) return GiveBackLabelFileCounters(L, error);
-  // Nothing to write back. A file that is not the one Reserve wrote is looked at: a label
-  // copied over it meanwhile took the numbers written for this batch with it.
+  QString notSaved;
+  if (!sentAll && GiveBackLabelFileCounters(L, &notSaved)) return TFileCountersSettled::Saved;
+  // Nothing to write back, or the write-back failed. A file that is not the one Reserve wrote
+  // is looked at: a label copied over it meanwhile (or bytes that are no label) took the
+  // numbers written for this batch with it. Those were saved before the labels went out, so
+  // the labels printed used none that a later print of this label could take again.
+  QString replaced;
   try {
-    if (StampOfFile(L.FName) == FReservedFile) return true;
-    const TLabelOnDisk disk = ReadLabelOnDisk(L);
-    const QString other = OtherLabelReason(L, *disk.Label);
-    if (error) *error = other;
-    return other.isEmpty();
+    if (StampOfFile(L.FName) != FReservedFile) {
+      const TLabelOnDisk disk = ReadLabelOnDisk(L);
+      if (const QString lacked = CounterTheFileLacks(L, *disk.Label); !lacked.isEmpty())
+        replaced = AnotherLabelNow(lacked);
+    }
   } catch (const EMyException& e) {
-    if (error) *error = e.Message();
-    return false;
+    replaced = e.Message();
   }
+  if (!replaced.isEmpty()) {
+    if (error)
+      *error = FillPlaceholders(GetLangText(QStringLiteral("strLabelFileReplacedWhilePrinting")), {L.FName, replaced});
+    return TFileCountersSettled::SavedThenReplaced;
+  }
+  if (sentAll) return TFileCountersSettled::Saved;
+  if (error) *error = notSaved;
+  return TFileCountersSettled::NotSaved;
 }
 
 void TLabelFileCounterBatch::SettleAfterPortFailure(bool lastLabelTakenInPart) {

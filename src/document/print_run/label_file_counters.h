@@ -67,6 +67,19 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error);
 std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
                                                        const std::function<bool()>& stopRequested = {});
 
+// Where the counters of a batch stand after its print.
+enum class TFileCountersSettled {
+  Saved,              // the file holds them (or the values another print went on to from them)
+  SavedThenReplaced,  // saved before the labels went out; the file was replaced since (another
+                      // label, or bytes that are no label) and is left as it is
+  NotSaved,           // the file could not be read or written
+};
+
+// What a window tells its user after a batch's print: nothing when the counters were saved, the
+// file that was not saved and why, or the reason alone when the file was replaced (it says
+// that the counters had been saved).
+QString SettledCountersMessage(TFileCountersSettled settled, const QString& reason, const QString& fileName);
+
 // The numbers of one batch of labels (a parameter record, an operator's print, chosen records)
 // taken from the label file. While a batch is reserved the print run writes no counters into
 // the file itself.
@@ -84,16 +97,18 @@ class TLabelFileCounterBatch {
   // the values the labels leave behind are written into it; the lock goes at once. Throws
   // EMyException when the lock cannot be had (also when the print is stopped while it waits),
   // and, with nothing sent, (notSaved and the reason, which names the file) when the file
-  // cannot be read or written, or is no longer the label the counters were taken from.
+  // cannot be read or written, or (a reason of its own, naming the file) when it is no longer
+  // the label the counters were taken from.
   void Reserve(int quantity, const QString& notSaved);
   // After the print, however it ended: when the labels sent leave the counters short of what
   // was reserved and the file still holds the reserved values, the file gets the values as
   // sent; when another print went on from the reserved values meanwhile, the numbers between
   // stay unprinted (never printed twice). The counters in memory then stand as the file does.
-  // False with the reason when the file could not be read or written, or when it is no longer
-  // the label the counters were taken from (another label copied over it since Reserve; the
-  // file is left as it is).
-  bool Settle(QString* error = nullptr);
+  // The reason, naming the file, unless Saved: NotSaved when the file could not be read or
+  // written; SavedThenReplaced when it is no longer the label the counters were taken from
+  // (another label copied over it since Reserve wrote the numbers, or bytes that are no
+  // label; the file is left as it is).
+  TFileCountersSettled Settle(QString* error = nullptr);
   // After a print whose port failed. When the printer took a part of the last label sent
   // (lastLabelTakenInPart: that label may have printed, and the labels told printed count it),
   // the file keeps the reserved values and the counters in memory take them, so no number that

@@ -1,6 +1,7 @@
 #include "document/print_run/labels_printed_text.h"
 
 #include "app/language.h"
+#include "base/joined_clauses.h"
 
 QString WithLabelsPrinted(const QString& reason, qint64 printed, bool stopped) {
   const QString told = printed == 0
@@ -8,8 +9,5 @@ QString WithLabelsPrinted(const QString& reason, qint64 printed, bool stopped) {
                            : FillPlaceholders(GetLangText(stopped ? QStringLiteral("strCmdLabelsPrintedBeforeStop")
                                                                   : QStringLiteral("strCmdLabelsPrintedBeforeFailure")),
                                               {QString::number(printed)});
-  // One sentence: the reason's own full stop gives way to the count.
-  QString joined = reason;
-  if (joined.endsWith(u'.')) joined.chop(1);
-  return joined + QStringLiteral("; ") + told;
+  return JoinedClauses(reason, told);
 }

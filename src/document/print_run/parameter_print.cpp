@@ -4,6 +4,7 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "base/ansi_codec.h"
+#include "base/joined_clauses.h"
 #include "base/my_exception.h"
 #include "document/label_database.h"
 #include "document/label_file_io.h"
@@ -162,7 +163,7 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
     FillLabelFromRecord(*FLabel, record, FSettings);
     QStringList failures;
     FLabel->UpdateValues(false, &failures);
-    if (!failures.isEmpty()) throw EMyException(failures.join(QStringLiteral("; ")));
+    if (!failures.isEmpty()) throw EMyException(JoinedClauses(failures));
     if (!record.Print) return false;
     TKeptAddOn addOn(*FLabel, withAddOn);
     PrintFilled(record.Quantity);
@@ -181,8 +182,14 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
   FLabel->FDontAskForSave = true;
   if (counters) {
     QString reason;
-    if (!counters->Settle(&reason))
-      throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParCountersNotSavedAfterPrint")), {reason}));
+    switch (counters->Settle(&reason)) {
+      case TFileCountersSettled::Saved:
+        break;
+      case TFileCountersSettled::SavedThenReplaced:
+        throw EMyException(reason);  // says itself that the counters were saved
+      case TFileCountersSettled::NotSaved:
+        throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParCountersNotSavedAfterPrint")), {reason}));
+    }
   }
   SaveAfterPrint();
   return true;

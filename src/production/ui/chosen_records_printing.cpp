@@ -338,9 +338,10 @@ bool TChosenRecordsPrint::PrintOne(size_t j, const QList<int>& rows, int quantit
     answers.SendBitmaps = true;
     const TPrintOutcome outcome = M.Printing().PrintWithoutWindows(window, answers);
     QString notSaved;
-    if (counters && !counters->Settle(&notSaved))
-      Warn(GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName + QLatin1Char('\n') +
-           notSaved);
+    if (counters)
+      if (const QString told = SettledCountersMessage(counters->Settle(&notSaved), notSaved, label.FName);
+          !told.isEmpty())
+        Warn(told);
     switch (outcome) {
       case TPrintOutcome::Printed:
         FSent = true;

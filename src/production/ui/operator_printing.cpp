@@ -259,9 +259,10 @@ bool PrintButtonLabel(TMainForm& mainForm, const TOperatorPrintRequest& request,
             printed = outcome == TPrintOutcome::Printed;
           }
           QString notSaved;
-          if (counters && !counters->Settle(&notSaved))
-            Warn(mainForm, GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName +
-                               QLatin1Char('\n') + notSaved);
+          if (counters)
+            if (const QString told = SettledCountersMessage(counters->Settle(&notSaved), notSaved, label.FName);
+                !told.isEmpty())
+              Warn(mainForm, told);
           // The counters as settled, which the next press goes on from.
           window->RefreshAll();
           QString failure;

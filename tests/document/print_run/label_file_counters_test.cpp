@@ -79,15 +79,16 @@ TEST_F(PrintRunFixture, ABatchThatEndsShortGivesBackOnlyNumbersNobodyTookSince) 
     EXPECT_EQ(SerialInFile(label->FName), "6");
     if (anotherPrintWentOn) WriteText(label->FName, LabelXml({Counter(0, "Serial", "9", true)}));
     label->GetModel("Serial")->SetText("3");  // two labels went out
-    ASSERT_TRUE(batch.Settle());
+    ASSERT_EQ(batch.Settle(), TFileCountersSettled::Saved);
     EXPECT_EQ(SerialInFile(label->FName), anotherPrintWentOn ? "9" : "3");
     EXPECT_EQ(label->GetModel("Serial")->GetText(), anotherPrintWentOn ? "9" : "3");
   }
 }
 
 // Another label, one that keeps no counter Serial, copied over the file after a batch took its
-// numbers: the batch's settling says so, whether its labels all went out or it ended short, and
-// the next batch takes nothing and prints nothing; the copied label is never written.
+// numbers: the batch's settling says that the file was replaced after the numbers were saved
+// (not that they could not be saved), whether its labels all went out or it ended short, and
+// the next batch takes nothing, prints nothing and says why; the copied label is never written.
 TEST_F(PrintRunFixture, ALabelCopiedOverTheFileIsLeftAsItIs) {
   const QByteArray other = LabelXml({Counter(0, "Batch", "1", true)});
   for (const bool endedShort : {false, true}) {
@@ -99,15 +100,18 @@ TEST_F(PrintRunFixture, ALabelCopiedOverTheFileIsLeftAsItIs) {
       WriteText(label->FName, other);
       label->GetModel("Serial")->SetText(endedShort ? "3" : "6");
       QString error;
-      EXPECT_FALSE(batch.Settle(&error));
-      EXPECT_TRUE(error.contains(label->FName) && error.contains("Serial")) << error.toStdString();
+      EXPECT_EQ(batch.Settle(&error), TFileCountersSettled::SavedThenReplaced);
+      EXPECT_TRUE(error.contains(label->FName + " was replaced") &&
+                  error.contains("without the counter \u201CSerial") && error.contains("had been saved"))
+          << error.toStdString();
     }
     TLabelFileCounterBatch next(*label);
     try {
       next.Reserve(1, "not saved:");
       ADD_FAILURE() << "the numbers were taken from another label";
     } catch (const EMyException& e) {
-      EXPECT_TRUE(e.Message().startsWith("not saved: ") && e.Message().contains(label->FName))
+      EXPECT_TRUE(e.Message().contains(label->FName + " was replaced") && e.Message().contains("no label was sent") &&
+                  !e.Message().contains("not saved"))
           << e.Message().toStdString();
     }
     EXPECT_EQ(ReadBytes(label->FName), other);
