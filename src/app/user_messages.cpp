@@ -19,14 +19,19 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {
 
 TModalResult ShowMessageBox(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
                             TModalResult defaultResult) {
+  return ShowMessageBox(TMessageBoxRequest{caption, text, icon, buttons, defaultResult});
+}
+
+TModalResult ShowMessageBox(TMessageBoxRequest request) {
   TMessageBoxHandler handler;
   {
     std::lock_guard lock(handlerMutex);
     handler = currentHandler;
   }
   // Whatever shows or logs the message sees no credential.
-  TMessageBoxRequest request{MaskCredentials(caption), MaskCredentials(text), icon, buttons, defaultResult};
+  request.Caption = MaskCredentials(request.Caption);
+  request.Text = MaskCredentials(request.Text);
   if (handler) return handler(request);
-  std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-  return defaultResult;
+  std::fprintf(stderr, "%s: %s\n", qPrintable(request.Caption), qPrintable(request.Text));
+  return request.DefaultResult;
 }

@@ -22,6 +22,9 @@ struct TMessageBoxRequest {
   TMsgIcon Icon = TMsgIcon::Information;
   TMsgButtons Buttons = mbOK;
   TModalResult DefaultResult = mrOk;  // what a handler without a user should answer
+  // The button Return presses where it is not DefaultResult: a box whose likely answer (try
+  // again) is not the one to give when nobody is there to see it fail again. None: DefaultResult.
+  TModalResult DefaultButton = mrNone;
 };
 
 using TMessageBoxHandler = std::function<TModalResult(const TMessageBoxRequest&)>;
@@ -32,3 +35,4 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 // Shows a box through the installed handler. Safe to call before any window exists.
 TModalResult ShowMessageBox(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons = mbOK,
                             TModalResult defaultResult = mrOk);
+TModalResult ShowMessageBox(TMessageBoxRequest request);

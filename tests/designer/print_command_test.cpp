@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
+#include "app/ui/message_box_handler.h"
 #include "app/ui/input_boxes.h"
 #include "designer/graphics_output_name_dialog.h"
 #include "designer/mdi_child.h"
@@ -30,6 +32,8 @@
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "support/designer_test_env.h"
 #include "support/loopback_listener.h"
+#include "support/modal_dialog_script.h"
+#include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 #include "support/print_dialog_script.h"
@@ -117,6 +121,16 @@ QByteArray TitleOnlyLabel() {
          "<Components><Count>1</Count><Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM>"
          "<WidthMM>300</WidthMM><HeightMM>40</HeightMM><ObjectName>Title</ObjectName><Text>shelf</Text>"
          "<Font>2</Font></Component></Components></Verolant>";
+}
+
+// A label whose counter is saved with the label file before each print.
+QByteArray SavedCounterLabel() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+         "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Columns>1</Columns>"
+         "<Components><Count>1</Count><Component><Type>3</Type><ID>0</ID><LeftMM>20</LeftMM><TopMM>20</TopMM>"
+         "<WidthMM>300</WidthMM><HeightMM>40</HeightMM><ObjectName>Serial</ObjectName><Text>0001</Text>"
+         "<Font>2</Font><IsCounter>1</IsCounter><Step>1</Step><FillingZero>0</FillingZero><SaveValue>1</SaveValue>"
+         "<CounterSaveBeforePrint>1</CounterSaveBeforePrint></Component></Components></Verolant>";
 }
 
 class PrintCommand : public ::testing::Test {
@@ -441,6 +455,56 @@ TEST_F(PrintCommand, ARunThatStopsIsReportedAsAbortedNotAsPrinted) {
   label.FStopRequested = nullptr;
   Designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", false);
   EXPECT_EQ(Designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
+}
+
+// The program's own box for a label file that could not be saved before printing: Retry is the
+// default, so Return tries the save again; Escape gives up, and nothing is printed. A print
+// nobody can answer gives up at once instead of retrying for ever.
+TEST_F(PrintCommand, AFailedCounterSaveOffersRetryFirstAndEscapeGivesUp) {
+  TMDIChild* window = Open(SavedCounterLabel());
+  BindZpl(*window, Port);
+  TThermalLabel& label = window->ThermalLabel();
+  label.FName = Folder + QStringLiteral("/missing/label.xml");  // the save cannot succeed
+  const TMessageBoxHandler previous = SetMessageBoxHandler({});
+  InstallMessageBoxHandler();
+  int shown = 0;
+  const auto check = [&](QMessageBox& box) {
+    ++shown;
+    EXPECT_TRUE(box.text().contains(label.FName)) << box.text().toStdString();
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Retry));
+  };
+  const auto pressOrGiveUp = [](QMessageBox& box, Qt::Key key) {
+    QTest::keyClick(&box, key);
+    if (box.isVisible()) {
+      ADD_FAILURE() << "the box stayed open";
+      box.button(QMessageBox::Abort)->click();
+    }
+  };
+  WhenModal<QMessageBox>([&](QMessageBox& first) {
+    check(first);
+    WhenModal<QMessageBox>([&](QMessageBox& again) {
+      check(again);
+      pressOrGiveUp(again, Qt::Key_Escape);
+    });
+    pressOrGiveUp(first, Qt::Key_Return);
+  });
+  Questions->Scripts.push_back(Print("2"));
+  PrintItem();
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(ReadAll(Port).isEmpty()) << ReadAll(Port).toStdString();
+  EXPECT_EQ(label.GetModel("Serial")->GetText(), "0001");
+
+  {
+    ScopedEnv env;
+    env.Set("VEROLANT_NONINTERACTIVE", QStringLiteral("1"));
+    TUnattendedPrint answers;
+    answers.Quantity = 2;
+    EXPECT_EQ(Designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
+  }
+  SetMessageBoxHandler(previous);
+  EXPECT_TRUE(ReadAll(Port).isEmpty()) << ReadAll(Port).toStdString();
+  EXPECT_EQ(label.GetModel("Serial")->GetText(), "0001");
+  label.SetModified(false);
 }
 
 // The real name box: a TSPL printer's two choices come unticked and come back as ticked; the

@@ -158,7 +158,7 @@ TEST(PrinterOptionsOpener, ATypedFileOrTcpPortIsWhereTheLabelPrints) {
   EXPECT_EQ(jobs[0], jobs[1]);
 }
 
-// Label properties > Printer settings > 300 dpi > Apply changes > Close > Yes > OK, as a new
+// Label properties > Printer settings > 300 dpi > Apply changes > Close > OK, as a new
 // user changes the resolution of the label's printer: the open label takes it at once, and its
 // next print is the 300-dpi job (the label's width in 300-dpi dots), not the 203-dpi one.
 TEST(PrinterOptionsOpener, AResolutionAppliedToTheLabelsPrinterReachesTheOpenLabel) {
@@ -203,8 +203,7 @@ TEST(PrinterOptionsOpener, AResolutionAppliedToTheLabelsPrinterReachesTheOpenLab
                                                 chosen = true;
                                               }
                                             p.ApplyButton->click();
-                                            boxes.Answers = {mrYes};  // save the changes
-                                            p.CloseButton->click();
+                                            p.CloseButton->click();  // applied: nothing to ask
                                           });
                                       d.OKBtn->click();
                                     });

@@ -98,7 +98,8 @@ TModalResult WriteToStderr(const TMessageBoxRequest& request) {
 
 TModalResult ShowOnGuiThread(QWidget* owner, const TMessageBoxRequest& request) {
   QMessageBox box(ToQtIcon(request.Icon), request.Caption, request.Text, ToQtButtons(request.Buttons), owner);
-  const QMessageBox::StandardButton defaultButton = ToQtButton(request.DefaultResult);
+  const QMessageBox::StandardButton defaultButton =
+      ToQtButton(request.DefaultButton != mrNone ? request.DefaultButton : request.DefaultResult);
   if (box.button(defaultButton)) box.setDefaultButton(defaultButton);
   if (!owner) {
     // Without an owner the box stands in the middle of the primary screen.

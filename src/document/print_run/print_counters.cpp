@@ -55,14 +55,17 @@ QString AdvancedSSCCBody(const QString& value, int digits, int factor) {
   return IncrementTextNumber(body, factor);
 }
 
-// save() until it works or the operator gives up or goes on without it.
+// save() until it works or the operator gives up or goes on without it. Return retries;
+// Escape, and a run nobody watches, give up: a save that keeps failing is not retried for ever.
 void SaveLabelWithRetry(TThermalLabel& label, int& answer, const std::function<bool(QString*)>& save) {
   answer = scSaved;
   QString error;
   while (!save(&error)) {
-    answer = ShowMessageBox(GetLangText(QStringLiteral("strError")),
-                            GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName,
-                            TMsgIcon::Warning, mbAbortRetryIgnore, mrAbort);
+    TMessageBoxRequest request{GetLangText(QStringLiteral("strError")),
+                               GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName,
+                               TMsgIcon::Warning, mbAbortRetryIgnore, mrAbort};
+    request.DefaultButton = mrRetry;
+    answer = ShowMessageBox(request);
     if (answer != mrRetry) return;
   }
 }

@@ -270,6 +270,8 @@ void TThermalPrinterOptions::BuildControls() {
     for (QLineEdit* edit : {HeadOffsetEdit, TearOffEdit, CutterEdit, PeelerEdit}) edit->setText(OffsetText(0));
     MarkChanged();
   });
+  // Only the user's choices count as changed settings: filling the controls (on opening, and
+  // the list's refresh, which unchecks the group when no printer is the global one) does not.
   connect(GlobalCombo, &QComboBox::activated, this, [this](int index) {
     FChangedPrintersSett = true;
     for (int i = 0; i < GlobalCombo->count(); ++i)
@@ -277,10 +279,12 @@ void TThermalPrinterOptions::BuildControls() {
     PaintItems();
   });
   connect(GlobalGroup, &QGroupBox::toggled, this, [this] {
-    FChangedPrintersSett = true;
+    if (!FUpdatingControls) FChangedPrintersSett = true;
     PaintItems();
   });
-  connect(ChoosePrinterCheck, &QCheckBox::toggled, this, [this] { FChangedPrintersSett = true; });
+  connect(ChoosePrinterCheck, &QCheckBox::toggled, this, [this] {
+    if (!FUpdatingControls) FChangedPrintersSett = true;
+  });
 }
 
 void TThermalPrinterOptions::LocalizeFromRes() { setWindowTitle(Txt("strPrintersSettings")); }

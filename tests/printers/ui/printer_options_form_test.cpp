@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@
 #include "printers/ui/printer_options_form.h"
 #include "printers/ui/printer_tools_tab.h"
 #include "printers/ui/transmission_setup_dlg.h"
+#include "support/modal_dialog_script.h"
 #include "support/test_env.h"
+#include "support/widget_input.h"
 
 namespace {
 
@@ -93,6 +96,15 @@ class PrinterOptionsForm : public ::testing::Test {
     const bool closed = !form.isVisible();
     Ini->UpdateFile();
     return closed;
+  }
+  // The window as the program runs it: exec() fills it and act works on it as the user would.
+  void Run(const std::function<void(TThermalPrinterOptions&)>& act, TPrinterInfo* current = nullptr) {
+    TThermalPrinterOptions form(Defined, *Ini);
+    auto port = std::make_unique<TCommunicationPortInfo>();
+    port->PortName = "/dev/null";
+    form.Ports.push_back(std::move(port));
+    form.CurrentPrinter = current;
+    WithModalDialog<TThermalPrinterOptions>([&] { form.exec(); }, act);
   }
   QJsonObject Stored() { return ParsedIni(Folder + "/printers.ini"); }
   static void Click(TThermalPrinterOptions& form, const QString& name) {
@@ -407,6 +419,76 @@ TEST_F(PrinterOptionsForm, APortIsChosenOrTypedAndCheckedBeforeItIsStored) {
     if (c.stored.isEmpty()) {
       ASSERT_EQ(Boxes.size(), 1) << c.typed.toStdString();
       EXPECT_TRUE(Boxes.first().contains(c.typed)) << Boxes.first().toStdString();
+    }
+  }
+}
+
+// The question on closing comes only when a printer was changed or deleted, or the choices for
+// all labels were: filling the controls (opening, showing another printer, after Apply) is no
+// change, also where the settings file already has a global printer and the choice before print.
+TEST_F(PrinterOptionsForm, ClosingAsksOnlyAboutChangesNotYetStored) {
+  const auto clickItem = [](TThermalPrinterOptions& d, const QString& name) {
+    QListWidgetItem* item = d.PrinterList->findItems(name, Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    QTest::mouseClick(d.PrinterList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      d.PrinterList->visualItemRect(item).center());
+  };
+  const auto rename = [](TThermalPrinterOptions& d) {
+    QTest::keyClicks(d.NameEdit, "2");
+    ASSERT_EQ(d.NameEdit->text(), "B2");
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(TThermalPrinterOptions&)> Act;  // before Close
+    std::optional<TModalResult> Answer;                // none: no question may come
+    QString Stored;                                    // the second printer's name afterwards
+  };
+  const Case cases[] = {
+      {"closed at once", [](TThermalPrinterOptions&) {}, {}, "B"},
+      {"another printer shown", [&](TThermalPrinterOptions& d) { clickItem(d, "A"); }, {}, "B"},
+      {"renamed and applied",
+       [&](TThermalPrinterOptions& d) {
+         rename(d);
+         ::Click(d.ApplyButton);
+       },
+       {},
+       "B2"},
+      {"renamed, applied, another shown",
+       [&](TThermalPrinterOptions& d) {
+         rename(d);
+         ::Click(d.ApplyButton);
+         clickItem(d, "A");
+       },
+       {},
+       "B2"},
+      {"renamed, Yes", rename, mrYes, "B2"},
+      {"renamed, No", rename, mrNo, "B"},
+  };
+  for (const bool configured : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (configured ? ", settings file with the choices for all labels" : ""));
+      Defined.clear();
+      Defined.push_back(Printer("A", pmCLP621));
+      Defined.push_back(Printer("B", pmZeb105SL));
+      Ini->EraseSection("PrinterOptions_002");
+      Ini->WriteBool("Settings", "UseGlobalPrinter", configured);
+      Ini->WriteBool("Settings", "ChoosePrinterBeforePrint", configured);
+      Ini->WriteInteger("Settings", "GlobalPrinterDefinedIdx", configured ? 1 : 0);
+      Boxes.clear();
+      Answers.clear();
+      if (c.Answer) Answers = {*c.Answer};
+      Run(
+          [&](TThermalPrinterOptions& d) {
+            c.Act(d);
+            ::Click(d.CloseButton);
+          },
+          Defined[1].get());
+      EXPECT_EQ(Boxes, c.Answer ? QStringList{GetLangText("strMsgPrnSettChanged")} : QStringList());
+      EXPECT_EQ(Defined[1]->PrinterName, c.Stored);
+      EXPECT_EQ(Ini->ReadString("PrinterOptions_002", "Name", QString()), c.Stored);
+      EXPECT_EQ(Ini->ReadBool("Settings", "UseGlobalPrinter", !configured), configured);
+      EXPECT_EQ(Ini->ReadBool("Settings", "ChoosePrinterBeforePrint", !configured), configured);
+      EXPECT_EQ(Ini->ReadInteger("Settings", "GlobalPrinterDefinedIdx", -1), configured ? 1 : 0);
     }
   }
 }
