@@ -259,19 +259,26 @@ TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
     // can take (Linux doubles SO_RCVBUF): those bytes stay unconfirmed, so the stop finds the
     // printer still taking data however fast or slowly this machine makes the labels.
     QProcess escape;
+    bool escapeStarted = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
       const TTCPPort* connection = label.ThPrinter()->Port().TCPPort();
       const qsizetype read = readBeforeThePause;
       if (read < 0 || !connection || connection->Sent() <= read + 2 * options.ReceiveBuffer) return;
       watch.stop();
+      escapeStarted = true;
       escape.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     });
     watch.start(10);
     // The menu's print command, which shows what ended the print.
     designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
     watch.stop();
-    EXPECT_TRUE(escape.waitForFinished(30000) && escape.exitCode() == 0) << "Escape was not typed";
+    // xdotool may have ended while the print let events through: it is not waited for then.
+    const bool typed =
+        escapeStarted && (escape.state() != QProcess::NotRunning ? escape.waitForFinished(30000)
+                                                                 : escape.error() == QProcess::UnknownError);
+    EXPECT_TRUE(typed && escape.exitStatus() == QProcess::NormalExit && escape.exitCode() == 0)
+        << "Escape was not typed";
     arrived = printer.Received();
   }
   designer.MainForm->Printing().SetQuestions(nullptr);
