@@ -55,8 +55,11 @@ QFont WizardQFont(const TBandWizardFont& font, const QFont& base) {
 void PlaceBandWizardPage(QWidget& page, TMyIniFile* ini) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  const int left = (area.width() - page.width()) / 2;
-  const int top = area.height() - page.height();
+  // First across the middle of the work area, at its bottom (the work area may start below a
+  // panel along the screen's top). Any place is then kept wholly on the work area, the window
+  // manager's frame and the page's final size counted, when the page shows.
+  const int left = area.x() + (area.width() - page.width()) / 2;
+  const int top = area.y() + area.height() - page.height();
   // The place is the page's own corner, inside the window manager's frame, both ways: a page
   // placed by its frame while it is first shown (its frame not yet known) took the place as its
   // own corner, and was remembered by its frame, a title bar higher each time.
@@ -293,8 +296,6 @@ bool TWizForm1::CheckTypedSizes() {
 }
 
 void TWizForm1::showEvent(QShowEvent* event) {
-  PlaceBandWizardPage(*this, FIni);
-  TLocalizedForm::showEvent(event);
   FMainForm.Guarded([this] {
     if (Backed && FWindow) {
       // Back from the texts page: the same window, laid out again from this page.
@@ -312,6 +313,9 @@ void TWizForm1::showEvent(QShowEvent* event) {
     CreateComponents();
     CalcPositions();
   });
+  // Placed once filled: its size is that of the lines and lists it now shows.
+  PlaceBandWizardPage(*this, FIni);
+  TLocalizedForm::showEvent(event);
   WidthButtons[0]->setFocus();
 }
 

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "app/ui/dialog_placement.h"
+
 namespace {
 
 // Room for the window manager's frame (title bar and borders) while the window's own frame is
@@ -114,12 +116,21 @@ class TDialogScreenFit : public QObject {
     if (watched == FDialog) {
       switch (event->type()) {
         case QEvent::Show:
+          FFramePending = true;
+          Fit();
+          break;
         case QEvent::LayoutRequest:  // the layout has already resized the dialog to its content
         case QEvent::ScreenChangeInternal:
           Fit();
           break;
         case QEvent::Move:  // the window manager framed or placed it
-          if (UpOnScreen()) KeepTopOnScreen(ScreenFitWorkArea(FDialog));
+          if (UpOnScreen()) {
+            KeepTopOnScreen(ScreenFitWorkArea(FDialog));
+            KeepFramedOnScreen();
+          }
+          break;
+        case QEvent::Resize:
+          if (UpOnScreen()) KeepFramedOnScreen();
           break;
         default:
           break;
@@ -146,18 +157,36 @@ class TDialogScreenFit : public QObject {
         FDialog->layout()->activate();
       if (FDialog->height() > room) FDialog->resize(FDialog->width(), std::max(room, FDialog->minimumHeight()));
     }
-    // Only a dialog already up on the screen moves: one that is still being shown has not been
-    // placed yet (Qt centres it over its owner after the show event), and a move now would count
-    // as a position chosen for it, which Qt keeps: it would open in the work area's corner.
-    // Only a scrolling dialog that grew while shown moves: where a dialog first shows, and where
-    // one that fits the screen stays, is its owner's choice.
-    if (UpOnScreen() && FScroll && FShownHeight > 0 && FDialog->height() > FShownHeight) KeepBottomOnScreen(area);
+    // Only a dialog already up on the screen moves: one that is still being shown is placed by
+    // its show (app/ui/dialog_placement.h) for the size it then has. A dialog that grew while
+    // shown (a group shown, texts filled in after its show) keeps its bottom on the screen; one
+    // that fits stays where it is.
+    if (UpOnScreen() && FShownHeight > 0 && FDialog->height() > FShownHeight) KeepBottomOnScreen(area);
     // A dialog that grew wider while shown (a part switched on) keeps its right side, with its
     // buttons and close box, on the screen.
     if (UpOnScreen() && FShownWidth > 0 && FDialog->width() > FShownWidth) KeepRightOnScreen(area);
     if (UpOnScreen()) KeepTopOnScreen(area);
     FShownHeight = FDialog->isVisible() ? FDialog->height() : 0;
     FShownWidth = FDialog->isVisible() ? FDialog->width() : 0;
+  }
+
+  // The first time the window manager has framed the dialog after a show, the frame it really
+  // put round it may differ from the one the placement reckoned with (another manager's, or
+  // none known yet): the dialog moves wholly onto the work area if it left it. Later moves are
+  // the user's.
+  void KeepFramedOnScreen() {
+    if (!FFramePending) return;
+    const QMargins frame = KnownWindowFrame(*FDialog);
+    // Not framed yet, or a frame the manager reports while it still follows a resize.
+    if (frame.isNull() || frame.top() > 2 * kScreenFitFrameAllowance || frame.bottom() > kScreenFitFrameAllowance ||
+        frame.left() > kScreenFitFrameAllowance || frame.right() > kScreenFitFrameAllowance)
+      return;
+    FFramePending = false;
+    const QRect area = ScreenFitWorkArea(FDialog);
+    if (area.isEmpty()) return;
+    const QRect now = FDialog->frameGeometry();
+    const QRect moved = FrameMovedInto(now, area);
+    if (moved != now) FDialog->move(FDialog->pos() + (moved.topLeft() - now.topLeft()));
   }
 
   // True once the dialog's window is on the screen; false while its show event runs, before
@@ -255,8 +284,9 @@ class TDialogScreenFit : public QObject {
 
   QDialog* FDialog;
   TScreenFitScrollArea* FScroll = nullptr;
-  int FShownHeight = 0;  // the height the shown dialog had when last fitted
-  int FShownWidth = 0;   // and its width
+  int FShownHeight = 0;        // the height the shown dialog had when last fitted
+  int FShownWidth = 0;         // and its width
+  bool FFramePending = false;  // shown, and not yet checked with the frame the manager put round it
 };
 
 }  // namespace
