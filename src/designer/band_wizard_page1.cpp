@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/printer_info.h"
+#include "app/ui/dialog_placement.h"
 #include "base/delphi_rtl.h"
 #include "designer/band_wizard_layout.h"
 #include "designer/designer_dialogs.h"
@@ -53,11 +55,12 @@ QFont WizardQFont(const TBandWizardFont& font, const QFont& base) {
 }  // namespace
 
 void PlaceBandWizardPage(QWidget& page, TMyIniFile* ini) {
+  // The size of what the page now shows, before its place is worked out for it.
+  if (QLayout* layout = page.layout()) layout->activate();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   // First across the middle of the work area, at its bottom (the work area may start below a
-  // panel along the screen's top). Any place is then kept wholly on the work area, the window
-  // manager's frame and the page's final size counted, when the page shows.
+  // panel along the screen's top).
   const int left = area.x() + (area.width() - page.width()) / 2;
   const int top = area.y() + area.height() - page.height();
   // The place is the page's own corner, inside the window manager's frame, both ways: a page
@@ -66,7 +69,10 @@ void PlaceBandWizardPage(QWidget& page, TMyIniFile* ini) {
   const QPoint corner = ini ? QPoint(ini->ReadInteger(WizardSection, "WindowLeft", left),
                                      ini->ReadInteger(WizardSection, "WindowTop", top))
                             : QPoint(left, top);
-  page.setGeometry(QRect(corner, page.size()));
+  // Wholly on the work area with its frame: a place remembered from a larger screen, or the
+  // bottom of the work area, moves as far as it takes.
+  const QMargins frame = ExpectedWindowFrame(page);
+  page.setGeometry(FrameMovedInto(QRect(corner, page.size()).marginsAdded(frame), area).marginsRemoved(frame));
 }
 
 void RememberBandWizardPage(const QWidget& page, TMyIniFile* ini) {

@@ -188,8 +188,9 @@ TEST(DialogPlacement, PicturePropertiesAndProgramSettingsOpenCentredOverTheMainW
       ASSERT_EQ(pictureDialog.size(), 1);
       EXPECT_EQ(pictureDialog[0].Kind, "TBitmapSetupDlg");
       ExpectCentredOver(pictureDialog[0], desktop.OwnerFrame);
-      const QList<TOpened> settings = PlacesWhileRunning(
-          [&] { main.Dialogs().Run(TDesignerDialog::ProgramSettings, {&main, nullptr, nullptr}); });
+      const QList<TOpened> settings = PlacesWhileRunning([&] {
+        main.Dialogs().Run(TDesignerDialog::ProgramSettings, {&main, nullptr, nullptr});
+      });
       ASSERT_EQ(settings.size(), 1);
       EXPECT_EQ(settings[0].Kind, "TProgramOptionsForm");
       ExpectCentredOver(settings[0], desktop.OwnerFrame);

@@ -19,10 +19,8 @@ class TTopDock {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     FPanel.setGeometry(screen.x(), screen.y(), screen.width(), height);
     const QString id = QString::number(FPanel.winId());
-    const QString strut = QStringLiteral("0,0,%1,0,0,0,0,0,%2,%3,0,0")
-                              .arg(height)
-                              .arg(screen.x())
-                              .arg(screen.x() + screen.width() - 1);
+    const QString strut =
+        QStringLiteral("0,0,%1,0,0,0,0,0,%2,%3,0,0").arg(height).arg(screen.x()).arg(screen.x() + screen.width() - 1);
     FSet = Xprop({"-id", id, "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set", "_NET_WM_WINDOW_TYPE",
                   "_NET_WM_WINDOW_TYPE_DOCK"}) &&
            Xprop({"-id", id, "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL", strut});

@@ -6,33 +6,68 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
 namespace {
 
-// Takes back, when the dialog hides, the place its show gave it: the next show centres it again,
-// as it does a dialog never placed by the program. The place has to stay marked as chosen until
-// the dialog is on the screen: Qt hands the window system the place of a window shown unmarked
-// only as a size, and the window manager then puts the window where it likes (a corner of the
-// work area, say).
-class TForgetPlaceOnHide : public QObject {
+// Watches a dialog the placement centred, from its show to its hide.
+//  - The first time the window manager has framed it, the frame it really put round the dialog
+//    may differ from the one the placement reckoned with (none known yet, another window's): a
+//    dialog whose frame then leaves the work area moves onto it. Later moves are the user's.
+//  - Its place stays marked as chosen until it hides: Qt hands the window system the place of a
+//    window shown unmarked only as a size, and the window manager then put the dialog where it
+//    liked (now and then a corner of the work area). Once it hides the mark goes, so the next
+//    show centres it again, as it does a dialog never placed by the program.
+class TCentredDialogWatch : public QObject {
  public:
-  explicit TForgetPlaceOnHide(QDialog& dialog) : QObject(&dialog), FDialog(dialog) { dialog.installEventFilter(this); }
+  explicit TCentredDialogWatch(QDialog& dialog) : QObject(&dialog), FDialog(dialog), FWindow(dialog.windowHandle()) {
+    dialog.installEventFilter(this);
+    if (FWindow) FWindow->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &FDialog && event->type() == QEvent::Hide) {
+    const QEvent::Type type = event->type();
+    if (watched == FWindow && type == QEvent::Expose && FFramePending) KeepFramedOnWorkArea();
+    if (watched != &FDialog) return QObject::eventFilter(watched, event);
+    if ((type == QEvent::Move || type == QEvent::Resize) && FFramePending) KeepFramedOnWorkArea();
+    if (type == QEvent::Hide) {
       FDialog.setAttribute(Qt::WA_Moved, false);
       FDialog.removeEventFilter(this);
+      if (FWindow) FWindow->removeEventFilter(this);
       deleteLater();
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  // Checked once the window manager has put the dialog up (its window exposed): before that,
+  // while the manager takes the window on, Qt reports the place of a frame the manager has yet
+  // to move into place (the screen's corner).
+  void KeepFramedOnWorkArea() {
+    if (!FWindow || !FWindow->isVisible() || !FWindow->isExposed()) return;
+    const QMargins frame = KnownWindowFrame(FDialog);
+    // Not framed yet, or a frame a manager reports while it still follows a resize (the old
+    // size of the window round the new one: hundreds of pixels).
+    if (frame.isNull() || frame.top() > MaxFrameWidth || frame.bottom() > MaxFrameWidth ||
+        frame.left() > MaxFrameWidth || frame.right() > MaxFrameWidth)
+      return;
+    FFramePending = false;
+    const QScreen* screen = FDialog.screen();
+    if (!screen) return;
+    const QRect now = FDialog.frameGeometry();
+    const QRect moved = FrameMovedInto(now, screen->availableGeometry());
+    if (moved != now) FDialog.move(FDialog.pos() + (moved.topLeft() - now.topLeft()));
+  }
+
+  static constexpr int MaxFrameWidth = 96;
+
   QDialog& FDialog;
+  QPointer<QWindow> FWindow;
+  bool FFramePending = true;
 };
 
 // The size for what the dialog now shows; the screen fit then checks it against the screen (a
@@ -84,33 +119,28 @@ QRect FrameMovedInto(const QRect& frame, const QRect& area) {
 }
 
 void PlaceDialogForShow(QDialog& dialog) {
-  if (dialog.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) return;
-  const bool positioned = dialog.testAttribute(Qt::WA_Moved);
-  const bool resized = dialog.testAttribute(Qt::WA_Resized);
   FinishDialogSize(dialog);
+  // A place the program chose before the show is the program's to keep.
+  if (dialog.testAttribute(Qt::WA_Moved)) return;
+  if (dialog.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) return;
+  const bool resized = dialog.testAttribute(Qt::WA_Resized);
   const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
   if (owner && !owner->isVisible()) owner = nullptr;
-  // A place the program chose lies on the screen it chose; a centred dialog opens on its owner's.
-  QScreen* screen = positioned ? QGuiApplication::screenAt(dialog.geometry().center()) : nullptr;
-  if (!screen) screen = owner ? owner->screen() : dialog.screen();
+  QScreen* screen = owner ? owner->screen() : dialog.screen();
   if (!screen) return;
   if (QWindow* window = dialog.windowHandle()) window->setScreen(screen);
   const QRect area = screen->availableGeometry();
-  // The frame the window manager will put round the dialog: its own once known, else that of
-  // its owner or another shown window (the same manager frames them all).
-  QMargins frame = KnownWindowFrame(dialog);
-  if (frame.isNull()) frame = owner ? KnownWindowFrame(*owner) : FrameOfAShownWindow();
-  if (positioned) {
-    // The program's place, as the dialog's own corner; moved only when its frame would leave
-    // the work area.
-    const QRect now = dialog.geometry().marginsAdded(frame);
-    const QRect moved = FrameMovedInto(now, area);
-    if (moved != now) dialog.setGeometry(moved.marginsRemoved(frame));
-  } else {
-    const QRect over = owner ? owner->frameGeometry() : area;
-    // The dialog's own rectangle, inside the frame: the window manager puts its frame round it.
-    dialog.setGeometry(FrameCentredWithin(dialog.size().grownBy(frame), over, area).marginsRemoved(frame));
-    new TForgetPlaceOnHide(dialog);
-  }
+  const QRect over = owner ? owner->frameGeometry() : area;
+  // The dialog's own rectangle, inside the frame: the window manager puts its frame round it.
+  const QMargins frame = ExpectedWindowFrame(dialog);
+  dialog.setGeometry(FrameCentredWithin(dialog.size().grownBy(frame), over, area).marginsRemoved(frame));
   if (!resized) dialog.setAttribute(Qt::WA_Resized, false);
+  new TCentredDialogWatch(dialog);
+}
+
+QMargins ExpectedWindowFrame(const QWidget& window) {
+  if (const QMargins own = KnownWindowFrame(window); !own.isNull()) return own;
+  const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+  if (owner && owner->isVisible()) return KnownWindowFrame(*owner);
+  return FrameOfAShownWindow();
 }

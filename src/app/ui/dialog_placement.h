@@ -1,8 +1,8 @@
 #pragma once
 // Where a dialog opens: its frame (the window manager's title bar and borders counted) centred
 // over its owner's window, or over the work area when it has no shown owner, and wholly on the
-// work area of that screen. A dialog the program placed before the show (a place remembered or
-// worked out by the program) keeps that place, moved only as far as the work area needs.
+// work area of that screen. A dialog the program placed (a place remembered or worked out by
+// the program) keeps that place.
 //
 // The form bases place each dialog in their show event, which the dialogs' own show events
 // end with, so the dialog is placed with the size of what it shows: its fields filled, groups
@@ -24,6 +24,10 @@ void PlaceDialogForShow(QDialog& dialog);
 // The window manager's frame round a top-level window as far as Qt knows it; none before the
 // window manager has framed it.
 QMargins KnownWindowFrame(const QWidget& window);
+
+// The frame the window manager will put round the window: its own once known, else its shown
+// owner's or another shown window's (the same manager frames them all).
+QMargins ExpectedWindowFrame(const QWidget& window);
 
 // The rectangle a frame of this size takes centred over `over`, moved wholly into `area`; a
 // frame larger than the area keeps its top left corner on it.

@@ -12,8 +12,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/ui/dialog_placement.h"
-
 namespace {
 
 // Room for the window manager's frame (title bar and borders) while the window's own frame is
@@ -116,25 +114,22 @@ class TDialogScreenFit : public QObject {
     if (watched == FDialog) {
       switch (event->type()) {
         case QEvent::Show:
-          FFramePending = true;
+          // Its window exists now: its exposure tells when the window manager has put it up.
+          if (QWindow* window = FDialog->windowHandle()) window->installEventFilter(this);
           Fit();
           break;
         case QEvent::LayoutRequest:  // the layout has already resized the dialog to its content
         case QEvent::ScreenChangeInternal:
           Fit();
           break;
-        case QEvent::Move:  // the window manager framed or placed it
-          if (UpOnScreen()) {
-            KeepTopOnScreen(ScreenFitWorkArea(FDialog));
-            KeepFramedOnScreen();
-          }
-          break;
-        case QEvent::Resize:
-          if (UpOnScreen()) KeepFramedOnScreen();
+        case QEvent::Move:  // the window manager placed it, or the user moved it
+          if (UpOnScreen()) KeepTopOnScreen(ScreenFitWorkArea(FDialog));
           break;
         default:
           break;
       }
+    } else if (watched == FDialog->windowHandle() && event->type() == QEvent::Expose && UpOnScreen()) {
+      KeepTopOnScreen(ScreenFitWorkArea(FDialog));
     }
     return QObject::eventFilter(watched, event);
   }
@@ -158,10 +153,10 @@ class TDialogScreenFit : public QObject {
       if (FDialog->height() > room) FDialog->resize(FDialog->width(), std::max(room, FDialog->minimumHeight()));
     }
     // Only a dialog already up on the screen moves: one that is still being shown is placed by
-    // its show (app/ui/dialog_placement.h) for the size it then has. A dialog that grew while
-    // shown (a group shown, texts filled in after its show) keeps its bottom on the screen; one
-    // that fits stays where it is.
-    if (UpOnScreen() && FShownHeight > 0 && FDialog->height() > FShownHeight) KeepBottomOnScreen(area);
+    // its show (app/ui/dialog_placement.h), and a move now would count as a position chosen for
+    // it. Only a scrolling dialog that grew while shown moves: where a dialog first shows, and
+    // where one that fits the screen stays, is its owner's choice.
+    if (UpOnScreen() && FScroll && FShownHeight > 0 && FDialog->height() > FShownHeight) KeepBottomOnScreen(area);
     // A dialog that grew wider while shown (a part switched on) keeps its right side, with its
     // buttons and close box, on the screen.
     if (UpOnScreen() && FShownWidth > 0 && FDialog->width() > FShownWidth) KeepRightOnScreen(area);
@@ -170,30 +165,13 @@ class TDialogScreenFit : public QObject {
     FShownWidth = FDialog->isVisible() ? FDialog->width() : 0;
   }
 
-  // The first time the window manager has framed the dialog after a show, the frame it really
-  // put round it may differ from the one the placement reckoned with (another manager's, or
-  // none known yet): the dialog moves wholly onto the work area if it left it. Later moves are
-  // the user's.
-  void KeepFramedOnScreen() {
-    if (!FFramePending) return;
-    const QMargins frame = KnownWindowFrame(*FDialog);
-    // Not framed yet, or a frame the manager reports while it still follows a resize.
-    if (frame.isNull() || frame.top() > 2 * kScreenFitFrameAllowance || frame.bottom() > kScreenFitFrameAllowance ||
-        frame.left() > kScreenFitFrameAllowance || frame.right() > kScreenFitFrameAllowance)
-      return;
-    FFramePending = false;
-    const QRect area = ScreenFitWorkArea(FDialog);
-    if (area.isEmpty()) return;
-    const QRect now = FDialog->frameGeometry();
-    const QRect moved = FrameMovedInto(now, area);
-    if (moved != now) FDialog->move(FDialog->pos() + (moved.topLeft() - now.topLeft()));
-  }
-
-  // True once the dialog's window is on the screen; false while its show event runs, before
-  // Qt has placed it.
+  // True once the window manager has put the dialog's window up on the screen (it is exposed);
+  // false while its show event runs, before Qt has placed it, and while the manager still takes
+  // the window on: Qt then reports the place of a frame the manager has yet to move into place
+  // (the screen's corner), and a move made for it would be carried out after the manager's own.
   bool UpOnScreen() const {
     const QWindow* window = FDialog->windowHandle();
-    return FDialog->isVisible() && window && window->isVisible();
+    return FDialog->isVisible() && window && window->isVisible() && window->isExposed();
   }
 
   void KeepRightOnScreen(const QRect& area) {
@@ -284,9 +262,8 @@ class TDialogScreenFit : public QObject {
 
   QDialog* FDialog;
   TScreenFitScrollArea* FScroll = nullptr;
-  int FShownHeight = 0;        // the height the shown dialog had when last fitted
-  int FShownWidth = 0;         // and its width
-  bool FFramePending = false;  // shown, and not yet checked with the frame the manager put round it
+  int FShownHeight = 0;  // the height the shown dialog had when last fitted
+  int FShownWidth = 0;   // and its width
 };
 
 }  // namespace
