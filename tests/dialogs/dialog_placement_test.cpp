@@ -17,14 +17,12 @@
 
 #include "app/language.h"
 #include "app/my_ini_file.h"
-#include "app/ui/program_options_form.h"
 #include "designer/band_wizard.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "designer/print_dialog.h"
 #include "designer/program_dialogs.h"
 #include "designer/support/real_pointer.h"
-#include "dialogs/bitmap_setup_dialog.h"
 #include "designer/window_placement.h"
 #include "dialogs/object_setup_openers.h"
 #include "dialogs/picture_setup_opener.h"
@@ -69,7 +67,7 @@ std::string Text(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-// Where a dialog opened: its frame, its owner's and the work area of its screen.
+// Where a dialog opened: its frame and the work area of its screen.
 struct TOpened {
   QString Kind;  // the class of the dialog
   QRect Frame;
