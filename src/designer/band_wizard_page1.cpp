@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/printer_info.h"
+#include "app/ui/dialog_placement.h"
 #include "base/delphi_rtl.h"
 #include "designer/band_wizard_layout.h"
 #include "designer/designer_dialogs.h"
@@ -53,17 +55,24 @@ QFont WizardQFont(const TBandWizardFont& font, const QFont& base) {
 }  // namespace
 
 void PlaceBandWizardPage(QWidget& page, TMyIniFile* ini) {
+  // The size of what the page now shows, before its place is worked out for it.
+  if (QLayout* layout = page.layout()) layout->activate();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  const int left = (area.width() - page.width()) / 2;
-  const int top = area.height() - page.height();
+  // First across the middle of the work area, at its bottom (the work area may start below a
+  // panel along the screen's top).
+  const int left = area.x() + (area.width() - page.width()) / 2;
+  const int top = area.y() + area.height() - page.height();
   // The place is the page's own corner, inside the window manager's frame, both ways: a page
   // placed by its frame while it is first shown (its frame not yet known) took the place as its
   // own corner, and was remembered by its frame, a title bar higher each time.
   const QPoint corner = ini ? QPoint(ini->ReadInteger(WizardSection, "WindowLeft", left),
                                      ini->ReadInteger(WizardSection, "WindowTop", top))
                             : QPoint(left, top);
-  page.setGeometry(QRect(corner, page.size()));
+  // Wholly on the work area with its frame: a place remembered from a larger screen, or the
+  // bottom of the work area, moves as far as it takes.
+  const QMargins frame = ExpectedWindowFrame(page);
+  page.setGeometry(FrameMovedInto(QRect(corner, page.size()).marginsAdded(frame), area).marginsRemoved(frame));
 }
 
 void RememberBandWizardPage(const QWidget& page, TMyIniFile* ini) {
@@ -293,8 +302,6 @@ bool TWizForm1::CheckTypedSizes() {
 }
 
 void TWizForm1::showEvent(QShowEvent* event) {
-  PlaceBandWizardPage(*this, FIni);
-  TLocalizedForm::showEvent(event);
   FMainForm.Guarded([this] {
     if (Backed && FWindow) {
       // Back from the texts page: the same window, laid out again from this page.
@@ -312,6 +319,9 @@ void TWizForm1::showEvent(QShowEvent* event) {
     CreateComponents();
     CalcPositions();
   });
+  // Placed once filled: its size is that of the lines and lists it now shows.
+  PlaceBandWizardPage(*this, FIni);
+  TLocalizedForm::showEvent(event);
   WidthButtons[0]->setFocus();
 }
 

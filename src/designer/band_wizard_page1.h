@@ -34,7 +34,7 @@ struct TBandWizardFont {
 
 // The page's place on the screen, shared by every page of the wizard ([Wizard] WindowLeft
 // and WindowTop, the corner of the page inside its frame; the default is the middle of the
-// bottom of the work area).
+// bottom of the work area), kept with its frame wholly on the work area.
 void PlaceBandWizardPage(QWidget& page, TMyIniFile* ini);
 void RememberBandWizardPage(const QWidget& page, TMyIniFile* ini);
 

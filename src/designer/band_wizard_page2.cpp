@@ -152,8 +152,6 @@ void TWizForm2::LocalizeFromRes() {
 }
 
 void TWizForm2::showEvent(QShowEvent* event) {
-  PlaceBandWizardPage(*this, FIni);
-  TLocalizedForm::showEvent(event);
   FFilling = true;
   const int lines = FPage1.Lines();
   for (int i = 0; i < 3; ++i) {
@@ -173,6 +171,9 @@ void TWizForm2::showEvent(QShowEvent* event) {
   UpdateFontCombos();
   FFilling = false;
   ZoomBtn->setText(GetLangText(FPage1.Zoomed ? "strWizUnzoom" : "strWizZoom"));
+  // Placed once filled: its size is that of the lines and lists it now shows.
+  PlaceBandWizardPage(*this, FIni);
+  TLocalizedForm::showEvent(event);
   LineEdits[0]->setFocus();
 }
 

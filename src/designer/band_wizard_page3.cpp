@@ -113,8 +113,6 @@ void TWizForm4::RefillPrintSpeed() {
 }
 
 void TWizForm4::showEvent(QShowEvent* event) {
-  PlaceBandWizardPage(*this, FIni);
-  TLocalizedForm::showEvent(event);
   FillHeadHeat();
   FillPrintSpeed();
   if (TMDIChild* window = FPage1.Window()) {
@@ -124,6 +122,9 @@ void TWizForm4::showEvent(QShowEvent* event) {
         speed >= 0 && speed < SpeedTexts.size() ? PrintSpeedCBox->findText(ShownSpeedText(speed)) : -1);
   }
   ZoomBtn->setText(GetLangText(FPage1.Zoomed ? "strWizUnzoom" : "strWizZoom"));
+  // Placed once filled: its size is that of the lines and lists it now shows.
+  PlaceBandWizardPage(*this, FIni);
+  TLocalizedForm::showEvent(event);
   QuantityEdit->setFocus();
 }
 

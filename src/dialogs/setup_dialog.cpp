@@ -1,21 +1,16 @@
 #include "dialogs/setup_dialog.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QWindow>
-#include <algorithm>
 
 #include "app/language.h"
 #include "app/system_routines.h"
@@ -166,68 +161,6 @@ void TSetupDialog::accept() {
 }
 
 void TSetupDialog::showEvent(QShowEvent* event) {
-  if (event->spontaneous()) {
-    TLocalizedForm::showEvent(event);
-    return;
-  }
-  // A position the program gave the dialog before the show stays.
-  const bool positioned = testAttribute(Qt::WA_Moved);
-  ShowFields();
-  FinishSize();
-  if (!positioned) PlaceOverOwner();
-  TLocalizedForm::showEvent(event);  // QDialog leaves a dialog that has a position where it is
-  // Centred, as QDialog's own placement is, not placed by the program: the next show centres it again.
-  if (!positioned) setAttribute(Qt::WA_Moved, false);
-}
-
-void TSetupDialog::FinishSize() {
-  QLayout* own = layout();
-  if (!own) return;
-  // Qt sized the dialog before its fields were shown; they can change what it needs (lists
-  // filled, rows shown or hidden, texts of another language). A size the program gave it stays.
-  const bool sized = testAttribute(Qt::WA_Resized);
-  if (sized)
-    own->activate();
-  else
-    adjustSize();
-  // The screen fit checks the final content now, before the dialog is placed: a dialog too tall
-  // for the screen gets its scrolling content and its height first.
-  QEvent request(QEvent::LayoutRequest);
-  QCoreApplication::sendEvent(this, &request);
-  if (!sized) setAttribute(Qt::WA_Resized, false);
-}
-
-namespace {
-
-// The window manager's frame around a window, as far as Qt knows it (none before it is framed).
-QMargins SetupDialogFrame(const QWidget* window) {
-  const QRect frame = window->frameGeometry();
-  const QRect inner = window->geometry();
-  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-          frame.bottom() - inner.bottom()};
-}
-
-}  // namespace
-
-void TSetupDialog::PlaceOverOwner() {
-  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-  if (owner && !owner->isVisible()) owner = nullptr;
-  QScreen* screen = owner ? owner->screen() : this->screen();
-  if (!screen) return;
-  if (QWindow* window = windowHandle()) window->setScreen(screen);
-  const QRect area = screen->availableGeometry();
-  // The frame the window manager will put round the dialog: its own once known, else its
-  // owner's (the same manager frames both).
-  QMargins frame = SetupDialogFrame(this);
-  if (frame.isNull() && owner) frame = SetupDialogFrame(owner);
-  const QSize outer = size().grownBy(frame);
-  // The frame's middle on the owner's middle (on the work area's without an owner), the whole
-  // frame on the work area; one larger than the area keeps its top left corner on it.
-  const QRect over = owner ? owner->frameGeometry() : area;
-  QPoint corner(over.x() + (over.width() - outer.width()) / 2, over.y() + (over.height() - outer.height()) / 2);
-  corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - outer.width())));
-  corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - outer.height())));
-  // move() places the frame as far as Qt knows it; the rest of the frame is still to come.
-  const QMargins known = SetupDialogFrame(this);
-  move(corner + QPoint(frame.left() - known.left(), frame.top() - known.top()));
+  if (!event->spontaneous()) ShowFields();
+  TLocalizedForm::showEvent(event);  // sized and placed for the fields just shown
 }

@@ -15,7 +15,8 @@
 // Ctrl+Return presses it where a memo takes Return.
 // Each show fills the controls first and only then takes its size and its place: centred over
 // its owner's window with that final size (the frame the window manager puts round it counted),
-// wholly on the screen's work area. A dialog the program moved before the show keeps its place.
+// wholly on the screen's work area (app/ui/dialog_placement.h). A dialog the program moved
+// before the show keeps its place, as far as the work area lets it.
 
 #include <QString>
 #include <functional>
@@ -117,12 +118,6 @@ class TSetupDialog : public TLocalizedForm {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // The dialog's size for the fields just shown, checked against the screen.
-  void FinishSize();
-  // The dialog's frame centred over its owner's window (the work area's middle without a shown
-  // owner), wholly on the work area.
-  void PlaceOverOwner();
-
   QLabel* FWidthLbl = nullptr;
   QLabel* FHeightLbl = nullptr;
 };

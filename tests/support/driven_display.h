@@ -7,7 +7,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -148,6 +150,12 @@ class TDrivenProgram {
   // frame margins afresh only on a move or resize, and a window framed where it already
   // stood gets neither.
   std::optional<QPoint> FramedCorner(const QString& window, QString* seen = nullptr) const {
+    const std::optional<QRect> own = FramedGeometry(window, seen);
+    return own ? std::optional<QPoint>(own->topLeft()) : std::nullopt;
+  }
+
+  // The window's own rectangle (inside the frame) on the screen, on the terms of FramedCorner.
+  std::optional<QRect> FramedGeometry(const QString& window, QString* seen = nullptr) const {
     const QString info = Tool("xwininfo", {"-id", window, "-children", "-stats"});
     if (seen) *seen = info;
     const auto field = [&info](const QString& name) {
@@ -158,13 +166,27 @@ class TDrivenProgram {
       return match.hasMatch() ? match.captured(1).trimmed() : QString();
     };
     const QString parent = field(QStringLiteral("  Parent window id"));
-    bool xOk = false, yOk = false;
+    bool xOk = false, yOk = false, widthOk = false, heightOk = false;
     const int x = field(QStringLiteral("  Absolute upper-left X")).toInt(&xOk);
     const int y = field(QStringLiteral("  Absolute upper-left Y")).toInt(&yOk);
+    const int width = field(QStringLiteral("  Width")).toInt(&widthOk);
+    const int height = field(QStringLiteral("  Height")).toInt(&heightOk);
     const bool framed = !parent.isEmpty() && !parent.contains(QStringLiteral("(the root window)"));
-    if (!framed || field(QStringLiteral("  Map State")) != QLatin1String("IsViewable") || !xOk || !yOk)
+    if (!framed || field(QStringLiteral("  Map State")) != QLatin1String("IsViewable") || !xOk || !yOk || !widthOk ||
+        !heightOk)
       return std::nullopt;
-    return QPoint(x, y);
+    return QRect(x, y, width, height);
+  }
+
+  // The frame the window manager put round the window (_NET_FRAME_EXTENTS: left, right, top,
+  // bottom); nothing before it has told it.
+  std::optional<QMargins> FrameExtents(const QString& window) const {
+    const QString said = Tool("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)")).match(said);
+    if (!match.hasMatch()) return std::nullopt;
+    return QMargins(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+                    match.captured(4).toInt());
   }
 
   bool WindowGone(const QString& title, int timeoutMs = 30000) const {

@@ -114,16 +114,22 @@ class TDialogScreenFit : public QObject {
     if (watched == FDialog) {
       switch (event->type()) {
         case QEvent::Show:
+          // Its window exists now: its exposure tells when the window manager has put it up.
+          if (QWindow* window = FDialog->windowHandle()) window->installEventFilter(this);
+          Fit();
+          break;
         case QEvent::LayoutRequest:  // the layout has already resized the dialog to its content
         case QEvent::ScreenChangeInternal:
           Fit();
           break;
-        case QEvent::Move:  // the window manager framed or placed it
+        case QEvent::Move:  // the window manager placed it, or the user moved it
           if (UpOnScreen()) KeepTopOnScreen(ScreenFitWorkArea(FDialog));
           break;
         default:
           break;
       }
+    } else if (watched == FDialog->windowHandle() && event->type() == QEvent::Expose && UpOnScreen()) {
+      KeepTopOnScreen(ScreenFitWorkArea(FDialog));
     }
     return QObject::eventFilter(watched, event);
   }
@@ -146,11 +152,10 @@ class TDialogScreenFit : public QObject {
         FDialog->layout()->activate();
       if (FDialog->height() > room) FDialog->resize(FDialog->width(), std::max(room, FDialog->minimumHeight()));
     }
-    // Only a dialog already up on the screen moves: one that is still being shown has not been
-    // placed yet (Qt centres it over its owner after the show event), and a move now would count
-    // as a position chosen for it, which Qt keeps: it would open in the work area's corner.
-    // Only a scrolling dialog that grew while shown moves: where a dialog first shows, and where
-    // one that fits the screen stays, is its owner's choice.
+    // Only a dialog already up on the screen moves: one that is still being shown is placed by
+    // its show (app/ui/dialog_placement.h), and a move now would count as a position chosen for
+    // it. Only a scrolling dialog that grew while shown moves: where a dialog first shows, and
+    // where one that fits the screen stays, is its owner's choice.
     if (UpOnScreen() && FScroll && FShownHeight > 0 && FDialog->height() > FShownHeight) KeepBottomOnScreen(area);
     // A dialog that grew wider while shown (a part switched on) keeps its right side, with its
     // buttons and close box, on the screen.
@@ -160,11 +165,13 @@ class TDialogScreenFit : public QObject {
     FShownWidth = FDialog->isVisible() ? FDialog->width() : 0;
   }
 
-  // True once the dialog's window is on the screen; false while its show event runs, before
-  // Qt has placed it.
+  // True once the window manager has put the dialog's window up on the screen (it is exposed);
+  // false while its show event runs, before Qt has placed it, and while the manager still takes
+  // the window on: Qt then reports the place of a frame the manager has yet to move into place
+  // (the screen's corner), and a move made for it would be carried out after the manager's own.
   bool UpOnScreen() const {
     const QWindow* window = FDialog->windowHandle();
-    return FDialog->isVisible() && window && window->isVisible();
+    return FDialog->isVisible() && window && window->isVisible() && window->isExposed();
   }
 
   void KeepRightOnScreen(const QRect& area) {

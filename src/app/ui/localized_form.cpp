@@ -7,10 +7,12 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QProcess>
+#include <QShowEvent>
 #include <QUrl>
 
 #include "app/language.h"
 #include "app/my_application.h"
+#include "app/ui/dialog_placement.h"
 #include "app/ui/dialog_screen_fit.h"
 #include "app/ui/message_box_handler.h"
 #include "platform/folders.h"
@@ -32,6 +34,13 @@ void TLocalizedForm::FinishCreate() {
 void TLocalizedForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) LocalizeFromRes();
   QDialog::changeEvent(event);
+}
+
+void TLocalizedForm::showEvent(QShowEvent* event) {
+  // Placed here, not by QDialog: it centres the dialog with the size it had before its show
+  // event filled it, and without the window manager's frame.
+  if (!event->spontaneous()) PlaceDialogForShow(*this);
+  QDialog::showEvent(event);  // leaves a dialog placed above where it is
 }
 
 void TLocalizedForm::AdjustButtons() {

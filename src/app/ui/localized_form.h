@@ -1,6 +1,7 @@
 #pragma once
 // Base of the program's dialogs: captions from the UI texts, one fixed layout of the
-// bottom separators and the OK and Cancel buttons, and the user manual.
+// bottom separators and the OK and Cancel buttons, the dialog's place when it shows, and the
+// user manual.
 //
 // A virtual call from a base constructor does not reach the derived class, so every
 // derived constructor builds its controls and then calls FinishCreate() last.
@@ -30,6 +31,9 @@ class TLocalizedForm : public QDialog {
   // Localize, lay out the buttons, put the form on the main window's screen.
   void FinishCreate();
   void changeEvent(QEvent* event) override;
+  // Places the dialog for what it shows (app/ui/dialog_placement.h): a derived form's show
+  // event fills its controls first and ends with this one.
+  void showEvent(QShowEvent* event) override;
 };
 
 // The manual file for a UI language code (any case) in the program folder: the language's
