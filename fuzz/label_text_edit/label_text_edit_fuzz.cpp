@@ -53,7 +53,9 @@ pugi::xml_node Component(const pugi::xml_document& doc, const QString& name) {
 QByteArray Everything(const pugi::xml_document& doc) {
   struct TWriter : pugi::xml_writer {
     QByteArray Bytes;
-    void write(const void* data, size_t size) override { Bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    void write(const void* data, size_t size) override {
+      Bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
   } writer;
   doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return writer.Bytes;
@@ -78,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QStringList names;
   pugi::xml_document read;
   const TLabelXmlText labelText(text.value_or(QByteArray()));
-  const bool readsAsLabel = text && Parse(read, labelText.Utf8(), pugi::parse_default | pugi::parse_ws_pcdata_single) &&
-                            FindLabelRoot(read);
+  const bool readsAsLabel =
+      text && Parse(read, labelText.Utf8(), pugi::parse_default | pugi::parse_ws_pcdata_single) && FindLabelRoot(read);
   if (readsAsLabel)
     for (pugi::xml_node component : FindLabelRoot(read).child("Components").children("Component"))
       names << QString::fromUtf8(component.child("ObjectName").text().get());

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = 1; n <= 12; ++n) {
       if (saved.SectionExists(OldButton(n))) __builtin_trap();
       const fuzz::TSectionView old = viewBefore(OldButton(n));
-      if (!old.isEmpty() && fuzz::SectionView(saved, GridButton(n)) != fuzz::WrittenOver(viewBefore(GridButton(n)), old))
+      if (!old.isEmpty() &&
+          fuzz::SectionView(saved, GridButton(n)) != fuzz::WrittenOver(viewBefore(GridButton(n)), old))
         __builtin_trap();
     }
     for (const auto& [section, view] : views) {
