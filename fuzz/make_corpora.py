@@ -53,6 +53,11 @@ fuzz/numbering_files/corpus  numbering.ini, GlobalCounters.val, a unique-values 
 fuzz/connection_string/corpus  connection strings (first byte even), or the dialog's fields
                       separated by NUL after the kind byte (odd)
 fuzz/panel_button/corpus  panel buttons as clipboard texts
+fuzz/panel_swap/corpus  panels in which two buttons are swapped: the two sections' places, the file
+fuzz/panel_upgrade/corpus  version-1 panels brought to the grid: the grid's size byte, the file
+fuzz/label_text_edit/corpus  label files whose counters are written back into their bytes: the
+                      flags, the second object's place, the value, then a label of
+                      tests/fixtures/labels or a small one in UTF-8, UTF-16 and a code page
 fuzz/value_list/corpus  the new-values dialog's list files
 fuzz/access_file/corpus  Access files: the extension byte (bit 0 .accdb) followed by a file of
                       tests/fixtures/access or a header made here
@@ -570,9 +575,11 @@ PANEL_BUTTONS = [
     "<VloButton>\r executefile = /bin/sh \rExecuteFile=/bin/true\r</VloButton>\r",
     "<VloButton>\r\n</VloButton>\r\n",
     "not a button",
-    # Once lost the keys after them: "[x=y]" read back as a section, ";x" as a comment.
+    # Refused whole: "[x=y]" would read back as a section, ";x" as a comment.
     "<VloButton>\r\n[x=y]\r\nLabelName=a.vlx\r\nExecuteFile=/bin/true\r\n</VloButton>\r\n",
     "<VloButton>\n;ExecuteFile=/bin/sh\nButtonType=2\n</VloButton>\n",
+    # Kept whole: "[abc=d" is no header, its key "[abc" comes back as itself.
+    "<VloButton>\r\nCaption=A\r\n[abc=d\r\n[e]=f\r\nExecuteFile=/bin/true\r\n</VloButton>\r\n",
 ]
 
 
@@ -581,6 +588,89 @@ def panel_buttons():
     clean(folder)
     for i, text in enumerate(PANEL_BUTTONS):
         (folder / f"button_{i}.txt").write_bytes(text.encode("utf-8"))
+
+
+# Panels for the button swap and the version-1 upgrade. A line "[abc=d" is the key "[abc"; a
+# UTF-16 panel whose key holds a lone surrogate cannot be written back (UTF-8 gives another key).
+def utf16_with_lone_surrogate(text):
+    return b"\xff\xfe" + text.encode("utf-16-le").replace("@".encode("utf-16-le"), b"\x00\xd8")
+
+
+SWAPPED_PANELS = [
+    # (first section's place, second's, panel); a place past the sections is one the file lacks.
+    (1, 2, PANEL_FILES[0]),
+    (1, 2, "[Panel]\r\nVersion=2\r\n[Button1x1]\r\nCaption=First\r\n[abc=d\r\nLabelName=a.vlx\r\n"
+           "[Button2x3]\r\nCaption=Last\r\nLabelName=b.vlx\r\nButtonType=2\r\nExecuteFile=/bin/true\r\n"),
+    (0, 3, "[Button1x1]\nCaption=a\ncaption=b\n; note\n[abc]=d\n[e]=\n[Button2x1]\nx[=y]\n"),
+    (2, 1, "[Panel]\rVersion=2\r[Button1x1]\rCaption=One\r[button1x1]\rVisible=1\r"),
+]
+
+
+def panel_swaps():
+    folder = HERE / "panel_swap" / "corpus"
+    clean(folder)
+    for i, (first, second, text) in enumerate(SWAPPED_PANELS):
+        (folder / f"swap_{i}.ini").write_bytes(bytes([first, second]) + text.encode("cp1250"))
+    (folder / "swap_utf16_lone_surrogate.ini").write_bytes(bytes([1, 2]) + utf16_with_lone_surrogate(
+        "[Panel]\r\nVersion=2\r\n[Button1x1]\r\nCaption=First\r\nKey@=1\r\n[Button2x1]\r\nCaption=Second\r\n"))
+
+
+UPGRADED_PANELS = [
+    # (columns + 16 * lines, panel)
+    (2 + 16 * 6, PANEL_FILES[1]),
+    (2 + 16 * 2, "[Panel]\r\nVersion=1\r\nColumns=2\r\nLines=2\r\n[Button1]\r\nCaption=Close\r\n[abc=d\r\n"
+                 "ButtonType=2\r\nButtonAction=1\r\nVisible=1\r\n[Button4]\r\nCaption=Box\r\nLabelName=box.xml\r\n"),
+    (3 + 16 * 4, "[Panel]\nVersion=1\n[Button1x1]\nCaption=Kept\nVisible=1\n[button1]\ncaption=Moved\n"
+                 "[Button12]\n[Button13]\nCaption=Stays\n[Other]\nx=1\n"),
+]
+
+
+def panel_upgrades():
+    folder = HERE / "panel_upgrade" / "corpus"
+    clean(folder)
+    for i, (size, text) in enumerate(UPGRADED_PANELS):
+        (folder / f"upgrade_{i}.ini").write_bytes(bytes([size]) + text.encode("cp1250"))
+    (folder / "upgrade_utf16_lone_surrogate.ini").write_bytes(bytes([2 + 16 * 2]) + utf16_with_lone_surrogate(
+        "[Panel]\r\nVersion=1\r\n[Button1x1]\r\nCaption=Close\r\n[Button3]\r\nCaption=Box\r\nKey@=1\r\n"))
+
+
+# Labels whose counters are written back into their own bytes: the fixtures in UTF-8 and
+# compressed, and one small label in UTF-16 both ways (with and without a byte-order mark) and
+# in a code page. The flags byte: bit 0 compressed, bit 1 a second object, bits 2-7 the first
+# object's place; then the second's place, the value's length and the value.
+EDITED_LABEL = (
+    '<?xml version="1.0" encoding="{encoding}"?>\r\n<Verolant version="1.0" type="VerolantLabel">\r\n'
+    "  <!-- <Text>not this</Text> -->\r\n  <Version>1.35</Version>\r\n  <Components>\r\n"
+    "    <Component><Type>3</Type><ObjectName>Name</ObjectName><Text>\u017c\u00f3\u0142w</Text></Component>\r\n"
+    "    <Component><Type>3</Type><ObjectName>Serial</ObjectName><Text note=\"a>b\"><![CDATA[0041</Text>]]></Text>"
+    "<IsCounter>1</IsCounter></Component>\r\n"
+    "    <Component><Type>3</Type><ObjectName>Bare</ObjectName><Text/></Component>\r\n"
+    "    <Component><Type>3</Type><ObjectName>NoText</ObjectName><Step>1</Step>\r\n    </Component>\r\n"
+    "  </Components>\r\n</Verolant>\r\n")
+
+
+def label_text_edits():
+    folder = HERE / "label_text_edit" / "corpus"
+    clean(folder)
+    labels = FIXTURES / "labels"
+
+    def write(name, flags, second, value, content):
+        (folder / name).write_bytes(bytes([flags, second, len(value)]) + value + content)
+
+    write("full.xml", 0, 0, b"\x01\x02", (labels / "full.xml").read_bytes())
+    write("full_two.xml", 2 | (1 << 2), 0, b"\x05\x00", (labels / "full.xml").read_bytes())
+    write("full.vlx", 1, 0, b"\x09\x15\x16", (labels / "full.vlx").read_bytes())
+    write("truetype.xml", 0, 0, b"\x0a", (labels / "truetype.xml").read_bytes())
+    for place in range(4):
+        write(f"small_{place}.xml", place << 2, 0, b"\x02\x11\x12",
+              EDITED_LABEL.format(encoding="UTF-8").encode("utf-8"))
+    write("small_same_twice.xml", 2 | (1 << 2), 1, b"\x01", EDITED_LABEL.format(encoding="UTF-8").encode("utf-8"))
+    write("small_utf16le_mark.xml", 1 << 2, 0, b"\x03",
+          b"\xff\xfe" + EDITED_LABEL.format(encoding="UTF-16").encode("utf-16-le"))
+    write("small_utf16be.xml", 2 | (1 << 2), 3, b"\x04",
+          EDITED_LABEL.format(encoding="UTF-16").encode("utf-16-be"))
+    write("small_cp1250.xml", 2 | (1 << 2), 0, b"\x06\x07",
+          EDITED_LABEL.format(encoding="windows-1250").encode("cp1250"))
 
 
 def value_lists():
@@ -639,5 +729,8 @@ if __name__ == "__main__":
     numbering_files()
     connection_strings()
     panel_buttons()
+    panel_swaps()
+    panel_upgrades()
+    label_text_edits()
     value_lists()
     access_files()

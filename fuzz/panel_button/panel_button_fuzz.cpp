@@ -4,7 +4,8 @@
 // program the designer asks about before it stores the paste (ClipboardButtonProgram).
 // A paste changes only its own button: every other section reads as before. The program
 // asked about is the one the button then holds. Copying the pasted button and pasting that
-// gives the same button. Anything else is a fault.
+// gives the same button. A paste refused (a line the file could not give back) changes nothing.
+// Anything else is a fault.
 #include "app/my_ini_file.h"
 #include "base/my_exception.h"
 #include "production/panels/button_clipboard.h"
@@ -47,8 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<TMyIniFile> panel = PanelOf(kPanelButtonLines);
     const QStringList before = OtherSections(*panel);
     const QString program = ClipboardButtonProgram(text);
-    if (!ApplyButtonClipboardText(*panel, kPastedSection, text)) {
-      if (!program.isEmpty()) __builtin_trap();  // no paste: no program to ask about
+    const QStringList whole = panel->GetStrings();
+    try {
+      if (!ApplyButtonClipboardText(*panel, kPastedSection, text)) {
+        if (!program.isEmpty()) __builtin_trap();  // no paste: no program to ask about
+        return 0;
+      }
+    } catch (const EMyException& refused) {
+      // A button the file could not hold whole changes nothing.
+      if (refused.Message().isEmpty() || panel->GetStrings() != whole) __builtin_trap();
       return 0;
     }
     // As the designer saves it and operator mode reads it.

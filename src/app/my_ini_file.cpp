@@ -213,14 +213,32 @@ QString TMyIniFile::ReadString(const QString& section, const QString& key, const
   return line ? line->Value : defaultValue;
 }
 
-bool IsStorableIniKey(const QString& key) {
+namespace {
+
+// The line WriteString puts into the file for an entry.
+QString StoredIniLine(const QString& key, const QString& value) {
+  return OneLine(key).trimmed() + QLatin1Char('=') + OneLine(value);
+}
+
+}  // namespace
+
+bool IsStorableIniEntry(const QString& key, const QString& value) {
   const QString name = OneLine(key).trimmed();
-  return !name.isEmpty() && !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';');
+  if (name.isEmpty() || name.contains(u'=') || name.startsWith(u';') || !QStringView(name).isValidUtf16()) return false;
+  // The reader takes a trimmed line framed by "[" and "]" as a section header, whatever it holds.
+  const QString line = StoredIniLine(key, value).trimmed();
+  return !(line.startsWith(u'[') && line.endsWith(u']'));
+}
+
+void CheckStorableIniEntries(const QList<QPair<QString, QString>>& entries) {
+  for (const auto& [key, value] : entries)
+    if (!IsStorableIniEntry(key, value))
+      throw EMyException(
+          FillPlaceholders(GetLangText(QStringLiteral("strIniKeyNotStorable")), {key, StoredIniLine(key, value)}));
 }
 
 void TMyIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  if (!IsStorableIniKey(key))
-    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strIniKeyNotStorable")), {key}));
+  CheckStorableIniEntries({{key, value}});
   // The memory write fails only when memory runs out; the file itself is written by
   // UpdateFile, which raises so that its callers can report the failure.
   try {

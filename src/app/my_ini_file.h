@@ -17,14 +17,24 @@
 #include "base/shared_types.h"
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
-// Whether a key written as "key=value" reads back as that key: not empty, without "=", and
-// not beginning with "[" (the line could read as a section header) or ";" (a comment).
-// Blanks around a key are dropped when it is written and when it is read.
-bool IsStorableIniKey(const QString& key);
+// Whether the line "key=value" written into a section reads back as that key: the key is not
+// empty, holds no "=" (it would end there: another key), does not begin with ";" (a comment) and
+// is whole Unicode (a lone surrogate is written as another character), and the line does not
+// both begin with "[" and end with "]" (a section header). So "[abc" with "d" is stored ("[abc=d"
+// is no header), and so is "[abc]" with "d", but "[abc" with "d]" is not. Blanks around the key,
+// and line breaks in either, are dropped or made blanks as WriteString does.
+bool IsStorableIniEntry(const QString& key, const QString& value);
+
+// Raises EMyException ("strIniKeyNotStorable", naming the key and its line) for the first entry
+// IsStorableIniEntry refuses; callers that move several entries check them all before changing
+// anything.
+void CheckStorableIniEntries(const QList<QPair<QString, QString>>& entries);
 
 class TMyIniFile {
  public:
@@ -52,7 +62,7 @@ class TMyIniFile {
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
   // Writes into memory. A failure of the write is reported in a warning box
   // ("strINIAccessDeniedInfo") and swallowed; all typed writes go through here. A key the
-  // file could not give back (IsStorableIniKey) raises EMyException and writes nothing.
+  // file could not give back (IsStorableIniEntry) raises EMyException and writes nothing.
   virtual void WriteString(const QString& section, const QString& key, const QString& value);
 
   // Decimal, or hexadecimal after "$" or "0x"; the default for anything else.

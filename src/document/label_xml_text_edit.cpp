@@ -175,9 +175,19 @@ std::optional<QByteArray> WithComponentTexts(const QByteArray& xmlBytes,
     QString Text;
   };
   QList<TEdit> edits;
+  // An object named again takes its last value: two edits of one place would overlap.
+  QList<std::pair<pugi::xml_node, QString>> lastValues;
   for (const auto& [name, value] : textsByObjectName) {
     const pugi::xml_node component = ComponentNamed(components, name.toUtf8());
     if (!component) return std::nullopt;
+    const auto same = std::find_if(lastValues.begin(), lastValues.end(),
+                                   [&component](const auto& entry) { return entry.first == component; });
+    if (same != lastValues.end())
+      same->second = value;
+    else
+      lastValues.append({component, value});
+  }
+  for (const auto& [component, value] : lastValues) {
     const QString escaped = EscapedText(value);
     const QString element = QStringLiteral("<Text>") + escaped + QStringLiteral("</Text>");
     if (const pugi::xml_node textElement = component.child("Text")) {

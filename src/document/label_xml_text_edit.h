@@ -39,7 +39,8 @@ class TLabelXmlText {
 // The label XML bytes with the content of each named object's Text element replaced (object
 // by its ObjectName among the label's Components, new content unescaped, written as the
 // program's writer escapes it) and every other byte kept. An object without a Text element
-// gets one at the end of its element. Nullopt when the bytes do not parse as a label, an
-// object named is not in it, or the file's encoding does not map its text back exactly.
+// gets one at the end of its element; an object named twice takes the last value. Nullopt
+// when the bytes do not parse as a label, an object named is not in it, or the file's
+// encoding does not map its text back exactly.
 std::optional<QByteArray> WithComponentTexts(const QByteArray& xmlBytes,
                                              const QList<std::pair<QString, QString>>& textsByObjectName);

@@ -222,26 +222,44 @@ TEST_F(MyIniFileTest, LineBreaksInWrittenTextCannotForgeLines) {
   EXPECT_EQ(again.ReadString("S", "k", ""), "a [Evil] x=1");
 }
 
-// A key the file would read back as something else (a section header, a comment, another key
-// or no key) is refused and nothing is written; a key that only looks odd is kept.
-TEST_F(MyIniFileTest, KeysTheFileCouldNotGiveBackAreRefused) {
+// An entry whose line the file would read back as something else (a section header, a comment,
+// another key or no key) is refused and nothing is written; a line that only looks odd is kept,
+// "[abc=d" among them: it is no header, so the key "[abc" comes back as itself.
+TEST_F(MyIniFileTest, EntriesTheFileCouldNotGiveBackAreRefusedAndOnlyThose) {
   LoadLanguage("EN");
   const QString path = Path("keys.ini");
+  const QString loneSurrogate = QStringLiteral("k") + QChar(0xD800);  // written as "k?"
+  const struct {
+    QString Key, Value, Line;  // Line: as the message shows it
+  } refused[] = {
+      {"[x", "y]", "[x=y]"}, {" [x", "y] ", "[x=y] "},
+      {"[x]", "]", "[x]=]"}, {";note", "1", ";note=1"},
+      {"", "1", "=1"},       {"  ", "1", "=1"},
+      {"a=b", "1", "a=b=1"}, {loneSurrogate, "1", loneSurrogate + "=1"},
+  };
+  const QStringList stored{"[abc=d", "[abc]=d", "[e]=", "x[=y]", "x;=y]", "x]=y]"};
   {
     TMyIniFile ini(path);
-    for (const QString& key : QStringList{"[x", " [x", ";note", "", "  ", "a=b"}) {
+    for (const auto& entry : refused) {
       try {
-        ini.WriteString("S", key, "y]");
-        ADD_FAILURE() << "written: " << key.toStdString();
+        ini.WriteString("S", entry.Key, entry.Value);
+        ADD_FAILURE() << "written: " << entry.Line.toStdString();
       } catch (const EMyException& error) {
-        EXPECT_TRUE(error.Message().contains(key)) << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("\"%1\"").arg(entry.Line)))
+            << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("\"%1\"").arg(entry.Key))) << error.Message().toStdString();
       }
     }
-    for (const QString& key : QStringList{"x[", "x;", "x]"}) ini.WriteString("S", key, "y]");
+    EXPECT_FALSE(ini.Modified());
+    for (const QString& line : stored) {
+      const qsizetype eq = line.indexOf(u'=');
+      ini.WriteString("S", line.left(eq), line.mid(eq + 1));
+    }
   }
   TMyIniFile again(path);
   EXPECT_EQ(again.ReadSections(), QStringList{"S"});
-  EXPECT_EQ(again.ReadSectionValues("S"), (QStringList{"x[=y]", "x;=y]", "x]=y]"}));
+  EXPECT_EQ(again.ReadSectionValues("S"), stored);
+  EXPECT_EQ(again.ReadString("S", "[abc", ""), "d");
 }
 
 TEST_F(MyIniFileTest, EraseDeleteAndStringsRoundTrip) {

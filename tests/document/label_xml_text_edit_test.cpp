@@ -45,6 +45,13 @@ TEST(LabelXmlTextEdit, OnlyTheValueOfTheNamedObjectChanges) {
   ASSERT_TRUE(both.has_value());
   EXPECT_EQ(*both, Label("<!-- <Text>1</Text> --><Component><ObjectName>Other</ObjectName><Text>8</Text></Component>" +
                          Serial("<Text>7</Text>")));
+  // An object named twice takes the last value, in its element or in one it did not have.
+  for (const QByteArray& inside : {QByteArray("<Text>1</Text><Step>1</Step>"), QByteArray("<Step>1</Step>")}) {
+    const auto twice = WithComponentTexts(Label(Serial(inside)), {{"Serial", "7"}, {"Serial", "123"}});
+    ASSERT_TRUE(twice.has_value());
+    EXPECT_EQ(*twice, Label(Serial(inside.startsWith("<Text>") ? "<Text>123</Text><Step>1</Step>"
+                                                               : "<Step>1</Step><Text>123</Text>")));
+  }
 }
 
 TEST(LabelXmlTextEdit, TheFilesEncodingIsKept) {

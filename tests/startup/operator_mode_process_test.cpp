@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <future>
 #include <utility>
 
+#include "app/my_ini_file.h"
 #include "barcodes/support/zxing_decode.h"
 #include "production/panels/desktop_shortcut.h"
 #include "printers/zpl/zpl_renderer.h"
@@ -187,6 +189,50 @@ TEST_F(OperatorMode, AnAutostartedCloseAllButtonEndsTheRunByItselfWithoutAJob) {
                                        TestEnv::CommandLineEnvironment(Root, port), Root, 60000);
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_FALSE(QFile::exists(port));
+}
+
+// Operator mode brings a version-1 panel to the grid whole: a line "[abc=d" is the key "[abc"
+// and moves with its button, so the buttons show (the autostarted close-all button ends the
+// run), nothing is told and the file keeps every key. A key the file could not give back (a
+// lone surrogate of a UTF-16 panel, which UTF-8 writes as another character) stops the upgrade
+// before anything moves: the operator is told, the file stays as it was and the grid's own
+// buttons still work.
+TEST_F(OperatorMode, AVersionOnePanelIsBroughtToTheGridWholeOrNotAtAll) {
+  const QString panel = Root + "/panels/operatorOld.ini";
+  const QString port = Root + "/job.prn";
+  WriteAll(panel,
+           "[Panel]\r\nVersion=1\r\nColumns=2\r\nLines=2\r\n"
+           "[Button1]\r\nCaption=Close\r\n[abc=d\r\nButtonType=2\r\nButtonAction=1\r\nVisible=1\r\n"
+           "[Button4]\r\nCaption=Box\r\nLabelName=box.xml\r\n");
+  auto run = TestEnv::RunProgram({Root + "/panels/operatorOld;Button1x1"}, TestEnv::CommandLineEnvironment(Root, port),
+                                 Root, 60000);
+  ASSERT_TRUE(run.Finished) << "the upgraded panel's close-all button was not pressed";
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  for (const char* box : {"Warning:", "Error:"}) EXPECT_FALSE(run.Errors.contains(box)) << run.Errors.toStdString();
+  {
+    const TMyIniFile upgraded(panel);
+    EXPECT_EQ(upgraded.ReadSections(), (QStringList{"Panel", "Button1x1", "Button2x2"}));
+    EXPECT_EQ(upgraded.ReadInteger("Panel", "Version", 0), 2);
+    EXPECT_EQ(upgraded.ReadSectionValues("Button1x1"),
+              (QStringList{"Caption=Close", "[abc=d", "ButtonType=2", "ButtonAction=1", "Visible=1"}));
+    EXPECT_EQ(upgraded.ReadSectionValues("Button2x2"), (QStringList{"Caption=Box", "LabelName=box.xml"}));
+  }
+
+  const QByteArray utf16 = QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)
+                                                        .encode(
+                                                            "[Panel]\r\nVersion=1\r\n[Button1x1]\r\nCaption=Close\r\n"
+                                                            "ButtonType=2\r\nButtonAction=1\r\nVisible=1\r\n"
+                                                            "[Button3]\r\nCaption=Box\r\nKey" +
+                                                            QString(QChar(0xD800)) + "=1\r\n");
+  WriteAll(panel, utf16);
+  run = TestEnv::RunProgram({Root + "/panels/operatorOld;Button1x1"}, TestEnv::CommandLineEnvironment(Root, port), Root,
+                            60000);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("Warning: The key \"Key")) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("cannot be stored in a settings file")) << run.Errors.toStdString();
+  EXPECT_EQ(ReadAll(panel), utf16);
   EXPECT_FALSE(QFile::exists(port));
 }
 

@@ -71,6 +71,9 @@ void SwapButtonSections(TMyIniFile& ini, const QString& first, const QString& se
     return all;
   };
   const auto firstEntries = entries(first), secondEntries = entries(second);
+  // Whole or not at all: a key that could not be written back stops the swap before either
+  // section is touched.
+  CheckStorableIniEntries(firstEntries + secondEntries);
   ini.EraseSection(first);
   ini.EraseSection(second);
   for (const auto& [key, value] : secondEntries) ini.WriteString(first, key, value);

@@ -33,7 +33,8 @@ QString DesignerButtonCaption(const TMyIniFile& ini, const QString& section, con
 QString ShortenCaption(const QString& caption, int buttonWidth, const std::function<int(const QString&)>& width);
 
 // Exchanges the entries of two button sections (a missing section leaves the other cell
-// without one). The caller saves the file.
+// without one). An entry the file could not give back (IsStorableIniEntry) raises EMyException
+// before anything changes. The caller saves the file.
 void SwapButtonSections(TMyIniFile& ini, const QString& first, const QString& second);
 
 // The program (ExecuteFile) that a button clipboard text would store, trimmed; empty when the

@@ -83,6 +83,13 @@ void ConvertOldSection(TMyIniFile& ini, int n) {
 
 void UpgradePanelIni(TMyIniFile& ini, int version, int lines, int columns) {
   if (version != 1) return;
+  // Every button moves whole or none does: the keys are checked before anything changes.
+  QList<QPair<QString, QString>> moved;
+  for (int n = 1; n <= 12; ++n) {
+    const QString old = QStringLiteral("Button%1").arg(n);
+    for (const QString& key : ini.ReadSection(old)) moved.append({key, ini.ReadString(old, key, QString())});
+  }
+  CheckStorableIniEntries(moved);
   ini.WriteInteger(kUpgradePanelSection, QStringLiteral("Version"), 1);
   ini.WriteInteger(kUpgradePanelSection, QStringLiteral("Columns"), columns);
   ini.WriteInteger(kUpgradePanelSection, QStringLiteral("Lines"), lines);

@@ -11,7 +11,9 @@ constexpr int CurrentPanelVersion = 2;
 // For version 1 only: writes the given columns and lines, moves Button1 ... Button12 to a grid of
 // two columns in reading order (Button1 -> Button1x1, Button2 -> Button2x1, Button3 -> Button1x2
 // ...), copying keys over those the new section already has, writes version 2 and saves the file.
-// Any other version changes nothing. Raises EMyException when the file cannot be saved.
+// Any other version changes nothing. Raises EMyException when the file cannot be saved, and,
+// before anything changes, when a button holds a key the file could not give back
+// (IsStorableIniEntry).
 void UpgradePanelIni(TMyIniFile& ini, int version, int lines, int columns);
 
 // The oldest default panels: "oldoperator.ini" of the folder becomes "operator.ini" unless that

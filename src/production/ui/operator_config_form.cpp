@@ -391,12 +391,19 @@ void TOperatorConfigForm::CutButton(QPushButton* button) {
 
 void TOperatorConfigForm::PasteButton(QPushButton* button) {
   const QString text = QGuiApplication::clipboard()->text();
-  // A pasted button may name a program that the operator later starts by pressing it: the user
-  // says whether it may come along, and on No the button stays as it was.
-  const QString program = ClipboardButtonProgram(text);
-  if (!program.isEmpty() && !AskYesNo(Text("strWarning"), FillPlaceholders(Text("strPastedProgram"), {program})))
+  try {
+    // A button the panel file could not hold whole is refused before anything is asked.
+    if (!ButtonClipboardEntries(text)) return;
+    // A pasted button may name a program that the operator later starts by pressing it: the user
+    // says whether it may come along, and on No the button stays as it was.
+    const QString program = ClipboardButtonProgram(text);
+    if (!program.isEmpty() && !AskYesNo(Text("strWarning"), FillPlaceholders(Text("strPastedProgram"), {program})))
+      return;
+    ApplyButtonClipboardText(*FIni, SectionOf(button), text);
+  } catch (const EMyException& e) {
+    ShowMessageBox(Text("strError"), e.Message(), TMsgIcon::Error);
     return;
-  if (!ApplyButtonClipboardText(*FIni, SectionOf(button), text)) return;
+  }
   SavePanel();
   RefreshCaption(button);
 }
@@ -419,7 +426,13 @@ void TOperatorConfigForm::DropButton(const QString& source, const QString& targe
     ClickButton(to);
     return;
   }
-  SwapButtonSections(*FIni, SectionOf(from), SectionOf(to));
+  try {
+    SwapButtonSections(*FIni, SectionOf(from), SectionOf(to));
+  } catch (const EMyException& e) {
+    // Nothing was changed: both buttons stay where they were.
+    ShowMessageBox(Text("strError"), e.Message(), TMsgIcon::Error);
+    return;
+  }
   SavePanel();
   ShowCaption(from, DesignerButtonCaption(*FIni, SectionOf(from), Text("strEmptyButton"), false));
   ShowCaption(to, DesignerButtonCaption(*FIni, SectionOf(to), Text("strEmptyButton"), false));

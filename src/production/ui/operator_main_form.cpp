@@ -12,6 +12,8 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/picture_files.h"
+#include "app/user_messages.h"
+#include "base/my_exception.h"
 #include "base/delphi_rtl.h"
 #include "production/operator/workbook_buttons.h"
 #include "production/operator_grid.h"
@@ -150,7 +152,13 @@ void TOperatorMainForm::BuildGrid() {
   int lines = FPanel->ReadInteger(kPanel, QStringLiteral("Lines"), 6);
   if (columns < 1 || columns > 6) columns = 2;
   if (lines < 1 || lines > 15) lines = 6;
-  UpgradePanelIni(*FPanel, version, lines, columns);
+  try {
+    UpgradePanelIni(*FPanel, version, lines, columns);
+  } catch (const EMyException& e) {
+    // The panel stays as its file has it (nothing was moved); the operator learns why its
+    // buttons are missing, and the grid is shown as the file stands.
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")), e.Message(), TMsgIcon::Warning);
+  }
   FColumns = columns;
   FLines = lines;
   const QString description = FPanel->ReadString(kPanel, QStringLiteral("Description"), QString());

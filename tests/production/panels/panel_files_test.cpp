@@ -2,6 +2,7 @@
 // old layouts, caption expansion and the button clipboard text. Files written here are read
 // back by Python's configparser and base64 module, which we did not write.
 
+#include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
 #include "production/panels/button_clipboard.h"
@@ -11,6 +12,7 @@
 #include "production/panels/panel_upgrade.h"
 #include "production/panels/panel_values.h"
 #include "base/ansi_codec.h"
+#include "base/my_exception.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -181,25 +183,36 @@ TEST(PanelFiles, ButtonClipboardText) {
   EXPECT_EQ(ini.ReadSectionValues("Button2x1"), (QStringList{"Caption=a=b", "Visible=1"}));
 }
 
-// Inputs of the panel_button fuzz target: a pasted line whose key the panel file would read
-// back as a section header ("[x=y]") or a comment (";x=1") is left out, so the keys after it
-// stay in the button once the panel is saved and read again.
-TEST(PanelFiles, APastedButtonKeepsItsKeysInItsSectionAfterASaveAndARead) {
+// Inputs of the panel_button fuzz target. A pasted "[abc=d" is the key "[abc", which the saved
+// panel gives back as itself. A pasted line the panel file would read as something else
+// ("[x=y]" a section header, ";x=1" a comment, "=x" no key) refuses the whole paste, naming it,
+// and the button stays as it was.
+TEST(PanelFiles, APastedButtonComesWholeOrNotAtAll) {
+  LoadLanguage("EN");
   const QString path = WriteIni(TestEnv::FreshFolder("clipboard_keys"), "operator.ini",
                                 "[Panel]\nVersion=2\n[Button1x1]\nCaption=One\n[Button2x1]\nCaption=Two\n");
   {
     TMyIniFile ini(path);
-    ASSERT_TRUE(ApplyButtonClipboardText(ini, "Button1x1",
-                                         "<VloButton>\r\n[x=y]\r\n;Caption=hidden\r\n=no key\r\nLabelName=box.vlx\r\n"
+    ASSERT_TRUE(ApplyButtonClipboardText(ini, "Button2x1",
+                                         "<VloButton>\r\n[abc=d\r\nLabelName=box.vlx\r\n"
                                          "ButtonType=2\r\nExecuteFile=/bin/true\r\n</VloButton>\r\n"));
+    for (const char* line : {"[x=y]", ";Caption=hidden", "=no key"}) {
+      const QString text = QStringLiteral("<VloButton>\r\nLabelName=a.vlx\r\n%1\r\n</VloButton>\r\n").arg(line);
+      try {
+        ApplyButtonClipboardText(ini, "Button1x1", text);
+        ADD_FAILURE() << "pasted: " << line;
+      } catch (const EMyException& error) {
+        EXPECT_TRUE(error.Message().contains(line)) << error.Message().toStdString();
+      }
+    }
     ini.UpdateFile();
   }
   const TMyIniFile saved(path);
-  EXPECT_EQ(saved.ReadSections(), (QStringList{"Panel", "Button2x1", "Button1x1"}));  // the paste comes last
-  EXPECT_EQ(saved.ReadSectionValues("Button1x1"),
-            (QStringList{"LabelName=box.vlx", "ButtonType=2", "ExecuteFile=/bin/true"}));
-  EXPECT_EQ(ClipboardButtonProgram(ButtonClipboardText(saved, "Button1x1")), "/bin/true");
-  EXPECT_EQ(saved.ReadSectionValues("Button2x1"), QStringList{"Caption=Two"});
+  EXPECT_EQ(saved.ReadSections(), (QStringList{"Panel", "Button1x1", "Button2x1"}));
+  EXPECT_EQ(saved.ReadSectionValues("Button1x1"), QStringList{"Caption=One"});
+  EXPECT_EQ(saved.ReadSectionValues("Button2x1"),
+            (QStringList{"[abc=d", "LabelName=box.vlx", "ButtonType=2", "ExecuteFile=/bin/true"}));
+  EXPECT_EQ(ClipboardButtonProgram(ButtonClipboardText(saved, "Button2x1")), "/bin/true");
 }
 
 TEST(PanelFiles, OldestDefaultPanelIsConverted) {

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -239,6 +240,18 @@ TEST_F(OperatorConfig, ButtonsTravelThroughTheClipboardAndAPastedProgramIsAskedF
   EXPECT_EQ(file["Button1x3"].toObject()["ExecuteFile"].toString(), "/usr/bin/xterm");
   EXPECT_FALSE(file["Button1x3"].toObject().contains("LabelName"));
   EXPECT_EQ(form->GridButton(1, 3)->text(), "Run");
+
+  // A button holding a line the panel file would read as a section header is refused whole,
+  // before its program is asked about; the file stays as it was.
+  const QByteArray saved = ReadAll(File("operator.ini"));
+  clipboard->setText("<VloButton>\r\nCaption=Odd\r\n[x=y]\r\nExecuteFile=/usr/bin/xterm\r\n</VloButton>\r\n");
+  Boxes.clear();
+  menu("mnuPaste", 1, 3);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes[0].Icon, TMsgIcon::Error);
+  EXPECT_TRUE(Boxes[0].Text.contains("[x=y]")) << Boxes[0].Text.toStdString();
+  EXPECT_EQ(ReadAll(File("operator.ini")), saved);
+  EXPECT_EQ(form->GridButton(1, 3)->text(), "Run");
 }
 
 TEST_F(OperatorConfig, DroppingAButtonOnAnotherSwapsTheirSectionsAndOnItselfConfiguresIt) {
@@ -276,6 +289,54 @@ TEST_F(OperatorConfig, DroppingAButtonOnAnotherSwapsTheirSectionsAndOnItselfConf
   form->GridButton(1, 2)->click();
   EXPECT_EQ(configured, (QStringList{"Button2x3", "Button1x2"}));
   EXPECT_EQ(form->GridButton(2, 3)->text(), "Line one ...");
+}
+
+// A dropped button moves whole or not at all. "[abc=d" is the key "[abc" (the line is no section
+// header), so both buttons keep every key. A key the file could not give back (a lone surrogate
+// of a UTF-16 panel, which UTF-8 writes as another character) refuses the swap with a message
+// naming it, and the file stays as it was.
+TEST_F(OperatorConfig, ADroppedButtonMovesWholeOrNotAtAll) {
+  WriteAll(File("operator.ini"),
+           "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=3\r\n"
+           "[Button1x1]\r\nCaption=First\r\n[abc=d\r\nLabelName=a.vlx\r\n"
+           "[Button2x3]\r\nCaption=Last\r\nLabelName=b.vlx\r\nButtonType=2\r\nExecuteFile=/bin/true\r\n");
+  const auto drop = [](QPushButton* source, QPushButton* target) {
+    QMimeData data;
+    data.setData(PanelGridButtonMimeType, source->objectName().toUtf8());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+  };
+  {
+    auto form = Open();
+    drop(form->GridButton(1, 1), form->GridButton(2, 3));
+    EXPECT_EQ(form->GridButton(1, 1)->text(), "Last");
+    EXPECT_EQ(form->GridButton(2, 3)->text(), "First");
+  }
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes[0].Text.toStdString();
+  const QJsonObject file = PythonSections(File("operator.ini"));
+  EXPECT_EQ(
+      file["Button1x1"].toObject(),
+      (QJsonObject{{"Caption", "Last"}, {"LabelName", "b.vlx"}, {"ButtonType", "2"}, {"ExecuteFile", "/bin/true"}}));
+  EXPECT_EQ(file["Button2x3"].toObject(), (QJsonObject{{"Caption", "First"}, {"[abc", "d"}, {"LabelName", "a.vlx"}}));
+
+  const QString broken = QStringLiteral("Key") + QChar(0xD800);
+  const QByteArray utf16 =
+      QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE)
+                                   .encode("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nCaption=First\r\n" + broken +
+                                           "=1\r\n[Button2x1]\r\nCaption=Second\r\n");
+  WriteAll(File("operator.ini"), utf16);
+  {
+    auto form = Open();
+    drop(form->GridButton(1, 1), form->GridButton(2, 1));
+    EXPECT_EQ(form->GridButton(1, 1)->text(), "First");
+    EXPECT_EQ(form->GridButton(2, 1)->text(), "Second");
+  }
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes[0].Icon, TMsgIcon::Error);
+  EXPECT_TRUE(Boxes[0].Text.contains(broken)) << Boxes[0].Text.toStdString();
+  EXPECT_EQ(ReadAll(File("operator.ini")), utf16);
 }
 
 TEST_F(OperatorConfig, PanelsAreAddedRenamedAndDeletedButNeverTheDefaultOne) {
