@@ -1,7 +1,7 @@
 #pragma once
 // Refusing a second running copy of the program when the installation asks for it. The copies
 // that count are those of the same settings folder (the registry folder that holds the switch):
-// by default one user's copies, never another user's or another installation's.
+// by default one user's copies, not another user's nor another installation's.
 
 #include <QString>
 
