@@ -41,6 +41,7 @@
 #include "designer/user_print_permission.h"
 #include "dialogs/label_options_opener.h"
 #include "dialogs/scales_page.h"
+#include "platform/instance_presence.h"
 #include "dialogs/object_setup_openers.h"
 #include "dialogs/picture_setup_opener.h"
 #include "dialogs/printer_options_opener.h"
@@ -293,8 +294,11 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   // A termination signal while the modules started (a box was up, say) ends the run here; a
   // print it stopped before it began is a failed one, said as such.
   if (TerminationRequested()) return AsksForPrint(arguments) ? CommandLinePrintStoppedBeforeItBegan(stderr) : 0;
-  // A refused print is a failed one: the calling script must not take it for a printed job.
-  if (!CheckSingleInstance()) return AsksForPrint(arguments) ? 1 : 0;
+  // This copy is seen by the others of its settings folder from here to its end, whether the
+  // switch is on now or turned on while it runs. A refused print is a failed one: the calling
+  // script must not take it for a printed job.
+  const TInstancePresence presence(InstancePresenceFile());
+  if (!CheckSingleInstance(presence)) return AsksForPrint(arguments) ? 1 : 0;
 
   // Here the images data module will be created.
   if (arguments.isEmpty() || arguments.first().isEmpty()) {

@@ -247,8 +247,14 @@ TEST(Catalogue, LanguageNames) {
 
 // Start-up: the registered loader fills the shared catalogue.
 TEST(Catalogue, StartUpFillsTheSharedList) {
-  RegisterPrinterTables();
-  InitGlobalTables();
+  // Once per process, as the start-up does (a test run again in the same process must not
+  // read the catalogue into the list a second time).
+  static const bool started = [] {
+    RegisterPrinterTables();
+    InitGlobalTables();
+    return true;
+  }();
+  ASSERT_TRUE(started);
   EXPECT_EQ(PrinterModelList().Count(), 205);
   EXPECT_EQ(GetPrinterModelInfo(pmCLS621Z)->Name, "Citizen CL-S621 (ZPL)");
 }

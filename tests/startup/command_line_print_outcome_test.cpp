@@ -422,23 +422,31 @@ TEST_F(KeptCounterOutcome, AFailureLineJoinsItsReasonAndTheCountWithoutAStopBefo
 // the print fails, the counter stands after the three the printer took, and the next print
 // goes on from there: no number printed twice, none lost.
 TEST_F(SharedCountersOutcome, APrinterThatDiesMidRunKeepsTheCounterAtWhatItTook) {
+  // Each label is larger than the printer's stack holds (its small receive buffer, which Linux
+  // doubles, and one read of it), so the program is still handing over the fourth label when
+  // the printer dies, however fast this machine makes the labels: the kernel cannot have
+  // confirmed the whole job before the reset.
+  constexpr int PrinterStack = 4096;
+  const QByteArray padding(16 * PrinterStack, 'x');
+  QByteArray lines;
+  for (const char* name : {"one", "two", "three", "four", "five"})
+    lines += QByteArray("D;1;") + name + padding + "\r\n";
   for (const TSharedCounterCase& c : SharedCounterCases) {
     SCOPED_TRACE(c.Name);
     WriteSharedCounterLabel(c);
-    WriteAll(Root + "/label.par", "D;1;one\r\nD;1;two\r\nD;1;three\r\nD;1;four\r\nD;1;five\r\n");
-    TestEnv::TLoopbackListener printer(
-        {.ResetWhen = [](const QByteArray& received) { return Serials(received).size() >= 3; }});
+    WriteAll(Root + "/label.par", lines);
+    TestEnv::TLoopbackListener printer({.ReceiveBuffer = PrinterStack, .ResetWhen = [](const QByteArray& received) {
+                                          return Serials(received).size() >= 3;
+                                        }});
     ASSERT_TRUE(printer.Listening());
     TRun run = Run(Root + "/label.xml", printer.PortName());
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
     // A reset connection is no connection.
     EXPECT_TRUE(run.Errors.contains("No connection to the printer")) << run.Errors.toStdString();
-    // The printer reads what its connection holds: the fourth label may arrive in the same read
-    // as the third, before the reset.
+    // The read that brought the third label's end cannot hold the whole fourth.
     const QStringList took = Serials(printer.Received());
-    const QStringList firstFour{"000001", "000002", "000003", "000004"};
-    EXPECT_TRUE(took == firstFour.mid(0, 3) || took == firstFour) << took.join(' ').toStdString();
+    EXPECT_EQ(took, (QStringList{"000001", "000002", "000003"}));
     // The label after the last one taken was in flight when the printer died: its number is
     // used only when the printer may have it (every byte handed over, none confirmed), never
     // printed twice.

@@ -230,8 +230,8 @@ TEST(StartupProcess, HiddenMainWindowStartEndsAfterStartUp) {
 
 TEST(StartupProcess, SecondInstanceIsRefusedWhenOnlyOneInstanceIsSet) {
   TInstallation installation("run-single");
-  // The first copy starts while the switch is still off, so that another copy running on
-  // this machine (a parallel test) cannot make it refuse itself.
+  // The first copy starts while the switch is still off: a running copy counts whatever the
+  // switch said when it started.
   installation.WriteRegistry(false);
   installation.WriteIni(installation.DebugIni());
   auto first = installation.Start();
@@ -241,6 +241,17 @@ TEST(StartupProcess, SecondInstanceIsRefusedWhenOnlyOneInstanceIsSet) {
 
   auto second = installation.Start();
   const bool secondEnded = second->waitForFinished(30000);
+
+  // A copy of another installation (its own settings folder) is no other copy of this one: it
+  // starts while the first runs, with the switch on as well.
+  TInstallation elsewhere("run-single-elsewhere");
+  elsewhere.WriteRegistry(true);
+  elsewhere.WriteIni(elsewhere.DebugIni());
+  auto third = elsewhere.Start();
+  const bool thirdStarted = third->waitForStarted(10000) && WaitForText(elsewhere.ErrorLog(), "Creating forms: ");
+  ::kill(pid_t(third->processId()), SIGTERM);
+  if (!third->waitForFinished(30000)) KillAndReap(*third);
+
   ::kill(pid_t(first->processId()), SIGTERM);
   first->waitForFinished(30000);
   ASSERT_TRUE(secondEnded);
@@ -251,6 +262,8 @@ TEST(StartupProcess, SecondInstanceIsRefusedWhenOnlyOneInstanceIsSet) {
       << refusal.toStdString();
   // only the first instance created forms
   EXPECT_EQ(ReadAll(installation.ErrorLog()).count("Creating forms: "), 1);
+  EXPECT_TRUE(thirdStarted) << "refused for another installation's copy: "
+                            << third->readAllStandardError().toStdString();
 }
 
 TEST(StartupProcess, FirstStartTakesTheIniFoundInTheProgramFolderWithoutAUser) {

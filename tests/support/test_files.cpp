@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 QByteArray ReadAll(const QString& path, const QByteArray& whenMissing) {
   QFile file(path);
@@ -16,4 +18,13 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
+QByteArray WaitForFileBytes(const QString& path, const QByteArray& expected, int boundMs) {
+  const QDeadlineTimer bound(boundMs);
+  for (;;) {
+    const QByteArray held = ReadAll(path);
+    if (held == expected || bound.hasExpired()) return held;
+    QThread::msleep(20);  // a poll: no event tells that another process wrote a file
+  }
 }

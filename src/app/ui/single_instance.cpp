@@ -3,31 +3,24 @@
 #include "app/language.h"
 #include "app/registry_settings.h"
 #include "app/user_messages.h"
+#include "platform/instance_presence.h"
 #include "platform/process_list.h"
+#include "platform/registry.h"
 
-QString InstanceRefusalText(const TProcesses& processes, const QString& executableName) {
-  const TProcess* first = nullptr;
-  for (int i = 0; i < processes.Count(); ++i) {
-    const TProcess& process = processes.Items(i);
-    if (process.Name != executableName) continue;
-    if (!first) {
-      first = &process;  // possibly this very program
-      continue;
-    }
-    QString text = GetLangText("strProgramInstanceAlreadyRunning");
-    if (!first->Domain.isEmpty() && !first->User.isEmpty()) text += ": " + first->Domain + "\\" + first->User;
-    return text + ".";
-  }
-  return {};
+QString InstancePresenceFile() { return TRegistry::Folder() + QStringLiteral("running.lock"); }
+
+QString InstanceRefusalText(const TProcess& running) {
+  QString text = GetLangText("strProgramInstanceAlreadyRunning");
+  if (!running.Domain.isEmpty() && !running.User.isEmpty()) text += ": " + running.Domain + "\\" + running.User;
+  return text + ".";
 }
 
-bool CheckSingleInstance() {
+bool CheckSingleInstance(const TInstancePresence& presence) {
   TRegistryItems items;
   if (!GetCurrentAppRegistrySettings(items) || !items.OnlyOneInstance) return true;
-  TProcesses processes;
-  processes.ReadSystem();
-  const QString refusal = InstanceRefusalText(processes, QString::fromLatin1(kExecutableName));
-  if (refusal.isEmpty()) return true;
-  ShowMessageBox(GetLangText("strWarning"), refusal, TMsgIcon::Warning);
+  const std::uint32_t other = presence.OtherHolder();
+  if (other == 0) return true;
+  ShowMessageBox(GetLangText("strWarning"), InstanceRefusalText(TProcess(other, QString::fromLatin1(kExecutableName))),
+                 TMsgIcon::Warning);
   return false;
 }

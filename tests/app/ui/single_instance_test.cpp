@@ -11,32 +11,12 @@ namespace {
 constexpr uint32_t kGoneId = 0x7ffffff0u;
 }  // namespace
 
-TEST(SingleInstance, TwoProcessesOfTheExactNameRefuseWithTheFirstOnesAccount) {
+// The refusal names the running copy's account when it can be told, and is said without one
+// when the copy ended before it was asked.
+TEST(SingleInstance, TheRefusalNamesTheRunningCopysAccountWhenKnown) {
   LoadLanguage("EN");
-  TProcesses processes;
-  processes.Add(uint32_t(getpid()), "verolant");  // first listed: this test's own account
-  processes.Add(kGoneId, "verolant");
-  const TProcess& first = processes.Items(0);
-  ASSERT_FALSE(first.User.isEmpty());
-  EXPECT_EQ(InstanceRefusalText(processes, "verolant"),
-            "Program is already running: " + first.Domain + "\\" + first.User + ".");
-}
-
-TEST(SingleInstance, OtherNamesAndOneCopyAreNotRefused) {
-  LoadLanguage("EN");
-  struct Case {
-    QStringList names;
-    QString expected;
-  } cases[] = {
-      {{"verolant"}, ""},
-      {{"verolant", "Verolant"}, ""},                                          // compared case-sensitively
-      {{"verolant-copy", "verolant"}, ""},                                     // a copy under another file name
-      {{"bash", "verolant", "x", "verolant"}, "Program is already running."},  // first has no account
-  };
-  for (const Case& c : cases) {
-    TProcesses processes;
-    uint32_t id = kGoneId - 100;
-    for (const QString& name : c.names) processes.Add(id++, name);
-    EXPECT_EQ(InstanceRefusalText(processes, "verolant"), c.expected) << c.names.join(',').toStdString();
-  }
+  const TProcess running(uint32_t(getpid()), "verolant");
+  ASSERT_FALSE(running.User.isEmpty());
+  EXPECT_EQ(InstanceRefusalText(running), "Program is already running: " + running.Domain + "\\" + running.User + ".");
+  EXPECT_EQ(InstanceRefusalText(TProcess(kGoneId, "verolant")), "Program is already running.");
 }

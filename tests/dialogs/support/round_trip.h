@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+#include "app/my_application.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/support/designer_test_env.h"
@@ -24,6 +25,9 @@ struct TDrawnLabelInDesigner {
   TMDIChild* Window = nullptr;
   TDrawnLabelInDesigner() {
     RegisterObjectSetupDialogs(*Designer.Dialogs);
+    // The label names no printer, so it opens on the one chosen last, which a test before may
+    // have changed: it opens on a fresh installation's, whose fonts the round trips choose.
+    MyApplication()->LastPrinter = DefaultLastPrinter;
     if (Designer.MainForm->OpenLabel(TestEnv::Fixture("labels/drawn.xml"))) Window = Designer.MainForm->ActiveLabel();
   }
 };

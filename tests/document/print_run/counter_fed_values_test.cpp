@@ -314,13 +314,8 @@ struct TCounterFedShown {
   QString Serial, Lot, Embedded, Gs1Elements, Made;
 };
 
-class CounterFedValues : public PrintRunFixture {
+class CounterFedValues : public PrintRunWithDrivers {
  protected:
-  static void SetUpTestSuite() {
-    PrintRunFixture::SetUpTestSuite();
-    RegisterPrinterDrivers();
-  }
-
   // Serial counts from 0042 by 2; Lot shows the GS1-128's batch, "L" and the counter; Embedded
   // is "P:ABC-", the counter and "/7"; Gs1 holds a fixed GTIN and that batch; Made a fixed date.
   std::unique_ptr<TTableLabel> OpenCounterFed(TPrinters model) {

@@ -43,13 +43,8 @@ const TEveryLanguageCase EveryLanguageCases[] = {
     {"SystemPrinter", pmDriver, nullptr},
 };
 
-class EveryLanguage : public PrintRunFixture, public ::testing::WithParamInterface<TEveryLanguageCase> {
+class EveryLanguage : public PrintRunWithDrivers, public ::testing::WithParamInterface<TEveryLanguageCase> {
  protected:
-  static void SetUpTestSuite() {
-    PrintRunFixture::SetUpTestSuite();
-    RegisterPrinterDrivers();
-  }
-
   // The label of xml bound to the case's model on the file port (the system printer writes
   // its PDF beside the label).
   std::unique_ptr<TTableLabel> OpenForCase(const QByteArray& xml) {

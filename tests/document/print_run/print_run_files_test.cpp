@@ -19,6 +19,7 @@
 #include "platform/folders.h"
 #include "support/file_size_limit.h"
 #include "support/loopback_listener.h"
+#include "support/test_files.h"
 
 namespace PrintRunTest {
 namespace {
@@ -451,7 +452,10 @@ TEST_F(PrintRunFixture, BitmapFileNamedByTheDataStaysInTheLabelsFolderAndStartsI
   label->FGraphicsFilename = gfFromDatabase;
   label->FGraphicsFieldName = QStringLiteral("File");
   const QString script = Folder + QStringLiteral("/after.sh");
-  WriteText(script, "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/after.txt\"\n");
+  // The command runs beside the print, not awaited: it writes under another name and renames,
+  // so that after.txt appears whole.
+  WriteText(script,
+            "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$1\" > \"$d/after.tmp\" && mv \"$d/after.tmp\" \"$d/after.txt\"\n");
   QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   label->GetIniFile()->WriteString("Settings", "AfterSaveToGraphicsCommand", script);
 
@@ -461,8 +465,7 @@ TEST_F(PrintRunFixture, BitmapFileNamedByTheDataStaysInTheLabelsFolderAndStartsI
   const QString written = Folder + QStringLiteral("/escape.bmp");
   EXPECT_TRUE(QFile::exists(written));
   EXPECT_TRUE(ReadBytes(Port).isEmpty());  // written instead of printed
-  for (int i = 0; i < 200 && !QFile::exists(Folder + "/after.txt"); ++i) QThread::msleep(25);
-  EXPECT_EQ(ReadBytes(Folder + "/after.txt").trimmed(), written.toUtf8());
+  EXPECT_EQ(WaitForFileBytes(Folder + "/after.txt", written.toUtf8() + "\n"), written.toUtf8() + "\n");
 
   // The file exists now: it is replaced only when the user says so.
   const QDateTime before = QFileInfo(written).lastModified();

@@ -14,6 +14,7 @@
 #include "model/th_object_model.h"
 #include "platform/folders.h"
 #include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/factory_printers.h"
 
 namespace PrintRunTest {
 
@@ -197,6 +198,25 @@ class PrintRunFixture : public LabelTest {
   QStringList Questions;
   QList<int> Answers;
   QStringList LogErrors;
+};
+
+// A print run with every language driver registered for the suite, and the drivers of before
+// back after it: the label tests that come later bind no driver, as when they run alone (or
+// run again, repeated in one process).
+class PrintRunWithDrivers : public PrintRunFixture {
+ protected:
+  static void SetUpTestSuite() {
+    PrintRunFixture::SetUpTestSuite();
+    DriversBefore() = FactoryPrinters();
+    RegisterPrinterDrivers();
+  }
+  static void TearDownTestSuite() { FactoryPrinters() = DriversBefore(); }
+
+ private:
+  static TFactoryPrinters& DriversBefore() {
+    static TFactoryPrinters before;
+    return before;
+  }
 };
 
 }  // namespace PrintRunTest

@@ -230,6 +230,7 @@ TEST_F(PrintRunFixture, CurrentRecordPrintsItsValuesInOneJob) {
 }
 
 TEST_F(PrintRunFixture, ASkippedLabelGivesItsUniqueValueBack) {
+  TSharedNumbering ownStore(Folder);  // the values of an earlier run of the test are not in it
   auto label = Open(LabelXml({Text(0, "Code", "", "<Field>Code</Field><MustHaveUniqueValue>1</MustHaveUniqueValue>"),
                               Text(1, "Name", "", "<Field>Name</Field><CannotBeEmpty>1</CannotBeEmpty>")}),
                     "unique1.xml");
@@ -249,6 +250,7 @@ TEST_F(PrintRunFixture, ASkippedLabelGivesItsUniqueValueBack) {
 }
 
 TEST_F(PrintRunFixture, AnAbortedRunGivesBackTheValuesOfItsUnsentRow) {
+  TSharedNumbering ownStore(Folder);  // the values of an earlier run of the test are not in it
   auto label = Open(LabelXml({Text(0, "Code", "", "<Field>Code</Field><MustHaveUniqueValue>1</MustHaveUniqueValue>"),
                               Text(1, "Name", "", "<Field>Name</Field><CannotBeEmpty>1</CannotBeEmpty>")},
                              2),

@@ -91,7 +91,9 @@ TEST_F(PrinterPortTest, AfterPrintToFileCommandGetsTheFileAsOneArgument) {
   {
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\ncp \"$1\" \"$1.copy\"\n");
+    // Not awaited by the port: the copy is made under another name and renamed, so that it
+    // appears whole.
+    f.write("#!/bin/sh\ncp \"$1\" \"$1.part\" && mv \"$1.part\" \"$1.copy\"\n");
   }
   QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   Ini->WriteString("Settings", "AfterPrintToFileCommand", script);
@@ -101,8 +103,7 @@ TEST_F(PrinterPortTest, AfterPrintToFileCommandGetsTheFileAsOneArgument) {
   Port.OpenPort();
   Port.SendCommand("job");
   Port.ClosePort();
-  for (int i = 0; i < 100 && !QFileInfo::exists(Port.FileName + ".copy"); ++i) QThread::msleep(50);
-  EXPECT_EQ(ReadAll(Port.FileName + ".copy"), QByteArray("job"));
+  EXPECT_EQ(WaitForFileBytes(Port.FileName + ".copy", "job"), QByteArray("job"));
 }
 
 // A file gathers a label's small writes and sends them in blocks: the bytes keep their order

@@ -2,10 +2,8 @@
 // program a button runs, and the workbooks a panel offers.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include "app/language.h"
@@ -115,18 +113,18 @@ TEST(AfterPrintProgram, ParametersAreAnArgumentListAndDocumentsOpenWithTheOpener
 
 TEST(AfterPrintProgram, NoShellSeesTheParameters) {
   const QString folder = TestEnv::FreshFolder("after-print-run");
-  WriteAll(folder + "/args.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.txt\n");
+  // Not awaited: the arguments go under another name that is then renamed, so that args.txt
+  // appears whole.
+  WriteAll(folder + "/args.sh",
+           "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.part && mv args.part args.txt\n");
   QFile::setPermissions(folder + "/args.sh", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   TMyIniFile panel(folder + "/operator.ini");
   panel.WriteString("Button1x1", "ExecuteFile", folder + "/args.sh");
   panel.WriteString("Button1x1", "ExecuteParameters", "\"a; touch x\" $(touch y)");
   panel.WriteString("Button1x1", "ExecuteDirectory", folder);
   ASSERT_TRUE(RunAfterPrintApplication(panel, "Button1x1", folder));
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(folder + "/args.txt") && waited.elapsed() < 20000) QThread::msleep(20);
-  QThread::msleep(100);
-  EXPECT_EQ(ReadAll(folder + "/args.txt"), "a; touch x\n$(touch\ny)\n");
+  const QByteArray arguments = "a; touch x\n$(touch\ny)\n";
+  EXPECT_EQ(WaitForFileBytes(folder + "/args.txt", arguments), arguments);
   EXPECT_FALSE(QFileInfo::exists(folder + "/x"));
   EXPECT_FALSE(QFileInfo::exists(folder + "/y"));
   EXPECT_FALSE(RunAfterPrintApplication(panel, "Button2x1", folder));  // no file: nothing runs

@@ -308,7 +308,10 @@ class OperatorPrinting : public OperatorWindow {
     Port = Folder + "/job.prn";
     Env.Set("VLOPORTNAME", Port);
     WriteAll(Folder + "/label.xml", ZplLabel("Operator"));
-    WriteAll(Folder + "/args.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.txt\"\n");
+    // Not awaited by the program: the arguments go under another name that is then renamed, so
+    // that args.sh.txt appears whole.
+    WriteAll(Folder + "/args.sh",
+             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\" && mv \"$0.part\" \"$0.txt\"\n");
     QFile::setPermissions(Folder + "/args.sh",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     WriteAll(Folder + "/operator.ini",
@@ -328,14 +331,6 @@ class OperatorPrinting : public OperatorWindow {
     request.PanelName = "operator";
     request.ProgramFolder = Folder + "/";
     return PrintButtonLabel(*Designer.MainForm, request, false);
-  }
-  // The after-print program's arguments, once it has written them.
-  QByteArray ProgramArguments() {
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(Folder + "/args.sh.txt") && waited.elapsed() < 20000) QThread::msleep(20);
-    QThread::msleep(50);
-    return ReadAll(Folder + "/args.sh.txt");
   }
 
   ScopedEnv Env;
@@ -360,7 +355,7 @@ TEST_F(OperatorPrinting, APrintSendsTheLabelAndThenRunsTheProgramWithoutAShell) 
   const QByteArray job = ReadAll(Port);
   EXPECT_TRUE(job.contains("^FDOperator^FS")) << job.constData();
   EXPECT_TRUE(job.contains("^PQ1")) << job.constData();
-  EXPECT_EQ(ProgramArguments(), "a; touch x\n");
+  EXPECT_EQ(WaitForFileBytes(Folder + "/args.sh.txt", "a; touch x\n"), "a; touch x\n");
   EXPECT_FALSE(QFileInfo::exists(Folder + "/x"));
   // The formulas see the button while it prints, not after.
   ASSERT_EQ(Designer.MainForm->LabelWindows().size(), 1);
