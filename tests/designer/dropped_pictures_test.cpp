@@ -91,12 +91,7 @@ struct TDropTarget {
 
   TDropTarget() {
     RegisterBitmapPictureModelKind();
-    Designer.MainForm->LabelNewItemClick();
-    Window = Designer.MainForm->ActiveLabel();
-    if (!Window) return;
-    Window->SetSize(1000, 500);
-    Window->DoZoom(1.0);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(Window->parentWidget())) sub->showMaximized();
+    Window = Designer.NewLabelMaximizedAtZoomOne();
   }
   bool Show() {
     Designer.MainForm->showMaximized();

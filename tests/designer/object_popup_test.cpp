@@ -41,13 +41,8 @@ struct TPopupLabel {
     RegisterBitmapPictureModelKind();
     RegisterObjectCommandDialogs(*Designer.Dialogs);
     Designer.MainForm->Grid.SnapToGrid = false;
-    Designer.MainForm->LabelNewItemClick();
-    Window = Designer.MainForm->ActiveLabel();
-    if (!Window) return;
-    Window->SetSize(1000, 500);
-    Window->DoZoom(1.0);
-    Window->SetFastFrames(fast);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(Window->parentWidget())) sub->showMaximized();
+    Window = Designer.NewLabelMaximizedAtZoomOne();
+    if (Window) Window->SetFastFrames(fast);
   }
   QWidget* Surface() const { return Window->PaintBoxPanel(); }
   bool Show() {

@@ -27,12 +27,7 @@ struct TToolsOnScreen {
 
   TToolsOnScreen() {
     Designer.MainForm->Grid.SnapToGrid = false;
-    Designer.MainForm->LabelNewItemClick();
-    Window = Designer.MainForm->ActiveLabel();
-    if (!Window) return;
-    Window->SetSize(1000, 500);
-    Window->DoZoom(1.0);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(Window->parentWidget())) sub->showMaximized();
+    Window = Designer.NewLabelMaximizedAtZoomOne();
   }
   ~TToolsOnScreen() { MyApplication()->UserLevel = ulAdmin; }
 

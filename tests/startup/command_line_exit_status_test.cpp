@@ -28,6 +28,7 @@
 #include "barcodes/codec/gs1_data.h"
 #include "barcodes/codec/iz_record.h"
 #include "barcodes/linear/barcode_kinds.h"
+#include "support/pipe_printer.h"
 #include "support/command_line_job.h"
 #include "support/driven_display.h"
 #include "support/private_installation.h"
@@ -236,37 +237,26 @@ TEST_F(CommandLineExitStatus, AParameterFileReplacedWhileItPrintsStopsThePrintNa
   for (int n = 1; n <= 20000; ++n) lines += "D;1;L" + QByteArray::number(n) + "\r\n";
   WriteAll(Root + "/label.par", lines);
   const QString pipe = Root + "/printer.pipe";
-  ASSERT_TRUE(ExitStatusMakeFifo(pipe));
-  const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  QByteArray job;
-  const auto readSome = [&](int waitMs) {
-    pollfd p{reader, POLLIN, 0};
-    if (::poll(&p, 1, waitMs) <= 0) return false;
-    char buffer[65536];
-    const ssize_t n = ::read(reader, buffer, sizeof buffer);
-    if (n > 0) job.append(buffer, n);
-    return n > 0;
-  };
+  TestEnv::TPipePrinter printer(pipe);
+  ASSERT_TRUE(printer.Open());
+  const QByteArray& job = printer.Job;
   QProcess program;
   program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, pipe));
   program.setWorkingDirectory(Root);
   program.start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml"});
   ASSERT_TRUE(program.waitForStarted(10000));
   QDeadlineTimer deadline(60000);
-  while (job.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) readSome(100);
+  while (job.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) printer.ReadSome(100);
   ASSERT_FALSE(job.isEmpty()) << program.readAllStandardError().constData();
   // Replaced as an editor or a script replaces a file: a new file renamed over the old one.
   WriteAll(Root + "/label.par.new", "D;1;Other\r\n");
   ASSERT_TRUE(::rename(QFile::encodeName(Root + "/label.par.new").constData(),
                        QFile::encodeName(Root + "/label.par").constData()) == 0);
   while (program.state() == QProcess::Running && !deadline.hasExpired()) {
-    readSome(50);
+    printer.ReadSome(50);
     program.waitForFinished(1);
   }
-  while (readSome(0)) {
-  }
-  ::close(reader);
+  printer.ReadRestAndClose();
   ASSERT_EQ(program.state(), QProcess::NotRunning) << "the print went on past the deadline";
   const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
   EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "support/pipe_printer.h"
 #include "support/file_group.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
@@ -319,18 +320,9 @@ TEST_F(LabelFileOutcome, ALabelRewrittenInPlaceAfterItsCountersWereSavedIsToldAs
   QByteArray other = Utf8Label();
   other.replace("<ObjectName>Serial</ObjectName>", "<ObjectName>Batch</ObjectName>");
   const QString pipe = Root + "/printer.pipe";
-  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  QByteArray job;
-  const auto readSome = [&](int waitMs) {
-    pollfd p{reader, POLLIN, 0};
-    if (::poll(&p, 1, waitMs) <= 0) return false;
-    char buffer[65536];
-    const ssize_t n = ::read(reader, buffer, sizeof buffer);
-    if (n > 0) job.append(buffer, n);
-    return n > 0;
-  };
+  TestEnv::TPipePrinter printer(pipe);
+  ASSERT_TRUE(printer.Open());
+  const QByteArray& job = printer.Job;
   QProcess program;
   program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, pipe));
   program.setWorkingDirectory(Root);
@@ -339,7 +331,7 @@ TEST_F(LabelFileOutcome, ALabelRewrittenInPlaceAfterItsCountersWereSavedIsToldAs
   ASSERT_TRUE(program.waitForStarted(10000));
   QDeadlineTimer hangGuard(120000);
   while (TestEnv::ZplSerials(job).size() < 10 && program.state() == QProcess::Running && !hangGuard.hasExpired())
-    readSome(50);
+    printer.ReadSome(50);
   // No more reading: the pipe fills and the program waits in the write of a record.
   while (!WaitsForRoomAtThePort(program.processId()) && program.state() == QProcess::Running && !hangGuard.hasExpired())
     ::usleep(1000);
@@ -351,12 +343,10 @@ TEST_F(LabelFileOutcome, ALabelRewrittenInPlaceAfterItsCountersWereSavedIsToldAs
     ASSERT_EQ(rewritten.write(other), other.size());
   }
   while (program.state() == QProcess::Running && !hangGuard.hasExpired()) {
-    readSome(50);
+    printer.ReadSome(50);
     program.waitForFinished(1);
   }
-  while (readSome(0)) {
-  }
-  ::close(reader);
+  printer.ReadRestAndClose();
   ASSERT_EQ(program.state(), QProcess::NotRunning) << "hung";
   const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
   EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();

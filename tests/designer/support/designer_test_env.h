@@ -3,6 +3,7 @@
 // program's own folders, and dialogs that answer from a script instead of a user.
 // Header-only: the test programs compile *_test.cpp files only.
 
+#include <QMdiSubWindow>
 #include <QStringList>
 #include <deque>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "base/my_exception.h"
 #include "designer/designer_dialogs.h"
 #include "designer/main_form.h"
+#include "designer/mdi_child.h"
 #include "model/barcode_model_kind.h"
 #include "model/basic_model_kinds.h"
 #include "printers/factory_printers.h"
@@ -107,5 +109,17 @@ struct TDesignerUnderTest {
     Dialogs = dialogs.get();
     MainForm = std::make_unique<TMainForm>(std::move(dialogs));
     MainForm->resize(1200, 900);
+  }
+
+  // A new label of 1000 x 500 dots (100 x 50 mm) at zoom 1 (8 pixels a millimetre) in a
+  // maximized window, for tests that point at its objects by pixel; null when none opened.
+  TMDIChild* NewLabelMaximizedAtZoomOne() {
+    MainForm->LabelNewItemClick();
+    TMDIChild* window = MainForm->ActiveLabel();
+    if (!window) return nullptr;
+    window->SetSize(1000, 500);
+    window->DoZoom(1.0);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->showMaximized();
+    return window;
   }
 };

@@ -254,6 +254,18 @@ TEST_F(OperatorConfig, ButtonsTravelThroughTheClipboardAndAPastedProgramIsAskedF
   EXPECT_EQ(form->GridButton(1, 3)->text(), "Run");
 }
 
+// One grid button dragged onto another and dropped there; whether both were accepted.
+bool DropGridButton(QPushButton* source, QPushButton* target) {
+  QMimeData data;
+  data.setData(PanelGridButtonMimeType, source->objectName().toUtf8());
+  // A drop goes to the widget that accepted the drag's entry.
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent event(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+  return enter.isAccepted() && event.isAccepted();
+}
+
 TEST_F(OperatorConfig, DroppingAButtonOnAnotherSwapsTheirSectionsAndOnItselfConfiguresIt) {
   WriteAll(File("operator.ini"),
            "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=3\r\n"
@@ -266,17 +278,7 @@ TEST_F(OperatorConfig, DroppingAButtonOnAnotherSwapsTheirSectionsAndOnItselfConf
     panel.UpdateFile();
     return true;
   };
-  const auto drop = [&form](QPushButton* source, QPushButton* target) {
-    QMimeData data;
-    data.setData(PanelGridButtonMimeType, source->objectName().toUtf8());
-    // A drop goes to the widget that accepted the drag's entry.
-    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent event(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-    return enter.isAccepted() && event.isAccepted();
-  };
-  EXPECT_TRUE(drop(form->GridButton(1, 1), form->GridButton(2, 3)));
+  EXPECT_TRUE(DropGridButton(form->GridButton(1, 1), form->GridButton(2, 3)));
   QJsonObject file = PythonSections(File("operator.ini"));
   EXPECT_EQ(file["Button1x1"].toObject(), (QJsonObject{{"Caption", "Last"}}));
   EXPECT_EQ(file["Button2x3"].toObject(),
@@ -285,7 +287,7 @@ TEST_F(OperatorConfig, DroppingAButtonOnAnotherSwapsTheirSectionsAndOnItselfConf
   EXPECT_TRUE(form->GridButton(1, 1)->font().strikeOut());
   EXPECT_EQ(form->GridButton(2, 3)->text(), "First");
   // A button dropped on itself is configured, as a click would; its caption keeps the first line.
-  drop(form->GridButton(2, 3), form->GridButton(2, 3));
+  DropGridButton(form->GridButton(2, 3), form->GridButton(2, 3));
   form->GridButton(1, 2)->click();
   EXPECT_EQ(configured, (QStringList{"Button2x3", "Button1x2"}));
   EXPECT_EQ(form->GridButton(2, 3)->text(), "Line one ...");
@@ -300,17 +302,9 @@ TEST_F(OperatorConfig, ADroppedButtonMovesWholeOrNotAtAll) {
            "[Panel]\r\nVersion=2\r\nColumns=2\r\nLines=3\r\n"
            "[Button1x1]\r\nCaption=First\r\n[abc=d\r\nLabelName=a.vlx\r\n"
            "[Button2x3]\r\nCaption=Last\r\nLabelName=b.vlx\r\nButtonType=2\r\nExecuteFile=/bin/true\r\n");
-  const auto drop = [](QPushButton* source, QPushButton* target) {
-    QMimeData data;
-    data.setData(PanelGridButtonMimeType, source->objectName().toUtf8());
-    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent event(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-  };
   {
     auto form = Open();
-    drop(form->GridButton(1, 1), form->GridButton(2, 3));
+    DropGridButton(form->GridButton(1, 1), form->GridButton(2, 3));
     EXPECT_EQ(form->GridButton(1, 1)->text(), "Last");
     EXPECT_EQ(form->GridButton(2, 3)->text(), "First");
   }
@@ -329,7 +323,7 @@ TEST_F(OperatorConfig, ADroppedButtonMovesWholeOrNotAtAll) {
   WriteAll(File("operator.ini"), utf16);
   {
     auto form = Open();
-    drop(form->GridButton(1, 1), form->GridButton(2, 1));
+    DropGridButton(form->GridButton(1, 1), form->GridButton(2, 1));
     EXPECT_EQ(form->GridButton(1, 1)->text(), "First");
     EXPECT_EQ(form->GridButton(2, 1)->text(), "Second");
   }
