@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 #include <utility>
 
 namespace {
@@ -63,20 +62,6 @@ bool TextToInt(const QString& text, int& result) {
   if (negative) bits = 0u - bits;
   result = static_cast<qint32>(bits);
   return true;
-}
-
-// UTF-8 (with or without byte-order mark) when the bytes are valid UTF-8, UTF-16 with a
-// byte-order mark, else the system ANSI code page.
-QString DecodeFileText(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    return decoder.decode(bytes.mid(2));
-  }
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) return text;
-  return FromAnsi(bytes);
 }
 
 // A line break inside a key or value would split it into lines of its own on the next
@@ -138,7 +123,7 @@ void TMyIniFile::LoadFromFile() {
   const QByteArray bytes = file.readAll();
   FLineBreak = QStringLiteral("\n");
   if (bytes.contains("\r\n")) FLineBreak = QStringLiteral("\r\n");
-  QString text = DecodeFileText(bytes);
+  QString text = DecodeTextFileBytes(bytes);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList lines = text.split(QLatin1Char('\n'));

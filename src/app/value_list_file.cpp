@@ -1,7 +1,6 @@
 #include "app/value_list_file.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "base/ansi_codec.h"
 #include "base/my_exception.h"
@@ -12,20 +11,11 @@ namespace {
 // already has one leaves several: none of them belongs to the first value, whatever the
 // encoding (in front of ANSI bytes too, where the mark's bytes would read as letters).
 QString DecodeValueList(QByteArray bytes) {
-  QString text;
-  if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) {
-    QStringDecoder utf16(bytes.startsWith("\xff\xfe") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                         QStringDecoder::Flag::Stateless);
-    text = utf16.decode(bytes);
-  } else {
-    const QByteArray utf8Mark("\xef\xbb\xbf");
-    qsizetype marks = 0;
-    while (bytes.sliced(marks).startsWith(utf8Mark)) marks += utf8Mark.size();
-    bytes.remove(0, marks);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8.decode(bytes);
-    if (utf8.hasError()) text = FromAnsi(bytes);
-  }
+  // UTF-8 marks go as bytes: the bytes after them may be ANSI.
+  const QByteArray utf8Mark("\xef\xbb\xbf");
+  qsizetype bytesOfMarks = 0;
+  while (bytes.sliced(bytesOfMarks).startsWith(utf8Mark)) bytesOfMarks += utf8Mark.size();
+  QString text = DecodeTextFileBytes(bytes.sliced(bytesOfMarks));
   qsizetype marks = 0;
   while (marks < text.size() && text.at(marks) == QChar(0xFEFF)) ++marks;
   return text.remove(0, marks);

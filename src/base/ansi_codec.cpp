@@ -1,5 +1,7 @@
 #include "base/ansi_codec.h"
 
+#include <QStringDecoder>
+
 #include <iconv.h>
 
 #include <QByteArray>
@@ -392,4 +394,16 @@ QString FromAnsiBase64(const QString& stored) {
   for (const QChar ch : stored)
     if (ch.unicode() < 128) ascii.append(static_cast<char>(ch.unicode()));
   return FromAnsi(QByteArray::fromBase64(ascii));
+}
+
+QString DecodeTextFileBytes(const QByteArray& bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return decoder.decode(bytes.mid(2));
+  }
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  return FromAnsi(bytes);
 }

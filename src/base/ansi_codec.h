@@ -23,6 +23,10 @@ QString FromAnsi(const QByteArray& bytes);
 QByteArray ToCodePage(const QString& text, int codePage);
 QString FromCodePage(const QByteArray& bytes, int codePage);
 
+// A text file's bytes as text: UTF-8 after its byte-order mark, UTF-16 in the byte order its
+// mark gives, UTF-8 when the bytes are valid UTF-8, else the system ANSI code page.
+QString DecodeTextFileBytes(const QByteArray& bytes);
+
 // True when the converter knows the code page.
 bool IsCodePageSupported(int codePage);
 

@@ -2,23 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "base/my_exception.h"
 #include "document/data_sources/data_source_texts.h"
 #include "base/ansi_codec.h"
-
-QString DecodeTextFileBytes(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    return decoder.decode(bytes.mid(2));
-  }
-  QStringDecoder utf8(QStringConverter::Utf8);
-  const QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) return text;
-  return FromAnsi(bytes);
-}
 
 QChar DetectDelimiter(const QString& text) {
   const QChar candidates[] = {u',', u';', u'\t', u'|'};

@@ -8,10 +8,6 @@
 #include <QStringList>
 #include <vector>
 
-// Text of a file's bytes: UTF-8 or UTF-16 after a byte-order mark, UTF-8 when the bytes are
-// valid UTF-8, the system ANSI code page otherwise.
-QString DecodeTextFileBytes(const QByteArray& bytes);
-
 // The delimiter of the first line (outside quotes): the most frequent of "," ";" TAB "|",
 // "," when none occurs.
 QChar DetectDelimiter(const QString& text);
