@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QDir>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,6 +220,62 @@ TEST_F(KeptCounterOutcome, ASignalInTheFirstMomentsOfAStartEndsItWithStatusOne) 
         << errors.toStdString();
     EXPECT_TRUE(ReadAll(Port).isEmpty());
     EXPECT_EQ(Kept(), Number(1));
+    ExpectNoLeftovers();
+  }
+}
+
+// Station A prints a parameter file of labels of about 2 KB to a printer that reads 2 KB a
+// second while station B prints labels of the same counter, one run of five after another (the
+// counter kept in the label file, or a global counter in the counter file). Stopped by SIGTERM,
+// A tells as printed the labels its printer took, whatever B did to the counter meanwhile: the
+// numbers A had and could not give back because B went on past them are skipped, never counted
+// as printed, and no number prints twice.
+TEST_F(KeptCounterOutcome, AStopTellsTheLabelsItsPrinterTookWhileAnotherStationSharesTheCounter) {
+  for (const TSharedCounterCase& c : {SharedCounterCases[0], SharedCounterCases[2]}) {
+    SCOPED_TRACE(c.Name);
+    WriteSharedCounterLabel(c);
+    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra) + LongLabelLines(40)));
+    constexpr int Records = 60;
+    WriteLines(Records);
+    // The first label at full speed, then 2 KB a second.
+    TestEnv::TLoopbackListener printer(
+        {.ReceiveBuffer = 4096,
+         .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
+         .ReadSize = 2048});
+    ASSERT_TRUE(printer.Listening());
+    const auto stationA = Start(printer.PortName());
+    ASSERT_TRUE(stationA->waitForStarted(30000));
+    QStringList printedByB;
+    int runsOfB = 0;
+    QDeadlineTimer hangGuard(120000);
+    while (stationA->state() != QProcess::NotRunning && !hangGuard.hasExpired() &&
+           (runsOfB < 3 || Serials(printer.Receiving()).size() < 4)) {
+      const QString port = Root + QStringLiteral("/b%1.prn").arg(runsOfB++);
+      const auto stationB = Start(port, Root + "/label.xml;D;5;x");
+      ASSERT_TRUE(stationB->waitForFinished(60000));
+      EXPECT_EQ(stationB->exitCode(), 0) << stationB->readAllStandardError().constData();
+      printedByB << Serials(ReadAll(port));
+    }
+    ASSERT_EQ(stationA->state(), QProcess::Running) << stationA->readAllStandardError().constData();
+    ::kill(pid_t(stationA->processId()), SIGTERM);
+    const bool finished = stationA->waitForFinished(20000);
+    if (!finished) stationA->kill();
+    stationA->waitForFinished(5000);
+    ASSERT_TRUE(finished) << "SIGTERM did not end the print";
+    EXPECT_EQ(stationA->exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(stationA->readAllStandardError());
+    const QByteArray arrived = printer.Received();
+    const QStringList tookWhole = Serials(arrived);
+    ASSERT_FALSE(tookWhole.isEmpty());
+    ASSERT_LT(tookWhole.size(), Records);
+    const bool inFlight = TestEnv::ZplEndsInAPartOfALabel(arrived);
+    EXPECT_EQ(LabelsToldPrinted(errors), tookWhole.size() + (inFlight ? 1 : 0))
+        << tookWhole.size() << " whole labels arrived; " << errors.toStdString();
+    // Every number once, and the counter goes on after all of them.
+    const QStringList all = tookWhole + printedByB;
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << all.join(' ').toStdString();
+    const int next = StoredSerial(c).toInt();
+    for (const QString& number : all) EXPECT_LT(number.toInt(), next) << number.toStdString();
     ExpectNoLeftovers();
   }
 }

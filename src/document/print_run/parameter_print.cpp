@@ -139,9 +139,19 @@ void TParameterPrint::EndKeptPort() {
     run.ConfirmSent();
   } catch (...) {
     FLabelsPrinted += run.LabelsSent();
+    KeepLogErrors(run);
     throw;
   }
+  KeepLogErrors(run);
   port->End();
+}
+
+void TParameterPrint::EndKeptPortAfterFailure() {
+  try {
+    EndKeptPort();
+  } catch (const std::exception&) {
+    // The counters went back to what the printer took; the record's failure is told.
+  }
 }
 
 bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn) {
@@ -213,10 +223,6 @@ void TParameterPrint::PrintFilled(int quantity) {
   if (FKeptPort) run.LeaveConfirmationToCaller();  // EndKeptPort confirms the records' labels
   // Told with the other warnings after the whole file, once, not once for every record.
   run.LeaveLogErrorsToCaller();
-  const auto keepLogErrors = [&] {
-    for (const QString& error : run.LogErrors())
-      Warn(GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + error);
-  };
   // A question would wait for nobody: the run stops and says what it would have asked.
   QString question;
   run.SetQuestionHandler([&question](const TMessageFormRequest& q) {
@@ -244,11 +250,11 @@ void TParameterPrint::PrintFilled(int quantity) {
     }
   } catch (...) {
     FLabelsPrinted += run.LabelsSent();
-    keepLogErrors();
+    KeepLogErrors(run);
     throw;
   }
   FLabelsPrinted += run.LabelsSent();
-  keepLogErrors();
+  KeepLogErrors(run);
   if (result != prDone)
     throw EMyException(question.isEmpty()
                            ? GetLangText(QStringLiteral("strParPrintStopped"))
@@ -263,6 +269,11 @@ void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
   printer.SkipPeelOffWait = true;
   const QString warning = FillPlaceholders(GetLangText(QStringLiteral("strParNoPeelOffWait")), {reason});
   Warn(warning);
+}
+
+void TParameterPrint::KeepLogErrors(const TPrintRun& run) {
+  for (const QString& error : run.LogErrors())
+    Warn(GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + error);
 }
 
 void TParameterPrint::Warn(const QString& warning) {
