@@ -3,10 +3,13 @@
 #include "app/language.h"
 #include "base/ansi_codec.h"
 #include "base/my_exception.h"
+#include "platform/regular_file_open.h"
 
 #include <QDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,10 +67,17 @@ uint CodeOf(QChar c) { return c.unicode(); }
 
 TParameterFileLines::TParameterFileLines(const QString& fileName, const std::optional<TParameterFileStamp>& sameAs)
     : FName(fileName), FFile(fileName), FCodePage(AnsiCodePage()) {
-  if (!FFile.open(QIODevice::ReadOnly)) throw FileError("strParameterFileUnreadable", fileName);
-  struct stat opened {};
-  if (::fstat(FFile.handle(), &opened) != 0) throw FileError("strParameterFileUnreadable", fileName);
-  FOpened = StampOf(opened);
+  // Never a blocking open: a named pipe nobody writes would hold the print there for ever.
+  const TRegularFileOpen opened = OpenRegularFile(QFile::encodeName(fileName), O_RDONLY);
+  if (opened.NotRegular()) throw FileError("strParameterFileNotRegular", fileName);
+  if (!opened.Ok()) throw FileError("strParameterFileUnreadable", fileName);
+  if (!FFile.open(opened.Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(opened.Fd);
+    throw FileError("strParameterFileUnreadable", fileName);
+  }
+  struct stat status {};
+  if (::fstat(FFile.handle(), &status) != 0) throw FileError("strParameterFileUnreadable", fileName);
+  FOpened = StampOf(status);
   if (sameAs && !(*sameAs == FOpened)) throw FileError("strParameterFileChanged", fileName, {QStringLiteral("0")});
   if (const auto encoding = QStringConverter::encodingForData(FFile.peek(4))) {
     FUnicode = *encoding;
