@@ -293,6 +293,35 @@ TEST_F(LabelFileOutcome, ALabelCopiedOverTheFileDuringARunStaysThere) {
   }
 }
 
+// A named pipe renamed over the label file while a long parameter file prints from it: the
+// next save of the counter reads the file again, and once waited in its open for ever (a stop
+// signal only restarted it). The run stops with status 1 naming the file, which stays the pipe,
+// and the numbers that went out were each printed once, in order.
+TEST_F(LabelFileOutcome, ANamedPipeRenamedOverTheLabelFileStopsTheRun) {
+  const QString label = Root + "/label.xml";
+  WriteAll(label, Utf8Label());
+  WriteLines(label, 2000);
+  const auto program = Start(label);
+  QDeadlineTimer hangGuard(120000);
+  while (Serial(label).toInt() < 10 && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
+    program->waitForFinished(5);
+  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Root + "/pipe.tmp").constData(), 0600), 0);
+  ASSERT_EQ(::rename(QFile::encodeName(Root + "/pipe.tmp").constData(), QFile::encodeName(label).constData()), 0);
+  Await(*program, hangGuard);
+  EXPECT_EQ(program->exitCode(), 1);
+  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains(label + " is not a regular file")) << errors.toStdString();
+  struct stat left {};
+  EXPECT_TRUE(::stat(QFile::encodeName(label).constData(), &left) == 0 && S_ISFIFO(left.st_mode))
+      << "the pipe was replaced";
+  const QStringList printed = TestEnv::ZplSerials(ReadAll(Port));
+  ASSERT_FALSE(printed.isEmpty());
+  EXPECT_LT(printed.size(), 2000);
+  for (qsizetype i = 0; i < printed.size(); ++i)
+    ASSERT_EQ(printed[i], QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+}
+
 // The program waits for room in a port nobody reads: its main thread is in poll (the port is
 // written without blocking, and polled for room between the writes). Between two records it
 // has nothing to poll for.
