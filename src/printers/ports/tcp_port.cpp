@@ -35,8 +35,10 @@ int PollOne(int fd, short events, std::int64_t timeoutMs) {
   }
 }
 
-// A non-blocking connect to one address within the time left. The socket, or -1 (errno set).
-int ConnectOne(const addrinfo* ai, Clock::time_point deadline) {
+// A non-blocking connect to one address within the time left, given up within a second of a
+// stop (a printer that drops the connection's first packet leaves it waiting for its whole
+// limit). The socket, or -1 (errno set; ECANCELED for a stop).
+int ConnectOne(const addrinfo* ai, Clock::time_point deadline, TPortWaitStop& stop) {
   const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
   if (fd < 0) return -1;
   if (::connect(fd, ai->ai_addr, ai->ai_addrlen) != 0) {
@@ -46,11 +48,16 @@ int ConnectOne(const addrinfo* ai, Clock::time_point deadline) {
       errno = e;
       return -1;
     }
-    const int r = PollOne(fd, POLLOUT, MsLeft(deadline));
+    int r = 0;
+    bool stopped = false;
+    do {
+      r = PollOne(fd, POLLOUT, stop.SliceMs(std::max<std::int64_t>(MsLeft(deadline), 0)));
+      stopped = r == 0 && stop.GivesUp();
+    } while (r == 0 && !stopped && MsLeft(deadline) > 0);
     int err = 0;
     socklen_t len = sizeof err;
     if (r <= 0) {
-      err = r == 0 ? ETIMEDOUT : errno;
+      err = stopped ? ECANCELED : r == 0 ? ETIMEDOUT : errno;
     } else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) {
       err = errno;
     }
@@ -105,9 +112,11 @@ bool TTCPPort::Open() {
   }
   const std::uint32_t limit = std::max(FTimeouts.ReadTotalTimeoutConstant, FTimeouts.WriteTotalTimeoutConstant);
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max<std::uint32_t>(limit, 1));
+  TPortWaitStop stop(FStop);
   for (const addrinfo* ai = list; ai && FSocket < 0; ai = ai->ai_next) {
-    FSocket = ConnectOne(ai, deadline);
+    FSocket = ConnectOne(ai, deadline, stop);
     if (FSocket < 0) FLastError = errno;
+    if (FLastError == ECANCELED) break;
   }
   ::freeaddrinfo(list);
   if (FSocket < 0) return false;
