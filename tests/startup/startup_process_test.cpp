@@ -331,6 +331,21 @@ TEST(StartupProcess, ARunningLockThatIsNoRegularFileEndsTheStartAtOnce) {
   }
 }
 
+// A named pipe in place of the installation's registry file held every start in its open for
+// ever; it is read as no file (an empty registry, said on stderr) and the start goes on: a
+// print then ends by itself.
+TEST(StartupProcess, ANamedPipeAsTheRegistryFileHoldsNoStart) {
+  TInstallation installation("run-registry-pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(installation.MachineRegistry()).constData(), 0600), 0);
+  auto program = installation.Start({installation.Root + "/label.vlx;D;1;x"});
+  const bool ended = program->waitForFinished(60000);
+  if (!ended) KillAndReap(*program);
+  ASSERT_TRUE(ended) << "the start waits on the registry file";
+  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains(installation.MachineRegistry() + " (not a regular file)")) << errors.toStdString();
+  EXPECT_EQ(program->exitCode(), 1) << errors.toStdString();
+}
+
 // A copy keeps its presence whoever starts the next copy of its settings folder and whatever
 // became of running.lock meanwhile: a second user sees the first user's copy though that user's
 // umask is 077, a copy runs on after its running.lock was deleted or replaced, and copies whose
