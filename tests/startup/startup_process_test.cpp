@@ -10,10 +10,13 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "app/registry_settings.h"
@@ -346,11 +349,41 @@ TEST(StartupProcess, ANamedPipeAsTheRegistryFileHoldsNoStart) {
   EXPECT_EQ(program->exitCode(), 1) << errors.toStdString();
 }
 
+// What the settings folder of a copy is like.
+enum class TFolder { Plain, ReadOnly, Full };
+
+// A folder on a small file system of its own, made full (no file can be made in it any more)
+// once the files it needs are in; unmounted with the object.
+class TFullFolder {
+ public:
+  explicit TFullFolder(const QString& folder) : FFolder(QFile::encodeName(folder)) {
+    FMounted = ::mount("tmpfs", FFolder.constData(), "tmpfs", 0, "size=1m,nr_inodes=64,mode=0777") == 0;
+  }
+  ~TFullFolder() {
+    if (FMounted) ::umount2(FFolder.constData(), MNT_DETACH);
+  }
+  TFullFolder(const TFullFolder&) = delete;
+  TFullFolder& operator=(const TFullFolder&) = delete;
+  bool Mounted() const { return FMounted; }
+  // Makes files until the file system takes no more.
+  void Fill() const {
+    for (int i = 0; i < 1000; ++i) {
+      const int fd = ::open((FFolder + "/filler" + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY, 0644);
+      if (fd < 0) return;
+      ::close(fd);
+    }
+  }
+
+ private:
+  QByteArray FFolder;
+  bool FMounted = false;
+};
+
 // A copy keeps its presence whoever starts the next copy of its settings folder and whatever
 // became of running.lock meanwhile: a second user sees the first user's copy though that user's
 // umask is 077, a copy runs on after its running.lock was deleted or replaced, and copies whose
-// user may not write the settings folder (no running.lock can be made there) see each other.
-// The second copy, a print, is refused with status 1 and prints nothing.
+// user may not write the settings folder, or whose folder is full (no running.lock can be made
+// there), see each other. The second copy, a print, is refused with status 1 and prints nothing.
 TEST(StartupProcess, OneInstanceHoldsForEveryUserAndWhateverBecameOfTheLockFile) {
   if (::geteuid() != 0) GTEST_SKIP() << "running as two users needs root";
   constexpr gid_t Group = 47200;
@@ -362,25 +395,38 @@ TEST(StartupProcess, OneInstanceHoldsForEveryUserAndWhateverBecameOfTheLockFile)
   const struct {
     const char* Name;
     std::optional<TestEnv::TUser> First, Second;
-    bool FolderReadOnly;  // the settings folder is root's, 0755
+    TFolder Folder;
     std::function<bool(const QString& lock)> Meanwhile;
   } cases[] = {
-      {"a second user, the first's umask 077", strict, other, false, nullptr},
-      {"running.lock deleted while the first copy runs", std::nullopt, std::nullopt, false,
+      {"a second user, the first's umask 077", strict, other, TFolder::Plain, nullptr},
+      {"running.lock deleted while the first copy runs", std::nullopt, std::nullopt, TFolder::Plain,
        [](const QString& lock) { return QFile::remove(lock); }},
-      {"running.lock replaced while the first copy runs", std::nullopt, std::nullopt, false, replace},
-      {"a settings folder its users may not write", other, other, true, nullptr},
+      {"running.lock replaced while the first copy runs", std::nullopt, std::nullopt, TFolder::Plain, replace},
+      {"a settings folder its users may not write", other, other, TFolder::ReadOnly, nullptr},
+      {"a full settings folder", std::nullopt, std::nullopt, TFolder::Full, nullptr},
   };
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     TInstallation installation(QString("run-one-instance%1").arg(++n));
+    const QString registry = installation.Root + "/registry";
+    std::optional<TFullFolder> full;
+    if (c.Folder == TFolder::Full) {
+      full.emplace(registry);
+      if (!full->Mounted()) {
+        ADD_FAILURE() << "no file system of its own for the full folder: " << std::strerror(errno);
+        continue;
+      }
+    }
     installation.WriteRegistry(true);
     installation.WriteIni(installation.DebugIni());
     WriteAll(installation.ErrorLog(), "");
     installation.OpenToEveryUser();
-    if (c.FolderReadOnly) {
-      const QString registry = installation.Root + "/registry";
+    if (full) {
+      full->Fill();
+      ASSERT_FALSE(QFileInfo::exists(installation.PresenceFile()));
+    }
+    if (c.Folder == TFolder::ReadOnly) {
       ::chmod(QFile::encodeName(registry).constData(), 0755);
       ::chmod(QFile::encodeName(installation.MachineRegistry()).constData(), 0644);
     }
@@ -390,7 +436,7 @@ TEST(StartupProcess, OneInstanceHoldsForEveryUserAndWhateverBecameOfTheLockFile)
     if (!started) KillAndReap(*first);
     ASSERT_TRUE(started) << first->readAllStandardError().constData();
     ::chmod(QFile::encodeName(installation.ErrorLog()).constData(), 0666);
-    if (c.First && !c.FolderReadOnly) {
+    if (c.First && c.Folder == TFolder::Plain) {
       EXPECT_EQ(QFileInfo(installation.PresenceFile()).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther)
           << "running.lock is the first user's alone";
     }
