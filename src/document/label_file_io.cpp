@@ -23,9 +23,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -46,20 +43,11 @@ QString WithDetail(const char* key, const QString& detail) {
 }  // namespace
 
 QByteArray ReadLabelFile(const QString& fileName, TFileStamp* stamp) {
-  QFile file(fileName);
+  QFile file;
   // Never a blocking open: a named pipe put in the label's place (a print reads its file again
   // to save its counters) would hold it for ever.
-  const TRegularFileOpen opened = OpenRegularFile(QFile::encodeName(fileName), O_RDONLY);
-  if (opened.NotRegular())
-    throw EMyException(WithDetail("strLabelFileCannotOpen",
-                                  FillPlaceholders(GetLangText(QStringLiteral("strFileNotRegular")), {fileName})));
-  if (!opened.Ok())
-    throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") +
-                                                                QString::fromLocal8Bit(std::strerror(opened.Error))));
-  if (!file.open(opened.Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(opened.Fd);
-    throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
-  }
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(file, fileName); !opened.Ok())
+    throw EMyException(WithDetail("strLabelFileCannotOpen", FileOpenFailureText(fileName, opened)));
   // A file written in place while it is read is read again, so the bytes are the stamp's.
   for (int tries = 0;; ++tries) {
     const TFileStamp before = StampOfOpenFile(file.handle());

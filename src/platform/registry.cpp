@@ -1,6 +1,5 @@
 #include "platform/registry.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,12 +157,9 @@ void Load(TRegStore& store) {
   store.Stamp = StampOf(store.File);
   if (!store.Stamp.Exists) return;
   // Never a blocking open: a named pipe in the file's place would hold every start for ever.
-  const TRegularFileOpen opened = OpenRegularFile(QFile::encodeName(store.File), O_RDONLY);
   QFile file;
-  if (!opened.Ok() || !file.open(opened.Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    if (opened.Ok()) ::close(opened.Fd);
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(file, store.File); !opened.Ok()) {
     const QString reason = opened.NotRegular() ? QStringLiteral("not a regular file")
-                           : opened.Ok()       ? file.errorString()
                                                : QString::fromLocal8Bit(std::strerror(opened.Error));
     Warn(QStringLiteral("cannot read %1 (%2); it counts as empty").arg(store.File, reason));
     return;

@@ -1,5 +1,6 @@
 #include "platform/regular_file_open.h"
 
+#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,4 +53,16 @@ TRegularFileOpen OpenRegularFile(const QByteArray& name, int flags, mode_t mode)
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   result.Fd = fd;
   return result;
+}
+
+TRegularFileOpen OpenRegularFileToRead(QFile& file, const QString& name) {
+  TRegularFileOpen opened = OpenRegularFile(QFile::encodeName(name), O_RDONLY);
+  if (!opened.Ok()) return opened;
+  file.setFileName(name);
+  if (!file.open(opened.Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(opened.Fd);
+    opened.Fd = -1;
+    opened.Error = EIO;
+  }
+  return opened;
 }

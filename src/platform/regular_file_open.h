@@ -7,7 +7,10 @@
 // the file's place between the look and the open is refused as well.
 
 #include <QByteArray>
+#include <QString>
 #include <sys/types.h>
+
+class QFile;
 
 // What stands at a name.
 enum class TFileKind { Missing, Regular, Folder, Pipe, Device, Socket, Link, Other };
@@ -26,3 +29,8 @@ struct TRegularFileOpen {
 // itself is refused) gives its kind and no descriptor; a file that cannot be opened or made
 // gives the error.
 TRegularFileOpen OpenRegularFile(const QByteArray& name, int flags, mode_t mode = 0644);
+
+// Opens file for reading the regular file at name, without waiting, as above. Ok() when file is
+// open (it owns the descriptor); otherwise file stays closed and the result tells what stood at
+// the name or the system's error.
+TRegularFileOpen OpenRegularFileToRead(QFile& file, const QString& name);

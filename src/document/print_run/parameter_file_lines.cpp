@@ -7,9 +7,7 @@
 
 #include <QDir>
 #include <algorithm>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -66,15 +64,10 @@ uint CodeOf(QChar c) { return c.unicode(); }
 }  // namespace
 
 TParameterFileLines::TParameterFileLines(const QString& fileName, const std::optional<TParameterFileStamp>& sameAs)
-    : FName(fileName), FFile(fileName), FCodePage(AnsiCodePage()) {
+    : FName(fileName), FCodePage(AnsiCodePage()) {
   // Never a blocking open: a named pipe nobody writes would hold the print there for ever.
-  const TRegularFileOpen opened = OpenRegularFile(QFile::encodeName(fileName), O_RDONLY);
-  if (opened.NotRegular()) throw FileError("strParameterFileNotRegular", fileName);
-  if (!opened.Ok()) throw FileError("strParameterFileUnreadable", fileName);
-  if (!FFile.open(opened.Fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(opened.Fd);
-    throw FileError("strParameterFileUnreadable", fileName);
-  }
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(FFile, fileName); !opened.Ok())
+    throw FileError(opened.NotRegular() ? "strParameterFileNotRegular" : "strParameterFileUnreadable", fileName);
   struct stat status {};
   if (::fstat(FFile.handle(), &status) != 0) throw FileError("strParameterFileUnreadable", fileName);
   FOpened = StampOf(status);
