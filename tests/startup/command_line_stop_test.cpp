@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +166,56 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsToConnect) {
   EXPECT_LT(took, 3000) << "the connect outlasted the stop";
   EXPECT_EQ(program->exitCode(), 1);
   const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
+  EXPECT_EQ(Kept(), Number(1));
+  ExpectNoLeftovers();
+}
+
+// A TCP printer named by a host name whose name server never answers: the lookup waits for the
+// resolver's own limits (ten seconds). A stop signal while it waits ends the print within about a
+// second, status 1, nothing printed, the counter where it was. The program runs in a mount
+// namespace of its own whose /etc/resolv.conf names a loopback address where the test's socket
+// takes the questions and answers none.
+TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatLooksUpItsPrintersAddress) {
+  if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())
+    GTEST_SKIP() << "a name server of the test's own needs root and unshare";
+  const int server = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(53);
+  address.sin_addr.s_addr = htonl(0x7F0000A5);  // 127.0.0.165
+  if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(server);
+    GTEST_SKIP() << "no loopback address for a name server: " << std::strerror(errno);
+  }
+  WriteAll(Root + "/resolv.conf", "nameserver 127.0.0.165\noptions timeout:5 attempts:2\n");
+  // The program asked for the printer's address.
+  const auto asked = [server] {
+    char question[512];
+    const ssize_t got = ::recv(server, question, sizeof question, MSG_PEEK);
+    return got > 0 && QByteArray(question, int(got)).contains("label-printer");
+  };
+  QProcess program;
+  program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, "TCP_label-printer.example:9100"));
+  program.setWorkingDirectory(Root);
+  program.start("unshare", {"-m", "sh", "-c", "mount --bind \"$0\" /etc/resolv.conf && exec \"$@\"",
+                            Root + "/resolv.conf", QStringLiteral(VEROLANT_BINARY_PATH), Root + "/label.xml;D;1;x"});
+  TestEnv::TEndedWithScope ended{program};
+  ASSERT_TRUE(program.waitForStarted(10000));
+  QDeadlineTimer hangGuard(60000);
+  while (!asked() && !hangGuard.hasExpired() && program.state() == QProcess::Running) program.waitForFinished(1);
+  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+  QElapsedTimer sinceTheSignal;
+  sinceTheSignal.start();
+  ::kill(pid_t(program.processId()), SIGTERM);
+  const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+  const qint64 took = sinceTheSignal.elapsed();
+  ::close(server);
+  ASSERT_TRUE(finished) << "the signal did not end the print";
+  EXPECT_LT(took, 3000) << "the lookup outlasted the stop";
+  EXPECT_EQ(program.exitCode(), 1);
+  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
   EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
   EXPECT_EQ(Kept(), Number(1));
   ExpectNoLeftovers();
