@@ -69,7 +69,12 @@ int LookUp(const QByteArray& host, const QByteArray& port, const addrinfo& hints
     const timespec slice{time_t(sliceMs / 1000), long(sliceMs % 1000) * 1000000};
     ::gai_suspend(requests, 1, sliceMs < 0 ? nullptr : &slice);
     if (::gai_error(&request->Lookup) == EAI_INPROGRESS && stop.GivesUp()) {
-      if (::gai_cancel(&request->Lookup) == EAI_NOTCANCELED) request = nullptr;  // left to the resolver
+      const int cancelled = ::gai_cancel(&request->Lookup);
+      if (cancelled == EAI_NOTCANCELED) {
+        request = nullptr;  // left to the resolver
+      } else if (cancelled == EAI_ALLDONE && ::gai_error(&request->Lookup) == 0) {
+        ::freeaddrinfo(request->Lookup.ar_result);  // it ended just now, but the stop came first
+      }
       delete request;
       errno = ECANCELED;
       return EAI_SYSTEM;
