@@ -10,6 +10,7 @@
 #include "document/label_file_io.h"
 #include "document/print_run/job_name.h"
 #include "document/print_run/label_file_counters.h"
+#include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "printers/peel_off/peel_off_wait.h"
@@ -26,7 +27,9 @@
 // several records also holds one batch over them, which ends first: a system printer's
 // document keeps the pages that printed.
 struct TParameterPrint::TOpenPort {
-  TOpenPort(TThermalPrinter& printer, bool batch) : Printer(printer), Batch(batch) {
+  TOpenPort(TThermalLabel& label, bool batch) : Printer(*label.ThPrinter()), Batch(batch) {
+    // A stop reaches the open already: a connect to a printer that does not answer waits.
+    Printer.Port().SetStopRequest(PrintStopRequest(label));
     Printer.OpenPort();
     if (Batch) Printer.StartBatch();
   }
@@ -125,7 +128,7 @@ TParameterPrint::~TParameterPrint() = default;
 bool TParameterPrint::ObjectsLeftOut() const { return FLabel->FObjectsLeftOut > 0; }
 
 void TParameterPrint::KeepPortOpen() {
-  if (!FKeptPort) FKeptPort = std::make_unique<TOpenPort>(*FLabel->ThPrinter(), true);
+  if (!FKeptPort) FKeptPort = std::make_unique<TOpenPort>(*FLabel, true);
 }
 
 void TParameterPrint::EndKeptPort() {
@@ -237,7 +240,7 @@ void TParameterPrint::PrintFilled(int quantity) {
   int result = prDone;
   try {
     std::optional<TOpenPort> port;
-    if (!FKeptPort) port.emplace(*label.ThPrinter(), false);
+    if (!FKeptPort) port.emplace(label, false);
     SkipPeelOffWaitNobodyCanEnd(*label.ThPrinter());
     if (FKeptPort) {
       // The batch of the kept port spans the records.
