@@ -89,7 +89,10 @@ void FinishDialogSize(QDialog& dialog, const QRect& area) {
   // Qt sized the dialog before its show event filled it. A size the program gave it stays.
   const bool sized = dialog.testAttribute(Qt::WA_Resized);
   layout->activate();
-  if (!sized) dialog.resize(ContentSize(dialog, area));
+  if (!sized) {
+    dialog.resize(ContentSize(dialog, area));
+    dialog.setAttribute(Qt::WA_Resized, false);  // the content's size, not the program's
+  }
   QEvent request(QEvent::LayoutRequest);
   QCoreApplication::sendEvent(&dialog, &request);
   if (!sized) dialog.setAttribute(Qt::WA_Resized, false);

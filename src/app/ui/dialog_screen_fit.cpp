@@ -206,8 +206,10 @@ class TDialogScreenFit : public QObject {
   // A window manager cuts a title its title bar has no room for ("Waiting fo... - Verolant"):
   // a dialog laid out by a layout is at least as wide as its title needs, where the work area
   // has the room (a dialog placed by coordinates keeps its width, as its controls would not
-  // follow).
+  // follow, and so does one the program gave a size: the operator's windows take exact parts
+  // of the monitor).
   void WidenForTitle(const QRect& area) {
+    if (FDialog->testAttribute(Qt::WA_Resized)) return;
     const QMargins frame = ExpectedWindowFrame(*FDialog);
     const int wanted =
         std::min({TitleBarWidth(*FDialog), area.width() - frame.left() - frame.right(), FDialog->maximumWidth()});
