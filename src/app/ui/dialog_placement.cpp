@@ -71,7 +71,7 @@ class TCentredDialogWatch : public QObject {
 
 // The size the dialog's content asks for, bounded by the work area less the window manager's
 // frame: QWidget::adjustSize() bounds a window by two thirds of the screen instead, which put
-// a dialog the screen had room for (Program settings, 700 pixels high on a 728-pixel work area)
+// a dialog the screen had room for (Program settings, 681 pixels high on a 728-pixel work area)
 // at 512 pixels with its content behind a scroll bar.
 QSize ContentSize(const QDialog& dialog, const QRect& area) {
   QSize size = dialog.sizeHint();
