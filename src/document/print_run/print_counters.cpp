@@ -190,9 +190,9 @@ bool SavesCountersBeforePrint(const TThermalLabel& label) {
   return false;
 }
 
-int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters) {
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters, bool everyJob) {
   (void)beforePrint;  // every caller saves ahead of printing
-  const bool needSave = SavesCountersBeforePrint(label);
+  const bool needSave = SavesCountersBeforePrint(label) || (fileKeepsCounters && everyJob);
   for (const auto& model : label.ThModels()) {
     if (!model->GetSaveToDatabase()) continue;
     TmpUpdateCounters(label, increment);
@@ -205,8 +205,10 @@ int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fil
   if (fileKeepsCounters) {
     // Other prints (workstations, scripts, windows) go on from the label file: the counters are
     // read from the file as it stands and written back advanced under the file's lock, which
-    // goes again before the labels print, so no two prints take the same numbers.
-    const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label, PrintStopRequest(label));
+    // goes again before the labels print, so no two prints take the same numbers. A counter the
+    // user changed in the window goes on from the window's value, which is written.
+    const std::unique_ptr<TSharedFileLock> lock =
+        LockLabelFileCounters(label, PrintStopRequest(label), TCountersTake::ForPrint);
     SaveLabelWithRetry(label, answer,
                        [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); });
     return answer;

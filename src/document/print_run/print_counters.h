@@ -52,11 +52,13 @@ void TmpUpdateCounters(TThermalLabel& label, int addValue);
 // A counter of the label asks for the label to be saved before its labels print.
 bool SavesCountersBeforePrint(const TThermalLabel& label);
 // Before a job of increment labels: values that go to a database are written there; when a
-// counter asks for the save before printing and the print's caller did not take the numbers
-// itself, the counters the label file keeps (fileKeepsCounters, as the label stood before its
-// run) are taken from the file and written into it advanced, and a label whose file keeps
-// none is saved whole with the advanced values.
-int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters = false);
+// counter asks for the save before printing, or everyJob, and the print's caller did not take
+// the numbers itself, the counters the label file keeps (fileKeepsCounters, as the label stood
+// before its run) are taken from the file (TCountersTake::ForPrint) and written into it
+// advanced, and a label whose file keeps none is saved whole with the advanced values (only
+// for the save before printing).
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters = false,
+                 bool everyJob = false);
 
 // The last SSCC printed ([EAN128] LastSSCC) into the first GS1-128 barcode that uses it, and
 // back.
