@@ -33,6 +33,7 @@
 #include "support/loopback_listener.h"
 #include "support/modal_dialog_script.h"
 #include "support/print_dialog_script.h"
+#include "support/real_pointer.h"
 
 namespace {
 
@@ -162,8 +163,9 @@ TEST(LabelFileCounterPrint, ACounterTheUserChangedInTheWindowGoesOnFromTheWindow
 // full disk) while the window prints a label whose counter is saved before printing, and the
 // user answers Ignore in the real message box: the label prints, and the next print goes on
 // from the further of the window's value and the file's, never printing a number again. Once
-// the file can be written, that value is written.
+// the file can be written, that value is written. The box is answered with the real pointer.
 TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
+  RUN_ON_REAL_DISPLAY();
   TStationAndWindow s("ignore_counter_save", "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>");
   ASSERT_NE(s.Window, nullptr);
   const TMessageBoxHandler previous = SetMessageBoxHandler({});
@@ -174,7 +176,13 @@ TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
     WhenModal<QMessageBox>([&](QMessageBox& box) {
       EXPECT_TRUE(box.text().contains(s.File)) << box.text().toStdString();
       ++ignored;
-      box.button(QMessageBox::Ignore)->click();
+      QAbstractButton* ignore = box.button(QMessageBox::Ignore);
+      ASSERT_NE(ignore, nullptr);
+      EXPECT_TRUE(RealPointer::RealClick(ignore, ignore->rect().center()));
+      if (box.isVisible()) {
+        ADD_FAILURE() << "the box stayed open";
+        ignore->click();
+      }
     });
     s.Print(quantity);
   };
