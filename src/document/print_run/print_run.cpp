@@ -389,10 +389,11 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       }
       // A label file the run wrote its numbers into ahead of each job holds what the next print
       // goes on from (the numbers of a label the port gave up in the middle stay used): the
-      // label shows that, not where its labels stopped.
+      // label shows that, not where its labels stopped (nor less than it printed, should the
+      // file have refused the numbers).
       if (TakesFileCountersPerJob()) {
         try {
-          TakeCountersFromLabelFile(L);
+          TakeCountersFromLabelFile(L, TCountersTake::Further);
         } catch (const std::exception& e) {
           L.SaveToErrorLog(QString::fromUtf8(e.what()));
         }
