@@ -42,9 +42,19 @@ using CounterLabel::Number;
 // The label file's size at least: a disk full below that takes the program's other small files.
 constexpr int kLabelFileSize = 16384;
 
+// A barcode that joins "P-" and the counter Serial: the label's labels then go one by one.
+QString CodeOfSerial() {
+  return "<Component><Type>5</Type><ID>2</ID><LeftMM>20</LeftMM><TopMM>150</TopMM><WidthMM>400</WidthMM>"
+         "<HeightMM>100</HeightMM><ObjectName>Code</ObjectName><Kind>2</Kind><Text>x</Text>"
+         "<Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable>"
+         "<Sources><Count>1</Count><Component Index=\"0\"><Name>Serial</Name><ID>1</ID><Format/></Component>"
+         "</Sources><Separators><Count>2</Count><Separator Index=\"0\"><Value>P-</Value></Separator>"
+         "<Separator Index=\"1\"><Value></Value></Separator></Separators><Link>1</Link></Component>";
+}
+
 // A station's installation with the label whose printer-font counter Serial the label file
-// keeps (from 000001; extra goes into the counter), open in a designer window that prints to a
-// loopback printer.
+// keeps (from 000001; extra goes into the counter, more objects after it), open in a designer
+// window that prints to a loopback printer.
 struct TStationAndWindow {
   QString Root;
   QString File;
@@ -52,13 +62,13 @@ struct TStationAndWindow {
   TMDIChild* Window = nullptr;
   TestEnv::TLoopbackListener Printer;
 
-  TStationAndWindow(const QString& name, const QString& extra = {})
+  TStationAndWindow(const QString& name, const QString& extra = {}, const QString& more = {})
       : Root(TestEnv::FreshInstallation(name)), File(Root + "/label.xml") {
     EXPECT_TRUE(TestEnv::WriteInstallationKey(Root));
     WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
     // Padded past what a file may grow to while the disk is full below.
     const QString padding = "<!-- " + QString(kLabelFileSize, u'.') + " -->";
-    WriteAll(File, CounterLabel::LabelXml(padding, CounterLabel::Counter("<SaveValue>1</SaveValue>" + extra)));
+    WriteAll(File, CounterLabel::LabelXml(padding, CounterLabel::Counter("<SaveValue>1</SaveValue>" + extra) + more));
     EXPECT_TRUE(Designer.MainForm->OpenLabel(File));
     Window = Designer.MainForm->ActiveLabel();
     if (!Window) return;
@@ -160,59 +170,64 @@ TEST(LabelFileCounterPrint, ACounterTheUserChangedInTheWindowGoesOnFromTheWindow
 }
 
 // The label file cannot be written (no file this process writes may grow to its size, as on a
-// full disk) while the window prints a label whose counter is saved before printing, and the
-// user answers Ignore in the real message box: the label prints, and the next print goes on
-// from the further of the window's value and the file's, never printing a number again. Once
-// the file can be written, that value is written. The box is answered with the real pointer.
+// full disk) while the window prints a label whose counter is saved before each label, and the
+// user answers Ignore in the real message box with the real pointer: the labels print, asked
+// about once a print, and the next print goes on from the further of the window's value and
+// the file's, never printing a number again. Once the file can be written, that value is
+// written.
 TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
   RUN_ON_REAL_DISPLAY();
-  TStationAndWindow s("ignore_counter_save", "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>");
+  TStationAndWindow s("ignore_counter_save", "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>", CodeOfSerial());
   ASSERT_NE(s.Window, nullptr);
   const TMessageBoxHandler previous = SetMessageBoxHandler({});
   InstallMessageBoxHandler();
-  int ignored = 0;
-  const auto printIgnoringTheBox = [&](int quantity) {
+  int boxes = 0;
+  const auto printIgnoring = [&](int quantity) {
     TestEnv::TFileSizeLimit full(kLabelFileSize);
-    WhenModal<QMessageBox>([&](QMessageBox& box) {
-      EXPECT_TRUE(box.text().contains(s.File)) << box.text().toStdString();
-      ++ignored;
-      QAbstractButton* ignore = box.button(QMessageBox::Ignore);
-      ASSERT_NE(ignore, nullptr);
+    // Every box the print shows is answered.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      user.stop();
+      ++boxes;
+      EXPECT_TRUE(box->text().contains(s.File)) << box->text().toStdString();
+      QAbstractButton* ignore = box->button(QMessageBox::Ignore);
+      if (!ignore) return ADD_FAILURE() << "no Ignore", box->reject();
       EXPECT_TRUE(RealPointer::RealClick(ignore, ignore->rect().center()));
-      if (box.isVisible()) {
-        ADD_FAILURE() << "the box stayed open";
-        ignore->click();
-      }
+      if (box->isVisible()) ADD_FAILURE() << "the box stayed open", ignore->click();
+      user.start();
     });
+    user.start(5);
     s.Print(quantity);
   };
 
-  printIgnoringTheBox(1);
-  printIgnoringTheBox(1);
-  EXPECT_EQ(ignored, 2);
-  EXPECT_EQ(s.Printed(), (QStringList{Number(1), Number(2)}));
-  EXPECT_EQ(s.Shown(), Number(3));
+  printIgnoring(3);
+  EXPECT_EQ(boxes, 1);
+  printIgnoring(1);
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(s.Printed(), (QStringList{Number(1), Number(2), Number(3), Number(4)}));
+  EXPECT_EQ(s.Shown(), Number(5));
   EXPECT_EQ(s.Kept(), Number(1));
   // The file can be written again: the window goes on from its own value, and writes it.
   s.Print(1);
-  EXPECT_EQ(ignored, 2);
-  EXPECT_EQ(s.Printed().last(), Number(3));
-  EXPECT_EQ(s.Kept(), Number(4));
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(s.Printed().mid(4), QStringList{Number(5)});
+  EXPECT_EQ(s.Kept(), Number(6));
 
-  // Ignored once more, and the station printed 5 from the file meanwhile (the window's 4 among
+  // Ignored once more, and the station printed 5 from the file meanwhile (the window's 6 among
   // them, which nothing could keep it from): the window goes on after the station's numbers.
-  printIgnoringTheBox(1);
-  EXPECT_EQ(ignored, 3);
-  EXPECT_EQ(s.Printed().last(), Number(4));
+  printIgnoring(1);
+  EXPECT_EQ(boxes, 3);
   std::unique_ptr<QProcess> station = s.StartStation(5);
   TestEnv::TEndedWithScope endStation{*station};
   ASSERT_TRUE(station->waitForFinished(60000));
-  ASSERT_EQ(s.Kept(), Number(9));
+  ASSERT_EQ(s.Kept(), Number(11));
   s.Print(2);
-  EXPECT_EQ(ignored, 3);
-  EXPECT_EQ(s.Printed().mid(4), (QStringList{Number(9), Number(10)}));
-  EXPECT_EQ(s.Kept(), Number(11));
-  EXPECT_EQ(s.Shown(), Number(11));
+  EXPECT_EQ(boxes, 3);
+  EXPECT_EQ(s.Printed().mid(5), (QStringList{Number(6), Number(11), Number(12)}));
+  EXPECT_EQ(s.Kept(), Number(13));
+  EXPECT_EQ(s.Shown(), Number(13));
   SetMessageBoxHandler(previous);
 }
 

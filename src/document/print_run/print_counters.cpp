@@ -66,6 +66,7 @@ void SaveLabelWithRetry(TThermalLabel& label, int& answer, const std::function<b
                                TMsgIcon::Warning, mbAbortRetryIgnore, mrAbort};
     request.DefaultButton = mrRetry;
     answer = ShowMessageBox(request);
+    if (answer == mrIgnore) answer = scIgnored;
     if (answer != mrRetry) return;
   }
 }
@@ -190,9 +191,10 @@ bool SavesCountersBeforePrint(const TThermalLabel& label) {
   return false;
 }
 
-int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters, bool everyJob) {
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, const TCounterSaving& saving) {
   (void)beforePrint;  // every caller saves ahead of printing
-  const bool needSave = SavesCountersBeforePrint(label) || (fileKeepsCounters && everyJob);
+  const bool fileKeepsCounters = saving.FileKeepsCounters;
+  const bool needSave = SavesCountersBeforePrint(label) || (fileKeepsCounters && saving.EveryJob);
   for (const auto& model : label.ThModels()) {
     if (!model->GetSaveToDatabase()) continue;
     TmpUpdateCounters(label, increment);
@@ -201,6 +203,8 @@ int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fil
   }
   // The print's caller took this run's numbers from the label file already.
   if (label.FFileCountersReserved > 0 || !needSave) return scSaved;
+  // A failed save ignored once is not asked about for every further label of the run.
+  if (saving.Ignored) return scIgnored;
   int answer = scSaved;
   if (fileKeepsCounters) {
     // Other prints (workstations, scripts, windows) go on from the label file: the counters are

@@ -175,6 +175,12 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
   JobFinished(withoutPrint);
 }
 
+int TPrintRun::SaveCountersBeforeJob(int increment) {
+  const int saved = SaveCounters(L, true, increment, {FFileKeepsCounters, FFileCountersEveryJob, FCounterSaveIgnored});
+  FCounterSaveIgnored = FCounterSaveIgnored || saved == scIgnored;
+  return saved;
+}
+
 bool TPrintRun::TakesFileCountersPerJob() const {
   return FFileKeepsCounters && (FFileCountersEveryJob || SavesCountersBeforePrint(L));
 }
@@ -343,6 +349,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FLogErrors.clear();
   FLabelsSent = 0;
   FLastJobTakenInPart = false;
+  FCounterSaveIgnored = false;
   CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
@@ -544,7 +551,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   ResetCounters(L);
   if (FGlobalCounters) FGlobalCounters->Reserve(desiredQuantity);
   // Nothing was sent when the operator gave up after a failed save.
-  if (SaveCounters(L, true, desiredQuantity, FFileKeepsCounters, FFileCountersEveryJob) == scAborted) return prAborted;
+  if (SaveCountersBeforeJob(desiredQuantity) == scAborted) return prAborted;
 
   TFinally finalPart{[&] {
     if (toSaveStartValues) RestoreStartValues(L);
@@ -796,7 +803,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     ParseComponents(L);
     UpdateGlobalFromParseValue(L, desiredQuantity, modQuantity);
 
-    if (SaveCounters(L, true, 1, FFileKeepsCounters, FFileCountersEveryJob) == scAborted) {
+    if (SaveCountersBeforeJob(1) == scAborted) {
       // Nothing more is sent; a row already begun is closed without printing.
       if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
       result = prAborted;

@@ -174,6 +174,11 @@ class TPrintRun {
   // advanced (SaveCounters).
   bool FFileKeepsCounters = false;
   bool FFileCountersEveryJob = false;
+  // The operator went on without a failed counter save (Ignore): the run's further jobs do not
+  // ask again.
+  bool FCounterSaveIgnored = false;
+  // SaveCounters before a job of increment labels, as this run saves them.
+  int SaveCountersBeforeJob(int increment);
   // The jobs of this run take their numbers from the label file (FFileKeepsCounters, and every
   // job or a counter that asks for the save before printing).
   bool TakesFileCountersPerJob() const;
