@@ -26,6 +26,7 @@
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
 #include "document/print_run/job_name.h"
+#include "document/print_run/label_file_counters.h"
 #include "document/print_run/labels_printed_text.h"
 #include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
@@ -128,6 +129,9 @@ class TPrintCommand {
   void ApplyParameterFile();
   // The run's result (TPrintResult): prDone when every job went.
   int Print(TThermalPrinter& printer);
+  // Takes the counters the label file keeps from it, under its lock, for a print whose caller
+  // took none; false when the user stopped the wait for another station's lock (nothing taken).
+  bool TakeFileCountersBeforePort();
   TModalResult Ask(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
                    TModalResult defaultResult);
 
@@ -353,6 +357,10 @@ bool TPrintCommand::PrepareFlash(TThermalPrinter& printer) {
 int TPrintCommand::Print(TThermalPrinter& printer) {
   int result = prDone;
   TPrintRun run(L);
+  // The label file is where every print of the label goes on from, a station's, a script's or
+  // this window's: each job takes its numbers from the file and writes them there before it
+  // goes out, unless the caller took them already (an operator's press).
+  run.TakeFileCountersEveryJob();
   run.CheckSomeThings();
   // Graphics go with every job only while the user lets the job carry graphics.
   run.SetSendGraphicsPerLabel(run.SendGraphicsPerLabel() && V.SendBitmaps);
@@ -455,6 +463,21 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
   return result;
 }
 
+bool TPrintCommand::TakeFileCountersBeforePort() {
+  if (L.FFileCountersReserved > 0 || !KeepsCountersInFile(L)) return true;
+  L.FBreakPrinting = false;  // an Esc before this print stops none of it
+  // A wait for another station's print of the label's counters shows, and the user may stop
+  // it: that ends the print, with nothing of it sent and no error.
+  TPrintLockWait lockWait(&FWindow, L);
+  try {
+    LockLabelFileCounters(L, PrintStopRequest(L), TCountersTake::ForPrint);
+  } catch (...) {
+    if (!lockWait.Stopped()) throw;
+    return false;
+  }
+  return true;
+}
+
 TPrintOutcome TPrintCommand::Run() {
   TThermalPrinter* printer = &L.PrintingDriver();
   TKeptValue<bool> kit(L.FActiveKit);
@@ -483,6 +506,12 @@ TPrintOutcome TPrintCommand::Run() {
       C.FWindow.RefreshAll();
     }
   } showSettled{*this};
+  // The counters the label file keeps are taken before the printer's port opens: a wait for
+  // another station's print of the label holds no printer connection open meanwhile.
+  if (!TakeFileCountersBeforePort()) {
+    L.FPrintToFlash = false;
+    return TPrintOutcome::Aborted;
+  }
   const int result = Print(*printer);
   if (result != prDone) return TPrintOutcome::Aborted;
   FMainForm.LabelSentToPrinter = true;

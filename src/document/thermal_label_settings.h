@@ -78,6 +78,10 @@ class TThermalLabelSettings {
   // label_file_counters.h).
   QString FCountersFile;
   QHash<QString, QString> FCountersAsInFile;
+  // The texts this document's last print left the kept counters at (or, before any, those it
+  // read or saved): a counter the window shows so that the file does not hold was moved on by
+  // a print whose save failed and was ignored, not by the user.
+  QHash<QString, QString> FCountersAsPrinted;
   // A print's caller has taken its numbers from the label file (TLabelFileCounterBatch): the
   // run writes no counters into the file itself.
   int FFileCountersReserved = 0;

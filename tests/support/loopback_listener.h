@@ -134,6 +134,11 @@ class TLoopbackListener {
     };
     return Await(lock, found) ? FEnded.first(prefix) : FEnded;
   }
+  // Whether the program connected so far (a connection open or ended).
+  bool Connected() {
+    std::lock_guard lock(FMutex);
+    return FOpen >= 0 || !FEnded.isEmpty();
+  }
   // What the open connection received so far (empty when none is open).
   QByteArray Receiving() {
     std::lock_guard lock(FMutex);

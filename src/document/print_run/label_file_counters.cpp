@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/program_settings.h"
+#include "base/text_numbers.h"
 #include "base/my_exception.h"
 #include "document/label_file_io.h"
 #include "document/print_run/print_counters.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace {
@@ -85,17 +87,41 @@ QString AnotherLabelNow(const QString& lacked) {
   return FillPlaceholders(GetLangText(QStringLiteral("strLabelFileIsAnotherLabel")), {lacked});
 }
 
-// The kept counters take the texts the file read holds, and the document remembers them as the
-// file's. The reason when the file is another label now (nothing taken then).
-QString TakeCounters(TThermalLabel& label, const TThermalLabel& stored) {
+// The value a kept counter goes on from, of the window's and the file's (TCountersTake).
+QString TakenText(const TThermalLabel& label, const IThObjectModel& model, const QString& inFile, TCountersTake take) {
+  const QString shown = model.GetText();
+  switch (take) {
+    case TCountersTake::FileValues:
+      return inFile;
+    case TCountersTake::Further:
+      return FurtherCounterText(model, shown, inFile);
+    case TCountersTake::ForPrint:
+      break;
+  }
+  const QString name = model.GetObjectName();
+  const auto asInFile = label.FCountersAsInFile.constFind(name);
+  if (label.FCountersFile != label.FName || (asInFile != label.FCountersAsInFile.cend() && *asInFile == shown))
+    return inFile;
+  // Moved on by this window's print, which the file never got: no number of it prints again.
+  const auto asPrinted = label.FCountersAsPrinted.constFind(name);
+  if (asPrinted != label.FCountersAsPrinted.cend() && *asPrinted == shown)
+    return FurtherCounterText(model, shown, inFile);
+  return shown;  // the user's
+}
+
+// The kept counters take the texts the file read holds (as take says), and the document
+// remembers the file's as the file's. The reason when the file is another label now (nothing
+// taken then).
+QString TakeCounters(TThermalLabel& label, const TThermalLabel& stored,
+                     TCountersTake take = TCountersTake::FileValues) {
   if (QString other = OtherLabelReason(label, stored); !other.isEmpty()) return other;
   QHash<QString, QString> asInFile;
   for (const auto& model : label.ThModels()) {
     if (!IsKeptCounter(*model)) continue;
     const IThObjectModel* kept = KeptInFile(stored, model->GetObjectName());
     if (!kept) continue;  // a counter new in this document has no value in the file yet
-    model->SetText(kept->GetText());
-    asInFile.insert(model->GetObjectName(), model->GetText());
+    model->SetText(TakenText(label, *model, kept->GetText(), take));
+    asInFile.insert(model->GetObjectName(), kept->GetText());
   }
   label.UpdateValues(true);
   label.FCountersFile = label.FName;
@@ -128,9 +154,10 @@ constexpr int CounterWriteTries = 5;
 // each counter's Text changes, every other byte stays; the binary record is written anew from
 // the label read. The file must still be the one read when the write replaces it; one that
 // another program saved meanwhile is read again and the edit made anew, so its change stays.
-// takeFirst: the counters take the file's values first (a batch's numbers go on from the file).
+// takeFirst: the counters are taken from the file first, as it says (a batch's numbers go on
+// from the file).
 // expected: the values the file must hold, else nothing is written (OtherValues).
-TCountersWritten WriteCounters(TThermalLabel& label, int increment, bool takeFirst,
+TCountersWritten WriteCounters(TThermalLabel& label, int increment, std::optional<TCountersTake> takeFirst,
                                const QHash<QString, QString>* expected) {
   TCountersWritten result;
   for (int attempt = 1;; ++attempt) {
@@ -147,7 +174,7 @@ TCountersWritten WriteCounters(TThermalLabel& label, int increment, bool takeFir
       result.Error = OtherLabelReason(label, stored);
       return result;
     }
-    if (takeFirst) TakeCounters(label, stored);
+    if (takeFirst) TakeCounters(label, stored, *takeFirst);
     if (expected) {
       for (auto it = expected->cbegin(); it != expected->cend(); ++it) {
         const IThObjectModel* kept = KeptInFile(stored, it.key());
@@ -219,13 +246,25 @@ bool KeepsCountersInFile(const TThermalLabel& label) {
   return kept && HasOwnFile(label);
 }
 
-void TakeCountersFromLabelFile(TThermalLabel& label) {
+void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take) {
   const TLabelOnDisk disk = ReadLabelOnDisk(label);
-  if (const QString other = TakeCounters(label, *disk.Label); !other.isEmpty()) throw EMyException(other);
+  if (const QString other = TakeCounters(label, *disk.Label, take); !other.isEmpty()) throw EMyException(other);
+}
+
+QString FurtherCounterText(const IThObjectModel& counter, const QString& a, const QString& b) {
+  // The digits the counter counts with, compared as numbers of one width: a trailing check
+  // digit never decides, as the digits before it differ wherever the numbers do.
+  const int base = counter.GetHexCounter() ? 16 : counter.GetFullASCIICounter() ? 36 : 10;
+  QString digitsA = KeepDigitsOfBase(a, base).toUpper(), digitsB = KeepDigitsOfBase(b, base).toUpper();
+  const qsizetype width = std::max(digitsA.size(), digitsB.size());
+  digitsA = digitsA.rightJustified(width, u'0');
+  digitsB = digitsB.rightJustified(width, u'0');
+  const bool aFurther = counter.GetStep() < 0 ? digitsA < digitsB : digitsA > digitsB;
+  return aFurther ? a : b;
 }
 
 bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error) {
-  const TCountersWritten written = WriteCounters(label, increment, false, nullptr);
+  const TCountersWritten written = WriteCounters(label, increment, std::nullopt, nullptr);
   if (!written.Ok && error) *error = written.Error;
   return written.Ok;
 }
@@ -235,6 +274,24 @@ void RememberCountersAsInFile(TThermalLabel& label) {
   label.FCountersAsInFile.clear();
   for (const auto& model : label.ThModels())
     if (IsKeptCounter(*model)) label.FCountersAsInFile.insert(model->GetObjectName(), model->GetText());
+  label.FCountersAsPrinted = label.FCountersAsInFile;
+}
+
+void RememberCountersAsPrinted(TThermalLabel& label) {
+  label.FCountersAsPrinted.clear();
+  for (const auto& model : label.ThModels())
+    if (IsKeptCounter(*model)) label.FCountersAsPrinted.insert(model->GetObjectName(), model->GetText());
+}
+
+void ForgetCounterEditsKeptInFile(TThermalLabel& label) {
+  if (!KeepsCountersInFile(label) || label.FCountersFile != label.FName) return;
+  for (const auto& model : label.ThModels()) {
+    if (!IsKeptCounter(*model)) continue;
+    const auto asInFile = label.FCountersAsInFile.constFind(model->GetObjectName());
+    if (asInFile == label.FCountersAsInFile.cend() || *asInFile != model->GetText()) return;
+  }
+  label.SetModified(false);
+  for (const auto& model : label.ThModels()) model->SetModified(false);
 }
 
 bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error) {
@@ -255,22 +312,23 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error) {
   bool taken = false;
   for (const auto& model : label.ThModels()) {
     if (!stored || !IsKeptCounter(*model)) continue;
-    const auto asInFile = label.FCountersAsInFile.constFind(model->GetObjectName());
-    if (asInFile == label.FCountersAsInFile.cend() || *asInFile != model->GetText()) continue;  // the user's
     const IThObjectModel* kept = KeptInFile(*stored, model->GetObjectName());
-    if (!kept || kept->GetText() == model->GetText()) continue;
-    model->SetText(kept->GetText());
+    if (!kept) continue;
+    // The file's value unless the user changed the counter here (or this window printed past it).
+    const QString text = TakenText(label, *model, kept->GetText(), TCountersTake::ForPrint);
+    if (text == model->GetText()) continue;
+    model->SetText(text);
     taken = true;
   }
   if (taken) label.UpdateValues(true);
   return PerformSaving(label, error);
 }
 
-std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
-                                                       const std::function<bool()>& stopRequested) {
+std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label, const std::function<bool()>& stopRequested,
+                                                       TCountersTake take) {
   if (!HasOwnFile(label) || SharedFileLockedHere(label.FName)) return nullptr;
   auto lock = LockLabelFile(label, stopRequested);
-  TakeCountersFromLabelFile(label);
+  TakeCountersFromLabelFile(label, take);
   return lock;
 }
 
@@ -304,8 +362,9 @@ TLabelFileCounterBatch::~TLabelFileCounterBatch() {
 
 void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
+  FModifiedBefore = L.GetModified();
   const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, PrintStopRequest(L));
-  const TCountersWritten written = WriteCounters(L, quantity, true, nullptr);
+  const TCountersWritten written = WriteCounters(L, quantity, TCountersTake::ForPrint, nullptr);
   // Another label in the file is no failure to save: the file is left to it, and says so.
   if (!written.Lacked.isEmpty())
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strLabelFileReplacedNothingSent")),
@@ -318,6 +377,14 @@ void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
 TFileCountersSettled TLabelFileCounterBatch::Settle(QString* error) {
   if (!FReserved) return TFileCountersSettled::Saved;
   FReserved = false;
+  // However it settles: counters the file holds as the window shows them are no change to save.
+  struct TForgetEdits {
+    TLabelFileCounterBatch& B;
+    ~TForgetEdits() {
+      RememberCountersAsPrinted(B.L);
+      if (!B.FModifiedBefore) ForgetCounterEditsKeptInFile(B.L);
+    }
+  } forgetEdits{*this};
   // What Reserve wrote into the file, and whether the counters stand there now.
   const QHash<QString, QString> reserved = L.FCountersAsInFile;
   bool sentAll = true;
@@ -379,10 +446,11 @@ bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error) {
   if (!differs) return true;  // the file holds what the labels sent left
   try {
     const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(label);
-    const TCountersWritten back = WriteCounters(label, 0, false, &written);
-    // Another print went on from the written numbers: this document goes on from the file.
+    const TCountersWritten back = WriteCounters(label, 0, std::nullopt, &written);
+    // Another print went on from the written numbers: this document goes on from the file,
+    // or from its own value where that lies further (its print went on without the file).
     if (back.OtherValues) {
-      TakeCountersFromLabelFile(label);
+      TakeCountersFromLabelFile(label, TCountersTake::Further);
       return true;
     }
     if (!back.Ok && error) *error = back.Error;

@@ -18,17 +18,45 @@
 #include <functional>
 #include <memory>
 
+class IThObjectModel;
 class TThermalLabel;
 
 // The label has a file of its own and a counter that keeps its value in it (as the label
 // stands outside a run, which makes every counter keep its value while it goes on).
 bool KeepsCountersInFile(const TThermalLabel& label);
 
+// How a document takes its kept counters from the label file.
+enum class TCountersTake {
+  // Every counter takes the file's value.
+  FileValues,
+  // A print's: the file is where every print goes on from, so a counter the window shows as
+  // the file last held it (read, saved, written or printed there) takes the file's value; one
+  // the window's own print moved on without the file getting it (a save before printing that
+  // failed and was ignored) takes the further of the two, so no number the window printed
+  // prints again; a value the user changed in the window since stays, and is what the print
+  // writes into the file.
+  ForPrint,
+  // Each counter takes the further of the file's value and the window's.
+  Further,
+};
+
 // Every counter that keeps its value takes the text the label file on disk holds for the
 // object of its name (another process may have printed and saved it since this document read
-// it). Throws EMyException naming the file when it cannot be read as a label, or when it no
-// longer keeps a counter this document took from it (nothing is taken then).
-void TakeCountersFromLabelFile(TThermalLabel& label);
+// it), as take says. Throws EMyException naming the file when it cannot be read as a label, or
+// when it no longer keeps a counter this document took from it (nothing is taken then).
+void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take = TCountersTake::FileValues);
+
+// The text of the two that lies further on in the counter's counting (its step's direction):
+// a print that goes on from it repeats no number of the other.
+QString FurtherCounterText(const IThObjectModel& counter, const QString& a, const QString& b);
+
+// The kept counters' values are what this document's print left them at: a later take tells
+// them from the user's changes (TCountersTake::ForPrint).
+void RememberCountersAsPrinted(TThermalLabel& label);
+
+// After a print of a label that was not modified before it: the counters' moves are no change
+// to save when the label file holds every kept counter's value as the window shows it.
+void ForgetCounterEditsKeptInFile(TThermalLabel& label);
 
 // Writes the values the label's kept counters will have after increment more labels into the
 // label file as it is on disk (the counters the file keeps, nothing else: in the XML kinds
@@ -60,12 +88,13 @@ bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error = nullptr);
 bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error);
 
 // The label file's lock, taken for a print whose counters the file keeps, with those counters
-// then taken afresh from the file (TakeCountersFromLabelFile). Null, with nothing taken, for a
-// label without a file of its own (new, never saved) and when this process holds the lock
-// already. Throws EMyException when another print holds the lock for too long, no lock file
-// can be made, or stopRequested says the print was stopped while it waited.
+// then taken afresh from the file (TakeCountersFromLabelFile, as take says). Null, with nothing
+// taken, for a label without a file of its own (new, never saved) and when this process holds
+// the lock already. Throws EMyException when another print holds the lock for too long, no
+// lock file can be made, or stopRequested says the print was stopped while it waited.
 std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
-                                                       const std::function<bool()>& stopRequested = {});
+                                                       const std::function<bool()>& stopRequested = {},
+                                                       TCountersTake take = TCountersTake::FileValues);
 
 // Where the counters of a batch stand after its print.
 enum class TFileCountersSettled {
@@ -120,5 +149,6 @@ class TLabelFileCounterBatch {
   TThermalLabel& L;
   bool FActive = false;
   bool FReserved = false;
-  TFileStamp FReservedFile;  // the file as Reserve left it
+  TFileStamp FReservedFile;      // the file as Reserve left it
+  bool FModifiedBefore = false;  // the label had changes to save when Reserve took the numbers
 };

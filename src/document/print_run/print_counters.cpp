@@ -66,6 +66,7 @@ void SaveLabelWithRetry(TThermalLabel& label, int& answer, const std::function<b
                                TMsgIcon::Warning, mbAbortRetryIgnore, mrAbort};
     request.DefaultButton = mrRetry;
     answer = ShowMessageBox(request);
+    if (answer == mrIgnore) answer = scIgnored;
     if (answer != mrRetry) return;
   }
 }
@@ -190,9 +191,10 @@ bool SavesCountersBeforePrint(const TThermalLabel& label) {
   return false;
 }
 
-int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters) {
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, const TCounterSaving& saving) {
   (void)beforePrint;  // every caller saves ahead of printing
-  const bool needSave = SavesCountersBeforePrint(label);
+  const bool fileKeepsCounters = saving.FileKeepsCounters;
+  const bool needSave = SavesCountersBeforePrint(label) || (fileKeepsCounters && saving.EveryJob);
   for (const auto& model : label.ThModels()) {
     if (!model->GetSaveToDatabase()) continue;
     TmpUpdateCounters(label, increment);
@@ -201,12 +203,16 @@ int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fil
   }
   // The print's caller took this run's numbers from the label file already.
   if (label.FFileCountersReserved > 0 || !needSave) return scSaved;
+  // A failed save ignored once is not asked about for every further label of the run.
+  if (saving.Ignored) return scIgnored;
   int answer = scSaved;
   if (fileKeepsCounters) {
     // Other prints (workstations, scripts, windows) go on from the label file: the counters are
     // read from the file as it stands and written back advanced under the file's lock, which
-    // goes again before the labels print, so no two prints take the same numbers.
-    const std::unique_ptr<TSharedFileLock> lock = LockLabelFileCounters(label, PrintStopRequest(label));
+    // goes again before the labels print, so no two prints take the same numbers. A counter the
+    // user changed in the window goes on from the window's value, which is written.
+    const std::unique_ptr<TSharedFileLock> lock =
+        LockLabelFileCounters(label, PrintStopRequest(label), TCountersTake::ForPrint);
     SaveLabelWithRetry(label, answer,
                        [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); });
     return answer;

@@ -20,8 +20,16 @@ class TThermalLabel;
 // drawn as graphics (TrueType texts during the graphics upload), or all but those.
 
 // SaveCounters' answers: the operator gave up after a failed save, a retried save worked,
-// the first save worked or nothing needed saving (also: the operator chose to go on).
-enum TSaveCountersResult { scAborted = 3, scRetried = 4, scSaved = 5 };
+// the first save worked or nothing needed saving, the save failed and the operator chose to go
+// on without it (Ignore; for the rest of the run as well).
+enum TSaveCountersResult { scAborted = 3, scRetried = 4, scSaved = 5, scIgnored = 6 };
+
+// How a run saves its counters before each job (SaveCounters).
+struct TCounterSaving {
+  bool FileKeepsCounters = false;  // the label file keeps counters, as the label stood before its run
+  bool EveryJob = false;           // every job takes its numbers from that file, saved before printing or not
+  bool Ignored = false;            // the operator went on without a failed save earlier in the run
+};
 
 // Counters that are not linked remember their text and keep their advances while a run goes
 // on; RestoreStartValues puts back the start text of those that do not keep their value.
@@ -52,11 +60,13 @@ void TmpUpdateCounters(TThermalLabel& label, int addValue);
 // A counter of the label asks for the label to be saved before its labels print.
 bool SavesCountersBeforePrint(const TThermalLabel& label);
 // Before a job of increment labels: values that go to a database are written there; when a
-// counter asks for the save before printing and the print's caller did not take the numbers
-// itself, the counters the label file keeps (fileKeepsCounters, as the label stood before its
-// run) are taken from the file and written into it advanced, and a label whose file keeps
-// none is saved whole with the advanced values.
-int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, bool fileKeepsCounters = false);
+// counter asks for the save before printing, or saving.EveryJob, and the print's caller did not
+// take the numbers itself, the counters the label file keeps (saving.FileKeepsCounters) are
+// taken from the file (TCountersTake::ForPrint) and written into it advanced, and a label whose
+// file keeps none is saved whole with the advanced values (only for the save before printing).
+// After an Ignore earlier in the run (saving.Ignored) no save is tried again: the numbers go on
+// from the window, and the run's end writes them into the file when it can.
+int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, const TCounterSaving& saving = {});
 
 // The last SSCC printed ([EAN128] LastSSCC) into the first GS1-128 barcode that uses it, and
 // back.

@@ -192,6 +192,16 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
   JobFinished(withoutPrint);
 }
 
+int TPrintRun::SaveCountersBeforeJob(int increment) {
+  const int saved = SaveCounters(L, true, increment, {FFileKeepsCounters, FFileCountersEveryJob, FCounterSaveIgnored});
+  FCounterSaveIgnored = FCounterSaveIgnored || saved == scIgnored;
+  return saved;
+}
+
+bool TPrintRun::TakesFileCountersPerJob() const {
+  return FFileKeepsCounters && (FFileCountersEveryJob || SavesCountersBeforePrint(L));
+}
+
 void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
   driver.Port().SetStopRequest(
       [&label = L] { return label.FBreakPrinting || (label.FStopRequested && label.FStopRequested()); });
@@ -382,6 +392,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FLogErrors.clear();
   FLabelsSent = 0;
   FLastJobTakenInPart = false;
+  FCounterSaveIgnored = false;
   CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
@@ -389,6 +400,8 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   if (TThermalPrinter* printer = L.ThPrinter()) WatchStopRequests(*printer);
   // Decided before the run makes every counter keep its value while it goes on.
   FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
+  // Counters the print writes into the label file are no change of the label to save.
+  const bool modifiedBefore = L.GetModified();
   // Global counters take their numbers from their keeper (the shared counters file or the
   // INI) job by job: each job's numbers are reserved there under the keeper's lock before it
   // goes out, and the lock is not held while the labels print, so two workstations never
@@ -429,15 +442,24 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       }
       // A label file the run wrote its numbers into ahead of each job holds what the next print
       // goes on from (the numbers of a label the port gave up in the middle stay used): the
-      // label shows that, not where its labels stopped.
-      if (FFileKeepsCounters && SavesCountersBeforePrint(L)) {
+      // label shows that, not where its labels stopped (nor less than it printed, should the
+      // file have refused the numbers).
+      if (TakesFileCountersPerJob()) {
         try {
-          TakeCountersFromLabelFile(L);
+          TakeCountersFromLabelFile(L, TCountersTake::Further);
         } catch (const std::exception& e) {
           L.SaveToErrorLog(QString::fromUtf8(e.what()));
         }
       }
+    } else if (TakesFileCountersPerJob()) {
+      // A job whose numbers were written ahead and that did not print them all (closed without
+      // printing, aborted at a question) gives the rest back; a window whose print went on
+      // without the file (a save ignored) writes its further values now that it may.
+      QString notSaved;
+      if (!GiveBackLabelFileCounters(L, &notSaved)) L.SaveToErrorLog(notSaved);
     }
+    RememberCountersAsPrinted(L);
+    if (!modifiedBefore) ForgetCounterEditsKeptInFile(L);
     FGlobalCounters.reset();
     try {
       FUnique.GiveBackAll();  // values of labels that never went out
@@ -575,7 +597,7 @@ int TPrintRun::FastPrint(int desiredQuantity, int desiredCopies, int& numLines, 
   ResetCounters(L);
   if (FGlobalCounters) FGlobalCounters->Reserve(desiredQuantity);
   // Nothing was sent when the operator gave up after a failed save.
-  if (SaveCounters(L, true, desiredQuantity, FFileKeepsCounters) == scAborted) return prAborted;
+  if (SaveCountersBeforeJob(desiredQuantity) == scAborted) return prAborted;
 
   TFinally finalPart{[&] {
     if (toSaveStartValues) RestoreStartValues(L);
@@ -827,7 +849,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     ParseComponents(L);
     UpdateGlobalFromParseValue(L, desiredQuantity, modQuantity);
 
-    if (SaveCounters(L, true, 1, FFileKeepsCounters) == scAborted) {
+    if (SaveCountersBeforeJob(1) == scAborted) {
       // Nothing more is sent; a row already begun is closed without printing.
       if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
       result = prAborted;

@@ -67,6 +67,12 @@ class TPrintRun {
   // (TUnconfirmedJobs), so a failure in a later run gives back what the earlier ones sent and
   // the printer never took.
   void LeaveConfirmationToCaller() { FConfirmationLeftToCaller = true; }
+  // Every job takes its numbers from the label file that keeps the label's counters and writes
+  // them there advanced before it goes out (SaveCounters), whether or not a counter asks for
+  // the save before printing, unless the caller took the run's numbers itself
+  // (TLabelFileCounterBatch): a designer window's print, which other stations' prints of the
+  // label go on from.
+  void TakeFileCountersEveryJob() { FFileCountersEveryJob = true; }
   // The caller tells the print log's failures (LogErrors) itself, once for all its runs (the
   // records of a parameter file): the run shows no message of its own about them.
   void LeaveLogErrorsToCaller() { FLogErrorsLeftToCaller = true; }
@@ -173,6 +179,15 @@ class TPrintRun {
   // counter asks for the save before printing takes them from the file and writes them back
   // advanced (SaveCounters).
   bool FFileKeepsCounters = false;
+  bool FFileCountersEveryJob = false;
+  // The operator went on without a failed counter save (Ignore): the run's further jobs do not
+  // ask again.
+  bool FCounterSaveIgnored = false;
+  // SaveCounters before a job of increment labels, as this run saves them.
+  int SaveCountersBeforeJob(int increment);
+  // The jobs of this run take their numbers from the label file (FFileKeepsCounters, and every
+  // job or a counter that asks for the save before printing).
+  bool TakesFileCountersPerJob() const;
   std::optional<TAddOns> FPrevAddOn;  // the frozen add-on while the no-add-on offset stands in
   TUniqueValueReservations FUnique;
   // The objects the per-label checks look at, picked when a job starts (FastPrint, SlowPrint).

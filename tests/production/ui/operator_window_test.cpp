@@ -451,6 +451,34 @@ TEST_F(OperatorPrinting, ACounterKeptInALabelLeftOpenIsSavedAndReadAtEachPress) 
   EXPECT_FALSE(QFileInfo::exists(Folder + "/counted.xml.lock"));
 }
 
+// Closing after a press (the end of operator mode closes the label windows the presses left
+// open) asks nothing: the numbers the press wrote into the label file are no change to save.
+// The label's barcode is made of its counter, so its labels go one by one and the counter moves
+// label by label.
+TEST_F(OperatorPrinting, ClosingAfterAPressAsksNothingAboutTheNumbersItWrote) {
+  QByteArray xml = ZplLabel("1");
+  xml.replace("<Count>1</Count><Component>", "<Count>2</Count><Component>");
+  xml.replace("<Font>2</Font>", "<Font>2</Font><IsCounter>1</IsCounter><Step>1</Step><SaveValue>1</SaveValue>");
+  xml.replace("</Components>",
+              "<Component><Type>5</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>400</WidthMM>"
+              "<HeightMM>100</HeightMM><ObjectName>Code</ObjectName><Kind>2</Kind><Text>x</Text>"
+              "<Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable>"
+              "<Sources><Count>1</Count><Component Index=\"0\"><Name>Title</Name><ID>0</ID><Format/></Component>"
+              "</Sources><Separators><Count>2</Count><Separator Index=\"0\"><Value>P-</Value></Separator>"
+              "<Separator Index=\"1\"><Value></Value></Separator></Separators>"
+              "<Link>1</Link></Component></Components>");
+  WriteAll(Folder + "/counted.xml", xml);
+  WriteAll(Folder + "/operator.ini",
+           ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=0\r\nLabelName=" + Folder + "/counted.xml\r\n")
+               .toUtf8());
+  EXPECT_FALSE(Press("Button1x1"));
+  EXPECT_TRUE(ReadAll(Port).contains("^SNP-1,1,Y^FS")) << ReadAll(Port).constData();
+  ASSERT_TRUE(ReadAll(Folder + "/counted.xml").contains("<Text>2</Text>"));
+  Designer.Dialogs->Boxes.clear();
+  EXPECT_TRUE(Designer.MainForm->close());
+  EXPECT_TRUE(Designer.Dialogs->Boxes.isEmpty()) << Designer.Dialogs->Boxes.first().Text.toStdString();
+}
+
 // A network printer that stops taking data in the middle of a button's print of many labels:
 // the message shown says so and how many labels printed before the failure, those the counter
 // kept in the label file moved for (the label the printer took a part of among them), not the

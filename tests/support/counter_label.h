@@ -1,6 +1,6 @@
 #pragma once
-// The label the counter tests of the command line print, and the numbers read back from its
-// ZPL II jobs. Header-only.
+// The label the counter tests print (the command line's, the designer's beside a station), and
+// the numbers read back from its ZPL II jobs. Header-only.
 
 #include <QString>
 #include <QStringList>

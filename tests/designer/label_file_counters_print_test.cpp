@@ -1,0 +1,263 @@
+// The designer's print of a label whose counter the label file keeps, beside another station
+// that prints the same label (the real program, from the command line): each job of the window
+// takes its numbers from the file and writes them there before it goes out, whether or not the
+// counter asks for the save before printing, so no number prints twice; a counter the user
+// changed in the window goes on from the window's value; Ignore in the counter-save box never
+// prints a number of the window again; the printer's port opens only once the numbers are taken;
+// and numbers written into the file are no change the window asks to save.
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/ui/message_box_handler.h"
+#include "app/user_messages.h"
+#include "designer/main_form.h"
+#include "designer/mdi_child.h"
+#include "designer/print_command.h"
+#include "document/print_run/shared_file_lock.h"
+#include "document/thermal_label.h"
+#include "printers/drivers/zpl/zebra_printer.h"
+#include "printers/printer_models.h"
+#include "support/counter_label.h"
+#include "support/designer_test_env.h"
+#include "support/file_size_limit.h"
+#include "support/lock_holder.h"
+#include "support/loopback_listener.h"
+#include "support/modal_dialog_script.h"
+#include "support/print_dialog_script.h"
+#include "support/real_pointer.h"
+
+namespace {
+
+using CounterLabel::Number;
+
+// The label file's size at least: a disk full below that takes the program's other small files.
+constexpr int kLabelFileSize = 16384;
+
+// A barcode that joins "P-" and the counter Serial: the label's labels then go one by one.
+QString CodeOfSerial() {
+  return "<Component><Type>5</Type><ID>2</ID><LeftMM>20</LeftMM><TopMM>150</TopMM><WidthMM>400</WidthMM>"
+         "<HeightMM>100</HeightMM><ObjectName>Code</ObjectName><Kind>2</Kind><Text>x</Text>"
+         "<Subset128Auto>1</Subset128Auto><ThinBar>2</ThinBar><HumanReadable>1</HumanReadable>"
+         "<Sources><Count>1</Count><Component Index=\"0\"><Name>Serial</Name><ID>1</ID><Format/></Component>"
+         "</Sources><Separators><Count>2</Count><Separator Index=\"0\"><Value>P-</Value></Separator>"
+         "<Separator Index=\"1\"><Value></Value></Separator></Separators><Link>1</Link></Component>";
+}
+
+// A station's installation with the label whose printer-font counter Serial the label file
+// keeps (from 000001; extra goes into the counter, more objects after it), open in a designer
+// window that prints to a loopback printer.
+struct TStationAndWindow {
+  QString Root;
+  QString File;
+  TDesignerUnderTest Designer;
+  TMDIChild* Window = nullptr;
+  TestEnv::TLoopbackListener Printer;
+
+  TStationAndWindow(const QString& name, const QString& extra = {}, const QString& more = {})
+      : Root(TestEnv::FreshInstallation(name)), File(Root + "/label.xml") {
+    EXPECT_TRUE(TestEnv::WriteInstallationKey(Root));
+    WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
+    // Padded past what a file may grow to while the disk is full below.
+    const QString padding = "<!-- " + QString(kLabelFileSize, u'.') + " -->";
+    WriteAll(File, CounterLabel::LabelXml(padding, CounterLabel::Counter("<SaveValue>1</SaveValue>" + extra) + more));
+    EXPECT_TRUE(Designer.MainForm->OpenLabel(File));
+    Window = Designer.MainForm->ActiveLabel();
+    if (!Window) return;
+    TThermalLabel& label = Window->ThermalLabel();
+    label.FPrinter = pmZeb105SL200;
+    auto driver = std::make_unique<TZebraPrinter>(Printer.PortName(), &label);
+    driver->SetModel(pmZeb105SL200);
+    label.SetThPrinter(std::move(driver));
+    Designer.MainForm->show();
+  }
+
+  // The menu's print command through the real print dialog, quantity labels.
+  void Print(int quantity) {
+    Designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*Designer.Dialogs, quantity));
+    Designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  }
+  // The numbers the window printed so far.
+  QStringList Printed() { return CounterLabel::Serials(Printer.Received()); }
+  // What the window shows for Serial, and what the label file keeps for it.
+  QString Shown() const { return Window->ThermalLabel().GetModel(QStringLiteral("Serial"))->GetText(); }
+  QString Kept() const {
+    static const QRegularExpression text(QStringLiteral(R"(<ObjectName>Serial</ObjectName>.*?<Text>([0-9]+)</Text>)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return text.match(QString::fromUtf8(ReadAll(File))).captured(1);
+  }
+  // The station's print of count labels of the label, one record each, started and not awaited.
+  std::unique_ptr<QProcess> StartStation(int count) {
+    QByteArray lines;
+    for (int n = 0; n < count; ++n) lines += "D;1;x\r\n";
+    WriteAll(Root + "/label.par", lines);
+    auto station = std::make_unique<QProcess>();
+    station->setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, Root + "/station.prn"));
+    station->setWorkingDirectory(Root);
+    station->start(QStringLiteral(VEROLANT_BINARY_PATH), {File});
+    return station;
+  }
+  QStringList StationPrinted() const { return CounterLabel::Serials(ReadAll(Root + "/station.prn")); }
+  // Closing the window asks nothing: the numbers its prints wrote into the file are no change.
+  void ClosesWithoutAQuestion() {
+    Designer.Dialogs->Boxes.clear();
+    QMdiSubWindow* sub = Designer.MainForm->MdiArea()->subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->close());
+    EXPECT_TRUE(Designer.Dialogs->Boxes.isEmpty()) << Designer.Dialogs->Boxes.first().Text.toStdString();
+  }
+};
+
+// The station prints 300 labels, a record each, while the designer window, opened before,
+// prints 4 at a time from its menu; the window prints once more after the station ended. Every
+// number goes out once across both, and the file and the window stand at the next one.
+TEST(LabelFileCounterPrint, TheDesignerAndAStationPrintingOneLabelPrintEachNumberOnce) {
+  TStationAndWindow s("designer_beside_station");
+  ASSERT_NE(s.Window, nullptr);
+  ASSERT_TRUE(s.Printer.Listening());
+  constexpr int kStation = 300, kEach = 4;
+  std::unique_ptr<QProcess> station = s.StartStation(kStation);
+  TestEnv::TEndedWithScope endStation{*station};
+  ASSERT_TRUE(station->waitForStarted(10000));
+  int prints = 0, whileTheStationPrinted = 0;
+  for (; prints < 200 && station->state() == QProcess::Running; ++prints) {
+    s.Print(kEach);
+    if (!s.StationPrinted().isEmpty() && station->state() == QProcess::Running) ++whileTheStationPrinted;
+  }
+  ASSERT_TRUE(station->state() == QProcess::NotRunning || station->waitForFinished(120000)) << "the station hung";
+  ASSERT_EQ(station->exitCode(), 0) << station->readAllStandardError().constData();
+  s.Print(kEach);
+  ++prints;
+  EXPECT_GE(whileTheStationPrinted, 1) << "the window never printed beside the station";
+  EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+
+  const QStringList window = s.Printed();
+  EXPECT_EQ(window.size(), prints * kEach);
+  const int total = kStation + prints * kEach;
+  EXPECT_EQ(CounterLabel::EachNumberOnce(s.StationPrinted() + window, total), QString());
+  EXPECT_EQ(s.Kept(), Number(total + 1));
+  EXPECT_EQ(s.Shown(), Number(total + 1));
+  s.ClosesWithoutAQuestion();
+}
+
+// The station prints 5 labels after the window opened the label. A counter left alone goes on
+// from the file; one the user changed in the window goes on from the window's value, which is
+// then written into the file.
+TEST(LabelFileCounterPrint, ACounterTheUserChangedInTheWindowGoesOnFromTheWindowsValue) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed in the window" : "left alone");
+    TStationAndWindow s(changed ? "window_value_changed" : "window_value_left");
+    ASSERT_NE(s.Window, nullptr);
+    std::unique_ptr<QProcess> station = s.StartStation(5);
+    TestEnv::TEndedWithScope endStation{*station};
+    ASSERT_TRUE(station->waitForFinished(60000));
+    ASSERT_EQ(s.Kept(), Number(6));
+    if (changed) s.Window->ThermalLabel().GetModel(QStringLiteral("Serial"))->SetText(Number(700));
+    s.Print(3);
+    const int first = changed ? 700 : 6;
+    EXPECT_EQ(s.Printed(), (QStringList{Number(first), Number(first + 1), Number(first + 2)}));
+    EXPECT_EQ(s.Kept(), Number(first + 3));
+    EXPECT_EQ(s.Shown(), Number(first + 3));
+  }
+}
+
+// The label file cannot be written (no file this process writes may grow to its size, as on a
+// full disk) while the window prints a label whose counter is saved before each label, and the
+// user answers Ignore in the real message box with the real pointer: the labels print, asked
+// about once a print, and the next print goes on from the further of the window's value and
+// the file's, never printing a number again. Once the file can be written, that value is
+// written.
+TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
+  RUN_ON_REAL_DISPLAY();
+  TStationAndWindow s("ignore_counter_save", "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>", CodeOfSerial());
+  ASSERT_NE(s.Window, nullptr);
+  const TMessageBoxHandler previous = SetMessageBoxHandler({});
+  InstallMessageBoxHandler();
+  int boxes = 0;
+  const auto printIgnoring = [&](int quantity) {
+    TestEnv::TFileSizeLimit full(kLabelFileSize);
+    // Every box the print shows is answered.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      user.stop();
+      ++boxes;
+      EXPECT_TRUE(box->text().contains(s.File)) << box->text().toStdString();
+      QAbstractButton* ignore = box->button(QMessageBox::Ignore);
+      if (!ignore) return ADD_FAILURE() << "no Ignore", box->reject();
+      EXPECT_TRUE(RealPointer::RealClick(ignore, ignore->rect().center()));
+      if (box->isVisible()) ADD_FAILURE() << "the box stayed open", ignore->click();
+      user.start();
+    });
+    user.start(5);
+    s.Print(quantity);
+  };
+
+  printIgnoring(3);
+  EXPECT_EQ(boxes, 1);
+  printIgnoring(1);
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(s.Printed(), (QStringList{Number(1), Number(2), Number(3), Number(4)}));
+  EXPECT_EQ(s.Shown(), Number(5));
+  EXPECT_EQ(s.Kept(), Number(1));
+  // The file can be written again: the window goes on from its own value, and writes it.
+  s.Print(1);
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(s.Printed().mid(4), QStringList{Number(5)});
+  EXPECT_EQ(s.Kept(), Number(6));
+
+  // Ignored once more, and the station printed 5 from the file meanwhile (the window's 6 among
+  // them, which nothing could keep it from): the window goes on after the station's numbers.
+  printIgnoring(1);
+  EXPECT_EQ(boxes, 3);
+  std::unique_ptr<QProcess> station = s.StartStation(5);
+  TestEnv::TEndedWithScope endStation{*station};
+  ASSERT_TRUE(station->waitForFinished(60000));
+  ASSERT_EQ(s.Kept(), Number(11));
+  s.Print(2);
+  EXPECT_EQ(boxes, 3);
+  EXPECT_EQ(s.Printed().mid(5), (QStringList{Number(6), Number(11), Number(12)}));
+  EXPECT_EQ(s.Kept(), Number(13));
+  EXPECT_EQ(s.Shown(), Number(13));
+  SetMessageBoxHandler(previous);
+}
+
+// Another station holds the label file's lock while the window's print waits for it: the
+// printer is not connected while the window says what the print waits for, and once the lock
+// goes the labels print from the file's number.
+TEST(LabelFileCounterPrint, ThePrintersPortOpensOnlyOnceTheNumbersAreTaken) {
+  TStationAndWindow s("port_after_numbers");
+  ASSERT_NE(s.Window, nullptr);
+  WriteAll(s.File, ReadAll(s.File).replace("<Text>000001</Text>", "<Text>000040</Text>"));  // another station's
+  auto holder = std::make_unique<TestEnv::TLockHolder>(SharedFileLockName(s.File));
+  ASSERT_TRUE(holder->Locked);
+
+  int looksWhileWaiting = 0;
+  bool connectedWhileWaiting = false;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!holder || !modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    connectedWhileWaiting = connectedWhileWaiting || s.Printer.Connected();
+    if (++looksWhileWaiting == 10) holder.reset();  // the other station is done
+  });
+  userHand.start(20);
+  s.Print(2);
+  userHand.stop();
+  EXPECT_GE(looksWhileWaiting, 10) << "the print did not wait for the other station";
+  EXPECT_FALSE(connectedWhileWaiting) << "the printer was held open while the print waited";
+  EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+  EXPECT_EQ(s.Printed(), (QStringList{Number(40), Number(41)}));
+  EXPECT_EQ(s.Kept(), Number(42));
+}
+
+}  // namespace
