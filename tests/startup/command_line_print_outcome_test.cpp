@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <memory>
@@ -334,6 +335,21 @@ TEST_F(SharedCountersOutcome, FourProcessesPrintingAtOnceTakeEachNumberOnce) {
     EXPECT_EQ(StoredSerial(c), QStringLiteral("%1").arg(total + 1, 6, 10, QLatin1Char('0')));
     ExpectNoLeftovers();
   }
+}
+
+// A named pipe in place of the counters file held the print in its open for ever, deaf to the
+// stop signals: the print fails at once naming it, with status 1, and nothing goes out.
+TEST_F(SharedCountersOutcome, ANamedPipeAsTheCountersFileFailsThePrintAtOnce) {
+  WriteSharedCounterLabel(SharedCounterCases[2]);
+  const QString keeper = Root + "/program/GlobalCounters.val";
+  ASSERT_TRUE(QFile::remove(keeper));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(keeper).constData(), 0600), 0);
+  QFile::remove(Port);
+  const TRun run = Run(Root + "/label.xml;D;2;x", Port);
+  ASSERT_TRUE(run.Finished) << "the print waits on the counters file";
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains(keeper + " is not a regular file")) << run.Errors.toStdString();
+  EXPECT_TRUE(ReadAll(Port).isEmpty());
 }
 
 // On a full disk the label that keeps its counter cannot be saved: the print stops before
