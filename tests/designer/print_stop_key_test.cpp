@@ -404,16 +404,49 @@ TEST_P(PrintEnding, TheWindowShowsTheCounterTheNextPrintGoesOnFrom) {
   constexpr int kAsked = 200;
   designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer.Dialogs, kAsked));
 
+  // The printer that dies takes 20 labels, stops reading, and resets the connection at its next
+  // read once the program has handed the kernel more than the printer's stack can take (Linux
+  // doubles SO_RCVBUF): bytes it never confirmed are lost then, so the print cannot have ended
+  // cleanly before, however fast or slowly this machine makes the labels.
   std::atomic<int> labelsArrived{0};
+  std::atomic<qsizetype> readBeforeThePause{-1};
+  std::mutex dyingMutex;
+  std::condition_variable dyingChanged;
+  bool dies = false;
+  const auto letItDie = [&] {
+    {
+      std::lock_guard lock(dyingMutex);
+      dies = true;
+    }
+    dyingChanged.notify_all();
+  };
   TestEnv::TLoopbackListener::TOptions options;
+  options.ReceiveBuffer = 4096;
   options.Answer = [&](const QByteArray&) { return QByteArray(); };
+  options.WaitBeforeRead = [&](const QByteArray& received) {
+    if (ending != TPrintEnding::PrinterDies || received.count("^PQ") < 20) return 0;
+    readBeforeThePause = received.size();
+    std::unique_lock lock(dyingMutex);
+    dyingChanged.wait_for(lock, std::chrono::seconds(60), [&] { return dies; });
+    return 0;
+  };
   options.ResetWhen = [&](const QByteArray& received) {
     labelsArrived = int(received.count("^PQ"));
-    return ending == TPrintEnding::PrinterDies && labelsArrived >= 20;
+    std::lock_guard lock(dyingMutex);
+    return dies;
   };
   TestEnv::TLoopbackListener printer(options);
   ASSERT_TRUE(printer.Listening());
   BindStopKeyZpl(label, printer.PortName());
+  QTimer dying;
+  QObject::connect(&dying, &QTimer::timeout, [&] {
+    const TTCPPort* connection = label.ThPrinter()->Port().TCPPort();
+    const qsizetype read = readBeforeThePause;
+    if (read < 0 || !connection || connection->Sent() <= read + 2 * options.ReceiveBuffer) return;
+    dying.stop();
+    letItDie();
+  });
+  dying.start(10);
   // The user's Escape, typed while the labels go (the print lets events through between them).
   QTimer escape;
   QObject::connect(&escape, &QTimer::timeout, [&] {
@@ -424,8 +457,14 @@ TEST_P(PrintEnding, TheWindowShowsTheCounterTheNextPrintGoesOnFrom) {
   escape.start(5);
   designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
   escape.stop();
+  dying.stop();
+  const bool paused = readBeforeThePause >= 0;
+  if (ending == TPrintEnding::PrinterDies) letItDie();  // a printer still paused ends its connection
 
   const QList<int> sent = StopKeyLabelsOf(printer.Received()).Numbers;
+  if (ending == TPrintEnding::PrinterDies) {
+    ASSERT_TRUE(paused) << "the printer never took 20 labels";
+  }
   ASSERT_GE(sent.size(), ending == TPrintEnding::AllSent ? kAsked : 20);
   if (ending != TPrintEnding::AllSent) {
     EXPECT_LT(sent.size(), kAsked) << "the print was not stopped";

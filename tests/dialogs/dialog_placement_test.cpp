@@ -151,7 +151,7 @@ struct TSmallDesktop {
   // False (with the test failed) when the desktop could not be set up.
   bool Ready() {
     if (!Panel.WaitUntilReserved()) {
-      ADD_FAILURE() << "the panel did not reserve the screen's top";
+      ADD_FAILURE() << "the panel did not reserve the screen's top: " << Panel.Failure();
       return false;
     }
     // Not maximised: about 1000x520 pixels at 80,160.

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -123,8 +122,8 @@ TEST(OperatorRecords, EveryModbusTriggerPrintsItsRecordAndTheWindowStays) {
   ASSERT_TRUE(program.waitForStarted(10000));
   // The first trigger's job, then the second trigger.
   const QList<QByteArray> first = printer.Connections(1);
-  controller.Set("00000000");
-  QThread::msleep(300);  // several 20 ms read cycles see coil 1 off
+  // Coil 1 goes off and stays so until the program has read it (a falling edge, no trigger).
+  ASSERT_TRUE(controller.SetAndWaitUntilRead("00000000")) << "the program did not read the coils";
   controller.Set("11100000");
   const QList<QByteArray> both = printer.Connections(2);
   const bool running = program.state() == QProcess::Running;

@@ -71,12 +71,20 @@ TEST(PrinterResolutionWindow, ThreeHundredDpiChosenInPrinterSettingsReachesTheOp
   const auto said = [&program] { return program.readAllStandardError().toStdString(); };
 
   TestEnv::TDrivenProgram driven(display.Display, root);
-  const QString main = driven.WaitForWindow({"--pid", QString::number(program.processId())});
+  const QStringList ofTheProgram{"--pid", QString::number(program.processId())};
+  const QString main = driven.WaitForWindow(ofTheProgram);
   ASSERT_FALSE(main.isEmpty()) << "no window appeared: " << said();
-  QThread::msleep(1500);  // the label window opens after the main window shows
-  // The Label menu, first in the menu bar, by the pointer; then its items by the keyboard.
+  // The label of the command line opens before the program's event loop runs, so the input
+  // below is handled with its window there; the pointer needs the main window framed and
+  // maximised, standing where the click is aimed.
+  ASSERT_TRUE(driven.SettledGeometry(main)) << "the main window was not framed: " << said();
+  // The Label menu, first in the menu bar, by the pointer; then its items by the keyboard, once
+  // it has popped up.
+  const qsizetype windowsBefore = driven.VisibleWindows(ofTheProgram).size();
   driven.Tool("xdotool", {"mousemove", "--window", main, "20", "10", "click", "1"});
-  QThread::msleep(500);  // the menu pops up
+  QDeadlineTimer popUp(30000);
+  while (!popUp.hasExpired() && driven.VisibleWindows(ofTheProgram).size() <= windowsBefore) QThread::msleep(100);
+  ASSERT_GT(driven.VisibleWindows(ofTheProgram).size(), windowsBefore) << "the Label menu did not pop up: " << said();
   // Label properties... is the tenth item the keys reach (Log out is disabled).
   driven.Tool("xdotool", QStringList{"key", "--delay", "150"} + QStringList(10, "Down") + QStringList{"Return"});
   const QString properties = driven.WaitForWindow({"--name", "^Label properties"});

@@ -4,11 +4,13 @@
 // The saved label is read back by Python's XML parser.
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "support/driven_display.h"
 #include "support/private_installation.h"
@@ -61,8 +63,8 @@ TEST(TrueTypeWindow, TheDialogOpensWithReturnTakesTypedTextWithCtrlReturnAndEsca
     stop();
     FAIL() << "no window appeared: " << program.readAllStandardError().toStdString();
   }
-  // The label window is up once its object answers Select all.
-  QThread::msleep(1500);
+  // The label of the command line opens before the program's event loop runs, so the keys
+  // reach its window.
   driven.Keys(main, {"ctrl+a", "Return"});
   QString dialog = driven.WaitForWindow({"--name", "True Type"});
   if (dialog.isEmpty()) {
@@ -98,8 +100,16 @@ TEST(TrueTypeWindow, TheDialogOpensWithReturnTakesTypedTextWithCtrlReturnAndEsca
   driven.Type(dialog, "Not kept");
   driven.Keys(dialog, {"Escape"});
   EXPECT_TRUE(driven.WindowGone("True Type"));
+  // Saved again (a new file takes the old one's place), the text is still the one typed first.
+  const auto stamp = [&label] {
+    const QFileInfo file(label);
+    return std::pair(file.fileTime(QFileDevice::FileModificationTime), file.size());
+  };
+  const auto before = stamp();
   driven.Keys(main, {"ctrl+s"});
-  QThread::msleep(1000);
+  QDeadlineTimer resaved(30000);
+  while (!resaved.hasExpired() && stamp() == before) QThread::msleep(100);
+  EXPECT_NE(stamp(), before) << "Ctrl+S did not save the label again";
   EXPECT_EQ(SavedText(label, "Name"), "Typed on X");
   stop();
 }

@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <string>
+
+#include "support/driven_display.h"
 
 class TTopDock {
  public:
@@ -36,6 +39,25 @@ class TTopDock {
                          return screen->availableGeometry().top() == screen->geometry().top() + FHeight;
                        },
                        30000);
+  }
+  // Which side failed when WaitUntilReserved() did not hold: the panel's properties, the
+  // window manager (which did not take the panel on, or told no work area below it), or Qt
+  // (which did not take the work area the manager told).
+  std::string Failure() const {
+    if (!FSet) return "xprop could not make the panel a dock reserving the screen's top";
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const QString listed = TestEnv::ToolOnDisplay(display, QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST"});
+    if (!TestEnv::ManagedWindows(listed).contains(FPanel.winId()))
+      return "the window manager did not take the panel on: " + listed.toStdString();
+    const QString area = TestEnv::ToolOnDisplay(display, QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"});
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    return QStringLiteral("the window manager took the panel on and tells %1; Qt's work area is %2,%3 %4x%5")
+        .arg(area)
+        .arg(available.x())
+        .arg(available.y())
+        .arg(available.width())
+        .arg(available.height())
+        .toStdString();
   }
 
  private:

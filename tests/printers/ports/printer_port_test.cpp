@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cups/cups.h>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <future>
@@ -192,25 +194,54 @@ TEST_F(PrinterPortTest, StalledTcpPeerRaisesWithTheCountThatWentOut) {
 }
 
 // A printer that takes its bytes slowly, a little at every read, is slow, not stalled: the stall
-// limit is a time without any progress, so a job that takes it many times that limit arrives
-// whole.
+// limit is a time without any progress, so a job that takes it more than that limit arrives
+// whole. The printer is a thread of this test's own process: on a busy machine it may get no
+// processor for a while, so its reads are timed, and a stall the port saw when the printer
+// really read nothing for the limit is told as the printer's failure, not the port's.
 TEST_F(PrinterPortTest, ATrickleOfAcknowledgedBytesIsNoStall) {
-  TestEnv::TLoopbackListener listener(
-      {.ReceiveBuffer = 4096, .WaitBeforeRead = [](const QByteArray&) { return 100; }, .ReadSize = 1024});
+  constexpr int kStallLimitMs = 3000;  // 30 times the printer's pause between its reads
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastRead;
+  Clock::duration longestWithoutRead{};
+  TestEnv::TLoopbackListener listener({.ReceiveBuffer = 4096,
+                                       .Answer =
+                                           [&](const QByteArray&) {
+                                             const Clock::time_point now = Clock::now();
+                                             if (lastRead != Clock::time_point())
+                                               longestWithoutRead = std::max(longestWithoutRead, now - lastRead);
+                                             lastRead = now;
+                                             return QByteArray();
+                                           },
+                                       .WaitBeforeRead = [](const QByteArray&) { return 100; },
+                                       .ReadSize = 1024});
   Ini = std::make_unique<TMyIniFile>(Folder + "/port.ini");
   Ini->SetAutoSave(false);
-  Ini->WriteInteger("Settings", "WriteTotalTimeoutConstant", 2000);
+  Ini->WriteInteger("Settings", "WriteTotalTimeoutConstant", kStallLimitMs);
   Port.IniFile = Ini.get();
   Port.SetPortName(listener.PortName());
   Port.OpenPort();
-  // 10 KB a second at most: the job takes more than two stall limits.
+  // 10 KB a second at most: the job takes more than the stall limit.
   const QByteArray data = Payload(60000);
   QElapsedTimer took;
   took.start();
-  EXPECT_NO_THROW(Port.SendBuffer(data.constData(), data.size()));
-  EXPECT_NO_THROW(Port.ClosePort());
-  EXPECT_GT(took.elapsed(), 2 * 2000);
-  EXPECT_EQ(listener.Received(), data);
+  QString failure;
+  try {
+    Port.SendBuffer(data.constData(), data.size());
+    Port.ClosePort();
+  } catch (const EPortWriteError& e) {
+    failure = e.Message();
+  }
+  const qint64 tookMs = took.elapsed();
+  const QByteArray received = listener.Received();  // the printer's thread is done with the times then
+  const auto printerIdleMs = std::chrono::duration_cast<std::chrono::milliseconds>(longestWithoutRead).count();
+  if (!failure.isEmpty() && printerIdleMs >= kStallLimitMs)
+    FAIL() << "the test's printer did not read for " << printerIdleMs
+           << " ms (its thread got no processor time on a busy machine), so the port rightly said: "
+           << failure.toStdString();
+  EXPECT_TRUE(failure.isEmpty()) << "a printer that read at least every " << printerIdleMs
+                                 << " ms was taken for stalled: " << failure.toStdString();
+  EXPECT_GT(tookMs, kStallLimitMs);
+  EXPECT_EQ(received, data);
 }
 
 // The network printer's stall limit: its own key as written, else at least a minute, the key
