@@ -339,6 +339,12 @@ std::int64_t TCommDevice::Write(const char* data, std::int64_t len) {
   return written;
 }
 
+std::int64_t TCommDevice::PipeUnread() const {
+  int unread = 0;
+  if (!FPipe || FFd < 0 || ::ioctl(FFd, FIONREAD, &unread) != 0) return 0;
+  return unread;
+}
+
 std::int64_t TCommDevice::Read(char* data, std::int64_t len) {
   if (FFd < 0) {
     FLastError = EBADF;

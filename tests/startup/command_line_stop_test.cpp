@@ -139,6 +139,9 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
     const int used = int(printed.size()) + (cutInTwo ? 1 : 0);
     EXPECT_EQ(LabelsToldPrinted(run.Errors), used)
         << printed.size() << " whole in the file; " << run.Errors.toStdString();
+    // The file could not grow: the disk is full, no printer went away.
+    EXPECT_TRUE(run.Errors.contains("The disk is full") && run.Errors.contains(Port)) << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
     if (c.Keeper) {
       ASSERT_FALSE(printed.isEmpty());
       EXPECT_EQ(printed.last(), Number(printed.size()));
@@ -146,6 +149,17 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
     }
     ExpectNoLeftovers();
   }
+}
+
+// A file port whose disk has no room at all (the system's full device): the print fails saying
+// that the disk is full, and the counter stays where it was.
+TEST_F(KeptCounterOutcome, AFilePortWithoutRoomSaysTheDiskIsFull) {
+  const TRun run = Run(Root + "/label.xml;D;1", "/dev/full");
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("The disk is full") && run.Errors.contains("/dev/full")) << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
+  EXPECT_EQ(Kept(), Number(1));
 }
 
 // What /proc tells of a started program: whether it catches a signal, how many threads it

@@ -240,7 +240,9 @@ void TPrinterPort::CloseNow() {
 void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
   FGathered.clear();  // a port that failed sends nothing more of its job
   FFailed = true;
-  if (FOpenKind != TPortKind::Tcp) FConfirmed = FWritten;  // what a file or device took is taken
+  // What a file or device took is taken; of a named pipe, only what its reader read (asked
+  // before the close, which drops what the pipe still holds).
+  if (FOpenKind != TPortKind::Tcp) FConfirmed = FWritten - UnreadInPipe();
   const QString name = FOpenedToFile ? FileName : FPortName;
   try {
     CloseNow();
@@ -260,6 +262,9 @@ void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
       break;
     case TWriteFailure::PipeReaderGone:
       message = PipeWithoutReaderText(name);
+      break;
+    case TWriteFailure::DiskFull:
+      message = FillPlaceholders(GetLangText(QStringLiteral("strDiskFullAtPort")), {name});
       break;
     case TWriteFailure::Stopped:
       message = FillPlaceholders(GetLangText(QStringLiteral("strPrintStoppedAtPort")), {name});
@@ -296,6 +301,9 @@ void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
       // more: no retry brings its reader back.
       if (FHandle->LastError() == ECANCELED) FailWrite(written, TWriteFailure::Stopped);
       if (FHandle->LastError() == EPIPE) FailWrite(written, TWriteFailure::PipeReaderGone);
+      // Nor does a file that the disk (or the file size the system allows) has no room for.
+      if (const int error = FHandle->LastError(); error == ENOSPC || error == EFBIG || error == EDQUOT)
+        FailWrite(written, TWriteFailure::DiskFull);
       // The rest of the chunk goes again once the user says so: bytes that went out are
       // never sent twice.
       const TNoPrinterConnectionHandler& retry = RetryHandler();
@@ -366,10 +374,12 @@ std::int64_t TPrinterPort::Confirmed() {
   if (FOpenKind == TPortKind::Tcp) {
     if (FTCPPort) FConfirmed = NetworkConfirmed();
   } else if (FOpenKind != TPortKind::None) {
-    FConfirmed = FWritten;
+    FConfirmed = FWritten - UnreadInPipe();
   }
   return FConfirmed;
 }
+
+std::int64_t TPrinterPort::UnreadInPipe() const { return FHandle ? FHandle->PipeUnread() : 0; }
 
 void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
   switch (FOpenKind) {

@@ -13,7 +13,10 @@
 // printer took nothing for its stall limit ("strPrinterStoppedTakingMoreData" when it took a
 // part of what it was sent before), "strPrintStoppedAtPort" (the port) when the stop request
 // gave a wait up, "strPipeWithoutReader" (the port) when a named pipe has no reader, at the
-// open or once its reader went away.
+// open or once its reader went away, "strDiskFullAtPort" (the port) when a file cannot grow
+// (a full disk, a quota, the file size the system allows). A named pipe's bytes count as
+// confirmed once its reader read them: what still waits in the pipe when the reader goes away
+// never reached it.
 // While a serial device is open the port holds its lock (printers/ports/serial_port_lock.h),
 // so the printer status monitor never polls in the middle of a job.
 // User-interface thread.
@@ -175,11 +178,13 @@ class TPrinterPort {
   void WriteHandle(const char* data, std::int64_t len);
   void WriteThrough(const char* data, std::int64_t len);
   bool GathersWrites() const;
-  enum class TWriteFailure { NoConnection, Stalled, Stopped, PipeReaderGone };
+  enum class TWriteFailure { NoConnection, Stalled, Stopped, PipeReaderGone, DiskFull };
   [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
   [[noreturn]] void FailNetwork(std::int64_t written, const ETCPSendError& e);
   void WaitUntilNetworkTook();
   std::int64_t NetworkConfirmed() const;
+  // Bytes written into a named pipe that its reader has not read yet; 0 for other ports.
+  std::int64_t UnreadInPipe() const;
   void CloseNow();
 
   QString FPortName;
