@@ -9,10 +9,14 @@
 #include "document/thermal_label.h"
 #include "model/th_object_model_intf.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <pugixml.hpp>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -25,6 +29,42 @@ bool HasOwnFile(const TThermalLabel& label) {
   return !label.FNew && !label.FName.isEmpty() && QFileInfo(label.FName).isFile();
 }
 
+bool HasKeptCounter(const TThermalLabel& label) {
+  for (const auto& model : label.ThModels())
+    if (IsKeptCounter(*model)) return true;
+  return false;
+}
+
+// The name holds a file with something in it. An editor that saves by renaming the old file
+// away (label.xml to label.xml~) and writing a new one leaves the name without a file, and
+// then with an empty one, for a moment.
+bool LabelFileInPlace(const QString& name) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(name).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// How long a batch looks again for a label file missing from its name before it fails.
+constexpr std::chrono::milliseconds LabelFileReturnWait{5000};
+constexpr std::chrono::milliseconds LabelFileReturnPoll{5};
+
+// Whether the label file comes back into its name before the deadline (polled). Throws
+// "strParPrintStopped" as soon as stopRequested says the print was stopped meanwhile.
+bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_point deadline,
+                       const std::function<bool()>& stopRequested) {
+  for (;;) {
+    if (LabelFileInPlace(name)) return true;
+    if (stopRequested && stopRequested()) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(LabelFileReturnPoll);
+  }
+}
+
+// Whether, and how long, a read looks again for a label file missing from its name.
+struct TLookAgain {
+  bool On = false;
+  std::function<bool()> StopRequested;
+};
+
 // The label file as it was read once: its bytes, what the file was then, and the label they
 // hold in a document of its own (no database, no scale).
 struct TLabelOnDisk {
@@ -33,24 +73,40 @@ struct TLabelOnDisk {
   std::unique_ptr<TThermalLabel> Label;
 };
 
-TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label) {
+// Reads the label file. With lookAgain on, a file missing from its name (or empty) is waited
+// for, and one replaced while it was read is read again, a few seconds at most, before the
+// read fails.
+TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookAgain = {}) {
   const TMyIniFile* ini = label.GetIniFile();
-  TLabelOnDisk disk;
-  disk.Label = std::make_unique<TThermalLabel>(label.FPrinter, ini ? ini->GetStrings() : QStringList{}, QString(),
-                                               &label.Settings());
-  // The document's own load already told its warnings.
-  disk.Label->SetProcShowErrors([](const QStringList&) {});
-  TLoadOptions options;
-  options.DontStartWeighing = true;
-  options.DontOpenDatabase = true;
-  try {
-    disk.Bytes = ReadLabelFile(label.FName, &disk.Stamp);
-    LoadLabelFromBytes(*disk.Label, label.FName, disk.Bytes, options);
-  } catch (const EMyException& e) {
-    throw EMyException(
-        FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, e.Message()}));
+  const auto deadline = std::chrono::steady_clock::now() + LabelFileReturnWait;
+  for (;;) {
+    TLabelOnDisk disk;
+    disk.Label = std::make_unique<TThermalLabel>(label.FPrinter, ini ? ini->GetStrings() : QStringList{}, QString(),
+                                                 &label.Settings());
+    // The document's own load already told its warnings.
+    disk.Label->SetProcShowErrors([](const QStringList&) {});
+    TLoadOptions options;
+    options.DontStartWeighing = true;
+    options.DontOpenDatabase = true;
+    const TFileStamp before = lookAgain.On ? StampOfFile(label.FName) : TFileStamp{};
+    try {
+      disk.Bytes = ReadLabelFile(label.FName, &disk.Stamp);
+      LoadLabelFromBytes(*disk.Label, label.FName, disk.Bytes, options);
+      return disk;
+    } catch (const EMyException& e) {
+      if (lookAgain.On && std::chrono::steady_clock::now() < deadline) {
+        // Missing or empty: the new file is looked for. Another file than the one that failed
+        // (it came back between the read and this look): read again.
+        if (!LabelFileInPlace(label.FName)) {
+          if (LabelFileCameBack(label.FName, deadline, lookAgain.StopRequested)) continue;
+        } else if (StampOfFile(label.FName) != before) {
+          continue;
+        }
+      }
+      throw EMyException(
+          FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, e.Message()}));
+    }
   }
-  return disk;
 }
 
 // The counter of that name the stored file keeps (the file's own setting counts: a run makes
@@ -129,14 +185,15 @@ constexpr int CounterWriteTries = 5;
 // the label read. The file must still be the one read when the write replaces it; one that
 // another program saved meanwhile is read again and the edit made anew, so its change stays.
 // takeFirst: the counters take the file's values first (a batch's numbers go on from the file).
-// expected: the values the file must hold, else nothing is written (OtherValues).
+// expected: the values the file must hold, else nothing is written (OtherValues). A file
+// missing from its name is looked for again (ReadLabelOnDisk).
 TCountersWritten WriteCounters(TThermalLabel& label, int increment, bool takeFirst,
-                               const QHash<QString, QString>* expected) {
+                               const QHash<QString, QString>* expected, const TLookAgain& lookAgain) {
   TCountersWritten result;
   for (int attempt = 1;; ++attempt) {
     TLabelOnDisk disk;
     try {
-      disk = ReadLabelOnDisk(label);
+      disk = ReadLabelOnDisk(label, lookAgain);
     } catch (const EMyException& e) {
       result.Error = e.Message();
       return result;
@@ -225,7 +282,7 @@ void TakeCountersFromLabelFile(TThermalLabel& label) {
 }
 
 bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error) {
-  const TCountersWritten written = WriteCounters(label, increment, false, nullptr);
+  const TCountersWritten written = WriteCounters(label, increment, false, nullptr, {true, {}});
   if (!written.Ok && error) *error = written.Error;
   return written.Ok;
 }
@@ -289,7 +346,12 @@ QString SettledCountersMessage(TFileCountersSettled settled, const QString& reas
          reason;
 }
 
-TLabelFileCounterBatch::TLabelFileCounterBatch(TThermalLabel& label) : L(label), FActive(KeepsCountersInFile(label)) {
+// A label whose file is missing from its name this moment (an editor's save) is still the
+// file's: its batch looks for the file again when it takes its numbers.
+TLabelFileCounterBatch::TLabelFileCounterBatch(TThermalLabel& label)
+    : L(label),
+      FActive(HasKeptCounter(label) && !label.FNew && !label.FName.isEmpty() &&
+              (HasOwnFile(label) || !QFileInfo::exists(label.FName))) {
   if (FActive) ++L.FFileCountersReserved;
 }
 
@@ -305,7 +367,8 @@ TLabelFileCounterBatch::~TLabelFileCounterBatch() {
 void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
   const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, PrintStopRequest(L));
-  const TCountersWritten written = WriteCounters(L, quantity, true, nullptr);
+  // The file may be missing from its name a moment (an editor's save): looked for again.
+  const TCountersWritten written = WriteCounters(L, quantity, true, nullptr, {true, PrintStopRequest(L)});
   // Another label in the file is no failure to save: the file is left to it, and says so.
   if (!written.Lacked.isEmpty())
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strLabelFileReplacedNothingSent")),
@@ -333,7 +396,7 @@ TFileCountersSettled TLabelFileCounterBatch::Settle(QString* error) {
   QString replaced;
   try {
     if (StampOfFile(L.FName) != FReservedFile) {
-      const TLabelOnDisk disk = ReadLabelOnDisk(L);
+      const TLabelOnDisk disk = ReadLabelOnDisk(L, {true, {}});
       if (const QString lacked = CounterTheFileLacks(L, *disk.Label); !lacked.isEmpty())
         replaced = AnotherLabelNow(lacked);
     }
@@ -379,7 +442,7 @@ bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error) {
   if (!differs) return true;  // the file holds what the labels sent left
   try {
     const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(label);
-    const TCountersWritten back = WriteCounters(label, 0, false, &written);
+    const TCountersWritten back = WriteCounters(label, 0, false, &written, {true, {}});
     // Another print went on from the written numbers: this document goes on from the file.
     if (back.OtherValues) {
       TakeCountersFromLabelFile(label);
