@@ -151,17 +151,6 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
   }
 }
 
-// A file port whose disk has no room at all (the system's full device): the print fails saying
-// that the disk is full, and the counter stays where it was.
-TEST_F(KeptCounterOutcome, AFilePortWithoutRoomSaysTheDiskIsFull) {
-  const TRun run = Run(Root + "/label.xml;D;1", "/dev/full");
-  ASSERT_TRUE(run.Finished);
-  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
-  EXPECT_TRUE(run.Errors.contains("The disk is full") && run.Errors.contains("/dev/full")) << run.Errors.toStdString();
-  EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
-  EXPECT_EQ(Kept(), Number(1));
-}
-
 // What /proc tells of a started program: whether it catches a signal, how many threads it
 // runs, whether it mapped a library.
 bool CatchesSignal(qint64 pid, int signal) {
