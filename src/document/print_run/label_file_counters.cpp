@@ -59,7 +59,8 @@ bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_poin
   }
 }
 
-// Whether, and how long, a read looks again for a label file missing from its name.
+// Whether a read looks again for a label file missing from its name, and what ends the wait
+// early (the print's stop request).
 struct TLookAgain {
   bool On = false;
   std::function<bool()> StopRequested;
@@ -270,10 +271,8 @@ std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label,
 }  // namespace
 
 bool KeepsCountersInFile(const TThermalLabel& label) {
-  bool kept = false;
-  for (const auto& model : label.ThModels()) kept = kept || IsKeptCounter(*model);
   // Asked for every record a script prints: the file is looked at only for a kept counter.
-  return kept && HasOwnFile(label);
+  return HasKeptCounter(label) && HasOwnFile(label);
 }
 
 void TakeCountersFromLabelFile(TThermalLabel& label) {
@@ -366,14 +365,19 @@ TLabelFileCounterBatch::~TLabelFileCounterBatch() {
 
 void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
-  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, PrintStopRequest(L));
+  const std::function<bool()> stopRequested = PrintStopRequest(L);
+  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, stopRequested);
   // The file may be missing from its name a moment (an editor's save): looked for again.
-  const TCountersWritten written = WriteCounters(L, quantity, true, nullptr, {true, PrintStopRequest(L)});
+  const TCountersWritten written = WriteCounters(L, quantity, true, nullptr, {true, stopRequested});
   // Another label in the file is no failure to save: the file is left to it, and says so.
   if (!written.Lacked.isEmpty())
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strLabelFileReplacedNothingSent")),
                                         {L.FName, AnotherLabelNow(written.Lacked)}));
-  if (!written.Ok) throw EMyException(notSaved + u' ' + written.Error);
+  if (!written.Ok) {
+    // A stop while the file was looked for is a stop, not a file that could not be saved.
+    if (stopRequested && stopRequested()) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
+    throw EMyException(notSaved + u' ' + written.Error);
+  }
   FReservedFile = written.Stamp;
   FReserved = true;
 }
