@@ -601,6 +601,60 @@ TEST_F(KeptCounterOutcome, ANamedPipeWhoseReaderGoesAwayCountsOnlyWhatItTook) {
   }
 }
 
+// What a named pipe holds, read without taking it from the pipe (tee(2) into a pipe of its own).
+QByteArray UnreadInPipe(int reader) {
+  int scratch[2];
+  if (::pipe2(scratch, O_NONBLOCK | O_CLOEXEC) != 0) return {};
+  QByteArray held;
+  const ssize_t n = ::tee(reader, scratch[1], 1 << 16, SPLICE_F_NONBLOCK);
+  for (char buffer[4096]; n > 0 && held.size() < n;) {
+    const ssize_t got = ::read(scratch[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    held.append(buffer, got);
+  }
+  ::close(scratch[0]);
+  ::close(scratch[1]);
+  return held;
+}
+
+// A named pipe whose reader takes a label and a part of the next and goes away once the program
+// wrote the rest of the file into the pipe: the print does not end as if the reader had every
+// label; it waits for the reader, fails saying that nobody reads the pipe, and the counter
+// moves, and the line tells as printed, only for what the reader took.
+TEST_F(KeptCounterOutcome, ANamedPipeWhoseReaderGoesAwayAfterTheLastLabelCountsOnlyWhatItTook) {
+  WriteSharedCounterLabel(SharedCounterCases[0]);
+  WriteLines(3);
+  const QString pipe = Root + "/printer.pipe";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  QByteArray took;
+  bool partTaken = false;
+  const TRun run =
+      TestEnv::RunProgram({Root + "/label.xml"}, TestEnv::CommandLineEnvironment(Root, pipe), Root, 120000, [&] {
+        if (reader < 0) return;
+        char byte = 0;
+        while (!partTaken && ::read(reader, &byte, 1) == 1) {
+          took += byte;
+          if (took.endsWith("^XZ") && Serials(took).size() == 1) {
+            for (int more = 0; more < 5;)
+              if (::read(reader, &byte, 1) == 1) took += byte, ++more;
+            partTaken = true;
+          }
+        }
+        // Gone once the last of the three labels waits in the pipe.
+        if (partTaken && Serials(took + UnreadInPipe(reader)).size() == 3) ::close(reader), reader = -1;
+      });
+  if (reader >= 0) ::close(reader);
+  ASSERT_TRUE(run.Finished);
+  ASSERT_TRUE(partTaken) << took.constData();
+  EXPECT_EQ(reader, -1) << "the reader saw the three labels in the pipe";
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("Nobody reads the named pipe " + pipe)) << run.Errors.toStdString();
+  EXPECT_EQ(Kept(), Number(3));
+  EXPECT_EQ(LabelsToldPrinted(run.Errors), 2) << run.Errors.toStdString();
+}
+
 // A network printer that stops reading for longer than a few seconds (a paper or ribbon change,
 // the pause key, a large graphic) keeps its job: the print goes on when it reads again, every
 // label arrives once and the counter stands after the last.

@@ -197,6 +197,7 @@ void TPrinterPort::ClosePort() {
   // failure there closes the port (FailWrite) and raises.
   Flush();
   WaitUntilNetworkTook();
+  WaitUntilPipeRead();
   CloseNow();
   FConfirmed = FWritten;
 }
@@ -348,7 +349,20 @@ void TPrinterPort::FlushLabel() {
 void TPrinterPort::WaitUntilConfirmed() {
   Flush();
   WaitUntilNetworkTook();
+  WaitUntilPipeRead();
   Confirmed();
+}
+
+void TPrinterPort::WaitUntilPipeRead() {
+  if (FOpenKind != TPortKind::File || !FHandle || FHandle->WaitUntilPipeRead()) return;
+  switch (FHandle->LastError()) {
+    case EPIPE:
+      FailWrite(0, TWriteFailure::PipeReaderGone);
+    case ECANCELED:
+      FailWrite(0, TWriteFailure::Stopped);
+    default:
+      FailWrite(0);
+  }
 }
 
 void TPrinterPort::WaitUntilNetworkTook() {

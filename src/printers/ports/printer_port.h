@@ -141,7 +141,8 @@ class TPrinterPort {
   void FlushLabel();
   static constexpr std::chrono::microseconds NetworkGatherTime{1000};
   // Flush, then the wait until the printer confirmed every byte (a network printer's TCP
-  // stack acknowledged them; every other port confirms what it wrote), bounded by the stall
+  // stack acknowledged them, a named pipe's reader read them; every other port confirms what
+  // it wrote), bounded by the stall
   // limit and the stop request. A printer that fails to take it closes the port and raises
   // EPortWriteError. The close waits the same way.
   void WaitUntilConfirmed();
@@ -182,6 +183,9 @@ class TPrinterPort {
   [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
   [[noreturn]] void FailNetwork(std::int64_t written, const ETCPSendError& e);
   void WaitUntilNetworkTook();
+  // A named pipe's reader is given the time to read what the pipe holds (bounded by the stall
+  // limit and the stop request); one that goes away first fails the port.
+  void WaitUntilPipeRead();
   std::int64_t NetworkConfirmed() const;
   // Bytes written into a named pipe that its reader has not read yet; 0 for other ports.
   std::int64_t UnreadInPipe() const;
