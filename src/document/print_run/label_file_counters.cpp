@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <pugixml.hpp>
 #include <sys/stat.h>
@@ -239,7 +240,10 @@ TCountersWritten WriteCounters(TThermalLabel& label, int increment, bool takeFir
         return result;
       }
       const TFileWriteOutcome written = WriteFileWhole(label.FName, *bytes, &disk.Stamp);
-      if (written.Changed && attempt < CounterWriteTries) continue;
+      // A file taken from its name between the read and the write (an editor's save) is
+      // read again, as one changed meanwhile is; nothing was written.
+      const bool vanished = lookAgain.On && written.Error == ENOENT;
+      if ((written.Changed || vanished) && attempt < CounterWriteTries) continue;
       if (!written.Ok()) {
         if (written.Error != 0) label.Settings().RememberSaveError(written.Error);
         result.Error = label.FName + QStringLiteral(": ") + written.Reason();
