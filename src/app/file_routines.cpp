@@ -1,9 +1,12 @@
 #include "app/file_routines.h"
 
+#include "app/language.h"
+
 #include "base/delphi_rtl.h"
 #include "base/my_exception.h"
 #include "base/ansi_codec.h"
 #include "platform/folders.h"
+#include "platform/regular_file_open.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 
@@ -237,4 +241,11 @@ bool IsDirectoryWritable(const QString& folder) {
   // shared folder at the same moment, must not make the folder look read-only.
   QTemporaryFile probe(Folders::IncludeTrailingPathDelimiter(folder) + QStringLiteral("chk.XXXXXX.tmp"));
   return probe.open();
+}
+
+QString FileOpenFailureText(const QString& fileName, const TRegularFileOpen& opened) {
+  if (opened.NotRegular())
+    return FillPlaceholders(GetLangText(QStringLiteral("strFileNotRegular")), {QDir::toNativeSeparators(fileName)});
+  return QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
+         QString::fromLocal8Bit(std::strerror(opened.Error ? opened.Error : EIO));
 }

@@ -7,6 +7,12 @@
 #include <QIODevice>
 #include <QString>
 
+struct TRegularFileOpen;
+
+// Why a file could not be opened for reading (platform/regular_file_open.h), in the user's
+// language: that it is no regular file ("strFileNotRegular", naming it), or the system's reason.
+QString FileOpenFailureText(const QString& fileName, const TRegularFileOpen& opened);
+
 // Appends text, converted to the system ANSI code page, to a file (created when missing;
 // with overwrite created anew). Enclosing single quotes, then enclosing double quotes,
 // are taken off the name first. True when every byte was written.

@@ -403,6 +403,8 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
     const int copies = std::max(1, FUnattended ? V.Copies : L.FPrintCopies);
     const int jobs = V.CopiesInSets ? copies : 1;
     request.DesiredCopies = V.CopiesInSets ? 1 : copies;
+    qint64 printed = 0;
+    bool stoppedAtEscape = false;
     {
       // A wait for another station's print of the label's counters shows, and the user may
       // stop it: that ends the print, with nothing of it sent.
@@ -410,12 +412,12 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
       // An Escape typed in the window while the labels go stops the print after the label in
       // progress; nothing else the user does reaches the program until the run ends.
       TPrintInputGate gate(FWindow, L);
-      qint64 printed = 0;
       try {
         for (int job = 0; job < jobs && result == prDone; ++job) {
           result = run.Print(request);
           printed += run.LabelsSent();
         }
+        stoppedAtEscape = result == prAborted && L.FBreakPrinting && !lockWait.Stopped();
       } catch (const EPortWriteError& e) {
         // A port that failed or was given up at Escape: the user learns how many labels the
         // printer took before, the count the counters stand after, as a script does.
@@ -435,6 +437,13 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
       session.FinishBatch();
     }
     session.Close();
+    if (stoppedAtEscape) {
+      // Stopped between labels, the printer having taken every label sent: no failure tells
+      // of it, yet the user learns how many labels printed, as a script does.
+      QString text = WithLabelsPrinted(GetLangText(QStringLiteral("strParPrintStopped")), printed, true);
+      if (!text.isEmpty()) text[0] = text[0].toUpper();
+      Ask(GetLangText(QStringLiteral("strInformation")), text, TMsgIcon::Information, mbOK, mrOk);
+    }
   }
   if (L.FPrintToFlash) {
     L.FPrintToFlash = false;

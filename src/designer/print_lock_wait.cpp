@@ -7,31 +7,44 @@
 #include <QVBoxLayout>
 
 #include "app/language.h"
+#include "app/ui/localized_form.h"
 #include "document/thermal_label.h"
 
 // The notice of one wait: what is waited for, and Stop. Escape and the close box reject the
-// dialog, which is a stop as well.
-class TLockWaitNoticeForm : public QDialog {
+// dialog, which is a stop as well. A form of the program's own, so it is placed, kept on the
+// screen and wide enough for its title as every dialog is.
+class TLockWaitNoticeForm : public TLocalizedForm {
  public:
-  TLockWaitNoticeForm(QWidget* owner, const QString& file, const QString& holder) : QDialog(owner) {
+  TLockWaitNoticeForm(QWidget* owner, const QString& file, const QString& holder)
+      : TLocalizedForm(owner), FFile(file), FHolder(holder) {
     setObjectName(QStringLiteral("LockWaitNotice"));
-    setWindowTitle(GetLangText(QStringLiteral("strPrintWaitsTitle")));
+    setProperty("Tag", 1);  // laid out by its layout
     setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     MessageLbl = new QLabel(this);
     MessageLbl->setWordWrap(true);
-    QString text = FillPlaceholders(GetLangText(QStringLiteral("strPrintWaitsForLock")), {file});
-    if (!holder.isEmpty()) text += QStringLiteral("\n(") + holder + u')';
-    MessageLbl->setText(text);
     layout->addWidget(MessageLbl);
-    StopBtn = new QPushButton(GetLangText(QStringLiteral("strPrintWaitsStop")), this);
+    StopBtn = new QPushButton(this);
     StopBtn->setObjectName(QStringLiteral("StopBtn"));
     layout->addWidget(StopBtn, 0, Qt::AlignHCenter);
     connect(StopBtn, &QPushButton::clicked, this, &QDialog::reject);
+    FinishCreate();
+  }
+
+  void LocalizeFromRes() override {
+    setWindowTitle(GetLangText(QStringLiteral("strPrintWaitsTitle")));
+    QString text = FillPlaceholders(GetLangText(QStringLiteral("strPrintWaitsForLock")), {FFile});
+    if (!FHolder.isEmpty()) text += QStringLiteral("\n(") + FHolder + u')';
+    MessageLbl->setText(text);
+    StopBtn->setText(GetLangText(QStringLiteral("strPrintWaitsStop")));
   }
 
   QLabel* MessageLbl = nullptr;
   QPushButton* StopBtn = nullptr;
+
+ private:
+  QString FFile;
+  QString FHolder;
 };
 
 TPrintLockWait::TPrintLockWait(QWidget* owner, TThermalLabel& label)

@@ -145,8 +145,11 @@ void ApplyDialog(const TLabelOptionsDlg& dialog, TMDIChild& window) {
     label.FBackgroundImage.LoadFromFile(dialog.EBackGndFilename);
   window.SetHDotSize(dialog.EHDotSize);
   window.SetVDotSize(dialog.EVDotSize);
-  if (dialog.ESelectedPrinter && (window.NewLabel || dialog.ESelectedPrinter != window.PrinterInfoObj() ||
-                                  dialog.EPrinterShift != window.PrinterShift())) {
+  // A label without a driver yet (its printer was defined just now, before the dialog) is put
+  // on the chosen printer as well, though the dialog opened with that printer chosen.
+  if (dialog.ESelectedPrinter &&
+      (window.NewLabel || !window.ThPrinter() || dialog.ESelectedPrinter != window.PrinterInfoObj() ||
+       dialog.EPrinterShift != window.PrinterShift())) {
     window.SetPrinterShift(dialog.EPrinterShift);
     window.ThermalPrinterChange(*dialog.ESelectedPrinter, window.PrinterShift());
   } else {
@@ -172,9 +175,10 @@ bool LabelOptions(TDesignerDialogs& dialogs, const TDesignerDialogContext& conte
   if (defined && defined->empty() && dialogs.Has(TDesignerDialog::PrinterOptions)) {
     // Asked here, not by the printer options dialog, so that No opens no dialog: the label
     // then keeps the printer it was made for, and its options can still define one. On Yes
-    // the new printer joins the list as an unsaved one and the dialog opens on it.
+    // the new printer, of the label's model, joins the list as an unsaved one and the dialog
+    // opens on it.
     std::unique_ptr<TPrinterInfo> added;
-    if (TThermalPrinterOptions::AskAndAddNewPrn(*defined, added)) {
+    if (TThermalPrinterOptions::AskAndAddNewPrn(*defined, added, window->Printer())) {
       const TPrinterInfo* const addedDefinition = added.get();
       QString name = added->PrinterName;
       defined->push_back(std::move(added));

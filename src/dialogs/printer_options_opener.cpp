@@ -112,6 +112,8 @@ bool RunPrinterOptions(TMainForm& mainForm, const TDesignerDialogContext& contex
     dialog.CurrentPrinter = TPrinterInfo::SearchForPrinter(defined, *context.PrinterName);
   else if (context.Window)
     dialog.CurrentPrinter = context.Window->PrinterInfoObj();
+  // A label without a printer gets one of the model it is laid out for.
+  if (context.Window && !context.Window->PrinterInfoObj()) dialog.LabelModel = context.Window->Printer();
   const QList<TCupsQueueInfo> queues = ListCupsQueues();
   for (const TCupsQueueInfo& queue : queues) dialog.SystemPrinters << queue.Name;
   TCommunicationPortInfo::FillPortList(dialog.Ports, QStringLiteral("/dev"), queues);

@@ -18,6 +18,7 @@
 #include "document/thermal_label.h"
 #include "model/th_object_model_intf.h"
 #include "platform/folders.h"
+#include "platform/regular_file_open.h"
 #include "platform/whole_file_write.h"
 
 #include <QFile>
@@ -42,9 +43,11 @@ QString WithDetail(const char* key, const QString& detail) {
 }  // namespace
 
 QByteArray ReadLabelFile(const QString& fileName, TFileStamp* stamp) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EMyException(WithDetail("strLabelFileCannotOpen", fileName + QStringLiteral(": ") + file.errorString()));
+  QFile file;
+  // Never a blocking open: a named pipe put in the label's place (a print reads its file again
+  // to save its counters) would hold it for ever.
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(file, fileName); !opened.Ok())
+    throw EMyException(WithDetail("strLabelFileCannotOpen", FileOpenFailureText(fileName, opened)));
   // A file written in place while it is read is read again, so the bytes are the stamp's.
   for (int tries = 0;; ++tries) {
     const TFileStamp before = StampOfOpenFile(file.handle());

@@ -3,6 +3,7 @@
 #include "app/my_ini_file.h"
 #include "base/ansi_codec.h"
 #include "platform/folders.h"
+#include "platform/regular_file_open.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +28,8 @@ QString ReadGlobalCounterValue(const QString& name, const TMyIniFile* ini) {
   if (!QFileInfo::exists(NumberingIniFileName())) {
     return ini ? ini->ReadString(QStringLiteral("GlobalCounters"), name, QString()) : QString();
   }
-  QFile file(NumberingFolder() + QStringLiteral("GlobalCounters.val"));
-  if (!file.open(QIODevice::ReadOnly)) return QString();
+  QFile file;
+  if (!OpenRegularFileToRead(file, NumberingFolder() + QStringLiteral("GlobalCounters.val")).Ok()) return QString();
   const QString text = FromAnsi(file.readAll());
   for (QStringView line : QStringView(text).split(u'\n')) {
     if (line.endsWith(u'\r')) line.chop(1);

@@ -6,6 +6,7 @@
 #include "base/ansi_codec.h"
 #include "platform/folders.h"
 #include "platform/whole_file_write.h"
+#include "platform/regular_file_open.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,8 +99,8 @@ std::shared_ptr<QLockFile> LockUniqueValuesFile(const QString& fileName, int wai
 }
 
 bool UniqueValuesFileContains(const QString& fileName, const QString& value) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!OpenRegularFileToRead(file, fileName).Ok()) return false;
   const QString text = FromAnsi(file.readAll());
   for (QStringView line : QStringView(text).split(u'\n')) {
     if (line.endsWith(u'\r')) line.chop(1);
@@ -111,8 +112,8 @@ bool UniqueValuesFileContains(const QString& fileName, const QString& value) {
 // True when the file exists, holds bytes and its last byte ends no line: a file written by
 // hand or by another program, onto which an appended value would join the last value.
 static bool UniqueValuesFileLacksFinalLineEnd(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1)) return false;
+  QFile file;
+  if (!OpenRegularFileToRead(file, fileName).Ok() || file.size() == 0 || !file.seek(file.size() - 1)) return false;
   char last = '\n';
   return file.getChar(&last) && last != '\n';
 }
@@ -123,8 +124,8 @@ bool AppendUniqueValue(const QString& fileName, const QString& value) {
 }
 
 bool RemoveUniqueValue(const QString& fileName, const QString& value) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  QFile file;
+  if (!OpenRegularFileToRead(file, fileName).Ok()) return false;
   QByteArray bytes = file.readAll();
   file.close();
   // Lines as UniqueValuesFileContains reads them (LF ends a line, a CR before it belongs to the

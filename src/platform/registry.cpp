@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
 #include "platform/folders.h"
+#include "platform/regular_file_open.h"
 #include "platform/whole_file_write.h"
 
 namespace {
@@ -154,9 +156,12 @@ void Load(TRegStore& store) {
   store.Loaded = true;
   store.Stamp = StampOf(store.File);
   if (!store.Stamp.Exists) return;
-  QFile file(store.File);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Warn(QStringLiteral("cannot read %1 (%2); it counts as empty").arg(store.File, file.errorString()));
+  // Never a blocking open: a named pipe in the file's place would hold every start for ever.
+  QFile file;
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(file, store.File); !opened.Ok()) {
+    const QString reason = opened.NotRegular() ? QStringLiteral("not a regular file")
+                                               : QString::fromLocal8Bit(std::strerror(opened.Error));
+    Warn(QStringLiteral("cannot read %1 (%2); it counts as empty").arg(store.File, reason));
     return;
   }
   const QByteArray bytes = file.readAll();

@@ -1,7 +1,9 @@
 #include "printers/unconfirmed_jobs.h"
 
+#include <iterator>
+
 void TUnconfirmedJobs::Add(std::int64_t start, std::int64_t end, TCounterValues values) {
-  FJobs.push_back({start, end, std::move(values), 0});
+  FJobs.push_back({start, end, std::move(values), 0, false, {}});
   FAfterLast.reset();
 }
 
@@ -9,13 +11,63 @@ void TUnconfirmedJobs::CountLabelsOfLast(std::int64_t labels) {
   if (!FJobs.empty()) FJobs.back().Labels = labels;
 }
 
+void TUnconfirmedJobs::AddLogRecordsToLast(TJobLogRecords records) {
+  if (FJobs.empty() || records.empty()) return;
+  TJobLogRecords& kept = FJobs.back().LogRecords;
+  if (kept.empty()) {
+    kept = std::move(records);
+    return;
+  }
+  kept.insert(kept.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+}
+
+void TUnconfirmedJobs::AddLogRecordToLast(TJobLogRecord record) {
+  if (!FJobs.empty()) FJobs.back().LogRecords.push_back(std::move(record));
+}
+
 void TUnconfirmedJobs::NoteValuesAfterLast(const TCounterValues& values) {
   if (!FJobs.empty() && !FAfterLast) FAfterLast = values;
 }
 
-void TUnconfirmedJobs::Confirm(std::int64_t confirmed) {
-  while (!FJobs.empty() && FJobs.front().End <= confirmed) FJobs.pop_front();
+namespace {
+void MoveRecords(TJobLogRecords& from, TJobLogRecords& into) {
+  if (from.empty()) return;
+  if (into.empty()) {
+    into = std::move(from);
+  } else {
+    into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  }
+  from.clear();
+}
+}  // namespace
+
+TJobLogRecords TUnconfirmedJobs::Confirm(std::int64_t confirmed) {
+  TJobLogRecords printed;
+  while (!FJobs.empty() && FJobs.front().End <= confirmed) {
+    MoveRecords(FJobs.front().LogRecords, printed);
+    FJobs.pop_front();
+  }
   if (FJobs.empty()) FAfterLast.reset();
+  return printed;
+}
+
+void TUnconfirmedJobs::Sever() {
+  for (TJob& job : FJobs) job.Severed = true;
+  FAfterLast.reset();
+}
+
+TJobLogRecords TUnconfirmedJobs::GiveUp(std::int64_t confirmed) {
+  const std::size_t firstNotTaken = GiveBack(confirmed).FirstNotTaken;
+  TJobLogRecords printed;
+  for (std::size_t i = 0; i < firstNotTaken && i < FJobs.size(); ++i) MoveRecords(FJobs[i].LogRecords, printed);
+  Clear();
+  return printed;
+}
+
+TJobLogRecords TUnconfirmedJobs::TakeLogRecords() {
+  TJobLogRecords printed;
+  for (TJob& job : FJobs) MoveRecords(job.LogRecords, printed);
+  return printed;
 }
 
 void TUnconfirmedJobs::Clear() {
@@ -25,26 +77,31 @@ void TUnconfirmedJobs::Clear() {
 
 TUnconfirmedJobs::TGiveBack TUnconfirmedJobs::GiveBack(std::int64_t confirmed) const {
   TGiveBack result;
+  result.FirstNotTaken = FJobs.size();
   for (std::size_t i = 0; i < FJobs.size(); ++i) {
     const TJob& job = FJobs[i];
     if (job.End <= confirmed) continue;
-    // Nothing of it reached the printer: the counters go back to its start, and neither it
-    // nor a job after it printed.
-    if (job.Start >= confirmed) {
-      result.Values = &job.Values;
-      for (std::size_t j = i; j < FJobs.size(); ++j) result.LabelsNotTaken += FJobs[j].Labels;
+    // Nothing of it reached the printer: neither it nor a job after it printed. A part of it
+    // did: it counts as used (it may have printed), and none of the jobs after it printed.
+    const bool inPart = job.Start < confirmed;
+    const std::size_t first = inPart ? i + 1 : i;
+    result.FirstNotTaken = first;
+    for (std::size_t j = first; j < FJobs.size(); ++j) result.LabelsNotTaken += FJobs[j].Labels;
+    // The counters go back to the start of the first job not taken, unless another print went
+    // on past its numbers: then to the first job after that break, whose numbers are still this
+    // run's. The numbers between are skipped, never printed twice.
+    for (std::size_t j = first; j < FJobs.size(); ++j) {
+      if (FJobs[j].Severed) continue;
+      result.Values = &FJobs[j].Values;
       return result;
     }
-    // A part of it did: it counts as used, and the counters stand after it; none of the jobs
-    // after it printed.
-    for (std::size_t j = i + 1; j < FJobs.size(); ++j) result.LabelsNotTaken += FJobs[j].Labels;
-    if (i + 1 < FJobs.size()) {
-      result.Values = &FJobs[i + 1].Values;
-    } else if (FAfterLast) {
-      result.Values = &*FAfterLast;
-    } else {
-      result.Values = &job.Values;
-      result.LastTakenInPart = true;
+    if (inPart && first == FJobs.size() && !job.Severed) {
+      if (FAfterLast) {
+        result.Values = &*FAfterLast;
+      } else {
+        result.Values = &job.Values;
+        result.LastTakenInPart = true;
+      }
     }
     return result;
   }

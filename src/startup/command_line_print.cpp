@@ -212,6 +212,9 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
         // Only the last line of the file gets the printer's add-on offset.
         print->PrintRecord(*record, line + 1 == lineCount);
       } catch (const EMyException& e) {
+        // The lines before went out without waiting for the printer: what it took of them is
+        // what printed, so the kept port is confirmed before the failure is told.
+        print->EndKeptPortAfterFailure();
         throw lineError(line, e);
       }
     }

@@ -298,7 +298,14 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   // switch is on now or turned on while it runs. A refused print is a failed one: the calling
   // script must not take it for a printed job.
   const TInstancePresence presence(InstancePresenceFile());
-  if (!CheckSingleInstance(presence)) return AsksForPrint(arguments) ? 1 : 0;
+  switch (CheckSingleInstance(presence, stderr)) {
+    case TInstanceCheck::Start:
+      break;
+    case TInstanceCheck::Refused:
+      return AsksForPrint(arguments) ? 1 : 0;
+    case TInstanceCheck::LockNotUsable:
+      return 1;
+  }
 
   // Here the images data module will be created.
   if (arguments.isEmpty() || arguments.first().isEmpty()) {

@@ -1,9 +1,12 @@
 // Escape typed in the label window while it prints, with the real keyboard on a private X
 // server: the print stops after the label in progress, the counter the label file keeps stands
-// right after the last label that went out, and the next print is not stopped by that Escape.
+// right after the last label that went out, the print says how many labels printed and the
+// label's log holds those, and the next print is not stopped by that Escape.
 // A key typed before it (Delete, with an object of the label selected) does nothing there, and a
 // press of the print button that comes in the middle of a print prints after it, and so does a
 // printing user's action after the print before.
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QApplication>
@@ -75,6 +78,29 @@ void MakeCodeFollowSerial(TThermalLabel& label) {
 // The counter's value as the label file keeps it.
 QByteArray StopKeySerialText(int serial) {
   return QStringLiteral("<Text>%1</Text>").arg(serial, 6, 10, QLatin1Char('0')).toUtf8();
+}
+
+// The label's own log of the counter's value, a line a label, in a text file.
+void LogStopKeySerialsTo(TThermalLabel& label, const QString& file) {
+  TSaveToLogSettings& log = label.FSaveToLogSettings;
+  log.FSaveToLogEnabled = true;
+  log.FUseGlobalSettings = false;
+  log.FLogToTextEnabled = true;
+  log.FLogFilename = file;
+  log.FLogDelimitingChar.clear();
+  log.FLogDividingChar = QStringLiteral(";");
+  log.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Serial"), {}, {}}};
+}
+
+// The log's lines as the print log holds them for labels 1 to count.
+QStringList StopKeyLoggedSerials(int count) {
+  QStringList lines;
+  for (int serial = 1; serial <= count; ++serial) lines << QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
+  return lines;
+}
+
+QStringList StopKeyLogLines(const QString& file) {
+  return QString::fromLatin1(ReadAll(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 // The numbers of the labels in what the printer received, in order, and whether every label
@@ -226,7 +252,8 @@ TEST(PrintStopKey, EscapeInTheLabelWindowStopsThePrintAfterTheLabelInProgress) {
 // Escape while a slow printer still takes the labels the kernel holds for it: the wait for the
 // printer is given up at once, and the message the print command shows says so and how many
 // labels printed before the stop: those the counter kept in the label file moved for (the label
-// the printer took a part of among them), not the labels handed to the kernel.
+// the printer took a part of among them), not the labels handed to the kernel. The label's log
+// holds those labels and no other.
 TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
   RUN_ON_REAL_DISPLAY();
   TCountedLabelWindow counted("print_stop_key_slow");
@@ -235,6 +262,8 @@ TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
   ASSERT_TRUE(counted.ShownWithTheFocus());
+  const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
+  LogStopKeySerialsTo(label, logFile);
 
   TUnattendedPrint answers;
   answers.Quantity = 5000;
@@ -296,6 +325,59 @@ TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
   const int printed = int(whole.Numbers.size()) + (inFlight ? 1 : 0);
   EXPECT_EQ(count.captured(1).toInt(), printed) << whole.Numbers.size() << " whole labels arrived";
   EXPECT_TRUE(ReadAll(counted.File).contains(StopKeySerialText(printed + 1))) << ReadAll(counted.File).constData();
+  EXPECT_EQ(StopKeyLogLines(logFile), StopKeyLoggedSerials(printed));
+}
+
+// Escape while a printer that reads at once takes every label sent: no failure ends the print,
+// yet the print command says how many labels printed before the stop, as the command line
+// does, and the label's log holds those labels.
+TEST(PrintStopKey, EscapeAfterThePrinterTookEveryLabelSentTellsTheLabelsPrinted) {
+  RUN_ON_REAL_DISPLAY();
+  TCountedLabelWindow counted("print_stop_key_taken");
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  ASSERT_TRUE(counted.ShownWithTheFocus());
+  const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
+  LogStopKeySerialsTo(label, logFile);
+
+  TUnattendedPrint answers;
+  answers.Quantity = 5000;
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TGivenPrintAnswers>(answers));
+  QByteArray arrived;
+  {
+    TKeysWhenPrinting keys(20, {QStringLiteral("Escape")});
+    TestEnv::TLoopbackListener::TOptions options;
+    options.Answer = [&](const QByteArray& bytes) {
+      keys.Arrived(bytes);
+      return QByteArray();
+    };
+    TestEnv::TLoopbackListener printer(options);
+    ASSERT_TRUE(printer.Listening());
+    BindStopKeyZpl(label, printer.PortName());
+    // The menu's print command, which shows how the print ended.
+    designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+    EXPECT_TRUE(keys.Typed());
+    arrived = printer.Received();
+  }
+  designer.MainForm->Printing().SetQuestions(nullptr);
+  const TStopKeyLabels sent = StopKeyLabelsOf(arrived);
+  ASSERT_GE(sent.Numbers.size(), 20);
+  ASSERT_LT(sent.Numbers.size(), answers.Quantity / 2) << "the print was not stopped";
+  const int printed = int(sent.Numbers.size()) + (TestEnv::ZplEndsInAPartOfALabel(arrived) ? 1 : 0);
+  // Told once: by the port's failure when the stop found the printer still taking data, else
+  // by the print command itself.
+  QStringList told = designer.Dialogs->Errors;
+  for (const TMessageBoxRequest& box : designer.Dialogs->Boxes)
+    if (box.Text.contains(QStringLiteral("stop"))) told << box.Text;
+  ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+  static const QRegularExpression count(QStringLiteral("labels printed before the stop: ([0-9]+)"));
+  const auto match = count.match(told.first());
+  ASSERT_TRUE(match.hasMatch()) << told.first().toStdString();
+  EXPECT_EQ(match.captured(1).toInt(), printed);
+  EXPECT_TRUE(ReadAll(counted.File).contains(StopKeySerialText(printed + 1))) << ReadAll(counted.File).constData();
+  EXPECT_EQ(StopKeyLogLines(logFile), StopKeyLoggedSerials(printed));
 }
 
 // However a print from the label window ends (every label sent, Escape in the window, a printer

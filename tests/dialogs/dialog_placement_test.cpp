@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -16,11 +20,17 @@
 #include <string>
 
 #include "app/language.h"
+#include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/login_dialog.h"
+#include "app/ui/password_dialog.h"
+#include "app/ui/print_button_dialogs.h"
+#include "app/users/login_throttle.h"
 #include "designer/band_wizard.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
 #include "designer/print_dialog.h"
+#include "designer/print_lock_wait.h"
 #include "designer/program_dialogs.h"
 #include "designer/support/real_pointer.h"
 #include "designer/window_placement.h"
@@ -28,8 +38,10 @@
 #include "dialogs/picture_setup_opener.h"
 #include "model/picture/bitmap_picture_kind.h"
 #include "model/truetype/text_tt_model_kind.h"
+#include "production/ui/panel_add_form.h"
 #include "support/dialog_test_env.h"
 #include "support/driven_display.h"
+#include "support/modal_dialog_script.h"
 #include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "support/top_dock.h"
@@ -40,6 +52,10 @@ constexpr int PanelHeight = 40;
 // How long a window may take to come up framed and settle: far more than a loaded machine
 // needs, and within the limit of the child process the test runs in.
 constexpr int SettleBoundMs = 30000;
+
+std::string Text(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 // The window's frame as the X server has it, once the window manager has framed it and the
 // window stands where Qt has it (no move of the program's still on its way); the same on two
@@ -61,10 +77,6 @@ std::optional<QRect> SettledFrame(QWidget& window) {
       },
       SettleBoundMs);
   return settled;
-}
-
-std::string Text(const QRect& r) {
-  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
 // Where a dialog opened: its frame and the work area of its screen.
@@ -256,5 +268,126 @@ TEST(DialogPlacement, EveryWizardPageLiesWhollyOnTheWorkArea) {
       ASSERT_EQ(pages.size(), 3);
       for (const TOpened& page : pages) ExpectOnWorkArea(page);
     }
+  LoadLanguage("EN");
+}
+
+// Program settings on a 1024x768 screen whose panel leaves a work area 728 pixels high: the
+// dialog opens at the size its content needs, with nothing behind a scroll bar and each tab's
+// title whole on its tab, in English and German.
+TEST(DialogPlacement, ProgramSettingsOpenWholeOnA1024x768Screen) {
+  RUN_ON_REAL_DESKTOP_OF("1024x768x24");
+  ScopedEnv env;
+  env.Set("CUPS_SERVER", "127.0.0.1:9");  // no print server: Program settings list no printers
+  TSmallDesktop desktop;
+  ASSERT_TRUE(desktop.Ready());
+  ASSERT_EQ(QApplication::primaryScreen()->availableGeometry().height(), 728);
+  TMainForm& main = *desktop.Designer.MainForm;
+  for (const char* language : {"EN", "DE"}) {
+    SCOPED_TRACE(language);
+    LoadLanguage(language);
+    QStringList scrolled, cut;
+    QSize size;
+    const QList<TOpened> opened = PlacesWhileRunning(
+        [&] {
+          main.Dialogs().Run(TDesignerDialog::ProgramSettings, {&main, nullptr, nullptr});
+        },
+        [&](QDialog& dialog) {
+          size = dialog.size();
+          for (const QScrollArea* area : dialog.findChildren<QScrollArea*>())
+            if (area->isVisible() && area->verticalScrollBar()->isVisible())
+              scrolled << area->metaObject()->className();
+          for (const QTabWidget* tabs : dialog.findChildren<QTabWidget*>()) {
+            const QTabBar* bar = tabs->tabBar();
+            for (int i = 0; i < bar->count(); ++i) {
+              const QRect tab = bar->tabRect(i);
+              if (!bar->rect().contains(tab) || tab.width() < bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                cut << bar->tabText(i);
+            }
+          }
+          dialog.reject();
+        });
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].Kind, "TProgramOptionsForm");
+    ExpectOnWorkArea(opened[0]);
+    EXPECT_TRUE(scrolled.isEmpty()) << "a scroll bar in a dialog of " << size.width() << "x" << size.height();
+    EXPECT_TRUE(cut.isEmpty()) << "cut tabs: " << cut.join(", ").toStdString() << " in a dialog " << size.width()
+                               << " wide";
+  }
+  LoadLanguage("EN");
+}
+
+namespace {
+
+// The width a window manager's title bar needs for the window's title: the title the manager
+// was given (the program's name after the dialog's own), in openbox's title font (sans 8 bold),
+// and room for its icon and buttons, each no wider than the title bar is high.
+int TitleBarNeeds(QWidget& window, const QMargins& frame) {
+  const TestEnv::TDrivenProgram display(qEnvironmentVariable("DISPLAY"), QString());
+  const QString title = display.WindowTitle(QString::number(window.winId()));
+  QFont font(QStringLiteral("sans"));
+  font.setPointSizeF(8);
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + 5 * frame.top();
+}
+
+}  // namespace
+
+// Dialogs whose own content is narrow (a line or two, a short list) are wide enough for their
+// titles, which the window manager would otherwise cut ("Waiting fo... - Verolant"), in
+// English and German: the lock-wait window, the operator's Add panel, the language choice, the
+// login and the new user.
+TEST(DialogPlacement, NarrowDialogsAreWideEnoughForTheirTitles) {
+  RUN_ON_REAL_DESKTOP();
+  TSmallDesktop desktop;
+  ASSERT_TRUE(desktop.Ready());
+  TMainForm& main = *desktop.Designer.MainForm;
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("titles_whole"));
+  TMyIniFile users(folder + QStringLiteral("/users.ini"));
+  TLoginThrottle throttle;
+  const TestEnv::TDrivenProgram display(qEnvironmentVariable("DISPLAY"), QString());
+  // Reads the dialog's frame once it is up and its title's needs, then closes it.
+  const auto check = [&](QDialog& dialog) {
+    const std::optional<QRect> frame = SettledFrame(dialog);
+    ASSERT_TRUE(frame.has_value()) << dialog.metaObject()->className() << " did not come up framed";
+    const std::optional<QMargins> extents = display.FrameExtents(QString::number(dialog.winId()));
+    ASSERT_TRUE(extents.has_value());
+    EXPECT_GE(frame->width(), TitleBarNeeds(dialog, *extents))
+        << dialog.metaObject()->className() << " \"" << dialog.windowTitle().toStdString() << "\" in a frame "
+        << Text(*frame);
+    dialog.reject();
+  };
+  const auto run = [&](QDialog& dialog) {
+    WhenModal<QDialog>(check);
+    dialog.exec();
+  };
+  for (const char* language : {"EN", "DE"}) {
+    SCOPED_TRACE(language);
+    LoadLanguage(language);
+    {
+      TPrintLockWait wait(&main, desktop.Window->ThermalLabel());
+      WhenModal<QDialog>(check);
+      desktop.Window->ThermalLabel().FLockWaitNotice.Begins(folder + QStringLiteral("/label.vlx"), QString());
+      // The wait goes on until its Stop (the reject above) is seen.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return wait.Stopped(); }, SettleBoundMs));
+      desktop.Window->ThermalLabel().FLockWaitNotice.Ends();
+    }
+    {
+      TfmPanelAdd panel(&main, TPanelAddMode::Add, QStringLiteral("Default"), nullptr, folder,
+                        QStringLiteral("Default"));
+      run(panel);
+    }
+    {
+      TChooseLanguageForm choice(MyApplication(), &main);
+      run(choice);
+    }
+    {
+      TLoginUserForm login(users, throttle, &main);
+      run(login);
+    }
+    {
+      TEditPasswordsForm newUser(TPasswordDialogMode::NewUser, &main);
+      run(newUser);
+    }
+  }
   LoadLanguage("EN");
 }

@@ -30,6 +30,7 @@
 #include "support/loopback_listener.h"
 #include "support/modal_dialog_script.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -216,6 +217,82 @@ TEST(PrinterOptionsOpener, AResolutionAppliedToTheLabelsPrinterReachesTheOpenLab
   EXPECT_NE(after, before);
   window->ThermalLabel().SetModified(false);
   defined.clear();
+}
+
+// A new label made for a CLP-621 while no printer is defined, kept without one (No to defining
+// one): a printer added for it in Label > Printer settings (on the question of the empty list,
+// or by Add after it) shows up as a CLP-621, and saved there it is what the label prints on.
+// The label's properties asking the same question do the same.
+TEST(PrinterOptionsOpener, APrinterAddedForALabelWithoutOneStartsWithTheLabelsModel) {
+  const QString port = TestEnv::FreshFolder("added_for_label_model") + "/job.prn";
+  enum class TWay { PrinterSettings, PrinterSettingsAndAdd, LabelProperties };
+  struct TCase {
+    const char* Name;
+    TWay Way;
+  } cases[] = {{"Printer settings", TWay::PrinterSettings},
+               {"Printer settings, Add", TWay::PrinterSettingsAndAdd},
+               {"label properties", TWay::LabelProperties}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptedBoxes boxes;
+    auto designer = std::make_unique<TDesignerUnderTest>();
+    TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
+    defined.clear();
+    MyApplication()->LastPrinter = pmCLP621;
+    RegisterLabelOptionsDialog(*designer->Dialogs);
+    RegisterPrinterOptionsDialog(*designer->Dialogs, *designer->MainForm);
+    boxes.Answers = {mrNo};  // define a printer now?
+    WithModalDialog<TLabelOptionsDlg>([&] { designer->MainForm->LabelNewItemClick(); },
+                                      [](TLabelOptionsDlg& d) { d.OKBtn->click(); });
+    TMDIChild* window = designer->MainForm->ActiveLabel();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Printer(), pmCLP621);
+    ASSERT_EQ(window->PrinterInfoObj(), nullptr);
+
+    QList<TPrinters> shown;
+    QStringList shownModels;
+    const auto defineInWindow = [&](TThermalPrinterOptions& d) {
+      const auto look = [&] {
+        shown << (d.SelectedPrinter() ? d.SelectedPrinter()->Model : pmDriver);
+        shownModels << d.ModelCombo->currentText();
+      };
+      look();
+      if (c.Way == TWay::PrinterSettingsAndAdd) {
+        d.AddButton->click();
+        look();
+      }
+      d.PortCombo->setEditText(port);
+      boxes.Answers = {mrYes};  // save the changes
+      d.CloseButton->click();
+    };
+    boxes.Answers = {mrYes};  // define a printer now?
+    if (c.Way == TWay::LabelProperties) {
+      // The printer window comes first, from the question, then the properties.
+      bool properties = false;
+      WhenModal<TThermalPrinterOptions>(defineInWindow);
+      WhenModal<TLabelOptionsDlg>([&](TLabelOptionsDlg& d) {
+        properties = true;
+        d.OKBtn->click();
+      });
+      window->LabelOptionsClick();
+      EXPECT_TRUE(properties);
+    } else {
+      WithModalDialog<TThermalPrinterOptions>(
+          [&] { designer->MainForm->Action(QStringLiteral("LabelPrinterSetupItem"))->trigger(); }, defineInWindow);
+    }
+    const QList<TPrinters> expected(c.Way == TWay::PrinterSettingsAndAdd ? 2 : 1, pmCLP621);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shownModels, QStringList(expected.size(), "Citizen CLP-621"));
+    TPrinterInfo* printer = window->PrinterInfoObj();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->Model, pmCLP621);
+    EXPECT_EQ(printer->PortName, port);
+    ASSERT_NE(window->ThermalLabel().ThPrinter(), nullptr);
+    EXPECT_EQ(window->ThermalLabel().ThPrinter()->Model(), pmCLP621);
+    window->ThermalLabel().SetModified(false);
+    designer.reset();
+    defined.clear();
+  }
 }
 
 }  // namespace

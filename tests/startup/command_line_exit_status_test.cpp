@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,6 +203,39 @@ TEST_F(CommandLineExitStatus, AParameterFileThatIsNoTextIsRefusedByLineAndPrints
         << run.Errors.toStdString();
     EXPECT_FALSE(run.Errors.contains("display")) << run.Errors.toStdString();
     EXPECT_TRUE(PrintedNames().isEmpty()) << ReadAll(Port).constData();
+  }
+}
+
+// A parameter file that is no regular file is refused before anything reads it: a named pipe
+// nobody writes (also behind a link) held the open for ever, deaf to every stop signal, and a
+// device or a folder holds no lines.
+TEST_F(CommandLineExitStatus, AParameterFileThatIsNoRegularFileIsRefusedAtOnce) {
+  const QString parameters = Root + "/label.par";
+  const struct {
+    const char* Name;
+    std::function<bool()> Make;
+  } cases[] = {
+      {"a named pipe without a writer", [&] { return ExitStatusMakeFifo(parameters); }},
+      {"a link to a named pipe",
+       [&] { return ExitStatusMakeFifo(Root + "/pipe") && QFile::link(Root + "/pipe", parameters); }},
+      {"a link to a device", [&] { return QFile::link("/dev/zero", parameters); }},
+      {"a folder", [&] { return QDir().mkpath(parameters); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(Port);
+    QFile::remove(parameters);
+    QFile::remove(Root + "/pipe");
+    QDir(parameters).removeRecursively();
+    ASSERT_TRUE(c.Make());
+    const TRun run = Run(Root + "/label.xml");
+    ASSERT_TRUE(run.Finished) << "the print waits on the parameter file";
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("printing from the command line failed") &&
+                run.Errors.contains("The parameter file " + parameters + " is not a regular file"))
+        << run.Errors.toStdString();
+    EXPECT_EQ(run.Errors.count("verolant: "), 1) << run.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Port)) << ReadAll(Port).constData();
   }
 }
 

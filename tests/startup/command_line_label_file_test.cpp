@@ -365,6 +365,52 @@ TEST_F(LabelFileOutcome, ALabelRewrittenInPlaceAfterItsCountersWereSavedIsToldAs
   ExpectNoLeftovers(Root);
 }
 
+// A named pipe renamed over the label file while a parameter file prints from it (the port is a
+// named pipe the test stops reading, so the program waits in the write of a record meanwhile):
+// the next save of the counter reads the file again, and once waited in its open for ever (a
+// stop signal only restarted it). The run stops with status 1 naming the file, which stays the
+// pipe, and the numbers that went out were each printed once, in order.
+TEST_F(LabelFileOutcome, ANamedPipeRenamedOverTheLabelFileStopsTheRun) {
+  const QString label = Root + "/label.xml";
+  WriteAll(label, Utf8Label());
+  WriteLines(label, 20000);
+  const QString pipe = Root + "/printer.pipe";
+  TestEnv::TPipePrinter printer(pipe);
+  ASSERT_TRUE(printer.Open());
+  const QByteArray& job = printer.Job;
+  QProcess program;
+  program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, pipe));
+  program.setWorkingDirectory(Root);
+  program.start(QStringLiteral(VEROLANT_BINARY_PATH), {label});
+  TestEnv::TEndedWithScope ended{program};
+  ASSERT_TRUE(program.waitForStarted(10000));
+  QDeadlineTimer hangGuard(120000);
+  while (TestEnv::ZplSerials(job).size() < 10 && program.state() == QProcess::Running && !hangGuard.hasExpired())
+    printer.ReadSome(50);
+  while (!WaitsForRoomAtThePort(program.processId()) && program.state() == QProcess::Running && !hangGuard.hasExpired())
+    ::usleep(1000);
+  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Root + "/pipe.tmp").constData(), 0600), 0);
+  ASSERT_EQ(::rename(QFile::encodeName(Root + "/pipe.tmp").constData(), QFile::encodeName(label).constData()), 0);
+  while (program.state() == QProcess::Running && !hangGuard.hasExpired()) {
+    printer.ReadSome(50);
+    program.waitForFinished(1);
+  }
+  printer.ReadRestAndClose();
+  ASSERT_EQ(program.state(), QProcess::NotRunning) << "hung";
+  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(label + " is not a regular file")) << errors.toStdString();
+  struct stat left {};
+  EXPECT_TRUE(::stat(QFile::encodeName(label).constData(), &left) == 0 && S_ISFIFO(left.st_mode))
+      << "the pipe was replaced";
+  const QStringList printed = TestEnv::ZplSerials(job);
+  ASSERT_FALSE(printed.isEmpty());
+  EXPECT_LT(printed.size(), 20000);
+  for (qsizetype i = 0; i < printed.size(); ++i)
+    ASSERT_EQ(printed[i], QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+}
+
 // A program that takes no lock (an editor, a script) keeps adding a setting to the label file,
 // each time by writing a new file and renaming it over the label, while a parameter file
 // prints: after each edit it waits until a counter write has come after it and then finds every

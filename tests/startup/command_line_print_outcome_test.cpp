@@ -340,6 +340,21 @@ TEST_F(SharedCountersOutcome, FourProcessesPrintingAtOnceTakeEachNumberOnce) {
   }
 }
 
+// A named pipe in place of the counters file held the print in its open for ever, deaf to the
+// stop signals: the print fails at once naming it, with status 1, and nothing goes out.
+TEST_F(SharedCountersOutcome, ANamedPipeAsTheCountersFileFailsThePrintAtOnce) {
+  WriteSharedCounterLabel(SharedCounterCases[2]);
+  const QString keeper = Root + "/program/GlobalCounters.val";
+  ASSERT_TRUE(QFile::remove(keeper));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(keeper).constData(), 0600), 0);
+  QFile::remove(Port);
+  const TRun run = Run(Root + "/label.xml;D;2;x", Port);
+  ASSERT_TRUE(run.Finished) << "the print waits on the counters file";
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains(keeper + " is not a regular file")) << run.Errors.toStdString();
+  EXPECT_TRUE(ReadAll(Port).isEmpty());
+}
+
 // On a full disk the label that keeps its counter cannot be saved: the print stops before
 // anything goes out, the label file stays as it was, and the next print (with room again)
 // prints the number that never went out.

@@ -4,18 +4,26 @@
 // printer got, and a counter kept in the label file standing right after them. The real
 // program prints to a loopback TCP printer or to a file on a disk that fills up.
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QDir>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "printers/peel_off/peel_off_wait.h"
@@ -99,6 +107,119 @@ TEST_F(KeptCounterOutcome, ASignalEndsAOneRecordPrintBetweenItsLabels) {
     }
     ExpectNoLeftovers();
   }
+}
+
+// A TCP printer that takes no connection (its queue of connections full: the kernel drops the
+// program's SYN and the connect waits for its own limit of five seconds): a stop signal while
+// the print connects ends it within about a second, status 1, nothing printed, the counter where
+// it was. The bound is far below the connect's limit, so a connect deaf to the stop exceeds it
+// even on a busy machine.
+TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsToConnect) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+  // Connections nobody accepts fill the queue; later ones wait in SYN_SENT.
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+  // The program's connection to the port waits for the listener's answer (SYN_SENT), as
+  // /proc/net/tcp lists it against the sockets the program holds.
+  const auto connecting = [port](qint64 pid) {
+    QStringList sockets;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+      char link[64] = {};
+      if (::readlink(QFile::encodeName(fds + u'/' + fd).constData(), link, sizeof link - 1) > 0 &&
+          QByteArray(link).startsWith("socket:["))
+        sockets << QString::fromLatin1(link).section('[', 1).chopped(1);
+    }
+    const QString remote = QStringLiteral(":%1 02 ").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const QByteArray& line : ReadAll("/proc/net/tcp").split('\n')) {
+      const QStringList fields = QString::fromLatin1(line).simplified().split(' ');
+      if (QString::fromLatin1(line).contains(remote) && fields.size() > 9 && sockets.contains(fields.at(9)))
+        return true;
+    }
+    return false;
+  };
+  QDeadlineTimer hangGuard(60000);
+  const auto program = Start(QStringLiteral("TCP_127.0.0.1:%1").arg(port), Root + "/label.xml;D;1;x");
+  ASSERT_TRUE(program->waitForStarted(10000));
+  while (!connecting(program->processId()) && !hangGuard.hasExpired() && program->state() == QProcess::Running)
+    ::usleep(1000);
+  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+  QElapsedTimer sinceTheSignal;
+  sinceTheSignal.start();
+  ::kill(pid_t(program->processId()), SIGTERM);
+  const bool finished = program->waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+  const qint64 took = sinceTheSignal.elapsed();
+  for (const int filler : fillers) ::close(filler);
+  ::close(listener);
+  ASSERT_TRUE(finished) << "the signal did not end the print";
+  EXPECT_LT(took, 3000) << "the connect outlasted the stop";
+  EXPECT_EQ(program->exitCode(), 1);
+  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
+  EXPECT_EQ(Kept(), Number(1));
+  ExpectNoLeftovers();
+}
+
+// A TCP printer named by a host name whose name server never answers: the lookup waits for the
+// resolver's own limits (ten seconds). A stop signal while it waits ends the print within about a
+// second, status 1, nothing printed, the counter where it was. The program runs in a mount
+// namespace of its own whose /etc/resolv.conf names a loopback address where the test's socket
+// takes the questions and answers none.
+TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatLooksUpItsPrintersAddress) {
+  if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())
+    GTEST_SKIP() << "a name server of the test's own needs root and unshare";
+  const int server = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(53);
+  address.sin_addr.s_addr = htonl(0x7F0000A5);  // 127.0.0.165
+  if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(server);
+    GTEST_SKIP() << "no loopback address for a name server: " << std::strerror(errno);
+  }
+  WriteAll(Root + "/resolv.conf", "nameserver 127.0.0.165\noptions timeout:5 attempts:2\n");
+  // The program asked for the printer's address.
+  const auto asked = [server] {
+    char question[512];
+    const ssize_t got = ::recv(server, question, sizeof question, MSG_PEEK);
+    return got > 0 && QByteArray(question, int(got)).contains("label-printer");
+  };
+  QProcess program;
+  program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, "TCP_label-printer.example:9100"));
+  program.setWorkingDirectory(Root);
+  program.start("unshare", {"-m", "sh", "-c", "mount --bind \"$0\" /etc/resolv.conf && exec \"$@\"",
+                            Root + "/resolv.conf", QStringLiteral(VEROLANT_BINARY_PATH), Root + "/label.xml;D;1;x"});
+  TestEnv::TEndedWithScope ended{program};
+  ASSERT_TRUE(program.waitForStarted(10000));
+  QDeadlineTimer hangGuard(60000);
+  while (!asked() && !hangGuard.hasExpired() && program.state() == QProcess::Running) program.waitForFinished(1);
+  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+  QElapsedTimer sinceTheSignal;
+  sinceTheSignal.start();
+  ::kill(pid_t(program.processId()), SIGTERM);
+  const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+  const qint64 took = sinceTheSignal.elapsed();
+  ::close(server);
+  ASSERT_TRUE(finished) << "the signal did not end the print";
+  EXPECT_LT(took, 3000) << "the lookup outlasted the stop";
+  EXPECT_EQ(program.exitCode(), 1);
+  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
+  EXPECT_EQ(Kept(), Number(1));
+  ExpectNoLeftovers();
 }
 
 // A file port on a disk that fills up in the middle of a parameter file of one label a line:
@@ -222,6 +343,62 @@ TEST_F(KeptCounterOutcome, ASignalInTheFirstMomentsOfAStartEndsItWithStatusOne) 
         << errors.toStdString();
     EXPECT_TRUE(ReadAll(Port).isEmpty());
     EXPECT_EQ(Kept(), Number(1));
+    ExpectNoLeftovers();
+  }
+}
+
+// Station A prints a parameter file of labels of about 2 KB to a printer that reads 2 KB a
+// second while station B prints labels of the same counter, one run of five after another (the
+// counter kept in the label file, or a global counter in the counter file). Stopped by SIGTERM,
+// A tells as printed the labels its printer took, whatever B did to the counter meanwhile: the
+// numbers A had and could not give back because B went on past them are skipped, never counted
+// as printed, and no number prints twice.
+TEST_F(KeptCounterOutcome, AStopTellsTheLabelsItsPrinterTookWhileAnotherStationSharesTheCounter) {
+  for (const TSharedCounterCase& c : {SharedCounterCases[0], SharedCounterCases[2]}) {
+    SCOPED_TRACE(c.Name);
+    WriteSharedCounterLabel(c);
+    WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra) + LongLabelLines(40)));
+    constexpr int Records = 60;
+    WriteLines(Records);
+    // The first label at full speed, then 2 KB a second.
+    TestEnv::TLoopbackListener printer(
+        {.ReceiveBuffer = 4096,
+         .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
+         .ReadSize = 2048});
+    ASSERT_TRUE(printer.Listening());
+    const auto stationA = Start(printer.PortName());
+    ASSERT_TRUE(stationA->waitForStarted(30000));
+    QStringList printedByB;
+    int runsOfB = 0;
+    QDeadlineTimer hangGuard(120000);
+    while (stationA->state() != QProcess::NotRunning && !hangGuard.hasExpired() &&
+           (runsOfB < 3 || Serials(printer.Receiving()).size() < 4)) {
+      const QString port = Root + QStringLiteral("/b%1.prn").arg(runsOfB++);
+      const auto stationB = Start(port, Root + "/label.xml;D;5;x");
+      ASSERT_TRUE(stationB->waitForFinished(60000));
+      EXPECT_EQ(stationB->exitCode(), 0) << stationB->readAllStandardError().constData();
+      printedByB << Serials(ReadAll(port));
+    }
+    ASSERT_EQ(stationA->state(), QProcess::Running) << stationA->readAllStandardError().constData();
+    ::kill(pid_t(stationA->processId()), SIGTERM);
+    const bool finished = stationA->waitForFinished(20000);
+    if (!finished) stationA->kill();
+    stationA->waitForFinished(5000);
+    ASSERT_TRUE(finished) << "SIGTERM did not end the print";
+    EXPECT_EQ(stationA->exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(stationA->readAllStandardError());
+    const QByteArray arrived = printer.Received();
+    const QStringList tookWhole = Serials(arrived);
+    ASSERT_FALSE(tookWhole.isEmpty());
+    ASSERT_LT(tookWhole.size(), Records);
+    const bool inFlight = TestEnv::ZplEndsInAPartOfALabel(arrived);
+    EXPECT_EQ(LabelsToldPrinted(errors), tookWhole.size() + (inFlight ? 1 : 0))
+        << tookWhole.size() << " whole labels arrived; " << errors.toStdString();
+    // Every number once, and the counter goes on after all of them.
+    const QStringList all = tookWhole + printedByB;
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << all.join(' ').toStdString();
+    const int next = StoredSerial(c).toInt();
+    for (const QString& number : all) EXPECT_LT(number.toInt(), next) << number.toStdString();
     ExpectNoLeftovers();
   }
 }

@@ -5,7 +5,6 @@
 // another line. The jobs go to files or to a loopback TCP printer and are read back.
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -26,6 +25,7 @@
 #include "support/counter_label.h"
 #include "support/lock_holder.h"
 #include "support/loopback_listener.h"
+#include "support/other_user.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
 #include "support/test_env.h"
@@ -48,20 +48,7 @@ constexpr TKeeper LabelKeeper{"label file", false, false};
 constexpr TKeeper IniKeeper{"program INI", true, false};
 constexpr TKeeper FileKeeper{"counters file", true, true};
 
-// A user the program runs as, without an account: its primary group and the group the
-// stations share.
-struct TUser {
-  uid_t Uid;
-  gid_t Gid;
-  gid_t Shared;
-};
-
-// Python's start of a process as the user given by the first three arguments, with the usual
-// umask of a station.
-const char* const AsUser =
-    "import os, sys\n"
-    "uid, gid, group = (int(a) for a in sys.argv[1:4])\n"
-    "os.setgroups([group]); os.setgid(gid); os.setuid(uid); os.umask(0o022)\n";
+using TestEnv::TUser;
 
 // Whether some process holds a lock on the byte of the lock file (the lock itself is byte 0,
 // a waiting run marks byte 2).
@@ -158,10 +145,7 @@ class SharedFileLockOutcome : public ::testing::Test {
       program->start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
       return program;
     }
-    program->start("python3", QStringList{"-c", QString::fromLatin1(AsUser) + "os.execv(sys.argv[4], sys.argv[4:])\n",
-                                          QString::number(user->Uid), QString::number(user->Gid),
-                                          QString::number(user->Shared), QStringLiteral(VEROLANT_BINARY_PATH)} +
-                                  arguments);
+    TestEnv::StartAsUser(*program, *user, QStringLiteral(VEROLANT_BINARY_PATH), arguments);
     return program;
   }
 
@@ -318,14 +302,6 @@ TEST_F(SharedFileLockOutcome, WhatStandsWhereALockFileBelongsIsNeverWrittenThrou
   }
 }
 
-// Recursively hands a folder to a user.
-void GiveTo(const QString& folder, uid_t uid, gid_t gid) {
-  ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), uid, gid), 0);
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), uid, gid), 0);
-}
-
 // A file of the stations' shared folder: the group's, group-writable.
 void Share(const QString& file, gid_t group) {
   ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 0, group), 0);
@@ -396,8 +372,8 @@ TEST_F(SharedFileLockOutcome, StationsOfOneGroupTakeTheLocksEachOtherLeft) {
     WriteAll(shared + "/label.par", ParameterLines(3000));
     for (const QString& file : {label, shared + "/label.par", shared + "/GlobalCounters.val"})
       if (QFileInfo::exists(file)) Share(file, Group);
-    GiveTo(one, first.Uid, first.Gid);
-    GiveTo(two, second.Uid, second.Gid);
+    TestEnv::GiveTo(one, first.Uid, first.Gid);
+    TestEnv::GiveTo(two, second.Uid, second.Gid);
     const QString lockFile = KeeperFile(c.Keeper, label, one, shared) + ".lock";
 
     if (c.KilledPrint) {
@@ -411,12 +387,11 @@ TEST_F(SharedFileLockOutcome, StationsOfOneGroupTakeTheLocksEachOtherLeft) {
       EXPECT_TRUE(left.st_mode & S_IWGRP) << "the lock file is writable by the group, as the file it guards";
     } else {
       QProcess maker;
-      maker.start(
-          "python3",
-          {"-c",
-           QString::fromLatin1(AsUser) + "fd = os.open(sys.argv[4], os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o666)\n"
-                                         "os.write(fd, b'1\\nverolant\\nfirst\\n')\n",
-           QString::number(first.Uid), QString::number(first.Gid), QString::number(Group), lockFile});
+      maker.start("python3",
+                  TestEnv::AsUserArguments(first,
+                                           "fd = os.open(sys.argv[5], os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o666)\n"
+                                           "os.write(fd, b'1\\nverolant\\nfirst\\n')\n",
+                                           {lockFile}));
       ASSERT_TRUE(maker.waitForFinished(30000));
       ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
       ASSERT_EQ(QFileInfo(lockFile).permissions() & QFileDevice::WriteGroup, 0);

@@ -1,6 +1,7 @@
 // The real program, started as a process in folders of its own.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,11 +10,19 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include "app/registry_settings.h"
 #include "platform/process_list.h"
+#include "support/other_user.h"
 #include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/virtual_display.h"
@@ -39,6 +48,7 @@ class TInstallation {
       env.insert("DISPLAY", Display);
     }
     env.insert("LC_ALL", "C.UTF-8");  // English texts where no registry key names a language yet
+    if (!Port.isEmpty()) env.insert("VLOPORTNAME", Port);
     return env;
   }
 
@@ -63,16 +73,37 @@ class TInstallation {
     return "[Debugging]\r\nDebug=1\r\nErrorLogFilename=" + ErrorLog().toLocal8Bit() + "\r\n";
   }
 
-  std::unique_ptr<QProcess> Start(const QStringList& arguments = {}) const {
+  std::unique_ptr<QProcess> Start(const QStringList& arguments = {},
+                                  const std::optional<TestEnv::TUser>& user = std::nullopt) const {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(Environment());
-    process->start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
+    if (user)
+      TestEnv::StartAsUser(*process, *user, QStringLiteral(VEROLANT_BINARY_PATH), arguments);
+    else
+      process->start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
     return process;
+  }
+
+  // Where the copies of this installation's settings folder say that they run.
+  QString PresenceFile() const { return Root + "/registry/running.lock"; }
+
+  // Opens the installation to every user: its folders may be written by all, the test folders
+  // above it let them through.
+  void OpenToEveryUser() const {
+    for (QString folder = QFileInfo(Root).path(); folder.startsWith(TestEnv::Root()); folder = QFileInfo(folder).path())
+      ::chmod(QFile::encodeName(folder).constData(), 0711);
+    ::chmod(QFile::encodeName(Root).constData(), 0777);
+    QDirIterator it(Root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString entry = it.next();
+      ::chmod(QFile::encodeName(entry).constData(), QFileInfo(entry).isDir() ? 0777 : 0666);
+    }
   }
 
   QString Root;
   bool Unattended = true;  // VEROLANT_NONINTERACTIVE is set
   QString Display;         // an X display to run on; empty: the offscreen platform
+  QString Port;            // VLOPORTNAME when not empty
 };
 
 // Waits until the file holds the text; false at the deadline.
@@ -264,6 +295,194 @@ TEST(StartupProcess, SecondInstanceIsRefusedWhenOnlyOneInstanceIsSet) {
   EXPECT_EQ(ReadAll(installation.ErrorLog()).count("Creating forms: "), 1);
   EXPECT_TRUE(thirdStarted) << "refused for another installation's copy: "
                             << third->readAllStandardError().toStdString();
+}
+
+// Whatever stands at running.lock that is no regular file (a named pipe held every start in
+// its open for ever, deaf to the stop signals) ends a start at once with a line naming it and
+// status 1, a print's and a window's alike, whether or not one instance is asked for.
+TEST(StartupProcess, ARunningLockThatIsNoRegularFileEndsTheStartAtOnce) {
+  const struct {
+    const char* Name;
+    std::function<bool(const QString& lock)> Make;
+  } cases[] = {
+      {"a named pipe", [](const QString& lock) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
+      {"a link to a named pipe",
+       [](const QString& lock) {
+         return ::mkfifo(QFile::encodeName(lock + ".pipe").constData(), 0600) == 0 && QFile::link(lock + ".pipe", lock);
+       }},
+      {"a link to a file", [](const QString& lock) { return QFile::link(QFileInfo(lock).path() + "/HKLM.ini", lock); }},
+      {"a folder", [](const QString& lock) { return QDir().mkpath(lock); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    for (const bool onlyOne : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (onlyOne ? ", one instance" : ", any number of copies"));
+      TInstallation installation(QString("run-lock-kind%1").arg(++n));
+      installation.WriteRegistry(onlyOne);
+      ASSERT_TRUE(c.Make(installation.PresenceFile()));
+      for (const QStringList& arguments : {QStringList{installation.Root + "/label.vlx;D;1;x"}, QStringList{}}) {
+        auto program = installation.Start(arguments);
+        const bool ended = program->waitForFinished(60000);
+        if (!ended) KillAndReap(*program);
+        ASSERT_TRUE(ended) << "the start waits on running.lock";
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 1);
+        const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+        EXPECT_TRUE(errors.contains(installation.PresenceFile() + " is not a regular file")) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("printing from the command line failed: The label")) << errors.toStdString();
+      }
+    }
+  }
+}
+
+// A named pipe in place of the installation's registry file held every start in its open for
+// ever; it is read as no file (an empty registry, said on stderr) and the start goes on: a
+// print then ends by itself.
+TEST(StartupProcess, ANamedPipeAsTheRegistryFileHoldsNoStart) {
+  TInstallation installation("run-registry-pipe");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(installation.MachineRegistry()).constData(), 0600), 0);
+  auto program = installation.Start({installation.Root + "/label.vlx;D;1;x"});
+  const bool ended = program->waitForFinished(60000);
+  if (!ended) KillAndReap(*program);
+  ASSERT_TRUE(ended) << "the start waits on the registry file";
+  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains(installation.MachineRegistry() + " (not a regular file)")) << errors.toStdString();
+  EXPECT_EQ(program->exitCode(), 1) << errors.toStdString();
+}
+
+// What the settings folder of a copy is like.
+enum class TFolder { Plain, ReadOnly, Full };
+
+// A folder on a small file system of its own, made full (no file can be made in it any more)
+// once the files it needs are in; unmounted with the object.
+class TFullFolder {
+ public:
+  explicit TFullFolder(const QString& folder) : FFolder(QFile::encodeName(folder)) {
+    FMounted = ::mount("tmpfs", FFolder.constData(), "tmpfs", 0, "size=1m,nr_inodes=64,mode=0777") == 0;
+  }
+  ~TFullFolder() {
+    if (FMounted) ::umount2(FFolder.constData(), MNT_DETACH);
+  }
+  TFullFolder(const TFullFolder&) = delete;
+  TFullFolder& operator=(const TFullFolder&) = delete;
+  bool Mounted() const { return FMounted; }
+  // Makes files until the file system takes no more.
+  void Fill() const {
+    for (int i = 0; i < 1000; ++i) {
+      const int fd = ::open((FFolder + "/filler" + QByteArray::number(i)).constData(), O_CREAT | O_WRONLY, 0644);
+      if (fd < 0) return;
+      ::close(fd);
+    }
+  }
+
+ private:
+  QByteArray FFolder;
+  bool FMounted = false;
+};
+
+// A copy keeps its presence whoever starts the next copy of its settings folder and whatever
+// became of running.lock meanwhile: a second user sees the first user's copy though that user's
+// umask is 077, a copy runs on after its running.lock was deleted or replaced, and copies whose
+// user may not write the settings folder, or whose folder is full (no running.lock can be made
+// there), see each other. The second copy, a print, is refused with status 1 and prints nothing.
+TEST(StartupProcess, OneInstanceHoldsForEveryUserAndWhateverBecameOfTheLockFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as two users needs root";
+  constexpr gid_t Group = 47200;
+  const TestEnv::TUser strict{47201, 47201, Group, 077}, other{47202, 47202, Group};
+  const auto replace = [](const QString& lock) {
+    WriteAll(lock + ".new", "");
+    return ::rename(QFile::encodeName(lock + ".new").constData(), QFile::encodeName(lock).constData()) == 0;
+  };
+  const struct {
+    const char* Name;
+    std::optional<TestEnv::TUser> First, Second;
+    TFolder Folder;
+    std::function<bool(const QString& lock)> Meanwhile;
+  } cases[] = {
+      {"a second user, the first's umask 077", strict, other, TFolder::Plain, nullptr},
+      {"running.lock deleted while the first copy runs", std::nullopt, std::nullopt, TFolder::Plain,
+       [](const QString& lock) { return QFile::remove(lock); }},
+      {"running.lock replaced while the first copy runs", std::nullopt, std::nullopt, TFolder::Plain, replace},
+      {"a settings folder its users may not write", other, other, TFolder::ReadOnly, nullptr},
+      {"a full settings folder", std::nullopt, std::nullopt, TFolder::Full, nullptr},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInstallation installation(QString("run-one-instance%1").arg(++n));
+    const QString registry = installation.Root + "/registry";
+    std::optional<TFullFolder> full;
+    if (c.Folder == TFolder::Full) {
+      full.emplace(registry);
+      if (!full->Mounted()) {
+        // A system that lets nobody mount (a container without the right) has no such folder.
+        std::printf("case skipped, no file system of its own can be mounted: %s\n", std::strerror(errno));
+        continue;
+      }
+    }
+    installation.WriteRegistry(true);
+    installation.WriteIni(installation.DebugIni());
+    WriteAll(installation.ErrorLog(), "");
+    installation.OpenToEveryUser();
+    if (full) {
+      full->Fill();
+      ASSERT_FALSE(QFileInfo::exists(installation.PresenceFile()));
+    }
+    if (c.Folder == TFolder::ReadOnly) {
+      ::chmod(QFile::encodeName(registry).constData(), 0755);
+      ::chmod(QFile::encodeName(installation.MachineRegistry()).constData(), 0644);
+    }
+    auto first = installation.Start({}, c.First);
+    ASSERT_TRUE(first->waitForStarted(10000));
+    const bool started = WaitForText(installation.ErrorLog(), "Creating forms: ");
+    if (!started) KillAndReap(*first);
+    ASSERT_TRUE(started) << first->readAllStandardError().constData();
+    ::chmod(QFile::encodeName(installation.ErrorLog()).constData(), 0666);
+    if (c.First && c.Folder == TFolder::Plain) {
+      EXPECT_EQ(QFileInfo(installation.PresenceFile()).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther)
+          << "running.lock is the first user's alone";
+    }
+    if (c.Meanwhile) {
+      EXPECT_TRUE(c.Meanwhile(installation.PresenceFile()));
+    }
+
+    const QString port = installation.Root + "/job.prn";
+    installation.Port = port;
+    auto second = installation.Start({installation.Root + "/label.vlx;D;1;x"}, c.Second);
+    const bool secondEnded = second->waitForFinished(60000);
+    if (!secondEnded) KillAndReap(*second);
+    ::kill(pid_t(first->processId()), SIGTERM);
+    if (!first->waitForFinished(30000)) KillAndReap(*first);
+    ASSERT_TRUE(secondEnded);
+    EXPECT_EQ(second->exitCode(), 1);
+    const QString refusal = QString::fromLocal8Bit(second->readAllStandardError());
+    EXPECT_TRUE(refusal.contains("Program is already running")) << refusal.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(port));
+    EXPECT_EQ(ReadAll(installation.ErrorLog()).count("Creating forms: "), 1);
+  }
+}
+
+// Where no copy can make itself seen nor look for another (its user may neither write nor list
+// the settings folder), a start with one instance asked for says on the error stream that it
+// cannot check, and goes on.
+TEST(StartupProcess, AStartThatCannotLookForAnotherCopySaysSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+  const TestEnv::TUser user{47211, 47211, 47211};
+  TInstallation installation("run-one-instance-blind");
+  installation.WriteRegistry(true);
+  installation.OpenToEveryUser();
+  ::chmod(QFile::encodeName(installation.Root + "/registry").constData(), 0711);
+  ::chmod(QFile::encodeName(installation.MachineRegistry()).constData(), 0644);
+  auto program = installation.Start({installation.Root + "/label.vlx;D;1;x"}, user);
+  const bool ended = program->waitForFinished(60000);
+  if (!ended) KillAndReap(*program);
+  ASSERT_TRUE(ended);
+  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains("verolant: warning: whether another copy of the program runs cannot be checked"))
+      << errors.toStdString();
+  // The start went on to the print, which fails for its missing label.
+  EXPECT_TRUE(errors.contains("printing from the command line failed")) << errors.toStdString();
+  EXPECT_FALSE(errors.contains("Program is already running")) << errors.toStdString();
 }
 
 TEST(StartupProcess, FirstStartTakesTheIniFoundInTheProgramFolderWithoutAUser) {

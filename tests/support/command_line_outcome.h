@@ -41,6 +41,20 @@ inline QString Counter(const QString& extra) {
       .arg(extra);
 }
 
+// Printer-font texts that make a label long: each adds about 60 bytes to its job (40 of them
+// make a label of about 2 KB, which a printer reading 2 KB a second takes a second for).
+inline QString LongLabelLines(int lines) {
+  QString components;
+  for (int i = 0; i < lines; ++i)
+    components += QStringLiteral(
+                      "<Component><Type>3</Type><ID>%1</ID><LeftMM>20</LeftMM><TopMM>%2</TopMM><WidthMM>300</WidthMM>"
+                      "<HeightMM>20</HeightMM><ObjectName>Line%1</ObjectName><Text>line %1 of a long label</Text>"
+                      "<Font>2</Font></Component>")
+                      .arg(i + 10)
+                      .arg(20 + i % 200);
+  return components;
+}
+
 // The serial numbers a ZPL II job prints (support/zpl_serials.h).
 inline QStringList Serials(const QByteArray& job) { return TestEnv::ZplSerials(job); }
 

@@ -69,17 +69,30 @@ class TCentredDialogWatch : public QObject {
   bool FFramePending = true;
 };
 
+// The size the dialog's content asks for, bounded by the work area less the window manager's
+// frame: QWidget::adjustSize() bounds a window by two thirds of the screen instead, which put
+// a dialog the screen had room for (Program settings, 681 pixels high on a 728-pixel work area)
+// at 512 pixels with its content behind a scroll bar.
+QSize ContentSize(const QDialog& dialog, const QRect& area) {
+  QSize size = dialog.sizeHint();
+  if (const QLayout* layout = dialog.layout(); layout && layout->hasHeightForWidth())
+    size.setHeight(layout->totalHeightForWidth(size.width()));
+  if (!area.isEmpty()) size = size.boundedTo(area.size().shrunkBy(ExpectedWindowFrame(dialog)));
+  return size.expandedTo(dialog.minimumSize()).boundedTo(dialog.maximumSize());
+}
+
 // The size for what the dialog now shows; the screen fit then checks it against the screen (a
 // dialog too tall for it gets its scrolling content and its height before it is placed).
-void FinishDialogSize(QDialog& dialog) {
+void FinishDialogSize(QDialog& dialog, const QRect& area) {
   QLayout* layout = dialog.layout();
   if (!layout) return;
   // Qt sized the dialog before its show event filled it. A size the program gave it stays.
   const bool sized = dialog.testAttribute(Qt::WA_Resized);
-  if (sized)
-    layout->activate();
-  else
-    dialog.adjustSize();
+  layout->activate();
+  if (!sized) {
+    dialog.resize(ContentSize(dialog, area));
+    dialog.setAttribute(Qt::WA_Resized, false);  // the content's size, not the program's
+  }
   QEvent request(QEvent::LayoutRequest);
   QCoreApplication::sendEvent(&dialog, &request);
   if (!sized) dialog.setAttribute(Qt::WA_Resized, false);
@@ -118,14 +131,14 @@ QRect FrameMovedInto(const QRect& frame, const QRect& area) {
 }
 
 void PlaceDialogForShow(QDialog& dialog) {
-  FinishDialogSize(dialog);
+  const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+  if (owner && !owner->isVisible()) owner = nullptr;
+  QScreen* screen = owner ? owner->screen() : dialog.screen();
+  FinishDialogSize(dialog, screen ? screen->availableGeometry() : QRect());
   // A place the program chose before the show is the program's to keep.
   if (dialog.testAttribute(Qt::WA_Moved)) return;
   if (dialog.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) return;
   const bool resized = dialog.testAttribute(Qt::WA_Resized);
-  const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-  if (owner && !owner->isVisible()) owner = nullptr;
-  QScreen* screen = owner ? owner->screen() : dialog.screen();
   if (!screen) return;
   if (QWindow* window = dialog.windowHandle()) window->setScreen(screen);
   const QRect area = screen->availableGeometry();

@@ -1,8 +1,13 @@
 #include "app/ui/dialog_screen_fit.h"
 
+#include "app/ui/dialog_placement.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -11,6 +16,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -24,13 +30,32 @@ QRect ScreenFitWorkArea(const QWidget* window) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-// Height the window manager's frame adds to the window. While the manager follows a resize,
-// its frame can still have the window's old size, which would read as a frame hundreds of
-// pixels high and squash the dialog: such a figure is not taken.
+// Height the window manager's frame adds to the window: its own frame, else the one it is
+// expected to get (its owner's: the same manager frames them all), so the fit reckons with the
+// room its placement gave it and does not resize it again while the manager takes it on. While
+// the manager follows a resize, its frame can still have the window's old size, which would
+// read as a frame hundreds of pixels high and squash the dialog: such a figure is not taken.
 int ScreenFitFrameHeight(const QWidget* window) {
-  const int framed = window->frameGeometry().height() - window->geometry().height();
-  return window->isVisible() && framed > 0 && framed <= 2 * kScreenFitFrameAllowance ? framed
-                                                                                     : kScreenFitFrameAllowance;
+  const QMargins frame = ExpectedWindowFrame(*window);
+  const int framed = frame.top() + frame.bottom();
+  return framed > 0 && framed <= 2 * kScreenFitFrameAllowance ? framed : kScreenFitFrameAllowance;
+}
+
+// The width a window manager's title bar takes for the window's title: the title as the window
+// system gets it (the application's display name after the window's own title, as Qt adds it),
+// in the bold title font, and room for the window's icon and its three buttons, each about as
+// wide as the bar is high, with the gaps between them.
+int TitleBarWidth(const QWidget& window) {
+  QString title = window.windowTitle();
+  title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+  const QString name = QGuiApplication::applicationDisplayName();
+  if (!name.isEmpty() && !title.endsWith(name))
+    title += (title.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + name;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  constexpr int kTitleBarParts = 5;  // the icon, three buttons and the gaps round the title
+  return metrics.horizontalAdvance(title) + kTitleBarParts * (metrics.height() + 8);
 }
 
 // A scroll area as tall as its content up to a limit the dialog's screen sets; as wide as its
@@ -122,6 +147,9 @@ class TDialogScreenFit : public QObject {
         case QEvent::ScreenChangeInternal:
           Fit();
           break;
+        case QEvent::WindowTitleChange:  // another language, say
+          if (FDialog->isVisible()) Fit();
+          break;
         case QEvent::Move:  // the window manager placed it, or the user moved it
           if (UpOnScreen()) KeepTopOnScreen(ScreenFitWorkArea(FDialog));
           break;
@@ -139,8 +167,18 @@ class TDialogScreenFit : public QObject {
     if (FDialog->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) return;
     const QRect area = ScreenFitWorkArea(FDialog);
     if (area.isEmpty() || !FDialog->layout()) return;
+    // While the window manager takes the window on (mapped, not yet exposed) its size stays as
+    // placed: a window resized then was put in the work area's corner.
+    const QWindow* window = FDialog->windowHandle();
+    const bool takenOn = window && window->isVisible() && !window->isExposed();
+    if (!takenOn) WidenForTitle(area);
     const int room = area.height() - ScreenFitFrameHeight(FDialog);
-    if (!FScroll && FDialog->sizeHint().height() > room && !PutContentIntoScrollArea()) return;
+    // Only content that cannot shrink to the screen scrolls: content taller than the screen at
+    // the size it asks for but not at its least (a text box, a list) is laid out in the room
+    // there is, whole. The least is the layout's, or the size a fixed layout keeps.
+    const int least = std::max(FDialog->minimumSizeHint().height(), FDialog->minimumHeight());
+    if (!FScroll && least > room && !PutContentIntoScrollArea()) return;
+    if (!FScroll && !takenOn && FDialog->height() > room) ResizeKeepingWhetherSized({FDialog->width(), room});
     if (FScroll) {
       // The scroll area gets what the dialog's other parts leave of the screen.
       const int others = FDialog->layout()->sizeHint().height() - FScroll->sizeHint().height();
@@ -163,6 +201,27 @@ class TDialogScreenFit : public QObject {
     if (UpOnScreen()) KeepTopOnScreen(area);
     FShownHeight = FDialog->isVisible() ? FDialog->height() : 0;
     FShownWidth = FDialog->isVisible() ? FDialog->width() : 0;
+  }
+
+  // A window manager cuts a title its title bar has no room for ("Waiting fo... - Verolant"):
+  // a dialog laid out by a layout is at least as wide as its title needs, where the work area
+  // has the room (a dialog placed by coordinates keeps its width, as its controls would not
+  // follow, and so does one the program gave a size: the operator's windows take exact parts
+  // of the monitor).
+  void WidenForTitle(const QRect& area) {
+    if (FDialog->testAttribute(Qt::WA_Resized)) return;
+    const QMargins frame = ExpectedWindowFrame(*FDialog);
+    const int wanted =
+        std::min({TitleBarWidth(*FDialog), area.width() - frame.left() - frame.right(), FDialog->maximumWidth()});
+    if (FDialog->width() < wanted) ResizeKeepingWhetherSized({wanted, FDialog->height()});
+  }
+
+  // A size given here is the fit's, not the program's: the form base's show still gives the
+  // dialog the size of what it then shows (app/ui/dialog_placement.h).
+  void ResizeKeepingWhetherSized(const QSize& size) {
+    const bool sized = FDialog->testAttribute(Qt::WA_Resized);
+    FDialog->resize(size);
+    if (!sized) FDialog->setAttribute(Qt::WA_Resized, false);
   }
 
   // True once the window manager has put the dialog's window up on the screen (it is exposed);

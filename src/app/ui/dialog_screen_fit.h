@@ -1,8 +1,11 @@
 #pragma once
-// Keeps a dialog inside its screen's work area. A dialog whose content grows taller than the
+// Keeps a dialog inside its screen's work area. A dialog whose content cannot shrink to the
 // work area (a small screen, a window manager's title bar, a group ticked open while it is
 // shown) gets its content, everything above its button row, put into a scroll area, so the
-// buttons stay on the screen and the content scrolls. A dialog that fits is left as it is.
+// buttons stay on the screen and the content scrolls; content that can shrink (a text box, a
+// list) is laid out in the room there is. A dialog laid out by a layout is also made as wide as
+// the window manager's title bar needs for its title, where the work area has the room. A
+// dialog that fits is left as it is.
 //
 // The fit is checked whenever the dialog is shown or its layout changes; the form bases call
 // this once in their constructors, so every dialog of the program is kept on the screen.

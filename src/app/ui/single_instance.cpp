@@ -7,6 +7,9 @@
 #include "platform/process_list.h"
 #include "platform/registry.h"
 
+#include <QDir>
+#include <cstring>
+
 QString InstancePresenceFile() { return TRegistry::Folder() + QStringLiteral("running.lock"); }
 
 QString InstanceRefusalText(const TProcess& running) {
@@ -15,12 +18,29 @@ QString InstanceRefusalText(const TProcess& running) {
   return text + ".";
 }
 
-bool CheckSingleInstance(const TInstancePresence& presence) {
+TInstanceCheck CheckSingleInstance(const TInstancePresence& presence, std::FILE* err) {
+  if (presence.LockFileNotRegular()) {
+    ShowMessageBox(
+        GetLangText("strError"),
+        FillPlaceholders(GetLangText("strInstanceLockNotRegular"), {QDir::toNativeSeparators(InstancePresenceFile())}),
+        TMsgIcon::Error);
+    return TInstanceCheck::LockNotUsable;
+  }
   TRegistryItems items;
-  if (!GetCurrentAppRegistrySettings(items) || !items.OnlyOneInstance) return true;
+  if (!GetCurrentAppRegistrySettings(items) || !items.OnlyOneInstance) return TInstanceCheck::Start;
+  if (!presence.Held()) {
+    // Starting silently would let two copies run where the installation asked for one.
+    const QString reason = FillPlaceholders(
+        GetLangText("strInstanceCheckImpossible"),
+        {QDir::toNativeSeparators(TRegistry::Folder()), QString::fromLocal8Bit(std::strerror(presence.Error()))});
+    std::fprintf(err, "verolant: %s\n",
+                 FillPlaceholders(GetLangText("strCmdPrintWarning"), {reason}).toLocal8Bit().constData());
+    std::fflush(err);
+    return TInstanceCheck::Start;
+  }
   const std::uint32_t other = presence.OtherHolder();
-  if (other == 0) return true;
+  if (other == 0) return TInstanceCheck::Start;
   ShowMessageBox(GetLangText("strWarning"), InstanceRefusalText(TProcess(other, QString::fromLatin1(kExecutableName))),
                  TMsgIcon::Warning);
-  return false;
+  return TInstanceCheck::Refused;
 }

@@ -4,6 +4,7 @@
 // by default one user's copies, not another user's nor another installation's.
 
 #include <QString>
+#include <cstdio>
 
 class TInstancePresence;
 class TProcess;
@@ -18,7 +19,14 @@ QString InstancePresenceFile();
 // then ": " + domain + "\" + user of that copy when both are known, then ".".
 QString InstanceRefusalText(const TProcess& running);
 
-// True when the program may start: the installation's OnlyOneInstance is off or cannot be
-// read, or no other copy holds this one's presence. Otherwise shows the refusal and returns
-// false.
-bool CheckSingleInstance(const TInstancePresence& presence);
+enum class TInstanceCheck {
+  Start,          // OnlyOneInstance is off or cannot be read, or no other copy holds the presence
+  Refused,        // another copy runs with OnlyOneInstance on: the refusal was shown
+  LockNotUsable,  // no regular file stands at the presence's name: the start fails, as was shown
+};
+
+// Whether the program may start. Something that is no regular file at running.lock fails every
+// start, whatever the switch says. A copy that can neither be seen nor look for the others
+// (a settings folder its user may neither list nor write) starts, saying so on err when the
+// switch is on.
+TInstanceCheck CheckSingleInstance(const TInstancePresence& presence, std::FILE* err);

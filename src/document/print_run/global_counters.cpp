@@ -11,6 +11,7 @@
 #include "document/print_run/shared_file_lock.h"
 #include "document/thermal_label.h"
 #include "model/numbering_folder.h"
+#include "platform/regular_file_open.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,9 +38,11 @@ QString NotSaved(const QString& file, const QString& reason) {
 // back with it, so it is left alone rather than replaced by this label's counters only.
 QStringList CountersFileLines(const QString& fileName) {
   QStringList lines;
-  QFile in(fileName);
-  if (!in.exists()) return lines;
-  if (!in.open(QIODevice::ReadOnly)) throw EMyException(NotSaved(fileName, in.errorString()));
+  QFile in;
+  if (!QFileInfo::exists(fileName)) return lines;
+  // Never a blocking open: a named pipe in its place would hold the print for ever.
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(in, fileName); !opened.Ok())
+    throw EMyException(NotSaved(fileName, FileOpenFailureText(fileName, opened)));
   lines = FromAnsi(in.readAll()).split(u'\n');
   for (QString& line : lines)
     if (line.endsWith(u'\r')) line.chop(1);

@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "base/ansi_codec.h"
 #include "base/my_exception.h"
+#include "platform/regular_file_open.h"
 
 #include <QDir>
 #include <algorithm>
@@ -63,11 +64,13 @@ uint CodeOf(QChar c) { return c.unicode(); }
 }  // namespace
 
 TParameterFileLines::TParameterFileLines(const QString& fileName, const std::optional<TParameterFileStamp>& sameAs)
-    : FName(fileName), FFile(fileName), FCodePage(AnsiCodePage()) {
-  if (!FFile.open(QIODevice::ReadOnly)) throw FileError("strParameterFileUnreadable", fileName);
-  struct stat opened {};
-  if (::fstat(FFile.handle(), &opened) != 0) throw FileError("strParameterFileUnreadable", fileName);
-  FOpened = StampOf(opened);
+    : FName(fileName), FCodePage(AnsiCodePage()) {
+  // Never a blocking open: a named pipe nobody writes would hold the print there for ever.
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(FFile, fileName); !opened.Ok())
+    throw FileError(opened.NotRegular() ? "strParameterFileNotRegular" : "strParameterFileUnreadable", fileName);
+  struct stat status {};
+  if (::fstat(FFile.handle(), &status) != 0) throw FileError("strParameterFileUnreadable", fileName);
+  FOpened = StampOf(status);
   if (sameAs && !(*sameAs == FOpened)) throw FileError("strParameterFileChanged", fileName, {QStringLiteral("0")});
   if (const auto encoding = QStringConverter::encodingForData(FFile.peek(4))) {
     FUnicode = *encoding;

@@ -4,6 +4,8 @@
 // ends at CR LF, LF or CR alone (files from every system), and comes without its end.
 //
 // Refused, naming the file (and the line where one is at fault):
+// - a name that is no regular file (a named pipe, a device, a socket, a folder, also behind a
+//   link), before anything is read and without waiting in its open;
 // - a file that is not text: a character below 32 other than a tab (a NUL of a UTF-16 or
 //   UTF-32 file without its byte-order mark, the bytes of a picture), or bytes that are no
 //   Unicode text in a file whose byte-order mark says they are (values no character has,

@@ -10,6 +10,7 @@
 #include "document/label_file_io.h"
 #include "document/print_run/job_name.h"
 #include "document/print_run/label_file_counters.h"
+#include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
 #include "printers/peel_off/peel_off_wait.h"
@@ -26,7 +27,9 @@
 // several records also holds one batch over them, which ends first: a system printer's
 // document keeps the pages that printed.
 struct TParameterPrint::TOpenPort {
-  TOpenPort(TThermalPrinter& printer, bool batch) : Printer(printer), Batch(batch) {
+  TOpenPort(TThermalLabel& label, bool batch) : Printer(*label.ThPrinter()), Batch(batch) {
+    // A stop reaches the open already: a connect to a printer that does not answer waits.
+    Printer.Port().SetStopRequest(PrintStopRequest(label));
     Printer.OpenPort();
     if (Batch) Printer.StartBatch();
   }
@@ -125,7 +128,7 @@ TParameterPrint::~TParameterPrint() = default;
 bool TParameterPrint::ObjectsLeftOut() const { return FLabel->FObjectsLeftOut > 0; }
 
 void TParameterPrint::KeepPortOpen() {
-  if (!FKeptPort) FKeptPort = std::make_unique<TOpenPort>(*FLabel->ThPrinter(), true);
+  if (!FKeptPort) FKeptPort = std::make_unique<TOpenPort>(*FLabel, true);
 }
 
 void TParameterPrint::EndKeptPort() {
@@ -139,9 +142,19 @@ void TParameterPrint::EndKeptPort() {
     run.ConfirmSent();
   } catch (...) {
     FLabelsPrinted += run.LabelsSent();
+    KeepLogErrors(run);
     throw;
   }
+  KeepLogErrors(run);
   port->End();
+}
+
+void TParameterPrint::EndKeptPortAfterFailure() {
+  try {
+    EndKeptPort();
+  } catch (const std::exception&) {
+    // The counters went back to what the printer took; the record's failure is told.
+  }
 }
 
 bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn) {
@@ -213,10 +226,6 @@ void TParameterPrint::PrintFilled(int quantity) {
   if (FKeptPort) run.LeaveConfirmationToCaller();  // EndKeptPort confirms the records' labels
   // Told with the other warnings after the whole file, once, not once for every record.
   run.LeaveLogErrorsToCaller();
-  const auto keepLogErrors = [&] {
-    for (const QString& error : run.LogErrors())
-      Warn(GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + error);
-  };
   // A question would wait for nobody: the run stops and says what it would have asked.
   QString question;
   run.SetQuestionHandler([&question](const TMessageFormRequest& q) {
@@ -231,7 +240,7 @@ void TParameterPrint::PrintFilled(int quantity) {
   int result = prDone;
   try {
     std::optional<TOpenPort> port;
-    if (!FKeptPort) port.emplace(*label.ThPrinter(), false);
+    if (!FKeptPort) port.emplace(label, false);
     SkipPeelOffWaitNobodyCanEnd(*label.ThPrinter());
     if (FKeptPort) {
       // The batch of the kept port spans the records.
@@ -244,11 +253,11 @@ void TParameterPrint::PrintFilled(int quantity) {
     }
   } catch (...) {
     FLabelsPrinted += run.LabelsSent();
-    keepLogErrors();
+    KeepLogErrors(run);
     throw;
   }
   FLabelsPrinted += run.LabelsSent();
-  keepLogErrors();
+  KeepLogErrors(run);
   if (result != prDone)
     throw EMyException(question.isEmpty()
                            ? GetLangText(QStringLiteral("strParPrintStopped"))
@@ -263,6 +272,11 @@ void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
   printer.SkipPeelOffWait = true;
   const QString warning = FillPlaceholders(GetLangText(QStringLiteral("strParNoPeelOffWait")), {reason});
   Warn(warning);
+}
+
+void TParameterPrint::KeepLogErrors(const TPrintRun& run) {
+  for (const QString& error : run.LogErrors())
+    Warn(GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + error);
 }
 
 void TParameterPrint::Warn(const QString& warning) {

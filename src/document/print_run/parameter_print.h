@@ -13,6 +13,7 @@
 
 class IProgramSettings;
 class TMyIniFile;
+class TPrintRun;
 class TThermalLabel;
 class TThermalPrinter;
 
@@ -65,6 +66,10 @@ class TParameterPrint {
   // Ends the batch (a system printer's document is finished) and closes the port kept open;
   // raises what fails there. Nothing when no port is kept open.
   void EndKeptPort();
+  // The same after a record failed: the printer's confirmation of the records before still
+  // decides how many of their labels printed (a stop gives up what it holds) and logs them;
+  // what fails here is not raised, the record's failure is the one told.
+  void EndKeptPortAfterFailure();
 
   // The parameter file of a label: its name with the extension ".par", in its folder.
   static QString ParameterFileOf(const QString& labelFile);
@@ -80,6 +85,8 @@ class TParameterPrint {
   void SaveAfterPrint();
   // Keeps a warning for Warnings(), unless it is kept already.
   void Warn(const QString& warning);
+  // What the run's print log could not write, told with the warnings after the whole file.
+  void KeepLogErrors(const TPrintRun& run);
 
   struct TOpenPort;
   QString FLabelFile;

@@ -189,6 +189,8 @@ void InitSaveToLogValuesList(TThermalLabel& label) {
   }
 }
 
+bool SaveToLogActive(TThermalLabel& label) { return !ActiveSources(label).empty(); }
+
 void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int printResult) {
   (void)printResult;  // the driver's FinishLabel sets LogPrintResult
   // Each source fills its own list with its own items: a source that logs fewer items (the
@@ -204,12 +206,12 @@ void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int 
   }
 }
 
-QStringList SaveToLogWriteToFile(TThermalLabel& label) {
+QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& values) {
   QStringList errors;
   for (const auto& [source, settings] : ActiveSources(label)) {
     const QString d = settings->FLogDelimitingChar;
     const QString s = settings->FLogDividingChar;
-    const QStringList& record = label.SaveToLogValuesList.Of(source);
+    const QStringList& record = values.Of(source);
     QStringList line, header, columns, values;
     for (const TSaveToLogElement& element : settings->FSaveToLogList) {
       const QString name = ItemName(label, element);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class TThermalLabel;
+struct TSaveToLogValues;
 struct TSaveToLogSettings;
 
 // The connection string the print log's database opens with: a string that names no provider
@@ -25,14 +26,18 @@ void CheckLabelLogFile(TThermalLabel& label);
 // Prepares the label's value lists (SaveToLogValuesList), one for each active source, with
 // the names of that source's items.
 void InitSaveToLogValuesList(TThermalLabel& label);
+// Whether any source logs the label's prints.
+bool SaveToLogActive(TThermalLabel& label);
 // Fills each active source's list with the values of its own items for this job or label.
 void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int printResult);
-// Writes one record for each active source from its own list: the text line first, then the
+// Writes one record (values: each source's list, as SaveToLog filled it for a label; the print
+// run keeps a label's values until the label counts as printed) for each active source from its
+// own list: the text line first, then the
 // database row. A database that refuses the row does not undo what was printed: the reasons
 // (connection passwords masked) are returned for the caller to report, as is an archive that
 // writes to a text file when no file name is given. The archive's lines go to the program's
 // print-log file ([SavingToLog] GlobalSettingsFilename): its own settings show no file name.
-QStringList SaveToLogWriteToFile(TThermalLabel& label);
+QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& values);
 
 enum TPrintStatus { psPrinting = 0, psCancelled = 1, psFinished = 2 };
 // Three lines (#Quantity, #Time, #Status) appended to the status file when it is switched on.

@@ -13,6 +13,7 @@
 #include "document/print_run/parse_globals.h"
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_log.h"
+#include "document/print_run/print_log_values.h"
 #include "document/thermal_label.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
@@ -23,6 +24,10 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <type_traits>
+
+static_assert(std::is_same_v<decltype(TSaveToLogValues::Lists), TJobLogRecord>,
+              "a job's log record holds what the label's log values hold");
 
 namespace {
 // Runs a function when the scope ends, also when an exception leaves it. While an exception
@@ -122,11 +127,14 @@ int TPrintRun::AskUnique(const QString& objName, const QString& value) {
 bool TPrintRun::SendLabelHeader1(bool toFlash, int copies, int columns, int rows) {
   KeepSentCounters();
   FJobLabels = 0;
+  FJobLogRecords.clear();
   L.SaveToErrorLog(QStringLiteral("SendLabelHeader1"));
   TThermalPrinter& driver = Driver();
   driver.HoldLabelJob();
+  FJobOpen = true;
   if (driver.SendLabelHeader1(toFlash, copies, columns, rows)) return true;
   driver.DropLabelJob();  // the peel-off wait was given up: nothing of the label goes out
+  FJobOpen = false;
   return false;
 }
 
@@ -159,19 +167,28 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
   // the rest (FinishSending).
   TUnconfirmedJobs& jobs = driver.UnconfirmedJobs();
   const bool noted = driver.PortOpen();
+  // The labels of a job closed without printing never printed: their records go.
+  TJobLogRecords records = withoutPrint ? TJobLogRecords{} : std::move(FJobLogRecords);
+  FJobLogRecords.clear();
+  FJobOpen = false;
   if (noted) {
     // Counted before they go: a port that fails while they go takes them off again when the
     // printer took nothing of the job, and leaves them when it took a part (their numbers are
-    // used then), so the count is always the labels the counters stand after.
+    // used then), so the count is always the labels the counters stand after. The job's log
+    // records go with it, written as the printer confirms it.
     const std::int64_t start = driver.PortTaken();
     jobs.Add(start, start + driver.HeldBytes(), FSentCounters);
     jobs.CountLabelsOfLast(labels);
+    jobs.AddLogRecordsToLast(std::move(records));
     FLabelsSent += labels;
   }
   driver.ReleaseLabelJob();
   driver.FlushPort();
-  if (!noted) FLabelsSent += labels;
-  if (!jobs.Empty()) jobs.Confirm(driver.PortConfirmed());
+  if (!noted) {
+    FLabelsSent += labels;
+    WriteLogRecords(std::move(records));
+  }
+  if (!jobs.Empty()) WriteLogRecords(jobs.Confirm(driver.PortConfirmed()));
   JobFinished(withoutPrint);
 }
 
@@ -183,27 +200,32 @@ void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
 void TPrintRun::FinishSending() {
   TThermalPrinter& driver = Driver();
   driver.UnconfirmedJobs().NoteValuesAfterLast(CounterValues(L));
-  if (!FConfirmationLeftToCaller && driver.PortOpen()) driver.ConfirmPort();
+  if (FConfirmationLeftToCaller || !driver.PortOpen()) return;
+  driver.ConfirmPort();
+  WriteLogRecords(driver.UnconfirmedJobs().Confirm(driver.PortConfirmed()));
 }
 
 void TPrintRun::ConfirmSent() {
   TThermalPrinter& driver = Driver();
   WatchStopRequests(driver);
+  FLogErrors.clear();
   try {
     driver.ConfirmPort();
   } catch (const EPortWriteError&) {
     GiveBackToKeepers(driver);
     throw;
   }
+  WriteLogRecords(driver.UnconfirmedJobs().Confirm(driver.PortConfirmed()));
 }
 
 void TPrintRun::GiveBackToKeepers(TThermalPrinter& driver) {
   TUnconfirmedJobs& jobs = driver.UnconfirmedJobs();
-  const TUnconfirmedJobs::TGiveBack back = jobs.GiveBack(driver.PortConfirmed());
+  const std::int64_t confirmed = driver.PortConfirmed();
+  const TUnconfirmedJobs::TGiveBack back = jobs.GiveBack(confirmed);
   FLabelsSent -= back.LabelsNotTaken;
-  if (!back.Values) return jobs.Clear();
+  if (!back.Values) return WriteLogRecords(jobs.GiveUp(confirmed));
   const TCounterValues target = *back.Values;
-  jobs.Clear();
+  WriteLogRecords(jobs.GiveUp(confirmed));
   const TCounterValues before = CounterValues(L);
   const auto inFile = [](const IThObjectModel& model) { return model.GetSaveValue() && !model.GetGlobalCounter(); };
   const auto global = [](const IThObjectModel& model) { return model.GetSaveValue() && model.GetGlobalCounter(); };
@@ -272,7 +294,7 @@ void TPrintRun::KeepSentCounters() {
   if (!driver || driver->UnconfirmedJobs().Empty()) return;
   TUnconfirmedJobs& jobs = driver->UnconfirmedJobs();
   if (const TCounterValues* after = jobs.ValuesAfterLast(); after && *after != FSentCounters)
-    jobs.Clear();
+    jobs.Sever();
   else
     jobs.NoteValuesAfterLast(FSentCounters);
 }
@@ -283,14 +305,17 @@ void TPrintRun::RestoreSentCounters() {
     // The printer has the jobs it confirmed; one it took a part of counts as used; the
     // numbers of the rest are printed next time.
     TUnconfirmedJobs& jobs = driver->UnconfirmedJobs();
-    const TUnconfirmedJobs::TGiveBack back = jobs.GiveBack(driver->PortConfirmed());
+    const std::int64_t confirmed = driver->PortConfirmed();
+    const TUnconfirmedJobs::TGiveBack back = jobs.GiveBack(confirmed);
     if (back.Values)
       for (const auto& [model, text] : *back.Values) model->SetText(text);
     FLabelsSent -= back.LabelsNotTaken;
     FLastJobTakenInPart = back.LastTakenInPart;
-    jobs.Clear();
+    WriteLogRecords(jobs.GiveUp(confirmed));
   } else {
     for (const auto& [model, text] : FSentCounters) model->SetText(text);
+    // The port stayed whole: what went out counts as sent, and so its labels are logged.
+    if (driver) WriteLogRecords(driver->UnconfirmedJobs().TakeLogRecords());
   }
   FSentCounters.clear();
 }
@@ -309,9 +334,27 @@ void TPrintRun::PickCheckedObjects() {
 }
 
 void TPrintRun::WriteLog() {
-  // Each reason is told once, not once for every label.
-  for (const QString& error : SaveToLogWriteToFile(L))
-    if (!FLogErrors.contains(error)) FLogErrors << error;
+  if (!SaveToLogActive(L)) return;
+  TJobLogRecord record = L.SaveToLogValuesList.Lists;
+  // A label of the job in progress waits for the job's end, which takes it along.
+  if (FJobOpen) {
+    FJobLogRecords.push_back(std::move(record));
+    return;
+  }
+  // A label ended with the last job: it waits with that job until the printer has it.
+  TThermalPrinter& driver = Driver();
+  if (driver.PortOpen() && !driver.UnconfirmedJobs().Empty()) {
+    driver.UnconfirmedJobs().AddLogRecordToLast(std::move(record));
+    return;
+  }
+  WriteLogRecords({std::move(record)});
+}
+
+void TPrintRun::WriteLogRecords(TJobLogRecords records) {
+  for (const TJobLogRecord& record : records)
+    // Each reason is told once, not once for every label.
+    for (const QString& error : SaveToLogWriteToFile(L, TSaveToLogValues{record}))
+      if (!FLogErrors.contains(error)) FLogErrors << error;
 }
 
 // ---- offsets ----
@@ -359,6 +402,9 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   L.SetFormulaSideEffectsAllowed(true);
   TFinally cleanUp{[&] {
     L.SaveToLogValuesList.Clear();
+    // Labels of a job that never ended never printed.
+    FJobLogRecords.clear();
+    FJobOpen = false;
     // A job the run began and did not end (a refusal, a failure, a check that gave up on the
     // label) never goes out, not even its first header.
     if (TThermalPrinter* printer = L.ThPrinter()) printer->DropLabelJob();

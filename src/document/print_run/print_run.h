@@ -135,7 +135,13 @@ class TPrintRun {
   int AskEmpty(const QString& objName);
   int AskLength(int lengthResult, const QString& objName);
   int AskUnique(const QString& objName, const QString& value);
+  // A label's print-log record is written when the label counts as printed: it goes with its
+  // job (the job in progress, or the last one when the label ended with it) into the driver's
+  // TUnconfirmedJobs and is written when the printer confirmed the job, or took a part of it
+  // before the port failed; with a job the printer took nothing of it is dropped. So after a
+  // stop or a failure the log holds the labels the run tells as printed, each once.
   void WriteLog();
+  void WriteLogRecords(TJobLogRecords records);
   void JobFinished(bool withoutPrint);
   // The counters as the jobs sent so far leave them, taken when a job starts; a run that an
   // error ends (a port failing in the middle of it) puts them back, so numbers never sent are
@@ -175,6 +181,8 @@ class TPrintRun {
   void PickCheckedObjects();
   QStringList FLogErrors;
   qint64 FLabelsSent = 0;
-  int FJobLabels = 0;  // the label places the job in progress filled (SendLabelElements)
+  int FJobLabels = 0;             // the label places the job in progress filled (SendLabelElements)
+  bool FJobOpen = false;          // a job is held between its first header and its end
+  TJobLogRecords FJobLogRecords;  // the log records of the job in progress
   TCounterValues FSentCounters;
 };

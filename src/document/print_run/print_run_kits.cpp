@@ -9,6 +9,7 @@
 #include "model/ob_model_text_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "platform/whole_file_write.h"
+#include "platform/regular_file_open.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,8 +31,8 @@ void TPrintRun::SaveItemsValueToComaFile(int& numLines) {
   const QString line = items.join(u';');
   if (line.isEmpty()) return;
   QByteArray content;
-  QFile in(L.FKitSwapFileName);
-  if (in.open(QIODevice::ReadOnly)) content = in.readAll();
+  QFile in;
+  if (OpenRegularFileToRead(in, L.FKitSwapFileName).Ok()) content = in.readAll();
   in.close();
   if (!content.isEmpty() && !content.endsWith('\n')) content += "\r\n";
   content += ToAnsi(line) + "\r\n";

@@ -130,6 +130,7 @@ void TPrinterPort::OpenTCPPort() {
   } else {
     FTCPPort = std::make_unique<TTCPPort>(FAddress.Host, std::uint32_t(FAddress.TcpPort), QString(), QString());
   }
+  FTCPPort->SetStopRequest(FStop);  // the connect asks it too
   if (FAddress.TcpPort == 0 || !FTCPPort->Open()) {
     const int code = FAddress.TcpPort == 0 ? EINVAL : FTCPPort->LastError();
     // In the user's language, with the port and the reason rather than a bare number.

@@ -3,9 +3,11 @@
 #include "app/my_ini_file.h"
 #include "platform/port_wait_stop.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <thread>
 #include <fcntl.h>
@@ -35,8 +37,59 @@ int PollOne(int fd, short events, std::int64_t timeoutMs) {
   }
 }
 
-// A non-blocking connect to one address within the time left. The socket, or -1 (errno set).
-int ConnectOne(const addrinfo* ai, Clock::time_point deadline) {
+// The addresses of host, asking the stop between slices of the lookup: a name server that does
+// not answer holds a lookup for the resolver's limits (seconds a question), and getaddrinfo
+// cannot be interrupted. 0, or getaddrinfo's error (EAI_SYSTEM with errno ECANCELED for a
+// stop).
+int LookUp(const QByteArray& host, const QByteArray& port, const addrinfo& hints, addrinfo** list,
+           TPortWaitStop& stop) {
+  // An address written as numbers (most printers) needs no name server.
+  addrinfo numeric = hints;
+  numeric.ai_flags |= AI_NUMERICHOST;
+  if (::getaddrinfo(host.constData(), port.constData(), &numeric, list) == 0) return 0;
+  // The resolver's thread writes into the request until it ends, so a request given up while
+  // it runs on is left to it.
+  struct TRequest {
+    QByteArray Host, Port;
+    addrinfo Hints;
+    gaicb Lookup{};
+  };
+  auto* request = new TRequest{host, port, hints};
+  request->Lookup.ar_name = request->Host.constData();
+  request->Lookup.ar_service = request->Port.constData();
+  request->Lookup.ar_request = &request->Hints;
+  gaicb* requests[] = {&request->Lookup};
+  if (const int rc = ::getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr); rc != 0) {
+    delete request;
+    return rc;
+  }
+  int rc;
+  while ((rc = ::gai_error(&request->Lookup)) == EAI_INPROGRESS) {
+    const std::int64_t sliceMs = stop.SliceMs(-1);
+    const timespec slice{time_t(sliceMs / 1000), long(sliceMs % 1000) * 1000000};
+    ::gai_suspend(requests, 1, sliceMs < 0 ? nullptr : &slice);
+    if (::gai_error(&request->Lookup) == EAI_INPROGRESS && stop.GivesUp()) {
+      const int cancelled = ::gai_cancel(&request->Lookup);
+      if (cancelled == EAI_NOTCANCELED) {
+        request = nullptr;  // left to the resolver
+      } else if (cancelled == EAI_ALLDONE && ::gai_error(&request->Lookup) == 0) {
+        ::freeaddrinfo(request->Lookup.ar_result);  // it ended just now, but the stop came first
+      }
+      delete request;
+      errno = ECANCELED;
+      return EAI_SYSTEM;
+    }
+  }
+  *list = rc == 0 ? request->Lookup.ar_result : nullptr;
+  if (rc != 0 && request->Lookup.ar_result) ::freeaddrinfo(request->Lookup.ar_result);
+  delete request;
+  return rc;
+}
+
+// A non-blocking connect to one address within the time left, given up within a second of a
+// stop (a printer that drops the connection's first packet leaves it waiting for its whole
+// limit). The socket, or -1 (errno set; ECANCELED for a stop).
+int ConnectOne(const addrinfo* ai, Clock::time_point deadline, TPortWaitStop& stop) {
   const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
   if (fd < 0) return -1;
   if (::connect(fd, ai->ai_addr, ai->ai_addrlen) != 0) {
@@ -46,11 +99,16 @@ int ConnectOne(const addrinfo* ai, Clock::time_point deadline) {
       errno = e;
       return -1;
     }
-    const int r = PollOne(fd, POLLOUT, MsLeft(deadline));
+    int r = 0;
+    bool stopped = false;
+    do {
+      r = PollOne(fd, POLLOUT, stop.SliceMs(std::max<std::int64_t>(MsLeft(deadline), 0)));
+      stopped = r == 0 && stop.GivesUp();
+    } while (r == 0 && !stopped && MsLeft(deadline) > 0);
     int err = 0;
     socklen_t len = sizeof err;
     if (r <= 0) {
-      err = r == 0 ? ETIMEDOUT : errno;
+      err = stopped ? ECANCELED : r == 0 ? ETIMEDOUT : errno;
     } else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) {
       err = errno;
     }
@@ -98,7 +156,8 @@ bool TTCPPort::Open() {
   addrinfo* list = nullptr;
   const QByteArray host = FIP.toUtf8();
   const QByteArray port = QByteArray::number(FPortNumber);
-  const int rc = ::getaddrinfo(host.constData(), port.constData(), &hints, &list);
+  TPortWaitStop stop(FStop);
+  const int rc = LookUp(host, port, hints, &list, stop);
   if (rc != 0) {
     FLastError = rc == EAI_SYSTEM ? errno : rc;
     return false;
@@ -106,8 +165,9 @@ bool TTCPPort::Open() {
   const std::uint32_t limit = std::max(FTimeouts.ReadTotalTimeoutConstant, FTimeouts.WriteTotalTimeoutConstant);
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max<std::uint32_t>(limit, 1));
   for (const addrinfo* ai = list; ai && FSocket < 0; ai = ai->ai_next) {
-    FSocket = ConnectOne(ai, deadline);
+    FSocket = ConnectOne(ai, deadline, stop);
     if (FSocket < 0) FLastError = errno;
+    if (FLastError == ECANCELED) break;
   }
   ::freeaddrinfo(list);
   if (FSocket < 0) return false;

@@ -70,7 +70,7 @@ class TTCPPort {
   static constexpr std::uint32_t DefaultStallLimitMs = 60000;
   void SetStallLimit(std::uint32_t ms) { FStallLimitMs = ms ? ms : 1; }
   std::uint32_t StallLimit() const { return FStallLimitMs; }
-  // Asked between the slices (at most 250 ms) of every wait of a write or of WaitUntilTaken;
+  // Asked between the slices (at most 250 ms) of every wait of a connect, a write or of WaitUntilTaken;
   // once it answers true the printer is given 500 ms more, then the wait gives up
   // (platform/port_wait_stop.h).
   void SetStopRequest(std::function<bool()> stop) { FStop = std::move(stop); }

@@ -289,11 +289,12 @@ void TThermalPrinterOptions::BuildControls() {
 
 void TThermalPrinterOptions::LocalizeFromRes() { setWindowTitle(Txt("strPrintersSettings")); }
 
-bool TThermalPrinterOptions::AskAndAddNewPrn(TPrinterInfoList& list, std::unique_ptr<TPrinterInfo>& printer) {
+bool TThermalPrinterOptions::AskAndAddNewPrn(TPrinterInfoList& list, std::unique_ptr<TPrinterInfo>& printer,
+                                             TPrinters model) {
   printer.reset();
   if (!list.empty()) return false;
   if (Ask("strMsgNoDefinedPrn", "strInformation", TMsgIcon::Question, mbYesNo, mrYes) != mrYes) return false;
-  printer = NewPrinterDefinition(list, DefaultPrinterInfoModel);
+  printer = NewPrinterDefinition(list, model);
   return true;
 }
 
@@ -359,7 +360,7 @@ void TThermalPrinterOptions::Prepare() {
     current = static_cast<TPrinterInfo*>(PrinterList->item(0)->data(Qt::UserRole).value<void*>());
   if (FWorking.empty()) {
     std::unique_ptr<TPrinterInfo> added;
-    if (AskAndAddNewPrn(FWorking, added)) {
+    if (AskAndAddNewPrn(FWorking, added, LabelModel.value_or(DefaultPrinterInfoModel))) {
       current = added.get();
       FWorking.push_back(std::move(added));
       RefreshPrinterList();
@@ -748,7 +749,7 @@ void TThermalPrinterOptions::AddClicked() {
   }
   if (!FWorking.empty() && !ValidateAndStoreControls()) return;
   const TThPrinterInfo* entry = ChosenModelEntry();
-  TPrinterInfo* added = AddNewPrinter(entry ? entry->Model : DefaultPrinterInfoModel);
+  TPrinterInfo* added = AddNewPrinter(LabelModel ? *LabelModel : entry ? entry->Model : DefaultPrinterInfoModel);
   added->PrinterName = TPrinterInfo::GenerateNewPrnName(FWorking, NewPrinterBaseName());
   added->AddedNewPrnDescr = true;
   added->IsChanged = true;

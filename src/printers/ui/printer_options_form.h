@@ -43,6 +43,11 @@ class TThermalPrinterOptions : public TLocalizedForm {
   TPrinterInfo* CurrentPrinter = nullptr;
   // Moves the open labels bound to a printer that is about to be freed to another one.
   std::function<void(TPrinterInfo* removed)> Rebind;
+  // The model of the label the window is opened for when that label has no printer yet: a
+  // printer added here (on the question of an empty list, or by Add) starts with it, so the
+  // label is not put on another model's printer unasked. None: a first printer starts as a
+  // pmCLP521, a later one with the model shown.
+  std::optional<TPrinters> LabelModel;
   // The system printer queues the printer-driver producer offers; the ports offered.
   QStringList SystemPrinters;
   TPortInfoList Ports;
@@ -52,9 +57,11 @@ class TThermalPrinterOptions : public TLocalizedForm {
   int exec() override;
   void LocalizeFromRes() override;
 
-  // Only when the list is empty: asks whether to define a printer; on Yes a new pmCLP521
-  // printer with a unique "<new printer>" name, marked changed and freshly added.
-  static bool AskAndAddNewPrn(TPrinterInfoList& list, std::unique_ptr<TPrinterInfo>& printer);
+  // Only when the list is empty: asks whether to define a printer; on Yes a new printer of the
+  // model (a pmCLP521 unless told) with a unique "<new printer>" name, marked changed and
+  // freshly added.
+  static bool AskAndAddNewPrn(TPrinterInfoList& list, std::unique_ptr<TPrinterInfo>& printer,
+                              TPrinters model = DefaultPrinterInfoModel);
   // A new printer of the model (at its catalogue resolution) with a name the list does not
   // hold yet, marked changed and freshly added; the caller puts it into the list.
   static std::unique_ptr<TPrinterInfo> NewPrinterDefinition(const TPrinterInfoList& list, TPrinters model);

@@ -168,10 +168,13 @@ inline bool ShowActive(QWidget* window) {
 
 // The first statement of a test that needs a desktop of 1366 x 768 pixels with a window
 // manager (openbox), as a small laptop's screen.
-#define RUN_ON_REAL_DESKTOP()                                                              \
+#define RUN_ON_REAL_DESKTOP() RUN_ON_REAL_DESKTOP_OF("1366x768x24")
+
+// The same on a desktop of another screen ("1024x768x24").
+#define RUN_ON_REAL_DESKTOP_OF(screen)                                                     \
   if (!RealPointer::OnRealDisplay()) {                                                     \
     if (const QString missing = RealPointer::MissingDesktopTool(); !missing.isEmpty())     \
       GTEST_SKIP() << missing.toStdString() << " is missing: scripts/deps.sh installs it"; \
-    RealPointer::RunCurrentTestInChild(QStringLiteral("1366x768x24"), true);               \
+    RealPointer::RunCurrentTestInChild(QStringLiteral(screen), true);                      \
     return;                                                                                \
   }

@@ -57,6 +57,18 @@ TEST(TcpPort, ReadsLinesAndCounts) {
   ::close(peer);
 }
 
+// A printer named by a host name: the address is looked up beside the caller (so a stop can
+// end the wait), and the connection goes to it.
+TEST(TcpPort, AHostNameIsLookedUpAndConnected) {
+  TestEnv::TLoopbackListener listener({.Peer = TestEnv::TLoopbackListener::NeverAccepts});
+  ASSERT_TRUE(listener.Listening());
+  TTCPPort port("localhost", listener.Port, "", "");
+  ASSERT_TRUE(port.Open()) << port.LastError();
+  const int peer = listener.Accept();
+  EXPECT_GE(peer, 0);
+  if (peer >= 0) ::close(peer);
+}
+
 TEST(TcpPort, UnknownHostAndClosedPortFailToOpen) {
   TTCPPort port("no-such-host.invalid", 9100, "", "");
   EXPECT_FALSE(port.Open());

@@ -90,7 +90,7 @@ TEST(DatabaseServer, LabelBindsToAServerTableAndLogsIntoAnother) {
                         {10002, {}, {}, QStringLiteral("quantity")}};
   InitSaveToLogValuesList(label);
   SaveToLog(label, 3, 1, 1, 0);
-  const QStringList errors = SaveToLogWriteToFile(label);
+  const QStringList errors = SaveToLogWriteToFile(label, label.SaveToLogValuesList);
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_EQ(server.Run({"select logged || '|' || quantity from printlog"}), QStringList{tricky + "|3"});
   EXPECT_EQ(server.Run({"select count(*) from items"}), QStringList{"2"});  // nothing ran from the value

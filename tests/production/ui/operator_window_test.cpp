@@ -454,7 +454,7 @@ TEST_F(OperatorPrinting, ACounterKeptInALabelLeftOpenIsSavedAndReadAtEachPress) 
 // A network printer that stops taking data in the middle of a button's print of many labels:
 // the message shown says so and how many labels printed before the failure, those the counter
 // kept in the label file moved for (the label the printer took a part of among them), not the
-// labels handed to the kernel.
+// labels handed to the kernel; the label's log holds those labels and no other.
 TEST_F(OperatorPrinting, APrinterThatStopsTakingDataTellsTheLabelsPrinted) {
   TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
   ASSERT_TRUE(printer.Listening());
@@ -490,6 +490,14 @@ TEST_F(OperatorPrinting, APrinterThatStopsTakingDataTellsTheLabelsPrinted) {
   code->Separators().Add(QStringLiteral("P-"));
   serial->Clients().Add(QStringLiteral("Code"));
   label.UpdateValues(true);
+  // The label's own log of the counter, a line a label.
+  TSaveToLogSettings& log = label.FSaveToLogSettings;
+  log.FSaveToLogEnabled = true;
+  log.FUseGlobalSettings = false;
+  log.FLogToTextEnabled = true;
+  log.FLogFilename = Folder + "/serials.log";
+  log.FLogDelimitingChar.clear();
+  log.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Title"), {}, {}}};
   window->LabelSaveClick();
   WriteAll(Folder + "/operator.ini",
            ("[Panel]\r\nVersion=2\r\n[Button1x1]\r\nConfirmPrinting=1\r\nLabelName=" + Folder + "/counted.xml\r\n")
@@ -521,6 +529,9 @@ TEST_F(OperatorPrinting, APrinterThatStopsTakingDataTellsTheLabelsPrinted) {
   static const QRegularExpression kept(QStringLiteral("<Text>([0-9]+)</Text>"));
   const QString file = QString::fromUtf8(ReadAll(Folder + "/counted.xml"));
   EXPECT_EQ(kept.match(file).captured(1).toInt(), count.captured(1).toInt() + 1) << file.toStdString();
+  QStringList logged;
+  for (int n = 1; n <= count.captured(1).toInt(); ++n) logged << QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+  EXPECT_EQ(QString::fromLatin1(ReadAll(Folder + "/serials.log")).split("\r\n", Qt::SkipEmptyParts), logged);
 }
 
 // A network printer that dies in the middle of the one label a button prints (a large picture:
