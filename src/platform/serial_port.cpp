@@ -339,6 +339,47 @@ std::int64_t TCommDevice::Write(const char* data, std::int64_t len) {
   return written;
 }
 
+std::int64_t TCommDevice::PipeUnread() const {
+  int unread = 0;
+  if (!FPipe || FFd < 0 || ::ioctl(FFd, FIONREAD, &unread) != 0) return 0;
+  return unread;
+}
+
+bool TCommDevice::WaitUntilPipeRead() {
+  if (!FPipe || FFd < 0) return true;
+  const std::uint32_t stallMs = FWriteStallMs != 0 ? FWriteStallMs : kPipeWriteStallMs;
+  // The reader's reads wake nobody here: the pipe is looked at every few milliseconds, and a
+  // reader that goes away ends the poll at once (POLLERR at the write end).
+  constexpr std::int64_t LookMs = 5;
+  TPortWaitStop stop(FStop);
+  std::int64_t unread = PipeUnread();
+  Clock::time_point lastMoved = Clock::now();
+  while (unread > 0) {
+    pollfd p{FFd, 0, 0};
+    const int r = ::poll(&p, 1, int(stop.SliceMs(LookMs)));
+    if (r < 0 && errno != EINTR) {
+      FLastError = errno;
+      return false;
+    }
+    if (r > 0 && (p.revents & POLLERR) != 0) {
+      FLastError = EPIPE;
+      return false;
+    }
+    if (const std::int64_t now = PipeUnread(); now != unread) {
+      unread = now;
+      lastMoved = Clock::now();
+    } else if (MsSince(lastMoved) >= std::int64_t(stallMs)) {
+      FLastError = ETIMEDOUT;
+      return false;
+    }
+    if (unread > 0 && stop.GivesUp()) {
+      FLastError = ECANCELED;
+      return false;
+    }
+  }
+  return true;
+}
+
 std::int64_t TCommDevice::Read(char* data, std::int64_t len) {
   if (FFd < 0) {
     FLastError = EBADF;

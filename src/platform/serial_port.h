@@ -141,6 +141,14 @@ class TCommDevice {
   // interval MAXDWORD it waits up to the constant for the first byte only. Returns the
   // count read, 0 on a timeout or end of file, -1 on an error.
   std::int64_t Read(char* data, std::int64_t len);
+  // Bytes written into a named pipe that no reader has read yet (the kernel keeps them while
+  // this end is open, also once the reader went away); 0 for any other handle.
+  std::int64_t PipeUnread() const;
+  // For a named pipe: waits until its reader read everything written into it. False with
+  // LastError EPIPE when the reader went away first (what it left is PipeUnread), ETIMEDOUT
+  // when it read nothing for the write stall limit, ECANCELED when the stop request gave the
+  // wait up. True at once for any other handle.
+  bool WaitUntilPipeRead();
 
   // The modem line bits (MS_CTS_ON ...); false when the handle has no modem lines.
   bool GetCommModemStatus(std::uint32_t& status) const;

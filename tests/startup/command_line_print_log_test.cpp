@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -114,6 +115,92 @@ TEST_F(CommandLinePrintOutcome, ArchiveWithoutFileNameIsToldOnceForAWholeParamet
   for (const char* value : {"^FDone^FS", "^FDtwo^FS", "^FDthree^FS"}) EXPECT_TRUE(ReadAll(Port).contains(value));
   EXPECT_EQ(run.Errors.count("no file name is given"), 1) << run.Errors.toStdString();
   EXPECT_TRUE(run.Errors.contains("warning")) << run.Errors.toStdString();
+}
+
+// The rows of a text log as Python's csv module reads them, strictly, with the log's dividing
+// text and a delimiting text: a JSON array of rows, or the reader's complaint.
+QList<QStringList> CsvRows(const QString& file, const QString& dividing, const QString& delimiting) {
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import csv,json,sys\n"
+                               "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='cp1250'),"
+                               "delimiter=sys.argv[2],quotechar=sys.argv[3],strict=True))\n"
+                               "print(json.dumps(rows))"),
+                file, dividing, delimiting});
+  if (!python.waitForFinished(60000) || python.exitCode() != 0)
+    return {{QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())}};
+  QList<QStringList> rows;
+  for (const QJsonValue row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    QStringList fields;
+    for (const QJsonValue field : row.toArray()) fields << field.toString();
+    rows << fields;
+  }
+  return rows;
+}
+
+// A value as a parameter field gives it whatever it holds: the Unicode escape of its code points.
+QByteArray EscapedField(const QString& value) {
+  QByteArray field = "||uni||";
+  for (const QChar c : value) field += QByteArray::number(c.unicode()) + '|';
+  return field;
+}
+
+// A thousand labels whose values hold the dividing and delimiting characters of both logs and
+// line breaks of every kind: the label's own log (divided by ",", delimited by "'") and the
+// archive (divided by "|", no delimiting character: a value that needs it is delimited by '"',
+// as CSV does) each write a record of their own items for every label, and Python's csv module
+// reads every record back whole.
+TEST_F(CommandLinePrintOutcome, LogValuesHoldingDividersQuotesAndLineBreaksReadBackWhole) {
+  const QString labelLog = Root + "/label.log", archive = Root + "/archive.log";
+  WriteIni("2=Note\r\n[SavingToLog]\r\nEnabled=0\r\nGlobalSettingsFilename='" + archive.toUtf8() +
+           "'\r\n[SavingToArchive]\r\nEnabled=1\r\nLogToTextFile=1\r\nDividingChar=|\r\nDelimitingChar=\r\n"
+           "ComponentID1=10001\r\nComponentID2=\r\nComponentName2=Note\r\n");
+  const QString ownLog = QStringLiteral(
+                             "<SaveToLog><Active>1</Active><LogToTextFile>1</LogToTextFile>"
+                             "<UseGlobalFilename>0</UseGlobalFilename><Filename>%1</Filename>"
+                             "<DividingChar>,</DividingChar><DelimitingChar>'</DelimitingChar>"
+                             "<UseGlobalSettings>0</UseGlobalSettings><UseGlobalArchive>1</UseGlobalArchive>"
+                             "<Elements><Count>3</Count><Element ID=\"0\"><ID>0</ID></Element>"
+                             "<Element ID=\"1\"><ID>1</ID></Element><Element ID=\"2\"><ID>10002</ID></Element>"
+                             "</Elements></SaveToLog>")
+                             .arg(labelLog);
+  const QString note = QStringLiteral(
+      "<Component><Type>3</Type><ID>1</ID><LeftMM>20</LeftMM><TopMM>100</TopMM><WidthMM>300</WidthMM>"
+      "<HeightMM>40</HeightMM><ObjectName>Note</ObjectName><Text>-</Text><Font>2</Font></Component>");
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(ownLog, note));
+
+  const QStringList pieces = {",",  "|",    "'",   "\"",  "\n",    "\r\n", "\r",
+                              "''", "\"\"", ", '", "|\"", " end ", ";",    "plain"};
+  constexpr int Labels = 1000;
+  QList<QStringList> ownRows, archiveRows;
+  QByteArray parameters;
+  for (int i = 0; i < Labels; ++i) {
+    const auto piece = [&](int k) { return pieces[k % pieces.size()]; };
+    const QString name = piece(i) + QString::number(i) + piece(i / pieces.size()) + u'x';
+    const QString noted = piece(i * 5 + 3) + u'N' + QString::number(i) + piece(i * 3 + 1);
+    parameters += "D;1;" + EscapedField(name) + ';' + EscapedField(noted) + "\r\n";
+    ownRows << QStringList{name, noted, "1"};
+    archiveRows << QStringList{"label.xml", noted};
+  }
+  WriteAll(Root + "/label.par", parameters);
+  const TRun run = Run(Root + "/label.xml", Port);
+  ASSERT_TRUE(run.Finished);
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+
+  struct {
+    const char* Name;
+    QString File, Dividing, Delimiting;
+    const QList<QStringList>& Rows;
+  } const logs[] = {{"the label's log", labelLog, ",", "'", ownRows}, {"the archive", archive, "|", "\"", archiveRows}};
+  for (const auto& log : logs) {
+    SCOPED_TRACE(log.Name);
+    const QList<QStringList> rows = CsvRows(log.File, log.Dividing, log.Delimiting);
+    ASSERT_EQ(rows.size(), Labels) << rows.value(0).join(" / ").toStdString();
+    for (int i = 0; i < Labels; ++i) ASSERT_EQ(rows[i], log.Rows[i]) << "record " << i;
+  }
+  // In the archive a value that needs no delimiting is written as it is.
+  EXPECT_TRUE(ReadAll(archive).startsWith("label.xml|\"\"\"N0|\"\r\n")) << ReadAll(archive).left(80).constData();
 }
 
 // The label's own log of the serial numbers, in a text file ("000001;1": the number and the

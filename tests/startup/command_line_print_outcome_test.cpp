@@ -6,12 +6,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -566,6 +569,107 @@ TEST_F(KeptCounterOutcome, APrinterThatNeverReadsMovesTheCounterOnlyForWhatItToo
   }
 }
 
+// A named pipe whose reader takes nine labels and a part of the tenth and goes away while the
+// pipe still holds several labels it never read: the print fails saying that nobody reads the pipe, and
+// the counter moves, and the line tells as printed, only the labels the reader took and the one
+// it took a part of.
+TEST_F(KeptCounterOutcome, ANamedPipeWhoseReaderGoesAwayCountsOnlyWhatItTook) {
+  constexpr int Lines = 2000;
+  for (const TSharedCounterCase& c : SharedCounterCases) {
+    SCOPED_TRACE(c.Name);
+    WriteSharedCounterLabel(c);
+    WriteLines(Lines);
+    const QString pipe = Root + "/printer.pipe";
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    QByteArray took;
+    bool partTaken = false;
+    const TRun run =
+        TestEnv::RunProgram({Root + "/label.xml"}, TestEnv::CommandLineEnvironment(Root, pipe), Root, 120000, [&] {
+          if (reader < 0) return;
+          // A byte at a time, up to a few bytes past the ninth label.
+          char byte = 0;
+          while (!partTaken && ::read(reader, &byte, 1) == 1) {
+            took += byte;
+            if (took.endsWith("^XZ") && Serials(took).size() == 9) {
+              for (int more = 0; more < 5;)
+                if (::read(reader, &byte, 1) == 1) took += byte, ++more;
+              partTaken = true;
+            }
+          }
+          // Gone once several labels it never reads wait in the pipe (a label is some 200 bytes).
+          int unread = 0;
+          if (partTaken && ::ioctl(reader, FIONREAD, &unread) == 0 && unread >= 1000) ::close(reader), reader = -1;
+        });
+    if (reader >= 0) ::close(reader);
+    ASSERT_TRUE(run.Finished);
+    ASSERT_TRUE(partTaken) << took.constData();
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("Nobody reads the named pipe " + pipe)) << run.Errors.toStdString();
+    ASSERT_EQ(Serials(took).size(), 9);
+    ASSERT_TRUE(TestEnv::ZplEndsInAPartOfALabel(took));
+    EXPECT_EQ(StoredSerial(c), Number(11));
+    EXPECT_EQ(LabelsToldPrinted(run.Errors), 10) << run.Errors.toStdString();
+    ExpectNoLeftovers();
+  }
+}
+
+// What a named pipe holds, read without taking it from the pipe (tee(2) into a pipe of its own).
+QByteArray UnreadInPipe(int reader) {
+  int scratch[2];
+  if (::pipe2(scratch, O_NONBLOCK | O_CLOEXEC) != 0) return {};
+  QByteArray held;
+  const ssize_t n = ::tee(reader, scratch[1], 1 << 16, SPLICE_F_NONBLOCK);
+  for (char buffer[4096]; n > 0 && held.size() < n;) {
+    const ssize_t got = ::read(scratch[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    held.append(buffer, got);
+  }
+  ::close(scratch[0]);
+  ::close(scratch[1]);
+  return held;
+}
+
+// A named pipe whose reader takes a label and a part of the next and goes away once the program
+// wrote the rest of the file into the pipe: the print does not end as if the reader had every
+// label; it waits for the reader, fails saying that nobody reads the pipe, and the counter
+// moves, and the line tells as printed, only for what the reader took.
+TEST_F(KeptCounterOutcome, ANamedPipeWhoseReaderGoesAwayAfterTheLastLabelCountsOnlyWhatItTook) {
+  WriteSharedCounterLabel(SharedCounterCases[0]);
+  WriteLines(3);
+  const QString pipe = Root + "/printer.pipe";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  QByteArray took;
+  bool partTaken = false;
+  const TRun run =
+      TestEnv::RunProgram({Root + "/label.xml"}, TestEnv::CommandLineEnvironment(Root, pipe), Root, 120000, [&] {
+        if (reader < 0) return;
+        char byte = 0;
+        while (!partTaken && ::read(reader, &byte, 1) == 1) {
+          took += byte;
+          if (took.endsWith("^XZ") && Serials(took).size() == 1) {
+            for (int more = 0; more < 5;)
+              if (::read(reader, &byte, 1) == 1) took += byte, ++more;
+            partTaken = true;
+          }
+        }
+        // Gone once the last of the three labels waits in the pipe.
+        if (partTaken && Serials(took + UnreadInPipe(reader)).size() == 3) ::close(reader), reader = -1;
+      });
+  if (reader >= 0) ::close(reader);
+  ASSERT_TRUE(run.Finished);
+  ASSERT_TRUE(partTaken) << took.constData();
+  EXPECT_EQ(reader, -1) << "the reader saw the three labels in the pipe";
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("Nobody reads the named pipe " + pipe)) << run.Errors.toStdString();
+  EXPECT_EQ(Kept(), Number(3));
+  EXPECT_EQ(LabelsToldPrinted(run.Errors), 2) << run.Errors.toStdString();
+}
+
 // A network printer that stops reading for longer than a few seconds (a paper or ribbon change,
 // the pause key, a large graphic) keeps its job: the print goes on when it reads again, every
 // label arrives once and the counter stands after the last.
@@ -766,6 +870,63 @@ TEST_F(KeptCounterOutcome, FourStationsPrintingOneLabelAllProgress) {
     }
   }
   ExpectNoLeftovers();
+}
+
+// An editor that saves the label by renaming it away (label.xml to label.xml~) and writing a new
+// label.xml leaves a moment without the name, several times a second here. Stations printing
+// the label meanwhile look again for the name when a batch takes its numbers in that moment:
+// every station prints all its lines and every number goes once.
+TEST_F(KeptCounterOutcome, StationsGoOnThroughSavesThatRenameTheLabelAway) {
+  constexpr int Stations = 4, Lines = 150;
+  WriteLines(Lines);
+  std::vector<std::unique_ptr<QProcess>> programs;
+  for (int i = 0; i < Stations; ++i) programs.push_back(Start(Root + QStringLiteral("/job%1.prn").arg(i)));
+  // The editor starts once every station has its label open and prints.
+  QDeadlineTimer hangGuard(240000);
+  const auto allPrinting = [&] {
+    for (int i = 0; i < Stations; ++i)
+      if (QFileInfo(Root + QStringLiteral("/job%1.prn").arg(i)).size() == 0) return false;
+    return true;
+  };
+  while (!allPrinting() && !hangGuard.hasExpired()) programs.front()->waitForFinished(20);
+  QProcess editor;
+  editor.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                           QStringLiteral("import os,random,sys,time\n"
+                                                          "label,stop=sys.argv[1],sys.argv[2]\n"
+                                                          "saves=0\n"
+                                                          "while not os.path.exists(stop):\n"
+                                                          "  os.rename(label,label+'~')\n"
+                                                          "  data=open(label+'~','rb').read()\n"
+                                                          "  time.sleep(0.002)\n"
+                                                          "  with open(label,'wb') as f: f.write(data)\n"
+                                                          "  saves+=1\n"
+                                                          "  time.sleep(random.uniform(0.05,0.25))\n"
+                                                          "print(saves)\n"),
+                                           Root + "/label.xml", Root + "/stop"});
+  ASSERT_TRUE(editor.waitForStarted(10000));
+  std::vector<QStringList> printed;
+  for (int i = 0; i < Stations; ++i) {
+    QProcess& program = *programs[size_t(i)];
+    const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+    if (!finished) program.kill();
+    program.waitForFinished(5000);
+    EXPECT_TRUE(finished) << "hung";
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    printed.push_back(Serials(ReadAll(Root + QStringLiteral("/job%1.prn").arg(i))));
+  }
+  WriteAll(Root + "/stop", "");
+  ASSERT_TRUE(editor.waitForFinished(30000));
+  const int saves = editor.readAllStandardOutput().trimmed().toInt();
+  EXPECT_GE(saves, 5) << "the stations ended before the editor saved a few times";
+  QStringList all;
+  for (const QStringList& station : printed) {
+    EXPECT_EQ(station.size(), Lines);
+    all << station;
+  }
+  const qsizetype total = all.size();
+  all.removeDuplicates();
+  EXPECT_EQ(all.size(), total) << "a number was printed twice";
+  EXPECT_EQ(Kept(), Number(total + 1));
 }
 
 }  // namespace

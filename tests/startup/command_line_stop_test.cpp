@@ -260,6 +260,9 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
     const int used = int(printed.size()) + (cutInTwo ? 1 : 0);
     EXPECT_EQ(LabelsToldPrinted(run.Errors), used)
         << printed.size() << " whole in the file; " << run.Errors.toStdString();
+    // The file could not grow: the disk is full, no printer went away.
+    EXPECT_TRUE(run.Errors.contains("The disk is full") && run.Errors.contains(Port)) << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
     if (c.Keeper) {
       ASSERT_FALSE(printed.isEmpty());
       EXPECT_EQ(printed.last(), Number(printed.size()));

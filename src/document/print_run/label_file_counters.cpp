@@ -10,11 +10,16 @@
 #include "document/thermal_label.h"
 #include "model/th_object_model_intf.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <optional>
 #include <pugixml.hpp>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -27,6 +32,43 @@ bool HasOwnFile(const TThermalLabel& label) {
   return !label.FNew && !label.FName.isEmpty() && QFileInfo(label.FName).isFile();
 }
 
+bool HasKeptCounter(const TThermalLabel& label) {
+  for (const auto& model : label.ThModels())
+    if (IsKeptCounter(*model)) return true;
+  return false;
+}
+
+// The name holds a file with something in it. An editor that saves by renaming the old file
+// away (label.xml to label.xml~) and writing a new one leaves the name without a file, and
+// then with an empty one, for a moment.
+bool LabelFileInPlace(const QString& name) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(name).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// How long a batch looks again for a label file missing from its name before it fails.
+constexpr std::chrono::milliseconds LabelFileReturnWait{5000};
+constexpr std::chrono::milliseconds LabelFileReturnPoll{5};
+
+// Whether the label file comes back into its name before the deadline (polled). Throws
+// "strParPrintStopped" as soon as stopRequested says the print was stopped meanwhile.
+bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_point deadline,
+                       const std::function<bool()>& stopRequested) {
+  for (;;) {
+    if (LabelFileInPlace(name)) return true;
+    if (stopRequested && stopRequested()) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(LabelFileReturnPoll);
+  }
+}
+
+// Whether a read looks again for a label file missing from its name, and what ends the wait
+// early (the print's stop request).
+struct TLookAgain {
+  bool On = false;
+  std::function<bool()> StopRequested;
+};
+
 // The label file as it was read once: its bytes, what the file was then, and the label they
 // hold in a document of its own (no database, no scale).
 struct TLabelOnDisk {
@@ -35,24 +77,40 @@ struct TLabelOnDisk {
   std::unique_ptr<TThermalLabel> Label;
 };
 
-TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label) {
+// Reads the label file. With lookAgain on, a file missing from its name (or empty) is waited
+// for, and one replaced while it was read is read again, a few seconds at most, before the
+// read fails.
+TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookAgain = {}) {
   const TMyIniFile* ini = label.GetIniFile();
-  TLabelOnDisk disk;
-  disk.Label = std::make_unique<TThermalLabel>(label.FPrinter, ini ? ini->GetStrings() : QStringList{}, QString(),
-                                               &label.Settings());
-  // The document's own load already told its warnings.
-  disk.Label->SetProcShowErrors([](const QStringList&) {});
-  TLoadOptions options;
-  options.DontStartWeighing = true;
-  options.DontOpenDatabase = true;
-  try {
-    disk.Bytes = ReadLabelFile(label.FName, &disk.Stamp);
-    LoadLabelFromBytes(*disk.Label, label.FName, disk.Bytes, options);
-  } catch (const EMyException& e) {
-    throw EMyException(
-        FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, e.Message()}));
+  const auto deadline = std::chrono::steady_clock::now() + LabelFileReturnWait;
+  for (;;) {
+    TLabelOnDisk disk;
+    disk.Label = std::make_unique<TThermalLabel>(label.FPrinter, ini ? ini->GetStrings() : QStringList{}, QString(),
+                                                 &label.Settings());
+    // The document's own load already told its warnings.
+    disk.Label->SetProcShowErrors([](const QStringList&) {});
+    TLoadOptions options;
+    options.DontStartWeighing = true;
+    options.DontOpenDatabase = true;
+    const TFileStamp before = lookAgain.On ? StampOfFile(label.FName) : TFileStamp{};
+    try {
+      disk.Bytes = ReadLabelFile(label.FName, &disk.Stamp);
+      LoadLabelFromBytes(*disk.Label, label.FName, disk.Bytes, options);
+      return disk;
+    } catch (const EMyException& e) {
+      if (lookAgain.On && std::chrono::steady_clock::now() < deadline) {
+        // Missing or empty: the new file is looked for. Another file than the one that failed
+        // (it came back between the read and this look): read again.
+        if (!LabelFileInPlace(label.FName)) {
+          if (LabelFileCameBack(label.FName, deadline, lookAgain.StopRequested)) continue;
+        } else if (StampOfFile(label.FName) != before) {
+          continue;
+        }
+      }
+      throw EMyException(
+          FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, e.Message()}));
+    }
   }
-  return disk;
 }
 
 // The counter of that name the stored file keeps (the file's own setting counts: a run makes
@@ -156,14 +214,15 @@ constexpr int CounterWriteTries = 5;
 // another program saved meanwhile is read again and the edit made anew, so its change stays.
 // takeFirst: the counters are taken from the file first, as it says (a batch's numbers go on
 // from the file).
-// expected: the values the file must hold, else nothing is written (OtherValues).
+// expected: the values the file must hold, else nothing is written (OtherValues). A file
+// missing from its name is looked for again (ReadLabelOnDisk).
 TCountersWritten WriteCounters(TThermalLabel& label, int increment, std::optional<TCountersTake> takeFirst,
-                               const QHash<QString, QString>* expected) {
+                               const QHash<QString, QString>* expected, const TLookAgain& lookAgain) {
   TCountersWritten result;
   for (int attempt = 1;; ++attempt) {
     TLabelOnDisk disk;
     try {
-      disk = ReadLabelOnDisk(label);
+      disk = ReadLabelOnDisk(label, lookAgain);
     } catch (const EMyException& e) {
       result.Error = e.Message();
       return result;
@@ -208,7 +267,10 @@ TCountersWritten WriteCounters(TThermalLabel& label, int increment, std::optiona
         return result;
       }
       const TFileWriteOutcome written = WriteFileWhole(label.FName, *bytes, &disk.Stamp);
-      if (written.Changed && attempt < CounterWriteTries) continue;
+      // A file taken from its name between the read and the write (an editor's save) is
+      // read again, as one changed meanwhile is; nothing was written.
+      const bool vanished = lookAgain.On && written.Error == ENOENT;
+      if ((written.Changed || vanished) && attempt < CounterWriteTries) continue;
       if (!written.Ok()) {
         if (written.Error != 0) label.Settings().RememberSaveError(written.Error);
         result.Error = label.FName + QStringLiteral(": ") + written.Reason();
@@ -240,15 +302,21 @@ std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label,
 }  // namespace
 
 bool KeepsCountersInFile(const TThermalLabel& label) {
-  bool kept = false;
-  for (const auto& model : label.ThModels()) kept = kept || IsKeptCounter(*model);
   // Asked for every record a script prints: the file is looked at only for a kept counter.
-  return kept && HasOwnFile(label);
+  return HasKeptCounter(label) && HasOwnFile(label);
 }
 
-void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take) {
-  const TLabelOnDisk disk = ReadLabelOnDisk(label);
+namespace {
+
+void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take, const TLookAgain& lookAgain) {
+  const TLabelOnDisk disk = ReadLabelOnDisk(label, lookAgain);
   if (const QString other = TakeCounters(label, *disk.Label, take); !other.isEmpty()) throw EMyException(other);
+}
+
+}  // namespace
+
+void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take) {
+  TakeCountersFromLabelFile(label, take, TLookAgain{});
 }
 
 QString FurtherCounterText(const IThObjectModel& counter, const QString& a, const QString& b) {
@@ -264,7 +332,7 @@ QString FurtherCounterText(const IThObjectModel& counter, const QString& a, cons
 }
 
 bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error) {
-  const TCountersWritten written = WriteCounters(label, increment, std::nullopt, nullptr);
+  const TCountersWritten written = WriteCounters(label, increment, std::nullopt, nullptr, {true, {}});
   if (!written.Ok && error) *error = written.Error;
   return written.Ok;
 }
@@ -328,7 +396,8 @@ std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label, con
                                                        TCountersTake take) {
   if (!HasOwnFile(label) || SharedFileLockedHere(label.FName)) return nullptr;
   auto lock = LockLabelFile(label, stopRequested);
-  TakeCountersFromLabelFile(label, take);
+  // A print's numbers wait a moment for a file an editor's save took from its name.
+  TakeCountersFromLabelFile(label, take, TLookAgain{true, stopRequested});
   return lock;
 }
 
@@ -347,7 +416,12 @@ QString SettledCountersMessage(TFileCountersSettled settled, const QString& reas
          reason;
 }
 
-TLabelFileCounterBatch::TLabelFileCounterBatch(TThermalLabel& label) : L(label), FActive(KeepsCountersInFile(label)) {
+// A label whose file is missing from its name this moment (an editor's save) is still the
+// file's: its batch looks for the file again when it takes its numbers.
+TLabelFileCounterBatch::TLabelFileCounterBatch(TThermalLabel& label)
+    : L(label),
+      FActive(HasKeptCounter(label) && !label.FNew && !label.FName.isEmpty() &&
+              (HasOwnFile(label) || !QFileInfo::exists(label.FName))) {
   if (FActive) ++L.FFileCountersReserved;
 }
 
@@ -363,13 +437,19 @@ TLabelFileCounterBatch::~TLabelFileCounterBatch() {
 void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
   FModifiedBefore = L.GetModified();
-  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, PrintStopRequest(L));
-  const TCountersWritten written = WriteCounters(L, quantity, TCountersTake::ForPrint, nullptr);
+  const std::function<bool()> stopRequested = PrintStopRequest(L);
+  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, stopRequested);
+  // The file may be missing from its name a moment (an editor's save): looked for again.
+  const TCountersWritten written = WriteCounters(L, quantity, TCountersTake::ForPrint, nullptr, {true, stopRequested});
   // Another label in the file is no failure to save: the file is left to it, and says so.
   if (!written.Lacked.isEmpty())
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strLabelFileReplacedNothingSent")),
                                         {L.FName, AnotherLabelNow(written.Lacked)}));
-  if (!written.Ok) throw EMyException(notSaved + u' ' + written.Error);
+  if (!written.Ok) {
+    // A stop while the file was looked for is a stop, not a file that could not be saved.
+    if (stopRequested && stopRequested()) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
+    throw EMyException(notSaved + u' ' + written.Error);
+  }
   FReservedFile = written.Stamp;
   FReserved = true;
 }
@@ -400,7 +480,7 @@ TFileCountersSettled TLabelFileCounterBatch::Settle(QString* error) {
   QString replaced;
   try {
     if (StampOfFile(L.FName) != FReservedFile) {
-      const TLabelOnDisk disk = ReadLabelOnDisk(L);
+      const TLabelOnDisk disk = ReadLabelOnDisk(L, {true, {}});
       if (const QString lacked = CounterTheFileLacks(L, *disk.Label); !lacked.isEmpty())
         replaced = AnotherLabelNow(lacked);
     }
@@ -446,7 +526,7 @@ bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error) {
   if (!differs) return true;  // the file holds what the labels sent left
   try {
     const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(label);
-    const TCountersWritten back = WriteCounters(label, 0, std::nullopt, &written);
+    const TCountersWritten back = WriteCounters(label, 0, std::nullopt, &written, {true, {}});
     // Another print went on from the written numbers: this document goes on from the file,
     // or from its own value where that lies further (its print went on without the file).
     if (back.OtherValues) {

@@ -114,7 +114,8 @@ QString SettledCountersMessage(TFileCountersSettled settled, const QString& reas
 // the file itself.
 class TLabelFileCounterBatch {
  public:
-  // Does nothing at all for a label whose file keeps no counter.
+  // Does nothing at all for a label whose file keeps no counter. A label file missing from
+  // its name this moment (an editor's save) still keeps them: Reserve looks for it again.
   explicit TLabelFileCounterBatch(TThermalLabel& label);
   // Settles, quietly, a batch the caller did not settle.
   ~TLabelFileCounterBatch();
@@ -123,7 +124,10 @@ class TLabelFileCounterBatch {
   bool Active() const { return FActive; }
 
   // Before quantity labels go out: under the lock, the counters are taken from the file and
-  // the values the labels leave behind are written into it; the lock goes at once. Throws
+  // the values the labels leave behind are written into it; the lock goes at once. A file
+  // missing from its name, or empty (an editor that saves by renaming the old file away and
+  // writing a new one), is looked for again for a few seconds, Settle and the write-back of
+  // what was sent do the same. Throws
   // EMyException when the lock cannot be had (also when the print is stopped while it waits),
   // and, with nothing sent, (notSaved and the reason, which names the file) when the file
   // cannot be read or written, or (a reason of its own, naming the file) when it is no longer

@@ -10,6 +10,7 @@
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/my_ado_connection.h"
 #include "document/label_named_file.h"
+#include "document/print_run/print_log_text.h"
 #include "document/thermal_label.h"
 
 #include <QDateTime>
@@ -215,8 +216,8 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& v
     for (const TSaveToLogElement& element : settings->FSaveToLogList) {
       const QString name = ItemName(label, element);
       const QString value = name.isEmpty() ? QString() : LogValue(record, name);
-      line << d + value + d;
-      header << d + name + d;
+      line << value;
+      header << name;
       if (!element.FieldName.trimmed().isEmpty()) {
         columns << element.FieldName.trimmed();
         values << value;
@@ -227,8 +228,8 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& v
       const QString fileName = TextFileName(label, source, *settings);
       if (!fileName.isEmpty()) {
         if (settings->FLogWriteColumnHeader && !QFileInfo::exists(fileName))
-          AppendTextToFile(fileName, header.join(s) + QStringLiteral("\r\n"));
-        AppendTextToFile(fileName, line.join(s) + QStringLiteral("\r\n"));
+          AppendTextToFile(fileName, PrintLogTextLine(header, s, d) + QStringLiteral("\r\n"));
+        AppendTextToFile(fileName, PrintLogTextLine(line, s, d) + QStringLiteral("\r\n"));
       } else if (source == lsArchive) {
         // Said rather than writing nothing: the run reports it once, however many labels.
         const auto menu = [](const char* key) { return GetLangText(QLatin1String(key)).remove(QStringLiteral("...")); };

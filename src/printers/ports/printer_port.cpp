@@ -198,6 +198,7 @@ void TPrinterPort::ClosePort() {
   // failure there closes the port (FailWrite) and raises.
   Flush();
   WaitUntilNetworkTook();
+  WaitUntilPipeRead();
   CloseNow();
   FConfirmed = FWritten;
 }
@@ -241,7 +242,9 @@ void TPrinterPort::CloseNow() {
 void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
   FGathered.clear();  // a port that failed sends nothing more of its job
   FFailed = true;
-  if (FOpenKind != TPortKind::Tcp) FConfirmed = FWritten;  // what a file or device took is taken
+  // What a file or device took is taken; of a named pipe, only what its reader read (asked
+  // before the close, which drops what the pipe still holds).
+  if (FOpenKind != TPortKind::Tcp) FConfirmed = FWritten - UnreadInPipe();
   const QString name = FOpenedToFile ? FileName : FPortName;
   try {
     CloseNow();
@@ -261,6 +264,9 @@ void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
       break;
     case TWriteFailure::PipeReaderGone:
       message = PipeWithoutReaderText(name);
+      break;
+    case TWriteFailure::DiskFull:
+      message = FillPlaceholders(GetLangText(QStringLiteral("strDiskFullAtPort")), {name});
       break;
     case TWriteFailure::Stopped:
       message = FillPlaceholders(GetLangText(QStringLiteral("strPrintStoppedAtPort")), {name});
@@ -297,6 +303,9 @@ void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
       // more: no retry brings its reader back.
       if (FHandle->LastError() == ECANCELED) FailWrite(written, TWriteFailure::Stopped);
       if (FHandle->LastError() == EPIPE) FailWrite(written, TWriteFailure::PipeReaderGone);
+      // Nor does a file that the disk (or the file size the system allows) has no room for.
+      if (const int error = FHandle->LastError(); error == ENOSPC || error == EFBIG || error == EDQUOT)
+        FailWrite(written, TWriteFailure::DiskFull);
       // The rest of the chunk goes again once the user says so: bytes that went out are
       // never sent twice.
       const TNoPrinterConnectionHandler& retry = RetryHandler();
@@ -341,7 +350,20 @@ void TPrinterPort::FlushLabel() {
 void TPrinterPort::WaitUntilConfirmed() {
   Flush();
   WaitUntilNetworkTook();
+  WaitUntilPipeRead();
   Confirmed();
+}
+
+void TPrinterPort::WaitUntilPipeRead() {
+  if (FOpenKind != TPortKind::File || !FHandle || FHandle->WaitUntilPipeRead()) return;
+  switch (FHandle->LastError()) {
+    case EPIPE:
+      FailWrite(0, TWriteFailure::PipeReaderGone);
+    case ECANCELED:
+      FailWrite(0, TWriteFailure::Stopped);
+    default:
+      FailWrite(0);
+  }
 }
 
 void TPrinterPort::WaitUntilNetworkTook() {
@@ -367,10 +389,12 @@ std::int64_t TPrinterPort::Confirmed() {
   if (FOpenKind == TPortKind::Tcp) {
     if (FTCPPort) FConfirmed = NetworkConfirmed();
   } else if (FOpenKind != TPortKind::None) {
-    FConfirmed = FWritten;
+    FConfirmed = FWritten - UnreadInPipe();
   }
   return FConfirmed;
 }
+
+std::int64_t TPrinterPort::UnreadInPipe() const { return FHandle ? FHandle->PipeUnread() : 0; }
 
 void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
   switch (FOpenKind) {

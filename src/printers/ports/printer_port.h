@@ -13,7 +13,10 @@
 // printer took nothing for its stall limit ("strPrinterStoppedTakingMoreData" when it took a
 // part of what it was sent before), "strPrintStoppedAtPort" (the port) when the stop request
 // gave a wait up, "strPipeWithoutReader" (the port) when a named pipe has no reader, at the
-// open or once its reader went away.
+// open or once its reader went away, "strDiskFullAtPort" (the port) when a file cannot grow
+// (a full disk, a quota, the file size the system allows). A named pipe's bytes count as
+// confirmed once its reader read them: what still waits in the pipe when the reader goes away
+// never reached it.
 // While a serial device is open the port holds its lock (printers/ports/serial_port_lock.h),
 // so the printer status monitor never polls in the middle of a job.
 // User-interface thread.
@@ -138,7 +141,8 @@ class TPrinterPort {
   void FlushLabel();
   static constexpr std::chrono::microseconds NetworkGatherTime{1000};
   // Flush, then the wait until the printer confirmed every byte (a network printer's TCP
-  // stack acknowledged them; every other port confirms what it wrote), bounded by the stall
+  // stack acknowledged them, a named pipe's reader read them; every other port confirms what
+  // it wrote), bounded by the stall
   // limit and the stop request. A printer that fails to take it closes the port and raises
   // EPortWriteError. The close waits the same way.
   void WaitUntilConfirmed();
@@ -175,11 +179,16 @@ class TPrinterPort {
   void WriteHandle(const char* data, std::int64_t len);
   void WriteThrough(const char* data, std::int64_t len);
   bool GathersWrites() const;
-  enum class TWriteFailure { NoConnection, Stalled, Stopped, PipeReaderGone };
+  enum class TWriteFailure { NoConnection, Stalled, Stopped, PipeReaderGone, DiskFull };
   [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
   [[noreturn]] void FailNetwork(std::int64_t written, const ETCPSendError& e);
   void WaitUntilNetworkTook();
+  // A named pipe's reader is given the time to read what the pipe holds (bounded by the stall
+  // limit and the stop request); one that goes away first fails the port.
+  void WaitUntilPipeRead();
   std::int64_t NetworkConfirmed() const;
+  // Bytes written into a named pipe that its reader has not read yet; 0 for other ports.
+  std::int64_t UnreadInPipe() const;
   void CloseNow();
 
   QString FPortName;

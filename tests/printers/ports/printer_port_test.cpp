@@ -137,7 +137,7 @@ TEST_F(PrinterPortTest, GatheredWritesKeepTheirOrderAndAFlushPutsThemInTheFile) 
 }
 
 // A file that takes nothing (a full disk) fails the flush that sends a label: the port closes
-// and the error names it, as a direct write did.
+// and the error says the disk is full, naming the port, as a direct write did.
 TEST_F(PrinterPortTest, AFailingFlushRaisesNamingThePortAndClosesIt) {
   if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
   Port.SetPortName(QStringLiteral("/dev/full"));
@@ -147,7 +147,7 @@ TEST_F(PrinterPortTest, AFailingFlushRaisesNamingThePortAndClosesIt) {
     Port.Flush();
     FAIL() << "a full device took the label";
   } catch (const EPortWriteError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("No connection to the printer. (/dev/full)"));
+    EXPECT_EQ(e.Message(), QStringLiteral("The disk is full: nothing more could be written to /dev/full."));
     EXPECT_EQ(e.Written(), 0);
   }
   EXPECT_FALSE(Port.IsOpen());
