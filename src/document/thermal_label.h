@@ -201,6 +201,10 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
 
   // ---- IPrinterLabel ----
   TThermalPrinter* ThermalPrinter() const override { return FThPrinter.get(); }
+  // A port named while the label loads asks its spooler with it.
+  std::function<bool()> PrintStopRequest() const override {
+    return [this] { return FBreakPrinting || (FStopRequested && FStopRequested()); };
+  }
   QString Name() const override;
   TPrintDirection PrintDirection() const override { return FPrintDirection; }
   int Columns() const override { return FColumns; }

@@ -6,6 +6,8 @@
 // The data walk of SendAllBitmaps has defaults for a label without a table: no position to
 // keep, always at the end.
 
+#include <functional>
+
 #include "base/shared_types.h"
 #include "printers/barcode_verifying_settings.h"
 #include "model/label_context.h"
@@ -24,6 +26,9 @@ class IPrinterLabel : public IModelLabel {
   // The label's driver object, asked afresh on every mediator call so a changed printer is
   // followed; null when the label has none.
   virtual TThermalPrinter* ThermalPrinter() const = 0;
+
+  // The stop of the label's running print (what a port's waits ask); empty when nothing stops it.
+  virtual std::function<bool()> PrintStopRequest() const { return {}; }
 
   // The label's name (the title of a spooler job).
   virtual QString Name() const = 0;

@@ -107,7 +107,11 @@ TMyIniFile* TThermalPrinter::IniFile() const {
 
 // ---- connection ----
 
-void TThermalPrinter::SetPortName(const QString& name) { FPort.SetPortName(name); }
+void TThermalPrinter::SetPortName(const QString& name) {
+  // A spooler whose server does not answer holds the naming: the label's print may stop it.
+  if (FThermalLabel) FPort.SetStopRequest(FThermalLabel->PrintStopRequest());
+  FPort.SetPortName(name);
+}
 
 void TThermalPrinter::OpenPort() {
   // Without this the empty port would open as nothing and the first write would only say

@@ -10,6 +10,7 @@
 #include "document/print_run/parameter_file_lines.h"
 #include "document/print_run/parameter_print.h"
 #include "document/thermal_label.h"
+#include "printers/ports/cups_queue.h"
 #include "startup/port_override_check.h"
 #include "startup/stop_signals.h"
 
@@ -161,7 +162,13 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     // warnings written, each on a line of its own before the failure's.
     print->Open();
     // Before anything is printed or counted: a port the script did not mean is no success.
-    const QString portRefusal = PortOverrideRefusal(qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter);
+    // A spooler whose server does not answer holds the question: the stop ends it (and the print
+    // after it).
+    const QString portRefusal =
+        PortOverrideRefusal(qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter, [](const QString& queue) {
+          return CupsQueueExists(queue, [] { return TStopSignals::Received() != 0; }).value_or(false);
+        });
+    if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
     if (!portRefusal.isEmpty()) throw EMyException(portRefusal);
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {

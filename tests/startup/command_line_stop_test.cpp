@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -33,6 +34,30 @@
 #include "support/test_files.h"
 
 namespace {
+
+// States of /proc/net/tcp.
+constexpr int Established = 1;
+constexpr int SynSent = 2;
+
+// Whether the process holds a TCP connection to the loopback port in the given state, as
+// /proc/net/tcp lists it against the sockets the process holds.
+bool HoldsConnection(qint64 pid, int port, int state) {
+  QStringList sockets;
+  const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+  for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+    char link[64] = {};
+    if (::readlink(QFile::encodeName(fds + u'/' + fd).constData(), link, sizeof link - 1) > 0 &&
+        QByteArray(link).startsWith("socket:["))
+      sockets << QString::fromLatin1(link).section('[', 1).chopped(1);
+  }
+  const QString remote =
+      QStringLiteral(":%1 %2 ").arg(port, 4, 16, QLatin1Char('0')).arg(state, 2, 16, QLatin1Char('0')).toUpper();
+  for (const QByteArray& line : ReadAll("/proc/net/tcp").split('\n')) {
+    const QStringList fields = QString::fromLatin1(line).simplified().split(' ');
+    if (QString::fromLatin1(line).contains(remote) && fields.size() > 9 && sockets.contains(fields.at(9))) return true;
+  }
+  return false;
+}
 
 // Answers of a ZPL II printer to the host status question (~HS): ready with no label waiting
 // to be taken, or paused (the 23rd character of the first line).
@@ -131,25 +156,8 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsToConnect) {
     fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
   }
-  // The program's connection to the port waits for the listener's answer (SYN_SENT), as
-  // /proc/net/tcp lists it against the sockets the program holds.
-  const auto connecting = [port](qint64 pid) {
-    QStringList sockets;
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-      char link[64] = {};
-      if (::readlink(QFile::encodeName(fds + u'/' + fd).constData(), link, sizeof link - 1) > 0 &&
-          QByteArray(link).startsWith("socket:["))
-        sockets << QString::fromLatin1(link).section('[', 1).chopped(1);
-    }
-    const QString remote = QStringLiteral(":%1 02 ").arg(port, 4, 16, QLatin1Char('0')).toUpper();
-    for (const QByteArray& line : ReadAll("/proc/net/tcp").split('\n')) {
-      const QStringList fields = QString::fromLatin1(line).simplified().split(' ');
-      if (QString::fromLatin1(line).contains(remote) && fields.size() > 9 && sockets.contains(fields.at(9)))
-        return true;
-    }
-    return false;
-  };
+  // The program's connection to the port waits for the listener's answer.
+  const auto connecting = [port](qint64 pid) { return HoldsConnection(pid, port, SynSent); };
   QDeadlineTimer hangGuard(60000);
   const auto program = Start(QStringLiteral("TCP_127.0.0.1:%1").arg(port), Root + "/label.xml;D;1;x");
   ASSERT_TRUE(program->waitForStarted(10000));
@@ -220,6 +228,69 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatLooksUpItsPrintersAddress) {
   EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
   EXPECT_EQ(Kept(), Number(1));
   ExpectNoLeftovers();
+}
+
+// A CUPS queue whose server does not answer: libcups waits a minute for each answer, and as
+// long for a connection the server's full queue of connections leaves waiting. The server
+// (CUPS_SERVER) is a loopback listener that takes the connection and never answers, one that
+// never takes it (the kernel completes it, nobody reads), or one whose queue is full (the
+// program's connection waits in SYN_SENT). A stop signal once the program holds its
+// connection ends the print within about a second, status 1, nothing printed, the counter where
+// it was.
+TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsCupsServer) {
+  struct {
+    const char* Name;
+    TestEnv::TLoopbackListener::TPeer Peer;
+    bool QueueFull;
+  } const cases[] = {
+      {"the server takes the connection and never answers", TestEnv::TLoopbackListener::NeverReads, false},
+      {"the server never takes the connection", TestEnv::TLoopbackListener::NeverAccepts, false},
+      {"the server's queue of connections is full", TestEnv::TLoopbackListener::NeverAccepts, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteSharedCounterLabel(SharedCounterCases[0]);
+    TestEnv::TLoopbackListener server({.Peer = c.Peer});
+    ASSERT_TRUE(server.Listening());
+    // Connections nobody accepts fill the queue (of eight); later ones wait in SYN_SENT.
+    std::vector<int> fillers;
+    for (int i = 0; c.QueueFull && i < 12; ++i) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(std::uint16_t(server.Port));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+      ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    QProcess program;
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, QStringLiteral("labels"));
+    env.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(server.Port));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(Root);
+    QDeadlineTimer hangGuard(60000);
+    program.start(QStringLiteral(VEROLANT_BINARY_PATH), {Root + "/label.xml;D;1;x"});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const int state = c.QueueFull ? SynSent : Established;
+    while (!HoldsConnection(program.processId(), server.Port, state) && !hangGuard.hasExpired() &&
+           program.state() == QProcess::Running)
+      program.waitForFinished(1);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+    QElapsedTimer sinceTheSignal;
+    sinceTheSignal.start();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+    const qint64 took = sinceTheSignal.elapsed();
+    for (const int filler : fillers) ::close(filler);
+    if (!finished) program.kill(), program.waitForFinished(5000);
+    ASSERT_TRUE(finished) << "the signal did not end the print";
+    EXPECT_LT(took, 3000) << "the CUPS request outlasted the stop";
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed"))
+        << errors.toStdString();
+    EXPECT_EQ(Kept(), Number(1));
+    ExpectNoLeftovers();
+  }
 }
 
 // A file port on a disk that fills up in the middle of a parameter file of one label a line:

@@ -1,15 +1,76 @@
 #include "printers/ports/cups_queue.h"
 
+#include "platform/port_wait_stop.h"
 #include "printers/ports/cups_library.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+using Clock = std::chrono::steady_clock;
+
+// The waits of one connection to the server. libcups calls KeepWaiting each slice a wait goes
+// without a byte; it gives up once the stop is asked (and its grace ran out) or, as libcups
+// does without a callback, after a minute without an answer.
+struct TCupsWait {
+  explicit TCupsWait(std::function<bool()> stop) : Stop(std::move(stop)), Asked(Stop) {}
+  TCupsWait(const TCupsWait&) = delete;
+  TCupsWait& operator=(const TCupsWait&) = delete;
+
+  std::function<bool()> Stop;
+  TPortWaitStop Asked;
+  bool Stopped = false;  // a wait was given up for the stop
+  Clock::time_point LastSlice{};
+  Clock::time_point QuietSince{};
+};
 
 namespace {
 
-http_t* Connect() {
-  return VL_CUPS(httpConnect2)(VL_CUPS(cupsServer)(), VL_CUPS(ippPort)(), nullptr, AF_UNSPEC, VL_CUPS(cupsEncryption)(),
-                               1, 30000, nullptr);
+constexpr std::chrono::milliseconds kWaitSlice{kPortWaitSliceMs};
+constexpr std::chrono::seconds kAnswerLimit{60};  // libcups's own wait for an answer
+constexpr std::chrono::seconds kConnectLimit{30};
+// A connect attempt: libcups's connect looks at its sockets every 250 ms and gives up a
+// shorter attempt without looking once.
+constexpr int kConnectSliceMs = 300;
+
+int KeepWaiting(http_t* http, void* data) {
+  auto& wait = *static_cast<TCupsWait*>(data);
+  const Clock::time_point now = Clock::now();
+  // A slice that ends long after the last one is the first of another wait: bytes came between.
+  if (now - wait.LastSlice > 2 * kWaitSlice) wait.QuietSince = now - kWaitSlice;
+  wait.LastSlice = now;
+  if (wait.Asked.GivesUp()) {
+    wait.Stopped = true;
+    // libcups's calls of several requests go on to the next one after a request gave up; a
+    // connection shut down fails them at once.
+    VL_CUPS(httpShutdown)(http);
+    return 0;
+  }
+  return now - wait.QuietSince < kAnswerLimit ? 1 : 0;
+}
+
+// A connection to the server; null when none could be made (or the stop came first). Without a
+// stop libcups waits its own way; with one, the connect goes in attempts that ask it between
+// them, and every later wait of the connection asks it each slice.
+http_t* Connect(TCupsWait* wait = nullptr) {
+  const bool stoppable = wait && wait->Stop;
+  http_t* http = VL_CUPS(httpConnect2)(VL_CUPS(cupsServer)(), VL_CUPS(ippPort)(), nullptr, AF_UNSPEC,
+                                       VL_CUPS(cupsEncryption)(), 1, stoppable ? 0 : 30000, nullptr);
+  if (!http || !stoppable) return http;
+  const Clock::time_point deadline = Clock::now() + kConnectLimit;
+  // A server whose queue of connections is full drops the connection's first packet: the
+  // attempt times out, and the next one tries anew.
+  while (VL_CUPS(httpReconnect2)(http, kConnectSliceMs, nullptr) != 0) {
+    const bool timedOut = VL_CUPS(httpError)(http) == ETIMEDOUT;
+    if (timedOut && wait->Asked.GivesUp()) wait->Stopped = true;
+    if (!timedOut || wait->Stopped || Clock::now() >= deadline) {
+      VL_CUPS(httpClose)(http);
+      return nullptr;
+    }
+  }
+  VL_CUPS(httpSetTimeout)(http, std::chrono::duration<double>(kWaitSlice).count(), KeepWaiting, wait);
+  return http;
 }
 
 bool IsNetworkUri(const QString& uri) {
@@ -25,9 +86,11 @@ bool IsNetworkUri(const QString& uri) {
 
 }  // namespace
 
-QList<TCupsQueueInfo> ListCupsQueues() {
+QList<TCupsQueueInfo> ListCupsQueues(const std::function<bool()>& stop) {
   QList<TCupsQueueInfo> result;
-  http_t* http = Connect();
+  if (stop && stop()) return result;  // a question after the stop is not asked at all
+  TCupsWait wait(stop);
+  http_t* http = Connect(&wait);
   if (!http) return result;
   cups_dest_t* dests = nullptr;
   const int count = VL_CUPS(cupsGetDests2)(http, &dests);
@@ -47,17 +110,44 @@ QList<TCupsQueueInfo> ListCupsQueues() {
   return result;
 }
 
-bool CupsQueueExists(const QString& name) {
+bool CupsQueueExists(const QString& name) { return CupsQueueExists(name, {}).value_or(false); }
+
+std::optional<bool> CupsQueueExists(const QString& name, const std::function<bool()>& stop) {
   if (name.isEmpty()) return false;
-  http_t* http = Connect();
-  if (!http) return false;
+  if (stop && stop()) return std::nullopt;  // a question after the stop is not asked at all
+  TCupsWait wait(stop);
+  http_t* http = Connect(&wait);
+  if (!http) return wait.Stopped ? std::nullopt : std::optional<bool>(false);
   const QByteArray n = name.section('/', 0, 0).toUtf8();
   const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
+  if (stop) {
+    // One request that the stop ends: cupsGetNamedDest goes on to further requests (the
+    // default queue) after one gave up, each waiting anew.
+    ipp_t* request = VL_CUPS(ippNewRequest)(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    VL_CUPS(httpAssembleURIf)
+    (HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", VL_CUPS(ippPort)(), "/printers/%s",
+     n.constData());
+    VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = VL_CUPS(cupsDoRequest)(http, request, "/");
+    const bool known = response && VL_CUPS(cupsLastError)() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    VL_CUPS(ippDelete)(response);
+    if (wait.Stopped) {
+      VL_CUPS(httpClose)(http);
+      return std::nullopt;
+    }
+    if (!known) {
+      VL_CUPS(httpClose)(http);
+      return false;
+    }
+  }
   cups_dest_t* dest =
       VL_CUPS(cupsGetNamedDest)(http, n.constData(), instance.isEmpty() ? nullptr : instance.constData());
   const bool found = dest != nullptr;
   if (dest) VL_CUPS(cupsFreeDests)(1, dest);
   VL_CUPS(httpClose)(http);
+  if (!found && wait.Stopped) return std::nullopt;
   return found;
 }
 
@@ -68,11 +158,17 @@ QString CupsQueueForDevice(const QList<TCupsQueueInfo>& queues, const QString& d
   return QString();
 }
 
-QString CupsQueueForDevice(const QString& deviceUri) {
-  return deviceUri.isEmpty() ? QString() : CupsQueueForDevice(ListCupsQueues(), deviceUri);
+QString CupsQueueForDevice(const QString& deviceUri, const std::function<bool()>& stop) {
+  return deviceUri.isEmpty() ? QString() : CupsQueueForDevice(ListCupsQueues(stop), deviceUri);
 }
 
+TCupsRawJob::TCupsRawJob() = default;
 TCupsRawJob::~TCupsRawJob() { Cancel(); }
+
+void TCupsRawJob::SetStopRequest(std::function<bool()> stop) {
+  FStop = std::move(stop);
+  if (FWait) FWait->Stop = FStop;  // the open connection's waits ask the new one
+}
 
 void TCupsRawJob::NoteError() {
   FLastError = VL_CUPS(cupsLastError)();
@@ -82,13 +178,15 @@ void TCupsRawJob::NoteError() {
 void TCupsRawJob::Disconnect() {
   if (FHttp) VL_CUPS(httpClose)(static_cast<http_t*>(FHttp));
   FHttp = nullptr;
+  FWait.reset();
 }
 
 bool TCupsRawJob::Start(const QString& queue, const QString& title, const char* format) {
   Cancel();
   FLastError = 0;
   FLastErrorText.clear();
-  http_t* http = Connect();
+  FWait = std::make_unique<TCupsWait>(FStop);
+  http_t* http = Connect(FWait.get());
   if (!http) {
     NoteError();
     return false;
@@ -148,8 +246,10 @@ bool TCupsRawJob::Finish() {
 void TCupsRawJob::Cancel() {
   if (FJobId > 0) {
     const QByteArray q = FQueue.toUtf8();
-    // A fresh connection: the job's own may be in the middle of a request.
-    if (http_t* http = Connect()) {
+    // A fresh connection: the job's own may be in the middle of a request. It has a wait of
+    // its own, so a server that answers is given the stop's grace to cancel the job.
+    TCupsWait wait(FStop);
+    if (http_t* http = Connect(&wait)) {
       VL_CUPS(cupsCancelJob2)(http, q.constData(), FJobId, 0);
       VL_CUPS(httpClose)(http);
     }

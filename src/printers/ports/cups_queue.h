@@ -5,10 +5,17 @@
 // application/vnd.cups-raw), the counterpart of a spooler job of data type "RAW". The
 // server is the one libcups finds (CUPS_SERVER, client.conf, the local socket), so tests
 // point CUPS_SERVER at a private daemon.
+//
+// libcups waits up to a minute for each answer of a server that does not answer. Given a stop
+// request, every connect and every wait of a request asks it in slices (platform/port_wait_stop.h)
+// and gives up within a second of it.
 
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 
 struct TCupsQueueInfo {
   QString Name;          // "queue" or "queue/instance"
@@ -16,23 +23,32 @@ struct TCupsQueueInfo {
   bool Network = false;  // a remote queue, or one whose device is reached over the network
 };
 
-// The queues the server offers, in its order; empty when no server answers.
-QList<TCupsQueueInfo> ListCupsQueues();
+// The queues the server offers, in its order; empty when no server answers or the stop ended
+// the wait.
+QList<TCupsQueueInfo> ListCupsQueues(const std::function<bool()>& stop = {});
 // True when the server knows a queue of that name.
 bool CupsQueueExists(const QString& name);
+// The same, asking stop while it waits; nullopt when the stop ended the wait before the server
+// answered.
+std::optional<bool> CupsQueueExists(const QString& name, const std::function<bool()>& stop);
 // The first queue of the list whose device URI is exactly deviceUri; empty when none is.
 QString CupsQueueForDevice(const QList<TCupsQueueInfo>& queues, const QString& deviceUri);
 // The same over the queues the server offers.
-QString CupsQueueForDevice(const QString& deviceUri);
+QString CupsQueueForDevice(const QString& deviceUri, const std::function<bool()>& stop = {});
+
+struct TCupsWait;
 
 // One raw job. Start, Write as often as needed, Finish; an object destroyed or failed
 // before Finish cancels its job, so a half-written job never prints.
 class TCupsRawJob {
  public:
-  TCupsRawJob() = default;
+  TCupsRawJob();
   ~TCupsRawJob();
   TCupsRawJob(const TCupsRawJob&) = delete;
   TCupsRawJob& operator=(const TCupsRawJob&) = delete;
+
+  // Asked while the job connects and waits for the server (Start, Write, Finish, Cancel).
+  void SetStopRequest(std::function<bool()> stop);
 
   // Connects, creates the job titled title on the queue and starts its only document, in the
   // given MIME format (the printer's own bytes when none is given).
@@ -55,6 +71,8 @@ class TCupsRawJob {
   void Disconnect();
 
   void* FHttp = nullptr;  // http_t, kept out of this header
+  std::function<bool()> FStop;
+  std::unique_ptr<TCupsWait> FWait;  // the stop of FHttp's waits
   QString FQueue;
   int FJobId = 0;
   int FLastError = 0;

@@ -76,13 +76,25 @@ TPrinterPort::~TPrinterPort() {
 
 void TPrinterPort::SetPortName(const QString& name) {
   FPortName = name;
-  FAddress = ClassifyPortName(name, QueueExists);
+  bool unanswered = false;  // a queue name the stop kept from being asked is left for the open
+  FAddress = Classify(unanswered);
+}
+
+TPortAddress TPrinterPort::Classify(bool& unanswered) const {
+  unanswered = false;
+  if (QueueExists) return ClassifyPortName(FPortName, QueueExists);
+  return ClassifyPortName(FPortName, [this, &unanswered](const QString& queue) {
+    const std::optional<bool> known = CupsQueueExists(queue, FStop);
+    unanswered = !known;
+    return known.value_or(false);
+  });
 }
 
 void TPrinterPort::SetStopRequest(std::function<bool()> stop) {
   FStop = std::move(stop);
   if (FTCPPort) FTCPPort->SetStopRequest(FStop);
   if (FHandle) FHandle->SetStopRequest(FStop);
+  if (FJob) FJob->SetStopRequest(FStop);
 }
 
 void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
@@ -112,9 +124,10 @@ void TPrinterPort::OpenSpooler() {
   const QString title = DocumentName.isEmpty() ? FPortName : DocumentName;
   QString queue = FAddress.Queue;
   if (!FAddress.DeviceUri.isEmpty()) {
-    queue = QueueForDevice ? QueueForDevice(FAddress.DeviceUri) : CupsQueueForDevice(FAddress.DeviceUri);
+    queue = QueueForDevice ? QueueForDevice(FAddress.DeviceUri) : CupsQueueForDevice(FAddress.DeviceUri, FStop);
     if (queue.isEmpty()) throw EMyException(GetLangText(QStringLiteral("strUSBPrinterNotFound")) + "!");
   }
+  job->SetStopRequest(FStop);  // a server that does not answer holds every request
   if (!job->Start(queue, title)) {
     throw EMyException(GetLangText(QStringLiteral("strUSBPrinterNotFound")) + " (" + ErrorCodeText(job->LastError()) +
                        ")");
@@ -155,8 +168,11 @@ void TPrinterPort::OpenPort() {
     FOpenedToFile = true;
     return;
   }
-  // The spooler may have gained or lost a queue since the name was set.
-  FAddress = ClassifyPortName(FPortName, QueueExists);
+  // The spooler may have gained or lost a queue since the name was set. Its server is asked
+  // with the stop: a name it did not answer for before the stop is no file to write.
+  bool queueUnanswered = false;
+  FAddress = Classify(queueUnanswered);
+  if (queueUnanswered) throw EMyException(CannotOpenPortText(FPortName));
   FOpenedToFile = false;
   switch (FAddress.Kind) {
     case TPortKind::None:

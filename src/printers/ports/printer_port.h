@@ -174,6 +174,9 @@ class TPrinterPort {
 
  private:
   void OpenFile(const QString& path, const QString& shownName);
+  // FPortName classified, the spooler asked with the stop; unanswered tells that the stop
+  // ended the question of a queue name before the server answered.
+  TPortAddress Classify(bool& unanswered) const;
   void OpenSpooler();
   void OpenTCPPort();
   void WriteHandle(const char* data, std::int64_t len);
