@@ -61,8 +61,13 @@ http_t* Connect(TCupsWait* wait = nullptr) {
   const Clock::time_point deadline = Clock::now() + kConnectLimit;
   // A server whose queue of connections is full drops the connection's first packet: the
   // attempt times out, and the next one tries anew.
-  while (VL_CUPS(httpReconnect2)(http, kConnectSliceMs, nullptr) != 0) {
-    const bool timedOut = VL_CUPS(httpError)(http) == ETIMEDOUT;
+  for (;;) {
+    const Clock::time_point attempt = Clock::now();
+    if (VL_CUPS(httpReconnect2)(http, kConnectSliceMs, nullptr) == 0) break;
+    // libcups says "timed out" also for a server that refused at once (or a missing socket):
+    // only an attempt that waited its whole slice is tried again.
+    const bool timedOut = VL_CUPS(httpError)(http) == ETIMEDOUT &&
+                          Clock::now() - attempt >= std::chrono::milliseconds(kConnectSliceMs - 50);
     if (timedOut && wait->Asked.GivesUp()) wait->Stopped = true;
     if (!timedOut || wait->Stopped || Clock::now() >= deadline) {
       VL_CUPS(httpClose)(http);
