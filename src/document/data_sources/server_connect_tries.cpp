@@ -26,7 +26,7 @@ TServerConnectTries PostgreSqlConnectTries(const QString& connectOptions) {
     }
     bool ok = false;
     const int seconds = OptionValue(option).toInt(&ok);
-    tries.OverallLimitMs = ok && seconds > 0 ? std::max(seconds, 2) * 1000 : -1;
+    tries.OverallLimitMs = ok && seconds > 0 ? std::max(seconds, 2) * 1000 : TServerConnectTries::DefaultOverallLimitMs;
   }
   options << QStringLiteral("connect_timeout='%1'").arg(tries.TryLimitSeconds);
   tries.ConnectOptions = options.join(u';');
