@@ -3,10 +3,12 @@
 // keywords apart by blanks, quoted values holding blanks, and libpq's own options (a search
 // path that leads to the log table's schema). The label prints, no warning about the log is
 // said, and the log row is in the server's table.
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include "support/command_line_job.h"
+#include "support/loopback_listener.h"
 #include "support/private_installation.h"
 #include "support/private_postgres.h"
 #include "support/program_run.h"
@@ -52,6 +54,38 @@ TEST(CommandLinePrintLogServer, AKeywordListConnectionLogsThePrintInPostgreSql) 
   EXPECT_EQ(formats.front().Data.value(0), "Hello");
   EXPECT_EQ(server.Run({"select name || '/' || qty from logs.printlog"}, &failure), QStringList{"Hello/3"});
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+// The connection's own connect_timeout still bounds the wait for a server that takes the
+// connection and never answers: the label prints, the log's failure is told as a warning once
+// about three seconds ran out, and the status is that of a print that went out.
+TEST(CommandLinePrintLogServer, AServerThatNeverAnswersFailsTheLogAfterTheConnectionsOwnTimeout) {
+  TestEnv::TLoopbackListener server;  // reads and answers nothing
+  ASSERT_TRUE(server.Listening());
+  const QString root = TestEnv::FreshInstallation("command_line_print_log_server_silent");
+  ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
+  WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
+  const QString logging =
+      QStringLiteral(
+          "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
+          "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>host=127.0.0.1 port=%1 "
+          "dbname=log user=printer connect_timeout=3</DatabaseConnectionString><TableName>printlog</TableName>"
+          "<UseGlobalSettings>0</UseGlobalSettings><Elements><Count>1</Count>"
+          "<Element ID=\"0\"><ID>10002</ID><FieldName>qty</FieldName></Element></Elements></SaveToLog>")
+          .arg(server.Port);
+  WriteAll(root + "/logged.xml", LabelXml(kZebra, logging));
+  const QString port = root + "/job.prn";
+  QElapsedTimer sinceTheStart;
+  sinceTheStart.start();
+  const TestEnv::TProgramRun run =
+      TestEnv::RunProgram({root + "/logged.xml;D;1;Hello"}, TestEnv::CommandLineEnvironment(root, port), root);
+  const qint64 took = sinceTheStart.elapsed();
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains(QStringLiteral("port=%1").arg(server.Port))) << run.Errors.toStdString();
+  EXPECT_GE(took, 2000) << "the log gave up before the connection's own limit";
+  EXPECT_EQ(Formats(ReadAll(port)).size(), 1u);
+  EXPECT_GE(server.Connections(1).size(), 1);
 }
 
 }  // namespace

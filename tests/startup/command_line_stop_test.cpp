@@ -180,6 +180,48 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsToConnect) {
   ExpectNoLeftovers();
 }
 
+// A label whose print log goes to a PostgreSQL server that takes the connection and never
+// answers the client's first packet: libpq waits for the answer without a limit of its own. The
+// program keeps waiting, as for a slow server, but a stop signal once it has sent that packet
+// ends the print within a few seconds, status 1, the printed label told and counted. The bound
+// is far below any wait deaf to the stop.
+TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsLogServer) {
+  TestEnv::TLoopbackListener server;  // reads and answers nothing
+  ASSERT_TRUE(server.Listening());
+  const QString logging =
+      QStringLiteral(
+          "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
+          "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>host=127.0.0.1 port=%1 "
+          "dbname=log user=printer</DatabaseConnectionString><TableName>printlog</TableName>"
+          "<UseGlobalSettings>0</UseGlobalSettings><Elements><Count>1</Count>"
+          "<Element ID=\"0\"><ID>10002</ID><FieldName>qty</FieldName></Element></Elements></SaveToLog>")
+          .arg(server.Port);
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(logging, Counter("<SaveValue>1</SaveValue>")));
+  QDeadlineTimer hangGuard(60000);
+  const auto program = Start(Port, Root + "/label.xml;D;1;x");
+  ASSERT_TRUE(program->waitForStarted(10000));
+  // A slow server is waited for: the program is still at it after libpq's shortest limit ran
+  // out twice (the connections it gave up), and connects again.
+  ASSERT_EQ(server.Connections(2).size(), 2);
+  while (server.Receiving().isEmpty() && !hangGuard.hasExpired() && program->state() == QProcess::Running)
+    program->waitForFinished(10);
+  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+  QElapsedTimer sinceTheSignal;
+  sinceTheSignal.start();
+  ::kill(pid_t(program->processId()), SIGTERM);
+  const bool finished = program->waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+  const qint64 took = sinceTheSignal.elapsed();
+  if (!finished) program->kill();
+  ASSERT_TRUE(finished) << "the signal did not end the print";
+  EXPECT_LT(took, 4000) << "the log server's connect outlasted the stop";
+  EXPECT_EQ(program->exitCode(), 1);
+  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+  EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.toStdString();
+  EXPECT_EQ(LabelsToldPrinted(errors), 1) << errors.toStdString();
+  EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(1)});
+  EXPECT_EQ(Kept(), Number(2));
+}
+
 // A TCP printer named by a host name whose name server never answers: the lookup waits for the
 // resolver's own limits (ten seconds). A stop signal while it waits ends the print within about a
 // second, status 1, nothing printed, the counter where it was. The program runs in a mount

@@ -1,6 +1,7 @@
 #include "document/data_sources/my_ado_connection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,6 +17,7 @@
 #include "document/data_sources/dbf_table.h"
 #include "document/data_sources/delimited_text.h"
 #include "document/data_sources/memory_import.h"
+#include "document/data_sources/server_connect_tries.h"
 #include "platform/folders.h"
 
 namespace {
@@ -144,12 +146,30 @@ void TMyADOConnection::Open() {
       if (!FTarget.Password.isEmpty()) db.setPassword(FTarget.Password);
       if (!FTarget.ConnectOptions.isEmpty()) db.setConnectOptions(FTarget.ConnectOptions);
     }
-    if (!db.open()) {
+    if (!OpenDatabase(db)) {
       const QString error = db.lastError().text();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FConnectionName);
       throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened") : MaskCredentials(error));
     }
+  }
+}
+
+bool TMyADOConnection::OpenDatabase(QSqlDatabase& db) const {
+  if (!FStopRequest || FTarget.Kind != TDataSourceKind::Server || FTarget.Driver != QLatin1String("QPSQL"))
+    return db.open();
+  const TServerConnectTries tries = PostgreSqlConnectTries(FTarget.ConnectOptions);
+  db.setConnectOptions(tries.ConnectOptions);
+  QElapsedTimer overall;
+  overall.start();
+  for (;;) {
+    QElapsedTimer tried;
+    tried.start();
+    if (db.open()) return true;
+    const bool outOfTime = TryRanOutOfTime(tries, tried.elapsed());
+    if (outOfTime && FStopRequest())
+      throw EMyException(QStringLiteral("The connection to the database server was given up at the stop"));
+    if (!outOfTime || (tries.OverallLimitMs >= 0 && overall.elapsed() >= tries.OverallLimitMs)) return false;
   }
 }
 

@@ -54,8 +54,12 @@ class TMyADOConnection {
   // else the driver's ("\"" before the connection is open).
   TIdentifierQuotes GetQuotedChars() const;
 
+  // Asked while a PostgreSQL server is connected to (server_connect_tries.h): a stop ends
+  // the wait within libpq's shortest limit (two seconds), and Open throws saying so.
+  void SetStopRequest(std::function<bool()> stopRequest) { FStopRequest = std::move(stopRequest); }
+
   // Connects. Throws EMyException: a missing file, a file that is not a database, a driver
-  // that is not installed, the server's refusal.
+  // that is not installed, the server's refusal, a stop while a server was connected to.
   void Open();
   void Close();
   bool Connected() const;
@@ -87,6 +91,8 @@ class TMyADOConnection {
   void GetTableNames(QStringList& list, bool systemTables);
 
  private:
+  // Opens the driver's connection, in tries that ask the stop request when there is one.
+  bool OpenDatabase(QSqlDatabase& db) const;
   QString ResolveExisting(const QString& path, bool folder) const;
   QString TextFileOfTable(const QString& tableName) const;
 
@@ -98,6 +104,7 @@ class TMyADOConnection {
   QString FResolvedPath;    // the file or folder found by Open
   QSet<QString> FImported;  // tables of a file source already read
   std::optional<TIdentifierQuotes> FQuotesOverride;
+  std::function<bool()> FStopRequest;
 };
 
 // One enclosing pair of [], "", `` or '' taken off; the name unchanged otherwise.

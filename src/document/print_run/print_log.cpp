@@ -10,6 +10,7 @@
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/my_ado_connection.h"
 #include "document/label_named_file.h"
+#include "document/print_run/print_counters.h"
 #include "document/print_run/print_log_text.h"
 #include "document/thermal_label.h"
 
@@ -127,8 +128,11 @@ QString TextFileName(TThermalLabel& label, TLogSource source, const TSaveToLogSe
   return QString();
 }
 
-void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, const QStringList& values) {
+void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, const QStringList& values,
+               std::function<bool()> stopRequest) {
   TMyADOConnection connection;
+  // A server that never answers must not hold the print past its stop.
+  connection.SetStopRequest(std::move(stopRequest));
   connection.SetMyConnectionString(LogDatabaseConnectionString(settings));
   connection.CheckWritable();
   connection.Open();
@@ -239,7 +243,7 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& v
     }
     if (settings->FLogToDatabase && !columns.isEmpty()) {
       try {
-        InsertRow(*settings, columns, values);
+        InsertRow(*settings, columns, values, PrintStopRequest(label));
       } catch (const std::exception& e) {
         errors << MaskCredentials(settings->FLogDatabaseConnectionString) + QStringLiteral(": ") +
                       MaskCredentials(QString::fromUtf8(e.what()));

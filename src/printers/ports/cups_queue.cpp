@@ -30,9 +30,12 @@ namespace {
 constexpr std::chrono::milliseconds kWaitSlice{kPortWaitSliceMs};
 constexpr std::chrono::seconds kAnswerLimit{60};  // libcups's own wait for an answer
 constexpr std::chrono::seconds kConnectLimit{30};
-// A connect attempt: libcups's connect looks at its sockets every 250 ms and gives up a
-// shorter attempt without looking once.
-constexpr int kConnectSliceMs = 300;
+// Connect attempts: libcups's connect looks at its sockets every 250 ms and gives up a
+// shorter attempt without looking once. They grow to a second, so a server that takes longer
+// than the first attempts to answer (a long way off) still connects, and a stop is asked at
+// least once a second.
+constexpr int kConnectFirstSliceMs = 300;
+constexpr int kConnectLastSliceMs = 1000;
 
 int KeepWaiting(http_t* http, void* data) {
   auto& wait = *static_cast<TCupsWait*>(data);
@@ -61,13 +64,13 @@ http_t* Connect(TCupsWait* wait = nullptr) {
   const Clock::time_point deadline = Clock::now() + kConnectLimit;
   // A server whose queue of connections is full drops the connection's first packet: the
   // attempt times out, and the next one tries anew.
-  for (;;) {
+  for (int sliceMs = kConnectFirstSliceMs;; sliceMs = std::min(2 * sliceMs, kConnectLastSliceMs)) {
     const Clock::time_point attempt = Clock::now();
-    if (VL_CUPS(httpReconnect2)(http, kConnectSliceMs, nullptr) == 0) break;
+    if (VL_CUPS(httpReconnect2)(http, sliceMs, nullptr) == 0) break;
     // libcups says "timed out" also for a server that refused at once (or a missing socket):
     // only an attempt that waited its whole slice is tried again.
-    const bool timedOut = VL_CUPS(httpError)(http) == ETIMEDOUT &&
-                          Clock::now() - attempt >= std::chrono::milliseconds(kConnectSliceMs - 50);
+    const bool timedOut =
+        VL_CUPS(httpError)(http) == ETIMEDOUT && Clock::now() - attempt >= std::chrono::milliseconds(sliceMs - 50);
     if (timedOut && wait->Asked.GivesUp()) wait->Stopped = true;
     if (!timedOut || wait->Stopped || Clock::now() >= deadline) {
       VL_CUPS(httpClose)(http);
@@ -135,17 +138,13 @@ std::optional<bool> CupsQueueExists(const QString& name, const std::function<boo
      n.constData());
     VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    ipp_t* response = VL_CUPS(cupsDoRequest)(http, request, "/");
-    const bool known = response && VL_CUPS(cupsLastError)() <= IPP_STATUS_OK_EVENTS_COMPLETE;
-    VL_CUPS(ippDelete)(response);
+    VL_CUPS(ippDelete)(VL_CUPS(cupsDoRequest)(http, request, "/"));
     if (wait.Stopped) {
       VL_CUPS(httpClose)(http);
       return std::nullopt;
     }
-    if (!known) {
-      VL_CUPS(httpClose)(http);
-      return false;
-    }
+    // Answered, the named-destination lookup below decides, known or not: a queue the server
+    // does not list may still be one this machine knows of (found on the network).
   }
   cups_dest_t* dest =
       VL_CUPS(cupsGetNamedDest)(http, n.constData(), instance.isEmpty() ? nullptr : instance.constData());
