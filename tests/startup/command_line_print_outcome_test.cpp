@@ -569,6 +569,36 @@ TEST_F(KeptCounterOutcome, APrinterThatNeverReadsMovesTheCounterOnlyForWhatItToo
   }
 }
 
+// A named pipe's reader that takes the program's ZPL II byte by byte until the given number of
+// labels and a few bytes of the next arrived (a label and a part of the next), then reads no more.
+struct TPipeReaderTakingLabels {
+  int Reader = -1;
+  QByteArray Took;
+  bool PartTaken = false;
+
+  bool Open(const QString& pipe) {
+    QFile::remove(pipe);
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0) return false;
+    Reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return Reader >= 0;
+  }
+  void ReadUpTo(int labels) {
+    char byte = 0;
+    while (!PartTaken && ::read(Reader, &byte, 1) == 1) {
+      Took += byte;
+      if (Took.endsWith("^XZ") && Serials(Took).size() == labels) {
+        for (int more = 0; more < 5;)
+          if (::read(Reader, &byte, 1) == 1) Took += byte, ++more;
+        PartTaken = true;
+      }
+    }
+  }
+  void Close() {
+    if (Reader >= 0) ::close(Reader);
+    Reader = -1;
+  }
+};
+
 // A named pipe whose reader takes nine labels and a part of the tenth and goes away while the
 // pipe still holds several labels it never read: the print fails saying that nobody reads the pipe, and
 // the counter moves, and the line tells as printed, only the labels the reader took and the one
@@ -580,32 +610,20 @@ TEST_F(KeptCounterOutcome, ANamedPipeWhoseReaderGoesAwayCountsOnlyWhatItTook) {
     WriteSharedCounterLabel(c);
     WriteLines(Lines);
     const QString pipe = Root + "/printer.pipe";
-    QFile::remove(pipe);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    QByteArray took;
-    bool partTaken = false;
+    TPipeReaderTakingLabels reader;
+    ASSERT_TRUE(reader.Open(pipe));
     const TRun run =
         TestEnv::RunProgram({Root + "/label.xml"}, TestEnv::CommandLineEnvironment(Root, pipe), Root, 120000, [&] {
-          if (reader < 0) return;
-          // A byte at a time, up to a few bytes past the ninth label.
-          char byte = 0;
-          while (!partTaken && ::read(reader, &byte, 1) == 1) {
-            took += byte;
-            if (took.endsWith("^XZ") && Serials(took).size() == 9) {
-              for (int more = 0; more < 5;)
-                if (::read(reader, &byte, 1) == 1) took += byte, ++more;
-              partTaken = true;
-            }
-          }
+          if (reader.Reader < 0) return;
+          reader.ReadUpTo(9);
           // Gone once several labels it never reads wait in the pipe (a label is some 200 bytes).
           int unread = 0;
-          if (partTaken && ::ioctl(reader, FIONREAD, &unread) == 0 && unread >= 1000) ::close(reader), reader = -1;
+          if (reader.PartTaken && ::ioctl(reader.Reader, FIONREAD, &unread) == 0 && unread >= 1000) reader.Close();
         });
-    if (reader >= 0) ::close(reader);
+    reader.Close();
+    const QByteArray& took = reader.Took;
     ASSERT_TRUE(run.Finished);
-    ASSERT_TRUE(partTaken) << took.constData();
+    ASSERT_TRUE(reader.PartTaken) << took.constData();
     EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains("Nobody reads the named pipe " + pipe)) << run.Errors.toStdString();
     ASSERT_EQ(Serials(took).size(), 9);
@@ -640,30 +658,23 @@ TEST_F(KeptCounterOutcome, ANamedPipeWhoseReaderGoesAwayAfterTheLastLabelCountsO
   WriteSharedCounterLabel(SharedCounterCases[0]);
   WriteLines(3);
   const QString pipe = Root + "/printer.pipe";
-  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(reader, 0);
-  QByteArray took;
-  bool partTaken = false;
+  TPipeReaderTakingLabels reader;
+  ASSERT_TRUE(reader.Open(pipe));
+  bool sawAll = false;
   const TRun run =
       TestEnv::RunProgram({Root + "/label.xml"}, TestEnv::CommandLineEnvironment(Root, pipe), Root, 120000, [&] {
-        if (reader < 0) return;
-        char byte = 0;
-        while (!partTaken && ::read(reader, &byte, 1) == 1) {
-          took += byte;
-          if (took.endsWith("^XZ") && Serials(took).size() == 1) {
-            for (int more = 0; more < 5;)
-              if (::read(reader, &byte, 1) == 1) took += byte, ++more;
-            partTaken = true;
-          }
-        }
+        if (reader.Reader < 0) return;
+        reader.ReadUpTo(1);
         // Gone once the last of the three labels waits in the pipe.
-        if (partTaken && Serials(took + UnreadInPipe(reader)).size() == 3) ::close(reader), reader = -1;
+        if (reader.PartTaken && Serials(reader.Took + UnreadInPipe(reader.Reader)).size() == 3) {
+          sawAll = true;
+          reader.Close();
+        }
       });
-  if (reader >= 0) ::close(reader);
+  reader.Close();
   ASSERT_TRUE(run.Finished);
-  ASSERT_TRUE(partTaken) << took.constData();
-  EXPECT_EQ(reader, -1) << "the reader saw the three labels in the pipe";
+  ASSERT_TRUE(reader.PartTaken) << reader.Took.constData();
+  EXPECT_TRUE(sawAll) << "the reader saw the three labels in the pipe";
   EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
   EXPECT_TRUE(run.Errors.contains("Nobody reads the named pipe " + pipe)) << run.Errors.toStdString();
   EXPECT_EQ(Kept(), Number(3));
