@@ -134,6 +134,19 @@ TEST_F(KeptCounterOutcome, ASignalEndsAOneRecordPrintBetweenItsLabels) {
   }
 }
 
+// SIGTERM to a running program, and how long it took to end after it (within the hang guard).
+struct TStopTimed {
+  bool Finished = false;
+  qint64 Took = 0;
+};
+TStopTimed StopTimed(QProcess& program, const QDeadlineTimer& hangGuard) {
+  QElapsedTimer sinceTheSignal;
+  sinceTheSignal.start();
+  ::kill(pid_t(program.processId()), SIGTERM);
+  const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+  return {finished, sinceTheSignal.elapsed()};
+}
+
 // A TCP printer that takes no connection (its queue of connections full: the kernel drops the
 // program's SYN and the connect waits for its own limit of five seconds): a stop signal while
 // the print connects ends it within about a second, status 1, nothing printed, the counter where
@@ -164,11 +177,9 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsToConnect) {
   while (!connecting(program->processId()) && !hangGuard.hasExpired() && program->state() == QProcess::Running)
     ::usleep(1000);
   ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
-  QElapsedTimer sinceTheSignal;
-  sinceTheSignal.start();
-  ::kill(pid_t(program->processId()), SIGTERM);
-  const bool finished = program->waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
-  const qint64 took = sinceTheSignal.elapsed();
+  const TStopTimed stopped = StopTimed(*program, hangGuard);
+  const bool finished = stopped.Finished;
+  const qint64 took = stopped.Took;
   for (const int filler : fillers) ::close(filler);
   ::close(listener);
   ASSERT_TRUE(finished) << "the signal did not end the print";
@@ -206,11 +217,9 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsLogServer) {
   while (server.Receiving().isEmpty() && !hangGuard.hasExpired() && program->state() == QProcess::Running)
     program->waitForFinished(10);
   ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
-  QElapsedTimer sinceTheSignal;
-  sinceTheSignal.start();
-  ::kill(pid_t(program->processId()), SIGTERM);
-  const bool finished = program->waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
-  const qint64 took = sinceTheSignal.elapsed();
+  const TStopTimed stopped = StopTimed(*program, hangGuard);
+  const bool finished = stopped.Finished;
+  const qint64 took = stopped.Took;
   if (!finished) program->kill();
   ASSERT_TRUE(finished) << "the signal did not end the print";
   EXPECT_LT(took, 4000) << "the log server's connect outlasted the stop";
@@ -257,11 +266,9 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatLooksUpItsPrintersAddress) {
   QDeadlineTimer hangGuard(60000);
   while (!asked() && !hangGuard.hasExpired() && program.state() == QProcess::Running) program.waitForFinished(1);
   ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
-  QElapsedTimer sinceTheSignal;
-  sinceTheSignal.start();
-  ::kill(pid_t(program.processId()), SIGTERM);
-  const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
-  const qint64 took = sinceTheSignal.elapsed();
+  const TStopTimed stopped = StopTimed(program, hangGuard);
+  const bool finished = stopped.Finished;
+  const qint64 took = stopped.Took;
   ::close(server);
   ASSERT_TRUE(finished) << "the signal did not end the print";
   EXPECT_LT(took, 3000) << "the lookup outlasted the stop";
@@ -317,11 +324,9 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsCupsServer) {
            program.state() == QProcess::Running)
       program.waitForFinished(1);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
-    QElapsedTimer sinceTheSignal;
-    sinceTheSignal.start();
-    ::kill(pid_t(program.processId()), SIGTERM);
-    const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
-    const qint64 took = sinceTheSignal.elapsed();
+    const TStopTimed stopped = StopTimed(program, hangGuard);
+    const bool finished = stopped.Finished;
+    const qint64 took = stopped.Took;
     for (const int filler : fillers) ::close(filler);
     if (!finished) program.kill(), program.waitForFinished(5000);
     ASSERT_TRUE(finished) << "the signal did not end the print";
