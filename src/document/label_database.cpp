@@ -170,6 +170,7 @@ bool TLabelDatabase::LoadDatabase() {
   if (!FADOConn) FADOConn = std::make_unique<TMyADOConnection>();
   FADOConn->SetPathResolver([this](const QString& stored) { return SearchDatabasePath(stored); });
   FADOConn->SetIdentifierQuotesOverride(ReadIdentifierQuotesOverride(FServices.Ini));
+  AskRunningPrintStop(*FADOConn);
   for (;;) {
     try {
       LogLine(QStringLiteral("Label: Database - set connection string"));
@@ -215,6 +216,7 @@ bool TLabelDatabase::LoadDatabase() {
 void TLabelDatabase::OpenQuery() {
   FTable.reset();
   if (!FADOConn) throw EMyException(QStringLiteral("The label has no database connection"));
+  AskRunningPrintStop(*FADOConn);
   QString sql;
   QVariantList values;
   if (FServices.Ini && FServices.Ini->ValueExists(DatabaseSection, QStringLiteral("SQL"))) {
@@ -240,6 +242,10 @@ void TLabelDatabase::OpenQuery() {
   FTable = std::move(query);
 }
 
+void TLabelDatabase::AskRunningPrintStop(TMyADOConnection& connection) const {
+  connection.SetStopRequest(FServices.RunningPrintStop ? FServices.RunningPrintStop() : std::function<bool()>());
+}
+
 void TLabelDatabase::CloseDatabase() {
   if (FTable) FTable->Close();
   if (FADOConn) FADOConn->Close();
@@ -250,6 +256,7 @@ void TLabelDatabase::ReopenTable() {
   const int recNo = FTable->RecNo();
   TLabelDataSet fresh = *FTable;
   FADOConn->Close();  // forgets what a file source read into memory
+  AskRunningPrintStop(*FADOConn);
   fresh.Open();
   *FTable = std::move(fresh);
   FTable->SetRecNo(recNo);
@@ -267,6 +274,7 @@ void TLabelDatabase::DisconnectDatabase() {
 QString TLabelDatabase::OpenUniqueValuesConnection() {
   if (!FUniqueValuesADOConnection) FUniqueValuesADOConnection = std::make_unique<TMyADOConnection>();
   if (!FUniqueValuesADOConnection->Connected()) {
+    AskRunningPrintStop(*FUniqueValuesADOConnection);
     FUniqueValuesADOConnection->SetMyConnectionString(F.UniqueValuesDatabaseConnectionString);
     FUniqueValuesADOConnection->Open();
   }

@@ -53,6 +53,9 @@ struct TLabelDatabaseServices {
   std::function<void()> SelectTable;
   // Diagnostic lines ("Label: Database - ...").
   std::function<void(const QString& line)> Log;
+  // The stop of the label's running print, empty while none runs: a server's connect then asks
+  // it (server_connect.h). Default: no stop, the connect waits as its driver does.
+  std::function<std::function<bool()>()> RunningPrintStop;
 };
 
 class TLabelDatabase {
@@ -106,6 +109,8 @@ class TLabelDatabase {
   // for "close the label" lets go of the connection and keeps the binding as it was (false).
   bool GiveUpOpening(int answer);
   void LogLine(const QString& line);
+  // Lets a connect the next opening makes ask the running print's stop, when one runs.
+  void AskRunningPrintStop(TMyADOConnection& connection) const;
   QString SearchDatabasePath(const QString& storedPath);
 
   TLabelDatabaseFields F;

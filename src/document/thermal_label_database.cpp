@@ -32,6 +32,12 @@ void TThermalLabel::CreateDatabase() {
     if (FProcFormSelectTable) FProcFormSelectTable();
   };
   services.Log = [this](const QString& line) { SaveToErrorLog(line); };
+  // A print's owner sets FStopRequested while it prints (a command-line print from before the
+  // label opens): only then may a server's connect be given up.
+  services.RunningPrintStop = [this]() -> std::function<bool()> {
+    if (!FStopRequested) return {};
+    return PrintStopRequest();
+  };
   FDatabase = std::make_unique<TLabelDatabase>(
       TLabelDatabaseFields{FFullDatabaseName, FADOConnectionString, FDatabaseTableName, FColumnNamesInFirstRow,
                            FWriteToExcelEnabled, FQuery, FQWhere, FIsQuery, FIsFoxPro, FIsExcel, FIsDBISAM, FName,

@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/ui/termination_signals.h"
 #include "platform/memory_settings.h"
 #include "startup/startup.h"
@@ -7,5 +10,15 @@ int main(int argc, char** argv) {
   // moment, and a print from the command line must then end with its failure status.
   CatchTerminationSignals();
   KeepFreedMemoryInProcess();
-  return VerolantMain(argc, argv);
+  const int status = VerolantMain(argc, argv);
+  // A run a signal stopped may leave a database server's connect that the stop gave up still
+  // waiting on its own thread, for up to a try's limit (document/data_sources/server_connect.h).
+  // The static destructors of Qt's libraries would free that connection's driver and Qt's list
+  // of connections under it, and a crash would change the status. Everything the program keeps
+  // is saved by now, so such a run ends without them; only the output streams are flushed.
+  if (TerminationRequested()) {
+    std::fflush(nullptr);
+    std::quick_exit(status);
+  }
+  return status;
 }

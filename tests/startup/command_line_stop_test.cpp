@@ -191,44 +191,93 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsToConnect) {
   ExpectNoLeftovers();
 }
 
-// A label whose print log goes to a PostgreSQL server that takes the connection and never
-// answers the client's first packet: libpq waits for the answer without a limit of its own. The
-// program keeps waiting, as for a slow server, but a stop signal once it has sent that packet
-// ends the print within a few seconds, status 1, the printed label told and counted. The bound
-// is far below any wait deaf to the stop.
+// A label whose print log goes to a database server that takes the connection and never
+// answers: PostgreSQL's client waits for the answer to its first packet, MySQL's for the server's
+// greeting, the ODBC driver of PostgreSQL as libpq does; none has a limit of its own. The program
+// keeps waiting, as for a slow server (still at it after a try's limit ran out twice), but a stop
+// signal once the client waits ends the print within about a second, status 1, the printed label
+// told and counted. The bound is far below any wait deaf to the stop.
 TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsLogServer) {
+  struct {
+    const char* Protocol;
+    const char* ConnectionString;  // %1: the server's port
+    bool NeedsOdbcDriver;
+  } const cases[] = {
+      {"postgresql", "host=127.0.0.1 port=%1 dbname=log user=printer", false},
+      {"mysql", "Data Source=127.0.0.1;Port=%1;Initial Catalog=log;User ID=printer", false},
+      {"odbc", "Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=%1;Database=log;UID=printer", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Protocol);
+    if (c.NeedsOdbcDriver && !QString::fromLocal8Bit(ReadAll("/etc/odbcinst.ini")).contains("[PostgreSQL Unicode]")) {
+      ADD_FAILURE() << "the ODBC driver of PostgreSQL (odbc-postgresql) is not installed";
+      continue;
+    }
+    WriteAll(Port, QByteArray());
+    TestEnv::TLoopbackListener server;  // reads and answers nothing
+    ASSERT_TRUE(server.Listening());
+    const QString logging =
+        QStringLiteral(
+            "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
+            "<DatabaseProtocol>%1</DatabaseProtocol><DatabaseConnectionString>%2</DatabaseConnectionString>"
+            "<TableName>printlog</TableName><UseGlobalSettings>0</UseGlobalSettings><Elements><Count>1</Count>"
+            "<Element ID=\"0\"><ID>10002</ID><FieldName>qty</FieldName></Element></Elements></SaveToLog>")
+            .arg(QLatin1String(c.Protocol), QString::fromLatin1(c.ConnectionString).arg(server.Port).toHtmlEscaped());
+    WriteAll(Root + "/label.xml", OutcomeLabelXml(logging, Counter("<SaveValue>1</SaveValue>")));
+    QDeadlineTimer hangGuard(60000);
+    const auto program = Start(Port, Root + "/label.xml;D;1;x");
+    ASSERT_TRUE(program->waitForStarted(10000));
+    ASSERT_EQ(server.Connections(2).size(), 2) << program->readAllStandardError().constData();
+    // The next try waits on its connection.
+    while (!HoldsConnection(program->processId(), server.Port, Established) && !hangGuard.hasExpired() &&
+           program->state() == QProcess::Running)
+      program->waitForFinished(10);
+    ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+    const TStopTimed stopped = StopTimed(*program, hangGuard);
+    if (!stopped.Finished) program->kill();
+    ASSERT_TRUE(stopped.Finished) << "the signal did not end the print";
+    EXPECT_LT(stopped.Took, 3000) << "the log server's connect outlasted the stop";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+    EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.toStdString();
+    EXPECT_EQ(LabelsToldPrinted(errors), 1) << errors.toStdString();
+    EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(1)});
+    EXPECT_EQ(Kept(), Number(2));
+  }
+}
+
+// A label whose records come from a PostgreSQL server that takes the connection and never
+// answers: the label's own connect, while the label opens for the print, gives way to a stop
+// signal within about a second, status 1, nothing printed, the counter where it was.
+TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsDataServer) {
   TestEnv::TLoopbackListener server;  // reads and answers nothing
   ASSERT_TRUE(server.Listening());
-  const QString logging =
-      QStringLiteral(
-          "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
-          "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>host=127.0.0.1 port=%1 "
-          "dbname=log user=printer</DatabaseConnectionString><TableName>printlog</TableName>"
-          "<UseGlobalSettings>0</UseGlobalSettings><Elements><Count>1</Count>"
-          "<Element ID=\"0\"><ID>10002</ID><FieldName>qty</FieldName></Element></Elements></SaveToLog>")
+  const QString source =
+      QStringLiteral("Provider=QPSQL;Data Source=127.0.0.1;Port=%1;Initial Catalog=labels;User ID=printer")
           .arg(server.Port);
-  WriteAll(Root + "/label.xml", OutcomeLabelXml(logging, Counter("<SaveValue>1</SaveValue>")));
+  const QString binding = QStringLiteral(
+                              "<FullDatabaseName>%1</FullDatabaseName><ADOConnectionString>%1</ADOConnectionString>"
+                              "<AccessTableName>items</AccessTableName>")
+                              .arg(source);
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(binding, Counter("<SaveValue>1</SaveValue>")));
   QDeadlineTimer hangGuard(60000);
   const auto program = Start(Port, Root + "/label.xml;D;1;x");
   ASSERT_TRUE(program->waitForStarted(10000));
-  // A slow server is waited for: the program is still at it after libpq's shortest limit ran
-  // out twice (the connections it gave up), and connects again.
-  ASSERT_EQ(server.Connections(2).size(), 2);
   while (server.Receiving().isEmpty() && !hangGuard.hasExpired() && program->state() == QProcess::Running)
     program->waitForFinished(10);
   ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
   const TStopTimed stopped = StopTimed(*program, hangGuard);
-  const bool finished = stopped.Finished;
-  const qint64 took = stopped.Took;
-  if (!finished) program->kill();
-  ASSERT_TRUE(finished) << "the signal did not end the print";
-  EXPECT_LT(took, 4000) << "the log server's connect outlasted the stop";
+  if (!stopped.Finished) program->kill();
+  ASSERT_TRUE(stopped.Finished) << "the signal did not end the print";
+  EXPECT_LT(stopped.Took, 3000) << "the data server's connect outlasted the stop";
+  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program->exitCode(), 1);
   const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-  EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.toStdString();
-  EXPECT_EQ(LabelsToldPrinted(errors), 1) << errors.toStdString();
-  EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(1)});
-  EXPECT_EQ(Kept(), Number(2));
+  EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
+  EXPECT_TRUE(ReadAll(Port).isEmpty());
+  EXPECT_EQ(Kept(), Number(1));
+  ExpectNoLeftovers();
 }
 
 // A TCP printer named by a host name whose name server never answers: the lookup waits for the

@@ -1,7 +1,6 @@
 #include "document/data_sources/my_ado_connection.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,7 +16,7 @@
 #include "document/data_sources/dbf_table.h"
 #include "document/data_sources/delimited_text.h"
 #include "document/data_sources/memory_import.h"
-#include "document/data_sources/server_connect_tries.h"
+#include "document/data_sources/server_connect.h"
 #include "platform/folders.h"
 
 namespace {
@@ -32,6 +31,11 @@ bool IsMemorySource(TDataSourceKind kind) { return IsMemorySourceKind(kind); }
 // A data file that is not there, or that is there as something no reader can read: a folder,
 // or a pipe, device or socket (reading one would wait for a writer for ever).
 [[noreturn]] void ThrowFileNotFound(const QString& name) { throw EMyException(MissingDataFileText(name)); }
+
+// The driver's words, passwords masked.
+[[noreturn]] void ThrowCannotOpen(const QString& error) {
+  throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened") : MaskCredentials(error));
+}
 
 }  // namespace
 
@@ -136,40 +140,26 @@ void TMyADOConnection::Open() {
         throw EMyException(QStringLiteral("The database driver %1 is not installed").arg(driver));
       break;
   }
+  if (FTarget.Kind == TDataSourceKind::Server && FStopRequest) {
+    // A fresh name each time: a connect given up at a stop keeps its own until it ends.
+    const QString name = NewConnectionName();
+    QString error;
+    if (!OpenServerConnection(FTarget, name, FStopRequest, error)) ThrowCannotOpen(error);
+    FConnectionName = name;
+    return;
+  }
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, FConnectionName);
-    db.setDatabaseName(databaseName);
-    if (FTarget.Kind == TDataSourceKind::Server) {
-      if (!FTarget.HostName.isEmpty()) db.setHostName(FTarget.HostName);
-      if (FTarget.Port > 0) db.setPort(FTarget.Port);
-      if (!FTarget.UserName.isEmpty()) db.setUserName(FTarget.UserName);
-      if (!FTarget.Password.isEmpty()) db.setPassword(FTarget.Password);
-      if (!FTarget.ConnectOptions.isEmpty()) db.setConnectOptions(FTarget.ConnectOptions);
-    }
-    if (!OpenDatabase(db)) {
+    if (FTarget.Kind == TDataSourceKind::Server)
+      SetServerParameters(db, FTarget);
+    else
+      db.setDatabaseName(databaseName);
+    if (!db.open()) {
       const QString error = db.lastError().text();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(FConnectionName);
-      throw EMyException(error.isEmpty() ? QStringLiteral("The database cannot be opened") : MaskCredentials(error));
+      ThrowCannotOpen(error);
     }
-  }
-}
-
-bool TMyADOConnection::OpenDatabase(QSqlDatabase& db) const {
-  if (!FStopRequest || FTarget.Kind != TDataSourceKind::Server || FTarget.Driver != QLatin1String("QPSQL"))
-    return db.open();
-  const TServerConnectTries tries = PostgreSqlConnectTries(FTarget.ConnectOptions);
-  db.setConnectOptions(tries.ConnectOptions);
-  QElapsedTimer overall;
-  overall.start();
-  for (;;) {
-    QElapsedTimer tried;
-    tried.start();
-    if (db.open()) return true;
-    const bool outOfTime = TryRanOutOfTime(tries, tried.elapsed());
-    if (outOfTime && FStopRequest())
-      throw EMyException(QStringLiteral("The connection to the database server was given up at the stop"));
-    if (!outOfTime || (tries.OverallLimitMs >= 0 && overall.elapsed() >= tries.OverallLimitMs)) return false;
   }
 }
 

@@ -54,8 +54,9 @@ class TMyADOConnection {
   // else the driver's ("\"" before the connection is open).
   TIdentifierQuotes GetQuotedChars() const;
 
-  // Asked while a PostgreSQL server is connected to (server_connect_tries.h): a stop ends
-  // the wait within libpq's shortest limit (two seconds), and Open throws saying so.
+  // Asked while a server is connected to (server_connect.h): a stop ends the wait within a
+  // tenth of a second, and Open throws saying so. Without one a server's connect waits as its
+  // driver does, on the calling thread.
   void SetStopRequest(std::function<bool()> stopRequest) { FStopRequest = std::move(stopRequest); }
 
   // Connects. Throws EMyException: a missing file, a file that is not a database, a driver
@@ -91,8 +92,6 @@ class TMyADOConnection {
   void GetTableNames(QStringList& list, bool systemTables);
 
  private:
-  // Opens the driver's connection, in tries that ask the stop request when there is one.
-  bool OpenDatabase(QSqlDatabase& db) const;
   QString ResolveExisting(const QString& path, bool folder) const;
   QString TextFileOfTable(const QString& tableName) const;
 

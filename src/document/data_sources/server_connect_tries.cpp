@@ -14,13 +14,32 @@ QString OptionValue(const QString& option) {
   return value;
 }
 
+// The option that limits a connect for the driver, and how its value is written.
+struct TLimitOption {
+  QString Name;
+  bool Quoted = false;  // libpq's keywords take quoted values
+};
+
+TLimitOption LimitOptionOf(const QString& driver) {
+  if (driver == QLatin1String("QPSQL")) return {QStringLiteral("connect_timeout"), true};
+  if (driver == QLatin1String("QMYSQL")) return {QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT"), false};
+  if (driver == QLatin1String("QODBC")) return {QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT"), false};
+  return {};
+}
+
 }  // namespace
 
-TServerConnectTries PostgreSqlConnectTries(const QString& connectOptions) {
+TServerConnectTries ServerConnectTries(const QString& driver, const QString& connectOptions) {
   TServerConnectTries tries;
+  const TLimitOption limit = LimitOptionOf(driver);
+  if (limit.Name.isEmpty()) {
+    tries.ConnectOptions = connectOptions;
+    tries.TryLimitSeconds = 0;
+    return tries;
+  }
   QStringList options;
   for (const QString& option : connectOptions.split(u';', Qt::SkipEmptyParts)) {
-    if (option.section(u'=', 0, 0).trimmed() != QLatin1String("connect_timeout")) {
+    if (option.section(u'=', 0, 0).trimmed().compare(limit.Name, Qt::CaseInsensitive) != 0) {
       options << option;
       continue;
     }
@@ -28,12 +47,14 @@ TServerConnectTries PostgreSqlConnectTries(const QString& connectOptions) {
     const int seconds = OptionValue(option).toInt(&ok);
     tries.OverallLimitMs = ok && seconds > 0 ? std::max(seconds, 2) * 1000 : TServerConnectTries::DefaultOverallLimitMs;
   }
-  options << QStringLiteral("connect_timeout='%1'").arg(tries.TryLimitSeconds);
+  options << (limit.Quoted ? QStringLiteral("%1='%2'") : QStringLiteral("%1=%2"))
+                 .arg(limit.Name)
+                 .arg(tries.TryLimitSeconds);
   tries.ConnectOptions = options.join(u';');
   return tries;
 }
 
 bool TryRanOutOfTime(const TServerConnectTries& tries, qint64 triedMs) {
-  // libpq's limit is the try's start second plus the limit, so it may come a second early.
-  return triedMs >= (tries.TryLimitSeconds - 1) * 1000;
+  // The clients' limit is the try's start second plus the limit, so it may come a second early.
+  return tries.TryLimitSeconds > 0 && triedMs >= (tries.TryLimitSeconds - 1) * 1000;
 }

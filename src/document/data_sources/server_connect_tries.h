@@ -1,27 +1,30 @@
 #pragma once
-// A PostgreSQL connect that a stop can end. libpq waits for a server's answer for as long as
-// the connection's connect_timeout says, for ever when it says nothing, and asks nobody in
-// between: a server that takes the connection and never answers would hold a print past its
-// stop. So the connect goes in tries of libpq's shortest limit, the stop asked between them,
-// until the connection's own limit (none, or its connect_timeout) ran out.
+// The limits of a server connect. The clients of PostgreSQL, MySQL and ODBC wait for a server
+// that takes the connection and never answers for as long as their connect limit says, for ever
+// when it says nothing, and cannot be interrupted. So a connect goes in tries of a short limit
+// of the client's own until the connection's limit (its own, or two minutes) ran out: a slow
+// server is still waited for, and a connect that a stop gave up on its thread
+// (server_connect.h) ends by itself within a try.
 
 #include <QString>
 
 struct TServerConnectTries {
   QString ConnectOptions;   // the driver's connect options with each try's limit in them
-  int TryLimitSeconds = 2;  // libpq's shortest; libpq counts whole seconds, so a try may end after one
+  int TryLimitSeconds = 2;  // libpq's shortest; the clients count whole seconds, so a try may end after one
   // The connection's own limit; without one two minutes, as long as a print waits for a lock:
-  // libpq alone would wait for ever, and a refusal that takes longer than a second (a slow name
-  // lookup that fails) would be tried again until a stop.
+  // the clients alone would wait for ever, and a refusal that takes longer than a second (a
+  // slow name lookup that fails) would be tried again until a stop.
   int OverallLimitMs = DefaultOverallLimitMs;
   static constexpr int DefaultOverallLimitMs = 120000;
 };
 
-// The tries for the driver's connect options (libpq keywords quoted, apart by ";"): a
-// connect_timeout among them sets the overall limit (libpq takes a value below 2 as 2; 0 or a
-// negative one, no limit to libpq, leaves the two minutes) and is replaced by the try's limit.
-TServerConnectTries PostgreSqlConnectTries(const QString& connectOptions);
+// The tries for a driver's connect options (apart by ";"; libpq's keywords quoted): the
+// driver's limit among them (QPSQL connect_timeout, QMYSQL MYSQL_OPT_CONNECT_TIMEOUT, QODBC
+// SQL_ATTR_LOGIN_TIMEOUT) sets the overall limit (a value below 2 counts as 2; 0 or a negative
+// one, no limit to the client, leaves the two minutes) and is replaced by the try's limit.
+// Another driver's options are kept as they are, with no limit of a try.
+TServerConnectTries ServerConnectTries(const QString& driver, const QString& connectOptions);
 
 // Whether a failed try ran out of its time rather than being refused: refusals (no server,
-// a wrong password) come at once, and libpq's words for a timeout may be translated.
+// a wrong password) come at once, and the clients' words for a timeout may be translated.
 bool TryRanOutOfTime(const TServerConnectTries& tries, qint64 triedMs);
