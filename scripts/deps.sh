@@ -48,6 +48,8 @@ PACKAGES=(
   python3-aiosmtpd openssl xdg-utils
   # a throw-away database server for the print run's concurrency test (scripts/private_postgres.sh)
   postgresql
+  # an ODBC driver that reaches a network server, for the tests of a stop while it connects
+  odbc-postgresql
   # the ZPL II renderer of the driver tests runs on Node.js (installed below with npm)
   nodejs
 )

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -326,6 +327,83 @@ TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
   EXPECT_EQ(count.captured(1).toInt(), printed) << whole.Numbers.size() << " whole labels arrived";
   EXPECT_TRUE(ReadAll(counted.File).contains(StopKeySerialText(printed + 1))) << ReadAll(counted.File).constData();
   EXPECT_EQ(StopKeyLogLines(logFile), StopKeyLoggedSerials(printed));
+}
+
+// The program's print log goes to a MySQL server that takes the connection and never greets
+// the client. Escape typed while the print waits for it ends the print within about a second of
+// the key, with the message of a stopped print telling the labels printed before: each went
+// out once, and the counter kept in the label file stands right after them. The connect given
+// up at the stop ends by itself within a try, its connection removed.
+TEST(PrintStopKey, EscapeWhileThePrintLogWaitsForItsServerStopsThePrint) {
+  RUN_ON_REAL_DISPLAY();
+  TCountedLabelWindow counted("print_stop_key_log_server");
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  ASSERT_TRUE(counted.ShownWithTheFocus());
+  TestEnv::TLoopbackListener server;  // reads and answers nothing
+  ASSERT_TRUE(server.Listening());
+  TSaveToLogSettings& programLog = MyApplication()->SaveToLogSettings;
+  struct TKeptProgramLog {
+    TSaveToLogSettings& Settings;
+    const TSaveToLogSettings Kept;
+    ~TKeptProgramLog() { Settings = Kept; }
+  } keptProgramLog{programLog, programLog};
+  programLog.FSaveToLogEnabled = true;
+  programLog.FLogToTextEnabled = false;
+  programLog.FLogToDatabase = true;
+  programLog.FLogDatabaseProtocol = QStringLiteral("mysql");
+  programLog.FLogDatabaseConnectionString =
+      QStringLiteral("Data Source=127.0.0.1;Port=%1;Initial Catalog=log;User ID=printer").arg(server.Port);
+  programLog.FLogTableName = QStringLiteral("printlog");
+  programLog.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Serial"), {}, QStringLiteral("serial")}};
+  label.FSaveToLogSettings.FUseGlobalSettings = true;
+
+  TUnattendedPrint answers;
+  answers.Quantity = 3;
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TGivenPrintAnswers>(answers));
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+  // Escape once the log's client holds its connection and waits for the server's greeting.
+  QProcess escape;
+  bool escapeStarted = false;
+  QElapsedTimer sinceEscape;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!server.Connected()) return;
+    watch.stop();
+    escapeStarted = true;
+    sinceEscape.start();
+    escape.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+  });
+  watch.start(10);
+  designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  const qint64 took = escapeStarted ? sinceEscape.elapsed() : -1;
+  watch.stop();
+  designer.MainForm->Printing().SetQuestions(nullptr);
+  const bool typed =
+      escapeStarted && (escape.state() != QProcess::NotRunning ? escape.waitForFinished(30000)
+                                                               : escape.error() == QProcess::UnknownError);
+  ASSERT_TRUE(typed && escape.exitStatus() == QProcess::NormalExit && escape.exitCode() == 0) << "Escape was not typed";
+  EXPECT_LT(took, 3000) << "the log server's connect outlasted Escape";
+
+  const TStopKeyLabels sent = StopKeyLabelsOf(printer.Received());
+  ASSERT_FALSE(sent.Numbers.isEmpty());
+  EXPECT_LT(sent.Numbers.size(), answers.Quantity) << "the print was not stopped";
+  EXPECT_TRUE(sent.AllWhole);
+  for (int i = 0; i < sent.Numbers.size(); ++i) EXPECT_EQ(sent.Numbers[i], i + 1);
+  QStringList shown;
+  for (const TMessageBoxRequest& box : designer.Dialogs->Boxes) shown << box.Text;
+  shown += designer.Dialogs->Errors;
+  EXPECT_TRUE(shown.contains(
+      QStringLiteral("The print was stopped; labels printed before the stop: %1").arg(sent.Numbers.size())))
+      << shown.join(u'\n').toStdString();
+  EXPECT_TRUE(ReadAll(counted.File).contains(StopKeySerialText(int(sent.Numbers.size()) + 1)))
+      << ReadAll(counted.File).constData();
+  EXPECT_TRUE(QTest::qWaitFor([] { return QSqlDatabase::connectionNames().isEmpty(); }, 10000))
+      << "the connect given up at the stop did not end: " << QSqlDatabase::connectionNames().join(u' ').toStdString();
 }
 
 // Escape while a printer that reads at once takes every label sent: no failure ends the print,
