@@ -213,8 +213,9 @@ class TPrintRun {
   bool GoesOneByOne(const TPrintRequest& r) const;
   int KitJobLabels(int labelNumber, int desiredQuantity) const;
   int FirstJobLabels(const TPrintRequest& asked) const;
-  // Numbers taken ahead that no job used go back to the label file, where it still holds them;
-  // noRun: no Print took them (its end forgets the counters' moves as changes to save).
+  // Numbers taken ahead that no job used go back to the label file, where it still holds them.
+  // noRun: no Print came, whose end would have told the counters' moves from changes to save;
+  // this does it then.
   void GiveBackTakenAhead(bool noRun = false);
   // The jobs of this run take their numbers from the label file (FFileKeepsCounters, and every
   // job or a counter that asks for the save before printing).
