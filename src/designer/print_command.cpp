@@ -129,9 +129,10 @@ class TPrintCommand {
   void ApplyParameterFile();
   // The run's result (TPrintResult): prDone when every job went.
   int Print(TThermalPrinter& printer);
-  // Takes the counters the label file keeps from it, under its lock, for a print whose caller
-  // took none; false when the user stopped the wait for another station's lock (nothing taken).
-  bool TakeFileCountersBeforePort();
+  // Takes the numbers of the run's first job from the label file that keeps the counters, under
+  // its lock, for a print whose caller took none; false when the user stopped the wait for
+  // another station's lock or gave up after a failed save (nothing taken).
+  bool TakeFileCountersBeforePort(TPrintRun& run, const TPrintRequest& request);
   TModalResult Ask(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
                    TModalResult defaultResult);
 
@@ -395,6 +396,13 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
   request.SendBitmaps = V.SendBitmaps;
   request.DontClearPrinterMemory = V.DontClearPrinterMemory;
   const bool toGraphics = L.FSaveToGraphics;
+  // The first job's numbers are taken from the label file before the printer's port opens, and
+  // the job goes out with them: a wait for another station's print of the label, then or while
+  // the port opens, holds no printer connection open with nothing sent.
+  if (!TakeFileCountersBeforePort(run, request)) {
+    L.FPrintToFlash = false;
+    return prAborted;
+  }
 
   {
     TPrinterSession session(printer);
@@ -463,19 +471,18 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
   return result;
 }
 
-bool TPrintCommand::TakeFileCountersBeforePort() {
+bool TPrintCommand::TakeFileCountersBeforePort(TPrintRun& run, const TPrintRequest& request) {
   if (L.FFileCountersReserved > 0 || !KeepsCountersInFile(L)) return true;
   L.FBreakPrinting = false;  // an Esc before this print stops none of it
   // A wait for another station's print of the label's counters shows, and the user may stop
   // it: that ends the print, with nothing of it sent and no error.
   TPrintLockWait lockWait(&FWindow, L);
   try {
-    LockLabelFileCounters(L, PrintStopRequest(L), TCountersTake::ForPrint);
+    return run.TakeFirstJobFileCounters(request);
   } catch (...) {
     if (!lockWait.Stopped()) throw;
     return false;
   }
-  return true;
 }
 
 TPrintOutcome TPrintCommand::Run() {
@@ -506,12 +513,6 @@ TPrintOutcome TPrintCommand::Run() {
       C.FWindow.RefreshAll();
     }
   } showSettled{*this};
-  // The counters the label file keeps are taken before the printer's port opens: a wait for
-  // another station's print of the label holds no printer connection open meanwhile.
-  if (!TakeFileCountersBeforePort()) {
-    L.FPrintToFlash = false;
-    return TPrintOutcome::Aborted;
-  }
   const int result = Print(*printer);
   if (result != prDone) return TPrintOutcome::Aborted;
   FMainForm.LabelSentToPrinter = true;

@@ -6,6 +6,7 @@
 // prints a number of the window again; the printer's port opens only once the numbers are taken;
 // and numbers written into the file are no change the window asks to save.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -258,6 +259,90 @@ TEST(LabelFileCounterPrint, ThePrintersPortOpensOnlyOnceTheNumbersAreTaken) {
   EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
   EXPECT_EQ(s.Printed(), (QStringList{Number(40), Number(41)}));
   EXPECT_EQ(s.Kept(), Number(42));
+}
+
+// The printer refuses the connection after the print took its numbers: they go back to the
+// label file, the window shows them, and the next print prints them.
+TEST(LabelFileCounterPrint, NumbersTakenForAPortThatDoesNotOpenGoBack) {
+  TStationAndWindow s("port_refused");
+  ASSERT_NE(s.Window, nullptr);
+  const int closedPort = TestEnv::UnusedLoopbackPort();
+  ASSERT_GT(closedPort, 0);
+  TThermalPrinter* printer = s.Window->ThermalLabel().ThPrinter();
+  printer->SetPortName(QStringLiteral("TCP_127.0.0.1:%1").arg(closedPort));
+  s.Print(3);
+  EXPECT_EQ(s.Designer.Dialogs->Errors.size(), 1);
+  EXPECT_EQ(s.Kept(), Number(1));
+  EXPECT_EQ(s.Shown(), Number(1));
+
+  printer->SetPortName(s.Printer.PortName());
+  s.Print(2);
+  EXPECT_EQ(s.Designer.Dialogs->Errors.size(), 1);
+  EXPECT_EQ(s.Printed(), (QStringList{Number(1), Number(2)}));
+  EXPECT_EQ(s.Kept(), Number(3));
+  EXPECT_EQ(s.Shown(), Number(3));
+  s.ClosesWithoutAQuestion();
+}
+
+// Another station queues for the label file's lock behind the window's print while that print
+// takes its numbers, so it holds the lock from the moment they are taken, before the printer's
+// port opens, and keeps it. The window's labels still go out in full with the numbers it took:
+// the first job waits for nobody with the printer connected. The station lets go only once the
+// window's print ended, or after a hang guard (a print that waits for it with the port open).
+TEST(LabelFileCounterPrint, AStationTakingTheLockOnceTheNumbersAreTakenKeepsNoLabelWaiting) {
+  RUN_ON_REAL_DISPLAY();
+  TStationAndWindow s("lock_taken_after_numbers");
+  ASSERT_NE(s.Window, nullptr);
+  WriteAll(s.File, ReadAll(s.File).replace("<Text>000001</Text>", "<Text>000040</Text>"));  // another station's
+  const QString lockFile = SharedFileLockName(s.File);
+  auto first = std::make_unique<TestEnv::TLockHolder>(lockFile);
+  ASSERT_TRUE(first->Locked);
+
+  constexpr int kHangGuardMs = 20000;
+  std::unique_ptr<TestEnv::TLockHolder> next;
+  bool nextQueued = false;
+  QElapsedTimer nextHolds;
+  QString gaveUp;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool waiting = modal && modal->objectName() == "LockWaitNotice" && modal->isVisible();
+    if (first) {
+      // The print waits for the first station at the gate: the next one queues behind it, and
+      // the first one is done.
+      if (!waiting) return;
+      next = std::make_unique<TestEnv::TLockHolder>(lockFile, TestEnv::TLockHolder::InTurn);
+      nextQueued = next->Queued && next->WaitsInKernel(30000);
+      first.reset();
+      return;
+    }
+    if (!next) return;
+    if (!nextHolds.isValid()) {
+      if (next->TookLock()) nextHolds.start();
+      return;
+    }
+    if (nextHolds.elapsed() < kHangGuardMs) return;
+    gaveUp = QStringLiteral("the print %1 for the station's lock with the printer %2 and %3 bytes sent")
+                 .arg(waiting ? "waited" : "did not end", s.Printer.Connected() ? "connected" : "not connected")
+                 .arg(s.Printer.Receiving().size());
+    next.reset();
+  });
+  userHand.start(20);
+  s.Print(2);
+  userHand.stop();
+  ASSERT_TRUE(nextQueued) << "the next station did not queue behind the print";
+  EXPECT_TRUE(gaveUp.isEmpty()) << "the station let go after " << kHangGuardMs / 1000 << " s: " << gaveUp.toStdString();
+  EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+  EXPECT_EQ(s.Printed(), (QStringList{Number(40), Number(41)}));
+  if (next) {
+    // The station took the lock once the numbers were taken, and holds it still.
+    EXPECT_TRUE(next->TookLock(30000));
+    EXPECT_EQ(next->Process.state(), QProcess::Running);
+  }
+  EXPECT_EQ(s.Kept(), Number(42));
+  EXPECT_EQ(s.Shown(), Number(42));
+  next.reset();
+  s.ClosesWithoutAQuestion();
 }
 
 }  // namespace

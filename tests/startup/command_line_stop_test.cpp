@@ -28,7 +28,9 @@
 #include <unistd.h>
 
 #include "printers/peel_off/peel_off_wait.h"
+#include "printers/support/private_cups.h"
 #include "support/command_line_outcome.h"
+#include "support/far_server_relay.h"
 #include "support/file_size_limit.h"
 #include "support/loopback_listener.h"
 #include "support/test_files.h"
@@ -280,11 +282,12 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsDataServer) {
   ExpectNoLeftovers();
 }
 
-// A TCP printer named by a host name whose name server never answers: the lookup waits for the
-// resolver's own limits (ten seconds). A stop signal while it waits ends the print within about a
-// second, status 1, nothing printed, the counter where it was. The program runs in a mount
-// namespace of its own whose /etc/resolv.conf names a loopback address where the test's socket
-// takes the questions and answers none.
+// A TCP printer, or the CUPS server of a queue (CUPS_SERVER), named by a host name whose name
+// server never answers: the lookup waits for the resolver's own limits (ten seconds). A stop
+// signal while it waits ends the print within about a second, status 1, nothing printed, the
+// counter where it was. The program runs in a mount namespace of its own whose
+// /etc/resolv.conf names a loopback address where the test's socket takes the questions and
+// answers none.
 TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatLooksUpItsPrintersAddress) {
   if (::geteuid() != 0 || QStandardPaths::findExecutable("unshare").isEmpty())
     GTEST_SKIP() << "a name server of the test's own needs root and unshare";
@@ -299,33 +302,49 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatLooksUpItsPrintersAddress) {
     GTEST_SKIP() << "no loopback address for a name server: " << std::strerror(errno);
   }
   WriteAll(Root + "/resolv.conf", "nameserver 127.0.0.165\noptions timeout:5 attempts:2\n");
-  // The program asked for the printer's address.
-  const auto asked = [server] {
-    char question[512];
-    const ssize_t got = ::recv(server, question, sizeof question, MSG_PEEK);
-    return got > 0 && QByteArray(question, int(got)).contains("label-printer");
+  struct {
+    const char* Name;
+    QString Port;
+    QString CupsServer;  // empty: CUPS_SERVER not set
+    QByteArray Host;
+  } const cases[] = {
+      {"a TCP printer", "TCP_label-printer.example:9100", {}, "label-printer"},
+      {"the CUPS server of a queue", "labels", "label-server.example:631", "label-server"},
   };
-  QProcess program;
-  program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, "TCP_label-printer.example:9100"));
-  program.setWorkingDirectory(Root);
-  program.start("unshare", {"-m", "sh", "-c", "mount --bind \"$0\" /etc/resolv.conf && exec \"$@\"",
-                            Root + "/resolv.conf", QStringLiteral(VEROLANT_BINARY_PATH), Root + "/label.xml;D;1;x"});
-  TestEnv::TEndedWithScope ended{program};
-  ASSERT_TRUE(program.waitForStarted(10000));
-  QDeadlineTimer hangGuard(60000);
-  while (!asked() && !hangGuard.hasExpired() && program.state() == QProcess::Running) program.waitForFinished(1);
-  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
-  const TStopTimed stopped = StopTimed(program, hangGuard);
-  const bool finished = stopped.Finished;
-  const qint64 took = stopped.Took;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // The program asked for the host's address.
+    const auto asked = [server, &c] {
+      char question[512];
+      const ssize_t got = ::recv(server, question, sizeof question, MSG_PEEK);
+      return got > 0 && QByteArray(question, int(got)).contains(c.Host);
+    };
+    QProcess program;
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, c.Port);
+    if (!c.CupsServer.isEmpty()) env.insert("CUPS_SERVER", c.CupsServer);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(Root);
+    program.start("unshare", {"-m", "sh", "-c", "mount --bind \"$0\" /etc/resolv.conf && exec \"$@\"",
+                              Root + "/resolv.conf", QStringLiteral(VEROLANT_BINARY_PATH), Root + "/label.xml;D;1;x"});
+    TestEnv::TEndedWithScope ended{program};
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QDeadlineTimer hangGuard(60000);
+    while (!asked() && !hangGuard.hasExpired() && program.state() == QProcess::Running) program.waitForFinished(1);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+    const TStopTimed stopped = StopTimed(program, hangGuard);
+    // The questions of this run go, so the next case's is told apart.
+    for (char question[512]; ::recv(server, question, sizeof question, 0) > 0;) {
+    }
+    ASSERT_TRUE(stopped.Finished) << "the signal did not end the print";
+    EXPECT_LT(stopped.Took, 3000) << "the lookup outlasted the stop";
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed"))
+        << errors.toStdString();
+    EXPECT_EQ(Kept(), Number(1));
+    ExpectNoLeftovers();
+  }
   ::close(server);
-  ASSERT_TRUE(finished) << "the signal did not end the print";
-  EXPECT_LT(took, 3000) << "the lookup outlasted the stop";
-  EXPECT_EQ(program.exitCode(), 1);
-  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-  EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
-  EXPECT_EQ(Kept(), Number(1));
-  ExpectNoLeftovers();
 }
 
 // A CUPS queue whose server does not answer: libcups waits a minute for each answer, and as
@@ -387,6 +406,27 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsCupsServer) {
     EXPECT_EQ(Kept(), Number(1));
     ExpectNoLeftovers();
   }
+}
+
+// A CUPS server a long way off: its answer to a connect comes after more than a second (the
+// relay in front of a private cupsd takes a connect only once it has waited 1.2 seconds, so
+// the client's stack has to send it again). A print from the command line, which always has a
+// stop request, keeps its connect for the connect's whole limit and prints: status 0, the
+// label in the queue's job, the counter after it.
+TEST_F(KeptCounterOutcome, APrintReachesACupsServerWhoseConnectTakesLongerThanASecond) {
+  PrivateCups cups;
+  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  TestEnv::TFarServerRelay server(qgetenv("CUPS_SERVER"), 1200);
+  ASSERT_TRUE(server.Listening());
+  QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, QStringLiteral("rawfile"));
+  env.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(server.Port));
+  const TestEnv::TProgramRun run = TestEnv::RunProgram({Root + "/label.xml;D;1;x"}, env, Root, 120000);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_GE(server.Connections(), 1);
+  EXPECT_EQ(Serials(cups.Job(1)), QStringList{Number(1)});
+  EXPECT_EQ(Kept(), Number(2));
+  ExpectNoLeftovers();
 }
 
 // A file port on a disk that fills up in the middle of a parameter file of one label a line:

@@ -193,14 +193,22 @@ bool SavesCountersBeforePrint(const TThermalLabel& label) {
 
 int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, const TCounterSaving& saving) {
   (void)beforePrint;  // every caller saves ahead of printing
-  const bool fileKeepsCounters = saving.FileKeepsCounters;
-  const bool needSave = SavesCountersBeforePrint(label) || (fileKeepsCounters && saving.EveryJob);
+  SaveCountersToDatabase(label, increment);
+  return SaveCountersToLabelFile(label, increment, saving);
+}
+
+void SaveCountersToDatabase(TThermalLabel& label, int increment) {
   for (const auto& model : label.ThModels()) {
     if (!model->GetSaveToDatabase()) continue;
     TmpUpdateCounters(label, increment);
     model->SaveValueToDatabase();
     TmpUpdateCounters(label, -increment);
   }
+}
+
+int SaveCountersToLabelFile(TThermalLabel& label, int increment, const TCounterSaving& saving) {
+  const bool fileKeepsCounters = saving.FileKeepsCounters;
+  const bool needSave = SavesCountersBeforePrint(label) || (fileKeepsCounters && saving.EveryJob);
   // The print's caller took this run's numbers from the label file already.
   if (label.FFileCountersReserved > 0 || !needSave) return scSaved;
   // A failed save ignored once is not asked about for every further label of the run.

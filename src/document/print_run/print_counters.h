@@ -67,6 +67,9 @@ bool SavesCountersBeforePrint(const TThermalLabel& label);
 // After an Ignore earlier in the run (saving.Ignored) no save is tried again: the numbers go on
 // from the window, and the run's end writes them into the file when it can.
 int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, const TCounterSaving& saving = {});
+// SaveCounters in its two parts: the values that go to a database, and the label file's.
+void SaveCountersToDatabase(TThermalLabel& label, int increment);
+int SaveCountersToLabelFile(TThermalLabel& label, int increment, const TCounterSaving& saving = {});
 
 // The last SSCC printed ([EAN128] LastSSCC) into the first GS1-128 barcode that uses it, and
 // back.

@@ -72,6 +72,27 @@ TCounterValues CounterValues(const TThermalLabel& label) {
   return values;
 }
 
+// The counters the label file keeps, as the label stands outside a run, and their texts.
+TCounterValues FileCounterValues(const TThermalLabel& label) {
+  TCounterValues values = CounterValues(label);
+  std::erase_if(values,
+                [](const auto& value) { return !value.first->GetSaveValue() || value.first->GetGlobalCounter(); });
+  return values;
+}
+
+// Whether the counters still stand at those values.
+bool StandAt(const TCounterValues& values) {
+  return std::all_of(values.begin(), values.end(),
+                     [](const auto& value) { return value.first->GetText() == value.second; });
+}
+
+// A formula of the label or of an object computes values label by label.
+bool FormulaRun(const TThermalLabel& label) {
+  bool formulaRun = label.FParser;
+  for (const auto& model : label.ThModels()) formulaRun = formulaRun || model->GetParser();
+  return formulaRun;
+}
+
 }  // namespace
 
 void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& answers) {
@@ -85,7 +106,13 @@ void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& an
 }
 
 TPrintRun::TPrintRun(TThermalLabel& label) : L(label) {}
-TPrintRun::~TPrintRun() = default;
+TPrintRun::~TPrintRun() {
+  try {
+    GiveBackTakenAhead(true);
+  } catch (const std::exception& e) {
+    L.SaveToErrorLog(QString::fromUtf8(e.what()));
+  }
+}
 
 TThermalPrinter& TPrintRun::Driver() { return L.PrintingDriver(); }
 
@@ -193,6 +220,18 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
 }
 
 int TPrintRun::SaveCountersBeforeJob(int increment) {
+  if (FTakenAhead) {
+    if (FTakenAhead->Labels == increment && StandAt(FTakenAhead->From)) {
+      // The job the numbers were taken for before the port opened.
+      const int saved = FTakenAhead->Saved;
+      FTakenAhead.reset();
+      SaveCountersToDatabase(L, increment);
+      return saved;
+    }
+    // Another job than foreseen (a counter reset, a value asked before the label): the numbers
+    // go back, and the job takes its own.
+    GiveBackTakenAhead();
+  }
   const int saved = SaveCounters(L, true, increment, {FFileKeepsCounters, FFileCountersEveryJob, FCounterSaveIgnored});
   FCounterSaveIgnored = FCounterSaveIgnored || saved == scIgnored;
   return saved;
@@ -200,6 +239,31 @@ int TPrintRun::SaveCountersBeforeJob(int increment) {
 
 bool TPrintRun::TakesFileCountersPerJob() const {
   return FFileKeepsCounters && (FFileCountersEveryJob || SavesCountersBeforePrint(L));
+}
+
+bool TPrintRun::TakeFirstJobFileCounters(const TPrintRequest& request) {
+  GiveBackTakenAhead();
+  if (L.FFileCountersReserved > 0 || !KeepsCountersInFile(L) || !(FFileCountersEveryJob || SavesCountersBeforePrint(L)))
+    return true;
+  TTakenAhead ahead;
+  ahead.ModifiedBefore = L.GetModified();
+  ahead.Labels = FirstJobLabels(request);
+  ahead.Saved = SaveCountersToLabelFile(L, ahead.Labels, {true, FFileCountersEveryJob, false});
+  ahead.From = FileCounterValues(L);
+  FTakenAhead = std::move(ahead);
+  if (FTakenAhead->Saved != scAborted) return true;
+  GiveBackTakenAhead(true);
+  return false;
+}
+
+void TPrintRun::GiveBackTakenAhead(bool noRun) {
+  if (!FTakenAhead) return;
+  const bool modifiedBefore = FTakenAhead->ModifiedBefore;
+  FTakenAhead.reset();
+  QString notSaved;
+  if (!GiveBackLabelFileCounters(L, &notSaved)) L.SaveToErrorLog(notSaved);
+  // Without a run, whose end does it: the counters' moves are no change to save.
+  if (noRun && !modifiedBefore) ForgetCounterEditsKeptInFile(L);
 }
 
 void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
@@ -392,7 +456,8 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FLogErrors.clear();
   FLabelsSent = 0;
   FLastJobTakenInPart = false;
-  FCounterSaveIgnored = false;
+  // A save ignored before the port opened goes for the whole run.
+  FCounterSaveIgnored = FTakenAhead && FTakenAhead->Saved == scIgnored;
   CheckLabelLogFile(L);
   InitSaveToLogValuesList(L);
   TPrintRequest r = asked;
@@ -401,7 +466,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   // Decided before the run makes every counter keep its value while it goes on.
   FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
   // Counters the print writes into the label file are no change of the label to save.
-  const bool modifiedBefore = L.GetModified();
+  const bool modifiedBefore = FTakenAhead ? FTakenAhead->ModifiedBefore : L.GetModified();
   // Global counters take their numbers from their keeper (the shared counters file or the
   // INI) job by job: each job's numbers are reserved there under the keeper's lock before it
   // goes out, and the lock is not held while the labels print, so two workstations never
@@ -414,6 +479,8 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   const bool sideEffects = L.FormulaSideEffectsAllowed();
   L.SetFormulaSideEffectsAllowed(true);
   TFinally cleanUp{[&] {
+    // Numbers taken ahead for a first job that never took them go back below with the rest.
+    FTakenAhead.reset();
     L.SaveToLogValuesList.Clear();
     // Labels of a job that never ended never printed.
     FJobLogRecords.clear();
@@ -481,28 +548,13 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   TThermalPrinter& driver = Driver();
   driver.JobOptions().SendBitmaps = r.SendBitmaps;
   driver.JobOptions().DontClearPrinterMemory = r.DontClearPrinterMemory;
-  if (r.RecordsRange == rrChosen && r.SelectedRows.isEmpty()) r.RecordsRange = rrCurrent;
-
   L.SaveToErrorLog(QStringLiteral("GetNumberFromDatabase"));
-  TLabelDataSet* const table = LabelTable(L);
-  auto numberFromField = [&](const QString& field) {
-    if (r.RecordsRange != rrCurrent) return 1;  // the one-by-one run reads them per record
-    try {
-      bool ok = false;
-      const int n = table->FieldByName(L.CorrectFieldName(field)).trimmed().toInt(&ok);
-      return ok ? n : 1;
-    } catch (const std::exception&) {
-      return 1;
-    }
-  };
-  if (L.FQuantityFromDatabase && table) r.DesiredQuantity = numberFromField(L.FQuantityField);
-  if (L.FLabelCopiesFromDatabase && table) r.DesiredCopies = numberFromField(L.FLabelCopiesField);
+  r = AsCarriedOut(r);
 
   if (L.FActiveKit && !L.FKitSwapFileName.isEmpty() && QFileInfo::exists(L.FKitSwapFileName))
     QFile::remove(L.FKitSwapFileName);
 
-  bool formulaRun = L.FParser;
-  for (const auto& model : L.ThModels()) formulaRun = formulaRun || model->GetParser();
+  const bool formulaRun = FormulaRun(L);
   if (formulaRun) {
     L.FSendSingle = true;
     ParserStoreCutterSettings(L);
@@ -513,7 +565,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
 
   int numLines = 0;
   const bool kitReady = KitSummaryReady(L);
-  if (L.FSendSingle || (L.TableActive() && r.RecordsRange != rrCurrent)) {
+  if (GoesOneByOne(r)) {
     if (kitReady && L.FKitPrint && !L.FPrintIncompleteKit) {
       TPrintRequest kits = r;
       kits.DesiredQuantity = L.FNoOfItemsInKit * r.DesiredQuantity;
@@ -537,11 +589,8 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       if (L.FKitPrint) {
         for (int labelNumber = 1; labelNumber <= r.DesiredQuantity;) {
           UpdateGlobalParseValue(L, labelNumber, 0);
-          int jobQuantity = L.FNoOfItemsInKit;
-          if (L.FPrintIncompleteKit && labelNumber + L.FNoOfItemsInKit > r.DesiredQuantity)
-            jobQuantity = r.DesiredQuantity - labelNumber + 1;
-          result = FastPrint(jobQuantity, r.DesiredCopies, numLines, r.ToFlash, r.LabelName, r.SaveToGraphics, true,
-                             r.PrintColorIndexNumber);
+          result = FastPrint(KitJobLabels(labelNumber, r.DesiredQuantity), r.DesiredCopies, numLines, r.ToFlash,
+                             r.LabelName, r.SaveToGraphics, true, r.PrintColorIndexNumber);
           UpdateGlobalFromParseValue(L, r.DesiredQuantity, modQuantity);
           if (result == prAborted) break;
           labelNumber += L.FPrintIncompleteKit ? std::max(1, L.FNoOfItemsInKit) : 1;
@@ -582,6 +631,43 @@ int TPrintRun::Print(const TPrintRequest& asked) {
                    GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
                    TMsgIcon::Warning);
   return result;
+}
+
+TPrintRequest TPrintRun::AsCarriedOut(const TPrintRequest& asked) const {
+  TPrintRequest r = asked;
+  if (r.RecordsRange == rrChosen && r.SelectedRows.isEmpty()) r.RecordsRange = rrCurrent;
+  TLabelDataSet* const table = LabelTable(L);
+  auto numberFromField = [&](const QString& field) {
+    if (r.RecordsRange != rrCurrent) return 1;  // the one-by-one run reads them per record
+    try {
+      bool ok = false;
+      const int n = table->FieldByName(L.CorrectFieldName(field)).trimmed().toInt(&ok);
+      return ok ? n : 1;
+    } catch (const std::exception&) {
+      return 1;
+    }
+  };
+  if (L.FQuantityFromDatabase && table) r.DesiredQuantity = numberFromField(L.FQuantityField);
+  if (L.FLabelCopiesFromDatabase && table) r.DesiredCopies = numberFromField(L.FLabelCopiesField);
+  return r;
+}
+
+bool TPrintRun::GoesOneByOne(const TPrintRequest& r) const {
+  return L.FSendSingle || FormulaRun(L) || (L.TableActive() && r.RecordsRange != rrCurrent);
+}
+
+int TPrintRun::KitJobLabels(int labelNumber, int desiredQuantity) const {
+  if (!L.FKitPrint) return 1;
+  if (L.FPrintIncompleteKit && labelNumber + L.FNoOfItemsInKit > desiredQuantity)
+    return desiredQuantity - labelNumber + 1;
+  return L.FNoOfItemsInKit;
+}
+
+int TPrintRun::FirstJobLabels(const TPrintRequest& asked) const {
+  const TPrintRequest r = AsCarriedOut(asked);
+  if (GoesOneByOne(r)) return 1;  // SlowPrint takes them label by label
+  if (KitSummaryReady(L)) return KitJobLabels(1, r.DesiredQuantity);
+  return r.DesiredQuantity;
 }
 
 // ---- FastPrint ----

@@ -73,6 +73,17 @@ class TPrintRun {
   // (TLabelFileCounterBatch): a designer window's print, which other stations' prints of the
   // label go on from.
   void TakeFileCountersEveryJob() { FFileCountersEveryJob = true; }
+  // Before the port opens, for a run that takes its numbers from the label file job by job:
+  // the first job of the next Print of request takes its numbers from the file now and writes
+  // them there advanced (SaveCounters, under the file's lock, which goes at once), and then
+  // goes out with them instead of taking the lock again with the port open, where another
+  // station taking it meanwhile would keep the printer connected with nothing sent. Later jobs
+  // take theirs as they start. A first job that turns out another than the one foreseen (a
+  // counter reset, a value asked before the label) gives the numbers back and takes its own;
+  // numbers no job used go back at the end of that Print, or of this object when no Print
+  // came (a port that did not open). False when the user gave up after a failed save
+  // (nothing is written, nothing may go out). Throws as a job's taking does.
+  bool TakeFirstJobFileCounters(const TPrintRequest& request);
   // The caller tells the print log's failures (LogErrors) itself, once for all its runs (the
   // records of a parameter file): the run shows no message of its own about them.
   void LeaveLogErrorsToCaller() { FLogErrorsLeftToCaller = true; }
@@ -185,6 +196,27 @@ class TPrintRun {
   bool FCounterSaveIgnored = false;
   // SaveCounters before a job of increment labels, as this run saves them.
   int SaveCountersBeforeJob(int increment);
+  // The first job's numbers, taken from the label file before the port opened
+  // (TakeFirstJobFileCounters): the labels they were taken for, the kept counters' values they
+  // start from, what the save answered, and whether the label had changes to save before.
+  struct TTakenAhead {
+    int Labels = 0;
+    TCounterValues From;
+    int Saved = 0;
+    bool ModifiedBefore = false;
+  };
+  std::optional<TTakenAhead> FTakenAhead;
+  // The request as Print carries it out, whether its labels go one by one (SlowPrint), the
+  // labels of a kit's fast job that starts at labelNumber, and so the labels the first job
+  // takes its counters for.
+  TPrintRequest AsCarriedOut(const TPrintRequest& asked) const;
+  bool GoesOneByOne(const TPrintRequest& r) const;
+  int KitJobLabels(int labelNumber, int desiredQuantity) const;
+  int FirstJobLabels(const TPrintRequest& asked) const;
+  // Numbers taken ahead that no job used go back to the label file, where it still holds them.
+  // noRun: no Print came, whose end would have told the counters' moves from changes to save;
+  // this does it then.
+  void GiveBackTakenAhead(bool noRun = false);
   // The jobs of this run take their numbers from the label file (FFileKeepsCounters, and every
   // job or a counter that asks for the save before printing).
   bool TakesFileCountersPerJob() const;

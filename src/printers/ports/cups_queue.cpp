@@ -1,12 +1,18 @@
 #include "printers/ports/cups_queue.h"
 
+#include "platform/address_lookup.h"
 #include "platform/port_wait_stop.h"
 #include "printers/ports/cups_library.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <utility>
 
 using Clock = std::chrono::steady_clock;
 
@@ -21,6 +27,10 @@ struct TCupsWait {
   std::function<bool()> Stop;
   TPortWaitStop Asked;
   bool Stopped = false;  // a wait was given up for the stop
+  // Why the connect failed, when it ran on a thread of its own (libcups keeps the last error
+  // for each thread).
+  ipp_status_t ConnectError = IPP_STATUS_OK;
+  QByteArray ConnectErrorText;
   Clock::time_point LastSlice{};
   Clock::time_point QuietSince{};
 };
@@ -30,12 +40,6 @@ namespace {
 constexpr std::chrono::milliseconds kWaitSlice{kPortWaitSliceMs};
 constexpr std::chrono::seconds kAnswerLimit{60};  // libcups's own wait for an answer
 constexpr std::chrono::seconds kConnectLimit{30};
-// Connect attempts: libcups's connect looks at its sockets every 250 ms and gives up a
-// shorter attempt without looking once. They grow to a second, so a server that takes longer
-// than the first attempts to answer (a long way off) still connects, and a stop is asked at
-// least once a second.
-constexpr int kConnectFirstSliceMs = 300;
-constexpr int kConnectLastSliceMs = 1000;
 
 int KeepWaiting(http_t* http, void* data) {
   auto& wait = *static_cast<TCupsWait*>(data);
@@ -53,29 +57,105 @@ int KeepWaiting(http_t* http, void* data) {
   return now - wait.QuietSince < kAnswerLimit ? 1 : 0;
 }
 
-// A connection to the server; null when none could be made (or the stop came first). Without a
-// stop libcups waits its own way; with one, the connect goes in attempts that ask it between
-// them, and every later wait of the connection asks it each slice.
-http_t* Connect(TCupsWait* wait = nullptr) {
-  const bool stoppable = wait && wait->Stop;
-  http_t* http = VL_CUPS(httpConnect2)(VL_CUPS(cupsServer)(), VL_CUPS(ippPort)(), nullptr, AF_UNSPEC,
-                                       VL_CUPS(cupsEncryption)(), 1, stoppable ? 0 : 30000, nullptr);
-  if (!http || !stoppable) return http;
-  const Clock::time_point deadline = Clock::now() + kConnectLimit;
-  // A server whose queue of connections is full drops the connection's first packet: the
-  // attempt times out, and the next one tries anew.
-  for (int sliceMs = kConnectFirstSliceMs;; sliceMs = std::min(2 * sliceMs, kConnectLastSliceMs)) {
-    const Clock::time_point attempt = Clock::now();
-    if (VL_CUPS(httpReconnect2)(http, sliceMs, nullptr) == 0) break;
-    // libcups says "timed out" also for a server that refused at once (or a missing socket):
-    // only an attempt that waited its whole slice is tried again.
-    const bool timedOut =
-        VL_CUPS(httpError)(http) == ETIMEDOUT && Clock::now() - attempt >= std::chrono::milliseconds(sliceMs - 50);
-    if (timedOut && wait->Asked.GivesUp()) wait->Stopped = true;
-    if (!timedOut || wait->Stopped || Clock::now() >= deadline) {
-      VL_CUPS(httpClose)(http);
-      return nullptr;
+// The server's addresses as libcups keeps them, looked up asking the stop (libcups's own
+// lookup waits for the resolver's limits); null when it failed or the stop came first. A
+// domain socket's path needs no lookup: libcups takes it as it is.
+http_addrlist_t* ServerAddresses(const char* server, int port, TCupsWait& wait) {
+  QByteArray host(server);
+  if (host.startsWith('[') && host.endsWith(']')) host = host.mid(1, host.size() - 2);  // an IPv6 address
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (const int rc = LookUpAddresses(host, QByteArray::number(port), hints, &found, wait.Asked); rc != 0) {
+    wait.Stopped = rc == EAI_SYSTEM && errno == ECANCELED;
+    wait.ConnectError = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    wait.ConnectErrorText = rc == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(rc);
+    return nullptr;
+  }
+  http_addrlist_t* first = nullptr;
+  http_addrlist_t** next = &first;
+  for (const addrinfo* ai = found; ai; ai = ai->ai_next) {
+    if (ai->ai_addrlen > sizeof(http_addr_t)) continue;
+    auto* address = static_cast<http_addrlist_t*>(std::calloc(1, sizeof(http_addrlist_t)));
+    if (!address) break;
+    std::memcpy(&address->addr, ai->ai_addr, ai->ai_addrlen);
+    *next = address;
+    next = &address->next;
+  }
+  ::freeaddrinfo(found);
+  if (!first) {
+    wait.ConnectError = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    wait.ConnectErrorText = std::strerror(EAFNOSUPPORT);
+  }
+  return first;
+}
+
+void FreeAddresses(http_addrlist_t* list) {
+  while (list) std::free(std::exchange(list, list->next));
+}
+
+// The connect of a connection made with the stop's wait: one connect that keeps its socket for
+// the whole limit (a server that takes longer than a second, a long way off or with a full
+// queue of connections that drops the first packet, still connects), on a thread of its own
+// that libcups's cancel flag ends within its poll's slice. The stop itself is asked here, on
+// the calling thread, every slice. 0, or -1 with the error noted in the wait.
+int ConnectStoppably(http_t* http, TCupsWait& wait) {
+  auto* reconnect = VL_CUPS(httpReconnect2);
+  auto* lastError = VL_CUPS(cupsLastError);
+  auto* lastErrorString = VL_CUPS(cupsLastErrorString);
+  int cancel = 0;
+  struct TOutcome {
+    int Result = 0;
+    ipp_status_t Error = IPP_STATUS_OK;
+    QByteArray ErrorText;
+  };
+  // libcups keeps its last error for each thread: the worker's is carried back.
+  std::future<TOutcome> connecting = std::async(std::launch::async, [&] {
+    TOutcome outcome;
+    outcome.Result = reconnect(http, int(std::chrono::milliseconds(kConnectLimit).count()), &cancel);
+    if (outcome.Result != 0) {
+      outcome.Error = lastError();
+      outcome.ErrorText = lastErrorString();
     }
+    return outcome;
+  });
+  while (connecting.wait_for(std::chrono::milliseconds(wait.Asked.SliceMs(-1))) != std::future_status::ready) {
+    if (wait.Asked.GivesUp()) {
+      wait.Stopped = true;
+      std::atomic_ref<int>(cancel).store(1);
+      break;
+    }
+  }
+  const TOutcome outcome = connecting.get();
+  if (outcome.Result != 0) {
+    wait.ConnectError = outcome.Error;
+    wait.ConnectErrorText = outcome.ErrorText;
+  }
+  return wait.Stopped ? -1 : outcome.Result;
+}
+
+// A connection to the server; null when none could be made (or the stop came first). Without a
+// stop libcups looks the server up and waits its own way; with one, the lookup and the connect
+// ask it in slices, and every later wait of the connection asks it each slice.
+http_t* Connect(TCupsWait* wait = nullptr) {
+  const char* server = VL_CUPS(cupsServer)();
+  const int port = VL_CUPS(ippPort)();
+  if (!wait || !wait->Stop)
+    return VL_CUPS(httpConnect2)(server, port, nullptr, AF_UNSPEC, VL_CUPS(cupsEncryption)(), 1, 30000, nullptr);
+  http_addrlist_t* addresses = nullptr;
+  if (server[0] != '/') {
+    addresses = ServerAddresses(server, port, *wait);
+    if (!addresses) return nullptr;
+  }
+  // Given the addresses (none for a domain socket), libcups looks nothing up; a limit of 0
+  // makes the connection without connecting.
+  http_t* http = VL_CUPS(httpConnect2)(server, port, addresses, AF_UNSPEC, VL_CUPS(cupsEncryption)(), 1, 0, nullptr);
+  FreeAddresses(addresses);
+  if (!http) return nullptr;
+  if (ConnectStoppably(http, *wait) != 0) {
+    VL_CUPS(httpClose)(http);
+    return nullptr;
   }
   VL_CUPS(httpSetTimeout)(http, std::chrono::duration<double>(kWaitSlice).count(), KeepWaiting, wait);
   return http;
@@ -193,6 +273,10 @@ bool TCupsRawJob::Start(const QString& queue, const QString& title, const char* 
   http_t* http = Connect(FWait.get());
   if (!http) {
     NoteError();
+    if (FWait->ConnectError != IPP_STATUS_OK) {
+      FLastError = FWait->ConnectError;
+      FLastErrorText = QString::fromUtf8(FWait->ConnectErrorText);
+    }
     return false;
   }
   FHttp = http;

@@ -1,13 +1,13 @@
 #include "printers/ports/tcp_port.h"
 
 #include "app/my_ini_file.h"
+#include "platform/address_lookup.h"
 #include "platform/port_wait_stop.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstddef>
 #include <thread>
 #include <fcntl.h>
@@ -35,55 +35,6 @@ int PollOne(int fd, short events, std::int64_t timeoutMs) {
     if (r < 0 && errno == EINTR) continue;
     return r;
   }
-}
-
-// The addresses of host, asking the stop between slices of the lookup: a name server that does
-// not answer holds a lookup for the resolver's limits (seconds a question), and getaddrinfo
-// cannot be interrupted. 0, or getaddrinfo's error (EAI_SYSTEM with errno ECANCELED for a
-// stop).
-int LookUp(const QByteArray& host, const QByteArray& port, const addrinfo& hints, addrinfo** list,
-           TPortWaitStop& stop) {
-  // An address written as numbers (most printers) needs no name server.
-  addrinfo numeric = hints;
-  numeric.ai_flags |= AI_NUMERICHOST;
-  if (::getaddrinfo(host.constData(), port.constData(), &numeric, list) == 0) return 0;
-  // The resolver's thread writes into the request until it ends, so a request given up while
-  // it runs on is left to it.
-  struct TRequest {
-    QByteArray Host, Port;
-    addrinfo Hints;
-    gaicb Lookup{};
-  };
-  auto* request = new TRequest{host, port, hints};
-  request->Lookup.ar_name = request->Host.constData();
-  request->Lookup.ar_service = request->Port.constData();
-  request->Lookup.ar_request = &request->Hints;
-  gaicb* requests[] = {&request->Lookup};
-  if (const int rc = ::getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr); rc != 0) {
-    delete request;
-    return rc;
-  }
-  int rc;
-  while ((rc = ::gai_error(&request->Lookup)) == EAI_INPROGRESS) {
-    const std::int64_t sliceMs = stop.SliceMs(-1);
-    const timespec slice{time_t(sliceMs / 1000), long(sliceMs % 1000) * 1000000};
-    ::gai_suspend(requests, 1, sliceMs < 0 ? nullptr : &slice);
-    if (::gai_error(&request->Lookup) == EAI_INPROGRESS && stop.GivesUp()) {
-      const int cancelled = ::gai_cancel(&request->Lookup);
-      if (cancelled == EAI_NOTCANCELED) {
-        request = nullptr;  // left to the resolver
-      } else if (cancelled == EAI_ALLDONE && ::gai_error(&request->Lookup) == 0) {
-        ::freeaddrinfo(request->Lookup.ar_result);  // it ended just now, but the stop came first
-      }
-      delete request;
-      errno = ECANCELED;
-      return EAI_SYSTEM;
-    }
-  }
-  *list = rc == 0 ? request->Lookup.ar_result : nullptr;
-  if (rc != 0 && request->Lookup.ar_result) ::freeaddrinfo(request->Lookup.ar_result);
-  delete request;
-  return rc;
 }
 
 // A non-blocking connect to one address within the time left, given up within a second of a
@@ -157,7 +108,7 @@ bool TTCPPort::Open() {
   const QByteArray host = FIP.toUtf8();
   const QByteArray port = QByteArray::number(FPortNumber);
   TPortWaitStop stop(FStop);
-  const int rc = LookUp(host, port, hints, &list, stop);
+  const int rc = LookUpAddresses(host, port, hints, &list, stop);
   if (rc != 0) {
     FLastError = rc == EAI_SYSTEM ? errno : rc;
     return false;
