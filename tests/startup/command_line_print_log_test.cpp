@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 #include "support/command_line_outcome.h"
 #include "support/loopback_listener.h"
+#include "support/private_postgres.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 
@@ -205,16 +207,16 @@ TEST_F(CommandLinePrintOutcome, LogValuesHoldingDividersQuotesAndLineBreaksReadB
 
 // The label's own log of the serial numbers, in a text file ("000001;1": the number and the
 // print result) and a SQLite table, both in the label's folder.
-QString SerialLogSettings(const QString& root) {
+QString SerialLogSettings(const QString& root, const QString& protocol, const QString& connection) {
   return QStringLiteral(
              "<SaveToLog><Active>1</Active><UseGlobalSettings>0</UseGlobalSettings><LogToTextFile>1</LogToTextFile>"
              "<Filename>%1/serials.log</Filename><DividingChar>;</DividingChar><DelimitingChar></DelimitingChar>"
-             "<LogToDatabase>1</LogToDatabase><DatabaseProtocol>sqlite-3</DatabaseProtocol>"
-             "<DatabaseConnectionString>Data Source=%1/log.sqlite</DatabaseConnectionString>"
+             "<LogToDatabase>1</LogToDatabase><DatabaseProtocol>%2</DatabaseProtocol>"
+             "<DatabaseConnectionString>%3</DatabaseConnectionString>"
              "<TableName>printlog</TableName><Elements><Count>2</Count>"
              "<Element ID=\"0\"><ID>1</ID><FieldName>serial</FieldName></Element>"
              "<Element ID=\"1\"><ID>10012</ID><FieldName>result</FieldName></Element></Elements></SaveToLog>")
-      .arg(root.toHtmlEscaped());
+      .arg(root.toHtmlEscaped(), protocol.toHtmlEscaped(), connection.toHtmlEscaped());
 }
 
 // Python's sqlite3 runs the statement on the database; the rows' first columns, or the error.
@@ -235,60 +237,82 @@ QStringList SqliteColumn(const QString& database, const QString& statement) {
 // SIGTERM while a slow printer (2 KB a second) still takes the labels the kernel holds for it:
 // the print tells as printed the labels the printer took, and the label's log, in its text file
 // and in its database, holds exactly those, each once, never the lines the kernel was handed
-// and gave up. The next print logs its own labels after them, none a second time.
+// and gave up. The next print logs its own labels after them, none a second time. The database
+// is a SQLite file, or a PostgreSQL server (a throw-away cluster) that the log connects to anew
+// for each label: the labels the printer took after the stop are logged there too.
 TEST_F(KeptCounterOutcome, AStoppedPrintLogsExactlyTheLabelsItTellsAsPrinted) {
-  // Labels of about 2 KB: the printer's stack holds only a few, the kernel the rest.
-  WriteAll(Root + "/label.xml",
-           OutcomeLabelXml(SerialLogSettings(Root), Counter("<SaveValue>1</SaveValue>") + LongLabelLines(40)));
-  const QString database = Root + "/log.sqlite";
-  ASSERT_TRUE(SqliteColumn(database, "create table printlog (serial text, result text)").isEmpty());
-  constexpr int Records = 60;
-  WriteLines(Records);
-  TestEnv::TLoopbackListener printer(
-      {.ReceiveBuffer = 4096,
-       .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
-       .ReadSize = 2048});
-  ASSERT_TRUE(printer.Listening());
-  const auto program = Start(printer.PortName());
-  // Stopped once the kernel holds far more records than the printer read.
-  QDeadlineTimer hangGuard(120000);
-  const auto ahead = [&] {
-    const qsizetype read = Serials(printer.Receiving()).size();
-    return read == 0 ? 0 : Kept().toInt() - 1 - read;
-  };
-  while (ahead() < 20 && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
-    program->waitForFinished(20);
-  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
-  ::kill(pid_t(program->processId()), SIGTERM);
-  const bool finished = program->waitForFinished(20000);
-  if (!finished) program->kill();
-  program->waitForFinished(5000);
-  ASSERT_TRUE(finished);
-  EXPECT_EQ(program->exitCode(), 1);
-  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-  const QByteArray arrived = printer.Received();
-  const int took = int(Serials(arrived).size()) + (TestEnv::ZplEndsInAPartOfALabel(arrived) ? 1 : 0);
-  ASSERT_GT(took, 0);
-  ASSERT_LT(took, Records);
-  const int told = LabelsToldPrinted(errors);
-  EXPECT_EQ(told, took) << errors.toStdString();
+  for (const bool onServer : {false, true}) {
+    SCOPED_TRACE(onServer ? "a PostgreSQL server" : "a SQLite file");
+    std::optional<TPrivatePostgres> server;
+    if (onServer) {
+      server.emplace();
+      if (!server->Error.isEmpty()) GTEST_SKIP() << server->Error.toStdString();
+    }
+    const QString database = Root + "/log.sqlite";
+    QFile::remove(database);
+    QFile::remove(Root + "/serials.log");
+    // The first column of the statement's rows, read by the database's own client.
+    const auto logged = [&](const QString& statement) {
+      if (!server) return SqliteColumn(database, statement);
+      QString failure;
+      const QStringList rows = server->Run({statement}, &failure);
+      return failure.isEmpty() ? rows : QStringList{failure};
+    };
+    ASSERT_TRUE(logged("create table printlog (serial text, result text)").isEmpty());
+    const QString settings = server
+                                 ? SerialLogSettings(Root, "postgresql", server->ConnectionString())
+                                 : SerialLogSettings(Root, "sqlite-3", QStringLiteral("Data Source=%1").arg(database));
+    const QString order = server ? "ctid" : "rowid";
+    // Labels of about 2 KB: the printer's stack holds only a few, the kernel the rest.
+    WriteAll(Root + "/label.xml", OutcomeLabelXml(settings, Counter("<SaveValue>1</SaveValue>") + LongLabelLines(40)));
+    constexpr int Records = 60;
+    WriteLines(Records);
+    TestEnv::TLoopbackListener printer(
+        {.ReceiveBuffer = 4096,
+         .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
+         .ReadSize = 2048});
+    ASSERT_TRUE(printer.Listening());
+    const auto program = Start(printer.PortName());
+    // Stopped once the kernel holds far more records than the printer read.
+    QDeadlineTimer hangGuard(120000);
+    const auto ahead = [&] {
+      const qsizetype read = Serials(printer.Receiving()).size();
+      return read == 0 ? 0 : Kept().toInt() - 1 - read;
+    };
+    while (ahead() < 20 && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
+      program->waitForFinished(20);
+    ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+    ::kill(pid_t(program->processId()), SIGTERM);
+    const bool finished = program->waitForFinished(20000);
+    if (!finished) program->kill();
+    program->waitForFinished(5000);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(program->exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+    const QByteArray arrived = printer.Received();
+    const int took = int(Serials(arrived).size()) + (TestEnv::ZplEndsInAPartOfALabel(arrived) ? 1 : 0);
+    ASSERT_GT(took, 0);
+    ASSERT_LT(took, Records);
+    const int told = LabelsToldPrinted(errors);
+    EXPECT_EQ(told, took) << errors.toStdString();
 
-  QStringList expected, expectedLines;
-  for (int n = 1; n <= told; ++n) {
-    expected << Number(n);
-    expectedLines << Number(n) + ";1";
+    QStringList expected, expectedLines;
+    for (int n = 1; n <= told; ++n) {
+      expected << Number(n);
+      expectedLines << Number(n) + ";1";
+    }
+    EXPECT_EQ(QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts), expectedLines);
+    EXPECT_EQ(logged("select serial from printlog order by " + order), expected) << errors.toStdString();
+
+    WriteLines(2);
+    const TRun again = Run(Root + "/label.xml", Port);
+    ASSERT_TRUE(again.Finished);
+    EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
+    expected << Number(told + 1) << Number(told + 2);
+    expectedLines << Number(told + 1) + ";1" << Number(told + 2) + ";1";
+    EXPECT_EQ(QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts), expectedLines);
+    EXPECT_EQ(logged("select serial from printlog order by " + order), expected);
   }
-  EXPECT_EQ(QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts), expectedLines);
-  EXPECT_EQ(SqliteColumn(database, "select serial from printlog order by rowid"), expected);
-
-  WriteLines(2);
-  const TRun again = Run(Root + "/label.xml", Port);
-  ASSERT_TRUE(again.Finished);
-  EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
-  expected << Number(told + 1) << Number(told + 2);
-  expectedLines << Number(told + 1) + ";1" << Number(told + 2) + ";1";
-  EXPECT_EQ(QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts), expectedLines);
-  EXPECT_EQ(SqliteColumn(database, "select serial from printlog order by rowid"), expected);
 }
 
 }  // namespace

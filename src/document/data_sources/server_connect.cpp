@@ -101,7 +101,8 @@ void SetServerParameters(QSqlDatabase& db, const TDataSourceTarget& target) {
 
 bool OpenServerConnection(const TDataSourceTarget& target, const QString& connectionName,
                           const std::function<bool()>& stopRequest, QString& error) {
-  if (stopRequest()) ThrowGivenUp();
+  // A stop asked for already still lets the connect have its first slice: a print stopped
+  // while a label went out logs that label to a server that answers at once.
   auto share = std::make_shared<TConnectShare>();
   share->Caller = QThread::currentThread();
   try {

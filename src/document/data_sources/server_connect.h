@@ -23,7 +23,8 @@ void SetServerParameters(QSqlDatabase& db, const TDataSourceTarget& target);
 // connectionName, a name no connection has. True once it is open: it is then registered under
 // that name and belongs to the calling thread. False with the driver's words in error when the
 // server refused it or its limit ran out (nothing is left registered then). Throws EMyException
-// when stopRequest said stop (asked at least every tenth of a second, on the calling thread;
-// in the designer it serves the window's events) before the connect ended.
+// when stopRequest said stop (asked every tenth of a second, on the calling thread; in the
+// designer it serves the window's events) before the connect ended: a connect that ends within
+// the first tenth is not given up, whatever the stop says.
 bool OpenServerConnection(const TDataSourceTarget& target, const QString& connectionName,
                           const std::function<bool()>& stopRequest, QString& error);
