@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/command_line_job.h"
+#include "support/far_server_relay.h"
 #include "support/loopback_listener.h"
 #include "support/private_installation.h"
 #include "support/private_postgres.h"
@@ -86,6 +87,41 @@ TEST(CommandLinePrintLogServer, AServerThatNeverAnswersFailsTheLogAfterTheConnec
   EXPECT_GE(took, 2000) << "the log gave up before the connection's own limit";
   EXPECT_EQ(Formats(ReadAll(port)).size(), 1u);
   EXPECT_GE(server.Connections(1).size(), 1);
+}
+
+// A log server whose connect takes longer than the connect's first try (its answer comes a
+// long way, or it looks up every client's name first) is still reached while a print runs: the
+// tries grow. The server's connect comes after about three seconds each time it is asked anew.
+TEST(CommandLinePrintLogServer, AServerSlowerThanTheFirstTryIsStillReached) {
+  TPrivatePostgres server;
+  if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
+  QString failure;
+  server.Run({"create table printlog (name varchar(40))"}, &failure);
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  TestEnv::TFarServerRelay far((server.Folder + "/.s.PGSQL.5432").toLocal8Bit(), 1200);
+  ASSERT_TRUE(far.Listening());
+
+  const QString root = TestEnv::FreshInstallation("command_line_print_log_server_far");
+  ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
+  WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
+  const QString logging =
+      QStringLiteral(
+          "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
+          "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>host=127.0.0.1 port=%1 "
+          "dbname=postgres user=verolant connect_timeout=20</DatabaseConnectionString><TableName>printlog</TableName>"
+          "<UseGlobalSettings>0</UseGlobalSettings><Elements><Count>1</Count>"
+          "<Element ID=\"0\"><ID>0</ID><FieldName>name</FieldName></Element></Elements></SaveToLog>")
+          .arg(far.Port);
+  WriteAll(root + "/logged.xml", LabelXml(kZebra, logging));
+  const QString port = root + "/job.prn";
+  const TestEnv::TProgramRun run =
+      TestEnv::RunProgram({root + "/logged.xml;D;1;Far"}, TestEnv::CommandLineEnvironment(root, port), root);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains(QStringLiteral("port=%1").arg(far.Port))) << run.Errors.toStdString();
+  EXPECT_EQ(Formats(ReadAll(port)).size(), 1u);
+  EXPECT_EQ(server.Run({"select name from printlog"}, &failure), QStringList{"Far"}) << failure.toStdString();
+  EXPECT_GE(far.Connections(), 1);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
-// A server a long way off, in front of a local one: a TCP port on 127.0.0.1 whose connections
-// are handed on, byte for byte both ways, to a domain socket (a private cupsd's). Each
-// connection's answer to the connect comes late, as over a slow or lossy link: the port drops
-// the connect's packets (a socket filter on the listener, so the kernel never answers them)
-// until the connecting socket has waited SlowConnectMs, and the client's stack sends its next
-// retry (one, three, seven seconds after the first) to a port that takes it. A client that gives
-// a connect up sooner and starts a new one never connects. Needs nothing but loopback; the
-// connecting sockets are found in /proc/net/tcp. Header-only.
+// A server a long way off, in front of a local one: a TCP port on 127.0.0.1 whose connections are
+// handed on, byte for byte both ways, to a domain socket (a private cupsd's or PostgreSQL
+// cluster's). Each connection's answer to the connect comes late, as over a slow or lossy link:
+// the port drops the connect's packets (a socket filter on the listener, so the kernel never
+// answers them) until the connecting socket has waited SlowConnectMs, and the client's stack sends
+// its next retry (one, three, seven seconds after the first) to a port that takes it. A client
+// that gives a connect up sooner and starts a new one never connects. Needs nothing but loopback;
+// the connecting sockets are found in /proc/net/tcp. Header-only.
 
 #include <QByteArray>
 #include <QFile>

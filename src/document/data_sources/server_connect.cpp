@@ -46,11 +46,11 @@ void ConnectInTries(TConnectShare& share, const TDataSourceTarget& target, const
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(target.Driver, name);
     SetServerParameters(db, target);
-    const TServerConnectTries tries = ServerConnectTries(target.Driver, target.ConnectOptions);
-    db.setConnectOptions(tries.ConnectOptions);
+    TServerConnectTries tries = ServerConnectTries(target.Driver, target.ConnectOptions);
     QElapsedTimer overall;
     overall.start();
     for (;;) {
+      db.setConnectOptions(tries.ConnectOptions);
       QElapsedTimer tried;
       tried.start();
       if (db.open()) {
@@ -58,8 +58,11 @@ void ConnectInTries(TConnectShare& share, const TDataSourceTarget& target, const
         break;
       }
       if (!TryRanOutOfTime(tries, tried.elapsed()) || overall.elapsed() >= tries.OverallLimitMs) break;
-      std::lock_guard lock(share.Lock);
-      if (share.GivenUp) break;
+      {
+        std::lock_guard lock(share.Lock);
+        if (share.GivenUp) break;
+      }
+      tries = ServerConnectTries(target.Driver, target.ConnectOptions, NextTryLimitSeconds(tries, overall.elapsed()));
     }
     if (opened)
       driver = db.driver();

@@ -29,8 +29,9 @@ TLimitOption LimitOptionOf(const QString& driver) {
 
 }  // namespace
 
-TServerConnectTries ServerConnectTries(const QString& driver, const QString& connectOptions) {
+TServerConnectTries ServerConnectTries(const QString& driver, const QString& connectOptions, int tryLimitSeconds) {
   TServerConnectTries tries;
+  tries.TryLimitSeconds = tryLimitSeconds;
   const TLimitOption limit = LimitOptionOf(driver);
   if (limit.Name.isEmpty()) {
     tries.ConnectOptions = connectOptions;
@@ -52,6 +53,11 @@ TServerConnectTries ServerConnectTries(const QString& driver, const QString& con
                  .arg(tries.TryLimitSeconds);
   tries.ConnectOptions = options.join(u';');
   return tries;
+}
+
+int NextTryLimitSeconds(const TServerConnectTries& tries, qint64 elapsedMs) {
+  const qint64 leftSeconds = (tries.OverallLimitMs - elapsedMs + 999) / 1000;
+  return int(std::clamp<qint64>(leftSeconds, TServerConnectTries::FirstTryLimitSeconds, 2 * tries.TryLimitSeconds));
 }
 
 bool TryRanOutOfTime(const TServerConnectTries& tries, qint64 triedMs) {
