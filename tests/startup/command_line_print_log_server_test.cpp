@@ -18,6 +18,25 @@
 
 namespace {
 
+// The label's own print log, to a database table printlog through a connection: one field for
+// each item ID (0 a label object's value, 10002 the quantity), the fields named in order.
+QString DatabaseLog(const QString& connection, const QList<QPair<int, QString>>& fields) {
+  QString elements;
+  for (int i = 0; i < fields.size(); ++i)
+    elements += QStringLiteral("<Element ID=\"%1\"><ID>%2</ID><FieldName>%3</FieldName></Element>")
+                    .arg(i)
+                    .arg(fields[i].first)
+                    .arg(fields[i].second);
+  return QStringLiteral(
+             "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
+             "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>%1</DatabaseConnectionString>"
+             "<TableName>printlog</TableName><UseGlobalSettings>0</UseGlobalSettings><Elements><Count>%2</Count>%3"
+             "</Elements></SaveToLog>")
+      .arg(connection.toHtmlEscaped())
+      .arg(fields.size())
+      .arg(elements);
+}
+
 TEST(CommandLinePrintLogServer, AKeywordListConnectionLogsThePrintInPostgreSql) {
   TPrivatePostgres server;
   if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
@@ -34,14 +53,7 @@ TEST(CommandLinePrintLogServer, AKeywordListConnectionLogsThePrintInPostgreSql) 
                                  "host=%1 port=5432 dbname='postgres' user=verolant password='not asked' "
                                  "options='-c search_path=logs' application_name=printlog")
                                  .arg(server.Folder);
-  const QString logging =
-      QStringLiteral(
-          "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
-          "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>%1</DatabaseConnectionString>"
-          "<TableName>printlog</TableName><UseGlobalSettings>0</UseGlobalSettings><Elements><Count>2</Count>"
-          "<Element ID=\"0\"><ID>0</ID><FieldName>name</FieldName></Element>"
-          "<Element ID=\"1\"><ID>10002</ID><FieldName>qty</FieldName></Element></Elements></SaveToLog>")
-          .arg(connection.toHtmlEscaped());
+  const QString logging = DatabaseLog(connection, {{0, "name"}, {10002, "qty"}});
   WriteAll(root + "/logged.xml", LabelXml(kZebra, logging));
   const QString port = root + "/job.prn";
 
@@ -67,13 +79,8 @@ TEST(CommandLinePrintLogServer, AServerThatNeverAnswersFailsTheLogAfterTheConnec
   ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
   WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
   const QString logging =
-      QStringLiteral(
-          "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
-          "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>host=127.0.0.1 port=%1 "
-          "dbname=log user=printer connect_timeout=3</DatabaseConnectionString><TableName>printlog</TableName>"
-          "<UseGlobalSettings>0</UseGlobalSettings><Elements><Count>1</Count>"
-          "<Element ID=\"0\"><ID>10002</ID><FieldName>qty</FieldName></Element></Elements></SaveToLog>")
-          .arg(server.Port);
+      DatabaseLog(QStringLiteral("host=127.0.0.1 port=%1 dbname=log user=printer connect_timeout=3").arg(server.Port),
+                  {{10002, "qty"}});
   WriteAll(root + "/logged.xml", LabelXml(kZebra, logging));
   const QString port = root + "/job.prn";
   QElapsedTimer sinceTheStart;
@@ -104,14 +111,9 @@ TEST(CommandLinePrintLogServer, AServerSlowerThanTheFirstTryIsStillReached) {
   const QString root = TestEnv::FreshInstallation("command_line_print_log_server_far");
   ASSERT_TRUE(TestEnv::WriteInstallationKey(root));
   WriteAll(root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\n");
-  const QString logging =
-      QStringLiteral(
-          "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
-          "<DatabaseProtocol>postgresql</DatabaseProtocol><DatabaseConnectionString>host=127.0.0.1 port=%1 "
-          "dbname=postgres user=verolant connect_timeout=20</DatabaseConnectionString><TableName>printlog</TableName>"
-          "<UseGlobalSettings>0</UseGlobalSettings><Elements><Count>1</Count>"
-          "<Element ID=\"0\"><ID>0</ID><FieldName>name</FieldName></Element></Elements></SaveToLog>")
-          .arg(far.Port);
+  const QString logging = DatabaseLog(
+      QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=verolant connect_timeout=20").arg(far.Port),
+      {{0, "name"}});
   WriteAll(root + "/logged.xml", LabelXml(kZebra, logging));
   const QString port = root + "/job.prn";
   const TestEnv::TProgramRun run =

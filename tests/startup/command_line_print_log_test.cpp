@@ -267,10 +267,7 @@ TEST_F(KeptCounterOutcome, AStoppedPrintLogsExactlyTheLabelsItTellsAsPrinted) {
     WriteAll(Root + "/label.xml", OutcomeLabelXml(settings, Counter("<SaveValue>1</SaveValue>") + LongLabelLines(40)));
     constexpr int Records = 60;
     WriteLines(Records);
-    TestEnv::TLoopbackListener printer(
-        {.ReceiveBuffer = 4096,
-         .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
-         .ReadSize = 2048});
+    TestEnv::TLoopbackListener printer(TwoKilobytesASecondAfterTheFirstLabel());
     ASSERT_TRUE(printer.Listening());
     const auto program = Start(printer.PortName());
     // Stopped once the kernel holds far more records than the printer read.

@@ -734,11 +734,7 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintToASlowPrinterWithoutWaitingForTheLa
                    .arg(20 + i % 200);
     WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter("<SaveValue>1</SaveValue>") + lines));
     WriteLines(c.Records);
-    // The first label at full speed, then 2 KB a second.
-    TestEnv::TLoopbackListener printer(
-        {.ReceiveBuffer = 4096,
-         .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
-         .ReadSize = 2048});
+    TestEnv::TLoopbackListener printer(TwoKilobytesASecondAfterTheFirstLabel());
     ASSERT_TRUE(printer.Listening());
     const auto program = Start(printer.PortName());
     QDeadlineTimer hangGuard(120000);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -136,17 +137,25 @@ TEST_F(KeptCounterOutcome, ASignalEndsAOneRecordPrintBetweenItsLabels) {
   }
 }
 
-// SIGTERM to a running program, and how long it took to end after it (within the hang guard).
-struct TStopTimed {
-  bool Finished = false;
-  qint64 Took = 0;
-};
-TStopTimed StopTimed(QProcess& program, const QDeadlineTimer& hangGuard) {
+// SIGTERM to a running program and the end it must come to: within three seconds of the signal
+// (far below the waits the stop cuts short, with room for a busy machine), status 1, the signal
+// named. The program's error stream; none when the signal did not end it (it is killed then).
+std::optional<QString> StopExpectingTheEnd(QProcess& program, const QDeadlineTimer& hangGuard, const char* wait) {
   QElapsedTimer sinceTheSignal;
   sinceTheSignal.start();
   ::kill(pid_t(program.processId()), SIGTERM);
-  const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
-  return {finished, sinceTheSignal.elapsed()};
+  if (!program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)))) {
+    program.kill();
+    program.waitForFinished(5000);
+    ADD_FAILURE() << "the signal did not end the print";
+    return std::nullopt;
+  }
+  EXPECT_LT(sinceTheSignal.elapsed(), 3000) << wait << " outlasted the stop";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+  EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.toStdString();
+  return errors;
 }
 
 // A TCP printer that takes no connection (its queue of connections full: the kernel drops the
@@ -179,16 +188,11 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsToConnect) {
   while (!connecting(program->processId()) && !hangGuard.hasExpired() && program->state() == QProcess::Running)
     ::usleep(1000);
   ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
-  const TStopTimed stopped = StopTimed(*program, hangGuard);
-  const bool finished = stopped.Finished;
-  const qint64 took = stopped.Took;
+  const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the connect");
   for (const int filler : fillers) ::close(filler);
   ::close(listener);
-  ASSERT_TRUE(finished) << "the signal did not end the print";
-  EXPECT_LT(took, 3000) << "the connect outlasted the stop";
-  EXPECT_EQ(program->exitCode(), 1);
-  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-  EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
+  ASSERT_TRUE(errors);
+  EXPECT_TRUE(errors->contains("nothing was printed")) << errors->toStdString();
   EXPECT_EQ(Kept(), Number(1));
   ExpectNoLeftovers();
 }
@@ -235,15 +239,9 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsLogServer) {
            program->state() == QProcess::Running)
       program->waitForFinished(10);
     ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
-    const TStopTimed stopped = StopTimed(*program, hangGuard);
-    if (!stopped.Finished) program->kill();
-    ASSERT_TRUE(stopped.Finished) << "the signal did not end the print";
-    EXPECT_LT(stopped.Took, 3000) << "the log server's connect outlasted the stop";
-    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program->exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-    EXPECT_TRUE(errors.contains("stopped by SIGTERM")) << errors.toStdString();
-    EXPECT_EQ(LabelsToldPrinted(errors), 1) << errors.toStdString();
+    const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the log server's connect");
+    ASSERT_TRUE(errors);
+    EXPECT_EQ(LabelsToldPrinted(*errors), 1) << errors->toStdString();
     EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(1)});
     EXPECT_EQ(Kept(), Number(2));
   }
@@ -269,14 +267,9 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsDataServer) {
   while (server.Receiving().isEmpty() && !hangGuard.hasExpired() && program->state() == QProcess::Running)
     program->waitForFinished(10);
   ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
-  const TStopTimed stopped = StopTimed(*program, hangGuard);
-  if (!stopped.Finished) program->kill();
-  ASSERT_TRUE(stopped.Finished) << "the signal did not end the print";
-  EXPECT_LT(stopped.Took, 3000) << "the data server's connect outlasted the stop";
-  EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program->exitCode(), 1);
-  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-  EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed")) << errors.toStdString();
+  const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the data server's connect");
+  ASSERT_TRUE(errors);
+  EXPECT_TRUE(errors->contains("nothing was printed")) << errors->toStdString();
   EXPECT_TRUE(ReadAll(Port).isEmpty());
   EXPECT_EQ(Kept(), Number(1));
   ExpectNoLeftovers();
@@ -331,16 +324,12 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatLooksUpItsPrintersAddress) {
     QDeadlineTimer hangGuard(60000);
     while (!asked() && !hangGuard.hasExpired() && program.state() == QProcess::Running) program.waitForFinished(1);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
-    const TStopTimed stopped = StopTimed(program, hangGuard);
+    const std::optional<QString> errors = StopExpectingTheEnd(program, hangGuard, "the lookup");
     // The questions of this run go, so the next case's is told apart.
     for (char question[512]; ::recv(server, question, sizeof question, 0) > 0;) {
     }
-    ASSERT_TRUE(stopped.Finished) << "the signal did not end the print";
-    EXPECT_LT(stopped.Took, 3000) << "the lookup outlasted the stop";
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed"))
-        << errors.toStdString();
+    ASSERT_TRUE(errors);
+    EXPECT_TRUE(errors->contains("nothing was printed")) << errors->toStdString();
     EXPECT_EQ(Kept(), Number(1));
     ExpectNoLeftovers();
   }
@@ -392,17 +381,10 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsCupsServer) {
            program.state() == QProcess::Running)
       program.waitForFinished(1);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
-    const TStopTimed stopped = StopTimed(program, hangGuard);
-    const bool finished = stopped.Finished;
-    const qint64 took = stopped.Took;
+    const std::optional<QString> errors = StopExpectingTheEnd(program, hangGuard, "the CUPS request");
     for (const int filler : fillers) ::close(filler);
-    if (!finished) program.kill(), program.waitForFinished(5000);
-    ASSERT_TRUE(finished) << "the signal did not end the print";
-    EXPECT_LT(took, 3000) << "the CUPS request outlasted the stop";
-    EXPECT_EQ(program.exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_TRUE(errors.contains("stopped by SIGTERM") && errors.contains("nothing was printed"))
-        << errors.toStdString();
+    ASSERT_TRUE(errors);
+    EXPECT_TRUE(errors->contains("nothing was printed")) << errors->toStdString();
     EXPECT_EQ(Kept(), Number(1));
     ExpectNoLeftovers();
   }
@@ -567,11 +549,7 @@ TEST_F(KeptCounterOutcome, AStopTellsTheLabelsItsPrinterTookWhileAnotherStationS
     WriteAll(Root + "/label.xml", OutcomeLabelXml({}, Counter(c.Extra) + LongLabelLines(40)));
     constexpr int Records = 60;
     WriteLines(Records);
-    // The first label at full speed, then 2 KB a second.
-    TestEnv::TLoopbackListener printer(
-        {.ReceiveBuffer = 4096,
-         .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
-         .ReadSize = 2048});
+    TestEnv::TLoopbackListener printer(TwoKilobytesASecondAfterTheFirstLabel());
     ASSERT_TRUE(printer.Listening());
     const auto stationA = Start(printer.PortName());
     ASSERT_TRUE(stationA->waitForStarted(30000));

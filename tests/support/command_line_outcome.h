@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "support/loopback_listener.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
 #include "support/test_env.h"
@@ -57,6 +58,14 @@ inline QString LongLabelLines(int lines) {
 
 // The serial numbers a ZPL II job prints (support/zpl_serials.h).
 inline QStringList Serials(const QByteArray& job) { return TestEnv::ZplSerials(job); }
+
+// A slow printer: the first label at full speed, then 2 KB a second, its stack holding only a
+// few labels of about 2 KB (LongLabelLines(40)) and the kernel the rest.
+inline TestEnv::TLoopbackListener::TOptions TwoKilobytesASecondAfterTheFirstLabel() {
+  return {.ReceiveBuffer = 4096,
+          .WaitBeforeRead = [](const QByteArray& received) { return Serials(received).isEmpty() ? 0 : 1000; },
+          .ReadSize = 2048};
+}
 
 // How many labels the failure's line on the error stream says printed before a failure or a
 // stop: 0 for "nothing was printed", -1 when it says neither.
