@@ -2,6 +2,21 @@
 
 #include <iterator>
 
+namespace {
+
+// Appends from's records to into's, in order, and leaves from empty.
+void MoveRecords(TJobLogRecords& from, TJobLogRecords& into) {
+  if (from.empty()) return;
+  if (into.empty()) {
+    into = std::move(from);
+  } else {
+    into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  }
+  from.clear();
+}
+
+}  // namespace
+
 void TUnconfirmedJobs::Add(std::int64_t start, std::int64_t end, TCounterValues values) {
   FJobs.push_back({start, end, std::move(values), 0, false, {}});
   FAfterLast.reset();
@@ -12,13 +27,7 @@ void TUnconfirmedJobs::CountLabelsOfLast(std::int64_t labels) {
 }
 
 void TUnconfirmedJobs::AddLogRecordsToLast(TJobLogRecords records) {
-  if (FJobs.empty() || records.empty()) return;
-  TJobLogRecords& kept = FJobs.back().LogRecords;
-  if (kept.empty()) {
-    kept = std::move(records);
-    return;
-  }
-  kept.insert(kept.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+  if (!FJobs.empty()) MoveRecords(records, FJobs.back().LogRecords);
 }
 
 void TUnconfirmedJobs::AddLogRecordToLast(TJobLogRecord record) {
@@ -28,18 +37,6 @@ void TUnconfirmedJobs::AddLogRecordToLast(TJobLogRecord record) {
 void TUnconfirmedJobs::NoteValuesAfterLast(const TCounterValues& values) {
   if (!FJobs.empty() && !FAfterLast) FAfterLast = values;
 }
-
-namespace {
-void MoveRecords(TJobLogRecords& from, TJobLogRecords& into) {
-  if (from.empty()) return;
-  if (into.empty()) {
-    into = std::move(from);
-  } else {
-    into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-  }
-  from.clear();
-}
-}  // namespace
 
 TJobLogRecords TUnconfirmedJobs::Confirm(std::int64_t confirmed) {
   TJobLogRecords printed;

@@ -306,6 +306,27 @@ bool WaitsForRoomAtThePort(qint64 pid) {
   return number == SYS_ppoll;
 }
 
+// The program, printing to the pipe printer, once ten labels reached it and the program waits
+// in the write of a record: the test then reads no more, so the pipe stays full.
+void HoldAtThePort(QProcess& program, TestEnv::TPipePrinter& printer, const QDeadlineTimer& hangGuard) {
+  while (TestEnv::ZplSerials(printer.Job).size() < 10 && program.state() == QProcess::Running &&
+         !hangGuard.hasExpired())
+    printer.ReadSome(50);
+  while (!WaitsForRoomAtThePort(program.processId()) && program.state() == QProcess::Running && !hangGuard.hasExpired())
+    ::usleep(1000);
+  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+}
+
+// Reads what the program sends until it ended, then what is left, and closes the printer.
+void ReadUntilItEnds(QProcess& program, TestEnv::TPipePrinter& printer, const QDeadlineTimer& hangGuard) {
+  while (program.state() == QProcess::Running && !hangGuard.hasExpired()) {
+    printer.ReadSome(50);
+    program.waitForFinished(1);
+  }
+  printer.ReadRestAndClose();
+  ASSERT_EQ(program.state(), QProcess::NotRunning) << "hung";
+}
+
 // Another label is copied over the label file in place (as cp and a shell's ">" do: the same
 // file truncated and written anew) while a record prints, after its numbers were saved into the
 // file: the port is a named pipe the test stops reading, so the program waits for room in the
@@ -323,31 +344,20 @@ TEST_F(LabelFileOutcome, ALabelRewrittenInPlaceAfterItsCountersWereSavedIsToldAs
   TestEnv::TPipePrinter printer(pipe);
   ASSERT_TRUE(printer.Open());
   const QByteArray& job = printer.Job;
-  QProcess program;
-  program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, pipe));
-  program.setWorkingDirectory(Root);
-  program.start(QStringLiteral(VEROLANT_BINARY_PATH), {label});
+  Port = pipe;
+  const std::unique_ptr<QProcess> started = Start(label);
+  QProcess& program = *started;
   TestEnv::TEndedWithScope ended{program};
   ASSERT_TRUE(program.waitForStarted(10000));
   QDeadlineTimer hangGuard(120000);
-  while (TestEnv::ZplSerials(job).size() < 10 && program.state() == QProcess::Running && !hangGuard.hasExpired())
-    printer.ReadSome(50);
-  // No more reading: the pipe fills and the program waits in the write of a record.
-  while (!WaitsForRoomAtThePort(program.processId()) && program.state() == QProcess::Running && !hangGuard.hasExpired())
-    ::usleep(1000);
-  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+  ASSERT_NO_FATAL_FAILURE(HoldAtThePort(program, printer, hangGuard));
   const QString savedBeforeTheCopy = Serial(label);
   {
     QFile rewritten(label);
     ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(rewritten.write(other), other.size());
   }
-  while (program.state() == QProcess::Running && !hangGuard.hasExpired()) {
-    printer.ReadSome(50);
-    program.waitForFinished(1);
-  }
-  printer.ReadRestAndClose();
-  ASSERT_EQ(program.state(), QProcess::NotRunning) << "hung";
+  ASSERT_NO_FATAL_FAILURE(ReadUntilItEnds(program, printer, hangGuard));
   const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
   EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
   EXPECT_TRUE(errors.contains(label + " was replaced while the label printed") &&
@@ -378,26 +388,16 @@ TEST_F(LabelFileOutcome, ANamedPipeRenamedOverTheLabelFileStopsTheRun) {
   TestEnv::TPipePrinter printer(pipe);
   ASSERT_TRUE(printer.Open());
   const QByteArray& job = printer.Job;
-  QProcess program;
-  program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, pipe));
-  program.setWorkingDirectory(Root);
-  program.start(QStringLiteral(VEROLANT_BINARY_PATH), {label});
+  Port = pipe;
+  const std::unique_ptr<QProcess> started = Start(label);
+  QProcess& program = *started;
   TestEnv::TEndedWithScope ended{program};
   ASSERT_TRUE(program.waitForStarted(10000));
   QDeadlineTimer hangGuard(120000);
-  while (TestEnv::ZplSerials(job).size() < 10 && program.state() == QProcess::Running && !hangGuard.hasExpired())
-    printer.ReadSome(50);
-  while (!WaitsForRoomAtThePort(program.processId()) && program.state() == QProcess::Running && !hangGuard.hasExpired())
-    ::usleep(1000);
-  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+  ASSERT_NO_FATAL_FAILURE(HoldAtThePort(program, printer, hangGuard));
   ASSERT_EQ(::mkfifo(QFile::encodeName(Root + "/pipe.tmp").constData(), 0600), 0);
   ASSERT_EQ(::rename(QFile::encodeName(Root + "/pipe.tmp").constData(), QFile::encodeName(label).constData()), 0);
-  while (program.state() == QProcess::Running && !hangGuard.hasExpired()) {
-    printer.ReadSome(50);
-    program.waitForFinished(1);
-  }
-  printer.ReadRestAndClose();
-  ASSERT_EQ(program.state(), QProcess::NotRunning) << "hung";
+  ASSERT_NO_FATAL_FAILURE(ReadUntilItEnds(program, printer, hangGuard));
   const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
   EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
   EXPECT_TRUE(errors.contains(label + " is not a regular file")) << errors.toStdString();

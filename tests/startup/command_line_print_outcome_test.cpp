@@ -850,16 +850,7 @@ TEST_F(KeptCounterOutcome, FourStationsPrintingOneLabelAllProgress) {
   std::vector<std::unique_ptr<QProcess>> programs;
   for (int i = 0; i < Stations; ++i) programs.push_back(Start(Root + QStringLiteral("/job%1.prn").arg(i)));
   QDeadlineTimer hangGuard(240000);
-  std::vector<QStringList> printed;
-  for (int i = 0; i < Stations; ++i) {
-    QProcess& program = *programs[size_t(i)];
-    const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
-    if (!finished) program.kill();
-    program.waitForFinished(5000);
-    EXPECT_TRUE(finished) << "hung";
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
-    printed.push_back(Serials(ReadAll(Root + QStringLiteral("/job%1.prn").arg(i))));
-  }
+  const std::vector<QStringList> printed = AwaitStations(programs, hangGuard);
   QStringList all;
   for (const QStringList& station : printed) {
     ASSERT_EQ(station.size(), Lines);
@@ -911,16 +902,7 @@ TEST_F(KeptCounterOutcome, StationsGoOnThroughSavesThatRenameTheLabelAway) {
                                                           "print(saves)\n"),
                                            Root + "/label.xml", Root + "/stop"});
   ASSERT_TRUE(editor.waitForStarted(10000));
-  std::vector<QStringList> printed;
-  for (int i = 0; i < Stations; ++i) {
-    QProcess& program = *programs[size_t(i)];
-    const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
-    if (!finished) program.kill();
-    program.waitForFinished(5000);
-    EXPECT_TRUE(finished) << "hung";
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
-    printed.push_back(Serials(ReadAll(Root + QStringLiteral("/job%1.prn").arg(i))));
-  }
+  const std::vector<QStringList> printed = AwaitStations(programs, hangGuard);
   WriteAll(Root + "/stop", "");
   ASSERT_TRUE(editor.waitForFinished(30000));
   const int saves = editor.readAllStandardOutput().trimmed().toInt();

@@ -5,6 +5,7 @@
 // counter (the label file, the program INI, a counter file) read back after a print.
 // Header-only.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "support/loopback_listener.h"
 #include "support/private_installation.h"
@@ -168,5 +170,21 @@ class KeptCounterOutcome : public SharedCountersOutcome {
     QByteArray parameters;
     for (int line = 0; line < lines; ++line) parameters += "D;1;x\r\n";
     WriteAll(Root + "/label.par", parameters);
+  }
+  // Stations started to print into job<i>.prn, awaited one by one (each must end, status 0):
+  // the numbers each printed.
+  std::vector<QStringList> AwaitStations(const std::vector<std::unique_ptr<QProcess>>& programs,
+                                         const QDeadlineTimer& hangGuard) const {
+    std::vector<QStringList> printed;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      QProcess& program = *programs[i];
+      const bool finished = program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+      if (!finished) program.kill();
+      program.waitForFinished(5000);
+      EXPECT_TRUE(finished) << "hung";
+      EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+      printed.push_back(Serials(ReadAll(Root + QStringLiteral("/job%1.prn").arg(i))));
+    }
+    return printed;
   }
 };

@@ -268,6 +268,4 @@ void UpdateGlobalCounters(TThermalLabel& label) {
   for (const auto& model : label.ThModels()) model->UpdateGlobalCounter();
 }
 
-std::function<bool()> PrintStopRequest(TThermalLabel& label) {
-  return [&label] { return label.FBreakPrinting || (label.FStopRequested && label.FStopRequested()); };
-}
+std::function<bool()> PrintStopRequest(TThermalLabel& label) { return label.PrintStopRequest(); }

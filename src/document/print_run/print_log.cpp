@@ -210,12 +210,12 @@ void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int 
   }
 }
 
-QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& values) {
+QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& logValues) {
   QStringList errors;
   for (const auto& [source, settings] : ActiveSources(label)) {
     const QString d = settings->FLogDelimitingChar;
     const QString s = settings->FLogDividingChar;
-    const QStringList& record = values.Of(source);
+    const QStringList& record = logValues.Of(source);
     QStringList line, header, columns, values;
     for (const TSaveToLogElement& element : settings->FSaveToLogList) {
       const QString name = ItemName(label, element);

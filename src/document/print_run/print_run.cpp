@@ -266,10 +266,7 @@ void TPrintRun::GiveBackTakenAhead(bool noRun) {
   if (noRun && !modifiedBefore) ForgetCounterEditsKeptInFile(L);
 }
 
-void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
-  driver.Port().SetStopRequest(
-      [&label = L] { return label.FBreakPrinting || (label.FStopRequested && label.FStopRequested()); });
-}
+void TPrintRun::WatchStopRequests(TThermalPrinter& driver) { driver.Port().SetStopRequest(L.PrintStopRequest()); }
 
 void TPrintRun::FinishSending() {
   TThermalPrinter& driver = Driver();
