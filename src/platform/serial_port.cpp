@@ -107,7 +107,13 @@ bool TCommDevice::Open(const QString& path, TOpenMode mode) {
   Close();
   FLastError = 0;
   const QByteArray native = path.toLocal8Bit();
-  int flags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  // A named pipe is opened once, for writing only: an open for reading as well would hold a
+  // reader of its own (with nobody else reading, the bytes would wait in it and be lost at the
+  // close), and an open closed again before the real one would end a reader that reads to its
+  // first end of file (`cat pipe > out`) before a byte came.
+  struct stat named {};
+  const bool namedPipe = ::stat(native.constData(), &named) == 0 && S_ISFIFO(named.st_mode);
+  int flags = (namedPipe ? O_WRONLY : O_RDWR) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
   if (mode == CreateAlways) flags |= O_CREAT;
   int fd = ::open(native.constData(), flags, 0666);
   if (fd < 0 && mode == CreateAlways && (errno == EACCES || errno == EROFS)) {
@@ -121,9 +127,8 @@ bool TCommDevice::Open(const QString& path, TOpenMode mode) {
   struct stat opened {};
   FPipe = ::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode);
   if (FPipe && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY) {
-    // A named pipe opened for reading as well holds a reader of its own: with nobody else
-    // reading, the bytes would wait in it and be lost at the close, or fill it and wait for
-    // ever. Opened for writing only, a pipe without a reader fails at once (ENXIO).
+    // A pipe made in the file's place between the look and the open: written only, as above.
+    // Opened for writing only, a pipe without a reader fails at once (ENXIO).
     ::close(fd);
     fd = ::open(native.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

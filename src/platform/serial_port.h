@@ -92,8 +92,9 @@ class TCommDevice {
   // Opens for reading and writing without sharing: a terminal is put in exclusive mode and
   // every handle takes an exclusive lock, so a second open of the same device fails. A
   // terminal is switched to raw mode (no echo, no line editing, no character mapping), so
-  // bytes pass unchanged whatever the flag word says. A named pipe is opened for writing only,
-  // so one without a reader fails (ENXIO) instead of keeping the bytes. False with LastError()
+  // bytes pass unchanged whatever the flag word says. A named pipe is opened once, for writing
+  // only, so one without a reader fails (ENXIO) instead of keeping the bytes, and a reader that
+  // ends at its first end of file is not ended by an open of our own before the real one. False with LastError()
   // on failure.
   bool Open(const QString& path, TOpenMode mode);
   void Close();
