@@ -163,13 +163,16 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     print->Open();
     // Before anything is printed or counted: a port the script did not mean is no success.
     // A spooler whose server does not answer holds the question: the stop ends it (and the print
-    // after it).
-    const QString portRefusal =
-        PortOverrideRefusal(qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter, [](const QString& queue) {
-          return CupsQueueExists(queue, [] { return TStopSignals::Received() != 0; }).value_or(false);
+    // after it). A server that cannot be reached is told as such, not as one without the queue.
+    std::optional<TCupsQueueAnswer> unreachable;
+    const QString portRefusal = PortOverrideRefusal(
+        qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter, [&unreachable](const QString& queue) {
+          const TCupsQueueAnswer answer = AskCupsQueue(queue, [] { return TStopSignals::Received() != 0; });
+          if (answer.Kind == TCupsQueueAnswer::Unreachable) unreachable = answer;
+          return answer.Kind == TCupsQueueAnswer::Known;
         });
     if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
-    if (!portRefusal.isEmpty()) throw EMyException(portRefusal);
+    if (!portRefusal.isEmpty()) throw EMyException(unreachable ? CupsServerUnreachableText(*unreachable) : portRefusal);
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);

@@ -21,7 +21,38 @@ TEST_F(CommandLinePrintOutcome, ANamedPipeReadOnceGetsTheWholeJob) {
   reader.ReadOn();
   ASSERT_TRUE(run.Finished);
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-  EXPECT_TRUE(reader.Job.contains("^FDHello^FS") && reader.Job.contains("^PQ2")) << reader.Job.constData() << run.Errors.toStdString();
+  EXPECT_TRUE(reader.Job.contains("^FDHello^FS") && reader.Job.contains("^PQ2"))
+      << reader.Job.constData() << run.Errors.toStdString();
+}
+
+// A bare VLOPORTNAME is a print queue; when the CUPS server that would know it cannot be
+// reached (nothing listens at its address, or it drops the connection once asked) the run fails
+// at once saying so and where, not that no queue of that name exists, and prints nothing.
+TEST_F(CommandLinePrintOutcome, ACupsServerThatCannotBeReachedIsToldWithItsAddress) {
+  WriteAll(Root + "/label.xml", OutcomeLabelXml({}, {}));
+  TestEnv::TLoopbackListener dropping({.ResetWhen = [](const QByteArray&) { return true; }});
+  ASSERT_TRUE(dropping.Listening());
+  struct {
+    const char* Name;
+    int Port;
+  } const cases[] = {
+      {"nothing listens", TestEnv::UnusedLoopbackPort()},
+      {"the server drops the connection", dropping.Port},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, QStringLiteral("myqueue"));
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(c.Port);
+    env.insert("CUPS_SERVER", server);
+    const TRun run = TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("\"myqueue\"") && run.Errors.contains("CUPS server at " + server) &&
+                run.Errors.contains("could not be reached"))
+        << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("no print queue of that name")) << run.Errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Root + "/myqueue"));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "printers/ports/cups_queue.h"
 
+#include "app/language.h"
 #include "platform/address_lookup.h"
 #include "platform/port_wait_stop.h"
 #include "printers/ports/cups_library.h"
@@ -13,6 +14,11 @@
 #include <cstring>
 #include <future>
 #include <utility>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,6 +37,7 @@ struct TCupsWait {
   // for each thread).
   ipp_status_t ConnectError = IPP_STATUS_OK;
   QByteArray ConnectErrorText;
+  int ConnectErrno = 0;  // the system's error of the connect
   Clock::time_point LastSlice{};
   Clock::time_point QuietSince{};
 };
@@ -131,8 +138,47 @@ int ConnectStoppably(http_t* http, TCupsWait& wait) {
   if (outcome.Result != 0) {
     wait.ConnectError = outcome.Error;
     wait.ConnectErrorText = outcome.ErrorText;
+    wait.ConnectErrno = VL_CUPS(httpError)(http);
   }
   return wait.Stopped ? -1 : outcome.Result;
+}
+
+// Why a connect to the server fails, as the system says it: libcups tells every failed connect
+// as "Host is down". One more connect to the server's socket, or its first address, answers at
+// once when the server refuses or is not there; one that is still under way after a slice (or
+// that succeeds now) leaves the reason libcups gave.
+int ConnectErrorOf(const char* server, const http_addrlist_t* addresses, int libcupsError) {
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  if (server[0] == '/') {
+    auto& local = reinterpret_cast<sockaddr_un&>(address);
+    if (std::strlen(server) >= sizeof local.sun_path) return libcupsError;
+    local.sun_family = AF_LOCAL;
+    std::strcpy(local.sun_path, server);
+    length = sizeof local;
+  } else if (addresses) {
+    const sa_family_t family = addresses->addr.addr.sa_family;
+    length = family == AF_INET6 ? sizeof(sockaddr_in6) : family == AF_INET ? sizeof(sockaddr_in) : 0;
+    if (length == 0) return libcupsError;
+    std::memcpy(&address, &addresses->addr, length);
+  } else {
+    return libcupsError;
+  }
+  const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return libcupsError;
+  int error = 0;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+    error = errno;
+    if (error == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      socklen_t size = sizeof error;
+      error = ::poll(&p, 1, int(kPortWaitSliceMs)) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0
+                  ? error
+                  : 0;
+    }
+  }
+  ::close(fd);
+  return error != 0 ? error : libcupsError;
 }
 
 // A connection to the server; null when none could be made (or the stop came first). Without a
@@ -151,14 +197,35 @@ http_t* Connect(TCupsWait* wait = nullptr) {
   // Given the addresses (none for a domain socket), libcups looks nothing up; a limit of 0
   // makes the connection without connecting.
   http_t* http = VL_CUPS(httpConnect2)(server, port, addresses, AF_UNSPEC, VL_CUPS(cupsEncryption)(), 1, 0, nullptr);
-  FreeAddresses(addresses);
-  if (!http) return nullptr;
+  if (!http) {
+    FreeAddresses(addresses);
+    return nullptr;
+  }
   if (ConnectStoppably(http, *wait) != 0) {
+    if (!wait->Stopped) wait->ConnectErrno = ConnectErrorOf(server, addresses, wait->ConnectErrno);
+    FreeAddresses(addresses);
     VL_CUPS(httpClose)(http);
     return nullptr;
   }
+  FreeAddresses(addresses);
   VL_CUPS(httpSetTimeout)(http, std::chrono::duration<double>(kWaitSlice).count(), KeepWaiting, wait);
   return http;
+}
+
+// Where libcups looks for the server: host:port, or the path of its domain socket.
+QString CupsServerName() {
+  const QString server = QString::fromUtf8(VL_CUPS(cupsServer)());
+  return server.startsWith(u'/') ? server : server + u':' + QString::number(VL_CUPS(ippPort)());
+}
+
+// Why a connection to the server could not be made: the system's error of the connect, else
+// the resolver's or libcups's words.
+QString ConnectFailureText(const TCupsWait& wait) {
+  if (wait.ConnectErrno != 0) return QString::fromLocal8Bit(std::strerror(wait.ConnectErrno));
+  if (!wait.ConnectErrorText.isEmpty()) return QString::fromUtf8(wait.ConnectErrorText);
+  const int error = errno;
+  const QString said = QString::fromUtf8(VL_CUPS(cupsLastErrorString)());
+  return said.isEmpty() ? QString::fromLocal8Bit(std::strerror(error ? error : EIO)) : said;
 }
 
 bool IsNetworkUri(const QString& uri) {
@@ -198,41 +265,68 @@ QList<TCupsQueueInfo> ListCupsQueues(const std::function<bool()>& stop) {
   return result;
 }
 
+TCupsQueueAnswer AskCupsQueue(const QString& name, const std::function<bool()>& stop) {
+  TCupsQueueAnswer answer;
+  answer.Queue = name;
+  if (name.isEmpty()) return answer;
+  answer.Server = CupsServerName();
+  if (stop && stop()) {  // a question after the stop is not asked at all
+    answer.Kind = TCupsQueueAnswer::Stopped;
+    return answer;
+  }
+  TCupsWait wait(stop);
+  http_t* http = Connect(&wait);
+  if (!http) {
+    answer.Kind = wait.Stopped ? TCupsQueueAnswer::Stopped : TCupsQueueAnswer::Unreachable;
+    answer.Reason = ConnectFailureText(wait);
+    return answer;
+  }
+  const QByteArray n = name.section('/', 0, 0).toUtf8();
+  const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
+  // One request that the stop ends and whose failure tells a server that gives no answer from
+  // one that knows no such queue: cupsGetNamedDest goes on to further requests (the default
+  // queue) after one gave up, each waiting anew, and answers both alike.
+  ipp_t* request = VL_CUPS(ippNewRequest)(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  char uri[HTTP_MAX_URI];
+  VL_CUPS(httpAssembleURIf)
+  (HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", VL_CUPS(ippPort)(), "/printers/%s",
+   n.constData());
+  VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  ipp_t* response = VL_CUPS(cupsDoRequest)(http, request, "/");
+  const bool answered = response != nullptr;
+  VL_CUPS(ippDelete)(response);
+  if (wait.Stopped || !answered) {
+    answer.Kind = wait.Stopped ? TCupsQueueAnswer::Stopped : TCupsQueueAnswer::Unreachable;
+    // The connection's own error (a reset, an end before the answer) says more than libcups's
+    // words for the failed request.
+    const int connectionError = VL_CUPS(httpError)(http);
+    answer.Reason = connectionError != 0 ? QString::fromLocal8Bit(std::strerror(connectionError))
+                                         : QString::fromUtf8(VL_CUPS(cupsLastErrorString)());
+    VL_CUPS(httpClose)(http);
+    return answer;
+  }
+  // Answered, the named-destination lookup decides, known or not: a queue the server does not
+  // list may still be one this machine knows of (found on the network).
+  cups_dest_t* dest =
+      VL_CUPS(cupsGetNamedDest)(http, n.constData(), instance.isEmpty() ? nullptr : instance.constData());
+  answer.Kind = dest ? TCupsQueueAnswer::Known : wait.Stopped ? TCupsQueueAnswer::Stopped : TCupsQueueAnswer::Unknown;
+  if (dest) VL_CUPS(cupsFreeDests)(1, dest);
+  VL_CUPS(httpClose)(http);
+  return answer;
+}
+
+QString CupsServerUnreachableText(const TCupsQueueAnswer& answer) {
+  return FillPlaceholders(GetLangText(QStringLiteral("strCupsServerUnreachable")),
+                          {answer.Queue, answer.Server, answer.Reason});
+}
+
 bool CupsQueueExists(const QString& name) { return CupsQueueExists(name, {}).value_or(false); }
 
 std::optional<bool> CupsQueueExists(const QString& name, const std::function<bool()>& stop) {
-  if (name.isEmpty()) return false;
-  if (stop && stop()) return std::nullopt;  // a question after the stop is not asked at all
-  TCupsWait wait(stop);
-  http_t* http = Connect(&wait);
-  if (!http) return wait.Stopped ? std::nullopt : std::optional<bool>(false);
-  const QByteArray n = name.section('/', 0, 0).toUtf8();
-  const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
-  if (stop) {
-    // One request that the stop ends: cupsGetNamedDest goes on to further requests (the
-    // default queue) after one gave up, each waiting anew.
-    ipp_t* request = VL_CUPS(ippNewRequest)(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    VL_CUPS(httpAssembleURIf)
-    (HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", VL_CUPS(ippPort)(), "/printers/%s",
-     n.constData());
-    VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    VL_CUPS(ippDelete)(VL_CUPS(cupsDoRequest)(http, request, "/"));
-    if (wait.Stopped) {
-      VL_CUPS(httpClose)(http);
-      return std::nullopt;
-    }
-    // Answered, the named-destination lookup below decides, known or not: a queue the server
-    // does not list may still be one this machine knows of (found on the network).
-  }
-  cups_dest_t* dest =
-      VL_CUPS(cupsGetNamedDest)(http, n.constData(), instance.isEmpty() ? nullptr : instance.constData());
-  const bool found = dest != nullptr;
-  if (dest) VL_CUPS(cupsFreeDests)(1, dest);
-  VL_CUPS(httpClose)(http);
-  if (!found && wait.Stopped) return std::nullopt;
-  return found;
+  const TCupsQueueAnswer answer = AskCupsQueue(name, stop);
+  if (answer.Kind == TCupsQueueAnswer::Stopped) return std::nullopt;
+  return answer.Kind == TCupsQueueAnswer::Known;
 }
 
 QString CupsQueueForDevice(const QList<TCupsQueueInfo>& queues, const QString& deviceUri) {

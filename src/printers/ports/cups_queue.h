@@ -26,10 +26,28 @@ struct TCupsQueueInfo {
 // The queues the server offers, in its order; empty when no server answers or the stop ended
 // the wait.
 QList<TCupsQueueInfo> ListCupsQueues(const std::function<bool()>& stop = {});
+// What the server said of a queue name.
+struct TCupsQueueAnswer {
+  enum TKind {
+    Known,        // the server knows the queue
+    Unknown,      // the server answered that it does not
+    Unreachable,  // no connection to the server, or it gave no answer (Reason says why)
+    Stopped,      // the stop ended the wait before the server answered
+  };
+  TKind Kind = Unknown;
+  QString Queue;
+  QString Server;  // where the server was looked for: host:port, or the path of its socket
+  QString Reason;  // Unreachable: the system's or the server's words
+};
+// Asks the server (CUPS_SERVER, client.conf, the local socket) about the queue, asking stop
+// while it waits.
+TCupsQueueAnswer AskCupsQueue(const QString& name, const std::function<bool()>& stop = {});
+// "strCupsServerUnreachable" for an Unreachable answer: the queue, the server and the reason.
+QString CupsServerUnreachableText(const TCupsQueueAnswer& answer);
 // True when the server knows a queue of that name.
 bool CupsQueueExists(const QString& name);
 // The same, asking stop while it waits; nullopt when the stop ended the wait before the server
-// answered.
+// answered. A server that cannot be reached knows no queue (false).
 std::optional<bool> CupsQueueExists(const QString& name, const std::function<bool()>& stop);
 // The first queue of the list whose device URI is exactly deviceUri; empty when none is.
 QString CupsQueueForDevice(const QList<TCupsQueueInfo>& queues, const QString& deviceUri);
