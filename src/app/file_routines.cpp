@@ -243,9 +243,23 @@ bool IsDirectoryWritable(const QString& folder) {
   return probe.open();
 }
 
+QString NotRegularFileText(const QString& fileName, TFileKind kind) {
+  const QString key = kind == TFileKind::Pipe     ? QStringLiteral("strPathIsNamedPipe")
+                      : kind == TFileKind::Folder ? QStringLiteral("strPathIsFolder")
+                      : kind == TFileKind::Device ? QStringLiteral("strPathIsDevice")
+                      : kind == TFileKind::Socket ? QStringLiteral("strPathIsSocket")
+                                                  : QStringLiteral("strFileNotRegular");
+  return FillPlaceholders(GetLangText(key), {QDir::toNativeSeparators(fileName)});
+}
+
+QString FileNotFoundText(const QString& fileName) {
+  const TFileKind kind = FileKindAt(fileName);
+  if (kind != TFileKind::Missing && kind != TFileKind::Regular) return NotRegularFileText(fileName, kind);
+  return FillPlaceholders(GetLangText(QStringLiteral("strFileNotFound")), {fileName});
+}
+
 QString FileOpenFailureText(const QString& fileName, const TRegularFileOpen& opened) {
-  if (opened.NotRegular())
-    return FillPlaceholders(GetLangText(QStringLiteral("strFileNotRegular")), {QDir::toNativeSeparators(fileName)});
+  if (opened.NotRegular()) return NotRegularFileText(fileName, opened.Kind);
   return QDir::toNativeSeparators(fileName) + QStringLiteral(": ") +
          QString::fromLocal8Bit(std::strerror(opened.Error ? opened.Error : EIO));
 }

@@ -8,10 +8,18 @@
 #include <QString>
 
 struct TRegularFileOpen;
+enum class TFileKind;
 
 // Why a file could not be opened for reading (platform/regular_file_open.h), in the user's
-// language: that it is no regular file ("strFileNotRegular", naming it), or the system's reason.
+// language: what stands at the name when it is no regular file (NotRegularFileText), or the
+// system's reason.
 QString FileOpenFailureText(const QString& fileName, const TRegularFileOpen& opened);
+// That what stands at fileName is of the kind given (a named pipe, a folder, a device, a
+// socket), not a file, and is not read; "strFileNotRegular" for any other kind.
+QString NotRegularFileText(const QString& fileName, TFileKind kind);
+// "strFileNotFound" for a file that cannot be found at fileName, unless something that is no
+// regular file stands there: then that (NotRegularFileText).
+QString FileNotFoundText(const QString& fileName);
 
 // Appends text, converted to the system ANSI code page, to a file (created when missing;
 // with overwrite created anew). Enclosing single quotes, then enclosing double quotes,

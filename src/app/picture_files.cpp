@@ -1,10 +1,12 @@
 #include "app/picture_files.h"
 
 #include "app/bitmap_rotation.h"
+#include "app/file_routines.h"
 #include "app/language.h"
 #include "app/mono_bitmap.h"
 #include "base/keyed_exception.h"
 #include "base/my_exception.h"
+#include "platform/regular_file_open.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -242,8 +244,10 @@ bool LoadBitmap32FromBytes(const QByteArray& bytes, TDecodedPicture& picture) {
 }
 
 bool LoadBitmap32FromFile(const QString& fileName, TDecodedPicture& picture) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EMyException(FillPlaceholders(GetLangText("strFileNotFound"), {fileName}));
+  // Never a blocking open: a named pipe named as a picture would hold the program for ever.
+  QFile file;
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(file, fileName); !opened.Ok())
+    throw EMyException(opened.NotRegular() ? NotRegularFileText(fileName, opened.Kind) : FileNotFoundText(fileName));
   return LoadBitmap32FromBytes(file.readAll(), picture);
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "app/language.h"
+#include "app/file_routines.h"
 #include "app/picture_files.h"
 #include "app/system_routines.h"
 #include "app/user_messages.h"
@@ -305,8 +306,7 @@ void TBitmapSetupDlg::OrientationClick(int item) {
 
 bool TBitmapSetupDlg::LoadNewFile(const QString& fileName) {
   if (!QFileInfo(fileName).isFile()) {
-    ShowMessageBox(GetLangText("strError"), FillPlaceholders(GetLangText("strFileNotFound"), {fileName}),
-                   TMsgIcon::Warning, mbOK, mrOk);
+    ShowMessageBox(GetLangText("strError"), FileNotFoundText(fileName), TMsgIcon::Warning, mbOK, mrOk);
     return false;
   }
   TDecodedPicture picture;

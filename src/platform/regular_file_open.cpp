@@ -20,6 +20,11 @@ TFileKind KindOf(mode_t mode) {
 
 }  // namespace
 
+TFileKind FileKindAt(const QString& name) {
+  struct stat seen {};
+  return ::stat(QFile::encodeName(name).constData(), &seen) == 0 ? KindOf(seen.st_mode) : TFileKind::Missing;
+}
+
 TRegularFileOpen OpenRegularFile(const QByteArray& name, int flags, mode_t mode) {
   TRegularFileOpen result;
   const bool noFollow = (flags & O_NOFOLLOW) != 0;

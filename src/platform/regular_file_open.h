@@ -24,6 +24,10 @@ struct TRegularFileOpen {
   bool NotRegular() const { return Kind != TFileKind::Missing && Kind != TFileKind::Regular; }
 };
 
+// What stands at name (behind a link: what the link leads to); Missing when nothing does or it
+// cannot be looked at. Opens nothing.
+TFileKind FileKindAt(const QString& name);
+
 // Opens name with flags (O_RDONLY or O_RDWR, with O_CREAT, O_NOFOLLOW as wanted; mode for a
 // file made). A name that is no regular file (behind a link, unless O_NOFOLLOW: then the link
 // itself is refused) gives its kind and no descriptor; a file that cannot be opened or made

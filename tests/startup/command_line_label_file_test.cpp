@@ -400,7 +400,7 @@ TEST_F(LabelFileOutcome, ANamedPipeRenamedOverTheLabelFileStopsTheRun) {
   ASSERT_NO_FATAL_FAILURE(ReadUntilItEnds(program, printer, hangGuard));
   const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
   EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
-  EXPECT_TRUE(errors.contains(label + " is not a regular file")) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(label + " is a named pipe, not a file, and is not read")) << errors.toStdString();
   struct stat left {};
   EXPECT_TRUE(::stat(QFile::encodeName(label).constData(), &left) == 0 && S_ISFIFO(left.st_mode))
       << "the pipe was replaced";

@@ -351,7 +351,8 @@ TEST_F(SharedCountersOutcome, ANamedPipeAsTheCountersFileFailsThePrintAtOnce) {
   const TRun run = Run(Root + "/label.xml;D;2;x", Port);
   ASSERT_TRUE(run.Finished) << "the print waits on the counters file";
   EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
-  EXPECT_TRUE(run.Errors.contains(keeper + " is not a regular file")) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains(keeper + " is a named pipe, not a file, and is not read"))
+      << run.Errors.toStdString();
   EXPECT_TRUE(ReadAll(Port).isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "document/print_run/parameter_print.h"
 
+#include "app/file_routines.h"
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
@@ -13,6 +14,7 @@
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
+#include "platform/regular_file_open.h"
 #include "printers/peel_off/peel_off_wait.h"
 #include "printers/ports/printer_port.h"
 #include "printers/thermal_printer.h"
@@ -94,8 +96,12 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
 
 void TParameterPrint::Open() {
   const QString& labelFile = FLabelFile;
-  if (!QFileInfo(labelFile).isFile())
+  if (!QFileInfo(labelFile).isFile()) {
+    // A named pipe, a folder or a device there is no file that went missing: it is told as what it is.
+    const TFileKind kind = FileKindAt(labelFile);
+    if (kind != TFileKind::Missing) throw EMyException(NotRegularFileText(labelFile, kind));
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParLabelFileMissing")), {labelFile}));
+  }
   // A label whose data cannot be read must not print its stored texts in their place: the
   // database's failure ends the print (closing the label), it is not answered by going on.
   QString databaseFailure;

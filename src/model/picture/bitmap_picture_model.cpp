@@ -2,6 +2,7 @@
 
 #include "app/global_tables.h"
 #include "app/language.h"
+#include "app/file_routines.h"
 #include "app/picture_files.h"
 #include "app/program_settings.h"
 #include "base/round_to_int.h"
@@ -12,6 +13,7 @@
 #include "model/printer_context.h"
 #include "model/printer_mediator_intf.h"
 #include "platform/folders.h"
+#include "platform/regular_file_open.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -39,8 +41,9 @@ QImage Repeated(const QImage& picture, int n) {
 }
 
 QByteArray ReadWholeFile(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EMyException(FillPlaceholders(GetLangText("strFileNotFound"), {fileName}));
+  QFile file;
+  if (const TRegularFileOpen opened = OpenRegularFileToRead(file, fileName); !opened.Ok())
+    throw EMyException(opened.NotRegular() ? NotRegularFileText(fileName, opened.Kind) : FileNotFoundText(fileName));
   return file.readAll();
 }
 }  // namespace
@@ -275,7 +278,7 @@ void TBitmapPictureModel::ChangeGraphics(const QString& name) {
   if (found.isEmpty()) {
     FOrgBitmap = WhiteBitmap(FOrgBitmap.isNull() ? StandInPixels() : FOrgBitmap.size());
     FIncorrectValue = !name.isEmpty();
-    FLastLoadError = name.isEmpty() ? QString() : FillPlaceholders(GetLangText("strFileNotFound"), {name});
+    FLastLoadError = name.isEmpty() ? QString() : FileNotFoundText(name);
   } else {
     try {
       const QByteArray bytes = ReadWholeFile(found);

@@ -3,6 +3,7 @@
 #include "model/picture/bitmap_picture_model.h"
 
 #include "app/base64_lines.h"
+#include "app/file_routines.h"
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/program_settings.h"
@@ -14,6 +15,7 @@
 #include "model/record_stream.h"
 #include "model/xml_fields.h"
 #include "platform/folders.h"
+#include "platform/regular_file_open.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,13 +176,14 @@ void TBitmapPictureModel::LoadFromFile(QStringList& warnings) {
   const QString name = settings.SearchLabelGraphicsPath(FBitmapFilename, label ? label->FileName() : QString());
   SaveToErrorLog(QStringLiteral("Bitmap: Load - from file: ") + name);
   if (name.isEmpty()) {
-    ShowIncorrectValue(FillPlaceholders(GetLangText("strFileNotFound"), {FBitmapFilename}), &warnings);
+    ShowIncorrectValue(FileNotFoundText(FBitmapFilename), &warnings);
     return;
   }
   SaveToErrorLog(QStringLiteral("Bitmap: LoadAnyImage"));
   try {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) throw EMyException(FillPlaceholders(GetLangText("strFileNotFound"), {name}));
+    QFile file;
+    if (const TRegularFileOpen opened = OpenRegularFileToRead(file, name); !opened.Ok())
+      throw EMyException(opened.NotRegular() ? NotRegularFileText(name, opened.Kind) : FileNotFoundText(name));
     const QByteArray bytes = file.readAll();
     if (!TakeSourcePicture(bytes)) throw EMyException(GetLangText("strPictureUnreadable") + u' ' + name);
     FOrgImage = bytes;

@@ -1,6 +1,8 @@
 // The picture object in label files: embedded pictures as Base64 lines, pictures named by
 // file, pictures that cannot be loaded, the binary record.
 #include <QBuffer>
+#include <QDir>
+#include <sys/stat.h>
 
 #include "app/base64_lines.h"
 #include "model/picture/bmp32_image.h"
@@ -110,6 +112,34 @@ TEST_F(RecordsTest, PicturesThatCannotBeLoadedShowIncorrectValueWithAWarning) {
     EXPECT_EQ(drawn.size(), QSize(160, 80));
     EXPECT_GT(DarkPixels(drawn), 200);
     EXPECT_EQ(read->GetBitmapFilename(), c.File);  // the name is kept for the next save
+  }
+}
+
+// A picture's file that is no file is told as what it is, and that it is not read, rather than
+// as a file that was not found; a named pipe is never opened to wait for a writer.
+TEST_F(RecordsTest, APictureFileThatIsNoFileIsToldAsWhatItIs) {
+  const QString pipe = Folder + QStringLiteral("/pipe.png");
+  const QString folder = Folder + QStringLiteral("/folder.png");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const struct {
+    QString File;
+    const char* Told;
+  } cases[] = {{pipe, " is a named pipe, not a file, and is not read"},
+               {folder, " is a folder, not a file, and is not read"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File.toStdString());
+    const std::string record =
+        "<Component><ObjectName>Photo</ObjectName><WidthMM>200</WidthMM><HeightMM>100</HeightMM>"
+        "<InternalStore>0</InternalStore><BitmapFilename>" +
+        c.File.toStdString() + "</BitmapFilename></Component>";
+    TLoadContext load;
+    load.Version = 1.35;
+    auto read = ReadRecord(record, load);
+    EXPECT_TRUE(read->GetIncorrectValue());
+    ASSERT_EQ(load.Warnings.size(), 1);
+    EXPECT_TRUE(load.Warnings[0].contains(c.File + c.Told)) << load.Warnings[0].toStdString();
+    EXPECT_EQ(read->GetBitmapFilename(), c.File);
   }
 }
 
