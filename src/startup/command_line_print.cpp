@@ -69,8 +69,9 @@ struct TParameterFileVerdict {
   qsizetype LineCount = 0;        // lines up to the last that is not blank; 0 for a file of none
   qsizetype LastRecordLine = -1;  // the last line that holds a record, -1 for none
   bool LastRecordPrints = false;
-  QString LastLine;           // the text of the last line that is not blank
-  TParameterFileStamp Stamp;  // the file checked, which the print must read again unchanged
+  qsizetype FirstNotPrinting = -1;  // the first line that is not blank and no print record
+  QString LastLine;                 // the text of the last line that is not blank
+  TParameterFileStamp Stamp;        // the file checked, which the print must read again unchanged
 };
 
 // Decodes every line of a parameter file and keeps only what the print needs to know; the
@@ -95,12 +96,25 @@ TParameterFileVerdict CheckParameterFile(const QString& fileName, const TParamet
     if (!record && text->trimmed().isEmpty()) continue;
     verdict.LineCount = line + 1;
     verdict.LastLine = *text;
+    if (verdict.FirstNotPrinting < 0 && (!record || !record->Print)) verdict.FirstNotPrinting = line;
     if (record) {
       verdict.LastRecordLine = line;
       verdict.LastRecordPrints = record->Print;
     }
   }
   return verdict;
+}
+
+// Why a line of a parameter file printed nothing, with the form of a line that prints in the
+// dividing character of the program INI.
+QString NoPrintRecordText(const QString& parameterFile, qsizetype line, QChar divider) {
+  const QString example =
+      QStringList{QStringLiteral("D"), QStringLiteral("2"), QStringLiteral("first"), QStringLiteral("second")}.join(
+          divider);
+  const QString why =
+      FillPlaceholders(GetLangText(QStringLiteral("strCmdLineIsNoPrintRecord")), {QString(divider), example});
+  return FillPlaceholders(GetLangText(QStringLiteral("strCmdParameterFileLine")),
+                          {QString::number(line + 1), QDir::toNativeSeparators(parameterFile), why});
 }
 
 }  // namespace
@@ -231,6 +245,10 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     print->EndKeptPort();
     if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
     WriteWarnings(err, print.get());
+    if (result.LineToShow && verdict.FirstNotPrinting >= 0)
+      result.LineNotPrinted =
+          WithLabelsPrinted(NoPrintRecordText(parameterFile, verdict.FirstNotPrinting, recordSettings.DividingChar),
+                            print->LabelsPrinted(), false);
     result.ExitStatus = SuccessStatus(*print);
     return result;
   } catch (const EMyException& e) {

@@ -30,6 +30,10 @@ struct TCommandLinePrintResult {
   // the designer is to show the label filled with this line. A file without a line that is
   // not blank fails instead: it leaves nothing to show.
   std::optional<QString> LineToShow;
+  // With a line to show: why the first line of the file that is no print record printed
+  // nothing, with the form of one that prints and the labels the file printed; told (as a
+  // failure) by a run that has no display to show the label on.
+  QString LineNotPrinted;
 };
 
 // Writes a failure of the print as the one line a calling script reads, in the user's language

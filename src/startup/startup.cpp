@@ -392,8 +392,12 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
         RunCommandLinePrint(arguments.first(), settings->GetIniFile(), settings, settings->UserName, stderr);
     if (!printed.LineToShow) return WithProgramIniSaved(printed.ExitStatus);
     // The parameter file's last line only fills: the designer shows the label with it, and
-    // from here on a user is there to answer (when there is a screen to show it on).
-    if (screen.OffscreenChosen) return RefuseDesignerWithoutDisplay(stderr);
+    // from here on a user is there to answer (when there is a screen to show it on). Without
+    // one, a script learns which line printed nothing and why.
+    if (screen.OffscreenChosen) {
+      if (!printed.LineNotPrinted.isEmpty()) WriteCommandLinePrintFailure(stderr, printed.LineNotPrinted);
+      return RefuseDesignerWithoutDisplay(stderr);
+    }
     lineToShow = *printed.LineToShow;
     SetNoUserCheck([screen] { return screen.None; });
     try {

@@ -47,7 +47,8 @@ TEST(CommandLineHelp, HelpAndVersionNeedNoDisplayAndWriteNothing) {
     const char* argument;
     const char* expected;
   } cases[] = {
-      {"--help", R"(Usage: verolant[\s\S]*"LABEL\.vlx;D;N;v1;v2"[\s\S]*operator[\s\S]*VLOPORTNAME)"},
+      {"--help",
+       R"(Usage: verolant[\s\S]*"LABEL\.vlx;D;N;v1;v2"[\s\S]*operator[\s\S]*line of LABEL\.par reads D;N;v1;v2[\s\S]*VLOPORTNAME)"},
       {"-h", R"(^Usage: verolant)"},
       {"--version", R"(^verolant \d+\.\d+\.\d+\n$)"},
       {"-v", R"(^verolant \d+\.\d+\.\d+\n$)"},

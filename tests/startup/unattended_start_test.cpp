@@ -110,6 +110,42 @@ TEST_F(UnattendedStart, TheDesignerWithoutADisplaySaysItNeedsOne) {
   EXPECT_TRUE(ReadAll(Root + "/job.prn").contains("^FDPrinted^FS")) << "the lines before the last print";
 }
 
+// A parameter file whose lines are no print records (values alone, or the record of the
+// command line with the label's name) prints nothing; without a display to show the filled
+// label the run says which line of which file, why nothing printed for it and what a line that
+// prints reads (with the program INI's dividing character), then that there is no display.
+TEST_F(UnattendedStart, AParameterLineThatIsNoPrintRecordIsNamedWithTheFormOfOne) {
+  Install();
+  WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\nDividingChar=|\r\n");
+  QProcessEnvironment env = Environment();
+  env.insert("VLOPORTNAME", Root + "/job.prn");
+  const struct {
+    const char* Name;
+    QByteArray Lines;
+    int Line;  // the line told
+  } cases[] = {
+      {"values alone", "first|second\r\n", 1},
+      {"the record form with the label's name", "box.xml|D|1|first\r\n", 1},
+      {"after a line that prints", "D|1|Printed\r\n\r\nfirst|second\r\n", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteAll(Root + "/box.xml", UnattendedLabelXml(kZebra));
+    WriteAll(Root + "/box.par", c.Lines);
+    const TRun run = Run({Root + "/box.xml"}, env);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    const QString told = QStringLiteral("line %1 of %2: it is no print record, so nothing was printed for it")
+                             .arg(c.Line)
+                             .arg(Root + "/box.par");
+    EXPECT_TRUE(run.Errors.contains(told)) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("D|2|first|second")) << "the form of a line, with the INI's divider";
+    EXPECT_TRUE(run.Errors.contains("no display to show the designer on")) << run.Errors.toStdString();
+    EXPECT_FALSE(ReadAll(Root + "/job.prn").contains("^FDfirst^FS"));
+  }
+  EXPECT_TRUE(ReadAll(Root + "/job.prn").contains("^FDPrinted^FS")) << "the line before prints";
+}
+
 // A print that cannot go out names what is missing and how to supply it; doing what the
 // message says then prints.
 TEST_F(UnattendedStart, AMissingPortIsNamedWithTheWayToSupplyIt) {
