@@ -252,6 +252,16 @@ QString NotRegularFileText(const QString& fileName, TFileKind kind) {
   return FillPlaceholders(GetLangText(key), {QDir::toNativeSeparators(fileName)});
 }
 
+QString NotWrittenFileText(const QString& fileName) {
+  const TFileKind kind = FileKindAt(fileName);
+  const QString key = kind == TFileKind::Pipe     ? QStringLiteral("strPathIsNamedPipeNotWritten")
+                      : kind == TFileKind::Folder ? QStringLiteral("strPathIsFolderNotWritten")
+                      : kind == TFileKind::Device ? QStringLiteral("strPathIsDeviceNotWritten")
+                      : kind == TFileKind::Socket ? QStringLiteral("strPathIsSocketNotWritten")
+                                                  : QString();
+  return key.isEmpty() ? QString() : FillPlaceholders(GetLangText(key), {QDir::toNativeSeparators(fileName)});
+}
+
 QString FileNotFoundText(const QString& fileName) {
   const TFileKind kind = FileKindAt(fileName);
   if (kind != TFileKind::Missing && kind != TFileKind::Regular) return NotRegularFileText(fileName, kind);

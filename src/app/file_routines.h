@@ -17,6 +17,9 @@ QString FileOpenFailureText(const QString& fileName, const TRegularFileOpen& ope
 // That what stands at fileName is of the kind given (a named pipe, a folder, a device, a
 // socket), not a file, and is not read; "strFileNotRegular" for any other kind.
 QString NotRegularFileText(const QString& fileName, TFileKind kind);
+// For a write of fileName that failed: when what stands there is no regular file, what it is and
+// that nothing was written into it; empty otherwise (the system's reason then says why).
+QString NotWrittenFileText(const QString& fileName);
 // "strFileNotFound" for a file that cannot be found at fileName, unless something that is no
 // regular file stands there: then that (NotRegularFileText).
 QString FileNotFoundText(const QString& fileName);

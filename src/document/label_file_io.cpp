@@ -308,7 +308,11 @@ bool PerformSaving(TThermalLabel& l, QString* errorText) {
   // The file a link names is written and the link stays; the file keeps its mode, group and
   // hard links, and a failed write leaves it whole (whole_file_write.h).
   const TFileWriteOutcome written = WriteFileWhole(l.FName, bytes);
-  if (!written.Ok()) return fail(WithDetail("strLabelSaveFailed", written.Describe()), written.Error);
+  if (!written.Ok()) {
+    // A named pipe, a folder or a device at the name is told as what it is, not by errno alone.
+    const QString notAFile = NotWrittenFileText(l.FName);
+    return fail(WithDetail("strLabelSaveFailed", notAFile.isEmpty() ? written.Describe() : notAFile), written.Error);
+  }
   // Only the binary kind keeps its graphic-output settings in the program INI at save.
   if (kind == TLabelFileKind::Binary) SaveSaveToGraphicSettings(l);
   ++l.FLabelSaveNumber;

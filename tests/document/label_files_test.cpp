@@ -9,6 +9,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -217,6 +218,29 @@ TEST_F(LabelFilesTest, ASavedLabelHoldsNoPathOfTheProgramFolder) {
   ASSERT_TRUE(PerformSaving(*label));
   auto reopened = Open(label->FName);
   EXPECT_EQ(WeightFileOf(reopened->FWeighingConfig), Path("scale.dat"));
+}
+
+// A save to a name where a named pipe, a folder or a device stands writes nothing there and
+// says what stands there, rather than the system's bare "Invalid argument".
+TEST_F(LabelFilesTest, ASaveWhereNoFileStandsSaysWhatStandsThere) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.xml")).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(Path("folder.xml")));
+  ASSERT_TRUE(QFile::link("/dev/null", Path("device.xml")));
+  const struct {
+    const char* Name;
+    const char* Told;
+  } cases[] = {{"pipe.xml", " is a named pipe, not a file, so nothing was written into it"},
+               {"folder.xml", " is a folder, not a file, so nothing was written into it"},
+               {"device.xml", " is a device, not a file, so nothing was written into it"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto label = NewLabel();
+    label->FName = Path(c.Name);
+    QString error;
+    EXPECT_FALSE(PerformSaving(*label, &error));
+    EXPECT_TRUE(error.startsWith(GetLangText("strLabelSaveFailed")) && error.contains(Path(c.Name) + c.Told))
+        << error.toStdString();
+  }
 }
 
 TEST_F(LabelFilesTest, SavedVlxIsOneZlibStreamOfWellFormedLabelXml) {

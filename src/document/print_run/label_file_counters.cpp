@@ -1,5 +1,6 @@
 #include "document/print_run/label_file_counters.h"
 
+#include "app/file_routines.h"
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/program_settings.h"
@@ -273,7 +274,8 @@ TCountersWritten WriteCounters(TThermalLabel& label, int increment, std::optiona
       if ((written.Changed || vanished) && attempt < CounterWriteTries) continue;
       if (!written.Ok()) {
         if (written.Error != 0) label.Settings().RememberSaveError(written.Error);
-        result.Error = label.FName + QStringLiteral(": ") + written.Reason();
+        const QString notAFile = NotWrittenFileText(label.FName);
+        result.Error = notAFile.isEmpty() ? label.FName + QStringLiteral(": ") + written.Reason() : notAFile;
         return result;
       }
       result.Stamp = StampOfFile(label.FName);
