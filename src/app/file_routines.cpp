@@ -262,6 +262,17 @@ QString NotWrittenFileText(const QString& fileName) {
   return key.isEmpty() ? QString() : FillPlaceholders(GetLangText(key), {QDir::toNativeSeparators(fileName)});
 }
 
+QByteArray ReadWholeFile(const QString& fileName) {
+  QFile file;
+  if (fileName.startsWith(u':')) {
+    file.setFileName(fileName);  // compiled in: nothing there can block
+    if (!file.open(QIODevice::ReadOnly)) throw EMyException(FileNotFoundText(fileName));
+  } else if (const TRegularFileOpen opened = OpenRegularFileToRead(file, fileName); !opened.Ok()) {
+    throw EMyException(opened.NotRegular() ? NotRegularFileText(fileName, opened.Kind) : FileNotFoundText(fileName));
+  }
+  return file.readAll();
+}
+
 QString FileNotFoundText(const QString& fileName) {
   const TFileKind kind = FileKindAt(fileName);
   if (kind != TFileKind::Missing && kind != TFileKind::Regular) return NotRegularFileText(fileName, kind);

@@ -20,6 +20,10 @@ QString NotRegularFileText(const QString& fileName, TFileKind kind);
 // For a write of fileName that failed: when what stands there is no regular file, what it is and
 // that nothing was written into it; empty otherwise (the system's reason then says why).
 QString NotWrittenFileText(const QString& fileName);
+// The bytes of the file at fileName (a Qt resource, ":/...", too). What is no regular file is
+// never opened (a named pipe would hold the read for ever): raises EMyException with
+// NotRegularFileText for it, and with FileNotFoundText for a file that cannot be opened.
+QByteArray ReadWholeFile(const QString& fileName);
 // "strFileNotFound" for a file that cannot be found at fileName, unless something that is no
 // regular file stands there: then that (NotRegularFileText).
 QString FileNotFoundText(const QString& fileName);

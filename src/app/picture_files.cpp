@@ -6,7 +6,6 @@
 #include "app/mono_bitmap.h"
 #include "base/keyed_exception.h"
 #include "base/my_exception.h"
-#include "platform/regular_file_open.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -244,11 +243,7 @@ bool LoadBitmap32FromBytes(const QByteArray& bytes, TDecodedPicture& picture) {
 }
 
 bool LoadBitmap32FromFile(const QString& fileName, TDecodedPicture& picture) {
-  // Never a blocking open: a named pipe named as a picture would hold the program for ever.
-  QFile file;
-  if (const TRegularFileOpen opened = OpenRegularFileToRead(file, fileName); !opened.Ok())
-    throw EMyException(opened.NotRegular() ? NotRegularFileText(fileName, opened.Kind) : FileNotFoundText(fileName));
-  return LoadBitmap32FromBytes(file.readAll(), picture);
+  return LoadBitmap32FromBytes(ReadWholeFile(fileName), picture);
 }
 
 QByteArray SaveBitmap32AsPng(const QImage& bitmap) {

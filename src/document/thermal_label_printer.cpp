@@ -14,12 +14,14 @@
 #include "model/text_model.h"
 #include "platform/folders.h"
 #include "printers/factory_printers.h"
+#include "printers/ports/cups_queue.h"
 #include "printers/printer_family.h"
 #include "printers/printer_mediator.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -183,6 +185,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   if (!FPrinterInfoObj) FPrinterInfoObj = SearchByModel(list, FPrinter, storedPortName, wantedDPI, FPrintMode);
 
   bool portRefused = false;
+  QString refusal;  // why the label's port was refused, when it was
   if (!FPrinterInfoObj) {
     auto created = std::make_unique<TPrinterInfo>();
     if (!printerName.isEmpty()) {
@@ -199,11 +202,29 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
     // needs the user's word unless a defined printer already writes there.
     if (portFromLabel) {
       const TPortFileConsent& consent = FPortFileConsent ? FPortFileConsent : TPortFileConsent(AskPortFileConsent);
-      if (!MayUsePortFromLabel(FPortName, list, consent)) {
+      // A bare name is a print queue's: when its server cannot be reached, that is what is told,
+      // not a file that no defined printer uses.
+      std::optional<TCupsQueueAnswer> unreachable;
+      const TQueueExists queueExists = [&unreachable](const QString& queue) {
+        const TCupsQueueAnswer answer = AskCupsQueue(queue);
+        if (answer.Kind == TCupsQueueAnswer::Unreachable && !queue.contains(u'/')) unreachable = answer;
+        return answer.Kind == TCupsQueueAnswer::Known;
+      };
+      // Nor is anyone asked to agree to a file of that name.
+      const TPortFileConsent consentUnlessQueue = [&unreachable, &consent](const QString& path,
+                                                                           TPortFileEffect effect) {
+        return !unreachable && consent(path, effect);
+      };
+      if (!MayUsePortFromLabel(FPortName, list, consentUnlessQueue, queueExists)) {
         created->PortName.clear();
         portRefused = true;
+        refusal = unreachable
+                      ? CupsServerUnreachableText(*unreachable)
+                      : GetLangText(QStringLiteral("strLabelPortFileRefused")).replace(QStringLiteral("%s"), FPortName);
         const QString text =
-            GetLangText(QStringLiteral("strLabelPortFileNotUsed")).replace(QStringLiteral("%s"), FPortName);
+            unreachable
+                ? refusal
+                : GetLangText(QStringLiteral("strLabelPortFileNotUsed")).replace(QStringLiteral("%s"), FPortName);
         if (warnings)
           *warnings << text;
         else
@@ -226,9 +247,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
   MakeDriver(info.Model, port, warnings);
   // A print says which port was refused and how to agree to it, not merely that nothing is
   // connected.
-  if (portRefused && FThPrinter)
-    FThPrinter->PortRefusal =
-        GetLangText(QStringLiteral("strLabelPortFileRefused")).replace(QStringLiteral("%s"), FPortName);
+  if (portRefused && FThPrinter) FThPrinter->PortRefusal = refusal;
   // The system printer's target is its driver name; where no defined printer gives one,
   // VLOPORTNAME names it (PDF, or a queue).
   const QString driverName =

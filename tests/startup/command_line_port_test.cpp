@@ -55,4 +55,19 @@ TEST_F(CommandLinePrintOutcome, ACupsServerThatCannotBeReachedIsToldWithItsAddre
   }
 }
 
+// The same queue named as the label's own port: not told as a file no defined printer uses.
+TEST_F(CommandLinePrintOutcome, ALabelsQueueWhoseCupsServerCannotBeReachedIsToldAsSuch) {
+  WriteAll(Root + "/label.xml", OutcomeLabelXml("<PortName>myqueue</PortName>", {}));
+  QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root);
+  const QString server = QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort());
+  env.insert("CUPS_SERVER", server);
+  const TRun run = TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("\"myqueue\"") && run.Errors.contains("CUPS server at " + server))
+      << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("is a file")) << run.Errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Root + "/myqueue"));
+}
+
 }  // namespace

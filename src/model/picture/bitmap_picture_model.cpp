@@ -13,7 +13,6 @@
 #include "model/printer_context.h"
 #include "model/printer_mediator_intf.h"
 #include "platform/folders.h"
-#include "platform/regular_file_open.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -40,12 +39,6 @@ QImage Repeated(const QImage& picture, int n) {
   return row;
 }
 
-QByteArray ReadWholeFile(const QString& fileName) {
-  QFile file;
-  if (const TRegularFileOpen opened = OpenRegularFileToRead(file, fileName); !opened.Ok())
-    throw EMyException(opened.NotRegular() ? NotRegularFileText(fileName, opened.Kind) : FileNotFoundText(fileName));
-  return file.readAll();
-}
 }  // namespace
 
 TBitmapPictureModel::TBitmapPictureModel(IModelLabel* thLabel, const QString& fileName, bool isPictogram)

@@ -15,7 +15,6 @@
 #include "model/record_stream.h"
 #include "model/xml_fields.h"
 #include "platform/folders.h"
-#include "platform/regular_file_open.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,10 +180,7 @@ void TBitmapPictureModel::LoadFromFile(QStringList& warnings) {
   }
   SaveToErrorLog(QStringLiteral("Bitmap: LoadAnyImage"));
   try {
-    QFile file;
-    if (const TRegularFileOpen opened = OpenRegularFileToRead(file, name); !opened.Ok())
-      throw EMyException(opened.NotRegular() ? NotRegularFileText(name, opened.Kind) : FileNotFoundText(name));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadWholeFile(name);
     if (!TakeSourcePicture(bytes)) throw EMyException(GetLangText("strPictureUnreadable") + u' ' + name);
     FOrgImage = bytes;
   } catch (const EMyException& e) {
