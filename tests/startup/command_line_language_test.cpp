@@ -14,6 +14,7 @@
 #include "support/command_line_job.h"
 #include "support/private_installation.h"
 #include "support/program_run.h"
+#include "support/queueless_cups_server.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -58,6 +59,9 @@ TEST(CommandLineLanguage, FailuresAndWarningsAreWrittenInTheChosenLanguageWithTh
   // A TCP printer that takes connections but never answers the peel-off question.
   TestEnv::TLoopbackListener silent({.Peer = TestEnv::TLoopbackListener::NeverAccepts});
   ASSERT_TRUE(silent.Listening());
+  // A CUPS server that answers, and knows no queue of the name the port gives.
+  TestEnv::TQueuelessCupsServer cups;
+  ASSERT_TRUE(cups.Listening());
   const TLanguageCase cases[] = {
       {"a label file that is not there",
        "%1/gone.xml;D;1;Hallo",
@@ -120,8 +124,9 @@ TEST(CommandLineLanguage, FailuresAndWarningsAreWrittenInTheChosenLanguageWithTh
       SCOPED_TRACE(std::string(language) + ": " + c.Name);
       const QString port = c.Port.isEmpty() ? root + "/job.prn" : inRoot(c.Port);
       QFile::remove(root + "/job.prn");
-      const TestEnv::TProgramRun run =
-          TestEnv::RunProgram({inRoot(c.Argument)}, TestEnv::CommandLineEnvironment(root, port), root, 60000);
+      QProcessEnvironment env = TestEnv::CommandLineEnvironment(root, port);
+      env.insert("CUPS_SERVER", cups.Address());
+      const TestEnv::TProgramRun run = TestEnv::RunProgram({inRoot(c.Argument)}, env, root, 60000);
       ASSERT_TRUE(run.Finished);
       EXPECT_EQ(run.ExitCode, c.Status) << run.Errors.toStdString();
       for (const QString& told : german ? c.German : c.English)

@@ -6,6 +6,7 @@
 
 #include "support/command_line_outcome.h"
 #include "support/pipe_printer.h"
+#include "support/queueless_cups_server.h"
 
 namespace {
 
@@ -27,9 +28,20 @@ TEST_F(CommandLinePrintOutcome, ANamedPipeReadOnceGetsTheWholeJob) {
 
 // A bare VLOPORTNAME is a print queue; when the CUPS server that would know it cannot be
 // reached (nothing listens at its address, or it drops the connection once asked) the run fails
-// at once saying so and where, not that no queue of that name exists, and prints nothing.
+// at once saying so and where, not that no queue of that name exists, and prints nothing. A
+// server that answers, and knows no such queue, is told as that.
 TEST_F(CommandLinePrintOutcome, ACupsServerThatCannotBeReachedIsToldWithItsAddress) {
   WriteAll(Root + "/label.xml", OutcomeLabelXml({}, {}));
+  TestEnv::TQueuelessCupsServer answering;
+  ASSERT_TRUE(answering.Listening());
+  QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, QStringLiteral("myqueue"));
+  env.insert("CUPS_SERVER", answering.Address());
+  const TRun known = TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
+  ASSERT_TRUE(known.Finished);
+  EXPECT_EQ(known.ExitCode, 1) << known.Errors.toStdString();
+  EXPECT_TRUE(known.Errors.contains("VLOPORTNAME names \"myqueue\", but no print queue of that name exists"))
+      << known.Errors.toStdString();
+
   TestEnv::TLoopbackListener dropping({.ResetWhen = [](const QByteArray&) { return true; }});
   ASSERT_TRUE(dropping.Listening());
   struct {
