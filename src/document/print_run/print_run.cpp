@@ -246,7 +246,7 @@ bool TPrintRun::TakeFirstJobFileCounters(const TPrintRequest& request) {
   if (L.FFileCountersReserved > 0 || !KeepsCountersInFile(L) || !(FFileCountersEveryJob || SavesCountersBeforePrint(L)))
     return true;
   TTakenAhead ahead;
-  ahead.ModifiedBefore = L.GetModified();
+  ahead.ModifiedBefore = L.HasEdits();
   ahead.Labels = FirstJobLabels(request);
   ahead.Saved = SaveCountersToLabelFile(L, ahead.Labels, {true, FFileCountersEveryJob, false});
   ahead.From = FileCounterValues(L);
@@ -463,7 +463,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   // Decided before the run makes every counter keep its value while it goes on.
   FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
   // Counters the print writes into the label file are no change of the label to save.
-  const bool modifiedBefore = FTakenAhead ? FTakenAhead->ModifiedBefore : L.GetModified();
+  const bool modifiedBefore = FTakenAhead ? FTakenAhead->ModifiedBefore : L.HasEdits();
   // Global counters take their numbers from their keeper (the shared counters file or the
   // INI) job by job: each job's numbers are reserved there under the keeper's lock before it
   // goes out, and the lock is not held while the labels print, so two workstations never
