@@ -127,10 +127,13 @@ TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookA
         // (it came back between the read and this look): read again.
         if (!LabelFileInPlace(label.FName)) {
           if (LabelFileCameBack(label.FName, deadline, lookAgain.StopRequested, lookAgain.Notice)) continue;
-          reason = FillPlaceholders(
-              GetLangText(QStringLiteral("strLabelFileNotBack")),
-              {label.FName,
-               QString::number(std::chrono::duration_cast<std::chrono::seconds>(LabelFileReturnWait).count())});
+          // Something else in the name's place (a named pipe) is told as the read found it.
+          const QFileInfo left(label.FName);
+          if (!left.exists() || (left.isFile() && left.size() == 0))
+            reason = FillPlaceholders(
+                GetLangText(QStringLiteral("strLabelFileNotBack")),
+                {label.FName,
+                 QString::number(std::chrono::duration_cast<std::chrono::seconds>(LabelFileReturnWait).count())});
         } else if (StampOfFile(label.FName) != before) {
           continue;
         }
