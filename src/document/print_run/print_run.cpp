@@ -933,7 +933,16 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     L.SaveToErrorLog(QStringLiteral("Print label no: %1").arg(L.FPrintingLabelNumber));
     // Read before the question, which may switch the asking off.
     const bool asked = AsksBeforeLabel(L.FAskBeforeEachLabel, copiesCounter, recordCopies);
-    if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) return result;
+    if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) {
+      // Declined before the first label, nothing was sent. Later the user stopped the print
+      // there: it ends as at a stop between labels, not as a print done.
+      if (result == prDeclined) return result;
+      if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
+      UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+      result = prAborted;
+      aborted = true;
+      break;
+    }
     if (asked) UnfreezePrinterOffset();
     skip = false;
     // The row's global numbers, reserved for every label the row may carry (the printer
