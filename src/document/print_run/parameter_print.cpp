@@ -274,9 +274,13 @@ void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
   Warn(warning);
 }
 
-void TParameterPrint::KeepLogErrors(const TPrintRun& run) {
-  for (const QString& error : run.LogErrors())
-    Warn(GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + error);
+void TParameterPrint::KeepLogErrors(const TPrintRun& run) { FLogFailures.Add(run.LogFailures()); }
+
+QStringList TParameterPrint::Warnings() const {
+  QStringList warnings = FWarnings;
+  for (const QString& failure : FLogFailures.Told())
+    warnings << GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + failure;
+  return warnings;
 }
 
 void TParameterPrint::Warn(const QString& warning) {
