@@ -301,38 +301,54 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintWhoseLogDatabaseAnotherProgramHolds)
   EXPECT_EQ(Kept(), Number(2));
 }
 
-// A stop while the print log's server is slow to take the connection (its connect comes a
-// second or more late, as over a lossy link): the run ends within about a second of the signal,
-// and every label told as printed is either in the server's table or counted in the warning
-// among the records not written.
-TEST_F(KeptCounterOutcome, AStopWhileTheLogServerConnectsLateLogsOrCountsEveryLabelTold) {
+// A stop while the print log's server is slow. One that greets 0.3 s after the connect (three
+// times the connect's first slice) still gets the label told as printed, and nothing is said
+// missing. One whose connect comes a second or more late (as over a lossy link) may be given up:
+// the run ends within about a second of the signal all the same, and every label told as
+// printed is either in the server's table or counted in the warning among the records not
+// written.
+TEST_F(KeptCounterOutcome, AStopWhileTheLogServerIsSlowLogsOrCountsEveryLabelTold) {
   TPrivatePostgres server;
   if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
-  QString failure;
-  server.Run({"create table printlog (serial varchar(10))"}, &failure);
-  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-  TestEnv::TFarServerRelay far((server.Folder + "/.s.PGSQL.5432").toLocal8Bit(), 150);
-  ASSERT_TRUE(far.Listening());
-  const QString connection =
-      QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=verolant connect_timeout=20").arg(far.Port);
-  WriteAll(Root + "/label.xml",
-           OutcomeLabelXml(StopTestSerialLog("postgresql", connection), Counter("<SaveValue>1</SaveValue>")));
-  WriteLines(3);  // a record, and so a log row, for each label
-  QDeadlineTimer hangGuard(60000);
-  const auto program = Start(Port);
-  ASSERT_TRUE(program->waitForStarted(10000));
-  // The first label went out; its log row waits for the connect.
-  while (!HoldsConnection(program->processId(), far.Port, SynSent) && !hangGuard.hasExpired() &&
-         program->state() == QProcess::Running)
-    program->waitForFinished(10);
-  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
-  const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the late log server");
-  ASSERT_TRUE(errors);
-  const int told = LabelsToldPrinted(*errors);
-  EXPECT_GE(told, 1) << errors->toStdString();
-  const QStringList logged = server.Run({"select serial from printlog"}, &failure);
-  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-  EXPECT_EQ(int(logged.size()) + StopTestRecordsNotLogged(*errors), told) << errors->toStdString();
+  const struct {
+    const char* Name;
+    int SlowConnectMs, AnswerDelayMs;
+    bool AllLogged;
+  } cases[] = {{"a slow greeting", 0, 300, true}, {"a late connect", 150, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QString failure;
+    server.Run({"drop table if exists printlog", "create table printlog (serial varchar(10))"}, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    TestEnv::TFarServerRelay far((server.Folder + "/.s.PGSQL.5432").toLocal8Bit(), c.SlowConnectMs, c.AnswerDelayMs);
+    ASSERT_TRUE(far.Listening());
+    const QString connection =
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=verolant connect_timeout=20").arg(far.Port);
+    WriteAll(Root + "/label.xml",
+             OutcomeLabelXml(StopTestSerialLog("postgresql", connection), Counter("<SaveValue>1</SaveValue>")));
+    WriteLines(3);  // a record, and so a log row, for each label
+    QDeadlineTimer hangGuard(60000);
+    const auto program = Start(Port);
+    ASSERT_TRUE(program->waitForStarted(10000));
+    // The first label went out; its log row waits for the server.
+    const auto waiting = [&] {
+      return HoldsConnection(program->processId(), far.Port, SynSent) ||
+             HoldsConnection(program->processId(), far.Port, Established);
+    };
+    while (!waiting() && !hangGuard.hasExpired() && program->state() == QProcess::Running) program->waitForFinished(5);
+    ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+    const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the slow log server");
+    ASSERT_TRUE(errors);
+    const int told = LabelsToldPrinted(*errors);
+    EXPECT_GE(told, 1) << errors->toStdString();
+    const QStringList logged = server.Run({"select serial from printlog order by serial"}, &failure);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(int(logged.size()) + StopTestRecordsNotLogged(*errors), told) << errors->toStdString();
+    if (c.AllLogged) {
+      EXPECT_EQ(logged.size(), told) << errors->toStdString();
+      EXPECT_FALSE(errors->contains("print log")) << errors->toStdString();
+    }
+  }
 }
 
 // A label whose records come from a PostgreSQL server that takes the connection and never
