@@ -6,12 +6,15 @@ TLogStopGrace::TLogStopGrace(std::function<bool()> stopRequest) : FState(std::ma
 
 std::function<bool()> TLogStopGrace::StopRequest() const {
   return [state = FState] {
-    if (!state->SinceSeen.isValid()) {
-      if (!state->Stop || !state->Stop()) return false;
-      state->SinceSeen.start();
+    if (!state->Stop || !state->Stop()) {
+      state->SinceSeen.invalidate();
+      return false;
     }
+    if (!state->SinceSeen.isValid()) state->SinceSeen.start();
     return state->SinceSeen.hasExpired(kGrace.count());
   };
 }
 
-bool TLogStopGrace::Over() const { return FState->SinceSeen.isValid() && FState->SinceSeen.hasExpired(kGrace.count()); }
+bool TLogStopGrace::Over() const {
+  return FState->SinceSeen.isValid() && FState->SinceSeen.hasExpired(kGrace.count()) && FState->Stop && FState->Stop();
+}

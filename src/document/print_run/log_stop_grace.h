@@ -11,18 +11,19 @@
 #include <functional>
 #include <memory>
 
+// Copies share one grace: the runs of one print (a parameter file's records) count the stop's
+// moment once for all of them.
 class TLogStopGrace {
  public:
   static constexpr std::chrono::milliseconds kGrace{800};
 
   // stopRequest is the print's own (asked by the log's waits through StopRequest).
   explicit TLogStopGrace(std::function<bool()> stopRequest);
-  // What the log's waits ask: true once the print's stop has lasted the grace.
+  // What the log's waits ask: true once the print's stop has lasted the grace (a stop taken
+  // back, as a new print does, starts it afresh).
   std::function<bool()> StopRequest() const;
-  // The grace ran out: the log gives up what would wait.
+  // The grace ran out and the stop still holds: the log gives up what would wait.
   bool Over() const;
-  // A new print: no stop seen yet.
-  void Reset() { FState->SinceSeen.invalidate(); }
 
  private:
   struct TState {

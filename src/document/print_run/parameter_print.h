@@ -5,12 +5,14 @@
 // print error) is thrown as EMyException with its reason; the port is closed on every path.
 
 #include "document/parameter_record.h"
+#include "document/print_run/log_stop_grace.h"
 #include "document/print_run/print_log_failures.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IProgramSettings;
 class TMyIniFile;
@@ -97,6 +99,7 @@ class TParameterPrint {
   std::unique_ptr<TThermalLabel> FLabel;
   QStringList FWarnings;
   TLogFailures FLogFailures;
+  std::optional<TLogStopGrace> FLogStopGrace;  // shared by the runs of the records, once open
   qint64 FLabelsPrinted = 0;
   std::unique_ptr<TOpenPort> FKeptPort;  // declared after the label: closes before it goes
 };

@@ -451,7 +451,6 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
   int result = prDone;
   FLogFailures.Clear();
-  FLogStopGrace.Reset();
   FLabelsSent = 0;
   FLastJobTakenInPart = false;
   // A save ignored before the port opened goes for the whole run.

@@ -89,6 +89,9 @@ class TPrintRun {
   // The caller tells the print log's failures (LogErrors) itself, once for all its runs (the
   // records of a parameter file): the run shows no message of its own about them.
   void LeaveLogErrorsToCaller() { FLogErrorsLeftToCaller = true; }
+  // The log's waits share the caller's grace after a stop (log_stop_grace.h): the runs of one
+  // parameter file give way to the stop's one moment, not each to a moment of its own.
+  void ShareLogStopGrace(const TLogStopGrace& grace) { FLogStopGrace = grace; }
   // Waits until the printer confirmed what the runs on the open port sent. When it does not,
   // the counters go back to the first label it did not take (one it took a part of counts as
   // used), in memory and in their keepers (the label file, the global counters) where no other
