@@ -1,5 +1,7 @@
 #include "document/print_run/label_file_counters.h"
 
+#include "document/print_run/print_stopped.h"
+
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/program_settings.h"
@@ -56,7 +58,7 @@ bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_poin
                        const std::function<bool()>& stopRequested) {
   for (;;) {
     if (LabelFileInPlace(name)) return true;
-    if (stopRequested && stopRequested()) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
+    if (stopRequested && stopRequested()) throw EPrintStopped();
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(LabelFileReturnPoll);
   }
@@ -447,7 +449,7 @@ void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
                                         {L.FName, AnotherLabelNow(written.Lacked)}));
   if (!written.Ok) {
     // A stop while the file was looked for is a stop, not a file that could not be saved.
-    if (stopRequested && stopRequested()) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
+    if (stopRequested && stopRequested()) throw EPrintStopped();
     throw EMyException(notSaved + u' ' + written.Error);
   }
   FReservedFile = written.Stamp;

@@ -14,6 +14,7 @@
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_log.h"
 #include "document/print_run/print_log_values.h"
+#include "document/print_run/print_stopped.h"
 #include "document/thermal_label.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
@@ -449,7 +450,6 @@ void TPrintRun::UnfreezePrinterOffset() {
 
 int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
-  int result = prDone;
   FLogFailures.Clear();
   FLabelsSent = 0;
   FLastJobTakenInPart = false;
@@ -560,6 +560,29 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   driver.ToFlash = r.ToFlash;
   driver.FlashLabelName = r.LabelName;
 
+  int result = prDone;
+  try {
+    result = PrintJobs(r);
+  } catch (const EPrintStopped&) {
+    // Stopped while the run waited between labels (another station's lock): the printer is
+    // given what it was sent, as at a stop read between labels, so the labels it took count and
+    // are logged, and a port that fails there gives the rest back.
+    FinishSending();
+    throw;
+  }
+  if (formulaRun) ParserRestoreCutterSettings(L);
+  FinishSending();
+  QString countersError;
+  if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
+  if (!FLogFailures.Empty() && !FLogErrorsLeftToCaller)
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
+                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + LogErrors().join(u'\n'),
+                   TMsgIcon::Warning);
+  return result;
+}
+
+int TPrintRun::PrintJobs(TPrintRequest r) {
+  int result = prDone;
   int numLines = 0;
   const bool kitReady = KitSummaryReady(L);
   if (GoesOneByOne(r)) {
@@ -619,14 +642,6 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       SetGlobalParseValue(L, 1, 1);
     }
   }
-  if (formulaRun) ParserRestoreCutterSettings(L);
-  FinishSending();
-  QString countersError;
-  if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
-  if (!FLogFailures.Empty() && !FLogErrorsLeftToCaller)
-    ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
-                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + LogErrors().join(u'\n'),
-                   TMsgIcon::Warning);
   return result;
 }
 
@@ -918,7 +933,16 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     L.SaveToErrorLog(QStringLiteral("Print label no: %1").arg(L.FPrintingLabelNumber));
     // Read before the question, which may switch the asking off.
     const bool asked = AsksBeforeLabel(L.FAskBeforeEachLabel, copiesCounter, recordCopies);
-    if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) return result;
+    if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) {
+      // Declined before the first label, nothing was sent. Later the user stopped the print
+      // there: it ends as at a stop between labels, not as a print done.
+      if (result == prDeclined) return result;
+      if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
+      UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+      result = prAborted;
+      aborted = true;
+      break;
+    }
     if (asked) UnfreezePrinterOffset();
     skip = false;
     // The row's global numbers, reserved for every label the row may carry (the printer
