@@ -164,7 +164,10 @@ QString AppendLogRecordToFile(const QString& fileName, const QString& record, co
   const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
   const TRecordAppend appended = AppendRecordToRegularFile(QFile::encodeName(name), ToAnsi(record),
                                                            header.isEmpty() ? QByteArray() : ToAnsi(header));
-  return appended.Ok() ? QString() : FileOpenFailureText(name, appended.Opened);
+  if (appended.Ok()) return QString();
+  // Something that is no file at the name is told as what it is, and that the record was not written.
+  const QString notAFile = appended.Opened.NotRegular() ? NotWrittenFileText(name, appended.Opened.Kind) : QString();
+  return notAFile.isEmpty() ? FileOpenFailureText(name, appended.Opened) : notAFile;
 }
 
 int WriteAnsiStrToFile(QIODevice& file, const QString& text) {
@@ -260,8 +263,9 @@ QString NotRegularFileText(const QString& fileName, TFileKind kind) {
   return FillPlaceholders(GetLangText(key), {QDir::toNativeSeparators(fileName)});
 }
 
-QString NotWrittenFileText(const QString& fileName) {
-  const TFileKind kind = FileKindAt(fileName);
+QString NotWrittenFileText(const QString& fileName) { return NotWrittenFileText(fileName, FileKindAt(fileName)); }
+
+QString NotWrittenFileText(const QString& fileName, TFileKind kind) {
   const QString key = kind == TFileKind::Pipe     ? QStringLiteral("strPathIsNamedPipeNotWritten")
                       : kind == TFileKind::Folder ? QStringLiteral("strPathIsFolderNotWritten")
                       : kind == TFileKind::Device ? QStringLiteral("strPathIsDeviceNotWritten")

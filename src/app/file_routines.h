@@ -20,6 +20,8 @@ QString NotRegularFileText(const QString& fileName, TFileKind kind);
 // For a write of fileName that failed: when what stands there is no regular file, what it is and
 // that nothing was written into it; empty otherwise (the system's reason then says why).
 QString NotWrittenFileText(const QString& fileName);
+// The same for the kind that stood at fileName.
+QString NotWrittenFileText(const QString& fileName, TFileKind kind);
 // The bytes of the file at fileName (a Qt resource, ":/...", too). What is no regular file is
 // never opened (a named pipe would hold the read for ever): raises EMyException with
 // NotRegularFileText for it, and with FileNotFoundText for a file that cannot be opened.
@@ -36,8 +38,8 @@ bool AppendTextToFile(const QString& fileName, const QString& text, bool overwri
 // Appends one record of a log (its line or lines, ended), converted to the system ANSI code page,
 // to the regular file fileName names (enclosing quotes taken off as above): whole or not at
 // all, and never waiting in open() (platform/record_append.h); a file still empty gets header
-// first. Empty when written; else why not, in the user's language (as FileOpenFailureText says
-// it: a named pipe, a device or a folder at the name, or the system's reason, a full disk).
+// first. Empty when written; else why not, in the user's language: a named pipe, a device or a
+// folder at the name, told as what it is (NotWrittenFileText), or the system's reason, a full disk.
 QString AppendLogRecordToFile(const QString& fileName, const QString& record, const QString& header = {});
 
 // String fields of the binary label records, lengths little-endian:

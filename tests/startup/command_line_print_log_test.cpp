@@ -235,7 +235,9 @@ TEST_F(CommandLinePrintOutcome, APrintLogThatIsNoRegularFileIsToldWithTheLabelsI
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
     for (const char* value : {"^FDone^FS", "^FDtwo^FS", "^FDthree^FS"}) EXPECT_TRUE(ReadAll(Port).contains(value));
     EXPECT_EQ(run.Errors.count("print log"), 1) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains("is not a regular file")) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains(log + (log == pipe ? " is a named pipe" : " is a folder") +
+                                    ", not a file, so nothing was written into it"))
+        << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains("log records not written: 3")) << run.Errors.toStdString();
   }
 }
