@@ -295,10 +295,10 @@ void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
 }
 
 void TPrinterPort::FailNetwork(std::int64_t written, const ETCPSendError& e) {
-  // What the printer acknowledged is kept; the reset drops what the kernel still holds, so no
-  // byte of a job the port gave up on reaches the printer later.
-  FConfirmed = NetworkConfirmed();
+  // The reset drops what the kernel has not sent yet, so no byte of a job the port gave up on
+  // reaches the printer later; what it sent until the reset is kept as what the printer has.
   FTCPPort->Abort();
+  FConfirmed = NetworkConfirmed();
   FTCPPort.reset();
   FailWrite(written, e.Reason() == ETCPSendError::rsStalled   ? TWriteFailure::Stalled
                      : e.Reason() == ETCPSendError::rsStopped ? TWriteFailure::Stopped
@@ -393,12 +393,13 @@ void TPrinterPort::WaitUntilNetworkTook() {
 }
 
 std::int64_t TPrinterPort::NetworkConfirmed() const {
-  // The status questions of the peel-off wait go over the connection past this writer: the
-  // printer's acknowledgement counts them too, so they are taken off (a label then counts as
-  // confirmed a few bytes late, never early).
+  // What left this machine, not only what the printer's stack acknowledged (TTCPPort::Transmitted).
+  // The status questions of the peel-off wait go over the connection past this writer and
+  // count there too, so they are taken off (a label then counts as confirmed a few bytes late,
+  // never early).
   const std::int64_t ours = FWritten - FConnectionStart;
   const std::int64_t others = FTCPPort->Sent() - ours;
-  return FConnectionStart + std::clamp<std::int64_t>(FTCPPort->Acknowledged() - others, 0, ours);
+  return FConnectionStart + std::clamp<std::int64_t>(FTCPPort->Transmitted() - others, 0, ours);
 }
 
 std::int64_t TPrinterPort::Confirmed() {

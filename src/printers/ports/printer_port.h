@@ -147,9 +147,11 @@ class TPrinterPort {
   // EPortWriteError. The close waits the same way.
   void WaitUntilConfirmed();
   // Bytes the port took from its caller since it was made (sent, or gathered to be sent), and
-  // of them the bytes the printer confirmed so far: asked without waiting, and kept when the
-  // port fails or closes, so a caller that noted where each label's bytes end knows which
-  // labels the printer has.
+  // of them the bytes the printer has or may have so far (a network printer: those that left
+  // this machine, acknowledged or not, TTCPPort::Transmitted; a named pipe: those its reader
+  // read; every other port: what it wrote): asked without waiting, and kept when the port fails
+  // or closes, so a caller that noted where each label's bytes end knows which labels count as
+  // printed.
   std::int64_t Taken() const { return FWritten + FGathered.size(); }
   std::int64_t Confirmed();
   // The port failed (a write or the wait raised EPortWriteError) since it was last opened.
