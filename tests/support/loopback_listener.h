@@ -1,8 +1,9 @@
 #pragma once
 // A TCP peer on 127.0.0.1 for tests that print to, or talk with, a network device: it listens
 // on a port the system hands out, takes connections one after the other, keeps what each sent
-// and may answer what arrives, read at a printer's pace (pausing, or a little at a time), or
-// reset a connection once enough arrived. Header-only; every test program may use it.
+// and may answer what arrives, read at a printer's pace (pausing, or a little at a time),
+// acknowledge late, or reset a connection once enough arrived or at a chosen byte. Header-only;
+// every test program may use it.
 
 #include <QByteArray>
 #include <QList>

@@ -158,7 +158,8 @@ void TTCPPort::Abort() {
   if (FSocket < 0) return;
   const linger reset{1, 0};  // close() then sends a reset and drops the send queue
   ::setsockopt(FSocket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-  // Asked at the last moment: what the kernel sends until the close reaches the printer too.
+  // Asked the instant before the close: what the kernel sends up to the reset may reach the
+  // printer, so the count is taken as late as it can be.
   Acknowledged();
   Transmitted();
   ::close(FSocket);
