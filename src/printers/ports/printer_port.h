@@ -184,7 +184,7 @@ class TPrinterPort {
   void WriteHandle(const char* data, std::int64_t len);
   void WriteThrough(const char* data, std::int64_t len);
   bool GathersWrites() const;
-  enum class TWriteFailure { NoConnection, Stalled, Stopped, PipeReaderGone, DiskFull };
+  enum class TWriteFailure { NoConnection, Stalled, StalledAfterAPart, Stopped, PipeReaderGone, DiskFull };
   [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
   [[noreturn]] void FailNetwork(std::int64_t written, const ETCPSendError& e);
   void WaitUntilNetworkTook();
@@ -192,6 +192,9 @@ class TPrinterPort {
   // limit and the stop request); one that goes away first fails the port.
   void WaitUntilPipeRead();
   std::int64_t NetworkConfirmed() const;
+  // A count of the network connection's bytes (status questions included) as a place in this
+  // port's stream: the questions taken off.
+  std::int64_t OursOf(std::int64_t connectionCount) const;
   // Bytes written into a named pipe that its reader has not read yet; 0 for other ports.
   std::int64_t UnreadInPipe() const;
   void CloseNow();
