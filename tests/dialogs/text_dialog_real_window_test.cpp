@@ -202,9 +202,14 @@ TEST(TextDialogRealWindow, TheKeyboardEditsTheTextAndSavesItAndEscapeChangesNoth
     TUserAtTheScreen user(root, display.Display);
     const QString dialog = user.OpenTextDialog(label);
     ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+A and Return opened no text dialog\n" << user.Errors().toStdString();
-    const QImage shot = user.Screenshot(dialog, root + "/dialog.png");
+    // Mapped is not yet painted: the dialog is looked at until its frame, labels and edits show.
+    QImage shot;
+    WaitUntil([&] {
+      shot = user.Screenshot(dialog, root + "/dialog.png");
+      return !shot.isNull() && NotBlank(shot);
+    });
     ASSERT_FALSE(shot.isNull()) << "no screenshot of the dialog";
-    EXPECT_TRUE(NotBlank(shot));
+    EXPECT_TRUE(NotBlank(shot)) << "the dialog was never drawn";
     ASSERT_TRUE(user.TypeCloseAndSave("Typed 42", "Return")) << "Return did not close the dialog";
     WaitUntil([&] {
       const QByteArray bytes = ReadAll(label);
