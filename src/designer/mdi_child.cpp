@@ -311,7 +311,11 @@ bool TMDIChild::AskBeforeEachLabel(int copiesCounter, int recordCopies) {
     printer->ClosePort();
     printer->OpenPort();
   }
-  return AskValuesForPrint();
+  // Cancel (Escape) there is the user's stop of the print, as Escape in this window is: the
+  // print says how many labels went out before it.
+  if (AskValuesForPrint()) return true;
+  FLabel.FBreakPrinting = true;
+  return false;
 }
 
 TKitSummaryLabel TMDIChild::OpenKitSummaryLabel() {

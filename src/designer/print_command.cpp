@@ -33,6 +33,7 @@
 #include "document/print_run/pre_print_checks.h"
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
+#include "document/print_run/print_stopped.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
 #include "printers/ports/printer_port.h"
@@ -420,28 +421,37 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
     const int jobs = V.CopiesInSets ? copies : 1;
     request.DesiredCopies = V.CopiesInSets ? 1 : copies;
     qint64 printed = 0;
-    bool stoppedAtEscape = false;
+    bool stopped = false;
     {
       // A wait for another station's print of the label's counters shows, and the user may
-      // stop it: that ends the print, with nothing of it sent.
+      // stop it: that ends the print after the labels sent before it.
       TPrintLockWait lockWait(&FWindow, L);
       // An Escape typed in the window while the labels go stops the print after the label in
       // progress; nothing else the user does reaches the program until the run ends.
       TPrintInputGate gate(FWindow, L);
+      const auto stopAsked = [&] { return L.FBreakPrinting || lockWait.Stopped(); };
       try {
         for (int job = 0; job < jobs && result == prDone; ++job) {
           result = run.Print(request);
           printed += run.LabelsSent();
         }
-        stoppedAtEscape = result == prAborted && L.FBreakPrinting && !lockWait.Stopped();
+        stopped = result == prAborted && stopAsked();
       } catch (const EPortWriteError& e) {
-        // A port that failed or was given up at Escape: the user learns how many labels the
+        // A port that failed or was given up at a stop: the user learns how many labels the
         // printer took before, the count the counters stand after, as a script does.
-        throw EPortWriteError(WithLabelsPrinted(e.Message(), printed + run.LabelsSent(), L.FBreakPrinting), e.Written(),
+        throw EPortWriteError(WithLabelsPrinted(e.Message(), printed + run.LabelsSent(), stopAsked()), e.Written(),
                               e.Unconfirmed());
+      } catch (const EPrintStopped&) {
+        // Stopped while the run waited for another station (Escape, the notice's Stop): the
+        // labels the printer took before count, and are told as at any other stop.
+        result = prAborted;
+        printed += run.LabelsSent();
+        stopped = true;
       } catch (...) {
         if (!lockWait.Stopped()) throw;
         result = prAborted;
+        printed += run.LabelsSent();
+        stopped = true;
       }
     }
     // A system printer sends its last, partly filled sheet when the batch ends.
@@ -453,9 +463,10 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
       session.FinishBatch();
     }
     session.Close();
-    if (stoppedAtEscape) {
-      // Stopped between labels, the printer having taken every label sent: no failure tells
-      // of it, yet the user learns how many labels printed, as a script does.
+    if (stopped) {
+      // Stopped (between labels, or while the run waited for another station), the printer
+      // having taken every label sent: no failure tells of it, yet the user learns how many
+      // labels printed, as a script does.
       QString text = WithLabelsPrinted(GetLangText(QStringLiteral("strParPrintStopped")), printed, true);
       if (!text.isEmpty()) text[0] = text[0].toUpper();
       Ask(GetLangText(QStringLiteral("strInformation")), text, TMsgIcon::Information, mbOK, mrOk);

@@ -297,7 +297,7 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
   // This copy is seen by the others of its settings folder from here to its end, whether the
   // switch is on now or turned on while it runs. A refused print is a failed one: the calling
   // script must not take it for a printed job.
-  const TInstancePresence presence(InstancePresenceFile());
+  TInstancePresence presence(InstancePresenceFile());
   switch (CheckSingleInstance(presence, stderr)) {
     case TInstanceCheck::Start:
       break;

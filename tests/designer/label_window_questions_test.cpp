@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -203,6 +204,51 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelEveryLabelIsCutAfterItsJob) {
   EXPECT_EQ(modes, QStringList(values.size(), QStringLiteral("C"))) << job.constData();
   EXPECT_EQ(quantities, QStringList(values.size(), QStringLiteral("1,1,1"))) << job.constData();
   EXPECT_EQ(label.ActiveAddOn(), addCutter);  // and the cutter is the label's add-on afterwards
+}
+
+// Escape in the values asked before the third label stops the print there: the two labels
+// typed before went out, and the print says so as every stop does, ending as stopped, not as
+// printed (no after-print action follows it).
+TEST(LabelWindowQuestions, EscapeInTheValuesAskedBeforeALabelStopsThePrintAndTellsTheLabelsPrinted) {
+  LoadLanguage("EN");
+  TDesignerUnderTest designer;
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_questions_escape"));
+  WriteAll(folder + "/asked.xml", KitTextLabelXml("Name", "stored", true, QString()));
+  ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/asked.xml"));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", true);
+  const QString port = folder + "/job.prn";
+  auto driver = std::make_unique<TZebraPrinter>(port, &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+
+  int asked = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TAskForm*>(QApplication::activeModalWidget());
+    if (!form || form->AskList().empty() || !form->isVisible()) return;
+    if (++asked == 3) return QTest::keyClick(form, Qt::Key_Escape);
+    if (auto* edit = qobject_cast<QLineEdit*>(form->AskList().front()->ValueControl))
+      edit->setText(QStringLiteral("typed %1").arg(asked));
+    form->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+  });
+  answer.start(5);
+  TUnattendedPrint answers;
+  answers.Quantity = 5;
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
+  answer.stop();
+  designer.MainForm->GetIniFile()->DeleteKey("Settings", "AskBeforeEachLabelOn");
+
+  EXPECT_EQ(asked, 3);
+  const QByteArray job = ReadAll(port);
+  EXPECT_EQ(job.count("^PQ"), 2) << job.constData();
+  EXPECT_TRUE(job.contains("typed 2")) << job.constData();
+  QStringList told;
+  for (const TMessageBoxRequest& box : designer.Dialogs->Boxes) told << box.Text;
+  EXPECT_EQ(told, QStringList{QStringLiteral("The print was stopped; labels printed before the stop: 2")});
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 
 TEST(LabelWindowQuestions, AMissingPictureFileOffersANewPathWhenTheLabelOpens) {

@@ -464,7 +464,9 @@ TEST_F(PrintCommand, AFailedCounterSaveOffersRetryFirstAndEscapeGivesUp) {
   TMDIChild* window = Open(SavedCounterLabel());
   BindZpl(*window, Port);
   TThermalLabel& label = window->ThermalLabel();
-  label.FName = Folder + QStringLiteral("/missing/label.xml");  // the save cannot succeed
+  // A folder in the label file's place: the save cannot succeed.
+  label.FName = Folder + QStringLiteral("/folder.xml");
+  ASSERT_TRUE(QDir().mkpath(label.FName));
   const TMessageBoxHandler previous = SetMessageBoxHandler({});
   InstallMessageBoxHandler();
   int shown = 0;

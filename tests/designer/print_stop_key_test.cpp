@@ -618,6 +618,90 @@ TEST(PrintStopKey, AWaitForAnotherStationsPrintShowsAndItsStopEndsThePrint) {
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 
+// A one-by-one print beside another station: once some labels went out, the station takes the
+// label file's lock, and the window's print waits for it with its notice showing. The user stops
+// the print there, by the notice's Stop or by an Escape that reaches the label window: the print
+// ends at once, and says, as every stop does, how many labels printed before it: those the
+// printer has, which the label file's counter and the label's log follow.
+enum class TStopAtLockWait { NoticeStop, EscapeInTheWindow };
+struct TStopAtLockWaitCase {
+  const char* Name;
+  TStopAtLockWait Stop;
+};
+
+class StopAtLockWait : public ::testing::TestWithParam<TStopAtLockWaitCase> {};
+
+TEST_P(StopAtLockWait, AStopWhileTheRunWaitsForAnotherStationTellsTheLabelsPrinted) {
+  TCountedLabelWindow counted(GetParam().Name);
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
+  LogStopKeySerialsTo(label, logFile);
+  designer.MainForm->show();
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer.Dialogs, 50));
+
+  std::atomic<int> labelsArrived{0};
+  TestEnv::TLoopbackListener::TOptions options;
+  QByteArray arrivedSoFar;  // on the listener's thread
+  options.Answer = [&](const QByteArray& bytes) {
+    arrivedSoFar += bytes;
+    labelsArrived = int(arrivedSoFar.count("^PQ"));
+    return QByteArray();
+  };
+  TestEnv::TLoopbackListener printer(options);
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+  // Asked between labels: once three arrived, the station takes the lock and holds it.
+  std::unique_ptr<TestEnv::TLockHolder> station;
+  label.FStopRequested = [&] {
+    if (!station && labelsArrived >= 3)
+      station = std::make_unique<TestEnv::TLockHolder>(SharedFileLockName(counted.File));
+    return false;
+  };
+  bool stopped = false;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (stopped || !modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    stopped = true;
+    if (GetParam().Stop == TStopAtLockWait::NoticeStop)
+      QTest::mouseClick(modal->findChild<QPushButton*>("StopBtn"), Qt::LeftButton);
+    else
+      QTest::keyClick(window, Qt::Key_Escape);
+  });
+  userHand.start(20);
+  designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  userHand.stop();
+  label.FStopRequested = nullptr;
+  ASSERT_TRUE(station && station->Locked) << "the station never took the lock";
+  ASSERT_TRUE(stopped) << "the print never waited for the station";
+  station.reset();
+
+  const TStopKeyLabels sent = StopKeyLabelsOf(printer.Received());
+  ASSERT_GE(sent.Numbers.size(), 3);
+  EXPECT_LT(sent.Numbers.size(), 50) << "the print was not stopped";
+  EXPECT_TRUE(sent.AllWhole);
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+  QStringList told;
+  for (const TMessageBoxRequest& box : designer.Dialogs->Boxes) told << box.Text;
+  EXPECT_EQ(told,
+            QStringList{
+                QStringLiteral("The print was stopped; labels printed before the stop: %1").arg(sent.Numbers.size())});
+  const int printed = int(sent.Numbers.size());
+  EXPECT_TRUE(ReadAll(counted.File).contains(StopKeySerialText(printed + 1))) << ReadAll(counted.File).constData();
+  EXPECT_EQ(label.GetModel(QStringLiteral("Serial"))->GetText(),
+            QStringLiteral("%1").arg(printed + 1, 6, 10, QLatin1Char('0')));
+  EXPECT_EQ(StopKeyLogLines(logFile), StopKeyLoggedSerials(printed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, StopAtLockWait,
+                         ::testing::Values(TStopAtLockWaitCase{"stop_at_lock_wait", TStopAtLockWait::NoticeStop},
+                                           TStopAtLockWaitCase{"escape_at_lock_wait",
+                                                               TStopAtLockWait::EscapeInTheWindow}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // The print button's line: CTS as the test sets it; counts the polls that found it on.
 class TPressableLines : public IModemLines {
  public:

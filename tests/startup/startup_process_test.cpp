@@ -27,6 +27,7 @@
 #include "support/test_env.h"
 #include "support/virtual_display.h"
 #include "support/test_files.h"
+#include "support/command_line_job.h"
 
 namespace {
 
@@ -483,6 +484,109 @@ TEST(StartupProcess, AStartThatCannotLookForAnotherCopySaysSo) {
   // The start went on to the print, which fails for its missing label.
   EXPECT_TRUE(errors.contains("printing from the command line failed")) << errors.toStdString();
   EXPECT_FALSE(errors.contains("Program is already running")) << errors.toStdString();
+}
+
+// Another program's lock on the settings folder (a backup tool's flock, shared or exclusive)
+// is no copy of this program: a print with one instance asked for goes on and prints.
+TEST(StartupProcess, AnotherProgramsLockOnTheSettingsFolderRefusesNoStart) {
+  for (const char* kind : {"LOCK_SH", "LOCK_EX"}) {
+    SCOPED_TRACE(kind);
+    TInstallation installation(QString("run-one-instance-foreign-%1").arg(kind));
+    installation.WriteRegistry(true);
+    installation.WriteIni("[Parameters]\r\n1=Name\r\n");  // the first value fills the text Name
+    installation.WriteIni("[Parameters]\r\n1=Name\r\n");  // the first value fills the text Name
+    WriteAll(installation.Root + "/label.xml", LabelXml());
+    QProcess holder;
+    holder.start("python3", {"-c",
+                             "import fcntl, os, sys, time\n"
+                             "fd = os.open(sys.argv[1], os.O_RDONLY)\n"
+                             "fcntl.flock(fd, getattr(fcntl, sys.argv[2]))\n"
+                             "print('locked', flush=True)\n"
+                             "time.sleep(600)\n",
+                             installation.Root + "/registry", kind});
+    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+    installation.Port = installation.Root + "/job.prn";
+    auto program = installation.Start({installation.Root + "/label.xml;D;1;Hello"});
+    const bool ended = program->waitForFinished(60000);
+    if (!ended) KillAndReap(*program);
+    KillAndReap(holder);
+    ASSERT_TRUE(ended);
+    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+    EXPECT_EQ(program->exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("Program is already running")) << errors.toStdString();
+    EXPECT_TRUE(ReadAll(installation.Port).contains("^FDHello^FS"));
+  }
+}
+
+// Two prints started at the same moment with one instance asked for: one of them prints; the
+// other is refused with status 1 and prints nothing, unless the first had already ended.
+TEST(StartupProcess, TwoPrintsStartedTogetherWithOneInstanceNeverBothRefuse) {
+  TInstallation installation("run-one-instance-pair");
+  installation.WriteRegistry(true);
+  installation.WriteIni("[Parameters]\r\n1=Name\r\n");  // the first value fills the text Name
+  WriteAll(installation.Root + "/label.xml", LabelXml());
+  for (int pair = 0; pair < 10; ++pair) {
+    SCOPED_TRACE(pair);
+    struct TCopy {
+      QString Port;
+      std::unique_ptr<QProcess> Process = std::make_unique<QProcess>();
+    } copies[2];
+    for (int i = 0; i < 2; ++i) {
+      TCopy& copy = copies[i];
+      copy.Port = installation.Root + QString("/job%1-%2.prn").arg(pair).arg(i);
+      installation.Port = copy.Port;
+      copy.Process->setProcessEnvironment(installation.Environment());
+      // Held at a gate until both stand there: a line on standard input lets both through.
+      copy.Process->start("sh", {"-c", "read go && exec \"$0\" \"$@\"", QStringLiteral(VEROLANT_BINARY_PATH),
+                                 installation.Root + "/label.xml;D;1;Hello"});
+      ASSERT_TRUE(copy.Process->waitForStarted(10000));
+    }
+    for (TCopy& copy : copies) copy.Process->write("go\n");
+    int printed = 0;
+    for (TCopy& copy : copies) {
+      const bool ended = copy.Process->waitForFinished(60000);
+      if (!ended) KillAndReap(*copy.Process);
+      ASSERT_TRUE(ended);
+      const QString errors = QString::fromLocal8Bit(copy.Process->readAllStandardError());
+      if (copy.Process->exitCode() == 0) {
+        EXPECT_TRUE(ReadAll(copy.Port).contains("^FDHello^FS")) << errors.toStdString();
+        ++printed;
+      } else {
+        EXPECT_EQ(copy.Process->exitCode(), 1);
+        EXPECT_TRUE(errors.contains("Program is already running")) << errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy.Port));
+      }
+    }
+    EXPECT_GE(printed, 1) << "both copies were refused";
+  }
+}
+
+// A start that finds no other copy asks the kernel for no list of its locks (/proc/locks, whose
+// reading waits for the kernel), with the switch off or on.
+TEST(StartupProcess, AStartThatFindsNoOtherCopyReadsNoKernelLockList) {
+  if (QStandardPaths::findExecutable("strace").isEmpty())
+    GTEST_SKIP() << "strace is missing: scripts/deps.sh installs it";
+  for (const bool onlyOne : {false, true}) {
+    SCOPED_TRACE(onlyOne ? "one instance" : "any number of copies");
+    TInstallation installation(QString("run-no-lock-list%1").arg(onlyOne));
+    installation.WriteRegistry(onlyOne);
+    installation.WriteIni("[Parameters]\r\n1=Name\r\n");  // the first value fills the text Name
+    installation.WriteIni("[Parameters]\r\n1=Name\r\n");  // the first value fills the text Name
+    WriteAll(installation.Root + "/label.xml", LabelXml());
+    installation.Port = installation.Root + "/job.prn";
+    const QString trace = installation.Root + "/opened.trace";
+    QProcess program;
+    program.setProcessEnvironment(installation.Environment());
+    program.start("strace", {"-f", "-qq", "-e", "trace=open,openat,openat2", "-o", trace,
+                             QStringLiteral(VEROLANT_BINARY_PATH), installation.Root + "/label.xml;D;1;Hello"});
+    const bool ended = program.waitForFinished(60000);
+    if (!ended) KillAndReap(program);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    const QByteArray opened = ReadAll(trace);
+    ASSERT_TRUE(opened.contains("/label.xml")) << "the trace saw no open";
+    EXPECT_FALSE(opened.contains("/proc/locks"));
+  }
 }
 
 TEST(StartupProcess, FirstStartTakesTheIniFoundInTheProgramFolderWithoutAUser) {

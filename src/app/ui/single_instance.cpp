@@ -18,7 +18,7 @@ QString InstanceRefusalText(const TProcess& running) {
   return text + ".";
 }
 
-TInstanceCheck CheckSingleInstance(const TInstancePresence& presence, std::FILE* err) {
+TInstanceCheck CheckSingleInstance(TInstancePresence& presence, std::FILE* err) {
   if (presence.LockFileNotRegular()) {
     ShowMessageBox(
         GetLangText("strError"),
@@ -27,7 +27,12 @@ TInstanceCheck CheckSingleInstance(const TInstancePresence& presence, std::FILE*
     return TInstanceCheck::LockNotUsable;
   }
   TRegistryItems items;
-  if (!GetCurrentAppRegistrySettings(items) || !items.OnlyOneInstance) return TInstanceCheck::Start;
+  if (!GetCurrentAppRegistrySettings(items) || !items.OnlyOneInstance) {
+    // Seen by the copies that start later, without looking for the others.
+    presence.Announce();
+    return TInstanceCheck::Start;
+  }
+  const std::optional<std::uint32_t> other = presence.Claim();
   if (!presence.Held()) {
     // Starting silently would let two copies run where the installation asked for one.
     const QString reason = FillPlaceholders(
@@ -38,9 +43,8 @@ TInstanceCheck CheckSingleInstance(const TInstancePresence& presence, std::FILE*
     std::fflush(err);
     return TInstanceCheck::Start;
   }
-  const std::uint32_t other = presence.OtherHolder();
-  if (other == 0) return TInstanceCheck::Start;
-  ShowMessageBox(GetLangText("strWarning"), InstanceRefusalText(TProcess(other, QString::fromLatin1(kExecutableName))),
+  if (!other) return TInstanceCheck::Start;
+  ShowMessageBox(GetLangText("strWarning"), InstanceRefusalText(TProcess(*other, QString::fromLatin1(kExecutableName))),
                  TMsgIcon::Warning);
   return TInstanceCheck::Refused;
 }

@@ -20,13 +20,14 @@ QString InstancePresenceFile();
 QString InstanceRefusalText(const TProcess& running);
 
 enum class TInstanceCheck {
-  Start,          // OnlyOneInstance is off or cannot be read, or no other copy holds the presence
-  Refused,        // another copy runs with OnlyOneInstance on: the refusal was shown
+  Start,          // OnlyOneInstance is off or cannot be read, or no other copy runs: this one is seen
+  Refused,        // OnlyOneInstance is on and another copy runs (or goes first): the refusal was shown
   LockNotUsable,  // no regular file stands at the presence's name: the start fails, as was shown
 };
 
-// Whether the program may start. Something that is no regular file at running.lock fails every
-// start, whatever the switch says. A copy that can neither be seen nor look for the others
-// (a settings folder its user may neither list nor write) starts, saying so on err when the
-// switch is on.
-TInstanceCheck CheckSingleInstance(const TInstancePresence& presence, std::FILE* err);
+// Whether the program may start; a copy that starts is seen by the later ones from here on.
+// Something that is no regular file at running.lock fails every start, whatever the switch
+// says. With the switch off no other copy is looked for. A copy that can neither be seen nor
+// look for the others (a settings folder its user may neither list nor write) starts, saying
+// so on err when the switch is on.
+TInstanceCheck CheckSingleInstance(TInstancePresence& presence, std::FILE* err);

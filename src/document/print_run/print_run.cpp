@@ -14,6 +14,7 @@
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_log.h"
 #include "document/print_run/print_log_values.h"
+#include "document/print_run/print_stopped.h"
 #include "document/thermal_label.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
@@ -246,7 +247,7 @@ bool TPrintRun::TakeFirstJobFileCounters(const TPrintRequest& request) {
   if (L.FFileCountersReserved > 0 || !KeepsCountersInFile(L) || !(FFileCountersEveryJob || SavesCountersBeforePrint(L)))
     return true;
   TTakenAhead ahead;
-  ahead.ModifiedBefore = L.GetModified();
+  ahead.ModifiedBefore = L.HasEdits();
   ahead.Labels = FirstJobLabels(request);
   ahead.Saved = SaveCountersToLabelFile(L, ahead.Labels, {true, FFileCountersEveryJob, false});
   ahead.From = FileCounterValues(L);
@@ -449,7 +450,6 @@ void TPrintRun::UnfreezePrinterOffset() {
 
 int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
-  int result = prDone;
   FLogErrors.clear();
   FLabelsSent = 0;
   FLastJobTakenInPart = false;
@@ -463,7 +463,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   // Decided before the run makes every counter keep its value while it goes on.
   FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
   // Counters the print writes into the label file are no change of the label to save.
-  const bool modifiedBefore = FTakenAhead ? FTakenAhead->ModifiedBefore : L.GetModified();
+  const bool modifiedBefore = FTakenAhead ? FTakenAhead->ModifiedBefore : L.HasEdits();
   // Global counters take their numbers from their keeper (the shared counters file or the
   // INI) job by job: each job's numbers are reserved there under the keeper's lock before it
   // goes out, and the lock is not held while the labels print, so two workstations never
@@ -560,6 +560,29 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   driver.ToFlash = r.ToFlash;
   driver.FlashLabelName = r.LabelName;
 
+  int result = prDone;
+  try {
+    result = PrintJobs(r);
+  } catch (const EPrintStopped&) {
+    // Stopped while the run waited between labels (another station's lock): the printer is
+    // given what it was sent, as at a stop read between labels, so the labels it took count and
+    // are logged, and a port that fails there gives the rest back.
+    FinishSending();
+    throw;
+  }
+  if (formulaRun) ParserRestoreCutterSettings(L);
+  FinishSending();
+  QString countersError;
+  if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
+  if (!FLogErrors.isEmpty() && !FLogErrorsLeftToCaller)
+    ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
+                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
+                   TMsgIcon::Warning);
+  return result;
+}
+
+int TPrintRun::PrintJobs(TPrintRequest r) {
+  int result = prDone;
   int numLines = 0;
   const bool kitReady = KitSummaryReady(L);
   if (GoesOneByOne(r)) {
@@ -619,14 +642,6 @@ int TPrintRun::Print(const TPrintRequest& asked) {
       SetGlobalParseValue(L, 1, 1);
     }
   }
-  if (formulaRun) ParserRestoreCutterSettings(L);
-  FinishSending();
-  QString countersError;
-  if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
-  if (!FLogErrors.isEmpty() && !FLogErrorsLeftToCaller)
-    ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
-                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
-                   TMsgIcon::Warning);
   return result;
 }
 
@@ -918,7 +933,16 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     L.SaveToErrorLog(QStringLiteral("Print label no: %1").arg(L.FPrintingLabelNumber));
     // Read before the question, which may switch the asking off.
     const bool asked = AsksBeforeLabel(L.FAskBeforeEachLabel, copiesCounter, recordCopies);
-    if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) return result;
+    if (!L.FProcShowAskFormBeforeEachLabel(copiesCounter, recordCopies)) {
+      // Declined before the first label, nothing was sent. Later the user stopped the print
+      // there: it ends as at a stop between labels, not as a print done.
+      if (result == prDeclined) return result;
+      if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
+      UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+      result = prAborted;
+      aborted = true;
+      break;
+    }
     if (asked) UnfreezePrinterOffset();
     skip = false;
     // The row's global numbers, reserved for every label the row may carry (the printer

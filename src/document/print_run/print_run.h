@@ -167,6 +167,9 @@ class TPrintRun {
   void RestoreSentCounters();
   // The port's waits end on Esc in the label window and on the command line's stop.
   void WatchStopRequests(TThermalPrinter& driver);
+  // The jobs of a print as the request asks them: one by one, or each a job the printer
+  // repeats; kits with their summary labels. A formula may change the request's quantity as it goes.
+  int PrintJobs(TPrintRequest request);
   // The end of a run's sending: the values after its last job noted, and the wait for the
   // printer unless the caller confirms later.
   void FinishSending();

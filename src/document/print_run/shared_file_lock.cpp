@@ -1,5 +1,7 @@
 #include "document/print_run/shared_file_lock.h"
 
+#include "document/print_run/print_stopped.h"
+
 #include "app/language.h"
 #include "base/my_exception.h"
 
@@ -54,6 +56,13 @@ constexpr auto LongestPoll = std::chrono::milliseconds(5);
 constexpr qsizetype LockNameMax = 255;
 
 QString HolderAt(const QByteArray& name);
+
+// A wait that is over without the lock: stopped (a stop, not a fault of the print), or run out
+// while another run held it (the text, the file and who holds it, when known).
+[[noreturn]] void ThrowWaitOver(int reason, const QString& lockedText, const QString& file, const QString& holder) {
+  if (reason == ECANCELED) throw EPrintStopped();
+  throw EMyException(lockedText + u' ' + file + (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')'));
+}
 
 // A wait for the lock: until the deadline, or until a stop is asked for.
 struct TLockWait {
@@ -397,11 +406,6 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
     if (foreign) reason = GetLangText(QStringLiteral("strFileLockNotAFile")) + QStringLiteral(" (") + reason + u')';
     return EMyException(texts.NotMade + u' ' + where + QStringLiteral(": ") + reason);
   };
-  const auto waitOver = [&](int reason, const QString& holder) {
-    if (reason == ECANCELED) return EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
-    return EMyException(texts.Locked + u' ' + file +
-                        (holder.isEmpty() ? QString() : QStringLiteral(" (") + holder + u')'));
-  };
   for (;;) {
     int fd = -1;
     try {
@@ -409,13 +413,13 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
     } catch (const TLockFileFailure& failure) {
       throw notMade(failure.Error, failure.Foreign, lockName);
     } catch (const TLockWaitOver& over) {
-      throw waitOver(over.Reason, HolderAt(name));
+      ThrowWaitOver(over.Reason, texts.Locked, file, HolderAt(name));
     }
     if (!TakeInTurn(fd, LockFileBytes, wait)) {
       const int reason = errno;
       const QString holder = reason == EAGAIN ? Holder(fd) : QString();
       ::close(fd);
-      if (reason == EAGAIN || reason == ECANCELED) throw waitOver(reason, holder);
+      if (reason == EAGAIN || reason == ECANCELED) ThrowWaitOver(reason, texts.Locked, file, holder);
       throw notMade(reason, false, lockName);
     }
     if (!StillNamed(fd, name)) {
@@ -443,7 +447,7 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
     } catch (const TLockWaitOver& over) {
       LetLockFileGo(fd, name);
       // Who holds it is told by the lock file beside its own name, which this run cannot find.
-      throw waitOver(over.Reason, QString());
+      ThrowWaitOver(over.Reason, texts.Locked, file, QString());
     }
     return std::unique_ptr<TSharedFileLock>(new TSharedFileLock(file, real, lockName, fd, fileFd));
   }

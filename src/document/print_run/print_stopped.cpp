@@ -1,0 +1,5 @@
+#include "document/print_run/print_stopped.h"
+
+#include "app/language.h"
+
+EPrintStopped::EPrintStopped() : EMyException(GetLangText(QStringLiteral("strParPrintStopped"))) {}
