@@ -88,7 +88,11 @@ class TUserAtTheScreen {
     if (!FProgram.waitForFinished(10000)) FProgram.kill(), FProgram.waitForFinished(5000);
   }
 
-  bool Running() const { return FProgram.state() == QProcess::Running; }
+  // Asks the process, so a wait ends as soon as the program has, with what it said to tell why.
+  bool Running() {
+    FProgram.waitForFinished(0);
+    return FProgram.state() == QProcess::Running;
+  }
   QString Errors() { return QString::fromLocal8Bit(FProgram.readAllStandardError()); }
 
   bool Keys(const QString& keys) { return Tool("xdotool", {"key", "--clearmodifiers", keys}); }
