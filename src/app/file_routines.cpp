@@ -6,6 +6,7 @@
 #include "base/my_exception.h"
 #include "base/ansi_codec.h"
 #include "platform/folders.h"
+#include "platform/record_append.h"
 #include "platform/regular_file_open.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,13 @@ bool AppendTextToFile(const QString& fileName, const QString& text, bool overwri
   const QByteArray bytes = ToAnsi(text);
   const bool written = file.write(bytes) == bytes.size();
   return file.flush() && written;
+}
+
+QString AppendLogRecordToFile(const QString& fileName, const QString& record, const QString& header) {
+  const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
+  const TRecordAppend appended = AppendRecordToRegularFile(QFile::encodeName(name), ToAnsi(record),
+                                                           header.isEmpty() ? QByteArray() : ToAnsi(header));
+  return appended.Ok() ? QString() : FileOpenFailureText(name, appended.Opened);
 }
 
 int WriteAnsiStrToFile(QIODevice& file, const QString& text) {

@@ -18,6 +18,13 @@ QString FileOpenFailureText(const QString& fileName, const TRegularFileOpen& ope
 // are taken off the name first. True when every byte was written.
 bool AppendTextToFile(const QString& fileName, const QString& text, bool overwrite = false);
 
+// Appends one record of a log (its line or lines, ended), converted to the system ANSI code page,
+// to the regular file fileName names (enclosing quotes taken off as above): whole or not at
+// all, and never waiting in open() (platform/record_append.h); a file still empty gets header
+// first. Empty when written; else why not, in the user's language (as FileOpenFailureText says
+// it: a named pipe, a device or a folder at the name, or the system's reason, a full disk).
+QString AppendLogRecordToFile(const QString& fileName, const QString& record, const QString& header = {});
+
 // String fields of the binary label records, lengths little-endian:
 //   ANSI:  4-byte byte count n, then n bytes in the system ANSI code page
 //   wide:  4-byte byte count n (twice the characters), then n bytes of UTF-16LE

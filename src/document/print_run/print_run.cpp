@@ -106,7 +106,7 @@ void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& an
   label.SetProcSaveToGraphics([v = answers.SaveToGraphics] { return v; });
 }
 
-TPrintRun::TPrintRun(TThermalLabel& label) : L(label) {}
+TPrintRun::TPrintRun(TThermalLabel& label) : L(label), FLogStopGrace(PrintStopRequest(label)) {}
 TPrintRun::~TPrintRun() {
   try {
     GiveBackTakenAhead(true);
@@ -280,7 +280,7 @@ void TPrintRun::FinishSending() {
 void TPrintRun::ConfirmSent() {
   TThermalPrinter& driver = Driver();
   WatchStopRequests(driver);
-  FLogErrors.clear();
+  FLogFailures.Clear();
   try {
     driver.ConfirmPort();
   } catch (const EPortWriteError&) {
@@ -425,8 +425,8 @@ void TPrintRun::WriteLog() {
 void TPrintRun::WriteLogRecords(TJobLogRecords records) {
   for (const TJobLogRecord& record : records)
     // Each reason is told once, not once for every label.
-    for (const QString& error : SaveToLogWriteToFile(L, TSaveToLogValues{record}))
-      if (!FLogErrors.contains(error)) FLogErrors << error;
+    for (const QString& error : SaveToLogWriteToFile(L, TSaveToLogValues{record}, &FLogStopGrace))
+      FLogFailures.Add(error);
 }
 
 // ---- offsets ----
@@ -450,7 +450,7 @@ void TPrintRun::UnfreezePrinterOffset() {
 
 int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
-  FLogErrors.clear();
+  FLogFailures.Clear();
   FLabelsSent = 0;
   FLastJobTakenInPart = false;
   // A save ignored before the port opened goes for the whole run.
@@ -574,9 +574,9 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FinishSending();
   QString countersError;
   if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
-  if (!FLogErrors.isEmpty() && !FLogErrorsLeftToCaller)
+  if (!FLogFailures.Empty() && !FLogErrorsLeftToCaller)
     ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
-                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
+                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + LogErrors().join(u'\n'),
                    TMsgIcon::Warning);
   return result;
 }
