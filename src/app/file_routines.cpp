@@ -151,13 +151,9 @@ QString DefaultDesktopFile(const QString& mimeType) {
 }  // namespace
 
 bool AppendTextToFile(const QString& fileName, const QString& text, bool overwrite) {
-  const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
-  QFile file(name);
-  if (!file.open(overwrite ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append)))
-    return false;
+  const QByteArray name = QFile::encodeName(Unenclosed(Unenclosed(fileName, u'\''), u'"'));
   const QByteArray bytes = ToAnsi(text);
-  const bool written = file.write(bytes) == bytes.size();
-  return file.flush() && written;
+  return (overwrite ? ReplaceRegularFileWithRecord(name, bytes) : AppendRecordToRegularFile(name, bytes)).Ok();
 }
 
 QString AppendLogRecordToFile(const QString& fileName, const QString& record, const QString& header) {
@@ -168,6 +164,12 @@ QString AppendLogRecordToFile(const QString& fileName, const QString& record, co
   // Something that is no file at the name is told as what it is, and that the record was not written.
   const QString notAFile = appended.Opened.NotRegular() ? NotWrittenFileText(name, appended.Opened.Kind) : QString();
   return notAFile.isEmpty() ? FileOpenFailureText(name, appended.Opened) : notAFile;
+}
+
+QString ReplaceFileWithLogRecord(const QString& fileName, const QString& record) {
+  const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
+  const TRecordAppend written = ReplaceRegularFileWithRecord(QFile::encodeName(name), ToAnsi(record));
+  return written.Ok() ? QString() : FileOpenFailureText(name, written.Opened);
 }
 
 int WriteAnsiStrToFile(QIODevice& file, const QString& text) {

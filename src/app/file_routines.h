@@ -32,7 +32,8 @@ QString FileNotFoundText(const QString& fileName);
 
 // Appends text, converted to the system ANSI code page, to a file (created when missing;
 // with overwrite created anew). Enclosing single quotes, then enclosing double quotes,
-// are taken off the name first. True when every byte was written.
+// are taken off the name first. True when every byte was written. Only a regular file is
+// written, never waiting in open(), whole or not at all (platform/record_append.h).
 bool AppendTextToFile(const QString& fileName, const QString& text, bool overwrite = false);
 
 // Appends one record of a log (its line or lines, ended), converted to the system ANSI code page,
@@ -41,6 +42,8 @@ bool AppendTextToFile(const QString& fileName, const QString& text, bool overwri
 // first. Empty when written; else why not, in the user's language: a named pipe, a device or a
 // folder at the name, told as what it is (NotWrittenFileText), or the system's reason, a full disk.
 QString AppendLogRecordToFile(const QString& fileName, const QString& record, const QString& header = {});
+// The same for a record that makes the whole file (written anew).
+QString ReplaceFileWithLogRecord(const QString& fileName, const QString& record);
 
 // String fields of the binary label records, lengths little-endian:
 //   ANSI:  4-byte byte count n, then n bytes in the system ANSI code page

@@ -28,21 +28,42 @@ int WriteWholeAtEnd(int fd, const QByteArray& bytes) {
   return 0;
 }
 
+// Closes what was opened, keeping the first failure.
+void CloseAppended(TRecordAppend& result) {
+  if (::close(result.Opened.Fd) != 0 && result.Opened.Error == 0 && errno != EINTR) result.Opened.Error = errno;
+  result.Opened.Fd = -1;
+}
+
+bool OpenedToWrite(TRecordAppend& result, const QByteArray& name, int flags) {
+  result.Opened = OpenRegularFile(name, flags);
+  if (result.Opened.Ok()) return true;
+  if (result.Opened.Error == 0 && !result.Opened.NotRegular()) result.Opened.Error = EIO;
+  return false;
+}
+
 }  // namespace
 
 TRecordAppend AppendRecordToRegularFile(const QByteArray& name, const QByteArray& record,
                                         const QByteArray& firstRecord) {
   TRecordAppend result;
-  result.Opened = OpenRegularFile(name, O_WRONLY | O_APPEND | O_CREAT);
-  if (!result.Opened.Ok()) {
-    if (result.Opened.Error == 0 && !result.Opened.NotRegular()) result.Opened.Error = EIO;
-    return result;
-  }
+  if (!OpenedToWrite(result, name, O_WRONLY | O_APPEND | O_CREAT)) return result;
   const int fd = result.Opened.Fd;
   struct stat seen {};
   const bool empty = ::fstat(fd, &seen) == 0 && seen.st_size == 0;
   result.Opened.Error = WriteWholeAtEnd(fd, empty && !firstRecord.isEmpty() ? firstRecord + record : record);
-  if (::close(fd) != 0 && result.Opened.Error == 0 && errno != EINTR) result.Opened.Error = errno;
-  result.Opened.Fd = -1;
+  CloseAppended(result);
+  return result;
+}
+
+TRecordAppend ReplaceRegularFileWithRecord(const QByteArray& name, const QByteArray& record) {
+  TRecordAppend result;
+  if (!OpenedToWrite(result, name, O_WRONLY | O_CREAT)) return result;
+  // Emptied once the descriptor is known to be a regular file: a truncating open would empty
+  // whatever stood at the name.
+  if (::ftruncate(result.Opened.Fd, 0) != 0)
+    result.Opened.Error = errno;
+  else
+    result.Opened.Error = WriteWholeAtEnd(result.Opened.Fd, record);
+  CloseAppended(result);
   return result;
 }

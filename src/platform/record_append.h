@@ -21,3 +21,7 @@ struct TRecordAppend {
 // A file still empty gets firstRecord before it (a column header), in the same write.
 TRecordAppend AppendRecordToRegularFile(const QByteArray& name, const QByteArray& record,
                                         const QByteArray& firstRecord = {});
+
+// Writes record as the whole content of the regular file at name (made when missing), on the
+// same terms: what stands there is emptied first, and a write cut short leaves the file empty.
+TRecordAppend ReplaceRegularFileWithRecord(const QByteArray& name, const QByteArray& record);

@@ -289,13 +289,13 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& l
   return errors;
 }
 
-void UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile) {
-  if (!label.UpdatePrintStatusEnabled) return;
+QString UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile) {
+  if (!label.UpdatePrintStatusEnabled) return {};
   static const char* const Statuses[] = {"Printing", "Cancelled", "Finished"};
+  const QString lines =
+      QStringLiteral("#Quantity=%1\r\n").arg(label.FPrintingLabelNumber - 1) + QStringLiteral("#Time=") +
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("\r\n") +
+      QStringLiteral("#Status=") + QLatin1String(Statuses[status]) + QStringLiteral("\r\n");
   const QString& file = label.UpdatePrintStatusFilename;
-  AppendTextToFile(file, QStringLiteral("#Quantity=%1\r\n").arg(label.FPrintingLabelNumber - 1), newFile);
-  AppendTextToFile(file, QStringLiteral("#Time=") +
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                             QStringLiteral("\r\n"));
-  AppendTextToFile(file, QStringLiteral("#Status=") + QLatin1String(Statuses[status]) + QStringLiteral("\r\n"));
+  return newFile ? ReplaceFileWithLogRecord(file, lines) : AppendLogRecordToFile(file, lines);
 }

@@ -45,5 +45,8 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& v
                                  const TLogStopGrace* grace = nullptr);
 
 enum TPrintStatus { psPrinting = 0, psCancelled = 1, psFinished = 2 };
-// Three lines (#Quantity, #Time, #Status) appended to the status file when it is switched on.
-void UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile);
+// Three lines (#Quantity, #Time, #Status) appended to the status file when it is switched on
+// (with newFile, written as the file's whole content), in one write: a program polling the file
+// never reads half of them. Only a regular file is written, never waiting in open() (a named
+// pipe nobody reads held the print for ever). Empty when written or off; else why not.
+QString UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile);

@@ -422,6 +422,12 @@ void TPrintRun::WriteLog() {
   WriteLogRecords({std::move(record)});
 }
 
+void TPrintRun::UpdateStatusFile(TPrintStatus status) {
+  // Told with the log's failures: once for the run, however many labels.
+  if (const QString failure = UpdatePrintStatusFile(L, status, L.AlwaysCreateNewStatusFile); !failure.isEmpty())
+    FLogFailures.Add(failure);
+}
+
 void TPrintRun::WriteLogRecords(TJobLogRecords records) {
   for (const TJobLogRecord& record : records)
     // Each reason is told once, not once for every label.
@@ -915,7 +921,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       SaveToBitmap();
     } else {
       FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, withoutPrint);
-      if (!withoutPrint) UpdatePrintStatusFile(L, psPrinting, L.AlwaysCreateNewStatusFile);
+      if (!withoutPrint) UpdateStatusFile(psPrinting);
     }
     PrintKitSummaryLabel(numLines);
   };
@@ -925,7 +931,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     // A stop asked for ends the run between rows: what went out went out whole, and the
     // counters stand after it.
     if (col == 1 && (L.FBreakPrinting || (L.FStopRequested && L.FStopRequested()))) {
-      UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+      UpdateStatusFile(psCancelled);
       result = prAborted;
       aborted = true;
       break;
@@ -938,7 +944,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       // there: it ends as at a stop between labels, not as a print done.
       if (result == prDeclined) return result;
       if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
-      UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+      UpdateStatusFile(psCancelled);
       result = prAborted;
       aborted = true;
       break;
@@ -989,7 +995,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       if (!SendLabelHeader1(r.ToFlash, desiredCopies, columns, L.FRows)) {
         // The peel-off wait was given up: nothing of this label went out, and the caller
         // must not take the run for done.
-        UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+        UpdateStatusFile(psCancelled);
         return prAborted;
       }
       if (L.FWaitForPeelOff) {
@@ -1135,7 +1141,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
         if (!L.FDontSendAfterPrintSettings) countCut();
       }
       if (columns > 1 && desiredCopies % columns == 0 && !L.FSendSingle) UpdateCounters(L, 1);
-      UpdatePrintStatusFile(L, psFinished, L.AlwaysCreateNewStatusFile);
+      UpdateStatusFile(psFinished);
       if (skip) WriteLog();
       ended = true;
       break;

@@ -18,6 +18,7 @@
 #include "app/message_form.h"
 #include "base/shared_types.h"
 #include "document/print_run/log_stop_grace.h"
+#include "document/print_run/print_log.h"
 #include "document/print_run/pre_print_checks.h"
 #include "document/print_run/print_log_failures.h"
 #include "document/print_run/print_request.h"
@@ -167,6 +168,8 @@ class TPrintRun {
   // stop or a failure the log holds the labels the run tells as printed, each once.
   void WriteLog();
   void WriteLogRecords(TJobLogRecords records);
+  // The print-status file, its failure told with the log's.
+  void UpdateStatusFile(TPrintStatus status);
   void JobFinished(bool withoutPrint);
   // The counters as the jobs sent so far leave them, taken when a job starts; a run that an
   // error ends (a port failing in the middle of it) puts them back, so numbers never sent are
