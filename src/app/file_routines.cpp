@@ -156,20 +156,29 @@ bool AppendTextToFile(const QString& fileName, const QString& text, bool overwri
   return (overwrite ? ReplaceRegularFileWithRecord(name, bytes) : AppendRecordToRegularFile(name, bytes)).Ok();
 }
 
+namespace {
+
+// Empty for a record written; else why not. Something that is no file at the name is told as what
+// it is, and that the record was not written into it.
+QString RecordWriteFailureText(const QString& name, const TRecordAppend& outcome) {
+  if (outcome.Ok()) return QString();
+  const QString notAFile = outcome.Opened.NotRegular() ? NotWrittenFileText(name, outcome.Opened.Kind) : QString();
+  return notAFile.isEmpty() ? FileOpenFailureText(name, outcome.Opened) : notAFile;
+}
+
+}  // namespace
+
 QString AppendLogRecordToFile(const QString& fileName, const QString& record, const QString& header) {
   const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
   const TRecordAppend appended = AppendRecordToRegularFile(QFile::encodeName(name), ToAnsi(record),
                                                            header.isEmpty() ? QByteArray() : ToAnsi(header));
-  if (appended.Ok()) return QString();
-  // Something that is no file at the name is told as what it is, and that the record was not written.
-  const QString notAFile = appended.Opened.NotRegular() ? NotWrittenFileText(name, appended.Opened.Kind) : QString();
-  return notAFile.isEmpty() ? FileOpenFailureText(name, appended.Opened) : notAFile;
+  return RecordWriteFailureText(name, appended);
 }
 
 QString ReplaceFileWithLogRecord(const QString& fileName, const QString& record) {
   const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
   const TRecordAppend written = ReplaceRegularFileWithRecord(QFile::encodeName(name), ToAnsi(record));
-  return written.Ok() ? QString() : FileOpenFailureText(name, written.Opened);
+  return RecordWriteFailureText(name, written);
 }
 
 int WriteAnsiStrToFile(QIODevice& file, const QString& text) {
