@@ -129,8 +129,9 @@ void TThermalPrinter::OpenPort() {
   FPort.SerialDefaultFlags = ZebraModels.Contains(FModel) ? 1 : 5;
   FPort.DocumentName = FThermalLabel ? FThermalLabel->Name() : GetPrinterName();
   FPort.IniFile = IniFile();
-  // A connection of its own: what an earlier one did not confirm is no longer asked about.
-  FUnconfirmedJobs.Clear();
+  // A connection of its own: what an earlier one did not confirm is no longer asked about;
+  // the labels it confirmed are still logged.
+  FUnconfirmedJobs.KeepConfirmed(FPort.Confirmed());
   FPort.OpenPort();
 }
 
