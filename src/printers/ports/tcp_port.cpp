@@ -255,6 +255,27 @@ void TTCPPort::WaitUntilTaken() {
   }
 }
 
+bool TTCPPort::EndSending(std::uint32_t waitMs) {
+  if (FSocket < 0) throw ETCPSendError(0, ENOTCONN);
+  if (!FPeerClosed && ::shutdown(FSocket, SHUT_WR) != 0) throw ETCPSendError(0, errno);
+  TPortWaitStop stop(FStop);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  char sink[4096];
+  while (!FPeerClosed) {
+    // Replies that come meanwhile are of no more use: read and dropped, so the end can come.
+    const ssize_t n = ::recv(FSocket, sink, sizeof sink, MSG_DONTWAIT);
+    if (n == 0) FPeerClosed = true;
+    if (n >= 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) throw ETCPSendError(0, errno);
+    const std::int64_t left = MsLeft(deadline);
+    if (left <= 0 || stop.GivesUp()) return false;
+    if (PollOne(FSocket, POLLIN | POLLRDHUP, stop.SliceMs(std::min(left, kPortWaitSliceMs))) < 0)
+      throw ETCPSendError(0, errno);
+  }
+  return true;
+}
+
 QByteArray TTCPPort::ReadSome(std::int64_t maxLen, int timeoutMs) {
   QByteArray out;
   if (!FPending.isEmpty()) {
