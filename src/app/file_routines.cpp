@@ -6,6 +6,7 @@
 #include "base/my_exception.h"
 #include "base/ansi_codec.h"
 #include "platform/folders.h"
+#include "platform/record_append.h"
 #include "platform/regular_file_open.h"
 
 #include <QCoreApplication>
@@ -150,13 +151,22 @@ QString DefaultDesktopFile(const QString& mimeType) {
 }  // namespace
 
 bool AppendTextToFile(const QString& fileName, const QString& text, bool overwrite) {
-  const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
-  QFile file(name);
-  if (!file.open(overwrite ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append)))
-    return false;
+  const QByteArray name = QFile::encodeName(Unenclosed(Unenclosed(fileName, u'\''), u'"'));
   const QByteArray bytes = ToAnsi(text);
-  const bool written = file.write(bytes) == bytes.size();
-  return file.flush() && written;
+  return (overwrite ? ReplaceRegularFileWithRecord(name, bytes) : AppendRecordToRegularFile(name, bytes)).Ok();
+}
+
+QString AppendLogRecordToFile(const QString& fileName, const QString& record, const QString& header) {
+  const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
+  const TRecordAppend appended = AppendRecordToRegularFile(QFile::encodeName(name), ToAnsi(record),
+                                                           header.isEmpty() ? QByteArray() : ToAnsi(header));
+  return appended.Ok() ? QString() : FileOpenFailureText(name, appended.Opened);
+}
+
+QString ReplaceFileWithLogRecord(const QString& fileName, const QString& record) {
+  const QString name = Unenclosed(Unenclosed(fileName, u'\''), u'"');
+  const TRecordAppend written = ReplaceRegularFileWithRecord(QFile::encodeName(name), ToAnsi(record));
+  return written.Ok() ? QString() : FileOpenFailureText(name, written.Opened);
 }
 
 int WriteAnsiStrToFile(QIODevice& file, const QString& text) {

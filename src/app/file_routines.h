@@ -15,8 +15,18 @@ QString FileOpenFailureText(const QString& fileName, const TRegularFileOpen& ope
 
 // Appends text, converted to the system ANSI code page, to a file (created when missing;
 // with overwrite created anew). Enclosing single quotes, then enclosing double quotes,
-// are taken off the name first. True when every byte was written.
+// are taken off the name first. True when every byte was written. Only a regular file is
+// written, never waiting in open(), whole or not at all (platform/record_append.h).
 bool AppendTextToFile(const QString& fileName, const QString& text, bool overwrite = false);
+
+// Appends one record of a log (its line or lines, ended), converted to the system ANSI code page,
+// to the regular file fileName names (enclosing quotes taken off as above): whole or not at
+// all, and never waiting in open() (platform/record_append.h); a file still empty gets header
+// first. Empty when written; else why not, in the user's language (as FileOpenFailureText says
+// it: a named pipe, a device or a folder at the name, or the system's reason, a full disk).
+QString AppendLogRecordToFile(const QString& fileName, const QString& record, const QString& header = {});
+// The same for a record that makes the whole file (written anew).
+QString ReplaceFileWithLogRecord(const QString& fileName, const QString& record);
 
 // String fields of the binary label records, lengths little-endian:
 //   ANSI:  4-byte byte count n, then n bytes in the system ANSI code page

@@ -351,7 +351,8 @@ void TMyApplication::ReadLogSettings(const QString& section, TSaveToLogSettings&
   settings.FLogDatabaseProtocol = ini.ReadString(section, "DatabaseProtocol", "ado");
   settings.FLogDatabaseName = ini.ReadString(section, "DatabaseName", QString());
   settings.FLogTableName = ini.ReadString(section, "TableName", QString());
-  settings.FLogDividingChar = ini.ReadString(section, "DividingChar", ";");
+  // A tab divides the fields as well as any other character does.
+  settings.FLogDividingChar = ini.ReadStringKeepingBlanks(section, "DividingChar", ";");
   settings.FLogDelimitingChar = ini.ReadString(section, "DelimitingChar", "\"");
   settings.FLogWriteColumnHeader = ini.ReadBool(section, "WriteColumnHeader", false);
 

@@ -162,6 +162,7 @@ void TMyIniFile::ParseLines(const QStringList& lines) {
       entry.IsValue = true;
       entry.Key = line.left(eq).trimmed();
       entry.Value = line.mid(eq + 1).trimmed();
+      if (entry.Value.isEmpty()) entry.Blanks = raw.mid(raw.indexOf(QLatin1Char('=')) + 1);
     } else {
       // Comments, blank lines and lines without "=" (or without a key) are kept as text.
       entry.Value = line;
@@ -196,6 +197,13 @@ const TMyIniFile::TLine* TMyIniFile::FindValue(const QString& section, const QSt
 QString TMyIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
   const TLine* line = FindValue(section, key);
   return line ? line->Value : defaultValue;
+}
+
+QString TMyIniFile::ReadStringKeepingBlanks(const QString& section, const QString& key,
+                                            const QString& defaultValue) const {
+  const TLine* line = FindValue(section, key);
+  if (!line) return defaultValue;
+  return line->Value.isEmpty() ? line->Blanks : line->Value;
 }
 
 namespace {
@@ -245,14 +253,15 @@ void TMyIniFile::WriteStringToMemory(const QString& section, const QString& key,
   }
   for (TLine& line : s->Lines) {
     if (line.IsValue && SameName(line.Key, keyName)) {
-      if (line.Value != text) {
+      if (line.Value != text || !line.Blanks.isEmpty()) {
         line.Value = text;
+        line.Blanks.clear();
         FModified = true;
       }
       return;
     }
   }
-  s->Lines.push_back(TLine{true, keyName, text});
+  s->Lines.push_back(TLine{true, keyName, text, {}});
   FModified = true;
 }
 
@@ -377,7 +386,8 @@ QStringList TMyIniFile::GetStrings() const {
   for (const QString& line : FPreamble) lines << line;
   for (const TSection& s : FSections) {
     lines << QLatin1Char('[') + s.Name + QLatin1Char(']');
-    for (const TLine& line : s.Lines) lines << (line.IsValue ? line.Key + QLatin1Char('=') + line.Value : line.Value);
+    for (const TLine& line : s.Lines)
+      lines << (line.IsValue ? line.Key + QLatin1Char('=') + line.Value + line.Blanks : line.Value);
     lines << QString();
   }
   return lines;

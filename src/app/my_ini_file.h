@@ -60,6 +60,9 @@ class TMyIniFile {
   void Rename(const QString& fileName, bool reload);
 
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+  // The same, but a value of blanks alone is kept as the file holds it (a tab or a space as a
+  // dividing character), not trimmed to nothing.
+  QString ReadStringKeepingBlanks(const QString& section, const QString& key, const QString& defaultValue) const;
   // Writes into memory. A failure of the write is reported in a warning box
   // ("strINIAccessDeniedInfo") and swallowed; all typed writes go through here. A key the
   // file could not give back (IsStorableIniEntry) raises EMyException and writes nothing.
@@ -124,6 +127,9 @@ class TMyIniFile {
     bool IsValue = false;  // false: a comment, blank or unreadable line kept as it stands
     QString Key;
     QString Value;  // the whole text for a line that is no value
+    // A value of blanks alone as the file holds it (a tab as a dividing character), which
+    // Value trims to nothing; written back as it came.
+    QString Blanks;
   };
   struct TSection {
     QString Name;

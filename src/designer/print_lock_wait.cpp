@@ -10,13 +10,14 @@
 #include "app/ui/localized_form.h"
 #include "document/thermal_label.h"
 
-// The notice of one wait: what is waited for, and Stop. Escape and the close box reject the
-// dialog, which is a stop as well. A form of the program's own, so it is placed, kept on the
-// screen and wide enough for its title as every dialog is.
+// The notice of one wait: what is waited for (another station's lock of the file, or the file
+// itself, missing from its name), and Stop. Escape and the close box reject the dialog, which
+// is a stop as well. A form of the program's own, so it is placed, kept on the screen and wide
+// enough for its title as every dialog is.
 class TLockWaitNoticeForm : public TLocalizedForm {
  public:
-  TLockWaitNoticeForm(QWidget* owner, const QString& file, const QString& holder)
-      : TLocalizedForm(owner), FFile(file), FHolder(holder) {
+  TLockWaitNoticeForm(QWidget* owner, TPrintLockWait::TWaitsFor waitsFor, const QString& file, const QString& holder)
+      : TLocalizedForm(owner), FWaitsFor(waitsFor), FFile(file), FHolder(holder) {
     setObjectName(QStringLiteral("LockWaitNotice"));
     setProperty("Tag", 1);  // laid out by its layout
     setWindowModality(Qt::ApplicationModal);
@@ -32,8 +33,12 @@ class TLockWaitNoticeForm : public TLocalizedForm {
   }
 
   void LocalizeFromRes() override {
-    setWindowTitle(GetLangText(QStringLiteral("strPrintWaitsTitle")));
-    QString text = FillPlaceholders(GetLangText(QStringLiteral("strPrintWaitsForLock")), {FFile});
+    const bool lock = FWaitsFor == TPrintLockWait::LockHeld;
+    setWindowTitle(
+        GetLangText(lock ? QStringLiteral("strPrintWaitsTitle") : QStringLiteral("strPrintWaitsForFileTitle")));
+    QString text = FillPlaceholders(
+        GetLangText(lock ? QStringLiteral("strPrintWaitsForLock") : QStringLiteral("strPrintWaitsForLabelFile")),
+        {FFile});
     if (!FHolder.isEmpty()) text += QStringLiteral("\n(") + FHolder + u')';
     MessageLbl->setText(text);
     StopBtn->setText(GetLangText(QStringLiteral("strPrintWaitsStop")));
@@ -43,6 +48,7 @@ class TLockWaitNoticeForm : public TLocalizedForm {
   QPushButton* StopBtn = nullptr;
 
  private:
+  TPrintLockWait::TWaitsFor FWaitsFor;
   QString FFile;
   QString FHolder;
 };
@@ -51,6 +57,7 @@ TPrintLockWait::TPrintLockWait(QWidget* owner, TThermalLabel& label)
     : FOwner(owner), FLabel(label), FKeptStopRequest(label.FStopRequested), FKeptNotice(label.FLockWaitNotice) {
   FLabel.FStopRequested = [this] { return StopRequested(); };
   FLabel.FLockWaitNotice.Begins = [this](const QString& file, const QString& holder) { Begin(file, holder); };
+  FLabel.FLockWaitNotice.NameAwaited = [this](const QString& file) { BeginNameWait(file); };
   FLabel.FLockWaitNotice.Ends = [this] { End(); };
 }
 
@@ -62,8 +69,17 @@ TPrintLockWait::~TPrintLockWait() {
 
 void TPrintLockWait::Begin(const QString& file, const QString& holder) {
   if (FKeptNotice.Begins) FKeptNotice.Begins(file, holder);
+  Show(LockHeld, file, holder);
+}
+
+void TPrintLockWait::BeginNameWait(const QString& file) {
+  if (FKeptNotice.NameAwaited) FKeptNotice.NameAwaited(file);
+  Show(NameMissing, file, {});
+}
+
+void TPrintLockWait::Show(TWaitsFor waitsFor, const QString& file, const QString& holder) {
   QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : FOwner.data();
-  FForm = std::make_unique<TLockWaitNoticeForm>(owner, file, holder);
+  FForm = std::make_unique<TLockWaitNoticeForm>(owner, waitsFor, file, holder);
   QObject::connect(FForm.get(), &QDialog::rejected, [this] { FStopped = true; });
   FForm->show();
   FForm->raise();

@@ -1,10 +1,12 @@
 #pragma once
 // A print may have to wait for another station's: the file that keeps the label's counters
 // (the label file, the global counters' file) is locked while another run takes its numbers,
-// and a print that found it so waits, up to the lock's limit. For as long as a TPrintLockWait
-// stands, such a wait shows a small window that says so, naming the file and the station that
-// holds it, with Stop (Escape and the window's close box stop as well); the program's events
-// are served at every look at the lock, so its windows repaint and its timers run. The window
+// and a print that found it so waits, up to the lock's limit. It also waits a few seconds for
+// a label file missing from its name (an editor's save renames the old file away and writes
+// the new one). For as long as a TPrintLockWait stands, such a wait shows a small window that
+// says so, naming the file (and the station that holds its lock), with Stop (Escape and the
+// window's close box stop as well); the program's events are served at every look at the lock
+// or the name, so its windows repaint and its timers run. The window
 // is modal while it shows: nothing else starts in the middle of the print (another press of
 // the panel's button, an edit of the label). Stop ends the wait at once and with it the print,
 // before any of its labels went out.
@@ -34,8 +36,13 @@ class TPrintLockWait {
   // The user stopped a wait: the print ended because they asked for it, not for a fault.
   bool Stopped() const { return FStopped; }
 
+  // What a wait waits for: another station's lock of the file, or the file missing from its name.
+  enum TWaitsFor { LockHeld, NameMissing };
+
  private:
   void Begin(const QString& file, const QString& holder);
+  void BeginNameWait(const QString& file);
+  void Show(TWaitsFor waitsFor, const QString& file, const QString& holder);
   void End();
   bool StopRequested();
 

@@ -29,7 +29,7 @@ void UpdateObjectOrNoteFailure(IThObjectModel& model, QStringList* failures, QSe
 // edits: a label that was not modified before such an update is not modified after it.
 class TKeepUnmodified {
  public:
-  explicit TKeepUnmodified(TThermalLabel& label) : FLabel(label), FWasModified(label.GetModified()) {}
+  explicit TKeepUnmodified(TThermalLabel& label) : FLabel(label), FWasModified(label.HasEdits()) {}
   ~TKeepUnmodified() {
     if (FWasModified) return;
     FLabel.FModified = false;

@@ -80,7 +80,7 @@ void TThermalLabel::ReadIniDefaults() {
   FPort = ini.ReadInteger("Settings", "Port", 5);
   TSaveToLogSettings& log = FSaveToLogSettings;
   log.FLogFilename = ini.ReadString("SavingToLog", "Filename", QString());
-  log.FLogDividingChar = ini.ReadString("SavingToLog", "DividingChar", QStringLiteral(";"));
+  log.FLogDividingChar = ini.ReadStringKeepingBlanks("SavingToLog", "DividingChar", QStringLiteral(";"));
   log.FLogDelimitingChar = ini.ReadString("SavingToLog", "DelimitingChar", QString());
   log.FLogWriteColumnHeader = ini.ReadBool("SavingToLog", "WriteColumnHeader", false);
   log.FLogUseGlobalFilename = ini.ReadBool("SavingToLog", "UseGlobalFilename", false);

@@ -79,8 +79,15 @@ class TThermalLabel : public TThermalLabelSettings, public IPrinterLabel, public
   bool HasPictograms() const;
   bool QVLabel() const;
 
-  // True when the document or any model is modified; remembers the answer.
+  // True when the label has changes to save: edits (HasEdits), or kept counters its print moved
+  // on past what the label file holds (CountersPrintedPastFile), which closing the window asks
+  // to save so that no number printed prints again.
   bool GetModified();
+  // True when the document or any model is modified; remembers the answer.
+  bool HasEdits();
+  // A counter the label file keeps shows the value this document's print left it at, which the
+  // file does not hold (its save before printing failed and was ignored).
+  bool CountersPrintedPastFile() const;
   void SetModified(bool value) { FModified = value; }
 
   // After a load: repairs sources and rebuilds every model's clients.

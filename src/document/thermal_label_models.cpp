@@ -199,7 +199,21 @@ bool TThermalLabel::QVLabel() const {
   return false;
 }
 
-bool TThermalLabel::GetModified() {
+bool TThermalLabel::GetModified() { return HasEdits() || CountersPrintedPastFile(); }
+
+bool TThermalLabel::CountersPrintedPastFile() const {
+  if (FCountersFile != FName) return false;
+  for (auto printed = FCountersAsPrinted.cbegin(); printed != FCountersAsPrinted.cend(); ++printed) {
+    const IThObjectModel* model = GetModel(printed.key());
+    const auto inFile = FCountersAsInFile.constFind(printed.key());
+    if (model && model->GetText() == printed.value() && inFile != FCountersAsInFile.cend() &&
+        *inFile != printed.value())
+      return true;
+  }
+  return false;
+}
+
+bool TThermalLabel::HasEdits() {
   if (!FModified)
     for (const auto& model : FThModels)
       if (model->GetModified()) {

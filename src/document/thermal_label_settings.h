@@ -82,6 +82,10 @@ class TThermalLabelSettings {
   // read or saved): a counter the window shows so that the file does not hold was moved on by
   // a print whose save failed and was ignored, not by the user.
   QHash<QString, QString> FCountersAsPrinted;
+  // The user went on without a failed write of the kept counters into the label file (Ignore):
+  // later prints write them where the file takes them, and ask no more while it refuses them.
+  // Cleared once the file took counters again, or the label was read or saved.
+  bool FCounterSaveIgnored = false;
   // A print's caller has taken its numbers from the label file (TLabelFileCounterBatch): the
   // run writes no counters into the file itself.
   int FFileCountersReserved = 0;

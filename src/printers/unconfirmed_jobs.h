@@ -1,7 +1,7 @@
 #pragma once
 // The jobs a printer may not have yet. A network printer's kernel takes far more than a label
-// into its send buffer, and only the bytes the printer's TCP stack acknowledged reached it; a
-// run that waited for that after every label moved at the printer's reading pace. Instead the
+// into its send buffer, and only the bytes it sent can have reached the printer; a run that
+// waited after every label for the printer's acknowledgement moved at its reading pace. Instead the
 // print run notes where each job's bytes end in the port's stream (TPrinterPort::Taken) with
 // the counters' values at the job's start, drops the jobs the printer confirmed as it goes (one
 // question to the kernel a job, no waiting), and when the port fails asks which values the

@@ -162,6 +162,26 @@ TEST_F(MyIniFileTest, AutoSaveRoundTripKeepsOrderAndComments) {
   EXPECT_EQ(again.ReadSections(), QStringList({"B", "A", "New"}));
 }
 
+// A value of blanks alone (a tab as a dividing character) reads as nothing where a value is
+// trimmed, is kept by the read that asks for it, and survives a rewrite of the file.
+TEST_F(MyIniFileTest, AValueOfBlanksAloneIsKeptWhereAskedAndWrittenBack) {
+  WriteAll(Path("t.ini"), "[Log]\nDividing=\t\nSpace= \nPlain= ; \nEmpty=\n");
+  {
+    TMyIniFile ini(Path("t.ini"));
+    EXPECT_EQ(ini.ReadString("Log", "Dividing", "x"), "");
+    const struct {
+      const char* Key;
+      QString Kept;
+    } cases[] = {{"Dividing", "\t"}, {"Space", " "}, {"Plain", ";"}, {"Empty", ""}, {"Missing", "x"}};
+    for (const auto& c : cases) EXPECT_EQ(ini.ReadStringKeepingBlanks("Log", c.Key, "x"), c.Kept) << c.Key;
+    ini.WriteString("Log", "Other", "1");  // the file is written anew on release
+  }
+  TMyIniFile again(Path("t.ini"));
+  EXPECT_EQ(again.ReadStringKeepingBlanks("Log", "Dividing", "x"), "\t") << ReadAll(Path("t.ini")).constData();
+  again.WriteString("Log", "Dividing", ";");
+  EXPECT_EQ(again.ReadStringKeepingBlanks("Log", "Dividing", "x"), ";");
+}
+
 TEST_F(MyIniFileTest, UnchangedObjectDoesNotRewriteItsFile) {
   const QByteArray original = "[S]\r\nk = v\r\n";  // spacing a rewrite would normalise
   WriteAll(Path("u.ini"), original);

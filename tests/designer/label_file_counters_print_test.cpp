@@ -7,6 +7,8 @@
 // and numbers written into the file are no change the window asks to save.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -175,9 +177,10 @@ TEST(LabelFileCounterPrint, ACounterTheUserChangedInTheWindowGoesOnFromTheWindow
 // The label file cannot be written (no file this process writes may grow to its size, as on a
 // full disk) while the window prints a label whose counter is saved before each label, and the
 // user answers Ignore in the real message box with the real pointer: the labels print, asked
-// about once a print, and the next print goes on from the further of the window's value and
-// the file's, never printing a number again. Once the file can be written, that value is
-// written.
+// about once, not again at later prints while the file stays unwritable, and the next print
+// goes on from the further of the window's value and the file's, never printing a number
+// again. The window holds values its file lacks, a change to save. Once the file can be
+// written, that value is written, and closing the window asks nothing.
 TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
   RUN_ON_REAL_DISPLAY();
   TStationAndWindow s("ignore_counter_save", "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>", CodeOfSerial());
@@ -208,30 +211,34 @@ TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
   printIgnoring(3);
   EXPECT_EQ(boxes, 1);
   printIgnoring(1);
-  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(boxes, 1);
   EXPECT_EQ(s.Printed(), (QStringList{Number(1), Number(2), Number(3), Number(4)}));
   EXPECT_EQ(s.Shown(), Number(5));
   EXPECT_EQ(s.Kept(), Number(1));
+  EXPECT_TRUE(s.Window->ThermalLabel().GetModified());
   // The file can be written again: the window goes on from its own value, and writes it.
   s.Print(1);
-  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(boxes, 1);
   EXPECT_EQ(s.Printed().mid(4), QStringList{Number(5)});
   EXPECT_EQ(s.Kept(), Number(6));
+  EXPECT_FALSE(s.Window->ThermalLabel().GetModified());
 
-  // Ignored once more, and the station printed 5 from the file meanwhile (the window's 6 among
-  // them, which nothing could keep it from): the window goes on after the station's numbers.
+  // The file refuses the numbers again after it took some: asked again. The station printed 5
+  // from the file meanwhile (the window's 6 among them, which nothing could keep it from): the
+  // window goes on after the station's numbers.
   printIgnoring(1);
-  EXPECT_EQ(boxes, 3);
+  EXPECT_EQ(boxes, 2);
   std::unique_ptr<QProcess> station = s.StartStation(5);
   TestEnv::TEndedWithScope endStation{*station};
   ASSERT_TRUE(station->waitForFinished(60000));
   ASSERT_EQ(s.Kept(), Number(11));
   s.Print(2);
-  EXPECT_EQ(boxes, 3);
+  EXPECT_EQ(boxes, 2);
   EXPECT_EQ(s.Printed().mid(5), (QStringList{Number(6), Number(11), Number(12)}));
   EXPECT_EQ(s.Kept(), Number(13));
   EXPECT_EQ(s.Shown(), Number(13));
   SetMessageBoxHandler(previous);
+  s.ClosesWithoutAQuestion();
 }
 
 // Another station holds the label file's lock while the window's print waits for it: the
@@ -261,6 +268,65 @@ TEST(LabelFileCounterPrint, ThePrintersPortOpensOnlyOnceTheNumbersAreTaken) {
   EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
   EXPECT_EQ(s.Printed(), (QStringList{Number(40), Number(41)}));
   EXPECT_EQ(s.Kept(), Number(42));
+}
+
+// The label file is away from its name when the window prints (moved away, or an editor's
+// save that renames the old file away and writes the new one a moment later), with another
+// station's number in it. The print waits for the name, saying so: the file comes back and
+// the labels go out with its numbers, which are written back; it never comes back and the
+// print fails naming the file; Esc ends the wait. Neither of the last two prints or writes a
+// thing, nor leaves a file at the name.
+TEST(LabelFileCounterPrint, APrintWaitsForALabelFileAwayFromItsName) {
+  enum class TReturn { Back, Never, Escape };
+  for (const TReturn comes : {TReturn::Back, TReturn::Never, TReturn::Escape}) {
+    const char* name = comes == TReturn::Back ? "back" : comes == TReturn::Never ? "never" : "escape";
+    SCOPED_TRACE(name);
+    TStationAndWindow s(QStringLiteral("file_away_") + name);
+    ASSERT_NE(s.Window, nullptr);
+    WriteAll(s.File, ReadAll(s.File).replace("<Text>000001</Text>", "<Text>000040</Text>"));  // another station's
+    const QString away = s.File + u'~';
+    const QByteArray awayBytes = ReadAll(s.File);
+    ASSERT_TRUE(QFile::rename(s.File, away));
+
+    QString notice;
+    QTimer userHand;
+    QObject::connect(&userHand, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!notice.isEmpty() || !modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+      for (const QLabel* label : modal->findChildren<QLabel*>()) notice += label->text();
+      if (comes == TReturn::Back) {
+        EXPECT_TRUE(QFile::rename(away, s.File));
+      }
+      if (comes == TReturn::Escape) QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    userHand.start(20);
+    s.Print(2);
+    userHand.stop();
+    EXPECT_TRUE(notice.contains(s.File)) << "the print did not say it waits for the file: " << notice.toStdString();
+
+    if (comes == TReturn::Back) {
+      EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+      EXPECT_EQ(s.Printed(), (QStringList{Number(40), Number(41)}));
+      EXPECT_EQ(s.Kept(), Number(42));
+      EXPECT_EQ(s.Shown(), Number(42));
+      s.ClosesWithoutAQuestion();
+      continue;
+    }
+    const QStringList errors = s.Designer.Dialogs->Errors;
+    if (comes == TReturn::Never) {
+      ASSERT_EQ(errors.size(), 1);
+      EXPECT_TRUE(errors.first().contains(s.File)) << errors.first().toStdString();
+    } else {
+      for (const QString& error : errors) {
+        EXPECT_FALSE(error.contains(s.File)) << error.toStdString();
+      }
+    }
+    EXPECT_TRUE(s.Printed().isEmpty());
+    EXPECT_FALSE(s.Printer.Connected());
+    EXPECT_FALSE(QFileInfo::exists(s.File));
+    EXPECT_EQ(ReadAll(away), awayBytes);
+    EXPECT_EQ(s.Shown(), Number(1));
+  }
 }
 
 // The printer refuses the connection after the print took its numbers: they go back to the

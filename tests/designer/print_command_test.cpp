@@ -464,7 +464,9 @@ TEST_F(PrintCommand, AFailedCounterSaveOffersRetryFirstAndEscapeGivesUp) {
   TMDIChild* window = Open(SavedCounterLabel());
   BindZpl(*window, Port);
   TThermalLabel& label = window->ThermalLabel();
-  label.FName = Folder + QStringLiteral("/missing/label.xml");  // the save cannot succeed
+  // A folder in the label file's place: the save cannot succeed.
+  label.FName = Folder + QStringLiteral("/folder.xml");
+  ASSERT_TRUE(QDir().mkpath(label.FName));
   const TMessageBoxHandler previous = SetMessageBoxHandler({});
   InstallMessageBoxHandler();
   int shown = 0;
@@ -505,6 +507,38 @@ TEST_F(PrintCommand, AFailedCounterSaveOffersRetryFirstAndEscapeGivesUp) {
   EXPECT_TRUE(ReadAll(Port).isEmpty()) << ReadAll(Port).toStdString();
   EXPECT_EQ(label.GetModel("Serial")->GetText(), "0001");
   label.SetModified(false);
+}
+
+// A print log the window's print cannot write (a folder stands at its file's name) does not stop
+// the print: the labels go out, and one box after the print says why the log is missing them
+// and how many of its records.
+TEST_F(PrintCommand, APrintLogThatCannotBeWrittenIsToldInTheWindowWithTheRecordsItMissed) {
+  const QString logFolder = Folder + QStringLiteral("/print.log");
+  ASSERT_TRUE(QDir().mkpath(logFolder));
+  Designer.MainForm->GetIniFile()->WriteString("SavingToLog", "Filename", logFolder);
+  QByteArray xml = TitleOnlyLabel();
+  xml.replace("<Columns>1</Columns>",
+              "<Columns>1</Columns><SaveToLog><Active>1</Active><LogToTextFile>1</LogToTextFile>"
+              "<UseGlobalFilename>1</UseGlobalFilename><UseGlobalSettings>0</UseGlobalSettings>"
+              "<Elements><Count>1</Count><Element ID=\"0\"><ID>0</ID></Element></Elements></SaveToLog>");
+  TMDIChild* window = Open(xml);
+  BindZpl(*window, Port);
+  const TMessageBoxHandler previous = SetMessageBoxHandler({});
+  InstallMessageBoxHandler();
+  QStringList told;
+  const auto answer = [&](QMessageBox& box) {
+    told << box.text();
+    box.button(QMessageBox::Ok)->click();
+  };
+  WhenModal<QMessageBox>(answer);
+  Questions->Scripts.push_back(Print("2"));
+  PrintItem();
+  SetMessageBoxHandler(previous);
+  EXPECT_EQ(PrintedPqLines(ReadAll(Port)).size(), 1) << ReadAll(Port).toStdString();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(logFolder))) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains("log records not written: 1")) << told[0].toStdString();  // one job of two labels
+  window->ThermalLabel().SetModified(false);
 }
 
 // The real name box: a TSPL printer's two choices come unticked and come back as ticked; the

@@ -4,6 +4,7 @@
 // while a slow printer still takes its labels logs the labels it tells as printed, each once.
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <optional>
 
 #include "support/command_line_outcome.h"
+#include "support/file_size_limit.h"
 #include "support/loopback_listener.h"
 #include "support/private_postgres.h"
 #include "support/program_run.h"
@@ -203,6 +206,86 @@ TEST_F(CommandLinePrintOutcome, LogValuesHoldingDividersQuotesAndLineBreaksReadB
   }
   // In the archive a value that needs no delimiting is written as it is.
   EXPECT_TRUE(ReadAll(archive).startsWith("label.xml|\"\"\"N0|\"\r\n")) << ReadAll(archive).left(80).constData();
+}
+
+// The program's print log of each label's Name, divided by ";" and not delimited, into logFile.
+QByteArray NameLogIni(const QString& logFile, const QByteArray& dividing = ";") {
+  return "[SavingToLog]\r\nEnabled=1\r\nLogToTextFile=1\r\nGlobalSettingsFilename='" + logFile.toUtf8() +
+         "'\r\nDividingChar=" + dividing +
+         "\r\nDelimitingChar=\r\nComponentID1=10001\r\nComponentID2=\r\n"
+         "ComponentName2=Name\r\n";
+}
+
+// A print log whose name holds something no print may wait on or write into: the labels print
+// at once, the run ends with the status of a print that went out, and the warning names the log
+// and how many labels it missed.
+TEST_F(CommandLinePrintOutcome, APrintLogThatIsNoRegularFileIsToldWithTheLabelsItMissed) {
+  const QString pipe = Root + "/log.fifo", folder = Root + "/log.d";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);  // nobody reads it
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& log : {pipe, folder}) {
+    SCOPED_TRACE(log.toStdString());
+    WriteIni(NameLogIni(log));
+    WriteAll(Root + "/label.xml", OutcomeLabelXml(UnderBothLogs, {}));
+    WriteAll(Root + "/label.par", "D;1;one\r\nD;1;two\r\nD;1;three\r\n");
+    WriteAll(Port, {});
+    const TRun run =
+        TestEnv::RunProgram({Root + "/label.xml"}, TestEnv::CommandLineEnvironment(Root, Port), Root, 30000);
+    ASSERT_TRUE(run.Finished) << "the print waited on its log";
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    for (const char* value : {"^FDone^FS", "^FDtwo^FS", "^FDthree^FS"}) EXPECT_TRUE(ReadAll(Port).contains(value));
+    EXPECT_EQ(run.Errors.count("print log"), 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("is not a regular file")) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("log records not written: 3")) << run.Errors.toStdString();
+  }
+}
+
+// A print log on a disk that fills up part-way through 200 labels: every label prints, the log
+// holds whole lines of the first labels in order and nothing torn, and the warning says how many
+// labels it is missing. The printer is a TCP one, so only the log's file meets the full disk.
+TEST_F(CommandLinePrintOutcome, APrintLogOnAFullDiskKeepsWholeLinesAndTellsTheLabelsMissing) {
+  const QString logFile = Root + "/print.log";
+  WriteIni(NameLogIni(logFile));
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(UnderBothLogs, {}));
+  constexpr int Labels = 200;
+  QByteArray parameters;
+  for (int i = 1; i <= Labels; ++i) parameters += QByteArray("D;1;record ") + QByteArray::number(i) + "\r\n";
+  WriteAll(Root + "/label.par", parameters);
+  TestEnv::TLoopbackListener printer;
+  ASSERT_TRUE(printer.Listening());
+  TRun run;
+  {
+    TestEnv::TFileSizeLimit fullDisk(700);  // some 30 lines of about 22 bytes
+    run = Run(Root + "/label.xml", printer.PortName());
+  }
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_EQ(printer.Received().count("^FDrecord "), Labels);
+  const QByteArray logged = ReadAll(logFile);
+  EXPECT_TRUE(logged.endsWith("\r\n")) << logged.right(40).constData();
+  const QList<QByteArray> lines = logged.split('\n');
+  const int kept = int(lines.size()) - 1;
+  ASSERT_GT(kept, 0);
+  ASSERT_LT(kept, Labels);
+  for (int i = 0; i < kept; ++i)
+    ASSERT_EQ(lines[i], "label.xml;record " + QByteArray::number(i + 1) + "\r") << "line " << i;
+  EXPECT_TRUE(run.Errors.contains("print log")) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains(QStringLiteral("log records not written: %1").arg(Labels - kept)))
+      << run.Errors.toStdString();
+}
+
+// A tab as the log's dividing character divides the fields, and a value holding a tab is
+// delimited; the settings file keeps the tab when the program writes it back.
+TEST_F(CommandLinePrintOutcome, ATabDividesThePrintLogsFields) {
+  const QString logFile = Root + "/print.log";
+  WriteIni(NameLogIni(logFile, "\t"));
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(UnderBothLogs, {}));
+  WriteAll(Root + "/label.par", "D;1;one\r\nD;1;" + EscapedField("two\tthree") + "\r\n");
+  const TRun run = Run(Root + "/label.xml", Port);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_EQ(CsvRows(logFile, "\t", "\""), (QList<QStringList>{{"label.xml", "one"}, {"label.xml", "two\tthree"}}));
+  EXPECT_TRUE(ReadAll(Root + "/program/Verolant.ini").contains("DividingChar=\t"));
 }
 
 // The label's own log of the serial numbers, in a text file ("000001;1": the number and the

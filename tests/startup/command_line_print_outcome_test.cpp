@@ -705,6 +705,49 @@ TEST_F(KeptCounterOutcome, APrinterThatPausesForSecondsGetsEveryLabel) {
   ExpectNoLeftovers();
 }
 
+// A network printer that dies in the middle of a label: it reads twenty labels and a part of the
+// next, then resets the connection, its stack acknowledging late (a delayed acknowledgement), so
+// the bytes it read last may never have been acknowledged. The label it took a part of counts as
+// printed: the line tells it, the counter stands after it, and the next print goes on after it,
+// never printing its number again.
+TEST_F(KeptCounterOutcome, APrinterThatResetsInTheMiddleOfALabelCountsThatLabelAsPrinted) {
+  constexpr int Lines = 60;
+  constexpr int Whole = 20;
+  // Labels of about 1.3 KB: each cut falls inside the twenty-first.
+  const QByteArray label = OutcomeLabelXml({}, Counter("<SaveValue>1</SaveValue>") + LongLabelLines(20));
+  WriteLines(Lines);
+  // The job's bytes, as a print to a file makes them: where the twentieth label ends.
+  WriteAll(Root + "/label.xml", label);
+  const TRun toFile = Run(Root + "/label.xml", Port);
+  ASSERT_TRUE(toFile.Finished);
+  ASSERT_EQ(toFile.ExitCode, 0) << toFile.Errors.toStdString();
+  const QByteArray job = ReadAll(Port);
+  qsizetype twentieth = 0;
+  for (int n = 0; n < Whole; ++n) twentieth = job.indexOf("^XZ", job.indexOf("^PQ", twentieth)) + 3;
+  ASSERT_EQ(Serials(job.left(twentieth)).size(), Whole);
+  for (const int into : {10, 100, 607}) {
+    SCOPED_TRACE(into);
+    WriteAll(Root + "/label.xml", label);
+    TestEnv::TLoopbackListener printer({.ResetAt = twentieth + into, .HoldsAcknowledgements = true});
+    ASSERT_TRUE(printer.Listening());
+    const TRun run = Run(Root + "/label.xml", printer.PortName());
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    ASSERT_EQ(printer.Received(), job.left(twentieth + into));
+    const int told = LabelsToldPrinted(run.Errors);
+    EXPECT_GE(told, Whole + 1) << run.Errors.toStdString();
+    EXPECT_EQ(Kept(), Number(told + 1)) << run.Errors.toStdString();
+
+    QFile::remove(Port);
+    WriteLines(1);
+    const TRun again = Run(Root + "/label.xml", Port);
+    ASSERT_TRUE(again.Finished);
+    EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
+    EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(told + 1)});
+    WriteLines(Lines);
+  }
+}
+
 // SIGTERM while a printer reads slowly (2 KB a second) ends the print at once instead of after
 // the label it is reading: the label being sent is given up and counts as used, the counter
 // stands after the labels the printer took whole and that one, the line tells as many printed,

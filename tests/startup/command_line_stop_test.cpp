@@ -34,6 +34,7 @@
 #include "support/far_server_relay.h"
 #include "support/file_size_limit.h"
 #include "support/loopback_listener.h"
+#include "support/private_postgres.h"
 #include "support/test_files.h"
 
 namespace {
@@ -244,6 +245,109 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsLogServer) {
     EXPECT_EQ(LabelsToldPrinted(*errors), 1) << errors->toStdString();
     EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(1)});
     EXPECT_EQ(Kept(), Number(2));
+  }
+}
+
+// The label's own print log of the serial numbers into the table printlog of a database.
+QString StopTestSerialLog(const QString& protocol, const QString& connection) {
+  return QStringLiteral(
+             "<SaveToLog><Active>1</Active><LogToTextFile>0</LogToTextFile><LogToDatabase>1</LogToDatabase>"
+             "<DatabaseProtocol>%1</DatabaseProtocol><DatabaseConnectionString>%2</DatabaseConnectionString>"
+             "<TableName>printlog</TableName><UseGlobalSettings>0</UseGlobalSettings><Elements><Count>1</Count>"
+             "<Element ID=\"0\"><ID>1</ID><FieldName>serial</FieldName></Element></Elements></SaveToLog>")
+      .arg(protocol, connection.toHtmlEscaped());
+}
+
+// How many records the print log's warning says it is missing, over all its reasons.
+int StopTestRecordsNotLogged(const QString& errors) {
+  static const QRegularExpression missing(QStringLiteral("log records not written: ([0-9]+)"));
+  int count = 0;
+  for (auto match = missing.globalMatch(errors); match.hasNext();) count += match.next().captured(1).toInt();
+  return count;
+}
+
+// A print whose log is a SQLite file another program holds (an exclusive transaction left
+// open): the label goes out, its log row waits for the file, and a stop signal then ends the
+// run within about a second, status 1, the label told as printed and the warning saying the log
+// misses it. The bound is far below SQLite's own wait of five seconds.
+TEST_F(KeptCounterOutcome, ASignalEndsAPrintWhoseLogDatabaseAnotherProgramHolds) {
+  const QString database = Root + "/log.sqlite";
+  QProcess holder;
+  holder.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                           QStringLiteral("import sqlite3,sys\n"
+                                                          "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
+                                                          "c.execute('create table printlog (serial text)')\n"
+                                                          "c.execute('begin exclusive')\n"
+                                                          "print('held',flush=True)\n"
+                                                          "sys.stdin.read()\n"),
+                                           database});
+  ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+  WriteAll(Root + "/label.xml", OutcomeLabelXml(StopTestSerialLog("sqlite-3", "Data Source=" + database),
+                                                Counter("<SaveValue>1</SaveValue>")));
+  QDeadlineTimer hangGuard(60000);
+  const auto program = Start(Port, Root + "/label.xml;D;1;x");
+  ASSERT_TRUE(program->waitForStarted(10000));
+  // The label went out: its log row waits for the file.
+  while (Serials(ReadAll(Port)).isEmpty() && !hangGuard.hasExpired() && program->state() == QProcess::Running)
+    program->waitForFinished(10);
+  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+  const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the held log database");
+  holder.closeWriteChannel();
+  holder.waitForFinished(10000);
+  ASSERT_TRUE(errors);
+  EXPECT_EQ(LabelsToldPrinted(*errors), 1) << errors->toStdString();
+  EXPECT_EQ(StopTestRecordsNotLogged(*errors), 1) << errors->toStdString();
+  EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(1)});
+  EXPECT_EQ(Kept(), Number(2));
+}
+
+// A stop while the print log's server is slow. One that greets 0.3 s after the connect (three
+// times the connect's first slice) still gets the label told as printed, and nothing is said
+// missing. One whose connect comes a second or more late (as over a lossy link) may be given up:
+// the run ends within about a second of the signal all the same, and every label told as
+// printed is either in the server's table or counted in the warning among the records not
+// written.
+TEST_F(KeptCounterOutcome, AStopWhileTheLogServerIsSlowLogsOrCountsEveryLabelTold) {
+  TPrivatePostgres server;
+  if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
+  const struct {
+    const char* Name;
+    int SlowConnectMs, AnswerDelayMs;
+    bool AllLogged;
+  } cases[] = {{"a slow greeting", 0, 300, true}, {"a late connect", 150, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QString failure;
+    server.Run({"drop table if exists printlog", "create table printlog (serial varchar(10))"}, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    TestEnv::TFarServerRelay far((server.Folder + "/.s.PGSQL.5432").toLocal8Bit(), c.SlowConnectMs, c.AnswerDelayMs);
+    ASSERT_TRUE(far.Listening());
+    const QString connection =
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=verolant connect_timeout=20").arg(far.Port);
+    WriteAll(Root + "/label.xml",
+             OutcomeLabelXml(StopTestSerialLog("postgresql", connection), Counter("<SaveValue>1</SaveValue>")));
+    WriteLines(3);  // a record, and so a log row, for each label
+    QDeadlineTimer hangGuard(60000);
+    const auto program = Start(Port);
+    ASSERT_TRUE(program->waitForStarted(10000));
+    // The first label went out; its log row waits for the server.
+    const auto waiting = [&] {
+      return HoldsConnection(program->processId(), far.Port, SynSent) ||
+             HoldsConnection(program->processId(), far.Port, Established);
+    };
+    while (!waiting() && !hangGuard.hasExpired() && program->state() == QProcess::Running) program->waitForFinished(5);
+    ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+    const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the slow log server");
+    ASSERT_TRUE(errors);
+    const int told = LabelsToldPrinted(*errors);
+    EXPECT_GE(told, 1) << errors->toStdString();
+    const QStringList logged = server.Run({"select serial from printlog order by serial"}, &failure);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(int(logged.size()) + StopTestRecordsNotLogged(*errors), told) << errors->toStdString();
+    if (c.AllLogged) {
+      EXPECT_EQ(logged.size(), told) << errors->toStdString();
+      EXPECT_FALSE(errors->contains("print log")) << errors->toStdString();
+    }
   }
 }
 

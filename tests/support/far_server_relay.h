@@ -5,8 +5,10 @@
 // the port drops the connect's packets (a socket filter on the listener, so the kernel never
 // answers them) until the connecting socket has waited SlowConnectMs, and the client's stack sends
 // its next retry (one, three, seven seconds after the first) to a port that takes it. A client
-// that gives a connect up sooner and starts a new one never connects. Needs nothing but loopback;
-// the connecting sockets are found in /proc/net/tcp. Header-only.
+// that gives a connect up sooner and starts a new one never connects. With SlowConnectMs 0 the
+// connect is answered at once. AnswerDelayMs holds back the server's first answer on each
+// connection that long (a server slow to greet, or to take the login). Needs nothing but
+// loopback; the connecting sockets are found in /proc/net/tcp. Header-only.
 
 #include <QByteArray>
 #include <QFile>
@@ -32,7 +34,8 @@ namespace TestEnv {
 
 class TFarServerRelay {
  public:
-  TFarServerRelay(QByteArray target, int slowConnectMs) : FTarget(std::move(target)), FSlowConnectMs(slowConnectMs) {
+  TFarServerRelay(QByteArray target, int slowConnectMs, int answerDelayMs = 0)
+      : FTarget(std::move(target)), FSlowConnectMs(slowConnectMs), FAnswerDelayMs(answerDelayMs) {
     FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (FListen < 0) return;
     sockaddr_in address{};
@@ -40,8 +43,8 @@ class TFarServerRelay {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (::bind(FListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListen, 8) != 0 ||
-        ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length) != 0 || !Admit(0) ||
-        ::pipe2(FWake, O_CLOEXEC) != 0)
+        ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        (FSlowConnectMs > 0 && !Admit(0)) || ::pipe2(FWake, O_CLOEXEC) != 0)
       return;
     Port = ntohs(address.sin_port);
     FThread = std::thread([this] { Serve(); });
@@ -51,7 +54,7 @@ class TFarServerRelay {
       (void)!::write(FWake[1], "x", 1);
       FThread.join();
     }
-    for (const auto& [client, server] : FPairs) ::close(client), ::close(server);
+    for (const TPair& pair : FPairs) ::close(pair.Client), ::close(pair.Server);
     for (const int fd : {FListen, FWake[0], FWake[1]})
       if (fd >= 0) ::close(fd);
   }
@@ -117,36 +120,42 @@ class TFarServerRelay {
     using Clock = std::chrono::steady_clock;
     QHash<int, Clock::time_point> waitingSince;  // connecting sockets by local port
     for (;;) {
+      const Clock::time_point before = Clock::now();
+      // A server's answer waits while its connection is younger than AnswerDelayMs.
+      const auto answers = [&](const TPair& pair) {
+        return before - pair.Since >= std::chrono::milliseconds(FAnswerDelayMs);
+      };
       std::vector<pollfd> watched{{FWake[0], POLLIN, 0}, {FListen, POLLIN, 0}};
-      for (const auto& [client, server] : FPairs)
-        watched.push_back({client, POLLIN, 0}), watched.push_back({server, POLLIN, 0});
+      for (const TPair& pair : FPairs)
+        watched.push_back({pair.Client, POLLIN, 0}),
+            watched.push_back({pair.Server, short(answers(pair) ? POLLIN : 0), 0});
       // Every 20 ms the connecting sockets are looked at: the kernel tells nothing of them.
       if (::poll(watched.data(), watched.size(), 20) < 0 && errno != EINTR) return;
       if (watched[0].revents & POLLIN) return;
       const Clock::time_point now = Clock::now();
       QHash<int, Clock::time_point> still;
-      for (const int port : Connecting()) {
+      for (const int port : FSlowConnectMs > 0 ? Connecting() : std::vector<int>{}) {
         still.insert(port, waitingSince.value(port, now));
         if (now - still.value(port) >= std::chrono::milliseconds(FSlowConnectMs) && port != FAdmitted)
           FAdmitted = Admit(port) ? port : FAdmitted;
       }
       waitingSince = std::move(still);
       // A pair ends when either side ends (a request's answer is whole before its client closes).
-      std::vector<std::pair<int, int>> open;
+      std::vector<TPair> open;
       for (std::size_t i = 0; i < FPairs.size(); ++i) {
-        const auto [client, server] = FPairs[i];
+        const TPair& pair = FPairs[i];
         const short fromClient = watched[2 + 2 * i].revents, fromServer = watched[3 + 2 * i].revents;
-        if ((!fromClient || Pass(client, server)) && (!fromServer || Pass(server, client))) {
-          open.push_back(FPairs[i]);
+        if ((!fromClient || Pass(pair.Client, pair.Server)) && (!fromServer || Pass(pair.Server, pair.Client))) {
+          open.push_back(pair);
         } else {
-          ::close(client);
-          ::close(server);
+          ::close(pair.Client);
+          ::close(pair.Server);
         }
       }
       if (watched[1].revents & POLLIN) {
         for (int client; (client = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
           if (const int server = ConnectTarget(); server >= 0) {
-            open.push_back({client, server});
+            open.push_back({client, server, Clock::now()});
             ++FConnections;
           } else {
             ::close(client);
@@ -157,13 +166,19 @@ class TFarServerRelay {
     }
   }
 
+  struct TPair {
+    int Client, Server;
+    std::chrono::steady_clock::time_point Since;  // when the connection was taken
+  };
+
   QByteArray FTarget;
   int FSlowConnectMs;
+  int FAnswerDelayMs;
   int FListen = -1;
   int FWake[2] = {-1, -1};
   int FAdmitted = 0;
   std::atomic<int> FConnections = 0;
-  std::vector<std::pair<int, int>> FPairs;  // client, server
+  std::vector<TPair> FPairs;
   std::thread FThread;
 };
 

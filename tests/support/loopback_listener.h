@@ -1,8 +1,9 @@
 #pragma once
 // A TCP peer on 127.0.0.1 for tests that print to, or talk with, a network device: it listens
 // on a port the system hands out, takes connections one after the other, keeps what each sent
-// and may answer what arrives, read at a printer's pace (pausing, or a little at a time), or
-// reset a connection once enough arrived. Header-only; every test program may use it.
+// and may answer what arrives, read at a printer's pace (pausing, or a little at a time),
+// acknowledge late, or reset a connection once enough arrived or at a chosen byte. Header-only;
+// every test program may use it.
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -41,6 +43,23 @@ inline int UnusedLoopbackPort() {
   return port;
 }
 
+// A printer's stack that acknowledges what it receives late: each acknowledgement waits for
+// the kernel's delayed-acknowledgement timer (40 ms or more on Linux) instead of going at once,
+// so for that while the printer holds, and may read, bytes the sender has no acknowledgement
+// of. The kernel leaves the mode once the timer fires: set it again after every read.
+inline void HoldAcknowledgements(int connection) {
+  const int quick = 0;
+  ::setsockopt(connection, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof quick);
+}
+
+// Ends the connection as a printer that dies does: close() then sends a reset, not an orderly
+// end.
+inline void ResetConnection(int connection) {
+  const linger reset{1, 0};
+  ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  ::close(connection);
+}
+
 class TLoopbackListener {
  public:
   enum TPeer {
@@ -56,12 +75,18 @@ class TLoopbackListener {
     // A printer that dies in the middle of a job: once what a connection received so far
     // satisfies this, the connection is reset at once (what arrived later is never read).
     std::function<bool(const QByteArray& received)> ResetWhen = nullptr;
+    // A printer that dies at a chosen byte: it reads up to it, never past, and then resets the
+    // connection (0: never).
+    qsizetype ResetAt = 0;
     // A printer that reads at its own pace: before each read it waits this long (ms; 0 reads
     // at once), given what the connection received so far; a read then takes what arrived, up
     // to ReadSize bytes. A printer that pauses (paper, ribbon, the pause key) answers a long
     // wait once; a pause ends early when the program closes or resets the connection.
     std::function<int(const QByteArray& received)> WaitBeforeRead = nullptr;
     qsizetype ReadSize = std::numeric_limits<qsizetype>::max();
+    // A printer whose stack acknowledges late (HoldAcknowledgements), from its connection's
+    // start and after every read.
+    bool HoldsAcknowledgements = false;
     // How long a wait goes on with nothing happening on the socket before it gives up.
     int HangGuardMs = 30000;
   };
@@ -210,16 +235,20 @@ class TLoopbackListener {
         }
         FOpen = connection;
       }
+      if (FOptions.HoldsAcknowledgements) HoldAcknowledgements(connection);
       QByteArray bytes;
       char buffer[65536];
       bool stopping = false;
+      bool reset = false;
       // Takes what one recv brings; false when the connection ends (closed, or reset by us).
       const auto take = [&](int flags, qsizetype most) {
+        if (FOptions.ResetAt > 0) most = std::min(most, FOptions.ResetAt - bytes.size());
         ssize_t n;
         do n = ::recv(connection, buffer, size_t(std::min<qsizetype>(most, qsizetype(sizeof buffer))), flags);
         while (n < 0 && errno == EINTR);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
         if (n <= 0) return false;
+        if (FOptions.HoldsAcknowledgements) HoldAcknowledgements(connection);
         const QByteArray arrived(buffer, n);
         bytes += arrived;
         {
@@ -231,9 +260,9 @@ class TLoopbackListener {
           const QByteArray reply = FOptions.Answer(arrived);
           if (!reply.isEmpty()) ::send(connection, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
         }
-        if (FOptions.ResetWhen && FOptions.ResetWhen(bytes)) {
-          const linger reset{1, 0};  // close() then sends a reset, not an orderly end
-          ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        if ((FOptions.ResetWhen && FOptions.ResetWhen(bytes)) ||
+            (FOptions.ResetAt > 0 && bytes.size() == FOptions.ResetAt)) {
+          reset = true;
           return false;
         }
         return true;
@@ -253,7 +282,10 @@ class TLoopbackListener {
           if (bytes.size() == had) break;
         }
       }
-      ::close(connection);
+      if (reset)
+        ResetConnection(connection);
+      else
+        ::close(connection);
       {
         std::lock_guard lock(FMutex);
         FOpen = -1;

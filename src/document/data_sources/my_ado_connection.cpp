@@ -154,6 +154,8 @@ void TMyADOConnection::Open() {
       SetServerParameters(db, FTarget);
     else
       db.setDatabaseName(databaseName);
+    if (FTarget.Kind == TDataSourceKind::SQLiteFile && FSQLiteBusyTimeoutMs >= 0)
+      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FSQLiteBusyTimeoutMs));
     if (!db.open()) {
       const QString error = db.lastError().text();
       db = QSqlDatabase();

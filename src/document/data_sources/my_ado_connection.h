@@ -59,6 +59,11 @@ class TMyADOConnection {
   // driver does, on the calling thread.
   void SetStopRequest(std::function<bool()> stopRequest) { FStopRequest = std::move(stopRequest); }
 
+  // How long one statement on a SQLite file waits while another connection holds the file
+  // (SQLite's busy timeout; Qt's five seconds unless set). A caller that retries in short steps
+  // asks its stop between them. Set before Open.
+  void SetSQLiteBusyTimeout(int milliseconds) { FSQLiteBusyTimeoutMs = milliseconds; }
+
   // Connects. Throws EMyException: a missing file, a file that is not a database, a driver
   // that is not installed, the server's refusal, a stop while a server was connected to.
   void Open();
@@ -104,6 +109,7 @@ class TMyADOConnection {
   QSet<QString> FImported;  // tables of a file source already read
   std::optional<TIdentifierQuotes> FQuotesOverride;
   std::function<bool()> FStopRequest;
+  int FSQLiteBusyTimeoutMs = -1;  // -1: the driver's own
 };
 
 // One enclosing pair of [], "", `` or '' taken off; the name unchanged otherwise.

@@ -30,8 +30,15 @@ bool IsKeptCounter(const IThObjectModel& model) {
   return model.GetIsCounter() && !model.GetLink() && model.GetSaveValue() && !model.GetGlobalCounter();
 }
 
+// The label was read from or saved to its name, where a file stands, or nothing this moment:
+// an editor that saves by renaming the old file away (label.xml to label.xml~) and writing a
+// new one, or a file moved away and back, leaves the name without a file for a while, and a
+// print then looks for the file again (ReadLabelOnDisk) rather than going on as a label that
+// has no file and printing the counters from memory.
 bool HasOwnFile(const TThermalLabel& label) {
-  return !label.FNew && !label.FName.isEmpty() && QFileInfo(label.FName).isFile();
+  if (label.FNew || label.FName.isEmpty()) return false;
+  const QFileInfo file(label.FName);
+  return file.isFile() || !file.exists();
 }
 
 bool HasKeptCounter(const TThermalLabel& label) {
@@ -53,9 +60,18 @@ constexpr std::chrono::milliseconds LabelFileReturnWait{5000};
 constexpr std::chrono::milliseconds LabelFileReturnPoll{5};
 
 // Whether the label file comes back into its name before the deadline (polled). Throws
-// "strParPrintStopped" as soon as stopRequested says the print was stopped meanwhile.
+// "strParPrintStopped" as soon as stopRequested says the print was stopped meanwhile. notice
+// is told while it waits.
 bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_point deadline,
-                       const std::function<bool()>& stopRequested) {
+                       const std::function<bool()>& stopRequested, const TSharedFileLockWaitNotice& notice) {
+  if (LabelFileInPlace(name)) return true;
+  if (notice.NameAwaited) notice.NameAwaited(name);
+  struct TEndNotice {
+    const TSharedFileLockWaitNotice& N;
+    ~TEndNotice() {
+      if (N.NameAwaited && N.Ends) N.Ends();
+    }
+  } endNotice{notice};
   for (;;) {
     if (LabelFileInPlace(name)) return true;
     if (stopRequested && stopRequested()) throw EPrintStopped();
@@ -64,12 +80,19 @@ bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_poin
   }
 }
 
-// Whether a read looks again for a label file missing from its name, and what ends the wait
-// early (the print's stop request).
+// Whether a read looks again for a label file missing from its name, what ends the wait early
+// (the print's stop request), and whom it tells that it waits.
 struct TLookAgain {
   bool On = false;
   std::function<bool()> StopRequested;
+  TSharedFileLockWaitNotice Notice;
 };
+
+// A print's look again before its labels go out: its stop request ends the wait, which the
+// label's user interface shows.
+TLookAgain LookAgainBeforeLabels(const TThermalLabel& label, const std::function<bool()>& stopRequested) {
+  return {true, stopRequested, stopRequested ? label.FLockWaitNotice : TSharedFileLockWaitNotice{}};
+}
 
 // The label file as it was read once: its bytes, what the file was then, and the label they
 // hold in a document of its own (no database, no scale).
@@ -100,17 +123,25 @@ TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookA
       LoadLabelFromBytes(*disk.Label, label.FName, disk.Bytes, options);
       return disk;
     } catch (const EMyException& e) {
+      QString reason = e.Message();
       if (lookAgain.On && std::chrono::steady_clock::now() < deadline) {
         // Missing or empty: the new file is looked for. Another file than the one that failed
         // (it came back between the read and this look): read again.
         if (!LabelFileInPlace(label.FName)) {
-          if (LabelFileCameBack(label.FName, deadline, lookAgain.StopRequested)) continue;
+          if (LabelFileCameBack(label.FName, deadline, lookAgain.StopRequested, lookAgain.Notice)) continue;
+          // Something else in the name's place (a named pipe) is told as the read found it.
+          const QFileInfo left(label.FName);
+          if (!left.exists() || (left.isFile() && left.size() == 0))
+            reason = FillPlaceholders(
+                GetLangText(QStringLiteral("strLabelFileNotBack")),
+                {label.FName,
+                 QString::number(std::chrono::duration_cast<std::chrono::seconds>(LabelFileReturnWait).count())});
         } else if (StampOfFile(label.FName) != before) {
           continue;
         }
       }
       throw EMyException(
-          FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, e.Message()}));
+          FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, reason}));
     }
   }
 }
@@ -279,6 +310,7 @@ TCountersWritten WriteCounters(TThermalLabel& label, int increment, std::optiona
         return result;
       }
       result.Stamp = StampOfFile(label.FName);
+      label.FCounterSaveIgnored = false;  // the file takes the numbers again
     }
     label.FCountersFile = label.FName;
     for (const auto& [name, text] : asInFile) label.FCountersAsInFile.insert(name, text);
@@ -334,13 +366,14 @@ QString FurtherCounterText(const IThObjectModel& counter, const QString& a, cons
 }
 
 bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error) {
-  const TCountersWritten written = WriteCounters(label, increment, std::nullopt, nullptr, {true, {}});
+  const TCountersWritten written = WriteCounters(label, increment, std::nullopt, nullptr, {true, {}, {}});
   if (!written.Ok && error) *error = written.Error;
   return written.Ok;
 }
 
 void RememberCountersAsInFile(TThermalLabel& label) {
   label.FCountersFile = label.FName;
+  label.FCounterSaveIgnored = false;
   label.FCountersAsInFile.clear();
   for (const auto& model : label.ThModels())
     if (IsKeptCounter(*model)) label.FCountersAsInFile.insert(model->GetObjectName(), model->GetText());
@@ -358,7 +391,10 @@ void ForgetCounterEditsKeptInFile(TThermalLabel& label) {
   for (const auto& model : label.ThModels()) {
     if (!IsKeptCounter(*model)) continue;
     const auto asInFile = label.FCountersAsInFile.constFind(model->GetObjectName());
-    if (asInFile == label.FCountersAsInFile.cend() || *asInFile != model->GetText()) return;
+    const auto asPrinted = label.FCountersAsPrinted.constFind(model->GetObjectName());
+    const bool inFile = asInFile != label.FCountersAsInFile.cend() && *asInFile == model->GetText();
+    const bool printed = asPrinted != label.FCountersAsPrinted.cend() && *asPrinted == model->GetText();
+    if (!inFile && !printed) return;
   }
   label.SetModified(false);
   for (const auto& model : label.ThModels()) model->SetModified(false);
@@ -399,7 +435,7 @@ std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label, con
   if (!HasOwnFile(label) || SharedFileLockedHere(label.FName)) return nullptr;
   auto lock = LockLabelFile(label, stopRequested);
   // A print's numbers wait a moment for a file an editor's save took from its name.
-  TakeCountersFromLabelFile(label, take, TLookAgain{true, stopRequested});
+  TakeCountersFromLabelFile(label, take, LookAgainBeforeLabels(label, stopRequested));
   return lock;
 }
 
@@ -420,10 +456,7 @@ QString SettledCountersMessage(TFileCountersSettled settled, const QString& reas
 
 // A label whose file is missing from its name this moment (an editor's save) is still the
 // file's: its batch looks for the file again when it takes its numbers.
-TLabelFileCounterBatch::TLabelFileCounterBatch(TThermalLabel& label)
-    : L(label),
-      FActive(HasKeptCounter(label) && !label.FNew && !label.FName.isEmpty() &&
-              (HasOwnFile(label) || !QFileInfo::exists(label.FName))) {
+TLabelFileCounterBatch::TLabelFileCounterBatch(TThermalLabel& label) : L(label), FActive(KeepsCountersInFile(label)) {
   if (FActive) ++L.FFileCountersReserved;
 }
 
@@ -438,11 +471,12 @@ TLabelFileCounterBatch::~TLabelFileCounterBatch() {
 
 void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
-  FModifiedBefore = L.GetModified();
+  FModifiedBefore = L.HasEdits();
   const std::function<bool()> stopRequested = PrintStopRequest(L);
   const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, stopRequested);
   // The file may be missing from its name a moment (an editor's save): looked for again.
-  const TCountersWritten written = WriteCounters(L, quantity, TCountersTake::ForPrint, nullptr, {true, stopRequested});
+  const TCountersWritten written =
+      WriteCounters(L, quantity, TCountersTake::ForPrint, nullptr, LookAgainBeforeLabels(L, stopRequested));
   // Another label in the file is no failure to save: the file is left to it, and says so.
   if (!written.Lacked.isEmpty())
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strLabelFileReplacedNothingSent")),
@@ -482,7 +516,7 @@ TFileCountersSettled TLabelFileCounterBatch::Settle(QString* error) {
   QString replaced;
   try {
     if (StampOfFile(L.FName) != FReservedFile) {
-      const TLabelOnDisk disk = ReadLabelOnDisk(L, {true, {}});
+      const TLabelOnDisk disk = ReadLabelOnDisk(L, {true, {}, {}});
       if (const QString lacked = CounterTheFileLacks(L, *disk.Label); !lacked.isEmpty())
         replaced = AnotherLabelNow(lacked);
     }
@@ -528,7 +562,7 @@ bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error) {
   if (!differs) return true;  // the file holds what the labels sent left
   try {
     const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(label);
-    const TCountersWritten back = WriteCounters(label, 0, std::nullopt, &written, {true, {}});
+    const TCountersWritten back = WriteCounters(label, 0, std::nullopt, &written, {true, {}, {}});
     // Another print went on from the written numbers: this document goes on from the file,
     // or from its own value where that lies further (its print went on without the file).
     if (back.OtherValues) {

@@ -22,7 +22,10 @@ class IThObjectModel;
 class TThermalLabel;
 
 // The label has a file of its own and a counter that keeps its value in it (as the label
-// stands outside a run, which makes every counter keep its value while it goes on).
+// stands outside a run, which makes every counter keep its value while it goes on). A label
+// read from or saved to a name that holds no file this moment (an editor's save renamed the
+// old file away, the file was moved away) still has it: its print looks for the file again
+// for a few seconds and fails when it does not come back, never printing from memory.
 bool KeepsCountersInFile(const TThermalLabel& label);
 
 // How a document takes its kept counters from the label file.
@@ -54,8 +57,11 @@ QString FurtherCounterText(const IThObjectModel& counter, const QString& a, cons
 // them from the user's changes (TCountersTake::ForPrint).
 void RememberCountersAsPrinted(TThermalLabel& label);
 
-// After a print of a label that was not modified before it: the counters' moves are no change
-// to save when the label file holds every kept counter's value as the window shows it.
+// After a print of a label that was not modified before it: the counters' moves are no edit
+// when the label file holds every kept counter's value as the window shows it, or the window
+// shows the value its print left (a save before printing that failed and was ignored); the
+// label still counts as modified for those until the file holds them
+// (TThermalLabel::CountersPrintedPastFile).
 void ForgetCounterEditsKeptInFile(TThermalLabel& label);
 
 // Writes the values the label's kept counters will have after increment more labels into the
@@ -90,8 +96,11 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error);
 // The label file's lock, taken for a print whose counters the file keeps, with those counters
 // then taken afresh from the file (TakeCountersFromLabelFile, as take says). Null, with nothing
 // taken, for a label without a file of its own (new, never saved) and when this process holds
-// the lock already. Throws EMyException when another print holds the lock for too long, no
-// lock file can be made, or stopRequested says the print was stopped while it waited.
+// the lock already. A file missing from its name is looked for again for a few seconds, which
+// the label's wait notice (NameAwaited) tells when stopRequested is given. Throws EMyException
+// when another print holds the lock for too long, no lock file can be made, the file cannot be
+// read as a label (also when it did not come back to its name), or stopRequested says the
+// print was stopped while it waited.
 std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
                                                        const std::function<bool()>& stopRequested = {},
                                                        TCountersTake take = TCountersTake::FileValues);

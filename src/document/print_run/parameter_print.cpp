@@ -138,6 +138,7 @@ void TParameterPrint::EndKeptPort() {
   // labels it never took are taken off what the records counted, as their numbers are taken
   // back.
   TPrintRun run(*FLabel);
+  if (FLogStopGrace) run.ShareLogStopGrace(*FLogStopGrace);
   try {
     run.ConfirmSent();
   } catch (...) {
@@ -223,6 +224,8 @@ void TParameterPrint::PrintFilled(int quantity) {
     label.FPrintSpeed = FIni->ReadInteger(kParameterSettingsSection, QStringLiteral("GlobalSpeedValue"), spd3in);
 
   TPrintRun run(label);
+  if (!FLogStopGrace) FLogStopGrace.emplace(PrintStopRequest(label));
+  run.ShareLogStopGrace(*FLogStopGrace);
   if (FKeptPort) run.LeaveConfirmationToCaller();  // EndKeptPort confirms the records' labels
   // Told with the other warnings after the whole file, once, not once for every record.
   run.LeaveLogErrorsToCaller();
@@ -274,9 +277,13 @@ void TParameterPrint::SkipPeelOffWaitNobodyCanEnd(TThermalPrinter& printer) {
   Warn(warning);
 }
 
-void TParameterPrint::KeepLogErrors(const TPrintRun& run) {
-  for (const QString& error : run.LogErrors())
-    Warn(GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + error);
+void TParameterPrint::KeepLogErrors(const TPrintRun& run) { FLogFailures.Add(run.LogFailures()); }
+
+QStringList TParameterPrint::Warnings() const {
+  QStringList warnings = FWarnings;
+  for (const QString& failure : FLogFailures.Told())
+    warnings << GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + failure;
+  return warnings;
 }
 
 void TParameterPrint::Warn(const QString& warning) {

@@ -5,11 +5,14 @@
 // print error) is thrown as EMyException with its reason; the port is closed on every path.
 
 #include "document/parameter_record.h"
+#include "document/print_run/log_stop_grace.h"
+#include "document/print_run/print_log_failures.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class IProgramSettings;
 class TMyIniFile;
@@ -38,7 +41,7 @@ class TParameterPrint {
   // make, a port it refused) and what the prints went without (the peel-off wait of a port
   // that cannot answer, a print log that could not be written), each once, in the order they
   // came.
-  const QStringList& Warnings() const { return FWarnings; }
+  QStringList Warnings() const;
   // The label file holds objects this program could not make: its labels print without them.
   bool ObjectsLeftOut() const;
 
@@ -85,7 +88,8 @@ class TParameterPrint {
   void SaveAfterPrint();
   // Keeps a warning for Warnings(), unless it is kept already.
   void Warn(const QString& warning);
-  // What the run's print log could not write, told with the warnings after the whole file.
+  // What the run's print log could not write, told with the warnings after the whole file,
+  // each reason once with the labels it left out over all records.
   void KeepLogErrors(const TPrintRun& run);
 
   struct TOpenPort;
@@ -94,6 +98,8 @@ class TParameterPrint {
   TParameterRecordSettings FSettings;
   std::unique_ptr<TThermalLabel> FLabel;
   QStringList FWarnings;
+  TLogFailures FLogFailures;
+  std::optional<TLogStopGrace> FLogStopGrace;  // shared by the runs of the records, once open
   qint64 FLabelsPrinted = 0;
   std::unique_ptr<TOpenPort> FKeptPort;  // declared after the label: closes before it goes
 };

@@ -221,8 +221,17 @@ int SaveCountersToLabelFile(TThermalLabel& label, int increment, const TCounterS
     // user changed in the window goes on from the window's value, which is written.
     const std::unique_ptr<TSharedFileLock> lock =
         LockLabelFileCounters(label, PrintStopRequest(label), TCountersTake::ForPrint);
-    SaveLabelWithRetry(label, answer,
-                       [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); });
+    const auto write = [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); };
+    if (label.FCounterSaveIgnored) {
+      // The user chose to go on without the file once: while it refuses the numbers, the
+      // window goes on from its own (the take above kept the further) without asking again.
+      QString error;
+      if (write(&error)) return scSaved;
+      label.SaveToErrorLog(error);
+      return scIgnored;
+    }
+    SaveLabelWithRetry(label, answer, write);
+    label.FCounterSaveIgnored = answer == scIgnored;
     return answer;
   }
   // A label whose file keeps no counter is saved whole with the advanced values.

@@ -65,7 +65,9 @@ bool SavesCountersBeforePrint(const TThermalLabel& label);
 // taken from the file (TCountersTake::ForPrint) and written into it advanced, and a label whose
 // file keeps none is saved whole with the advanced values (only for the save before printing).
 // After an Ignore earlier in the run (saving.Ignored) no save is tried again: the numbers go on
-// from the window, and the run's end writes them into the file when it can.
+// from the window, and the run's end writes them into the file when it can. After an Ignore in
+// an earlier run (TThermalLabel::FCounterSaveIgnored) the write is tried, and a failure is only
+// logged until the file takes the counters again.
 int SaveCounters(TThermalLabel& label, bool beforePrint, int increment, const TCounterSaving& saving = {});
 // SaveCounters in its two parts: the values that go to a database, and the label file's.
 void SaveCountersToDatabase(TThermalLabel& label, int increment);

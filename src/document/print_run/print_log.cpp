@@ -10,11 +10,13 @@
 #include "document/data_sources/connection_string.h"
 #include "document/data_sources/my_ado_connection.h"
 #include "document/label_named_file.h"
+#include "document/print_run/log_stop_grace.h"
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_log_text.h"
 #include "document/thermal_label.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
@@ -128,11 +130,25 @@ QString TextFileName(TThermalLabel& label, TLogSource source, const TSaveToLogSe
   return QString();
 }
 
+// SQLite's answer that another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED).
+bool HeldByAnother(const QSqlDatabase& db, const QSqlError& error) {
+  const int code = error.nativeErrorCode().toInt() & 0xff;
+  return db.driverName() == QLatin1String("QSQLITE") && (code == 5 || code == 6);
+}
+
+// How long a SQLite file another program holds is waited for without a stop, as SQLite's own
+// busy timeout would.
+constexpr qint64 kHeldFileWaitMs = 5000;
+// One step of that wait: short enough that a stop is seen soon.
+constexpr int kHeldFileStepMs = 100;
+
 void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, const QStringList& values,
-               std::function<bool()> stopRequest) {
+               const std::function<bool()>& stopRequest) {
   TMyADOConnection connection;
-  // A server that never answers must not hold the print past its stop.
-  connection.SetStopRequest(std::move(stopRequest));
+  // A server that never answers and a SQLite file another program holds must not hold the print
+  // past its stop: the connection waits in short steps that ask it.
+  connection.SetStopRequest(stopRequest);
+  connection.SetSQLiteBusyTimeout(kHeldFileStepMs);
   connection.SetMyConnectionString(LogDatabaseConnectionString(settings));
   connection.CheckWritable();
   connection.Open();
@@ -143,14 +159,24 @@ void InsertRow(const TSaveToLogSettings& settings, const QStringList& columns, c
   const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
                           .arg(connection.QuoteIdentifier(settings.FLogTableName), quoted.join(u','), marks.join(u','));
   QString error;
-  {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
     QSqlQuery insert(connection.Database());
-    if (!insert.prepare(sql)) {
-      error = insert.lastError().text();
-    } else {
+    bool done = insert.prepare(sql);
+    if (done) {
       for (const QString& value : values) insert.addBindValue(value);
-      if (!insert.exec()) error = insert.lastError().text();
+      done = insert.exec();
     }
+    if (done) {
+      error.clear();
+      break;
+    }
+    error = insert.lastError().text();
+    // Each try waited its short busy timeout; the stop is asked between them.
+    if (!HeldByAnother(connection.Database(), insert.lastError()) || waited.hasExpired(kHeldFileWaitMs) ||
+        (stopRequest && stopRequest()))
+      break;
   }  // the query ends before its connection closes
   connection.Close();
   if (!error.isEmpty()) throw EMyException(error);
@@ -210,8 +236,9 @@ void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int 
   }
 }
 
-QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& logValues) {
+QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& logValues, const TLogStopGrace* grace) {
   QStringList errors;
+  const std::function<bool()> stopRequest = grace ? grace->StopRequest() : PrintStopRequest(label);
   for (const auto& [source, settings] : ActiveSources(label)) {
     const QString d = settings->FLogDelimitingChar;
     const QString s = settings->FLogDividingChar;
@@ -231,9 +258,10 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& l
     if (settings->FLogToTextEnabled) {
       const QString fileName = TextFileName(label, source, *settings);
       if (!fileName.isEmpty()) {
-        if (settings->FLogWriteColumnHeader && !QFileInfo::exists(fileName))
-          AppendTextToFile(fileName, PrintLogTextLine(header, s, d) + QStringLiteral("\r\n"));
-        AppendTextToFile(fileName, PrintLogTextLine(line, s, d) + QStringLiteral("\r\n"));
+        const QString failure = AppendLogRecordToFile(
+            fileName, PrintLogTextLine(line, s, d) + QStringLiteral("\r\n"),
+            settings->FLogWriteColumnHeader ? PrintLogTextLine(header, s, d) + QStringLiteral("\r\n") : QString());
+        if (!failure.isEmpty()) errors << failure;
       } else if (source == lsArchive) {
         // Said rather than writing nothing: the run reports it once, however many labels.
         const auto menu = [](const char* key) { return GetLangText(QLatin1String(key)).remove(QStringLiteral("...")); };
@@ -242,24 +270,32 @@ QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& l
       }
     }
     if (settings->FLogToDatabase && !columns.isEmpty()) {
+      const QString connection = MaskCredentials(settings->FLogDatabaseConnectionString);
+      // Past the stop's grace the rows left are not waited for: one reason tells them all.
+      const QString givenUp = connection + QStringLiteral(": ") + GetLangText(QStringLiteral("strLogGivenUpAtStop"));
+      if (grace && grace->Over()) {
+        errors << givenUp;
+        continue;
+      }
       try {
-        InsertRow(*settings, columns, values, PrintStopRequest(label));
+        InsertRow(*settings, columns, values, stopRequest);
       } catch (const std::exception& e) {
-        errors << MaskCredentials(settings->FLogDatabaseConnectionString) + QStringLiteral(": ") +
-                      MaskCredentials(QString::fromUtf8(e.what()));
+        errors << (grace && grace->Over()
+                       ? givenUp
+                       : connection + QStringLiteral(": ") + MaskCredentials(QString::fromUtf8(e.what())));
       }
     }
   }
   return errors;
 }
 
-void UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile) {
-  if (!label.UpdatePrintStatusEnabled) return;
+QString UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile) {
+  if (!label.UpdatePrintStatusEnabled) return {};
   static const char* const Statuses[] = {"Printing", "Cancelled", "Finished"};
+  const QString lines =
+      QStringLiteral("#Quantity=%1\r\n").arg(label.FPrintingLabelNumber - 1) + QStringLiteral("#Time=") +
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("\r\n") +
+      QStringLiteral("#Status=") + QLatin1String(Statuses[status]) + QStringLiteral("\r\n");
   const QString& file = label.UpdatePrintStatusFilename;
-  AppendTextToFile(file, QStringLiteral("#Quantity=%1\r\n").arg(label.FPrintingLabelNumber - 1), newFile);
-  AppendTextToFile(file, QStringLiteral("#Time=") +
-                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                             QStringLiteral("\r\n"));
-  AppendTextToFile(file, QStringLiteral("#Status=") + QLatin1String(Statuses[status]) + QStringLiteral("\r\n"));
+  return newFile ? ReplaceFileWithLogRecord(file, lines) : AppendLogRecordToFile(file, lines);
 }

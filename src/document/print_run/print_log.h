@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class TLogStopGrace;
 class TThermalLabel;
 struct TSaveToLogValues;
 struct TSaveToLogSettings;
@@ -32,13 +33,20 @@ bool SaveToLogActive(TThermalLabel& label);
 void SaveToLog(TThermalLabel& label, int quantity, int copies, int columns, int printResult);
 // Writes one record (values: each source's list, as SaveToLog filled it for a label; the print
 // run keeps a label's values until the label counts as printed) for each active source from its
-// own list: the text line first, then the
-// database row. A database that refuses the row does not undo what was printed: the reasons
-// (connection passwords masked) are returned for the caller to report, as is an archive that
-// writes to a text file when no file name is given. The archive's lines go to the program's
-// print-log file ([SavingToLog] GlobalSettingsFilename): its own settings show no file name.
-QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& values);
+// own list: the text line first, then the database row. A record that does not reach a text
+// file (something at its name that is no regular file, a full disk: the line goes in whole or
+// not at all) or a database (a refused row, a server or a locked SQLite file waited for past the
+// stop's grace, log_stop_grace.h) does not undo what was printed: the reasons (connection
+// passwords masked) are returned for the caller to report, one for each source the record
+// missed, as is an archive that writes to a text file when no file name is given. The archive's
+// lines go to the program's print-log file ([SavingToLog] GlobalSettingsFilename): its own
+// settings show no file name. Without a grace the label's own stop is asked as it comes.
+QStringList SaveToLogWriteToFile(TThermalLabel& label, const TSaveToLogValues& values,
+                                 const TLogStopGrace* grace = nullptr);
 
 enum TPrintStatus { psPrinting = 0, psCancelled = 1, psFinished = 2 };
-// Three lines (#Quantity, #Time, #Status) appended to the status file when it is switched on.
-void UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile);
+// Three lines (#Quantity, #Time, #Status) appended to the status file when it is switched on
+// (with newFile, written as the file's whole content), in one write: a program polling the file
+// never reads half of them. Only a regular file is written, never waiting in open() (a named
+// pipe nobody reads held the print for ever). Empty when written or off; else why not.
+QString UpdatePrintStatusFile(TThermalLabel& label, TPrintStatus status, bool newFile);

@@ -106,7 +106,7 @@ void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& an
   label.SetProcSaveToGraphics([v = answers.SaveToGraphics] { return v; });
 }
 
-TPrintRun::TPrintRun(TThermalLabel& label) : L(label) {}
+TPrintRun::TPrintRun(TThermalLabel& label) : L(label), FLogStopGrace(PrintStopRequest(label)) {}
 TPrintRun::~TPrintRun() {
   try {
     GiveBackTakenAhead(true);
@@ -247,7 +247,7 @@ bool TPrintRun::TakeFirstJobFileCounters(const TPrintRequest& request) {
   if (L.FFileCountersReserved > 0 || !KeepsCountersInFile(L) || !(FFileCountersEveryJob || SavesCountersBeforePrint(L)))
     return true;
   TTakenAhead ahead;
-  ahead.ModifiedBefore = L.GetModified();
+  ahead.ModifiedBefore = L.HasEdits();
   ahead.Labels = FirstJobLabels(request);
   ahead.Saved = SaveCountersToLabelFile(L, ahead.Labels, {true, FFileCountersEveryJob, false});
   ahead.From = FileCounterValues(L);
@@ -280,7 +280,7 @@ void TPrintRun::FinishSending() {
 void TPrintRun::ConfirmSent() {
   TThermalPrinter& driver = Driver();
   WatchStopRequests(driver);
-  FLogErrors.clear();
+  FLogFailures.Clear();
   try {
     driver.ConfirmPort();
   } catch (const EPortWriteError&) {
@@ -422,11 +422,17 @@ void TPrintRun::WriteLog() {
   WriteLogRecords({std::move(record)});
 }
 
+void TPrintRun::UpdateStatusFile(TPrintStatus status) {
+  // Told with the log's failures: once for the run, however many labels.
+  if (const QString failure = UpdatePrintStatusFile(L, status, L.AlwaysCreateNewStatusFile); !failure.isEmpty())
+    FLogFailures.Add(failure);
+}
+
 void TPrintRun::WriteLogRecords(TJobLogRecords records) {
   for (const TJobLogRecord& record : records)
     // Each reason is told once, not once for every label.
-    for (const QString& error : SaveToLogWriteToFile(L, TSaveToLogValues{record}))
-      if (!FLogErrors.contains(error)) FLogErrors << error;
+    for (const QString& error : SaveToLogWriteToFile(L, TSaveToLogValues{record}, &FLogStopGrace))
+      FLogFailures.Add(error);
 }
 
 // ---- offsets ----
@@ -450,7 +456,7 @@ void TPrintRun::UnfreezePrinterOffset() {
 
 int TPrintRun::Print(const TPrintRequest& asked) {
   L.SaveToErrorLog(QStringLiteral("Print"));
-  FLogErrors.clear();
+  FLogFailures.Clear();
   FLabelsSent = 0;
   FLastJobTakenInPart = false;
   // A save ignored before the port opened goes for the whole run.
@@ -463,7 +469,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   // Decided before the run makes every counter keep its value while it goes on.
   FFileKeepsCounters = L.FFileCountersReserved == 0 && KeepsCountersInFile(L);
   // Counters the print writes into the label file are no change of the label to save.
-  const bool modifiedBefore = FTakenAhead ? FTakenAhead->ModifiedBefore : L.GetModified();
+  const bool modifiedBefore = FTakenAhead ? FTakenAhead->ModifiedBefore : L.HasEdits();
   // Global counters take their numbers from their keeper (the shared counters file or the
   // INI) job by job: each job's numbers are reserved there under the keeper's lock before it
   // goes out, and the lock is not held while the labels print, so two workstations never
@@ -574,9 +580,9 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   FinishSending();
   QString countersError;
   if (!FGlobalCounters->Settle(&countersError)) throw EMyException(countersError);
-  if (!FLogErrors.isEmpty() && !FLogErrorsLeftToCaller)
+  if (!FLogFailures.Empty() && !FLogErrorsLeftToCaller)
     ShowMessageBox(GetLangText(QStringLiteral("strWarning")),
-                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + FLogErrors.join(u'\n'),
+                   GetLangText(QStringLiteral("strPrintLogNotWritten")) + u'\n' + LogErrors().join(u'\n'),
                    TMsgIcon::Warning);
   return result;
 }
@@ -915,7 +921,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       SaveToBitmap();
     } else {
       FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, withoutPrint);
-      if (!withoutPrint) UpdatePrintStatusFile(L, psPrinting, L.AlwaysCreateNewStatusFile);
+      if (!withoutPrint) UpdateStatusFile(psPrinting);
     }
     PrintKitSummaryLabel(numLines);
   };
@@ -925,7 +931,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
     // A stop asked for ends the run between rows: what went out went out whole, and the
     // counters stand after it.
     if (col == 1 && (L.FBreakPrinting || (L.FStopRequested && L.FStopRequested()))) {
-      UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+      UpdateStatusFile(psCancelled);
       result = prAborted;
       aborted = true;
       break;
@@ -938,7 +944,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       // there: it ends as at a stop between labels, not as a print done.
       if (result == prDeclined) return result;
       if (col > 1 && !r.SaveToGraphics) FinishLabel(rowQuantity, rowCopies, r.ToFlash, r.LabelName, true);
-      UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+      UpdateStatusFile(psCancelled);
       result = prAborted;
       aborted = true;
       break;
@@ -989,7 +995,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
       if (!SendLabelHeader1(r.ToFlash, desiredCopies, columns, L.FRows)) {
         // The peel-off wait was given up: nothing of this label went out, and the caller
         // must not take the run for done.
-        UpdatePrintStatusFile(L, psCancelled, L.AlwaysCreateNewStatusFile);
+        UpdateStatusFile(psCancelled);
         return prAborted;
       }
       if (L.FWaitForPeelOff) {
@@ -1135,7 +1141,7 @@ int TPrintRun::SlowPrint(const TPrintRequest& r, int& numLines) {
         if (!L.FDontSendAfterPrintSettings) countCut();
       }
       if (columns > 1 && desiredCopies % columns == 0 && !L.FSendSingle) UpdateCounters(L, 1);
-      UpdatePrintStatusFile(L, psFinished, L.AlwaysCreateNewStatusFile);
+      UpdateStatusFile(psFinished);
       if (skip) WriteLog();
       ended = true;
       break;

@@ -17,7 +17,10 @@
 
 #include "app/message_form.h"
 #include "base/shared_types.h"
+#include "document/print_run/log_stop_grace.h"
+#include "document/print_run/print_log.h"
 #include "document/print_run/pre_print_checks.h"
+#include "document/print_run/print_log_failures.h"
 #include "document/print_run/print_request.h"
 #include "document/print_run/record_walk.h"
 #include "printers/unconfirmed_jobs.h"
@@ -87,6 +90,9 @@ class TPrintRun {
   // The caller tells the print log's failures (LogErrors) itself, once for all its runs (the
   // records of a parameter file): the run shows no message of its own about them.
   void LeaveLogErrorsToCaller() { FLogErrorsLeftToCaller = true; }
+  // The log's waits share the caller's grace after a stop (log_stop_grace.h): the runs of one
+  // parameter file give way to the stop's one moment, not each to a moment of its own.
+  void ShareLogStopGrace(const TLogStopGrace& grace) { FLogStopGrace = grace; }
   // Waits until the printer confirmed what the runs on the open port sent. When it does not,
   // the counters go back to the first label it did not take (one it took a part of counts as
   // used), in memory and in their keepers (the label file, the global counters) where no other
@@ -134,9 +140,12 @@ class TPrintRun {
   // Writes the label as a bitmap file instead of printing it.
   void SaveToBitmap();
 
-  // What the print log of the last Print could not write (a database that refused its rows, an
-  // archive without a file name), each reason once; they did not fail the print.
-  QStringList LogErrors() const { return FLogErrors; }
+  // What the print log of the last Print could not write (a text file that is no regular file
+  // or on a full disk, a database that refused its rows or was given up at the stop, an archive
+  // without a file name), each reason once with the labels it left out; they did not fail the
+  // print.
+  const TLogFailures& LogFailures() const { return FLogFailures; }
+  QStringList LogErrors() const { return FLogFailures.Told(); }
   // The labels of the last Print (or ConfirmSent) that the printer took: each job's labels as
   // the job goes to the port (a job closed without printing counts none), less those of the
   // jobs the port then gave up with nothing of them confirmed by the printer, this run's or, on
@@ -159,6 +168,8 @@ class TPrintRun {
   // stop or a failure the log holds the labels the run tells as printed, each once.
   void WriteLog();
   void WriteLogRecords(TJobLogRecords records);
+  // The print-status file, its failure told with the log's.
+  void UpdateStatusFile(TPrintStatus status);
   void JobFinished(bool withoutPrint);
   // The counters as the jobs sent so far leave them, taken when a job starts; a run that an
   // error ends (a port failing in the middle of it) puts them back, so numbers never sent are
@@ -229,7 +240,10 @@ class TPrintRun {
   TCheckedObjects FCheckedTexts;     // every object but the TrueType texts
   TCheckedObjects FCheckedGraphics;  // the TrueType texts, checked while their graphics are made
   void PickCheckedObjects();
-  QStringList FLogErrors;
+  TLogFailures FLogFailures;
+  // The log's waits give way to the stop once it has lasted a moment (log_stop_grace.h): the
+  // labels told as printed after a stop are still logged where the log answers soon.
+  TLogStopGrace FLogStopGrace;
   qint64 FLabelsSent = 0;
   int FJobLabels = 0;             // the label places the job in progress filled (SendLabelElements)
   bool FJobOpen = false;          // a job is held between its first header and its end

@@ -45,9 +45,13 @@ struct TSharedFileLockTexts {
 // station's): Begins when the lock is first found held, with the file and its holder as the
 // lock file names it ("held by process 12 on host"; empty when it names none); Ends when the
 // wait is over, however it ended. The wait's stop request is asked all the while, and is where
-// a user interface serves its events.
+// a user interface serves its events. The same notice tells of a print's other wait for a file
+// that keeps its counters: NameAwaited begins it when the file is missing from its name this
+// moment (an editor's save that renames the old file away and writes the new one) and the
+// print looks for it again; Ends ends it.
 struct TSharedFileLockWaitNotice {
   std::function<void(const QString& file, const QString& holder)> Begins;
+  std::function<void(const QString& file)> NameAwaited;
   std::function<void()> Ends;
 };
 

@@ -273,12 +273,13 @@ void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
   QString message;
   switch (failure) {
     case TWriteFailure::Stalled:
+    case TWriteFailure::StalledAfterAPart:
       // A stall is a stall limit without progress; a printer that took a part of the job before
       // it took nothing more must not be told as one that took nothing.
-      message =
-          FillPlaceholders(GetLangText(FConfirmed > FConnectionStart ? QStringLiteral("strPrinterStoppedTakingMoreData")
-                                                                     : QStringLiteral("strPrinterStoppedTakingData")),
-                           {QString::number(FStallLimitMs / 1000.0, 'g', 4), name});
+      message = FillPlaceholders(
+          GetLangText(failure == TWriteFailure::StalledAfterAPart ? QStringLiteral("strPrinterStoppedTakingMoreData")
+                                                                  : QStringLiteral("strPrinterStoppedTakingData")),
+          {QString::number(FStallLimitMs / 1000.0, 'g', 4), name});
       break;
     case TWriteFailure::PipeReaderGone:
       message = PipeWithoutReaderText(name);
@@ -300,14 +301,20 @@ void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
 }
 
 void TPrinterPort::FailNetwork(std::int64_t written, const ETCPSendError& e) {
-  // What the printer acknowledged is kept; the reset drops what the kernel still holds, so no
-  // byte of a job the port gave up on reaches the printer later.
-  FConfirmed = NetworkConfirmed();
+  // The reset drops what the kernel has not sent yet, so no byte of a job the port gave up on
+  // reaches the printer later; what it sent until the reset is kept as what the printer has.
   FTCPPort->Abort();
+  FConfirmed = NetworkConfirmed();
+  // Whether a stalled printer took a part of the job is what its stack acknowledged: bytes that
+  // left this machine count as the printer's, yet one gone from the network took none of them.
+  const bool tookAPart = OursOf(FTCPPort->Acknowledged()) > FConnectionStart;
   FTCPPort.reset();
-  FailWrite(written, e.Reason() == ETCPSendError::rsStalled   ? TWriteFailure::Stalled
-                     : e.Reason() == ETCPSendError::rsStopped ? TWriteFailure::Stopped
-                                                              : TWriteFailure::NoConnection);
+  TWriteFailure failure = TWriteFailure::NoConnection;
+  if (e.Reason() == ETCPSendError::rsStalled)
+    failure = tookAPart ? TWriteFailure::StalledAfterAPart : TWriteFailure::Stalled;
+  else if (e.Reason() == ETCPSendError::rsStopped)
+    failure = TWriteFailure::Stopped;
+  FailWrite(written, failure);
 }
 
 void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
@@ -401,8 +408,8 @@ void TPrinterPort::WaitUntilNetworkTook() {
 void TPrinterPort::EndNetworkConnection() {
   if (FOpenKind != TPortKind::Tcp || !FTCPPort) return;
   if (!FTCPPort->Connected()) {
-    // The peel-off wait ended the connection it asked over: what the printer's stack
-    // acknowledged is all there is to go by.
+    // The peel-off wait ended the connection it asked over: what left this machine on it is
+    // all there is to go by.
     FConfirmed = std::max(FConfirmed, NetworkConfirmed());
     return;
   }
@@ -432,12 +439,17 @@ void TPrinterPort::ReconnectNetwork() {
 }
 
 std::int64_t TPrinterPort::NetworkConfirmed() const {
-  // The status questions of the peel-off wait go over the connection past this writer: the
-  // printer's acknowledgement counts them too, so they are taken off (a label then counts as
-  // confirmed a few bytes late, never early).
+  // What left this machine, not only what the printer's stack acknowledged (TTCPPort::Transmitted).
+  return OursOf(FTCPPort->Transmitted());
+}
+
+std::int64_t TPrinterPort::OursOf(std::int64_t connectionCount) const {
+  // The status questions of the peel-off wait go over the connection past this writer and
+  // count there too, so they are taken off (a label then counts as confirmed a few bytes late,
+  // never early).
   const std::int64_t ours = FWritten - FConnectionStart;
   const std::int64_t others = FTCPPort->Sent() - ours;
-  return FConnectionStart + std::clamp<std::int64_t>(FTCPPort->Acknowledged() - others, 0, ours);
+  return FConnectionStart + std::clamp<std::int64_t>(connectionCount - others, 0, ours);
 }
 
 std::int64_t TPrinterPort::Confirmed() {

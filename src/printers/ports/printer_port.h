@@ -156,10 +156,11 @@ class TPrinterPort {
   // may have read a part of the job, so the labels sent on it may have printed.
   bool DroppedUnread() const { return FDroppedUnread; }
   // Bytes the port took from its caller since it was made (sent, or gathered to be sent), and
-  // of them the bytes the printer confirmed so far (a network connection's once it ended in
-  // order, or, when it failed, what its TCP stack acknowledged): asked without waiting, and
-  // kept when the port fails or closes, so a caller that noted where each label's bytes end knows which
-  // labels the printer has.
+  // of them the bytes the printer has or may have so far (a network printer: those of a
+  // connection that ended in order, and of one that failed those that left this machine,
+  // acknowledged or not, TTCPPort::Transmitted; a named pipe: those its reader read; every
+  // other port: what it wrote): asked without waiting, and kept when the port fails or closes,
+  // so a caller that noted where each label's bytes end knows which labels count as printed.
   std::int64_t Taken() const { return FWritten + FGathered.size(); }
   std::int64_t Confirmed();
   // The port failed (a write or the wait raised EPortWriteError) since it was last opened.
@@ -192,7 +193,15 @@ class TPrinterPort {
   void WriteHandle(const char* data, std::int64_t len);
   void WriteThrough(const char* data, std::int64_t len);
   bool GathersWrites() const;
-  enum class TWriteFailure { NoConnection, Stalled, Stopped, PipeReaderGone, DiskFull, DroppedUnread };
+  enum class TWriteFailure {
+    NoConnection,
+    Stalled,
+    StalledAfterAPart,
+    Stopped,
+    PipeReaderGone,
+    DiskFull,
+    DroppedUnread
+  };
   [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
   [[noreturn]] void FailNetwork(std::int64_t written, const ETCPSendError& e);
   void WaitUntilNetworkTook();
@@ -204,6 +213,9 @@ class TPrinterPort {
   // limit and the stop request); one that goes away first fails the port.
   void WaitUntilPipeRead();
   std::int64_t NetworkConfirmed() const;
+  // A count of the network connection's bytes (status questions included) as a place in this
+  // port's stream: the questions taken off.
+  std::int64_t OursOf(std::int64_t connectionCount) const;
   // Bytes written into a named pipe that its reader has not read yet; 0 for other ports.
   std::int64_t UnreadInPipe() const;
   void CloseNow();

@@ -142,6 +142,7 @@ bool TTCPPort::Open() {
   FLastError = 0;
   FSent = 0;
   FAcknowledged = 0;
+  FTransmitted = 0;
   FAckBase = 0;
   tcp_info info{};
   socklen_t size = sizeof info;
@@ -155,7 +156,9 @@ void TTCPPort::Close(bool notifyPeer) {
   FPending.clear();
   FPeerClosed = false;
   if (FSocket < 0) return;
-  Acknowledged();  // the count stays readable once the socket is gone
+  // The counts stay readable once the socket is gone.
+  Acknowledged();
+  Transmitted();
   if (notifyPeer) ::shutdown(FSocket, SHUT_WR);
   // Unread replies in the receive queue would make close() reset the connection, which can
   // throw away the end of a job still in the send queue; so drop them first.
@@ -170,9 +173,12 @@ void TTCPPort::Abort() {
   FPending.clear();
   FPeerClosed = false;
   if (FSocket < 0) return;
-  Acknowledged();
   const linger reset{1, 0};  // close() then sends a reset and drops the send queue
   ::setsockopt(FSocket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  // Asked the instant before the close: what the kernel sends up to the reset may reach the
+  // printer, so the count is taken as late as it can be.
+  Acknowledged();
+  Transmitted();
   ::close(FSocket);
   FSocket = -1;
 }
@@ -193,6 +199,17 @@ std::int64_t TTCPPort::Acknowledged() {
   }
   FAcknowledged = std::clamp(acknowledged, FAcknowledged, FSent);
   return FAcknowledged;
+}
+
+std::int64_t TTCPPort::Transmitted() {
+  if (FSocket < 0) return FTransmitted;
+  // SIOCOUTQNSD: the bytes written that the kernel has not sent yet. Also answered once the
+  // printer reset the connection, which leaves the count of what was sent as it stood. Without
+  // an answer everything written may have gone.
+  int unsent = 0;
+  const std::int64_t transmitted = ::ioctl(FSocket, SIOCOUTQNSD, &unsent) == 0 ? FSent - unsent : FSent;
+  FTransmitted = std::clamp(transmitted, FTransmitted, FSent);
+  return FTransmitted;
 }
 
 std::uint32_t TTCPPort::SendBuffer(const char* data, std::uint32_t len) {

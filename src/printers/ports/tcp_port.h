@@ -83,9 +83,15 @@ class TTCPPort {
   std::int64_t Sent() const { return FSent; }
   // Of them, the bytes the printer's TCP stack acknowledged: asked of the kernel without
   // waiting (one getsockopt), and still right once the printer reset the connection. The
-  // kernel takes many labels into its send buffer; only what was acknowledged reached the
-  // printer.
+  // printer's progress: a stall is a time without a byte acknowledged.
   std::int64_t Acknowledged();
+  // Of them, the bytes that left this machine (sent at least once): asked of the kernel without
+  // waiting (one ioctl), kept once the connection is closed, reset or given up. What the printer
+  // may have: the kernel takes many labels into its send buffer, and a reset drops only what it
+  // had not sent yet, while the printer's stack acknowledges what it received some 40 ms late
+  // (or never, when it resets first) and the printer still reads and prints those bytes. A byte
+  // counted here that never arrived costs a number; one left out would print a number twice.
+  std::int64_t Transmitted();
   // Waits until the printer's TCP stack has acknowledged every byte sent. Raises ETCPSendError
   // (Written 0) when the connection fails, when nothing is acknowledged for the stall limit,
   // or when the stop request gives up.
@@ -119,5 +125,6 @@ class TTCPPort {
   std::function<bool()> FStop;
   std::int64_t FSent = 0;
   std::int64_t FAcknowledged = 0;
+  std::int64_t FTransmitted = 0;
   std::uint64_t FAckBase = 0;  // the kernel's acknowledged count when the connection opened (its SYN)
 };

@@ -7,7 +7,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
+#include <chrono>
+#include <future>
 #include <latch>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -222,6 +225,37 @@ TEST_F(PrintRunFixture, StatusFileCountsTheFinishedLabels) {
   EXPECT_EQ(lines[2], "#Status=Printing");
   EXPECT_EQ(lines[3], "#Quantity=2");
   EXPECT_EQ(lines[8], "#Status=Finished");
+}
+
+// A status file that is no regular file never holds the print (a named pipe nobody reads held
+// it in open() for ever) and is told with the log's failures, the label printed all the same.
+TEST_F(PrintRunFixture, AStatusFileThatIsNoRegularFileIsToldAndHoldsNoPrint) {
+  const QString fifo = Folder + QStringLiteral("/status.fifo");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString folder = Folder + QStringLiteral("/status.dir");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& file : {fifo, folder}) {
+    SCOPED_TRACE(file.toStdString());
+    auto label = Open(LabelXml({Text(0, "Name", "A")}));
+    label->FAskBeforeEachLabel = true;  // a label at a time, each one told in the file
+    label->UpdatePrintStatusEnabled = true;
+    label->UpdatePrintStatusFilename = file;
+    std::promise<int> result;
+    std::future<int> printed = result.get_future();
+    std::thread print([&] { result.set_value(Print(*label, Request(1))); });
+    // A hang guard only: the print ends at once when it does not wait on the pipe.
+    const bool ended = printed.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    // A reader that stays lets every held open go on, so the test ends (the pipe's buffer takes
+    // the few lines).
+    const int reader = ended ? -1 : ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    print.join();
+    if (reader >= 0) ::close(reader);
+    ASSERT_TRUE(ended) << "the print waited for a reader of the status file";
+    EXPECT_EQ(printed.get(), prDone);
+    EXPECT_FALSE(ReadBytes(Port).isEmpty());
+    ASSERT_EQ(LogErrors.size(), 1) << LogErrors.join(u'\n').toStdString();
+    EXPECT_TRUE(LogErrors[0].contains(file)) << LogErrors[0].toStdString();
+  }
 }
 
 TEST_F(PrintRunFixture, GlobalCounterRunsOnTwoThreadsNeverRepeatANumber) {

@@ -7,6 +7,7 @@
 #include "document/data_sources/label_data_set.h"
 #include "support/test_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace PrintRunTest {
@@ -137,7 +138,9 @@ TEST_F(PrintRunFixture, LastRowAsksAboutAnEmptyRequiredValueAndAGivenUpPeelOffSe
 TEST_F(PrintRunFixture, AbortAfterAFailedCounterSaveSendsNothingAndSaysSo) {
   auto label =
       Open(LabelXml({Counter(0, "Serial", "0001", true, "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>")}));
-  label->FName = Folder + QStringLiteral("/missing/label.xml");  // the save cannot succeed
+  // A folder in the label file's place: the save cannot succeed.
+  label->FName = Folder + QStringLiteral("/folder.xml");
+  ASSERT_TRUE(QDir().mkpath(label->FName));
   int boxes = 0;
   const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest& r) {
     ++boxes;

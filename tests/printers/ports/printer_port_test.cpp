@@ -21,6 +21,7 @@
 #include "app/user_messages.h"
 #include "printers/ports/cups_queue.h"
 #include "printers/ports/port_test_helpers.h"
+#include "printers/ports/tcp_port.h"
 #include "printers/support/private_cups.h"
 #include "support/loopback_listener.h"
 #include "support/test_env.h"
@@ -330,6 +331,39 @@ TEST_F(PrinterPortTest, AStopEndsEveryWaitForThePrinter) {
     EXPECT_GT(got, 0);
     EXPECT_EQ(got, port.Confirmed());
   }
+}
+
+// A printer's stack acknowledges what it received a little later (a delayed acknowledgement).
+// A printer that reads a label and resets the connection in that while read and printed bytes
+// the port never had an acknowledgement of: what left this machine counts as confirmed, so the
+// label the printer took counts as used. The moment is forced with a stack that holds its
+// acknowledgements; it is tried again in the rare case that this machine paused the test for
+// longer than the stack holds one.
+TEST_F(PrinterPortTest, APrinterThatResetsBeforeItsStackAcknowledgedHasWhatItRead) {
+  TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts});
+  // Smaller than a segment the stack acknowledges at once.
+  const QByteArray label = Payload(300);
+  bool held = false;
+  for (int attempt = 0; attempt < 10 && !held; ++attempt) {
+    TPrinterPort port;
+    port.QueueExists = kNoPrinterQueues;
+    port.SetPortName(printer.PortName());
+    port.OpenPort();
+    const int connection = printer.Accept();
+    ASSERT_GE(connection, 0);
+    TestEnv::HoldAcknowledgements(connection);
+    port.SendBuffer(label.constData(), label.size());
+    port.Flush();
+    QByteArray read(label.size(), '\0');
+    ASSERT_EQ(::recv(connection, read.data(), size_t(read.size()), MSG_WAITALL), label.size());
+    EXPECT_EQ(read, label);
+    TestEnv::ResetConnection(connection);
+    held = port.TCPPort()->Acknowledged() < label.size();
+    EXPECT_THROW(port.WaitUntilConfirmed(), EPortWriteError);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.Confirmed(), label.size());
+  }
+  EXPECT_TRUE(held) << "the printer's stack acknowledged at once every time";
 }
 
 // In the user's language, naming the port and the reason (it was Polish with a bare number).
