@@ -2,8 +2,10 @@
 # Starts a private CUPS daemon for tests: its own configuration, spool and logs under $1,
 # no system file touched. Listens on the unix socket $1/run/cups.sock only. A raw queue
 # "rawfile" hands each job, byte for byte, to $1/out/job-<id>.prn. The daemon's process id
-# is written to $1/cupsd.pid; stop it with: kill "$(cat $1/cupsd.pid)".
-# Needs the Debian packages cups-daemon and cups-client. Exit code 2: they are missing.
+# is written to $1/cupsd.pid; stop it with: kill "$(cat $1/cupsd.pid)", and remove $1 only once
+# it has ended (it writes its state as it ends). Returns once the queue takes jobs.
+# Needs the Debian packages cups-daemon and cups-client. Exit code 2: they are missing; 1: the
+# daemon did not start (why on the error stream).
 set -e
 T=${1:?usage: private_cupsd.sh FOLDER}
 command -v cupsd >/dev/null 2>&1 || PATH=$PATH:/usr/sbin
@@ -56,7 +58,22 @@ DefaultAuthType None
 </Policy>
 EOC
 cupsd -f -c "$T/etc/cupsd.conf" -s "$T/etc/cups-files.conf" > "$T/log/cupsd.stdout" 2>&1 &
-echo $! > "$T/cupsd.pid"
+pid=$!
+echo $pid > "$T/cupsd.pid"
 export CUPS_SERVER=$T/run/cups.sock
-for i in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
-lpadmin -p rawfile -E -v "tofile:$T/out"
+# What went wrong, from the daemon's own logs, and the daemon stopped.
+give_up() {
+  echo "$1" >&2
+  tail -n 5 "$T/log/cupsd.stdout" "$T/log/error_log" >&2 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true
+  exit 1
+}
+# lpstat -r exits with 0 whether the scheduler answers or not: its words tell. A loaded machine
+# may take long to start the daemon, so it gets up to a minute.
+deadline=$((SECONDS + 60))
+until [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; do
+  kill -0 "$pid" 2>/dev/null || give_up "cupsd ended before it answered"
+  [ $SECONDS -lt $deadline ] || give_up "cupsd did not answer within 60 seconds"
+  sleep 0.1
+done
+lpadmin -p rawfile -E -v "tofile:$T/out" || give_up "lpadmin could not make the queue rawfile"

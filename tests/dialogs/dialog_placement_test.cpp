@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -120,14 +121,29 @@ void ExpectOnWorkArea(const TOpened& opened) {
       << opened.Kind.toStdString() << ": frame " << Text(opened.Frame) << ", work area " << Text(opened.Area);
 }
 
-// The frame's middle on the owner's frame's middle, within a few pixels, and on the work area.
+// Where the middle of a frame of this length lies when centred over the owner's middle on a
+// line of the work area: there, or as near as the work area lets a frame that has no room for
+// it (a wide title, which holds the settings file's path, widens Program settings to the
+// screen's width; the frame then touches the area's side).
+double MiddleWithin(double ownerMiddle, int length, int areaStart, int areaLength) {
+  const double lowest = areaStart + length / 2.0;
+  const double highest = areaStart + areaLength - length / 2.0;
+  return lowest >= highest ? lowest : std::clamp(ownerMiddle, lowest, highest);
+}
+
+// The frame's middle on the owner's frame's middle, within a few pixels, where the work area
+// has room for it there, and the frame on the work area.
 void ExpectCentredOver(const TOpened& opened, const QRect& owner) {
   SCOPED_TRACE(opened.Kind.toStdString());
   ExpectOnWorkArea(opened);
-  const QPointF middle = QRectF(opened.Frame).center();
+  const QRectF frame(opened.Frame);
   const QPointF ownerMiddle = QRectF(owner).center();
-  EXPECT_NEAR(middle.x(), ownerMiddle.x(), 3.0) << "frame " << Text(opened.Frame) << ", owner " << Text(owner);
-  EXPECT_NEAR(middle.y(), ownerMiddle.y(), 3.0) << "frame " << Text(opened.Frame) << ", owner " << Text(owner);
+  EXPECT_NEAR(frame.center().x(),
+              MiddleWithin(ownerMiddle.x(), opened.Frame.width(), opened.Area.x(), opened.Area.width()), 3.0)
+      << "frame " << Text(opened.Frame) << ", owner " << Text(owner);
+  EXPECT_NEAR(frame.center().y(),
+              MiddleWithin(ownerMiddle.y(), opened.Frame.height(), opened.Area.y(), opened.Area.height()), 3.0)
+      << "frame " << Text(opened.Frame) << ", owner " << Text(owner);
 }
 
 // The designer on the small desktop, its main window away from the work area's middle (so a
@@ -174,8 +190,9 @@ struct TSmallDesktop {
 
 }  // namespace
 
-// Picture properties and Program settings open centred over the main window, wholly on the work
-// area below the panel, on their first opening as on the next, in English and German.
+// Picture properties and Program settings open centred over the main window (as far as the work
+// area lets them), wholly on the work area below the panel, on their first opening as on the
+// next, in English and German.
 TEST(DialogPlacement, PicturePropertiesAndProgramSettingsOpenCentredOverTheMainWindow) {
   RUN_ON_REAL_DESKTOP();
   ScopedEnv env;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -289,6 +290,72 @@ TEST(PrinterOptionsOpener, APrinterAddedForALabelWithoutOneStartsWithTheLabelsMo
     EXPECT_EQ(printer->PortName, port);
     ASSERT_NE(window->ThermalLabel().ThPrinter(), nullptr);
     EXPECT_EQ(window->ThermalLabel().ThPrinter()->Model(), pmCLP621);
+    window->ThermalLabel().SetModified(false);
+    designer.reset();
+    defined.clear();
+  }
+}
+
+// Add in Printer settings opened for a label made for a CLP-621 that has no printer: the new
+// printer takes the model the user chose in the window (on the label's printer just defined
+// there, or with no printer defined at all), and the label's model where none was chosen.
+TEST(PrinterOptionsOpener, AddTakesTheModelChosenInTheWindowOverTheLabelsModel) {
+  struct TCase {
+    const char* Name;
+    TModalResult DefineNow;  // the answer to the question of the empty list
+    bool ChooseAnother;      // another model picked from the model list before Add
+  } const cases[] = {
+      {"the label's printer defined, another model chosen", mrYes, true},
+      {"no printer defined, a model chosen", mrNo, true},
+      {"no printer defined, no model chosen", mrNo, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptedBoxes boxes;
+    auto designer = std::make_unique<TDesignerUnderTest>();
+    TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
+    defined.clear();
+    MyApplication()->LastPrinter = pmCLP621;
+    RegisterLabelOptionsDialog(*designer->Dialogs);
+    RegisterPrinterOptionsDialog(*designer->Dialogs, *designer->MainForm);
+    boxes.Answers = {mrNo};  // define a printer now?
+    WithModalDialog<TLabelOptionsDlg>([&] { designer->MainForm->LabelNewItemClick(); },
+                                      [](TLabelOptionsDlg& d) { d.OKBtn->click(); });
+    TMDIChild* window = designer->MainForm->ActiveLabel();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Printer(), pmCLP621);
+
+    QString chosen;
+    TPrinters added = pmDriver;
+    QString addedShown;
+    boxes.Answers = {c.DefineNow};
+    WithModalDialog<TThermalPrinterOptions>(
+        [&] { designer->MainForm->Action(QStringLiteral("LabelPrinterSetupItem"))->trigger(); },
+        [&](TThermalPrinterOptions& d) {
+          if (c.ChooseAnother) {
+            // Picked as a user picks them, by the keyboard: with no printer shown the model list
+            // is empty until a maker is picked; then the next model of the list.
+            if (d.ModelCombo->count() == 0) QTest::keyClick(d.ProducerCombo, Qt::Key_Down);
+            const int before = d.ModelCombo->currentIndex();
+            QTest::keyClick(d.ModelCombo, Qt::Key_Down);
+            if (d.ModelCombo->currentIndex() == before) QTest::keyClick(d.ModelCombo, Qt::Key_Up);
+            chosen = d.ModelCombo->currentText();
+          }
+          d.AddButton->click();
+          if (d.SelectedPrinter()) added = d.SelectedPrinter()->Model;
+          addedShown = d.ModelCombo->currentText();
+          boxes.Answers = {mrNo};  // save the changes?
+          d.CloseButton->click();
+        });
+    if (c.ChooseAnother) {
+      ASSERT_FALSE(chosen.isEmpty());
+      ASSERT_NE(chosen, "Citizen CLP-621");
+      EXPECT_NE(added, pmCLP621);
+      EXPECT_EQ(addedShown, chosen);
+    } else {
+      EXPECT_EQ(added, pmCLP621);
+      EXPECT_EQ(addedShown, "Citizen CLP-621");
+    }
     window->ThermalLabel().SetModified(false);
     designer.reset();
     defined.clear();

@@ -88,7 +88,11 @@ class TUserAtTheScreen {
     if (!FProgram.waitForFinished(10000)) FProgram.kill(), FProgram.waitForFinished(5000);
   }
 
-  bool Running() const { return FProgram.state() == QProcess::Running; }
+  // Asks the process, so a wait ends as soon as the program has, with what it said to tell why.
+  bool Running() {
+    FProgram.waitForFinished(0);
+    return FProgram.state() == QProcess::Running;
+  }
   QString Errors() { return QString::fromLocal8Bit(FProgram.readAllStandardError()); }
 
   bool Keys(const QString& keys) { return Tool("xdotool", {"key", "--clearmodifiers", keys}); }
@@ -202,9 +206,14 @@ TEST(TextDialogRealWindow, TheKeyboardEditsTheTextAndSavesItAndEscapeChangesNoth
     TUserAtTheScreen user(root, display.Display);
     const QString dialog = user.OpenTextDialog(label);
     ASSERT_FALSE(dialog.isEmpty()) << "Ctrl+A and Return opened no text dialog\n" << user.Errors().toStdString();
-    const QImage shot = user.Screenshot(dialog, root + "/dialog.png");
+    // Mapped is not yet painted: the dialog is looked at until its frame, labels and edits show.
+    QImage shot;
+    WaitUntil([&] {
+      shot = user.Screenshot(dialog, root + "/dialog.png");
+      return !shot.isNull() && NotBlank(shot);
+    });
     ASSERT_FALSE(shot.isNull()) << "no screenshot of the dialog";
-    EXPECT_TRUE(NotBlank(shot));
+    EXPECT_TRUE(NotBlank(shot)) << "the dialog was never drawn";
     ASSERT_TRUE(user.TypeCloseAndSave("Typed 42", "Return")) << "Return did not close the dialog";
     WaitUntil([&] {
       const QByteArray bytes = ReadAll(label);

@@ -186,8 +186,9 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsToConnect) {
   QDeadlineTimer hangGuard(60000);
   const auto program = Start(QStringLiteral("TCP_127.0.0.1:%1").arg(port), Root + "/label.xml;D;1;x");
   ASSERT_TRUE(program->waitForStarted(10000));
+  // Each round asks the process too, so one that ended is told as such and never signalled.
   while (!connecting(program->processId()) && !hangGuard.hasExpired() && program->state() == QProcess::Running)
-    ::usleep(1000);
+    program->waitForFinished(1);
   ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
   const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the connect");
   for (const int filler : fillers) ::close(filler);
@@ -498,19 +499,23 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsCupsServer) {
 // relay in front of a private cupsd takes a connect only once it has waited 1.2 seconds, so
 // the client's stack has to send it again). A print from the command line, which always has a
 // stop request, keeps its connect for the connect's whole limit and prints: status 0, the
-// label in the queue's job, the counter after it.
+// label in the queue's job, the counter after it. The test keeps within its own limit of two
+// minutes, so a hang fails it with what the program said: the daemon may take up to a minute to
+// start on a loaded machine, the print gets the rest.
 TEST_F(KeptCounterOutcome, APrintReachesACupsServerWhoseConnectTakesLongerThanASecond) {
+  const QDeadlineTimer hangGuard(100000);
   PrivateCups cups;
-  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  REQUIRE_PRIVATE_CUPS(cups);
   TestEnv::TFarServerRelay server(qgetenv("CUPS_SERVER"), 1200);
   ASSERT_TRUE(server.Listening());
   QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, QStringLiteral("rawfile"));
   env.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(server.Port));
-  const TestEnv::TProgramRun run = TestEnv::RunProgram({Root + "/label.xml;D;1;x"}, env, Root, 120000);
-  ASSERT_TRUE(run.Finished);
+  const TestEnv::TProgramRun run =
+      TestEnv::RunProgram({Root + "/label.xml;D;1;x"}, env, Root, int(std::max<qint64>(hangGuard.remainingTime(), 1)));
+  ASSERT_TRUE(run.Finished) << "the print did not end: " << run.Errors.toStdString();
   EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
   EXPECT_GE(server.Connections(), 1);
-  EXPECT_EQ(Serials(cups.Job(1)), QStringList{Number(1)});
+  EXPECT_EQ(Serials(cups.Job(1, int(std::max<qint64>(hangGuard.remainingTime(), 1)))), QStringList{Number(1)});
   EXPECT_EQ(Kept(), Number(2));
   ExpectNoLeftovers();
 }

@@ -115,8 +115,15 @@ int ClampedCorner(int corner, int length, int areaStart, int areaLength) {
 QMargins KnownWindowFrame(const QWidget& window) {
   const QRect frame = window.frameGeometry();
   const QRect inner = window.geometry();
-  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-          frame.bottom() - inner.bottom()};
+  const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
+  // A window manager makes the frame at its full size first and only then moves the window
+  // into its place within it: until then Qt reads the frame as lying wholly right of and below
+  // the window (none on the left and the top, all of it on the other sides). Such a frame's
+  // place is not known yet; taken for known, the title bar's height counted at the bottom
+  // moved a dialog near the work area's foot up by as much.
+  if (margins.left() == 0 && margins.top() == 0 && (margins.right() > 0 || margins.bottom() > 0)) return {};
+  return margins;
 }
 
 QRect FrameCentredWithin(const QSize& frame, const QRect& over, const QRect& area) {

@@ -748,8 +748,10 @@ void TThermalPrinterOptions::AddClicked() {
     return;
   }
   if (!FWorking.empty() && !ValidateAndStoreControls()) return;
+  // The model the window shows is the user's choice (a printer's, as it may have been changed,
+  // or one picked with no printer shown); the label's model only where it shows none.
   const TThPrinterInfo* entry = ChosenModelEntry();
-  TPrinterInfo* added = AddNewPrinter(LabelModel ? *LabelModel : entry ? entry->Model : DefaultPrinterInfoModel);
+  TPrinterInfo* added = AddNewPrinter(entry ? entry->Model : LabelModel.value_or(DefaultPrinterInfoModel));
   added->PrinterName = TPrinterInfo::GenerateNewPrnName(FWorking, NewPrinterBaseName());
   added->AddedNewPrnDescr = true;
   added->IsChanged = true;

@@ -44,9 +44,10 @@ class TThermalPrinterOptions : public TLocalizedForm {
   // Moves the open labels bound to a printer that is about to be freed to another one.
   std::function<void(TPrinterInfo* removed)> Rebind;
   // The model of the label the window is opened for when that label has no printer yet: a
-  // printer added here (on the question of an empty list, or by Add) starts with it, so the
-  // label is not put on another model's printer unasked. None: a first printer starts as a
-  // pmCLP521, a later one with the model shown.
+  // printer added here on the question of an empty list, or by Add while the window shows no
+  // model, starts with it, so the label is not put on another model's printer unasked. A model
+  // the window shows (the user's choice) wins. None: a first printer starts as a pmCLP521, a
+  // later one with the model shown.
   std::optional<TPrinters> LabelModel;
   // The system printer queues the printer-driver producer offers; the ports offered.
   QStringList SystemPrinters;

@@ -527,7 +527,7 @@ TEST_F(PrinterPortTest, NothingToOpen) {
 
 TEST_F(PrinterPortTest, RawCupsQueueReceivesEveryByte) {
   PrivateCups cups;
-  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  REQUIRE_PRIVATE_CUPS(cups);
   TPrinterPort port;  // asks the daemon itself whether the name is a queue
   port.DocumentName = "label.vlx";
   port.SetPortName("rawfile");
@@ -554,7 +554,7 @@ TEST_F(PrinterPortTest, RawCupsQueueReceivesEveryByte) {
 // one it says so before anything is sent.
 TEST_F(PrinterPortTest, DeviceUriPrintsThroughTheQueueOfThatDevice) {
   PrivateCups cups;
-  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  REQUIRE_PRIVATE_CUPS(cups);
   QString device;
   for (const TCupsQueueInfo& queue : ListCupsQueues())
     if (queue.Name == "rawfile") device = queue.DeviceUri;

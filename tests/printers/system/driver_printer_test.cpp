@@ -316,7 +316,7 @@ TEST_F(DriverPrinterTest, PdfFileIsNamedByTheMomentBesideTheLabel) {
 
 TEST_F(DriverPrinterTest, QueueReceivesOnePagePerSheetWithTheGridInPlace) {
   PrivateCups cups;
-  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  REQUIRE_PRIVATE_CUPS(cups);
   if (!HavePoppler()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
   Label.Width = 300;
   Label.Height = 200;
@@ -463,7 +463,7 @@ TEST_F(DriverPrinterTest, SheetLeftOpenByAStoppedRunIsNotPrinted) {
 
 TEST_F(DriverPrinterTest, QueueThatNamesItsResolutionIsDrawnForAtIt) {
   PrivateCups cups;
-  if (!cups.Ok) GTEST_SKIP() << cups.Why;
+  REQUIRE_PRIVATE_CUPS(cups);
   // A queue with a driver description whose default resolution is 203 dpi.
   QProcess lpadmin;
   lpadmin.start(QStringLiteral("lpadmin"),
