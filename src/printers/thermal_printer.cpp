@@ -129,8 +129,9 @@ void TThermalPrinter::OpenPort() {
   FPort.SerialDefaultFlags = ZebraModels.Contains(FModel) ? 1 : 5;
   FPort.DocumentName = FThermalLabel ? FThermalLabel->Name() : GetPrinterName();
   FPort.IniFile = IniFile();
-  // A connection of its own: what an earlier one did not confirm is no longer asked about.
-  FUnconfirmedJobs.Clear();
+  // A connection of its own: what an earlier one did not confirm is no longer asked about;
+  // the labels it confirmed are still logged.
+  FUnconfirmedJobs.KeepConfirmed(FPort.Confirmed());
   FPort.OpenPort();
 }
 
@@ -161,6 +162,10 @@ void TThermalPrinter::ConfirmPort() {
 }
 
 void TThermalPrinter::PortWriteFailed(const EPortWriteError& e) {
+  // A printer that reset the connection at its end may have printed a part of what it was
+  // sent: the numbers of its jobs stay used (skipped, never printed twice), and their labels
+  // count as printed only as far as the port confirmed them.
+  if (FPort.DroppedUnread()) FUnconfirmedJobs.Sever();
   const bool inPart = FUnconfirmedJobs.GiveBack(FPort.Confirmed()).LastTakenInPart;
   throw EPortWriteError(e.Message(), e.Written(), e.Unconfirmed() || inPart);
 }

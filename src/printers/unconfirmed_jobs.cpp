@@ -67,6 +67,11 @@ TJobLogRecords TUnconfirmedJobs::TakeLogRecords() {
   return printed;
 }
 
+void TUnconfirmedJobs::KeepConfirmed(std::int64_t confirmed) {
+  while (!FJobs.empty() && FJobs.back().End > confirmed) FJobs.pop_back();
+  FAfterLast.reset();
+}
+
 void TUnconfirmedJobs::Clear() {
   FJobs.clear();
   FAfterLast.reset();

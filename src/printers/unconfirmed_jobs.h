@@ -58,7 +58,11 @@ class TUnconfirmedJobs {
   // The log records of every job, taken out of the list: the labels count as sent (a run that
   // ended on an error of its own while the port stayed whole).
   [[nodiscard]] TJobLogRecords TakeLogRecords();
-  // Forgets every job (a new connection).
+  // A new connection: the jobs the old one confirmed whole stay until the next Confirm hands
+  // their log records out (a connection ended between two labels loses none of them); the
+  // rest, which it never confirmed, are no longer asked about.
+  void KeepConfirmed(std::int64_t confirmed);
+  // Forgets every job.
   void Clear();
   bool Empty() const { return FJobs.empty(); }
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/message_box_handler.h"
+#include "app/save_to_log_settings.h"
 #include "app/user_messages.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
@@ -35,6 +36,7 @@
 #include "support/lock_holder.h"
 #include "support/loopback_listener.h"
 #include "support/modal_dialog_script.h"
+#include "support/one_at_a_time_printer.h"
 #include "support/print_dialog_script.h"
 #include "support/real_pointer.h"
 
@@ -348,6 +350,52 @@ TEST(LabelFileCounterPrint, NumbersTakenForAPortThatDoesNotOpenGoBack) {
   EXPECT_EQ(s.Kept(), Number(3));
   EXPECT_EQ(s.Shown(), Number(3));
   s.ClosesWithoutAQuestion();
+}
+
+// The printer is a program that serves one connection at a time and is started again after
+// each: the window's second print (5 labels one by one) connects while it still ends the first,
+// and it stops listening with that connection in its queue, the print's bytes acknowledged by
+// its TCP stack and never read. The print says so; none of its labels is logged or told as
+// printed; its numbers are skipped, never printed again; the next print goes out whole.
+TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysSoAndLogsNoneOfItsLabels) {
+  TStationAndWindow s("dropped_unread", QString(), CodeOfSerial());
+  ASSERT_NE(s.Window, nullptr);
+  TestEnv::TOneAtATimePrinter printer(1);
+  ASSERT_TRUE(printer.Listening());
+  TThermalLabel& label = s.Window->ThermalLabel();
+  label.ThPrinter()->SetPortName(printer.PortName());
+  const QString logFile = s.Root + "/printed.log";
+  TSaveToLogSettings& log = label.FSaveToLogSettings;
+  log.FSaveToLogEnabled = true;
+  log.FUseGlobalSettings = false;
+  log.FLogToTextEnabled = true;
+  log.FLogFilename = logFile;
+  log.FLogDelimitingChar.clear();
+  log.FLogDividingChar = QStringLiteral(";");
+  log.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Serial"), {}, {}}};
+
+  s.Print(5);
+  EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+  s.Print(5);
+  ASSERT_EQ(s.Designer.Dialogs->Errors.size(), 1);
+  EXPECT_TRUE(s.Designer.Dialogs->Errors[0].contains(printer.PortName()))
+      << s.Designer.Dialogs->Errors[0].toStdString();
+  EXPECT_TRUE(s.Designer.Dialogs->Errors[0].contains(QStringLiteral("without reading")))
+      << s.Designer.Dialogs->Errors[0].toStdString();
+  EXPECT_EQ(s.Shown(), Number(11));
+  s.Print(5);
+  EXPECT_EQ(s.Designer.Dialogs->Errors.size(), 1);
+
+  const QList<QByteArray> served = printer.Served(2);
+  ASSERT_EQ(served.size(), 2);
+  EXPECT_EQ(printer.Dropped(), 1);
+  const QStringList first = {Number(1), Number(2), Number(3), Number(4), Number(5)};
+  const QStringList third = {Number(11), Number(12), Number(13), Number(14), Number(15)};
+  EXPECT_EQ(CounterLabel::Serials(served[0]), first);
+  EXPECT_EQ(CounterLabel::Serials(served[1]), third);
+  EXPECT_EQ(QString::fromLatin1(ReadAll(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), first + third);
+  EXPECT_EQ(s.Kept(), Number(16));
+  EXPECT_EQ(s.Shown(), Number(16));
 }
 
 // Another station queues for the label file's lock behind the window's print while that print

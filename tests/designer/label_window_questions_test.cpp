@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
+#include "app/save_to_log_settings.h"
 #include "designer/ask_for_values.h"
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
@@ -28,6 +29,7 @@
 #include "document/scales/weight_thread.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/designer_test_env.h"
+#include "support/loopback_listener.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -248,6 +250,66 @@ TEST(LabelWindowQuestions, EscapeInTheValuesAskedBeforeALabelStopsThePrintAndTel
   QStringList told;
   for (const TMessageBoxRequest& box : designer.Dialogs->Boxes) told << box.Text;
   EXPECT_EQ(told, QStringList{QStringLiteral("The print was stopped; labels printed before the stop: 2")});
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+}
+
+// Asked before each label to a network printer, the window ends the connection before each
+// question, so the printer has the label before the next values are typed, and opens a new one
+// for the next label. The printer's stack takes a label only while the printer reads (the
+// labels are larger than its receive buffer, and it reads a moment after each connection
+// opens): every label the printer took is logged once, those it confirmed while the
+// connection ended too.
+TEST(LabelWindowQuestions, AskedBeforeEachLabelToANetworkPrinterEveryLabelIsLoggedOnce) {
+  LoadLanguage("EN");
+  TDesignerUnderTest designer;
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_questions_log"));
+  WriteAll(folder + "/asked.xml", KitTextLabelXml("Name", "stored", true, QString()));
+  ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/asked.xml"));
+  TMDIChild* window = designer.MainForm->ActiveLabel();
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", true);
+  TestEnv::TLoopbackListener printer({.ReceiveBuffer = 4096, .WaitBeforeRead = [](const QByteArray& received) {
+                                        return received.isEmpty() ? 100 : 0;
+                                      }});
+  ASSERT_TRUE(printer.Listening());
+  auto driver = std::make_unique<TZebraPrinter>(printer.PortName(), &label);
+  driver->SetModel(pmZeb105SL200);
+  label.SetThPrinter(std::move(driver));
+  const QString logFile = folder + "/printed.log";
+  TSaveToLogSettings& log = label.FSaveToLogSettings;
+  log.FSaveToLogEnabled = true;
+  log.FUseGlobalSettings = false;
+  log.FLogToTextEnabled = true;
+  log.FLogFilename = logFile;
+  log.FLogDelimitingChar.clear();
+  log.FLogDividingChar = QStringLiteral(";");
+  log.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Name"), {}, {}}};
+
+  int asked = 0;
+  QTimer answer;
+  const QString prefix = QString(20000, u'x') + QStringLiteral(" typed ");
+  AnswerValueQuestionsTyping(answer, asked, prefix);
+  TUnattendedPrint answers;
+  answers.Quantity = 4;
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
+  answer.stop();
+  designer.MainForm->GetIniFile()->DeleteKey("Settings", "AskBeforeEachLabelOn");
+
+  // Each label on a connection of its own, in the order typed.
+  static const QRegularExpression value(QStringLiteral(R"(typed (\d+)\^FS)"));
+  QList<QStringList> labels;
+  printer.Received();  // once the last connection ended
+  for (const QByteArray& connection : printer.Connections(0)) {
+    QStringList values;
+    for (auto it = value.globalMatch(QString::fromLatin1(connection)); it.hasNext();) values << it.next().captured(1);
+    if (!values.isEmpty()) labels << values;
+  }
+  EXPECT_EQ(labels, (QList<QStringList>{{"1"}, {"2"}, {"3"}, {"4"}}));
+  QStringList logged;
+  for (const QString& line : QString::fromLatin1(ReadAll(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    logged << (line.startsWith(prefix) ? line.mid(prefix.size()) : line.left(40));
+  EXPECT_EQ(logged, (QStringList{"1", "2", "3", "4"}));
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 

@@ -363,9 +363,10 @@ TEST(PrintStopKey, EscapeWhileThePrintLogWaitsForItsServerStopsThePrint) {
   TUnattendedPrint answers;
   answers.Quantity = 3;
   designer.MainForm->Printing().SetQuestions(std::make_unique<TGivenPrintAnswers>(answers));
-  TestEnv::TLoopbackListener printer;
-  ASSERT_TRUE(printer.Listening());
-  BindStopKeyZpl(label, printer.PortName());
+  // A printer that confirms each label as it takes it (a network printer confirms its
+  // connection's labels at the connection's end, after the last one).
+  const QString printed = QFileInfo(counted.File).absolutePath() + "/printed.prn";
+  BindStopKeyZpl(label, printed);
   // Escape once the log's client holds its connection and waits for the server's greeting.
   QProcess escape;
   bool escapeStarted = false;
@@ -389,7 +390,7 @@ TEST(PrintStopKey, EscapeWhileThePrintLogWaitsForItsServerStopsThePrint) {
   ASSERT_TRUE(typed && escape.exitStatus() == QProcess::NormalExit && escape.exitCode() == 0) << "Escape was not typed";
   EXPECT_LT(took, 3000) << "the log server's connect outlasted Escape";
 
-  const TStopKeyLabels sent = StopKeyLabelsOf(printer.Received());
+  const TStopKeyLabels sent = StopKeyLabelsOf(ReadAll(printed));
   ASSERT_FALSE(sent.Numbers.isEmpty());
   EXPECT_LT(sent.Numbers.size(), answers.Quantity) << "the print was not stopped";
   EXPECT_TRUE(sent.AllWhole);

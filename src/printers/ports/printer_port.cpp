@@ -161,6 +161,7 @@ void TPrinterPort::OpenPort() {
   if (NoPort) return;
   if (IsOpen()) ClosePort();
   FFailed = false;
+  FDroppedUnread = false;
   FConfirmed = FWritten;
   if (ToFile && !FileName.isEmpty()) {
     OpenFile(FileName, FileName);
@@ -214,6 +215,7 @@ void TPrinterPort::ClosePort() {
   // failure there closes the port (FailWrite) and raises.
   Flush();
   WaitUntilNetworkTook();
+  EndNetworkConnection();
   WaitUntilPipeRead();
   CloseNow();
   FConfirmed = FWritten;
@@ -287,6 +289,9 @@ void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
       break;
     case TWriteFailure::Stopped:
       message = FillPlaceholders(GetLangText(QStringLiteral("strPrintStoppedAtPort")), {name});
+      break;
+    case TWriteFailure::DroppedUnread:
+      message = FillPlaceholders(GetLangText(QStringLiteral("strPrinterDroppedJob")), {name});
       break;
     case TWriteFailure::NoConnection:
       message = GetLangText(QStringLiteral("strNoPrinterConnection")) + QStringLiteral(" (") + name + u')';
@@ -373,6 +378,7 @@ void TPrinterPort::FlushLabel() {
 void TPrinterPort::WaitUntilConfirmed() {
   Flush();
   WaitUntilNetworkTook();
+  EndNetworkConnection();
   WaitUntilPipeRead();
   Confirmed();
 }
@@ -399,6 +405,39 @@ void TPrinterPort::WaitUntilNetworkTook() {
   }
 }
 
+void TPrinterPort::EndNetworkConnection() {
+  if (FOpenKind != TPortKind::Tcp || !FTCPPort) return;
+  if (!FTCPPort->Connected()) {
+    // The peel-off wait ended the connection it asked over: what left this machine on it is
+    // all there is to go by.
+    FConfirmed = std::max(FConfirmed, NetworkConfirmed());
+    return;
+  }
+  try {
+    FTCPPort->EndSending(NetworkEndWaitMs);
+  } catch (const ETCPSendError&) {
+    // Its TCP stack acknowledged the job, yet its program did not read it to the end: which
+    // part it read is not known, so nothing of the connection counts as confirmed.
+    FConfirmed = FConnectionStart;
+    FDroppedUnread = true;
+    FTCPPort->Abort();
+    FTCPPort.reset();
+    FailWrite(0, TWriteFailure::DroppedUnread);
+  }
+  // Ended in order, or the printer keeps its side open: its stack has every byte.
+  FTCPPort->Close(false);
+  FConfirmed = FWritten;
+}
+
+void TPrinterPort::ReconnectNetwork() {
+  FDroppedUnread = false;
+  try {
+    OpenTCPPort();
+  } catch (const EMyException&) {
+    FailWrite(0);
+  }
+}
+
 std::int64_t TPrinterPort::NetworkConfirmed() const {
   // What left this machine, not only what the printer's stack acknowledged (TTCPPort::Transmitted).
   return OursOf(FTCPPort->Transmitted());
@@ -414,11 +453,8 @@ std::int64_t TPrinterPort::OursOf(std::int64_t connectionCount) const {
 }
 
 std::int64_t TPrinterPort::Confirmed() {
-  if (FOpenKind == TPortKind::Tcp) {
-    if (FTCPPort) FConfirmed = NetworkConfirmed();
-  } else if (FOpenKind != TPortKind::None) {
-    FConfirmed = FWritten - UnreadInPipe();
-  }
+  // A network connection confirms its bytes at its end (EndNetworkConnection), or at a failure.
+  if (FOpenKind != TPortKind::None && FOpenKind != TPortKind::Tcp) FConfirmed = FWritten - UnreadInPipe();
   return FConfirmed;
 }
 
@@ -438,6 +474,7 @@ void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
       break;
     }
     case TPortKind::Tcp: {
+      if (!FTCPPort || !FTCPPort->Connected()) ReconnectNetwork();
       std::int64_t done = 0;
       try {
         while (done < len) {

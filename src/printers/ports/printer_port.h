@@ -12,7 +12,8 @@
 // no connection, "strPrinterStoppedTakingData" (the seconds and the port) when a network
 // printer took nothing for its stall limit ("strPrinterStoppedTakingMoreData" when it took a
 // part of what it was sent before), "strPrintStoppedAtPort" (the port) when the stop request
-// gave a wait up, "strPipeWithoutReader" (the port) when a named pipe has no reader, at the
+// gave a wait up, "strPrinterDroppedJob" (the port) when a network printer reset the connection
+// at its end instead of ending it in order, "strPipeWithoutReader" (the port) when a named pipe has no reader, at the
 // open or once its reader went away, "strDiskFullAtPort" (the port) when a file cannot grow
 // (a full disk, a quota, the file size the system allows). A named pipe's bytes count as
 // confirmed once its reader read them: what still waits in the pipe when the reader goes away
@@ -140,18 +141,26 @@ class TPrinterPort {
   // of small labels sent one by one cost more than writing them to a file.
   void FlushLabel();
   static constexpr std::chrono::microseconds NetworkGatherTime{1000};
-  // Flush, then the wait until the printer confirmed every byte (a network printer's TCP
-  // stack acknowledged them, a named pipe's reader read them; every other port confirms what
-  // it wrote), bounded by the stall
-  // limit and the stop request. A printer that fails to take it closes the port and raises
-  // EPortWriteError. The close waits the same way.
+  // Flush, then the wait until the printer confirmed every byte, bounded by the stall limit and
+  // the stop request: a named pipe's reader read them; a network printer's TCP stack
+  // acknowledged them and then the connection ends, the printer given NetworkEndWaitMs to end
+  // its side (a printer program that never read them, because it never took the connection
+  // from its queue, resets it instead: only the printer's orderly end tells that its program
+  // read the job, and the next write opens a new connection); every other port confirms what
+  // it wrote. A printer that fails to take it closes the port and raises EPortWriteError (a
+  // network printer that reset the connection at its end "strPrinterDroppedJob", nothing of
+  // the connection confirmed, DroppedUnread() true). The close waits the same way.
   void WaitUntilConfirmed();
+  static constexpr std::uint32_t NetworkEndWaitMs = 5000;
+  // The last failure was a network printer that reset the connection at its end: its program
+  // may have read a part of the job, so the labels sent on it may have printed.
+  bool DroppedUnread() const { return FDroppedUnread; }
   // Bytes the port took from its caller since it was made (sent, or gathered to be sent), and
-  // of them the bytes the printer has or may have so far (a network printer: those that left
-  // this machine, acknowledged or not, TTCPPort::Transmitted; a named pipe: those its reader
-  // read; every other port: what it wrote): asked without waiting, and kept when the port fails
-  // or closes, so a caller that noted where each label's bytes end knows which labels count as
-  // printed.
+  // of them the bytes the printer has or may have so far (a network printer: those of a
+  // connection that ended in order, and of one that failed those that left this machine,
+  // acknowledged or not, TTCPPort::Transmitted; a named pipe: those its reader read; every
+  // other port: what it wrote): asked without waiting, and kept when the port fails or closes,
+  // so a caller that noted where each label's bytes end knows which labels count as printed.
   std::int64_t Taken() const { return FWritten + FGathered.size(); }
   std::int64_t Confirmed();
   // The port failed (a write or the wait raised EPortWriteError) since it was last opened.
@@ -184,10 +193,22 @@ class TPrinterPort {
   void WriteHandle(const char* data, std::int64_t len);
   void WriteThrough(const char* data, std::int64_t len);
   bool GathersWrites() const;
-  enum class TWriteFailure { NoConnection, Stalled, StalledAfterAPart, Stopped, PipeReaderGone, DiskFull };
+  enum class TWriteFailure {
+    NoConnection,
+    Stalled,
+    StalledAfterAPart,
+    Stopped,
+    PipeReaderGone,
+    DiskFull,
+    DroppedUnread
+  };
   [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
   [[noreturn]] void FailNetwork(std::int64_t written, const ETCPSendError& e);
   void WaitUntilNetworkTook();
+  // After WaitUntilNetworkTook: ends the connection as WaitUntilConfirmed says.
+  void EndNetworkConnection();
+  // A connection WaitUntilConfirmed ended: the next write opens a new one.
+  void ReconnectNetwork();
   // A named pipe's reader is given the time to read what the pipe holds (bounded by the stall
   // limit and the stop request); one that goes away first fails the port.
   void WaitUntilPipeRead();
@@ -216,4 +237,5 @@ class TPrinterPort {
   std::uint32_t FStallLimitMs = 0;    // the network connection's
   std::chrono::steady_clock::time_point FLastNetworkSend{};
   bool FFailed = false;
+  bool FDroppedUnread = false;
 };

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <thread>
 #include <fcntl.h>
 #include <netdb.h>
@@ -35,6 +36,14 @@ int PollOne(int fd, short events, std::int64_t timeoutMs) {
     if (r < 0 && errno == EINTR) continue;
     return r;
   }
+}
+
+bool ConnectedToItself(int fd) {
+  sockaddr_storage local{}, peer{};
+  socklen_t localSize = sizeof local, peerSize = sizeof peer;
+  return ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+         ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 && localSize == peerSize &&
+         std::memcmp(&local, &peer, localSize) == 0;
 }
 
 // A non-blocking connect to one address within the time left, given up within a second of a
@@ -68,6 +77,14 @@ int ConnectOne(const addrinfo* ai, Clock::time_point deadline, TPortWaitStop& st
       errno = err;
       return -1;
     }
+  }
+  // Nothing listened, and the connect left from the very port it asked for: Linux then joins
+  // the socket to itself, and our own socket would acknowledge every byte of the job. That is
+  // the closed port it found.
+  if (ConnectedToItself(fd)) {
+    ::close(fd);
+    errno = ECONNREFUSED;
+    return -1;
   }
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -253,6 +270,27 @@ void TTCPPort::WaitUntilTaken() {
       moved = Clock::now();
     }
   }
+}
+
+bool TTCPPort::EndSending(std::uint32_t waitMs) {
+  if (FSocket < 0) throw ETCPSendError(0, ENOTCONN);
+  if (!FPeerClosed && ::shutdown(FSocket, SHUT_WR) != 0) throw ETCPSendError(0, errno);
+  TPortWaitStop stop(FStop);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  char sink[4096];
+  while (!FPeerClosed) {
+    // Replies that come meanwhile are of no more use: read and dropped, so the end can come.
+    const ssize_t n = ::recv(FSocket, sink, sizeof sink, MSG_DONTWAIT);
+    if (n == 0) FPeerClosed = true;
+    if (n >= 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) throw ETCPSendError(0, errno);
+    const std::int64_t left = MsLeft(deadline);
+    if (left <= 0 || stop.GivesUp()) return false;
+    if (PollOne(FSocket, POLLIN | POLLRDHUP, stop.SliceMs(std::min(left, kPortWaitSliceMs))) < 0)
+      throw ETCPSendError(0, errno);
+  }
+  return true;
 }
 
 QByteArray TTCPPort::ReadSome(std::int64_t maxLen, int timeoutMs) {

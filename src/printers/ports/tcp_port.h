@@ -96,6 +96,14 @@ class TTCPPort {
   // (Written 0) when the connection fails, when nothing is acknowledged for the stall limit,
   // or when the stop request gives up.
   void WaitUntilTaken();
+  // Ends the sending side (the printer reads the end of the job) and waits up to waitMs, and
+  // no longer than the stop request allows, for the printer to end its side. True when it
+  // closed in good order (it read the job to its end); false when it did not within the wait
+  // (it may keep connections open). Raises ETCPSendError (Written 0) when it reset the
+  // connection instead: its program never read the whole job (a printer program busy with
+  // another connection that then stopped listening drops every connection still waiting in
+  // its queue, whose bytes its TCP stack had acknowledged).
+  bool EndSending(std::uint32_t waitMs);
   // Ends the connection at once with a reset: the kernel drops what it still holds for the
   // printer, so bytes the program gave up on never reach it later. Never raises.
   void Abort();

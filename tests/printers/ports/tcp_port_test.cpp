@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cerrno>
+#include <cstdint>
 
 #include "support/loopback_listener.h"
 #include "support/test_env.h"
@@ -74,6 +76,30 @@ TEST(TcpPort, UnknownHostAndClosedPortFailToOpen) {
   EXPECT_FALSE(port.Open());
   EXPECT_NE(port.LastError(), 0);
   EXPECT_THROW(port.SendBuffer("x", 1), ETCPSendError);
+}
+
+// A port in the system's range for outgoing connections that nothing listens on: a connect
+// there now and then leaves from that very port, and Linux joins the socket to itself; every
+// byte would then be "acknowledged" by our own socket. Such a connection is none: the open
+// fails as for a closed port, however often it is tried.
+TEST(TcpPort, AConnectionToItselfIsNoConnection) {
+  // An even port: the system gives those to outgoing connections first.
+  int port = TestEnv::UnusedLoopbackPort();
+  ASSERT_NE(port, 0);
+  port += port % 2;
+  TTCPPort printer("127.0.0.1", std::uint32_t(port), "", "");
+  // More tries than the range has ports: the system's walk through them reaches this one.
+  int tries = 0;
+  bool opened = false;
+  while (!opened && tries < 150000) {
+    opened = printer.Open();
+    ++tries;
+    if (!opened && printer.LastError() != ECONNREFUSED) {
+      ADD_FAILURE() << "try " << tries << " failed with " << printer.LastError();
+      break;
+    }
+  }
+  EXPECT_FALSE(opened) << "connected to itself after " << tries << " tries";
 }
 
 }  // namespace
