@@ -32,6 +32,7 @@
 #include "printers/printer_models.h"
 #include "support/counter_label.h"
 #include "support/designer_test_env.h"
+#include "support/object_text_log.h"
 #include "support/file_size_limit.h"
 #include "support/lock_holder.h"
 #include "support/loopback_listener.h"
@@ -365,14 +366,7 @@ TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysSoAndLogsNoneOfItsL
   TThermalLabel& label = s.Window->ThermalLabel();
   label.ThPrinter()->SetPortName(printer.PortName());
   const QString logFile = s.Root + "/printed.log";
-  TSaveToLogSettings& log = label.FSaveToLogSettings;
-  log.FSaveToLogEnabled = true;
-  log.FUseGlobalSettings = false;
-  log.FLogToTextEnabled = true;
-  log.FLogFilename = logFile;
-  log.FLogDelimitingChar.clear();
-  log.FLogDividingChar = QStringLiteral(";");
-  log.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Serial"), {}, {}}};
+  LogObjectToTextFile(label, QStringLiteral("Serial"), logFile);
 
   s.Print(5);
   EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();

@@ -29,6 +29,7 @@
 #include "document/scales/weight_thread.h"
 #include "printers/ports/port_test_helpers.h"
 #include "support/designer_test_env.h"
+#include "support/object_text_log.h"
 #include "support/loopback_listener.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -114,6 +115,26 @@ QByteArray KitTextLabelXml(const QString& name, const QString& text, bool asked,
       .toUtf8();
 }
 
+// A kit text label opened in the designer, asked before each label as the program's settings
+// say (the setting goes again with the window's guard).
+struct TAskedEachLabelWindow {
+  TDesignerUnderTest& Designer;
+  TMDIChild* Window = nullptr;
+  TAskedEachLabelWindow(TDesignerUnderTest& designer, const QString& folder) : Designer(designer) {
+    WriteAll(folder + "/asked.xml", KitTextLabelXml("Name", "stored", true, QString()));
+    if (designer.MainForm->OpenLabel(folder + "/asked.xml")) Window = designer.MainForm->ActiveLabel();
+    designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", true);
+  }
+  ~TAskedEachLabelWindow() { Designer.MainForm->GetIniFile()->DeleteKey("Settings", "AskBeforeEachLabelOn"); }
+  TThermalLabel& Label() const { return Window->ThermalLabel(); }
+  // The label prints on a ZPL II printer at port.
+  void PrintTo(const QString& port) const {
+    auto driver = std::make_unique<TZebraPrinter>(port, &Label());
+    driver->SetModel(pmZeb105SL200);
+    Label().SetThPrinter(std::move(driver));
+  }
+};
+
 // A kit of two labels prints its summary label through the summary's own window: the values
 // the summary label asks are asked there, and the kit's window is in front again afterwards.
 TEST(LabelWindowQuestions, KitSummaryLabelAsksItsValuesInItsOwnWindow) {
@@ -161,25 +182,18 @@ TEST(LabelWindowQuestions, KitSummaryLabelAsksItsValuesInItsOwnWindow) {
   EXPECT_EQ(designer.MainForm->ActiveLabel(), kit);
 }
 
-// A label whose picture file is gone asks for it when the designer opens it; "New path" and a
-// chosen file make that file the picture.
 // Asked before each label, every label is a job the operator takes away before typing the
 // next values: a cutter that cuts after the job cuts each of them, not only the last.
 TEST(LabelWindowQuestions, AskedBeforeEachLabelEveryLabelIsCutAfterItsJob) {
   LoadLanguage("EN");
   TDesignerUnderTest designer;
   const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_questions_cut"));
-  WriteAll(folder + "/asked.xml", KitTextLabelXml("Name", "stored", true, QString()));
-  ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/asked.xml"));
-  TMDIChild* window = designer.MainForm->ActiveLabel();
-  ASSERT_NE(window, nullptr);
-  TThermalLabel& label = window->ThermalLabel();
-  // The print command asks before each label as the program's settings say.
-  designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", true);
+  const TAskedEachLabelWindow asking(designer, folder);
+  ASSERT_NE(asking.Window, nullptr);
+  TMDIChild* window = asking.Window;
+  TThermalLabel& label = asking.Label();
   const QString port = folder + "/job.prn";
-  auto driver = std::make_unique<TZebraPrinter>(port, &label);
-  driver->SetModel(pmZeb105SL200);
-  label.SetThPrinter(std::move(driver));
+  asking.PrintTo(port);
   label.CutterOffset().WhenToCut = cutAfterJob;
   label.SetActivePrinterOffset(addCutter);
 
@@ -190,7 +204,6 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelEveryLabelIsCutAfterItsJob) {
   answers.Quantity = 3;
   EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
   answer.stop();
-  designer.MainForm->GetIniFile()->DeleteKey("Settings", "AskBeforeEachLabelOn");
 
   const QByteArray job = ReadAll(port);
   QStringList modes, quantities, values;
@@ -215,16 +228,11 @@ TEST(LabelWindowQuestions, EscapeInTheValuesAskedBeforeALabelStopsThePrintAndTel
   LoadLanguage("EN");
   TDesignerUnderTest designer;
   const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_questions_escape"));
-  WriteAll(folder + "/asked.xml", KitTextLabelXml("Name", "stored", true, QString()));
-  ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/asked.xml"));
-  TMDIChild* window = designer.MainForm->ActiveLabel();
-  ASSERT_NE(window, nullptr);
-  TThermalLabel& label = window->ThermalLabel();
-  designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", true);
+  const TAskedEachLabelWindow asking(designer, folder);
+  ASSERT_NE(asking.Window, nullptr);
+  TMDIChild* window = asking.Window;
   const QString port = folder + "/job.prn";
-  auto driver = std::make_unique<TZebraPrinter>(port, &label);
-  driver->SetModel(pmZeb105SL200);
-  label.SetThPrinter(std::move(driver));
+  asking.PrintTo(port);
 
   int asked = 0;
   QTimer answer;
@@ -241,7 +249,6 @@ TEST(LabelWindowQuestions, EscapeInTheValuesAskedBeforeALabelStopsThePrintAndTel
   answers.Quantity = 5;
   EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
   answer.stop();
-  designer.MainForm->GetIniFile()->DeleteKey("Settings", "AskBeforeEachLabelOn");
 
   EXPECT_EQ(asked, 3);
   const QByteArray job = ReadAll(port);
@@ -263,28 +270,17 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelToANetworkPrinterEveryLabelIsLogg
   LoadLanguage("EN");
   TDesignerUnderTest designer;
   const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_questions_log"));
-  WriteAll(folder + "/asked.xml", KitTextLabelXml("Name", "stored", true, QString()));
-  ASSERT_TRUE(designer.MainForm->OpenLabel(folder + "/asked.xml"));
-  TMDIChild* window = designer.MainForm->ActiveLabel();
-  ASSERT_NE(window, nullptr);
-  TThermalLabel& label = window->ThermalLabel();
-  designer.MainForm->GetIniFile()->WriteBool("Settings", "AskBeforeEachLabelOn", true);
+  const TAskedEachLabelWindow asking(designer, folder);
+  ASSERT_NE(asking.Window, nullptr);
+  TMDIChild* window = asking.Window;
+  TThermalLabel& label = asking.Label();
   TestEnv::TLoopbackListener printer({.ReceiveBuffer = 4096, .WaitBeforeRead = [](const QByteArray& received) {
                                         return received.isEmpty() ? 100 : 0;
                                       }});
   ASSERT_TRUE(printer.Listening());
-  auto driver = std::make_unique<TZebraPrinter>(printer.PortName(), &label);
-  driver->SetModel(pmZeb105SL200);
-  label.SetThPrinter(std::move(driver));
+  asking.PrintTo(printer.PortName());
   const QString logFile = folder + "/printed.log";
-  TSaveToLogSettings& log = label.FSaveToLogSettings;
-  log.FSaveToLogEnabled = true;
-  log.FUseGlobalSettings = false;
-  log.FLogToTextEnabled = true;
-  log.FLogFilename = logFile;
-  log.FLogDelimitingChar.clear();
-  log.FLogDividingChar = QStringLiteral(";");
-  log.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Name"), {}, {}}};
+  LogObjectToTextFile(label, QStringLiteral("Name"), logFile);
 
   int asked = 0;
   QTimer answer;
@@ -294,7 +290,6 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelToANetworkPrinterEveryLabelIsLogg
   answers.Quantity = 4;
   EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
   answer.stop();
-  designer.MainForm->GetIniFile()->DeleteKey("Settings", "AskBeforeEachLabelOn");
 
   // Each label on a connection of its own, in the order typed.
   static const QRegularExpression value(QStringLiteral(R"(typed (\d+)\^FS)"));
@@ -313,6 +308,8 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelToANetworkPrinterEveryLabelIsLogg
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 
+// A label whose picture file is gone asks for it when the designer opens it; "New path" and a
+// chosen file make that file the picture.
 TEST(LabelWindowQuestions, AMissingPictureFileOffersANewPathWhenTheLabelOpens) {
   LoadLanguage("EN");
   TDesignerUnderTest designer;

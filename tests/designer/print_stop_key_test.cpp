@@ -34,6 +34,7 @@
 #include "printers/ports/tcp_port.h"
 #include "printers/printer_models.h"
 #include "support/designer_test_env.h"
+#include "support/object_text_log.h"
 #include "support/lock_holder.h"
 #include "support/loopback_listener.h"
 #include "support/print_dialog_script.h"
@@ -83,14 +84,7 @@ QByteArray StopKeySerialText(int serial) {
 
 // The label's own log of the counter's value, a line a label, in a text file.
 void LogStopKeySerialsTo(TThermalLabel& label, const QString& file) {
-  TSaveToLogSettings& log = label.FSaveToLogSettings;
-  log.FSaveToLogEnabled = true;
-  log.FUseGlobalSettings = false;
-  log.FLogToTextEnabled = true;
-  log.FLogFilename = file;
-  log.FLogDelimitingChar.clear();
-  log.FLogDividingChar = QStringLiteral(";");
-  log.FSaveToLogList = {{LogElementByNameID, QStringLiteral("Serial"), {}, {}}};
+  LogObjectToTextFile(label, QStringLiteral("Serial"), file);
 }
 
 // The log's lines as the print log holds them for labels 1 to count.
