@@ -220,6 +220,18 @@ TEST(PrinterOptionsOpener, AResolutionAppliedToTheLabelsPrinterReachesTheOpenLab
   defined.clear();
 }
 
+// With no printer defined, a new label of the designer (its model the CLP-621 last used),
+// the question whether to define a printer now answered No.
+void OpenNewLabelWithoutPrinter(TDesignerUnderTest& designer, TScriptedBoxes& boxes) {
+  MyApplication()->DefinedPrintersList.clear();
+  MyApplication()->LastPrinter = pmCLP621;
+  RegisterLabelOptionsDialog(*designer.Dialogs);
+  RegisterPrinterOptionsDialog(*designer.Dialogs, *designer.MainForm);
+  boxes.Answers = {mrNo};  // define a printer now?
+  WithModalDialog<TLabelOptionsDlg>([&] { designer.MainForm->LabelNewItemClick(); },
+                                    [](TLabelOptionsDlg& d) { d.OKBtn->click(); });
+}
+
 // A new label made for a CLP-621 while no printer is defined, kept without one (No to defining
 // one): a printer added for it in Label > Printer settings (on the question of the empty list,
 // or by Add after it) shows up as a CLP-621, and saved there it is what the label prints on.
@@ -238,13 +250,7 @@ TEST(PrinterOptionsOpener, APrinterAddedForALabelWithoutOneStartsWithTheLabelsMo
     TScriptedBoxes boxes;
     auto designer = std::make_unique<TDesignerUnderTest>();
     TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
-    defined.clear();
-    MyApplication()->LastPrinter = pmCLP621;
-    RegisterLabelOptionsDialog(*designer->Dialogs);
-    RegisterPrinterOptionsDialog(*designer->Dialogs, *designer->MainForm);
-    boxes.Answers = {mrNo};  // define a printer now?
-    WithModalDialog<TLabelOptionsDlg>([&] { designer->MainForm->LabelNewItemClick(); },
-                                      [](TLabelOptionsDlg& d) { d.OKBtn->click(); });
+    OpenNewLabelWithoutPrinter(*designer, boxes);
     TMDIChild* window = designer->MainForm->ActiveLabel();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->Printer(), pmCLP621);
@@ -314,13 +320,7 @@ TEST(PrinterOptionsOpener, AddTakesTheModelChosenInTheWindowOverTheLabelsModel) 
     TScriptedBoxes boxes;
     auto designer = std::make_unique<TDesignerUnderTest>();
     TPrinterInfoList& defined = MyApplication()->DefinedPrintersList;
-    defined.clear();
-    MyApplication()->LastPrinter = pmCLP621;
-    RegisterLabelOptionsDialog(*designer->Dialogs);
-    RegisterPrinterOptionsDialog(*designer->Dialogs, *designer->MainForm);
-    boxes.Answers = {mrNo};  // define a printer now?
-    WithModalDialog<TLabelOptionsDlg>([&] { designer->MainForm->LabelNewItemClick(); },
-                                      [](TLabelOptionsDlg& d) { d.OKBtn->click(); });
+    OpenNewLabelWithoutPrinter(*designer, boxes);
     TMDIChild* window = designer->MainForm->ActiveLabel();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->Printer(), pmCLP621);
