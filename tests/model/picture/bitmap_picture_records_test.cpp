@@ -94,13 +94,8 @@ TEST_F(RecordsTest, PicturesThatCannotBeLoadedShowIncorrectValueWithAWarning) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     if (runsAsRoot && std::string_view(c.Name) == "unreadable") continue;  // root reads every file
-    const std::string record =
-        "<Component><ObjectName>Photo</ObjectName><WidthMM>200</WidthMM><HeightMM>100</HeightMM>"
-        "<InternalStore>0</InternalStore><BitmapFilename>" +
-        c.File.toStdString() + "</BitmapFilename></Component>";
     TLoadContext load;
-    load.Version = 1.35;
-    auto read = ReadRecord(record, load);
+    auto read = ReadPhotoRecordOfFile(c.File, load);
     EXPECT_TRUE(read->GetIncorrectValue());
     EXPECT_TRUE(read->GetModified());  // the label is marked changed
     ASSERT_EQ(load.Warnings.size(), 1);
@@ -129,13 +124,8 @@ TEST_F(RecordsTest, APictureFileThatIsNoFileIsToldAsWhatItIs) {
                {folder, " is a folder, not a file, and is not read"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File.toStdString());
-    const std::string record =
-        "<Component><ObjectName>Photo</ObjectName><WidthMM>200</WidthMM><HeightMM>100</HeightMM>"
-        "<InternalStore>0</InternalStore><BitmapFilename>" +
-        c.File.toStdString() + "</BitmapFilename></Component>";
     TLoadContext load;
-    load.Version = 1.35;
-    auto read = ReadRecord(record, load);
+    auto read = ReadPhotoRecordOfFile(c.File, load);
     EXPECT_TRUE(read->GetIncorrectValue());
     ASSERT_EQ(load.Warnings.size(), 1);
     EXPECT_TRUE(load.Warnings[0].contains(c.File + c.Told)) << load.Warnings[0].toStdString();

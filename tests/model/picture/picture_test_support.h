@@ -62,6 +62,17 @@ class PictureTest : public ::testing::Test {
     return model;
   }
 
+  // The picture "Photo", 200 by 100, that takes its picture from file, read as a version 1.35
+  // label holds it.
+  std::unique_ptr<TBitmapPictureModel> ReadPhotoRecordOfFile(const QString& file, TLoadContext& load) {
+    load.Version = 1.35;
+    return ReadRecord(
+        "<Component><ObjectName>Photo</ObjectName><WidthMM>200</WidthMM><HeightMM>100</HeightMM>"
+        "<InternalStore>0</InternalStore><BitmapFilename>" +
+            file.toStdString() + "</BitmapFilename></Component>",
+        load);
+  }
+
   // Count of pixels darker than mid grey.
   static int DarkPixels(const QImage& image) {
     int count = 0;
