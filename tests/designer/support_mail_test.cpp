@@ -157,6 +157,11 @@ TEST_F(SupportMailTest, TheMailProgramGetsSubjectBodyAndEachAttachment) {
   QFile::setPermissions(bin + "/xdg-email", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   ScopedEnv env;
   env.Set("PATH", bin + ":" + qEnvironmentVariable("PATH"));
+  // The package stays for the mail program, which reads it after xdg-email has returned: made in
+  // this test's folder, it goes with it rather than staying in the system's temporary folder.
+  const QString temporary = folder + "/tmp";
+  QDir().mkpath(temporary);
+  env.Set("TMPDIR", temporary);
   auto form = Form();
   form->cbExternalEmailClient->setChecked(true);
   form->cbCompress->setChecked(false);
@@ -175,6 +180,10 @@ TEST_F(SupportMailTest, TheMailProgramGetsSubjectBodyAndEachAttachment) {
   EXPECT_TRUE(args.contains(folder + "/notes.txt"));
   EXPECT_TRUE(args.contains("help@example.org"));
   EXPECT_TRUE(boxes.Texts.first().startsWith(GetLangText("strAttachmentsToSend"))) << "the list is shown first";
+  const QStringList kept = QDir(temporary).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(kept.size(), 1) << "the package's folder";
+  EXPECT_TRUE(args.contains(temporary + "/" + kept.first() + "/Verolant.ini")) << args.join('|').toStdString();
+  EXPECT_TRUE(QDir(temporary).removeRecursively());
 }
 
 TEST_F(SupportMailTest, AServerWithoutStartTlsGetsNothingAndTheWindowSaysNotSent) {
