@@ -22,7 +22,9 @@
 
 #include "app/registry_settings.h"
 #include "platform/process_list.h"
+#include "support/foreign_lock.h"
 #include "support/other_user.h"
+#include "support/presence_gate.h"
 #include "support/private_installation.h"
 #include "support/test_env.h"
 #include "support/virtual_display.h"
@@ -464,57 +466,105 @@ TEST(StartupProcess, OneInstanceHoldsForEveryUserAndWhateverBecameOfTheLockFile)
 }
 
 // Where no copy can make itself seen nor look for another (its user may neither write nor list
-// the settings folder), a start with one instance asked for says on the error stream that it
-// cannot check, and goes on.
+// the settings folder, or may not even enter it, and then reads no switch there either), a start
+// that may have one instance asked for says on the error stream that it cannot check, and goes on.
 TEST(StartupProcess, AStartThatCannotLookForAnotherCopySaysSo) {
   if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
   const TestEnv::TUser user{47211, 47211, 47211};
-  TInstallation installation("run-one-instance-blind");
-  installation.WriteRegistry(true);
-  installation.OpenToEveryUser();
-  ::chmod(QFile::encodeName(installation.Root + "/registry").constData(), 0711);
-  ::chmod(QFile::encodeName(installation.MachineRegistry()).constData(), 0644);
-  auto program = installation.Start({installation.Root + "/label.vlx;D;1;x"}, user);
-  const bool ended = program->waitForFinished(60000);
-  if (!ended) KillAndReap(*program);
-  ASSERT_TRUE(ended);
-  const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-  EXPECT_TRUE(errors.contains("verolant: warning: whether another copy of the program runs cannot be checked"))
-      << errors.toStdString();
-  // The start went on to the print, which fails for its missing label.
-  EXPECT_TRUE(errors.contains("printing from the command line failed")) << errors.toStdString();
-  EXPECT_FALSE(errors.contains("Program is already running")) << errors.toStdString();
-}
-
-// Another program's lock on the settings folder (a backup tool's flock, shared or exclusive)
-// is no copy of this program: a print with one instance asked for goes on and prints.
-TEST(StartupProcess, AnotherProgramsLockOnTheSettingsFolderRefusesNoStart) {
-  for (const char* kind : {"LOCK_SH", "LOCK_EX"}) {
-    SCOPED_TRACE(kind);
-    TInstallation installation(QString("run-one-instance-foreign-%1").arg(kind));
+  const struct {
+    const char* Name;
+    mode_t Folder;
+    uid_t Owner;
+  } cases[] = {
+      {"a folder its user may neither list nor write", 0711, 0},
+      {"a folder of another user its user may not enter", 0700, 47212},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInstallation installation(QString("run-one-instance-blind%1").arg(++n));
     installation.WriteRegistry(true);
-    installation.WriteIni("[Parameters]\r\n1=Name\r\n");  // the first value fills the text Name
-    installation.WriteIni("[Parameters]\r\n1=Name\r\n");  // the first value fills the text Name
-    WriteAll(installation.Root + "/label.xml", LabelXml());
-    QProcess holder;
-    holder.start("python3", {"-c",
-                             "import fcntl, os, sys, time\n"
-                             "fd = os.open(sys.argv[1], os.O_RDONLY)\n"
-                             "fcntl.flock(fd, getattr(fcntl, sys.argv[2]))\n"
-                             "print('locked', flush=True)\n"
-                             "time.sleep(600)\n",
-                             installation.Root + "/registry", kind});
-    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
-    installation.Port = installation.Root + "/job.prn";
-    auto program = installation.Start({installation.Root + "/label.xml;D;1;Hello"});
+    installation.OpenToEveryUser();
+    const QByteArray registry = QFile::encodeName(installation.Root + "/registry");
+    ::chmod(QFile::encodeName(installation.MachineRegistry()).constData(), 0644);
+    ASSERT_EQ(::chown(registry.constData(), c.Owner, c.Owner), 0);
+    ::chmod(registry.constData(), c.Folder);
+    auto program = installation.Start({installation.Root + "/label.vlx;D;1;x"}, user);
     const bool ended = program->waitForFinished(60000);
     if (!ended) KillAndReap(*program);
-    KillAndReap(holder);
     ASSERT_TRUE(ended);
     const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-    EXPECT_EQ(program->exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("verolant: warning: whether another copy of the program runs cannot be checked"))
+        << errors.toStdString();
+    // The start went on to the print, which fails for its missing label.
+    EXPECT_TRUE(errors.contains("printing from the command line failed")) << errors.toStdString();
     EXPECT_FALSE(errors.contains("Program is already running")) << errors.toStdString();
-    EXPECT_TRUE(ReadAll(installation.Port).contains("^FDHello^FS"));
+  }
+}
+
+// Another program's lock on the settings folder or running.lock (a backup tool's flock, or a
+// POSIX record lock: lockf, what flock becomes on NFS; shared or exclusive) is no copy of this
+// program: a print with one instance asked for goes on and prints. Nor does it hide a copy that
+// runs: a print beside a running copy is refused. Where such locks cover both places, no copy
+// can look: the print says so and goes on.
+TEST(StartupProcess, AnotherProgramsLockOnTheSettingsFolderRefusesNoStart) {
+  using TestEnv::TForeignLock;
+  const struct {
+    const char* Name;
+    bool OnFolder, OnFile;
+    TForeignLock::TCall Call;
+    TForeignLock::TKind Kind;
+  } cases[] = {
+      {"flock shared on the folder", true, false, TForeignLock::Flock, TForeignLock::Shared},
+      {"flock exclusive on the folder", true, false, TForeignLock::Flock, TForeignLock::Exclusive},
+      {"lockf shared on the folder", true, false, TForeignLock::Lockf, TForeignLock::Shared},
+      {"lockf shared on running.lock", false, true, TForeignLock::Lockf, TForeignLock::Shared},
+      {"lockf exclusive on running.lock", false, true, TForeignLock::Lockf, TForeignLock::Exclusive},
+      {"lockf shared on both", true, true, TForeignLock::Lockf, TForeignLock::Shared},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TInstallation installation(QString("run-one-instance-foreign%1").arg(++n));
+    installation.WriteRegistry(true);
+    installation.WriteIni("[Parameters]\r\n1=Name\r\n" + installation.DebugIni());  // the first value fills Name
+    WriteAll(installation.ErrorLog(), "");
+    WriteAll(installation.Root + "/label.xml", LabelXml());
+    WriteAll(installation.PresenceFile(), "");
+    std::unique_ptr<TForeignLock> onFolder, onFile;
+    if (c.OnFolder) onFolder = std::make_unique<TForeignLock>(installation.Root + "/registry", c.Call, c.Kind);
+    if (c.OnFile) onFile = std::make_unique<TForeignLock>(installation.PresenceFile(), c.Call, c.Kind);
+    ASSERT_TRUE((!onFolder || onFolder->Locked) && (!onFile || onFile->Locked));
+    const bool hidden = c.OnFolder && c.OnFile;
+    const auto print = [&](const QString& port) {
+      installation.Port = port;
+      auto program = installation.Start({installation.Root + "/label.xml;D;1;Hello"});
+      const bool ended = program->waitForFinished(60000);
+      if (!ended) KillAndReap(*program);
+      EXPECT_TRUE(ended);
+      installation.Port.clear();
+      return std::make_pair(program->exitCode(), QString::fromLocal8Bit(program->readAllStandardError()));
+    };
+    const auto [alone, aloneErrors] = print(installation.Root + "/alone.prn");
+    EXPECT_EQ(alone, 0) << aloneErrors.toStdString();
+    EXPECT_FALSE(aloneErrors.contains("Program is already running")) << aloneErrors.toStdString();
+    EXPECT_EQ(aloneErrors.contains("other programs' locks there hide the running copies"), hidden)
+        << aloneErrors.toStdString();
+    EXPECT_TRUE(ReadAll(installation.Root + "/alone.prn").contains("^FDHello^FS"));
+    if (hidden) continue;
+
+    WriteAll(installation.ErrorLog(), "");
+    auto first = installation.Start();
+    ASSERT_TRUE(first->waitForStarted(10000));
+    const bool started = WaitForText(installation.ErrorLog(), "Creating forms: ");
+    if (!started) KillAndReap(*first);
+    ASSERT_TRUE(started) << first->readAllStandardError().constData();
+    const auto [beside, besideErrors] = print(installation.Root + "/beside.prn");
+    ::kill(pid_t(first->processId()), SIGTERM);
+    if (!first->waitForFinished(30000)) KillAndReap(*first);
+    EXPECT_EQ(beside, 1) << besideErrors.toStdString();
+    EXPECT_TRUE(besideErrors.contains("Program is already running")) << besideErrors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(installation.Root + "/beside.prn"));
   }
 }
 
@@ -559,6 +609,69 @@ TEST(StartupProcess, TwoPrintsStartedTogetherWithOneInstanceNeverBothRefuse) {
     }
     EXPECT_GE(printed, 1) << "both copies were refused";
   }
+}
+
+// Two prints of one process id (each the first process of a process-id namespace of its own,
+// as in two containers sharing the settings folder) brought to the step where they decide
+// together and let go at once: exactly one prints, the other is refused with status 1, naming
+// no account (the process id it knows of the other names an unrelated process here).
+TEST(StartupProcess, CopiesOfOneProcessIdInTwoNamespacesStartedTogetherLetOneRun) {
+  QProcess probe;
+  probe.start("unshare", {"--pid", "--fork", "true"});
+  if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    GTEST_SKIP() << "no process-id namespace can be made here (unshare --pid --fork is not permitted): "
+                 << probe.readAllStandardError().toStdString();
+  TInstallation installation("run-one-instance-namespaces");
+  installation.WriteRegistry(true);
+  installation.WriteIni("[Parameters]\r\n1=Name\r\n");  // the first value fills the text Name
+  WriteAll(installation.Root + "/label.xml", LabelXml());
+  int forced = 0;
+  for (int attempt = 0; attempt < 10 && forced < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    TestEnv::TPresenceGate gate(installation.PresenceFile());
+    ASSERT_TRUE(gate.Closed);
+    struct TCopy {
+      QString Port;
+      std::unique_ptr<QProcess> Process = std::make_unique<QProcess>();
+    } copies[2];
+    for (int i = 0; i < 2; ++i) {
+      TCopy& copy = copies[i];
+      copy.Port = installation.Root + QString("/job%1-%2.prn").arg(attempt).arg(i);
+      installation.Port = copy.Port;
+      copy.Process->setProcessEnvironment(installation.Environment());
+      copy.Process->start("sh", {"-c", "read go && exec unshare --pid --fork \"$0\" \"$@\"",
+                                 QStringLiteral(VEROLANT_BINARY_PATH), installation.Root + "/label.xml;D;1;Hello"});
+      ASSERT_TRUE(copy.Process->waitForStarted(10000));
+    }
+    for (TCopy& copy : copies) copy.Process->write("go\n");
+    // A copy waits for the gate a few seconds at most: one that came much later than the other
+    // finds it running, and the attempt did not bring them together.
+    const auto ended = [](QProcess& process) {
+      return process.state() == QProcess::NotRunning || process.waitForFinished(0);
+    };
+    const bool together =
+        gate.WaitForDeciding(2, [&] { return int(ended(*copies[0].Process)) + int(ended(*copies[1].Process)); });
+    gate.Open();
+    int printed = 0;
+    for (TCopy& copy : copies) {
+      const bool ended = copy.Process->state() == QProcess::NotRunning || copy.Process->waitForFinished(60000);
+      if (!ended) KillAndReap(*copy.Process);
+      ASSERT_TRUE(ended);
+      const QString errors = QString::fromLocal8Bit(copy.Process->readAllStandardError());
+      if (copy.Process->exitCode() == 0) {
+        EXPECT_TRUE(ReadAll(copy.Port).contains("^FDHello^FS")) << errors.toStdString();
+        ++printed;
+      } else {
+        EXPECT_EQ(copy.Process->exitCode(), 1);
+        EXPECT_TRUE(errors.contains("Program is already running.")) << errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy.Port));
+      }
+    }
+    if (!together) continue;
+    ++forced;
+    EXPECT_EQ(printed, 1) << "the two copies standing at the deciding step together did not let exactly one print";
+  }
+  EXPECT_EQ(forced, 3) << "the copies could not be brought to the deciding step together";
 }
 
 // A start that finds no other copy asks the kernel for no list of its locks (/proc/locks, whose

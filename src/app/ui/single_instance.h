@@ -28,6 +28,7 @@ enum class TInstanceCheck {
 // Whether the program may start; a copy that starts is seen by the later ones from here on.
 // Something that is no regular file at running.lock fails every start, whatever the switch
 // says. With the switch off no other copy is looked for. A copy that can neither be seen nor
-// look for the others (a settings folder its user may neither list nor write) starts, saying
-// so on err when the switch is on.
+// look for the others (a settings folder its user may neither list nor write, or may not enter)
+// starts, saying so on err when the switch is on or cannot be read there; so does one whose
+// look other programs' locks hid at every place.
 TInstanceCheck CheckSingleInstance(TInstancePresence& presence, std::FILE* err);
