@@ -29,7 +29,11 @@ const QString kParameters = QStringLiteral("Parameters");
 // The section older versions wrote; read while it exists, dropped on the next OK.
 const QString kOldParameters = QStringLiteral("Parametry");
 
-constexpr int kRowsPerColumn = kCallParameterCount / 2;
+// Four columns of ten: the forty positions and the settings below them stay within a 768-pixel
+// screen's height (two columns of twenty did not), and the lists are narrow enough for four
+// side by side on a 1024-pixel screen.
+constexpr int kRowsPerColumn = kCallParameterCount / 4;
+constexpr int kListCharacters = 14;
 
 }  // namespace
 
@@ -62,7 +66,8 @@ TCmdLineParamsForm::TCmdLineParamsForm(TMyIniFile* ini, const TThermalLabel* lab
     edit->setObjectName(QStringLiteral("Edit%1").arg(n));
     edit->setEditable(true);
     edit->setInsertPolicy(QComboBox::NoInsert);
-    edit->setMinimumContentsLength(18);
+    edit->setMinimumContentsLength(kListCharacters);
+    edit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     caption->setBuddy(edit);
     const int row = (n - 1) % kRowsPerColumn;
     const int column = (n - 1) / kRowsPerColumn * 2;

@@ -93,6 +93,10 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   FontNameCBox = new QComboBox(FontGBox);
   FontNameCBox->setObjectName(QStringLiteral("FontNameCBox"));
   FontNameCBox->setMaxVisibleItems(15);
+  // As wide as a usual face name, not as the longest one installed: the dialog stays within a
+  // 1024-pixel screen.
+  FontNameCBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FontNameCBox->setMinimumContentsLength(16);
   QStringList families = QFontDatabase::families();
   families.sort(Qt::CaseInsensitive);
   FontNameCBox->addItems(families);
@@ -103,6 +107,8 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   FontSizeEdit = new QLineEdit(FontGBox);
   FontSizeEdit->setObjectName(QStringLiteral("FontSizeEdit"));
   FontSizeEdit->setMaxLength(5);
+  // Five characters need no edit of the usual width (the dialog stays within a 1024-pixel screen).
+  FontSizeEdit->setMaximumWidth(FontSizeEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
   FCharWidthLbl = new QLabel(FontGBox);
   CharWidthEdit = new QDoubleSpinBox(FontGBox);
   CharWidthEdit->setObjectName(QStringLiteral("CharWidthEdit"));
@@ -119,8 +125,13 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   font->addWidget(FontSizeEdit, 1, 3);
   font->addWidget(FCharWidthLbl, 2, 0);
   font->addWidget(CharWidthEdit, 2, 1);
-  font->addWidget(FontBtn, 2, 2);
-  font->addWidget(btnInsertSpecialChar, 2, 3);
+  // The two buttons on a row of their own: beside the edits they made the dialog wider than a
+  // 1024-pixel screen in German.
+  auto* fontButtons = new QHBoxLayout;
+  fontButtons->addWidget(FontBtn);
+  fontButtons->addWidget(btnInsertSpecialChar);
+  fontButtons->addStretch();
+  font->addLayout(fontButtons, 3, 0, 1, 4);
   left->addWidget(FontGBox);
   auto* name = new QHBoxLayout;
   name->addWidget(NameLbl);
@@ -138,9 +149,11 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   OrientationRGrp = new QGroupBox(this);
   OrientationRGrp->setObjectName(QStringLiteral("OrientationRGrp"));
   auto* turns = new QGridLayout(OrientationRGrp);
+  // The four turns two by two, the free angle below them: the dialog stays within a 768-pixel
+  // screen's height.
   for (int i = 0; i < 5; ++i) {
     OrientationBtns[i] = new QRadioButton(OrientationRGrp);
-    turns->addWidget(OrientationBtns[i], i, 0);
+    turns->addWidget(OrientationBtns[i], i / 2, i < 4 ? i % 2 : 0);
     connect(OrientationBtns[i], &QRadioButton::clicked, this, [this, i] { OrientationClicked(i); });
   }
   const char* turnCaptions[] = {"&0 °", "&90 °", "&180 °", "&270 °"};
@@ -148,7 +161,7 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   AngleEdit = new QLineEdit(QStringLiteral("45"), OrientationRGrp);
   AngleEdit->setObjectName(QStringLiteral("AngleEdit"));
   AngleEdit->setMaxLength(5);
-  turns->addWidget(AngleEdit, 4, 1);
+  turns->addWidget(AngleEdit, 2, 1);
   FUnrotatedTextLbl = new QLabel(OrientationRGrp);
   FRotatedTextLbl = new QLabel(OrientationRGrp);
   RotatedWidthEdit = new QLineEdit(OrientationRGrp);
@@ -157,10 +170,10 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   RotatedHeightEdit = new QLineEdit(OrientationRGrp);
   RotatedHeightEdit->setObjectName(QStringLiteral("RotatedHeightEdit"));
   RotatedHeightEdit->setReadOnly(true);
-  turns->addWidget(FRotatedTextLbl, 5, 0);
-  turns->addWidget(RotatedWidthEdit, 5, 1);
-  turns->addWidget(RotatedHeightEdit, 5, 2);
-  turns->addWidget(FUnrotatedTextLbl, 6, 0, 1, 3);
+  turns->addWidget(FRotatedTextLbl, 3, 0);
+  turns->addWidget(RotatedWidthEdit, 3, 1);
+  turns->addWidget(RotatedHeightEdit, 3, 2);
+  turns->addWidget(FUnrotatedTextLbl, 4, 0, 1, 3);
   middle->addWidget(OrientationRGrp);
   JustificationRGrp = new QGroupBox(this);
   JustificationRGrp->setObjectName(QStringLiteral("JustificationRGrp"));
@@ -209,7 +222,6 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
   auto* constant = new QVBoxLayout(ConstantCheckBox);
   ConstantBitmapNameFromComponentCheckBox = NewTtCheckBox(ConstantCheckBox, "ConstantBitmapNameFromComponentCheckBox");
   constant->addWidget(ConstantBitmapNameFromComponentCheckBox);
-  middle->addWidget(ConstantCheckBox);
   middle->addStretch();
   layout->addLayout(middle, 1);
 
@@ -224,6 +236,9 @@ TTextTTSetupDlg::TTextTTSetupDlg(QWidget* parent) : TTextValueDialog(parent) {
     right->addWidget(button);
   right->addWidget(SaveToComaFileChBox);
   right->addWidget(InvisibleChBox);
+  // The constant picture stands here, not under the layout options: that column would be
+  // taller than a 768-pixel screen.
+  right->addWidget(ConstantCheckBox);
   FNoteLbl = new QLabel(this);
   right->addWidget(FNoteLbl);
   right->addStretch();

@@ -17,11 +17,14 @@
 
 namespace {
 
-TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) {
+// Runs the probe with its argument (none: every dialog) on a private display of the screen size
+// with a window manager, and expects each dialog it reports, count at least, to fit.
+void ExpectEveryDialogFits(const char* screen, const QStringList& arguments, int count) {
+  SCOPED_TRACE(screen);
   for (const char* tool : {"Xvfb", "openbox", "xprop"})
     ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty())
         << tool << " is missing: scripts/deps.sh installs xvfb, openbox and x11-utils";
-  TVirtualDisplay display(QStringLiteral("1366x768x24"));
+  TVirtualDisplay display{QString::fromLatin1(screen)};
   ASSERT_FALSE(display.Display.isEmpty()) << "Xvfb did not start";
   TestEnv::TWindowManagerOnDisplay manager(display.Display);
   ASSERT_TRUE(manager.WaitUntilRunning()) << manager.Failure();
@@ -32,17 +35,28 @@ TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) 
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("LC_ALL", "C.UTF-8");
   probe.setProcessEnvironment(env);
-  probe.start(QStringLiteral(DIALOG_FIT_PROBE), {});
+  probe.start(QStringLiteral(DIALOG_FIT_PROBE), arguments);
   ASSERT_TRUE(probe.waitForFinished(100000)) << "the dialogs did not all show";
   const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
   ASSERT_EQ(probe.exitCode(), 0) << errors.toStdString();
   const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-  EXPECT_GE(lines.size(), 9) << errors.toStdString();
+  EXPECT_GE(lines.size(), count) << errors.toStdString();
   for (const QString& line : lines) {
     const QStringList fields = line.split(u'\t');
     EXPECT_EQ(fields.value(1), QStringLiteral("ok"))
         << fields.value(0).toStdString() << ": " << fields.value(2).toStdString();
   }
+}
+
+TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) {
+  ExpectEveryDialogFits("1366x768x24", {}, 9);
+}
+
+// Call parameters and the TrueType text dialog (plain and formatted text) open whole, nothing
+// behind a scroll bar, on a 1366x768 and a 1024x768 screen below a 40-pixel top bar, in English
+// and German.
+TEST(DialogScreenFit, CallParametersAndTrueTypeTextOpenWholeOnSmallScreens) {
+  for (const char* screen : {"1366x768x24", "1024x768x24"}) ExpectEveryDialogFits(screen, {"whole"}, 6);
 }
 
 // The rich-text editor's Bold button clicked with the mouse leaves the keyboard in the editor,

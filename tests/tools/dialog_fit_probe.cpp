@@ -4,6 +4,10 @@
 //   dialog_fit_probe
 // prints one line per dialog, "name<TAB>ok" or "name<TAB>off<TAB>what lies outside", and exits
 // 0 when every dialog could be shown.
+//   dialog_fit_probe whole
+// shows, below a panel reserving the screen's top 40 pixels (as a desktop's top bar), the
+// dialogs that must open whole on a small screen, their content without a scroll bar: Call
+// parameters and the TrueType text dialog (plain and formatted text), in English and German.
 //   dialog_fit_probe bold
 // shows the TrueType text dialog with formatted text, prints "bold<TAB>x<TAB>y" (the Bold
 // button's middle on the screen) and waits, up to a minute, for the test to click there and
@@ -33,6 +37,7 @@
 #include "app/language.h"
 #include "app/my_ini_file.h"
 #include "app/printer_info.h"
+#include "designer/parameter_map_dialog.h"
 #include "designer/print_dialog.h"
 #include "dialogs/bitmap_setup_dialog.h"
 #include "dialogs/date_time_setup_dialog.h"
@@ -45,6 +50,7 @@
 #include "production/ui/operator_button_config_form.h"
 #include "designer/support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/top_dock.h"
 
 namespace {
 
@@ -98,7 +104,11 @@ QString OffScreen(QDialog& dialog, bool whole) {
     for (auto* area : dialog.findChildren<QAbstractScrollArea*>())
       if (area->isVisible() && area->verticalScrollBar()->isVisible() && !qobject_cast<QAbstractItemView*>(area) &&
           !qobject_cast<QTextEdit*>(area))
-        off.append(QStringLiteral("content behind a scroll bar (%1)").arg(area->objectName()));
+        off.append(QStringLiteral("content behind a scroll bar (%1; dialog %2x%3, its content %4 px high)")
+                       .arg(area->objectName())
+                       .arg(dialog.width())
+                       .arg(dialog.height())
+                       .arg(area->viewport()->childrenRect().height()));
   const QList<QAbstractButton*> buttons = ClosingButtons(dialog);
   if (buttons.isEmpty()) off.append(QStringLiteral("no buttons found"));
   for (QAbstractButton* button : buttons) {
@@ -133,6 +143,52 @@ struct TFitCase {
   bool Whole = false;                            // its content must show without scrolling
   const char* Language = "EN";
 };
+
+// Shows each case's dialog and prints how it fits.
+void ShowEach(const std::vector<TFitCase>& cases) {
+  for (const TFitCase& c : cases) {
+    LoadLanguage(QString::fromLatin1(c.Language));
+    std::unique_ptr<QDialog> dialog = c.Make();
+    ShowFramed(*dialog);
+    if (c.AfterShow) {
+      c.AfterShow(*dialog);
+      ServeEventsFor(500);
+    }
+    const QString off = OffScreen(*dialog, c.Whole);
+    std::printf("%s\t%s%s\n", c.Name, off.isEmpty() ? "ok" : "off\t", qPrintable(off));
+    std::fflush(stdout);
+    dialog->hide();
+  }
+}
+
+// The TrueType text dialog with plain text.
+std::unique_ptr<TTextTTSetupDlg> PlainTextDialog() {
+  auto dialog = std::make_unique<TTextTTSetupDlg>();
+  dialog->LabelFacts = {800, 500, false};
+  dialog->EWidthMM = 200;
+  dialog->EHeightMM = 100;
+  dialog->EText = QStringLiteral("ABC");
+  return dialog;
+}
+
+// The dialogs that open whole on a small screen below a top bar, in English and German.
+int WholeOnASmallScreen(TMyIniFile& ini) {
+  TTopDock panel(40);
+  if (!panel.WaitUntilReserved()) {
+    std::fprintf(stderr, "the panel reserved no room: %s\n", panel.Failure().c_str());
+    return 1;
+  }
+  const auto callParameters = [&] { return std::make_unique<TCmdLineParamsForm>(&ini, nullptr); };
+  ShowEach({
+      {"CallParameters", callParameters, {}, true},
+      {"CallParametersGerman", callParameters, {}, true, "DE"},
+      {"TrueTypeText", [] { return PlainTextDialog(); }, {}, true},
+      {"TrueTypeTextGerman", [] { return PlainTextDialog(); }, {}, true, "DE"},
+      {"TrueTypeRichText", [] { return RichTextDialog(); }, {}, true},
+      {"TrueTypeRichTextGerman", [] { return RichTextDialog(); }, {}, true, "DE"},
+  });
+  return 0;
+}
 
 }  // namespace
 
@@ -176,19 +232,12 @@ int main(int argc, char** argv) {
   if (argc > 1 && QByteArray(argv[1]) == "bold") return BoldKeepsTheFocus();
   const QString folder = TestEnv::FreshFolder(QStringLiteral("dialog_fit"));
   TMyIniFile ini(folder + QStringLiteral("/Verolant.ini"));
+  if (argc > 1 && QByteArray(argv[1]) == "whole") return WholeOnASmallScreen(ini);
   TPrinterInfoList printers;
   TScriptedDialogs questions;
 
   const std::vector<TFitCase> cases = {
-      {"TrueTypeText",
-       [] {
-         auto dialog = std::make_unique<TTextTTSetupDlg>();
-         dialog->LabelFacts = {800, 500, false};
-         dialog->EWidthMM = 200;
-         dialog->EHeightMM = 100;
-         dialog->EText = QStringLiteral("ABC");
-         return dialog;
-       }},
+      {"TrueTypeText", [] { return PlainTextDialog(); }},
       {"PrinterText", [] { return std::make_unique<TTextSetupDlg>(); }},
       {"DateTime", [] { return std::make_unique<TDateTimeSetupDlg>(); }},
       {"Picture", [] { return std::make_unique<TBitmapSetupDlg>(); }},
@@ -236,18 +285,6 @@ int main(int argc, char** argv) {
        [](QDialog& d) { static_cast<TfmOperatorKeyConfigForm&>(d).Pages->setCurrentIndex(2); }, true},
   };
 
-  for (const TFitCase& c : cases) {
-    LoadLanguage(QString::fromLatin1(c.Language));
-    std::unique_ptr<QDialog> dialog = c.Make();
-    ShowFramed(*dialog);
-    if (c.AfterShow) {
-      c.AfterShow(*dialog);
-      ServeEventsFor(500);
-    }
-    const QString off = OffScreen(*dialog, c.Whole);
-    std::printf("%s\t%s%s\n", c.Name, off.isEmpty() ? "ok" : "off\t", qPrintable(off));
-    std::fflush(stdout);
-    dialog->hide();
-  }
+  ShowEach(cases);
   return 0;
 }
