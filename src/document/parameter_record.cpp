@@ -45,17 +45,37 @@ bool IsGS1Barcode(IThObjectModel& model) {
   return barcode && barcode->IsEAN128Code() && barcode->GetEAN128();
 }
 
+// The GS1 identifier of the barcode (its name upper-cased) that value k fills, named
+// "object.IZcode"; -1 for none. Sets identifier to the text after the point.
+int IdentifierFilledBy(const QString& objectName, int k, const TParameterRecordSettings& settings,
+                       QString* identifier = nullptr) {
+  const QString name = settings.ParameterName(k).toUpper();
+  const qsizetype point = name.indexOf(u'.');
+  if (point < 0 || point + 1 >= name.size() || name.left(point) != objectName) return -1;
+  const int index = IndexOfAI(name.mid(point + 1));
+  if (index < 0 || index >= AICount) return -1;
+  if (identifier) *identifier = name.mid(point + 1);
+  return index;
+}
+
+// The value (k from 1) that fills an object other than a GS1 barcode: the first whose
+// parameter name is the object's; 0 for none. Lines and rectangles take no value.
+int ValueFillingObject(IThObjectModel& model, qsizetype values, const TParameterRecordSettings& settings) {
+  const TObjectType type = model.GetObjType();
+  if (type == otLine || type == otRectangle) return 0;
+  for (int k = 1; k <= values; ++k)
+    if (settings.ParameterName(k).compare(model.GetObjectName(), Qt::CaseInsensitive) == 0) return k;
+  return 0;
+}
+
 void FillGS1Barcode(IObModelBarCode& barcode, const TParameterRecord& record,
                     const TParameterRecordSettings& settings) {
   const QString objectName = barcode.GetObjectName().toUpper();
   TIZRecord* table = barcode.GetEAN128();
   for (int k = 1; k <= record.PlainValues.size(); ++k) {
-    const QString name = settings.ParameterName(k).toUpper();
-    const qsizetype point = name.indexOf(u'.');
-    if (point < 0 || point + 1 >= name.size() || name.left(point) != objectName) continue;
-    const QString identifier = name.mid(point + 1);
-    const int index = IndexOfAI(identifier);
-    if (index < 0 || index >= AICount) continue;
+    QString identifier;
+    const int index = IdentifierFilledBy(objectName, k, settings, &identifier);
+    if (index < 0) continue;
     const QString value = TextFromUnicode(record.PlainValues.at(k - 1), settings);
     TIZRecord& entry = table[index];
     if (HidesObject(value)) {
@@ -70,10 +90,7 @@ void FillGS1Barcode(IObModelBarCode& barcode, const TParameterRecord& record,
 // Fills one object; returns a warning when the object will print without what the record gave
 // it (a picture file that is not there).
 QString FillObject(IThObjectModel& model, const TParameterRecord& record, const TParameterRecordSettings& settings) {
-  const TObjectType type = model.GetObjType();
-  if (type == otLine || type == otRectangle) return {};
-  for (int k = 1; k <= record.Values.size(); ++k) {
-    if (settings.ParameterName(k).compare(model.GetObjectName(), Qt::CaseInsensitive) != 0) continue;
+  if (const int k = ValueFillingObject(model, record.Values.size(), settings); k > 0) {
     if (auto* picture = ModelAs<IObModelBitmapPicture>(&model)) {
       const QString file = record.PlainValues.at(k - 1);
       if (HidesObject(file)) {
@@ -94,7 +111,6 @@ QString FillObject(IThObjectModel& model, const TParameterRecord& record, const 
       if (auto* trueType = ModelAs<IObModelTextTT>(&model)) trueType->CheckReplacementText();
     }
     model.UpdateClientsValues();
-    return {};
   }
   return {};
 }
@@ -262,4 +278,23 @@ void FillLabelFromRecord(TThermalLabel& label, const TParameterRecord& record,
     }
   }
   if (!warnings.isEmpty() && label.FProcShowErrors) label.FProcShowErrors(warnings);
+}
+
+QList<int> ValuesFillingNothing(const TThermalLabel& label, const TParameterRecord& record,
+                                const TParameterRecordSettings& settings) {
+  const qsizetype values = record.Values.size();
+  std::vector<bool> fills(size_t(values) + 1, false);
+  for (const auto& model : label.ThModels()) {
+    if (IsGS1Barcode(*model)) {
+      const QString objectName = model->GetObjectName().toUpper();
+      for (int k = 1; k <= values; ++k)
+        if (IdentifierFilledBy(objectName, k, settings) >= 0) fills[size_t(k)] = true;
+    } else if (const int k = ValueFillingObject(*model, values, settings); k > 0) {
+      fills[size_t(k)] = true;
+    }
+  }
+  QList<int> nothing;
+  for (int k = 1; k <= values; ++k)
+    if (!fills[size_t(k)]) nothing << k;
+  return nothing;
 }

@@ -84,3 +84,11 @@ class TLabelVisibility {
 // they are. Values that link to the filled objects are brought up to date.
 void FillLabelFromRecord(TThermalLabel& label, const TParameterRecord& record,
                          const TParameterRecordSettings& settings);
+
+// The value positions (from 1) of the record that fill no object of the label: no object (nor
+// GS1 identifier) bears the parameter name of that position, or the object it names is a line
+// or a rectangle, or an earlier position fills it already. Such values are dropped; a caller
+// tells which, since the names come from the program INI ([Parameters] 1 to 40, or
+// ParNamePrefix and the number), which another user or computer may not share.
+QList<int> ValuesFillingNothing(const TThermalLabel& label, const TParameterRecord& record,
+                                const TParameterRecordSettings& settings);

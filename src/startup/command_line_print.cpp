@@ -125,19 +125,33 @@ void WriteCommandLinePrintFailure(std::FILE* err, const QString& text) {
   std::fflush(err);
 }
 
+void WriteIgnoredArgumentsWarning(std::FILE* err, const QStringList& arguments) {
+  if (arguments.size() < 2) return;
+  QStringList ignored;
+  for (const QString& argument : arguments.mid(1))
+    ignored << (argument.isEmpty() || argument.contains(u' ') ? u'"' + argument + u'"' : argument);
+  const QString warning = FillPlaceholders(GetLangText(QStringLiteral("strCmdArgumentsIgnored")), {ignored.join(u' ')});
+  std::fprintf(err, "verolant: %s\n",
+               OneLine(FillPlaceholders(GetLangText(QStringLiteral("strCmdPrintWarning")), {warning})).constData());
+  std::fflush(err);
+}
+
 TCommandLineMode CommandLineMode(const QStringList& arguments, const TParameterRecordSettings& settings) {
   if (arguments.isEmpty() || arguments.first().isEmpty()) return TCommandLineMode::Window;
   const QString argument = arguments.first();
   const QStringList fields = SplitRecordFields(argument, settings, false);
   const QString label = fields.isEmpty() ? QString() : fields.first().trimmed();
-  if (!IsExistingFile(argument) && !IsExistingFile(label) &&
+  // The label alone or with a flag that asks for no print: its parameter file, when it has
+  // one, is what prints. The parameter file decides, not the label: a label file missing from
+  // its name this moment (an editor's save renames it away) is waited for by the print, which
+  // fails naming it when it does not come back; a designer would wait for a person, or for
+  // ever where nobody sees it.
+  const bool parameterFileBeside =
+      fields.size() <= 2 && !label.isEmpty() && QFileInfo::exists(TParameterPrint::ParameterFileOf(label));
+  if (!IsExistingFile(argument) && !IsExistingFile(label) && !parameterFileBeside &&
       argument.contains(QLatin1String("OPERATOR"), Qt::CaseInsensitive))
     return TCommandLineMode::Operator;
-  if (PrintsOwnRecord(fields)) return TCommandLineMode::Print;
-  // The label alone or with a flag that asks for no print: its parameter file, when it has
-  // one, is what prints.
-  if (fields.size() <= 2 && IsExistingFile(label) && QFileInfo::exists(TParameterPrint::ParameterFileOf(label)))
-    return TCommandLineMode::Print;
+  if (PrintsOwnRecord(fields) || parameterFileBeside) return TCommandLineMode::Print;
   return TCommandLineMode::Window;
 }
 
@@ -151,7 +165,9 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
   TCommandLinePrintResult result;
   const TStopSignals stopSignals;
   std::unique_ptr<TParameterPrint> print;
-  bool printing = false;  // a record began to print: a failure says what went out before it
+  // The print began (its label open, its port the one meant): a failure says what went out
+  // before it.
+  bool printing = false;
   const auto fail = [&](const QString& reason) {
     WriteWarnings(err, print.get());
     // A stop asked for ends the print as it ended, whatever the print said of it.
@@ -187,11 +203,13 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
         });
     if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
     if (!portRefusal.isEmpty()) throw EMyException(unreachable ? CupsServerUnreachableText(*unreachable) : portRefusal);
+    // From here on every failure says what printed before it: a record or a parameter-file line
+    // refused before anything went out says that nothing was printed.
+    printing = true;
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);
       if (!record || !record->Print) throw EMyException(GetLangText(QStringLiteral("strCmdRecordAsksNoPrint")));
-      printing = true;
       print->PrintRecord(*record);
       // A stop that came while the record printed is no success, even when its one job went
       // out whole: the caller asked the print to end, and learns how it ended.
@@ -230,9 +248,12 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
         const auto record = DecodeParameterRecord(*text, parWithLabel, recordSettings);
         if (!record) continue;
         if (TStopSignals::Received() != 0) break;
-        printing = true;
-        if (!portOpen) print->KeepPortOpen();
-        portOpen = true;
+        // A line that only fills opens no port: a run that prints nothing leaves the printer,
+        // and a file port's bytes, as they were.
+        if (record->Print && !portOpen) {
+          print->KeepPortOpen();
+          portOpen = true;
+        }
         // Only the last line of the file gets the printer's add-on offset.
         print->PrintRecord(*record, line + 1 == lineCount);
       } catch (const EMyException& e) {

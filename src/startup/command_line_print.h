@@ -41,6 +41,11 @@ struct TCommandLinePrintResult {
 // a password the text carries.
 void WriteCommandLinePrintFailure(std::FILE* err, const QString& text);
 
+// The program reads its first argument only (besides Qt's own, which Qt takes away, and the
+// --help and --version forms answered before): the others are named in a warning on err, so a
+// script that meant them (verolant label.vlx -p my.par) learns that they did nothing.
+void WriteIgnoredArgumentsWarning(std::FILE* err, const QStringList& arguments);
+
 // Prints what the argument asks: its own record, or each line of the label's parameter file
 // (all but the last without the printer's add-on offset). Writes every failure, and every
 // warning of the label's load and of the prints, to err. A failure once the printing began

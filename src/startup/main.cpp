@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +10,11 @@ int main(int argc, char** argv) {
   // Before anything that takes time: a service manager or a script may stop the program at any
   // moment, and a print from the command line must then end with its failure status.
   CatchTerminationSignals();
+  // A limit on the size of the files this process writes (a service's LimitFSIZE, `ulimit -f`)
+  // would end the program by SIGXFSZ, without a word, in the middle of a print: ignored, a
+  // write past it fails with EFBIG instead and is told as a full disk is (a file port, the
+  // print log, the label file's counters, the settings).
+  std::signal(SIGXFSZ, SIG_IGN);
   KeepFreedMemoryInProcess();
   const int status = VerolantMain(argc, argv);
   // A run a signal stopped may leave a database server's connect that the stop gave up still

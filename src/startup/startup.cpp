@@ -444,6 +444,7 @@ int VerolantMain(int argc, char** argv) {
   try {
     InitializeModules();
     if (TMyApplication* settings = MyApplication()) LoadQtTranslations(settings->Language);
+    WriteIgnoredArgumentsWarning(stderr, arguments);
     exitCode = RunMainBlock(app, arguments, screen, fonts);
   } catch (...) {
     ShowCurrentException(nullptr);

@@ -1,8 +1,10 @@
 #pragma once
 // A disk that is full for this process: no file it writes may grow past a number of bytes
 // while the object lives (RLIMIT_FSIZE; the write fails with the kernel's own error, EFBIG,
-// as on a full disk, instead of ending the process with SIGXFSZ). A program the test starts
-// meanwhile inherits both. Header-only.
+// as on a full disk, instead of ending the test with SIGXFSZ). A program the test starts
+// meanwhile inherits the limit; TestEnv::RunProgram starts it with SIGXFSZ at its default
+// action, as a shell or a service does, so the program itself must keep the signal from
+// ending it. Header-only.
 
 #include <csignal>
 #include <sys/resource.h>

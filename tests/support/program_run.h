@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 #include "support/test_env.h"
@@ -57,6 +58,9 @@ inline TProgramRun RunProgram(const QStringList& arguments, const QProcessEnviro
   QProcess program;
   program.setProcessEnvironment(env);
   program.setWorkingDirectory(folder);
+  // As a shell or a service manager starts it: a file size limit's SIGXFSZ ends the process
+  // unless the program turns it aside itself (a test's TFileSizeLimit ignores it for the test).
+  program.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_DFL); });
   program.start(QStringLiteral(VEROLANT_BINARY_PATH), arguments);
   TProgramRun run;
   QDeadlineTimer deadline(waitMs);

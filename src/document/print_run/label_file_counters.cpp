@@ -1,5 +1,6 @@
 #include "document/print_run/label_file_counters.h"
 
+#include "document/print_run/label_file_return.h"
 #include "document/print_run/print_stopped.h"
 
 #include "app/file_routines.h"
@@ -46,39 +47,6 @@ bool HasKeptCounter(const TThermalLabel& label) {
   for (const auto& model : label.ThModels())
     if (IsKeptCounter(*model)) return true;
   return false;
-}
-
-// The name holds a file with something in it. An editor that saves by renaming the old file
-// away (label.xml to label.xml~) and writing a new one leaves the name without a file, and
-// then with an empty one, for a moment.
-bool LabelFileInPlace(const QString& name) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(name).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-}
-
-// How long a batch looks again for a label file missing from its name before it fails.
-constexpr std::chrono::milliseconds LabelFileReturnWait{5000};
-constexpr std::chrono::milliseconds LabelFileReturnPoll{5};
-
-// Whether the label file comes back into its name before the deadline (polled). Throws
-// "strParPrintStopped" as soon as stopRequested says the print was stopped meanwhile. notice
-// is told while it waits.
-bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_point deadline,
-                       const std::function<bool()>& stopRequested, const TSharedFileLockWaitNotice& notice) {
-  if (LabelFileInPlace(name)) return true;
-  if (notice.NameAwaited) notice.NameAwaited(name);
-  struct TEndNotice {
-    const TSharedFileLockWaitNotice& N;
-    ~TEndNotice() {
-      if (N.NameAwaited && N.Ends) N.Ends();
-    }
-  } endNotice{notice};
-  for (;;) {
-    if (LabelFileInPlace(name)) return true;
-    if (stopRequested && stopRequested()) throw EPrintStopped();
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(LabelFileReturnPoll);
-  }
 }
 
 // Whether a read looks again for a label file missing from its name, what ends the wait early
@@ -132,11 +100,7 @@ TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookA
           if (LabelFileCameBack(label.FName, deadline, lookAgain.StopRequested, lookAgain.Notice)) continue;
           // Something else in the name's place (a named pipe) is told as the read found it.
           const QFileInfo left(label.FName);
-          if (!left.exists() || (left.isFile() && left.size() == 0))
-            reason = FillPlaceholders(
-                GetLangText(QStringLiteral("strLabelFileNotBack")),
-                {label.FName,
-                 QString::number(std::chrono::duration_cast<std::chrono::seconds>(LabelFileReturnWait).count())});
+          if (!left.exists() || (left.isFile() && left.size() == 0)) reason = LabelFileNotBackText(label.FName);
         } else if (StampOfFile(label.FName) != before) {
           continue;
         }

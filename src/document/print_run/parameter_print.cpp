@@ -11,6 +11,7 @@
 #include "document/label_file_io.h"
 #include "document/print_run/job_name.h"
 #include "document/print_run/label_file_counters.h"
+#include "document/print_run/label_file_return.h"
 #include "document/print_run/print_counters.h"
 #include "document/print_run/print_run.h"
 #include "document/thermal_label.h"
@@ -96,11 +97,19 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
 
 void TParameterPrint::Open() {
   const QString& labelFile = FLabelFile;
-  if (!QFileInfo(labelFile).isFile()) {
-    // A named pipe, a folder or a device there is no file that went missing: it is told as what it is.
+  // A named pipe, a folder or a device there is no file that went missing: it is told as what
+  // it is, at once.
+  if (const TFileKind kind = FileKindAt(labelFile); kind != TFileKind::Missing && !QFileInfo(labelFile).isFile())
+    throw EMyException(NotRegularFileText(labelFile, kind));
+  // Missing or empty this moment (an editor's save renames the old file away, a share drops for
+  // a second): looked for again as a station's print does, then the print fails naming it. An
+  // empty file that stays so is left to the load, which says why it is no label.
+  if (!LabelFileInPlace(labelFile) &&
+      !LabelFileCameBack(labelFile, std::chrono::steady_clock::now() + LabelFileReturnWait, FLabel->FStopRequested)) {
     const TFileKind kind = FileKindAt(labelFile);
-    if (kind != TFileKind::Missing) throw EMyException(NotRegularFileText(labelFile, kind));
-    throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParLabelFileMissing")), {labelFile}));
+    if (kind == TFileKind::Missing)
+      throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strParLabelFileMissing")), {labelFile}));
+    if (!QFileInfo(labelFile).isFile()) throw EMyException(NotRegularFileText(labelFile, kind));
   }
   // A label whose data cannot be read must not print its stored texts in their place: the
   // database's failure ends the print (closing the label), it is not answered by going on.
@@ -181,6 +190,7 @@ bool TParameterPrint::PrintRecord(const TParameterRecord& record, bool withAddOn
   }
   try {
     FillLabelFromRecord(*FLabel, record, FSettings);
+    WarnOfValuesFillingNothing(record);
     QStringList failures;
     FLabel->UpdateValues(false, &failures);
     if (!failures.isEmpty()) throw EMyException(JoinedClauses(failures));
@@ -290,6 +300,23 @@ QStringList TParameterPrint::Warnings() const {
   for (const QString& failure : FLogFailures.Told())
     warnings << GetLangText(QStringLiteral("strPrintLogNotWritten")) + u' ' + failure;
   return warnings;
+}
+
+void TParameterPrint::WarnOfValuesFillingNothing(const TParameterRecord& record) {
+  const QList<int> positions = ValuesFillingNothing(*FLabel, record, FSettings);
+  if (positions.isEmpty()) return;
+  QStringList numbers;
+  for (const int k : positions) numbers << QString::number(k);
+  // Where the map is set, as the designer's menu names it.
+  QString command = GetLangText(QStringLiteral("mnuParameters"));
+  command.remove(u'&');
+  while (command.endsWith(u'.') || command.endsWith(QChar(0x2026))) command.chop(1);
+  QString menu = GetLangText(QStringLiteral("mnuLabel"));
+  menu.remove(u'&');
+  Warn(FillPlaceholders(GetLangText(QStringLiteral("strParValuesFillNoObject")),
+                        {numbers.join(QStringLiteral(", ")), QDir::toNativeSeparators(FLabelFile),
+                         FIni ? QDir::toNativeSeparators(FIni->FileName()) : QString(),
+                         menu + QStringLiteral(" > ") + command.trimmed()}));
 }
 
 void TParameterPrint::Warn(const QString& warning) {

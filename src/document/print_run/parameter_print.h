@@ -86,6 +86,9 @@ class TParameterPrint {
   // always, or when a counter keeps its value); with "always" the label is saved whole too.
   bool SavesAfterPrint() const;
   void SaveAfterPrint();
+  // Values of the record that fill no object (the program INI maps none of the label's objects
+  // to their positions) are dropped: a warning names them, and where the map is set.
+  void WarnOfValuesFillingNothing(const TParameterRecord& record);
   // Keeps a warning for Warnings(), unless it is kept already.
   void Warn(const QString& warning);
   // What the run's print log could not write, told with the warnings after the whole file,

@@ -16,6 +16,7 @@
 #include "document/print_run/print_log_values.h"
 #include "document/print_run/print_stopped.h"
 #include "document/thermal_label.h"
+#include "model/th_object_model.h"  // the checked objects are sorted as IThObjectModel
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
 
