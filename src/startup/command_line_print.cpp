@@ -182,11 +182,11 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     const QString portRefusal = PortOverrideRefusal(
         qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter, [&unreachable](const QString& queue) {
           const TCupsQueueAnswer answer = AskCupsQueue(queue, [] { return TStopSignals::Received() != 0; });
-          if (answer.Kind == TCupsQueueAnswer::Unreachable) unreachable = answer;
+          if (answer.ServerFailed()) unreachable = answer;
           return answer.Kind == TCupsQueueAnswer::Known;
         });
     if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
-    if (!portRefusal.isEmpty()) throw EMyException(unreachable ? CupsServerUnreachableText(*unreachable) : portRefusal);
+    if (!portRefusal.isEmpty()) throw EMyException(unreachable ? CupsServerFailureText(*unreachable) : portRefusal);
     const QStringList fields = SplitRecordFields(argument, recordSettings, false);
     if (PrintsOwnRecord(fields)) {
       const auto record = DecodeParameterRecord(argument, parCommandLine, recordSettings);
