@@ -19,6 +19,7 @@
 #include "designer/print_command.h"
 #include "designer/print_questions.h"
 #include "document/thermal_label.h"
+#include "printers/ports/spooler_queue_check.h"
 #include "printers/th_printer_info.h"
 #include "printers/thermal_printer.h"
 #include "printers/ui/printer_options_form.h"
@@ -168,11 +169,11 @@ bool TWizForm4::PrintLabels() {
     return false;
   // A printer reached through the spooler without a queue for it: said before anything of the
   // label changes.
-  if (const TThermalPrinter* printer = window->ThPrinter();
-      printer && printer->USBPrinting() && printer->FindUSBPrinter().isEmpty()) {
-    FMainForm.Dialogs().MessageBox(
-        this, {GetLangText("strWarning"), GetLangText("strUSBPrinterNotFound") + "!", TMsgIcon::Warning, mbOK, mrOk});
-    return false;
+  if (const TThermalPrinter* printer = window->ThPrinter(); printer && printer->USBPrinting()) {
+    if (const QString missing = SpoolerQueueMissingText(printer->Port()); !missing.isEmpty()) {
+      FMainForm.Dialogs().MessageBox(this, {GetLangText("strWarning"), missing, TMsgIcon::Warning, mbOK, mrOk});
+      return false;
+    }
   }
   // A heat or speed the lists do not offer leaves the label's own.
   if (HeadHeatCBox->currentIndex() >= 0) window->SetHeadHeat(HeadHeatCBox->currentIndex() + 1);

@@ -36,6 +36,7 @@
 #include "document/print_run/print_stopped.h"
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
+#include "printers/ports/spooler_queue_check.h"
 #include "printers/ports/printer_port.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
@@ -326,9 +327,10 @@ bool TPrintCommand::Confirmations() {
 bool TPrintCommand::SpoolerQueueFound() {
   const TThermalPrinter* printer = L.ThPrinter();
   if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting()) return true;
-  if (!printer->FindUSBPrinter().isEmpty()) return true;
-  Ask(GetLangText("strWarning"), GetLangText("strUSBPrinterNotFound") + QStringLiteral("!"), TMsgIcon::Warning, mbOK,
-      mrOk);
+  // Why not, as the spooler answered: no such queue, or a server that could not be asked.
+  const QString missing = SpoolerQueueMissingText(printer->Port());
+  if (missing.isEmpty()) return true;
+  Ask(GetLangText("strWarning"), missing, TMsgIcon::Warning, mbOK, mrOk);
   return false;
 }
 

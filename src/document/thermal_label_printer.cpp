@@ -207,7 +207,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
       std::optional<TCupsQueueAnswer> unreachable;
       const TQueueExists queueExists = [&unreachable](const QString& queue) {
         const TCupsQueueAnswer answer = AskCupsQueue(queue);
-        if (answer.Kind == TCupsQueueAnswer::Unreachable && !queue.contains(u'/')) unreachable = answer;
+        if (answer.ServerFailed() && !queue.contains(u'/')) unreachable = answer;
         return answer.Kind == TCupsQueueAnswer::Known;
       };
       // Nor is anyone asked to agree to a file of that name.
@@ -219,7 +219,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
         created->PortName.clear();
         portRefused = true;
         refusal = unreachable
-                      ? CupsServerUnreachableText(*unreachable)
+                      ? CupsServerFailureText(*unreachable)
                       : GetLangText(QStringLiteral("strLabelPortFileRefused")).replace(QStringLiteral("%s"), FPortName);
         const QString text =
             unreachable

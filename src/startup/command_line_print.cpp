@@ -198,11 +198,11 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
     const QString portRefusal = PortOverrideRefusal(
         qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter, [&unreachable](const QString& queue) {
           const TCupsQueueAnswer answer = AskCupsQueue(queue, [] { return TStopSignals::Received() != 0; });
-          if (answer.Kind == TCupsQueueAnswer::Unreachable) unreachable = answer;
+          if (answer.ServerFailed()) unreachable = answer;
           return answer.Kind == TCupsQueueAnswer::Known;
         });
     if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
-    if (!portRefusal.isEmpty()) throw EMyException(unreachable ? CupsServerUnreachableText(*unreachable) : portRefusal);
+    if (!portRefusal.isEmpty()) throw EMyException(unreachable ? CupsServerFailureText(*unreachable) : portRefusal);
     // From here on every failure says what printed before it: a record or a parameter-file line
     // refused before anything went out says that nothing was printed.
     printing = true;

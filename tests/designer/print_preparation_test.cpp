@@ -2,6 +2,7 @@
 // the print name of the job, the spooler queue of a printer reached by its device, and what a
 // printing user's print is followed by.
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "support/designer_test_env.h"
+#include "support/loopback_listener.h"
+#include "support/queueless_cups_server.h"
+#include "support/scoped_cups_server.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -248,6 +252,39 @@ TEST_F(PrintPreparation, StoringInTsplMemoryKeepsTheChoicesGivenWithTheName) {
   EXPECT_FALSE(zpl.JobOptions().StoreAsksQuantity);
   EXPECT_FALSE(zpl.JobOptions().StoreShowsImage);
   EXPECT_EQ(Questions->FlashChoicesOffered, (QList<bool>{true, false}));
+}
+
+// A printer whose port is a queue name, while its CUPS server cannot be reached (whether the
+// designer saw the queue before or not), or answers that it has no such queue: the print says
+// so with the queue and the server before anything is sent, and no file of the queue's name is
+// made in the folder the program runs in.
+TEST_F(PrintPreparation, APrinterOnAQueueSaysWhatItsCupsServerAnswered) {
+  TestEnv::TQueuelessCupsServer queueless;
+  ASSERT_TRUE(queueless.Listening());
+  struct {
+    const char* Name;
+    QString Server;
+    QString Told;
+  } const cases[] = {
+      {"nothing listens", QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()), "could not be reached"},
+      {"no such queue", queueless.Address(), "Printer queue not found: the CUPS server at "},
+  };
+  TMDIChild* window = Open(QStringLiteral("label.xml"), MixedLabel());
+  ASSERT_NE(window, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TestEnv::TScopedCupsServer asked(c.Server);
+    TThermalPrinter& printer = Bind<TZebraPrinter>(*window, pmZeb105SL200, pmZeb105SL200, QStringLiteral("labelq"));
+    ASSERT_TRUE(printer.USBPrinting());
+    const qsizetype boxes = Designer.Dialogs->Boxes.size();
+    EXPECT_EQ(Designer.MainForm->Printing().Print(*window), TPrintOutcome::Cancelled);
+    ASSERT_EQ(Designer.Dialogs->Boxes.size(), boxes + 1);
+    const QString text = Designer.Dialogs->Boxes.last().Text;
+    EXPECT_TRUE(text.contains("\"labelq\"") && text.contains("CUPS server at " + c.Server) && text.contains(c.Told))
+        << text.toStdString();
+    EXPECT_FALSE(printer.PortOpen());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("labelq")));
+  }
 }
 
 TEST_F(PrintPreparation, APrinterReachedByItsDeviceNeedsAnInstalledQueue) {

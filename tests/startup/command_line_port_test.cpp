@@ -2,11 +2,17 @@
 // expects: a named pipe read once by a reader that ends at its first end of file, a CUPS server
 // that cannot be reached. The real program is started with VLOPORTNAME naming the port.
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "printers/ports/cups_queue.h"
+#include "printers/support/private_cups.h"
 #include "support/command_line_outcome.h"
 #include "support/pipe_printer.h"
 #include "support/queueless_cups_server.h"
+#include "support/scripted_cups_server.h"
 
 namespace {
 
@@ -80,6 +86,133 @@ TEST_F(CommandLinePrintOutcome, ALabelsQueueWhoseCupsServerCannotBeReachedIsTold
       << run.Errors.toStdString();
   EXPECT_FALSE(run.Errors.contains("is a file")) << run.Errors.toStdString();
   EXPECT_FALSE(QFile::exists(Root + "/myqueue"));
+}
+
+// A defined printer whose port is a queue name: while its CUPS server cannot be reached, or
+// answers that it has no such queue, the print says so with the queue and the server, ends with
+// status 1 and prints nothing: no file of that name appears in the folder the program ran in,
+// and the counter stays where it was.
+TEST_F(KeptCounterOutcome, ADefinedPrintersQueueThatCannotBeReachedIsNoFile) {
+  TestEnv::TQueuelessCupsServer queueless;
+  ASSERT_TRUE(queueless.Listening());
+  struct {
+    const char* Name;
+    QString Queue;
+    QString Server;
+    QString Told;  // beside the queue's name and the server
+  } const cases[] = {
+      {"nothing listens", "labelq", QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()),
+       "could not be reached"},
+      {"nothing listens, the private daemon's queue", "rawfile",
+       QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()), "could not be reached"},
+      {"the server has no such queue", "labelq", queueless.Address(), "Printer queue not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteIni(QStringLiteral("[PrinterOptions_001]\r\nName=Shelf\r\nModel=80\r\nPortName=%1\r\n").arg(c.Queue).toUtf8());
+    WriteAll(Root + "/label.xml",
+             OutcomeLabelXml("<PrinterName>Shelf</PrinterName>", Counter("<SaveValue>1</SaveValue>")));
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root);
+    env.insert("CUPS_SERVER", c.Server);
+    const TRun run = TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("\"" + c.Queue + "\"") && run.Errors.contains("CUPS server at " + c.Server) &&
+                run.Errors.contains(c.Told))
+        << run.Errors.toStdString();
+    EXPECT_EQ(LabelsToldPrinted(run.Errors), 0) << run.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Root + "/" + c.Queue));
+    EXPECT_EQ(Kept(), Number(1));
+  }
+}
+
+// A CUPS server that answers for the queue, but not with a job: the print says what it
+// answered, with the queue and the server, status 1, nothing printed, the counter where it was.
+// The server is a peer the test scripts (a queue that does not accept jobs, a document refused
+// at its start after the job was made) and the private daemon with its queue rejecting jobs.
+TEST_F(KeptCounterOutcome, WhatTheCupsServerAnsweredForTheJobIsTold) {
+  TestEnv::TScriptedCupsServer rejecting([](int operation, int) {
+    return std::optional<int>(operation == TestEnv::kIppCreateJob ? TestEnv::kIppNotAcceptingJobs : TestEnv::kIppOk);
+  });
+  TestEnv::TScriptedCupsServer refusingTheDocument([](int operation, int) {
+    return std::optional<int>(operation == TestEnv::kIppSendDocument ? TestEnv::kIppDocumentFormatNotSupported
+                                                                     : TestEnv::kIppOk);
+  });
+  ASSERT_TRUE(rejecting.Listening() && refusingTheDocument.Listening());
+  struct {
+    const char* Name;
+    QString Server;
+    QString Told;
+  } const cases[] = {
+      {"the queue does not accept jobs", rejecting.Address(), "does not accept jobs"},
+      {"the document is refused", refusingTheDocument.Address(), "refused the document"},
+  };
+  const auto print = [this](const QString& server, const QString& queue) {
+    WriteIni(QStringLiteral("[PrinterOptions_001]\r\nName=Shelf\r\nModel=80\r\nPortName=%1\r\n").arg(queue).toUtf8());
+    WriteAll(Root + "/label.xml",
+             OutcomeLabelXml("<PrinterName>Shelf</PrinterName>", Counter("<SaveValue>1</SaveValue>")));
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root);
+    env.insert("CUPS_SERVER", server);
+    return TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
+  };
+  const auto expectTold = [this](const TRun& run, const QString& queue, const QString& server, const QString& told) {
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("\"" + queue + "\"") && run.Errors.contains("CUPS server at " + server) &&
+                run.Errors.contains(told))
+        << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("Printer queue not found")) << run.Errors.toStdString();
+    EXPECT_EQ(LabelsToldPrinted(run.Errors), 0) << run.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Root + "/" + queue));
+    EXPECT_EQ(Kept(), Number(1));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    expectTold(print(c.Server, "labelq"), "labelq", c.Server, c.Told);
+  }
+  EXPECT_EQ(refusingTheDocument.Requests(TestEnv::kIppCancelJob), 1) << "the job made is cancelled";
+
+  SCOPED_TRACE("the private daemon's queue rejects jobs");
+  PrivateCups cups;
+  REQUIRE_PRIVATE_CUPS(cups);
+  QProcess reject;
+  const QString cupsreject = QStandardPaths::findExecutable(QStringLiteral("cupsreject")).isEmpty()
+                                 ? QStandardPaths::findExecutable(QStringLiteral("cupsreject"), {"/usr/sbin"})
+                                 : QStandardPaths::findExecutable(QStringLiteral("cupsreject"));
+  ASSERT_FALSE(cupsreject.isEmpty()) << "cupsreject comes with cupsd (cups-client)";
+  reject.start(cupsreject, {QStringLiteral("rawfile")});  // CUPS_SERVER names the daemon
+  ASSERT_TRUE(reject.waitForFinished(30000));
+  ASSERT_EQ(reject.exitCode(), 0) << reject.readAllStandardError().constData();
+  const QString server = qEnvironmentVariable("CUPS_SERVER");
+  expectTold(print(server, "rawfile"), "rawfile", server, "does not accept jobs");
+}
+
+// A CUPS server that takes the connection and never answers is given up after the answer
+// limit, and told as that: the server at its address did not answer (not that it could not be
+// reached), status 1, nothing printed. So for the queue a defined printer names and for one
+// VLOPORTNAME names.
+TEST_F(KeptCounterOutcome, ACupsServerThatNeverAnswersIsToldAsSilent) {
+  TestEnv::TScriptedCupsServer silent([](int, int) { return std::optional<int>(); });
+  ASSERT_TRUE(silent.Listening());
+  for (const bool overridden : {false, true}) {
+    SCOPED_TRACE(overridden ? "VLOPORTNAME" : "the defined printer's port");
+    WriteIni(overridden ? QByteArray()
+                        : QByteArray("[PrinterOptions_001]\r\nName=Shelf\r\nModel=80\r\nPortName=labelq\r\n"));
+    WriteAll(Root + "/label.xml", OutcomeLabelXml(overridden ? QString() : "<PrinterName>Shelf</PrinterName>",
+                                                  Counter("<SaveValue>1</SaveValue>")));
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, overridden ? "labelq" : QString());
+    env.insert("CUPS_SERVER", silent.Address());
+    // Within libcups's own minute for one answer: a print that asked twice waited two.
+    const TRun run = TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root, 55000);
+    ASSERT_TRUE(run.Finished) << "the print waited past the answer limit";
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("\"labelq\"") && run.Errors.contains("CUPS server at " + silent.Address()) &&
+                run.Errors.contains(QStringLiteral("did not answer within %1 seconds").arg(CupsAnswerLimitSeconds)))
+        << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("could not be reached")) << run.Errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Root + "/labelq"));
+    EXPECT_EQ(Kept(), Number(1));
+  }
 }
 
 }  // namespace

@@ -453,14 +453,21 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsCupsServer) {
     const char* Name;
     TestEnv::TLoopbackListener::TPeer Peer;
     bool QueueFull;
+    bool DefinedPrinter;  // the queue is the defined printer's port, asked first by the job
   } const cases[] = {
-      {"the server takes the connection and never answers", TestEnv::TLoopbackListener::NeverReads, false},
-      {"the server never takes the connection", TestEnv::TLoopbackListener::NeverAccepts, false},
-      {"the server's queue of connections is full", TestEnv::TLoopbackListener::NeverAccepts, true},
+      {"the server takes the connection and never answers", TestEnv::TLoopbackListener::NeverReads, false, false},
+      {"the server never takes the connection", TestEnv::TLoopbackListener::NeverAccepts, false, false},
+      {"the server's queue of connections is full", TestEnv::TLoopbackListener::NeverAccepts, true, false},
+      {"the server never answers the job of a defined printer", TestEnv::TLoopbackListener::NeverReads, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     WriteSharedCounterLabel(SharedCounterCases[0]);
+    if (c.DefinedPrinter) {
+      WriteIni("[PrinterOptions_001]\r\nName=Shelf\r\nModel=80\r\nPortName=labels\r\n");
+      WriteAll(Root + "/label.xml",
+               OutcomeLabelXml("<PrinterName>Shelf</PrinterName>", Counter(SharedCounterCases[0].Extra)));
+    }
     TestEnv::TLoopbackListener server({.Peer = c.Peer});
     ASSERT_TRUE(server.Listening());
     // Connections nobody accepts fill the queue (of eight); later ones wait in SYN_SENT.
@@ -474,7 +481,8 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintThatWaitsForItsCupsServer) {
       ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
     QProcess program;
-    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, QStringLiteral("labels"));
+    QProcessEnvironment env =
+        TestEnv::CommandLineEnvironment(Root, c.DefinedPrinter ? QString() : QStringLiteral("labels"));
     env.insert("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(server.Port));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(Root);

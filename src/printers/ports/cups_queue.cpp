@@ -23,8 +23,9 @@
 using Clock = std::chrono::steady_clock;
 
 // The waits of one connection to the server. libcups calls KeepWaiting each slice a wait goes
-// without a byte; it gives up once the stop is asked (and its grace ran out) or, as libcups
-// does without a callback, after a minute without an answer.
+// without a byte; it gives up once the stop is asked (and its grace ran out) or after
+// CupsAnswerLimitSeconds without an answer (libcups alone waits a minute, and a lookup and a
+// job then held a print two minutes in silence).
 struct TCupsWait {
   explicit TCupsWait(std::function<bool()> stop) : Stop(std::move(stop)), Asked(Stop) {}
   TCupsWait(const TCupsWait&) = delete;
@@ -32,7 +33,8 @@ struct TCupsWait {
 
   std::function<bool()> Stop;
   TPortWaitStop Asked;
-  bool Stopped = false;  // a wait was given up for the stop
+  bool Stopped = false;   // a wait was given up for the stop
+  bool TimedOut = false;  // a wait was given up for the server's silence
   // Why the connect failed, when it ran on a thread of its own (libcups keeps the last error
   // for each thread).
   ipp_status_t ConnectError = IPP_STATUS_OK;
@@ -45,7 +47,7 @@ struct TCupsWait {
 namespace {
 
 constexpr std::chrono::milliseconds kWaitSlice{kPortWaitSliceMs};
-constexpr std::chrono::seconds kAnswerLimit{60};  // libcups's own wait for an answer
+constexpr std::chrono::seconds kAnswerLimit{CupsAnswerLimitSeconds};
 constexpr std::chrono::seconds kConnectLimit{30};
 
 int KeepWaiting(http_t* http, void* data) {
@@ -61,7 +63,10 @@ int KeepWaiting(http_t* http, void* data) {
     VL_CUPS(httpShutdown)(http);
     return 0;
   }
-  return now - wait.QuietSince < kAnswerLimit ? 1 : 0;
+  if (now - wait.QuietSince < kAnswerLimit) return 1;
+  wait.TimedOut = true;
+  VL_CUPS(httpShutdown)(http);  // as for the stop: later requests on it fail at once
+  return 0;
 }
 
 // The server's addresses as libcups keeps them, looked up asking the stop (libcups's own
@@ -182,13 +187,32 @@ int ConnectErrorOf(const char* server, const http_addrlist_t* addresses, int lib
 }
 
 // A connection to the server; null when none could be made (or the stop came first). Without a
-// stop libcups looks the server up and waits its own way; with one, the lookup and the connect
-// ask it in slices, and every later wait of the connection asks it each slice.
-http_t* Connect(TCupsWait* wait = nullptr) {
+// stop libcups looks the server up and connects its own way; with one, the lookup and the
+// connect ask it in slices. Every later wait of the connection goes in slices that ask the
+// stop, and gives up after the answer limit.
+http_t* Connect(TCupsWait* wait) {
   const char* server = VL_CUPS(cupsServer)();
   const int port = VL_CUPS(ippPort)();
-  if (!wait || !wait->Stop)
-    return VL_CUPS(httpConnect2)(server, port, nullptr, AF_UNSPEC, VL_CUPS(cupsEncryption)(), 1, 30000, nullptr);
+  if (!wait->Stop) {
+    http_t* http =
+        VL_CUPS(httpConnect2)(server, port, nullptr, AF_UNSPEC, VL_CUPS(cupsEncryption)(), 1, 30000, nullptr);
+    if (!http) {
+      wait->ConnectErrorText = VL_CUPS(cupsLastErrorString)();
+      if (server[0] != '/') {
+        // The system's reason, as with a stop (libcups tells every failed connect alike).
+        const QByteArray service = QByteArray::number(port);
+        if (http_addrlist_t* addresses = VL_CUPS(httpAddrGetList)(server, AF_UNSPEC, service.constData())) {
+          wait->ConnectErrno = ConnectErrorOf(server, addresses, wait->ConnectErrno);
+          VL_CUPS(httpAddrFreeList)(addresses);
+        }
+      } else {
+        wait->ConnectErrno = ConnectErrorOf(server, nullptr, wait->ConnectErrno);
+      }
+      return nullptr;
+    }
+    VL_CUPS(httpSetTimeout)(http, std::chrono::duration<double>(kWaitSlice).count(), KeepWaiting, wait);
+    return http;
+  }
   http_addrlist_t* addresses = nullptr;
   if (server[0] != '/') {
     addresses = ServerAddresses(server, port, *wait);
@@ -212,12 +236,6 @@ http_t* Connect(TCupsWait* wait = nullptr) {
   return http;
 }
 
-// Where libcups looks for the server: host:port, or the path of its domain socket.
-QString CupsServerName() {
-  const QString server = QString::fromUtf8(VL_CUPS(cupsServer)());
-  return server.startsWith(u'/') ? server : server + u':' + QString::number(VL_CUPS(ippPort)());
-}
-
 // Why a connection to the server could not be made: the system's error of the connect, else
 // the resolver's or libcups's words.
 QString ConnectFailureText(const TCupsWait& wait) {
@@ -226,6 +244,25 @@ QString ConnectFailureText(const TCupsWait& wait) {
   const int error = errno;
   const QString said = QString::fromUtf8(VL_CUPS(cupsLastErrorString)());
   return said.isEmpty() ? QString::fromLocal8Bit(std::strerror(error ? error : EIO)) : said;
+}
+
+// One request about the queue, which the stop ends and the answer limit bounds, and whose
+// failure tells a server that gives no answer from one that knows no such queue: true when the
+// server answered, whatever it said. libcups's own lookup of a queue (cupsGetNamedDest, and
+// cupsCreateJob through it) goes on to further requests after one gave up, some on connections
+// of its own that wait a minute each, and answers both alike.
+bool ServerAnswersFor(http_t* http, const QByteArray& queue) {
+  ipp_t* request = VL_CUPS(ippNewRequest)(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  char uri[HTTP_MAX_URI];
+  VL_CUPS(httpAssembleURIf)
+  (HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", VL_CUPS(ippPort)(), "/printers/%s",
+   queue.constData());
+  VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+  ipp_t* response = VL_CUPS(cupsDoRequest)(http, request, "/");
+  const bool answered = response != nullptr;
+  VL_CUPS(ippDelete)(response);
+  return answered;
 }
 
 bool IsNetworkUri(const QString& uri) {
@@ -240,6 +277,11 @@ bool IsNetworkUri(const QString& uri) {
 }
 
 }  // namespace
+
+QString CupsServerName() {
+  const QString server = QString::fromUtf8(VL_CUPS(cupsServer)());
+  return server.startsWith(u'/') ? server : server + u':' + QString::number(VL_CUPS(ippPort)());
+}
 
 QList<TCupsQueueInfo> ListCupsQueues(const std::function<bool()>& stop) {
   QList<TCupsQueueInfo> result;
@@ -283,21 +325,11 @@ TCupsQueueAnswer AskCupsQueue(const QString& name, const std::function<bool()>& 
   }
   const QByteArray n = name.section('/', 0, 0).toUtf8();
   const QByteArray instance = name.section(QLatin1Char('/'), 1).toUtf8();
-  // One request that the stop ends and whose failure tells a server that gives no answer from
-  // one that knows no such queue: cupsGetNamedDest goes on to further requests (the default
-  // queue) after one gave up, each waiting anew, and answers both alike.
-  ipp_t* request = VL_CUPS(ippNewRequest)(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  char uri[HTTP_MAX_URI];
-  VL_CUPS(httpAssembleURIf)
-  (HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", VL_CUPS(ippPort)(), "/printers/%s",
-   n.constData());
-  VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  VL_CUPS(ippAddString)(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-  ipp_t* response = VL_CUPS(cupsDoRequest)(http, request, "/");
-  const bool answered = response != nullptr;
-  VL_CUPS(ippDelete)(response);
+  const bool answered = ServerAnswersFor(http, n);
   if (wait.Stopped || !answered) {
-    answer.Kind = wait.Stopped ? TCupsQueueAnswer::Stopped : TCupsQueueAnswer::Unreachable;
+    answer.Kind = wait.Stopped    ? TCupsQueueAnswer::Stopped
+                  : wait.TimedOut ? TCupsQueueAnswer::NoAnswer
+                                  : TCupsQueueAnswer::Unreachable;
     // The connection's own error (a reset, an end before the answer) says more than libcups's
     // words for the failed request.
     const int connectionError = VL_CUPS(httpError)(http);
@@ -310,13 +342,19 @@ TCupsQueueAnswer AskCupsQueue(const QString& name, const std::function<bool()>& 
   // list may still be one this machine knows of (found on the network).
   cups_dest_t* dest =
       VL_CUPS(cupsGetNamedDest)(http, n.constData(), instance.isEmpty() ? nullptr : instance.constData());
-  answer.Kind = dest ? TCupsQueueAnswer::Known : wait.Stopped ? TCupsQueueAnswer::Stopped : TCupsQueueAnswer::Unknown;
+  answer.Kind = dest            ? TCupsQueueAnswer::Known
+                : wait.Stopped  ? TCupsQueueAnswer::Stopped
+                : wait.TimedOut ? TCupsQueueAnswer::NoAnswer
+                                : TCupsQueueAnswer::Unknown;
   if (dest) VL_CUPS(cupsFreeDests)(1, dest);
   VL_CUPS(httpClose)(http);
   return answer;
 }
 
-QString CupsServerUnreachableText(const TCupsQueueAnswer& answer) {
+QString CupsServerFailureText(const TCupsQueueAnswer& answer) {
+  if (answer.Kind == TCupsQueueAnswer::NoAnswer)
+    return FillPlaceholders(GetLangText(QStringLiteral("strCupsServerNoAnswer")),
+                            {answer.Queue, answer.Server, QString::number(CupsAnswerLimitSeconds)});
   return FillPlaceholders(GetLangText(QStringLiteral("strCupsServerUnreachable")),
                           {answer.Queue, answer.Server, answer.Reason});
 }
@@ -359,10 +397,43 @@ void TCupsRawJob::Disconnect() {
   FWait.reset();
 }
 
+void TCupsRawJob::NoteRequestFailure(bool document) {
+  NoteError();
+  auto* http = static_cast<http_t*>(FHttp);
+  const int connectionError = http ? VL_CUPS(httpError)(http) : 0;
+  if (FWait && FWait->Stopped) {
+    FFailure = TFailure::Stopped;
+  } else if (FWait && FWait->TimedOut) {
+    FFailure = TFailure::NoAnswer;
+  } else if (FLastError == IPP_STATUS_ERROR_NOT_FOUND) {
+    FFailure = TFailure::QueueUnknown;
+  } else if (FLastError == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+    FFailure = TFailure::NotAccepting;
+  } else if (connectionError != 0 &&
+             (FLastError < IPP_STATUS_ERROR_BAD_REQUEST || FLastError == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+              FLastError == IPP_STATUS_ERROR_INTERNAL)) {
+    // No answer came: the connection failed (a reset, an end before the answer).
+    FFailure = TFailure::Unreachable;
+    FReason = QString::fromLocal8Bit(std::strerror(connectionError));
+    return;
+  } else if (!document && (FLastError < IPP_STATUS_ERROR_BAD_REQUEST || FLastError == IPP_STATUS_ERROR_INTERNAL)) {
+    // libcups looks the queue up before it creates the job, and gives up without an error of
+    // the server's when it finds none (a name no request can carry among them).
+    FFailure = TFailure::QueueUnknown;
+  } else {
+    FFailure = document ? TFailure::DocumentRefused : TFailure::JobRefused;
+  }
+  FReason = FLastErrorText;
+}
+
 bool TCupsRawJob::Start(const QString& queue, const QString& title, const char* format) {
   Cancel();
   FLastError = 0;
   FLastErrorText.clear();
+  FFailure = TFailure::None;
+  FReason.clear();
+  FQueue = queue.section('/', 0, 0);
+  FServer = CupsServerName();
   FWait = std::make_unique<TCupsWait>(FStop);
   http_t* http = Connect(FWait.get());
   if (!http) {
@@ -371,26 +442,69 @@ bool TCupsRawJob::Start(const QString& queue, const QString& title, const char* 
       FLastError = FWait->ConnectError;
       FLastErrorText = QString::fromUtf8(FWait->ConnectErrorText);
     }
+    FFailure = FWait->Stopped ? TFailure::Stopped : TFailure::Unreachable;
+    FReason = ConnectFailureText(*FWait);
+    FWait.reset();
     return false;
   }
   FHttp = http;
-  FQueue = queue.section('/', 0, 0);
   const QByteArray q = FQueue.toUtf8();
   const QByteArray t = title.toUtf8();
+  // A server that does not answer is told as that before libcups looks the queue up its way.
+  if (!ServerAnswersFor(http, q)) {
+    NoteRequestFailure(false);
+    if (FFailure != TFailure::Stopped && FFailure != TFailure::NoAnswer) {
+      FFailure = TFailure::Unreachable;
+      const int connectionError = VL_CUPS(httpError)(http);
+      FReason = connectionError != 0 ? QString::fromLocal8Bit(std::strerror(connectionError)) : FLastErrorText;
+    }
+    Disconnect();
+    return false;
+  }
   FJobId = VL_CUPS(cupsCreateJob)(http, q.constData(), t.constData(), 0, nullptr);
   if (FJobId <= 0) {
-    NoteError();
+    NoteRequestFailure(false);
     FJobId = 0;
     Disconnect();
     return false;
   }
   if (VL_CUPS(cupsStartDocument)(http, q.constData(), FJobId, t.constData(), format ? format : CUPS_FORMAT_RAW, 1) !=
       HTTP_STATUS_CONTINUE) {
-    NoteError();
+    // A server that refuses the document at its start answers before it: its answer tells why.
+    if (!FWait->Stopped && !FWait->TimedOut && VL_CUPS(httpError)(http) == 0)
+      VL_CUPS(ippDelete)(VL_CUPS(cupsGetResponse)(http, "/"));
+    NoteRequestFailure(true);
     Cancel();
     return false;
   }
   return true;
+}
+
+QString TCupsRawJob::FailureText() const {
+  TCupsQueueAnswer server;
+  server.Queue = FQueue;
+  server.Server = FServer;
+  server.Reason = FReason;
+  switch (FFailure) {
+    case TFailure::None:
+    case TFailure::Stopped:
+      return QString();
+    case TFailure::Unreachable:
+      server.Kind = TCupsQueueAnswer::Unreachable;
+      return CupsServerFailureText(server);
+    case TFailure::NoAnswer:
+      server.Kind = TCupsQueueAnswer::NoAnswer;
+      return CupsServerFailureText(server);
+    case TFailure::QueueUnknown:
+      return FillPlaceholders(GetLangText(QStringLiteral("strCupsQueueUnknown")), {FServer, FQueue});
+    case TFailure::NotAccepting:
+      return FillPlaceholders(GetLangText(QStringLiteral("strCupsQueueNotAccepting")), {FQueue, FServer, FReason});
+    case TFailure::JobRefused:
+      return FillPlaceholders(GetLangText(QStringLiteral("strCupsJobRefused")), {FServer, FQueue, FReason});
+    case TFailure::DocumentRefused:
+      return FillPlaceholders(GetLangText(QStringLiteral("strCupsDocumentRefused")), {FServer, FQueue, FReason});
+  }
+  return QString();
 }
 
 std::int64_t TCupsRawJob::Write(const char* data, std::int64_t len) {
@@ -402,7 +516,7 @@ std::int64_t TCupsRawJob::Write(const char* data, std::int64_t len) {
     const std::int64_t n = std::min(piece, len - written);
     if (VL_CUPS(cupsWriteRequestData)(static_cast<http_t*>(FHttp), data + written, static_cast<size_t>(n)) !=
         HTTP_STATUS_CONTINUE) {
-      NoteError();
+      NoteRequestFailure(true);
       return written;
     }
     written += n;
@@ -416,7 +530,7 @@ bool TCupsRawJob::Finish() {
   const ipp_status_t status = VL_CUPS(cupsFinishDocument)(static_cast<http_t*>(FHttp), q.constData());
   const bool ok = status <= IPP_STATUS_OK_EVENTS_COMPLETE;
   if (!ok) {
-    NoteError();
+    NoteRequestFailure(true);
     Cancel();
     return false;
   }

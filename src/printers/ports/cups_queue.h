@@ -6,9 +6,10 @@
 // server is the one libcups finds (CUPS_SERVER, client.conf, the local socket), so tests
 // point CUPS_SERVER at a private daemon.
 //
-// libcups waits up to a minute for each answer of a server that does not answer. Given a stop
-// request, every connect and every wait of a request asks it in slices (platform/port_wait_stop.h)
-// and gives up within a second of it.
+// libcups waits up to a minute for each answer of a server that does not answer; here a server
+// that took the connection is given CupsAnswerLimitSeconds without a byte of its answer, and
+// is then told as one that did not answer. Given a stop request, every connect and every wait
+// of a request asks it in slices (platform/port_wait_stop.h) and gives up within a second of it.
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// How long a server that took the connection may go without a byte of its answer.
+inline constexpr int CupsAnswerLimitSeconds = 10;
 
 struct TCupsQueueInfo {
   QString Name;          // "queue" or "queue/instance"
@@ -31,19 +35,25 @@ struct TCupsQueueAnswer {
   enum TKind {
     Known,        // the server knows the queue
     Unknown,      // the server answered that it does not
-    Unreachable,  // no connection to the server, or it gave no answer (Reason says why)
+    Unreachable,  // no connection to the server, or it dropped it (Reason says why)
+    NoAnswer,     // the server took the connection and did not answer within the limit
     Stopped,      // the stop ended the wait before the server answered
   };
+  // The server could not be asked: unreachable, or silent.
+  bool ServerFailed() const { return Kind == Unreachable || Kind == NoAnswer; }
   TKind Kind = Unknown;
   QString Queue;
   QString Server;  // where the server was looked for: host:port, or the path of its socket
   QString Reason;  // Unreachable: the system's or the server's words
 };
+// The server where libcups looks for it: host:port, or the path of its domain socket.
+QString CupsServerName();
 // Asks the server (CUPS_SERVER, client.conf, the local socket) about the queue, asking stop
 // while it waits.
 TCupsQueueAnswer AskCupsQueue(const QString& name, const std::function<bool()>& stop = {});
-// "strCupsServerUnreachable" for an Unreachable answer: the queue, the server and the reason.
-QString CupsServerUnreachableText(const TCupsQueueAnswer& answer);
+// Why the server could not be asked (ServerFailed): "strCupsServerUnreachable" (the queue, the
+// server and the reason) or "strCupsServerNoAnswer" (the queue, the server and the limit).
+QString CupsServerFailureText(const TCupsQueueAnswer& answer);
 // True when the server knows a queue of that name.
 bool CupsQueueExists(const QString& name);
 // The same, asking stop while it waits; nullopt when the stop ended the wait before the server
@@ -84,14 +94,35 @@ class TCupsRawJob {
   int LastError() const { return FLastError; }
   QString LastErrorText() const { return FLastErrorText; }
 
+  // What ended the last Start, Write or Finish that failed.
+  enum class TFailure {
+    None,
+    Stopped,          // the stop ended a wait
+    Unreachable,      // no connection to the server, or it dropped the connection
+    NoAnswer,         // the server took the connection and did not answer within the limit
+    QueueUnknown,     // the server has no such queue (client-error-not-found)
+    NotAccepting,     // the queue does not accept jobs (server-error-not-accepting-jobs)
+    JobRefused,       // the server answered Create-Job with another error
+    DocumentRefused,  // the server refused the job's document after it created the job
+  };
+  TFailure Failure() const { return FFailure; }
+  // The failure told with the queue, the server and the server's or the system's words; empty
+  // when there was none (or it was the stop).
+  QString FailureText() const;
+
  private:
   void NoteError();
+  // Notes what ended a request that failed on the open connection; document: the job existed.
+  void NoteRequestFailure(bool document);
   void Disconnect();
 
   void* FHttp = nullptr;  // http_t, kept out of this header
   std::function<bool()> FStop;
   std::unique_ptr<TCupsWait> FWait;  // the stop of FHttp's waits
   QString FQueue;
+  QString FServer;  // where the server was looked for
+  TFailure FFailure = TFailure::None;
+  QString FReason;  // the server's or the system's words for the failure
   int FJobId = 0;
   int FLastError = 0;
   QString FLastErrorText;

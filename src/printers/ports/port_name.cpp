@@ -102,6 +102,14 @@ TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExis
   }
   // CUPS names hold no blank, slash (but the one before an instance) or backslash.
   if (Match(QStringLiteral("^[^/\\\\\\s#]+(/[^/\\\\\\s#]+)?$"), name, false).hasMatch()) {
+    // A name without a folder that names nothing here is a queue whatever the spooler says now
+    // (it may not be reachable, or not have the queue yet): as a file it would land in whatever
+    // folder the program runs in. Opening it says what the spooler answers.
+    if (!name.contains(u'/') && !QFileInfo(name).exists() && !QFileInfo(name).isSymLink()) {
+      a.Kind = TPortKind::Spooler;
+      a.Queue = name;
+      return a;
+    }
     const bool known = queueExists ? queueExists(name) : CupsQueueExists(name);
     if (known) {
       a.Kind = TPortKind::Spooler;

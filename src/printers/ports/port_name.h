@@ -13,6 +13,9 @@
 //                        (an absolute path that is a symbolic link to one of these devices
 //                        is that device, opened by the link's name)
 //   a known CUPS queue   a raw spooler job
+//   a name without "/" that names no file or folder here: a CUPS queue (known or not; the
+//                        open says what the spooler answers), never a file made in the
+//                        folder the program runs in
 //   anything else        a file path
 //
 // COM and LPT match without regard to case. A name that merely contains "COM" and a colon

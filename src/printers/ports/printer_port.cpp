@@ -129,6 +129,10 @@ void TPrinterPort::OpenSpooler() {
   }
   job->SetStopRequest(FStop);  // a server that does not answer holds every request
   if (!job->Start(queue, title)) {
+    // What the server answered, or why it could not: with the queue and where the server is.
+    const QString told = job->FailureText();
+    if (job->Failure() == TCupsRawJob::TFailure::Stopped) throw EMyException(CannotOpenPortText(FPortName));
+    if (!told.isEmpty()) throw EMyException(told);
     throw EMyException(GetLangText(QStringLiteral("strUSBPrinterNotFound")) + " (" + ErrorCodeText(job->LastError()) +
                        ")");
   }
@@ -239,7 +243,12 @@ void TPrinterPort::CloseNow() {
   switch (kind) {
     case TPortKind::Spooler: {
       std::unique_ptr<TCupsRawJob> job = std::move(FJob);
-      if (job && !job->Finish()) throw EMyException(GetLangText(QStringLiteral("strNoPrinterConnection")));
+      if (job && !job->Finish()) {
+        // A server that refused the job or fell silent says so; a connection that failed is
+        // told as every port tells it.
+        const bool told = job->Failure() != TCupsRawJob::TFailure::Unreachable && !job->FailureText().isEmpty();
+        throw EMyException(told ? job->FailureText() : GetLangText(QStringLiteral("strNoPrinterConnection")));
+      }
       break;
     }
     case TPortKind::Tcp:

@@ -26,6 +26,7 @@
 #include "designer/print_dialog.h"
 #include "printers/drivers/system/cups_queue_resolution.h"
 #include "printers/printer_lists.h"
+#include "printers/ports/cups_queue.h"
 #include "printers/ports/port_name.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
@@ -144,6 +145,13 @@ void TThermalPrinterOptions::BuildControls() {
   portRow->addWidget(PortCombo, 1);
   portRow->addWidget(TransmissionButton);
   form->addRow(QStringLiteral("Port:"), portRow);
+  // What may be typed, beside the list (which may hold no queue at all while the spooler is
+  // away), and in the empty box.
+  PortHint = new QLabel(Txt("strPortTypingHint"), printerTab);
+  PortHint->setWordWrap(true);
+  PortHint->setEnabled(false);  // drawn as a remark
+  form->addRow(QString(), PortHint);
+  PortCombo->lineEdit()->setPlaceholderText(Txt("strPortTypingHint"));
   AfterPrintCombo = new QComboBox(printerTab);
   form->addRow(Txt("strAfterPrint") + u':', AfterPrintCombo);
   PrintModeGroup = new QGroupBox(u' ' + Txt("strPrintMode") + u' ', printerTab);
@@ -647,11 +655,28 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
   const TPrinters model = entry ? entry->Model : printer->Model;
   const bool driver = !PortCombo->isEnabledTo(this);  // a system printer's port is its queue
   const QString port = ChosenPortName();
-  if (!driver && !port.isEmpty() && !IsChoosablePortName(port)) {
+  const auto refusePort = [&] {
     Tabs->setCurrentIndex(0);
     PortCombo->setFocus();
     ShowMessageBox(Txt("strInformation"), FillPlaceholders(Txt("strPortNameRefused"), {port}), TMsgIcon::Warning, mbOK);
     return false;
+  };
+  if (!driver && !port.isEmpty() && !IsChoosablePortName(port)) return refusePort();
+  // A queue name typed here (not the list's, not the port stored) is asked of the spooler: one
+  // its server does not have is refused like any port that cannot be used. A server that cannot
+  // be asked (unreachable, silent) leaves the name kept as typed, with a warning saying so and
+  // where: the window must not stay shut on a server that is away.
+  if (!driver && !port.isEmpty() && port != printer->PortName && IndexOfPortName(Ports, port) < 0) {
+    const TPortAddress address = ClassifyPortName(port);
+    if (address.Kind == TPortKind::Spooler && !address.Queue.isEmpty() &&
+        !address.Queue.startsWith(QStringLiteral("\\\\"))) {
+      const TCupsQueueAnswer answer = AskCupsQueue(address.Queue);
+      if (answer.Kind == TCupsQueueAnswer::Unknown) return refusePort();
+      if (answer.ServerFailed())
+        ShowMessageBox(Txt("strWarning"),
+                       FillPlaceholders(Txt("strPortQueueKeptUnchecked"), {CupsServerFailureText(answer), port}),
+                       TMsgIcon::Warning, mbOK);
+    }
   }
   // Offsets are read before anything is stored, so a refused one changes nothing.
   struct OffsetRow {

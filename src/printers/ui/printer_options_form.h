@@ -85,6 +85,7 @@ class TThermalPrinterOptions : public TLocalizedForm {
   QGroupBox* ResolutionGroup = nullptr;
   QList<QRadioButton*> ResolutionRadios;
   QPushButton* TransmissionButton = nullptr;
+  QLabel* PortHint = nullptr;  // what may be typed in the port box
   QGroupBox* PrintModeGroup = nullptr;
   QRadioButton *SetInPrinterRadio = nullptr, *ThermalTransferRadio = nullptr, *DirectThermalRadio = nullptr;
   QCheckBox* RibbonSaverCheck = nullptr;

@@ -62,16 +62,19 @@ TEST_F(PortName, AnchoredRulesInOrder) {
       {"usb://Maker/Model?serial=7", TPortKind::Spooler, "usb://Maker/Model?serial=7", "", 9100, 0},
       {"tofile:/var/spool/out", TPortKind::Spooler, "tofile:/var/spool/out", "", 9100, 0},
       {"C:/out/job.prn", TPortKind::File, "C:/out/job.prn", "", 9100, 0},
-      // Everything else is a file, among them names that only look like ports.
+      // Names that only look like ports: files with a folder, queues without one.
       {"/srv/Company:1/out.prn", TPortKind::File, "/srv/Company:1/out.prn", "", 9100, 0},
-      {"COMPANY:labels.prn", TPortKind::File, "COMPANY:labels.prn", "", 9100, 0},
-      {"COMX:", TPortKind::File, "COMX:", "", 9100, 0},
-      {"COM0", TPortKind::File, "COM0", "", 9100, 0},
+      {"COMPANY:labels.prn", TPortKind::Spooler, "COMPANY:labels.prn", "", 9100, 0},
+      {"COMX:", TPortKind::Spooler, "COMX:", "", 9100, 0},
+      {"COM0", TPortKind::Spooler, "COM0", "", 9100, 0},
       {"/tmp/LPT1:/x", TPortKind::File, "/tmp/LPT1:/x", "", 9100, 0},
-      {"tcp_192.168.0.5", TPortKind::File, "tcp_192.168.0.5", "", 9100, 0},
+      {"tcp_192.168.0.5", TPortKind::Spooler, "tcp_192.168.0.5", "", 9100, 0},
       {"/home/ann/TCP_jobs/a.prn", TPortKind::File, "/home/ann/TCP_jobs/a.prn", "", 9100, 0},
       {"C:\\out\\job.prn", TPortKind::File, "C:\\out\\job.prn", "", 9100, 0},
-      {"out.prn", TPortKind::File, "out.prn", "", 9100, 0},
+      // A name without a folder is a queue, known or not (see below for a file already there).
+      {"out.prn", TPortKind::Spooler, "out.prn", "", 9100, 0},
+      {"labelq", TPortKind::Spooler, "labelq", "", 9100, 0},
+      {"spool/out.prn", TPortKind::File, "spool/out.prn", "", 9100, 0},
       {"/dev/null", TPortKind::File, "/dev/null", "", 9100, 0},
   };
   for (const TCase& c : cases) {
@@ -85,6 +88,34 @@ TEST_F(PortName, AnchoredRulesInOrder) {
     EXPECT_EQ(a.TcpPort, c.Port);
     EXPECT_EQ(a.Number, c.Number);
   }
+}
+
+// A name without a folder names a file only where one is already there, in the folder the
+// program runs in; a queue of that name still wins. Anything else of that form is a queue, so a
+// spooler that is away or lacks the queue never turns it into a new file.
+TEST_F(PortName, ABareNameIsAFileOnlyWhereOneIsThere) {
+  const QString folder = TestEnv::FreshFolder("port_name_cwd");
+  for (const char* name : {"present.prn", "Zebra_ZT410"}) {
+    QFile f(folder + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder));
+  QStringList asked;
+  const TQueueExists queues = [&](const QString& name) {
+    asked << name;
+    return Queues(name);
+  };
+  const TPortAddress present = ClassifyPortName("present.prn", queues, Dev);
+  const TPortAddress absent = ClassifyPortName("absent.prn", queues, Dev);
+  const TPortAddress queue = ClassifyPortName("Zebra_ZT410", queues, Dev);
+  QDir::setCurrent(previous);
+  EXPECT_EQ(present.Kind, TPortKind::File);
+  EXPECT_EQ(present.Path, "present.prn");
+  EXPECT_EQ(absent.Kind, TPortKind::Spooler);
+  EXPECT_EQ(absent.Queue, "absent.prn");
+  EXPECT_EQ(queue.Kind, TPortKind::Spooler);
+  EXPECT_EQ(asked, (QStringList{"present.prn", "Zebra_ZT410"})) << "a name nothing is there for needs no question";
 }
 
 TEST_F(PortName, RegistryMapsComPortsToDevices) {

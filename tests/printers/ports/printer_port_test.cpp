@@ -546,7 +546,11 @@ TEST_F(PrinterPortTest, RawCupsQueueReceivesEveryByte) {
     port.OpenPort();
     ADD_FAILURE() << "a share the spooler does not know opened";
   } catch (const EMyException& e) {
-    EXPECT_TRUE(e.Message().startsWith("Printer queue not found (Error ")) << e.Message().toStdString();
+    // What the server answered, with the queue and where the server is.
+    EXPECT_TRUE(
+        e.Message().startsWith("Printer queue not found: the CUPS server at " + qEnvironmentVariable("CUPS_SERVER")) &&
+        e.Message().contains("\"\\\\server\\share\""))
+        << e.Message().toStdString();
   }
 }
 

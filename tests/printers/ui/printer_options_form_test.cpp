@@ -25,7 +25,10 @@
 #include "printers/ui/printer_options_form.h"
 #include "printers/ui/printer_tools_tab.h"
 #include "printers/ui/transmission_setup_dlg.h"
+#include "support/loopback_listener.h"
 #include "support/modal_dialog_script.h"
+#include "support/queueless_cups_server.h"
+#include "support/scoped_cups_server.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
 
@@ -386,9 +389,12 @@ TEST_F(PrinterOptionsForm, EveryPageIsStoredInThePrintersSection) {
 }  // namespace
 
 // The port box offers the devices found and takes a typed port, checked by the port-name
-// rules before anything is stored; a new printer is given no port rather than the first
-// serial device found.
+// rules before anything is stored (a queue name the CUPS server does not have among them); a
+// new printer is given no port rather than the first serial device found.
 TEST_F(PrinterOptionsForm, APortIsChosenOrTypedAndCheckedBeforeItIsStored) {
+  TestEnv::TQueuelessCupsServer server;
+  ASSERT_TRUE(server.Listening());
+  const TestEnv::TScopedCupsServer asked(server.Address());
   Answers = {mrYes};
   auto form = Open();
   ASSERT_NE(form->SelectedPrinter(), nullptr);
@@ -404,7 +410,8 @@ TEST_F(PrinterOptionsForm, APortIsChosenOrTypedAndCheckedBeforeItIsStored) {
       {"TCP_127.0.0.1:9101", "TCP_127.0.0.1:9101"},
       {"TCP_[::1]", "TCP_[::1]"},
       {"/dev/ttyS0", "/dev/ttyS0"},  // the list's entry, typed
-      {"job.prn", ""},               // a relative path would land beside the program
+      {"job.prn", ""},               // no queue, and as a file it would land beside the program
+      {"labelq", ""},                // no queue of the server's
       {"TCP_printer:70000", ""},
       {"TCP_printer:abc", ""},
       {Folder, ""},  // a folder is no file
@@ -420,6 +427,47 @@ TEST_F(PrinterOptionsForm, APortIsChosenOrTypedAndCheckedBeforeItIsStored) {
       ASSERT_EQ(Boxes.size(), 1) << c.typed.toStdString();
       EXPECT_TRUE(Boxes.first().contains(c.typed)) << Boxes.first().toStdString();
     }
+  }
+}
+
+// A queue name typed while its CUPS server cannot be reached (nothing listens there) or does
+// not answer is kept as typed, with a warning that says so and where, and Close closes the
+// window storing it; the box says what may be typed, beside the list.
+TEST_F(PrinterOptionsForm, AQueueTypedWhileCupsIsAwayIsKeptWithAWarning) {
+  TestEnv::TScriptedCupsServer silent([](int, int) { return std::optional<int>(); });
+  ASSERT_TRUE(silent.Listening());
+  struct {
+    const char* Name;
+    QString Server;
+    QString Told;
+  } const cases[] = {
+      {"nothing listens", QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()), "could not be reached"},
+      {"the server does not answer", silent.Address(), "did not answer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TestEnv::TScopedCupsServer asked(c.Server);
+    Defined.clear();
+    Defined.push_back(Printer("A", pmZeb105SL, "/dev/ttyS0"));
+    Boxes.clear();
+    Answers = {mrOk, mrYes};  // the warning, then Yes to saving
+    bool closed = false;
+    Run(
+        [&](TThermalPrinterOptions& d) {
+          EXPECT_TRUE(d.PortHint->text().contains("TCP_host:port") && d.PortHint->isVisible());
+          d.PortCombo->setEditText("labelq");
+          ::Click(d.CloseButton);
+          closed = !d.isVisible();
+        },
+        Defined[0].get());
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(Boxes.size(), 2) << Boxes.join('\n').toStdString();
+    EXPECT_TRUE(Boxes[0].contains("\"labelq\"") && Boxes[0].contains("CUPS server at " + c.Server) &&
+                Boxes[0].contains(c.Told) && Boxes[0].contains("kept"))
+        << Boxes[0].toStdString();
+    EXPECT_FALSE(Boxes[0].contains("cannot be used")) << Boxes[0].toStdString();
+    EXPECT_EQ(Defined[0]->PortName, "labelq");
+    EXPECT_EQ(Ini->ReadString("PrinterOptions_001", "PortName", QString()), "labelq");
   }
 }
 

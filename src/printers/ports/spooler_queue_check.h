@@ -1,0 +1,12 @@
+#pragma once
+// Whether a port's spooler queue is there, told for the user before a print sends anything.
+
+#include <QString>
+
+class TPrinterPort;
+
+// Empty when TPrinterPort::FindSpoolerQueue finds the queue (or the port is no spooler's);
+// otherwise why not: a queue name the server does not have, or a server that could not be
+// reached or did not answer, with the queue and the server ("strUSBPrinterNotFound" where no
+// more is known: a device URI, a share, a queue check of the caller's own).
+QString SpoolerQueueMissingText(const TPrinterPort& port);
