@@ -165,9 +165,17 @@ void TThermalPrinter::PortWriteFailed(const EPortWriteError& e) {
   // A printer that reset the connection at its end may have printed a part of what it was
   // sent: the numbers of its jobs stay used (skipped, never printed twice), and their labels
   // count as printed only as far as the port confirmed them.
-  if (FPort.DroppedUnread()) FUnconfirmedJobs.Sever();
+  QString message = e.Message();
+  if (FPort.DroppedUnread()) {
+    FUnconfirmedJobs.Sever();
+    // They were counted and logged as the printer's stack acknowledged them: the message says
+    // how many of them it may not have read.
+    if (const std::int64_t logged = FUnconfirmedJobs.LabelsOnConnection(FPort.ConnectionStart()); logged > 0)
+      message += u' ' + FillPlaceholders(GetLangText(QStringLiteral("strPrinterDroppedLoggedLabels")),
+                                         {QString::number(logged)});
+  }
   const bool inPart = FUnconfirmedJobs.GiveBack(FPort.Confirmed()).LastTakenInPart;
-  throw EPortWriteError(e.Message(), e.Written(), e.Unconfirmed() || inPart);
+  throw EPortWriteError(message, e.Written(), e.Unconfirmed() || inPart);
 }
 
 void TThermalPrinter::SendHeldBytes() {

@@ -121,6 +121,12 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   bool PortFailed() const { return FPort.Failed(); }
   // The jobs sent that the printer has not confirmed yet; emptied when the port opens.
   TUnconfirmedJobs& UnconfirmedJobs() { return FUnconfirmedJobs; }
+  // Drops the jobs the printer confirmed so far (asked without waiting); their log records
+  // come back to be written. A network connection's confirmed labels are kept count of, so a
+  // connection the printer then drops unread tells how many of them it may not have read.
+  [[nodiscard]] TJobLogRecords ConfirmJobs() {
+    return FUnconfirmedJobs.Confirm(FPort.Confirmed(), FPort.TCPPrinting() ? FPort.ConnectionStart() : -1);
+  }
   // The command's bytes as they stand (no line end is added).
   void SendCommand(const QByteArray& command);
   // A text in the ANSI code page (the job's, see Ansi).

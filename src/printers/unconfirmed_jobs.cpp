@@ -38,14 +38,26 @@ void TUnconfirmedJobs::NoteValuesAfterLast(const TCounterValues& values) {
   if (!FJobs.empty() && !FAfterLast) FAfterLast = values;
 }
 
-TJobLogRecords TUnconfirmedJobs::Confirm(std::int64_t confirmed) {
+TJobLogRecords TUnconfirmedJobs::Confirm(std::int64_t confirmed, std::int64_t connectionStart) {
+  if (connectionStart != FConfirmedFrom) {
+    FConfirmedFrom = connectionStart;
+    FConfirmedLabels = 0;
+  }
   TJobLogRecords printed;
   while (!FJobs.empty() && FJobs.front().End <= confirmed) {
+    if (connectionStart >= 0 && FJobs.front().End > connectionStart) FConfirmedLabels += FJobs.front().Labels;
     MoveRecords(FJobs.front().LogRecords, printed);
     FJobs.pop_front();
   }
   if (FJobs.empty()) FAfterLast.reset();
   return printed;
+}
+
+std::int64_t TUnconfirmedJobs::LabelsOnConnection(std::int64_t connectionStart) const {
+  std::int64_t labels = connectionStart == FConfirmedFrom ? FConfirmedLabels : 0;
+  for (const TJob& job : FJobs)
+    if (job.End > connectionStart) labels += job.Labels;
+  return labels;
 }
 
 void TUnconfirmedJobs::Sever() {

@@ -45,7 +45,13 @@ class TUnconfirmedJobs {
   void NoteValuesAfterLast(const TCounterValues& values);
   const TCounterValues* ValuesAfterLast() const { return FAfterLast ? &*FAfterLast : nullptr; }
   // Drops the jobs the printer confirmed whole; their log records come back to be written.
-  [[nodiscard]] TJobLogRecords Confirm(std::int64_t confirmed);
+  // connectionStart: where the port's network connection begins (TPrinterPort::ConnectionStart);
+  // the labels of the jobs confirmed on it are kept count of, for LabelsOnConnection.
+  [[nodiscard]] TJobLogRecords Confirm(std::int64_t confirmed, std::int64_t connectionStart = -1);
+  // The labels of the jobs on the connection that begins at connectionStart: those confirmed
+  // (counted and logged as printed) and those still listed. A connection its printer dropped
+  // unread tells them as the labels it may not have read.
+  std::int64_t LabelsOnConnection(std::int64_t connectionStart) const;
   // Another print went on from the counters' keeper since the jobs so far (the next job starts
   // from values other than those they left): their numbers can no longer be given back, and the
   // counters never go back to them. Whether the printer takes their labels still decides
@@ -93,4 +99,7 @@ class TUnconfirmedJobs {
   };
   std::deque<TJob> FJobs;
   std::optional<TCounterValues> FAfterLast;
+  // The labels of the jobs Confirm dropped whose bytes lie on the connection from FConfirmedFrom.
+  std::int64_t FConfirmedFrom = -1;
+  std::int64_t FConfirmedLabels = 0;
 };

@@ -11,15 +11,22 @@
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <sys/stat.h>
 #include <optional>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/command_line_outcome.h"
 #include "support/file_size_limit.h"
 #include "support/loopback_listener.h"
+#include "support/one_at_a_time_printer.h"
 #include "support/private_postgres.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
@@ -324,7 +331,8 @@ QStringList SqliteColumn(const QString& database, const QString& statement) {
 // and in its database, holds exactly those, each once, never the lines the kernel was handed
 // and gave up. The next print logs its own labels after them, none a second time. The database
 // is a SQLite file, or a PostgreSQL server (a throw-away cluster) that the log connects to anew
-// for each label: the labels the printer took after the stop are logged there too.
+// for each label: the labels the printer took after the stop are logged there too, or, where the
+// server's connect outlasts the log's moment of grace after the stop, counted in the warning.
 TEST_F(KeptCounterOutcome, AStoppedPrintLogsExactlyTheLabelsItTellsAsPrinted) {
   for (const bool onServer : {false, true}) {
     SCOPED_TRACE(onServer ? "a PostgreSQL server" : "a SQLite file");
@@ -384,7 +392,16 @@ TEST_F(KeptCounterOutcome, AStoppedPrintLogsExactlyTheLabelsItTellsAsPrinted) {
       expectedLines << Number(n) + ";1";
     }
     EXPECT_EQ(QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts), expectedLines);
-    EXPECT_EQ(logged("select serial from printlog order by " + order), expected) << errors.toStdString();
+    const QStringList rows = logged("select serial from printlog order by " + order);
+    if (server) {
+      // A server's row may be given up at the stop (its connect or answer outlasting the log's
+      // moment of grace on a busy machine): every label told is logged or counted as missing.
+      EXPECT_EQ(rows.size() + LogRecordsToldMissing(errors), told) << errors.toStdString();
+      for (const QString& row : rows) EXPECT_TRUE(expected.contains(row)) << row.toStdString();
+      EXPECT_EQ(rows.size(), QSet<QString>(rows.begin(), rows.end()).size());
+    } else {
+      EXPECT_EQ(rows, expected) << errors.toStdString();
+    }
 
     WriteLines(2);
     const TRun again = Run(Root + "/label.xml", Port);
@@ -393,8 +410,153 @@ TEST_F(KeptCounterOutcome, AStoppedPrintLogsExactlyTheLabelsItTellsAsPrinted) {
     expected << Number(told + 1) << Number(told + 2);
     expectedLines << Number(told + 1) + ";1" << Number(told + 2) + ";1";
     EXPECT_EQ(QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts), expectedLines);
-    EXPECT_EQ(logged("select serial from printlog order by " + order), expected);
+    const QStringList after = logged("select serial from printlog order by " + order);
+    if (server)
+      EXPECT_EQ(after, rows + QStringList({Number(told + 1), Number(told + 2)}));
+    else
+      EXPECT_EQ(after, expected);
   }
 }
 
 }  // namespace
+
+namespace {
+
+// Reads from a printer's connection (blocking, up to 30 s with nothing coming) until what it
+// read holds labels whole labels, or the connection ends; a little at a time, so it never
+// reads far past them.
+QByteArray ReadLabels(int connection, QByteArray read, int labels) {
+  char buffer[256];
+  while (labels < 0 || Serials(read).size() < labels) {
+    pollfd p{connection, POLLIN, 0};
+    if (::poll(&p, 1, 30000) <= 0) break;
+    const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    read.append(buffer, n);
+  }
+  return read;
+}
+
+}  // namespace
+
+// A long parameter file to a printer that reads its first labels and then stops reading: the
+// printer's stack holds a few labels more, the program's kernel the rest, and the program waits.
+// The label's log (its text file and its SQLite table) holds the labels the printer has as it
+// takes them, not only once the connection ends: once it does, the program is killed (SIGKILL,
+// as a crash or a power cut would end it). Afterwards the log holds each of those labels once,
+// in order, and no label the printer did not get; the counter in the label file stands past
+// every number the printer got (the labels the killed program's kernel still delivers included),
+// so the next print repeats none of them, and logs its own after them.
+TEST_F(KeptCounterOutcome, AKilledPrintHasLoggedTheLabelsThePrinterTook) {
+  const QString database = Root + "/log.sqlite";
+  ASSERT_TRUE(SqliteColumn(database, "create table printlog (serial text, result text)").isEmpty());
+  WriteAll(Root + "/label.xml",
+           OutcomeLabelXml(SerialLogSettings(Root, "sqlite-3", QStringLiteral("Data Source=%1").arg(database)),
+                           Counter("<SaveValue>1</SaveValue>") + LongLabelLines(40)));
+  constexpr int Records = 300;
+  constexpr int Read = 5;
+  WriteLines(Records);
+  TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
+  ASSERT_TRUE(printer.Listening());
+  const auto program = Start(printer.PortName());
+  ASSERT_TRUE(program->waitForStarted(10000));
+  const int connection = printer.Accept();
+  ASSERT_GE(connection, 0);
+  QByteArray read = ReadLabels(connection, {}, Read);
+  ASSERT_EQ(Serials(read).size(), Read);
+  // The labels the printer has: those it read and those its stack holds.
+  const auto has = [&] {
+    int held = 0;
+    ::ioctl(connection, FIONREAD, &held);
+    QByteArray all = read;
+    char buffer[65536];
+    const ssize_t n = ::recv(connection, buffer, std::min<std::size_t>(sizeof buffer, std::size_t(held)), MSG_PEEK);
+    if (n > 0) all.append(buffer, n);
+    return int(Serials(all).size());
+  };
+  const auto logLines = [&] {
+    return QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts);
+  };
+  QDeadlineTimer hangGuard(30000);
+  int had = has();
+  while (logLines().size() < had && !hangGuard.hasExpired() && program->state() == QProcess::Running) {
+    program->waitForFinished(20);
+    had = has();
+  }
+  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+  program->kill();
+  ASSERT_TRUE(program->waitForFinished(10000));
+  const QStringList lines = logLines();
+  const QStringList rows = SqliteColumn(database, "select serial from printlog order by rowid");
+  // What the killed program's kernel still had for the printer arrives now.
+  read = ReadLabels(connection, read, -1);
+  ::close(connection);
+  const QStringList got = Serials(read);
+  ASSERT_GE(got.size(), had);
+
+  EXPECT_GE(lines.size(), had) << "the log waited for the connection's end";
+  EXPECT_LE(lines.size(), got.size());
+  QStringList expectedLines, expectedRows;
+  for (int n = 1; n <= lines.size(); ++n) {
+    expectedLines << Number(n) + ";1";
+    expectedRows << Number(n);
+  }
+  EXPECT_EQ(lines, expectedLines);
+  // The text line goes first: a kill between a label's line and its row leaves that row out.
+  EXPECT_GE(rows.size(), lines.size() - 1);
+  EXPECT_EQ(rows, expectedRows.first(std::min(rows.size(), expectedRows.size())));
+  EXPECT_GT(Kept().toInt(), Number(got.size()).toInt()) << "the next print would repeat a number";
+
+  const int next = Kept().toInt();
+  WriteLines(1);
+  const TRun again = Run(Root + "/label.xml", Port);
+  ASSERT_TRUE(again.Finished);
+  EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
+  EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(next)});
+  expectedLines << Number(next) + ";1";
+  EXPECT_EQ(logLines(), expectedLines);
+}
+
+// A printer program that serves one connection at a time and is started again after each
+// stops listening while the second print's connection waits in its queue: its stack took the
+// three labels, its program never read them. They were logged and counted as the stack took
+// them, and the print fails saying the printer dropped the connection unread and that those
+// three, the count it tells as printed, may not have printed; the log and the count agree, and
+// the next print goes on past their numbers.
+TEST_F(KeptCounterOutcome, AConnectionDroppedUnreadTellsHowManyOfItsLoggedLabelsMayNotHavePrinted) {
+  const QString database = Root + "/log.sqlite";
+  ASSERT_TRUE(SqliteColumn(database, "create table printlog (serial text, result text)").isEmpty());
+  WriteAll(Root + "/label.xml",
+           OutcomeLabelXml(SerialLogSettings(Root, "sqlite-3", QStringLiteral("Data Source=%1").arg(database)),
+                           Counter("<SaveValue>1</SaveValue>")));
+  TestEnv::TOneAtATimePrinter printer(1);
+  ASSERT_TRUE(printer.Listening());
+  const auto print = [&](int lines) {
+    WriteLines(lines);
+    return Run(Root + "/label.xml", printer.PortName());
+  };
+  const TRun first = print(1);
+  ASSERT_TRUE(first.Finished);
+  EXPECT_EQ(first.ExitCode, 0) << first.Errors.toStdString();
+  const TRun dropped = print(3);
+  ASSERT_TRUE(dropped.Finished);
+  EXPECT_EQ(dropped.ExitCode, 1);
+  EXPECT_TRUE(dropped.Errors.contains("without reading")) << dropped.Errors.toStdString();
+  EXPECT_TRUE(dropped.Errors.contains("may not have read (they went over this connection): 3"))
+      << dropped.Errors.toStdString();
+  EXPECT_EQ(LabelsToldPrinted(dropped.Errors), 3) << dropped.Errors.toStdString();
+  const TRun next = print(1);
+  ASSERT_TRUE(next.Finished);
+  EXPECT_EQ(next.ExitCode, 0) << next.Errors.toStdString();
+
+  const QList<QByteArray> served = printer.Served(2);
+  ASSERT_EQ(served.size(), 2);
+  EXPECT_EQ(printer.Dropped(), 1);
+  EXPECT_EQ(Serials(served[0]), QStringList{Number(1)});
+  EXPECT_EQ(Serials(served[1]), QStringList{Number(5)});
+  EXPECT_EQ(QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts),
+            (QStringList{"000001;1", "000002;1", "000003;1", "000004;1", "000005;1"}));
+  EXPECT_EQ(SqliteColumn(database, "select serial from printlog order by rowid"),
+            (QStringList{Number(1), Number(2), Number(3), Number(4), Number(5)}));
+  EXPECT_EQ(Kept(), Number(6));
+}

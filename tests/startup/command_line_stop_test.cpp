@@ -141,10 +141,12 @@ TEST_F(KeptCounterOutcome, ASignalEndsAOneRecordPrintBetweenItsLabels) {
 // SIGTERM to a running program and the end it must come to: within three seconds of the signal
 // (far below the waits the stop cuts short, with room for a busy machine), status 1, the signal
 // named. The program's error stream; none when the signal did not end it (it is killed then).
-std::optional<QString> StopExpectingTheEnd(QProcess& program, const QDeadlineTimer& hangGuard, const char* wait) {
+std::optional<QString> StopExpectingTheEnd(QProcess& program, const QDeadlineTimer& hangGuard, const char* wait,
+                                           const std::function<void()>& afterTheSignal = {}) {
   QElapsedTimer sinceTheSignal;
   sinceTheSignal.start();
   ::kill(pid_t(program.processId()), SIGTERM);
+  if (afterTheSignal) afterTheSignal();
   if (!program.waitForFinished(int(std::max<qint64>(hangGuard.remainingTime(), 1)))) {
     program.kill();
     program.waitForFinished(5000);
@@ -259,14 +261,6 @@ QString StopTestSerialLog(const QString& protocol, const QString& connection) {
       .arg(protocol, connection.toHtmlEscaped());
 }
 
-// How many records the print log's warning says it is missing, over all its reasons.
-int StopTestRecordsNotLogged(const QString& errors) {
-  static const QRegularExpression missing(QStringLiteral("log records not written: ([0-9]+)"));
-  int count = 0;
-  for (auto match = missing.globalMatch(errors); match.hasNext();) count += match.next().captured(1).toInt();
-  return count;
-}
-
 // A print whose log is a SQLite file another program holds (an exclusive transaction left
 // open): the label goes out, its log row waits for the file, and a stop signal then ends the
 // run within about a second, status 1, the label told as printed and the warning saying the log
@@ -297,32 +291,33 @@ TEST_F(KeptCounterOutcome, ASignalEndsAPrintWhoseLogDatabaseAnotherProgramHolds)
   holder.waitForFinished(10000);
   ASSERT_TRUE(errors);
   EXPECT_EQ(LabelsToldPrinted(*errors), 1) << errors->toStdString();
-  EXPECT_EQ(StopTestRecordsNotLogged(*errors), 1) << errors->toStdString();
+  EXPECT_EQ(LogRecordsToldMissing(*errors), 1) << errors->toStdString();
   EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(1)});
   EXPECT_EQ(Kept(), Number(2));
 }
 
-// A stop while the print log's server is slow. One that greets 0.3 s after the connect (three
-// times the connect's first slice) still gets the label told as printed, and nothing is said
-// missing. One whose connect comes a second or more late (as over a lossy link) may be given up:
-// the run ends within about a second of the signal all the same, and every label told as
-// printed is either in the server's table or counted in the warning among the records not
-// written.
+// A stop while the print log's server is slow. One that holds its greeting until after the
+// signal (the test's relay lets it go once the signal is sent) still gets the label told as
+// printed, and nothing is said missing. One whose connect comes a second or more late (as over a
+// lossy link) may be given up: the run ends within about a second of the signal all the same,
+// and every label told as printed is either in the server's table or counted in the warning
+// among the records not written.
 TEST_F(KeptCounterOutcome, AStopWhileTheLogServerIsSlowLogsOrCountsEveryLabelTold) {
   TPrivatePostgres server;
   if (!server.Error.isEmpty()) GTEST_SKIP() << server.Error.toStdString();
   const struct {
     const char* Name;
-    int SlowConnectMs, AnswerDelayMs;
-    bool AllLogged;
-  } cases[] = {{"a slow greeting", 0, 300, true}, {"a late connect", 150, 0, false}};
+    int SlowConnectMs;
+    bool GreetingHeld;  // the server greets once the signal went out
+  } cases[] = {{"a slow greeting", 0, true}, {"a late connect", 150, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     QString failure;
     server.Run({"drop table if exists printlog", "create table printlog (serial varchar(10))"}, &failure);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    TestEnv::TFarServerRelay far((server.Folder + "/.s.PGSQL.5432").toLocal8Bit(), c.SlowConnectMs, c.AnswerDelayMs);
+    TestEnv::TFarServerRelay far((server.Folder + "/.s.PGSQL.5432").toLocal8Bit(), c.SlowConnectMs);
     ASSERT_TRUE(far.Listening());
+    if (c.GreetingHeld) far.HoldAnswers();
     const QString connection =
         QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=verolant connect_timeout=20").arg(far.Port);
     WriteAll(Root + "/label.xml",
@@ -331,21 +326,24 @@ TEST_F(KeptCounterOutcome, AStopWhileTheLogServerIsSlowLogsOrCountsEveryLabelTol
     QDeadlineTimer hangGuard(60000);
     const auto program = Start(Port);
     ASSERT_TRUE(program->waitForStarted(10000));
-    // The first label went out; its log row waits for the server.
+    // The first label went out; its log row waits for the server: connected to the relay, which
+    // holds the greeting, or still connecting.
     const auto waiting = [&] {
+      if (c.GreetingHeld) return far.Connections() > 0;
       return HoldsConnection(program->processId(), far.Port, SynSent) ||
              HoldsConnection(program->processId(), far.Port, Established);
     };
     while (!waiting() && !hangGuard.hasExpired() && program->state() == QProcess::Running) program->waitForFinished(5);
     ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
-    const std::optional<QString> errors = StopExpectingTheEnd(*program, hangGuard, "the slow log server");
+    const std::optional<QString> errors =
+        StopExpectingTheEnd(*program, hangGuard, "the slow log server", [&] { far.ReleaseAnswers(); });
     ASSERT_TRUE(errors);
     const int told = LabelsToldPrinted(*errors);
     EXPECT_GE(told, 1) << errors->toStdString();
     const QStringList logged = server.Run({"select serial from printlog order by serial"}, &failure);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_EQ(int(logged.size()) + StopTestRecordsNotLogged(*errors), told) << errors->toStdString();
-    if (c.AllLogged) {
+    EXPECT_EQ(int(logged.size()) + LogRecordsToldMissing(*errors), told) << errors->toStdString();
+    if (c.GreetingHeld) {
       EXPECT_EQ(logged.size(), told) << errors->toStdString();
       EXPECT_FALSE(errors->contains("print log")) << errors->toStdString();
     }

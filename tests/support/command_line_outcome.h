@@ -77,6 +77,14 @@ inline int LabelsToldPrinted(const QString& errors) {
   return errors.contains(QLatin1String("nothing was printed")) ? 0 : -1;
 }
 
+// How many records the print log's warning says it is missing, over all its reasons.
+inline int LogRecordsToldMissing(const QString& errors) {
+  static const QRegularExpression missing(QStringLiteral("log records not written: ([0-9]+)"));
+  int count = 0;
+  for (auto match = missing.globalMatch(errors); match.hasNext();) count += match.next().captured(1).toInt();
+  return count;
+}
+
 class CommandLinePrintOutcome : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -7,8 +7,11 @@
 // its next retry (one, three, seven seconds after the first) to a port that takes it. A client
 // that gives a connect up sooner and starts a new one never connects. With SlowConnectMs 0 the
 // connect is answered at once. AnswerDelayMs holds back the server's first answer on each
-// connection that long (a server slow to greet, or to take the login). Needs nothing but
-// loopback; the connecting sockets are found in /proc/net/tcp. Header-only.
+// connection that long (a server slow to greet, or to take the login); HoldAnswers holds it back
+// until the test calls ReleaseAnswers (a moment the test chooses: a stop sent while the client
+// waits). Connections() counts the connections the relay took, so a test knows its client
+// waits without reading the machine's whole /proc/net/tcp. Needs nothing but loopback; the
+// connecting sockets of a slow connect are found in /proc/net/tcp. Header-only.
 
 #include <QByteArray>
 #include <QFile>
@@ -64,6 +67,9 @@ class TFarServerRelay {
   bool Listening() const { return Port != 0; }
   // The connections made so far, each after a wait of at least SlowConnectMs.
   int Connections() const { return FConnections; }
+  // The servers' answers wait (also on connections taken later) until ReleaseAnswers.
+  void HoldAnswers() { FAnswersHeld = true; }
+  void ReleaseAnswers() { FAnswersHeld = false; }
 
   int Port = 0;  // 0 when no listener could be made
 
@@ -123,7 +129,7 @@ class TFarServerRelay {
       const Clock::time_point before = Clock::now();
       // A server's answer waits while its connection is younger than AnswerDelayMs.
       const auto answers = [&](const TPair& pair) {
-        return before - pair.Since >= std::chrono::milliseconds(FAnswerDelayMs);
+        return !FAnswersHeld && before - pair.Since >= std::chrono::milliseconds(FAnswerDelayMs);
       };
       std::vector<pollfd> watched{{FWake[0], POLLIN, 0}, {FListen, POLLIN, 0}};
       for (const TPair& pair : FPairs)
@@ -178,6 +184,7 @@ class TFarServerRelay {
   int FWake[2] = {-1, -1};
   int FAdmitted = 0;
   std::atomic<int> FConnections = 0;
+  std::atomic<bool> FAnswersHeld = false;
   std::vector<TPair> FPairs;
   std::thread FThread;
 };

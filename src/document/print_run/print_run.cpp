@@ -217,7 +217,7 @@ void TPrintRun::FinishLabel(int quantity, int copies, bool toFlash, const QStrin
     FLabelsSent += labels;
     WriteLogRecords(std::move(records));
   }
-  if (!jobs.Empty()) WriteLogRecords(jobs.Confirm(driver.PortConfirmed()));
+  if (!jobs.Empty()) WriteLogRecords(driver.ConfirmJobs());
   JobFinished(withoutPrint);
 }
 
@@ -268,19 +268,37 @@ void TPrintRun::GiveBackTakenAhead(bool noRun) {
   if (noRun && !modifiedBefore) ForgetCounterEditsKeptInFile(L);
 }
 
-void TPrintRun::WatchStopRequests(TThermalPrinter& driver) { driver.Port().SetStopRequest(L.PrintStopRequest()); }
+void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
+  driver.Port().SetStopRequest(L.PrintStopRequest());
+  // While the port waits for a network printer (a write the kernel holds up, the wait at the
+  // run's end), the labels it takes are logged as it takes them: a long run shows them as it
+  // goes, and a crash loses at most the labels in flight.
+  driver.Port().SetConfirmationHandler([this, &driver] {
+    if (driver.UnconfirmedJobs().Empty()) return;
+    try {
+      WriteLogRecords(driver.ConfirmJobs());
+    } catch (const std::exception& e) {
+      FLogFailures.Add(QString::fromUtf8(e.what()));
+    }
+  });
+}
+
+void TPrintRun::StopWatching(TThermalPrinter* driver) {
+  if (driver) driver->Port().SetConfirmationHandler({});
+}
 
 void TPrintRun::FinishSending() {
   TThermalPrinter& driver = Driver();
   driver.UnconfirmedJobs().NoteValuesAfterLast(CounterValues(L));
   if (FConfirmationLeftToCaller || !driver.PortOpen()) return;
   driver.ConfirmPort();
-  WriteLogRecords(driver.UnconfirmedJobs().Confirm(driver.PortConfirmed()));
+  WriteLogRecords(driver.ConfirmJobs());
 }
 
 void TPrintRun::ConfirmSent() {
   TThermalPrinter& driver = Driver();
   WatchStopRequests(driver);
+  const TFinally stopWatching{[&] { StopWatching(&driver); }};
   FLogFailures.Clear();
   try {
     driver.ConfirmPort();
@@ -288,7 +306,7 @@ void TPrintRun::ConfirmSent() {
     GiveBackToKeepers(driver);
     throw;
   }
-  WriteLogRecords(driver.UnconfirmedJobs().Confirm(driver.PortConfirmed()));
+  WriteLogRecords(driver.ConfirmJobs());
 }
 
 void TPrintRun::GiveBackToKeepers(TThermalPrinter& driver) {
@@ -483,6 +501,7 @@ int TPrintRun::Print(const TPrintRequest& asked) {
   const bool sideEffects = L.FormulaSideEffectsAllowed();
   L.SetFormulaSideEffectsAllowed(true);
   TFinally cleanUp{[&] {
+    StopWatching(L.ThPrinter());
     // Numbers taken ahead for a first job that never took them go back below with the rest.
     FTakenAhead.reset();
     L.SaveToLogValuesList.Clear();

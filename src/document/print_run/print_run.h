@@ -176,8 +176,10 @@ class TPrintRun {
   // printed next time.
   void KeepSentCounters();
   void RestoreSentCounters();
-  // The port's waits end on Esc in the label window and on the command line's stop.
+  // The port's waits end on Esc in the label window and on the command line's stop, and log
+  // the labels the printer takes while they wait; StopWatching ends the latter (the run's end).
   void WatchStopRequests(TThermalPrinter& driver);
+  void StopWatching(TThermalPrinter* driver);
   // The jobs of a print as the request asks them: one by one, or each a job the printer
   // repeats; kits with their summary labels. A formula may change the request's quantity as it goes.
   int PrintJobs(TPrintRequest request);

@@ -97,6 +97,11 @@ void TPrinterPort::SetStopRequest(std::function<bool()> stop) {
   if (FJob) FJob->SetStopRequest(FStop);
 }
 
+void TPrinterPort::SetConfirmationHandler(std::function<void()> confirmed) {
+  FConfirmationHandler = std::move(confirmed);
+  if (FTCPPort) FTCPPort->SetProgressHandler(FConfirmationHandler);
+}
+
 void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
   auto dev = std::make_unique<TCommDevice>();
   if (path.isEmpty()) throw EMyException(CannotOpenPortText(shownName));
@@ -148,6 +153,7 @@ void TPrinterPort::OpenTCPPort() {
     FTCPPort = std::make_unique<TTCPPort>(FAddress.Host, std::uint32_t(FAddress.TcpPort), QString(), QString());
   }
   FTCPPort->SetStopRequest(FStop);  // the connect asks it too
+  FTCPPort->SetProgressHandler(FConfirmationHandler);
   if (FAddress.TcpPort == 0 || !FTCPPort->Open()) {
     const int code = FAddress.TcpPort == 0 ? EINVAL : FTCPPort->LastError();
     // In the user's language, with the port and the reason rather than a bare number.
@@ -313,7 +319,8 @@ void TPrinterPort::FailNetwork(std::int64_t written, const ETCPSendError& e) {
   // The reset drops what the kernel has not sent yet, so no byte of a job the port gave up on
   // reaches the printer later; what it sent until the reset is kept as what the printer has.
   FTCPPort->Abort();
-  FConfirmed = NetworkConfirmed();
+  FInSendFrom = -1;
+  FConfirmed = std::max(FConfirmed, NetworkConfirmed());
   // Whether a stalled printer took a part of the job is what its stack acknowledged: bytes that
   // left this machine count as the printer's, yet one gone from the network took none of them.
   const bool tookAPart = OursOf(FTCPPort->Acknowledged()) > FConnectionStart;
@@ -426,8 +433,10 @@ void TPrinterPort::EndNetworkConnection() {
     FTCPPort->EndSending(NetworkEndWaitMs);
   } catch (const ETCPSendError&) {
     // Its TCP stack acknowledged the job, yet its program did not read it to the end: which
-    // part it read is not known, so nothing of the connection counts as confirmed.
-    FConfirmed = FConnectionStart;
+    // part it read is not known. Its labels were counted and logged as the stack acknowledged
+    // them, and their numbers stay used (they may have printed): the caller says how many of
+    // them the printer may not have read.
+    FConfirmed = FWritten;
     FDroppedUnread = true;
     FTCPPort->Abort();
     FTCPPort.reset();
@@ -455,15 +464,21 @@ std::int64_t TPrinterPort::NetworkConfirmed() const {
 std::int64_t TPrinterPort::OursOf(std::int64_t connectionCount) const {
   // The status questions of the peel-off wait go over the connection past this writer and
   // count there too, so they are taken off (a label then counts as confirmed a few bytes late,
-  // never early).
-  const std::int64_t ours = FWritten - FConnectionStart;
+  // never early). A write in progress (asked from its wait) counts what the kernel took of it.
+  std::int64_t ours = FWritten - FConnectionStart;
+  if (FInSendFrom >= 0) ours += FTCPPort->Sent() - FInSendFrom;
   const std::int64_t others = FTCPPort->Sent() - ours;
   return FConnectionStart + std::clamp<std::int64_t>(connectionCount - others, 0, ours);
 }
 
 std::int64_t TPrinterPort::Confirmed() {
-  // A network connection confirms its bytes at its end (EndNetworkConnection), or at a failure.
-  if (FOpenKind != TPortKind::None && FOpenKind != TPortKind::Tcp) FConfirmed = FWritten - UnreadInPipe();
+  if (FOpenKind == TPortKind::Tcp) {
+    // As the bytes leave this machine, so the labels are logged as the printer takes them; a
+    // connection its printer later drops unread says so (DroppedUnread).
+    if (FTCPPort && FTCPPort->Connected()) FConfirmed = std::max(FConfirmed, NetworkConfirmed());
+  } else if (FOpenKind != TPortKind::None) {
+    FConfirmed = FWritten - UnreadInPipe();
+  }
   return FConfirmed;
 }
 
@@ -488,7 +503,9 @@ void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
       try {
         while (done < len) {
           const std::uint32_t piece = std::uint32_t(std::min<std::int64_t>(len - done, 1 << 30));
+          FInSendFrom = FTCPPort->Sent();
           FTCPPort->SendBuffer(data + done, piece);
+          FInSendFrom = -1;
           done += piece;
           FWritten += piece;
         }

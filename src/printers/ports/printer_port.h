@@ -148,19 +148,24 @@ class TPrinterPort {
   // from its queue, resets it instead: only the printer's orderly end tells that its program
   // read the job, and the next write opens a new connection); every other port confirms what
   // it wrote. A printer that fails to take it closes the port and raises EPortWriteError (a
-  // network printer that reset the connection at its end "strPrinterDroppedJob", nothing of
-  // the connection confirmed, DroppedUnread() true). The close waits the same way.
+  // network printer that reset the connection at its end "strPrinterDroppedJob",
+  // DroppedUnread() true). The close waits the same way.
   void WaitUntilConfirmed();
   static constexpr std::uint32_t NetworkEndWaitMs = 5000;
   // The last failure was a network printer that reset the connection at its end: its program
-  // may have read a part of the job, so the labels sent on it may have printed.
+  // may have read a part of the job, so the labels sent on it may have printed. The connection's
+  // bytes still count as confirmed (they were, as they left this machine): the caller tells how
+  // many of the labels it logged went over that connection (from ConnectionStart on).
   bool DroppedUnread() const { return FDroppedUnread; }
+  // Where the network connection open now, or the last one, begins in the port's stream (Taken).
+  std::int64_t ConnectionStart() const { return FConnectionStart; }
   // Bytes the port took from its caller since it was made (sent, or gathered to be sent), and
-  // of them the bytes the printer has or may have so far (a network printer: those of a
-  // connection that ended in order, and of one that failed those that left this machine,
-  // acknowledged or not, TTCPPort::Transmitted; a named pipe: those its reader read; every
-  // other port: what it wrote): asked without waiting, and kept when the port fails or closes,
-  // so a caller that noted where each label's bytes end knows which labels count as printed.
+  // of them the bytes the printer has or may have so far (a network printer: those that left
+  // this machine, acknowledged or not, TTCPPort::Transmitted, and all of a connection that
+  // ended, in order or dropped unread; a named pipe: those its reader read; every other port:
+  // what it wrote): asked without waiting, and kept when the port fails or closes, so a caller
+  // that noted where each label's bytes end knows which labels count as printed, and logs them
+  // as the printer takes them rather than at the connection's end.
   std::int64_t Taken() const { return FWritten + FGathered.size(); }
   std::int64_t Confirmed();
   // The port failed (a write or the wait raised EPortWriteError) since it was last opened.
@@ -171,6 +176,10 @@ class TPrinterPort {
   // (a network connection with a reset, so nothing the port gave up on reaches the printer
   // later) and raises EPortWriteError ("strPrintStoppedAtPort").
   void SetStopRequest(std::function<bool()> stop);
+  // Called from a network printer's waits (a write the kernel holds up, the wait for the
+  // acknowledgement at the end) each time the printer took more, so the caller asks Confirmed
+  // and writes the records of the labels it took while the port waits. Empty: none.
+  void SetConfirmationHandler(std::function<void()> confirmed);
   static constexpr std::int64_t GatheredBlockSize = 64 * 1024;
   void SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
   void SendBuffer(const char* data, std::int64_t len) { PortWrite(data, len); }
@@ -231,9 +240,11 @@ class TPrinterPort {
   std::uint32_t FChunkSize = FileChunkSize;
   QByteArray FGathered;  // written by the caller, not yet sent (GathersWrites)
   std::function<bool()> FStop;
+  std::function<void()> FConfirmationHandler;
   std::int64_t FWritten = 0;          // bytes handed to the connections since the port was made
   std::int64_t FConfirmed = 0;        // of them, the bytes the printer confirmed
   std::int64_t FConnectionStart = 0;  // FWritten when the network connection opened
+  std::int64_t FInSendFrom = -1;      // the connection's Sent() when the write in progress began
   std::uint32_t FStallLimitMs = 0;    // the network connection's
   std::chrono::steady_clock::time_point FLastNetworkSend{};
   bool FFailed = false;

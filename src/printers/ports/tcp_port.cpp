@@ -232,6 +232,7 @@ std::uint32_t TTCPPort::SendBuffer(const char* data, std::uint32_t len) {
     // The kernel holds all it takes: the printer has to acknowledge some of it first. A printer
     // may stop reading for a while; only one that acknowledges nothing for the limit is gone.
     if (const std::int64_t now = Acknowledged(); now != acknowledged) {
+      if (acknowledged >= 0 && FProgress) FProgress();
       acknowledged = now;
       moved = Clock::now();
     }
@@ -268,6 +269,7 @@ void TTCPPort::WaitUntilTaken() {
     if (const std::int64_t now = Acknowledged(); now > acknowledged) {
       acknowledged = now;
       moved = Clock::now();
+      if (FProgress) FProgress();
     }
   }
 }

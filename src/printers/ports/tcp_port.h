@@ -74,6 +74,10 @@ class TTCPPort {
   // once it answers true the printer is given 500 ms more, then the wait gives up
   // (platform/port_wait_stop.h).
   void SetStopRequest(std::function<bool()> stop) { FStop = std::move(stop); }
+  // Called from the waits of a write and of WaitUntilTaken each time the printer's stack
+  // acknowledged more, so a caller keeps its records up with what the printer takes while the
+  // connection waits for it, instead of learning it all at the wait's end.
+  void SetProgressHandler(std::function<void()> progress) { FProgress = std::move(progress); }
 
   // Writes all len bytes and returns len; raises ETCPSendError when the connection fails, the
   // printer stalls or the stop request gives up.
@@ -123,6 +127,7 @@ class TTCPPort {
   bool FPeerClosed = false;
   std::uint32_t FStallLimitMs = DefaultStallLimitMs;
   std::function<bool()> FStop;
+  std::function<void()> FProgress;
   std::int64_t FSent = 0;
   std::int64_t FAcknowledged = 0;
   std::int64_t FTransmitted = 0;
