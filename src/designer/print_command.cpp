@@ -37,6 +37,7 @@
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
 #include "printers/ports/spooler_queue_check.h"
+#include "printers/printer_models.h"
 #include "printers/ports/printer_port.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
@@ -327,6 +328,9 @@ bool TPrintCommand::Confirmations() {
 bool TPrintCommand::SpoolerQueueFound() {
   const TThermalPrinter* printer = L.ThPrinter();
   if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting()) return true;
+  // The system printer's driver draws through the desktop's printing (its "PDF" among them):
+  // there is no queue of ours to look up.
+  if (DriverModels.Contains(printer->Model())) return true;
   // Why not, as the spooler answered: no such queue, or a server that could not be asked.
   const QString missing = SpoolerQueueMissingText(printer->Port());
   if (missing.isEmpty()) return true;
