@@ -58,7 +58,8 @@ int LockCall(int fd, int command, struct flock& range) {
 }  // namespace
 
 TInstancePresence::TInstancePresence(const QString& lockFile, std::uint32_t pid)
-    : FId((std::uint64_t(pid != 0 ? pid : std::uint32_t(::getpid())) << 32) | RandomPart()) {
+    // Process ids lie below 2^22 (the kernel's highest pid_max), so every id lies below kIds.
+    : FId(((std::uint64_t(pid != 0 ? pid : std::uint32_t(::getpid())) << 32) | RandomPart()) % std::uint64_t(kIds)) {
   const QString folder = QFileInfo(lockFile).path();
   QDir().mkpath(folder);
   FFolder.Fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -86,7 +87,7 @@ TInstancePresence::~TInstancePresence() {
 void TInstancePresence::Lock(std::int64_t range) {
   for (TPlace* place : {&FFolder, &FFile}) {
     if (place->Fd < 0) continue;
-    struct flock byte = Bytes(F_RDLCK, range + FId, 1);
+    struct flock byte = Bytes(F_RDLCK, range + std::int64_t(FId), 1);
     if (LockCall(place->Fd, F_OFD_SETLK, byte) == 0)
       place->Held = true;
     else if (!Held())
@@ -97,7 +98,7 @@ void TInstancePresence::Lock(std::int64_t range) {
 void TInstancePresence::Unlock(std::int64_t range) {
   for (TPlace* place : {&FFolder, &FFile}) {
     if (!place->Held) continue;
-    struct flock byte = Bytes(F_UNLCK, range + FId, 1);
+    struct flock byte = Bytes(F_UNLCK, range + std::int64_t(FId), 1);
     LockCall(place->Fd, F_OFD_SETLK, byte);
   }
 }
