@@ -37,6 +37,7 @@
 #include "document/thermal_label.h"
 #include "model/ob_model_barcode_intf.h"
 #include "printers/ports/spooler_queue_check.h"
+#include "printers/printer_models.h"
 #include "printers/ports/printer_port.h"
 #include "printers/printer_session.h"
 #include "printers/thermal_printer.h"
@@ -326,7 +327,10 @@ bool TPrintCommand::Confirmations() {
 // anything is sent. Saving to graphics and a print to a file need no printer.
 bool TPrintCommand::SpoolerQueueFound() {
   const TThermalPrinter* printer = L.ThPrinter();
-  if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting()) return true;
+  // The system printer sends to no port: its target is its driver name.
+  if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting() ||
+      DriverModels.Contains(printer->Model()))
+    return true;
   // Why not, as the spooler answered: no such queue, or a server that could not be asked.
   const QString missing = SpoolerQueueMissingText(printer->Port());
   if (missing.isEmpty()) return true;
