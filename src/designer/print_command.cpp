@@ -327,10 +327,10 @@ bool TPrintCommand::Confirmations() {
 // anything is sent. Saving to graphics and a print to a file need no printer.
 bool TPrintCommand::SpoolerQueueFound() {
   const TThermalPrinter* printer = L.ThPrinter();
-  if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting()) return true;
-  // The system printer's driver draws through the desktop's printing (its "PDF" among them):
-  // there is no queue of ours to look up.
-  if (DriverModels.Contains(printer->Model())) return true;
+  // The system printer sends to no port: its target is its driver name.
+  if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting() ||
+      DriverModels.Contains(printer->Model()))
+    return true;
   // Why not, as the spooler answered: no such queue, or a server that could not be asked.
   const QString missing = SpoolerQueueMissingText(printer->Port());
   if (missing.isEmpty()) return true;
