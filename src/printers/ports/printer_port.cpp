@@ -433,9 +433,9 @@ void TPrinterPort::EndNetworkConnection() {
     FTCPPort->EndSending(NetworkEndWaitMs);
   } catch (const ETCPSendError&) {
     // Its TCP stack acknowledged the job, yet its program did not read it to the end: which
-    // part it read is not known. Its labels were counted and logged as the stack acknowledged
-    // them, and their numbers stay used (they may have printed): the caller says how many of
-    // them the printer may not have read.
+    // part it read is not known. Its labels were counted and logged as their bytes left this
+    // machine (Confirmed), and their numbers stay used (they may have printed): the caller says
+    // how many of them the printer may not have read.
     FConfirmed = FWritten;
     FDroppedUnread = true;
     FTCPPort->Abort();
