@@ -453,7 +453,7 @@ void TMDIChild::ShowLastSaveError(const QString& reason) {
     if (text.isEmpty()) text = system;
   }
   if (text.isEmpty()) return;
-  Dialogs().MessageBox(this, {GetLangText("strError"), text, TMsgIcon::Information, mbOK, mrOk});
+  Dialogs().MessageBox(this, {GetLangText("strError"), text, TMsgIcon::Error, mbOK, mrOk});
 }
 
 void TMDIChild::LabelSaveAsClick(bool isTemplate) {
