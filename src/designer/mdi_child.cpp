@@ -233,8 +233,16 @@ void TMDIChild::SetCallbacks() {
       return Dialogs().DatabaseErrorQuestion()(this, message, connection);
     };
   FLabel.SetProcShowErrors([this](const QStringList& errors) {
+    QStringList shown = errors;
+    // A picture the window asks about once the file has opened is said in that question alone.
+    if (FOpeningFile && !IsNonInteractive())
+      for (const auto& model : FLabel.ThModels())
+        if (auto* picture = dynamic_cast<const TBitmapPictureModel*>(model.get());
+            picture && AskedForWhenOpened(*picture))
+          shown.removeAll(picture->LoadWarning());
+    if (shown.isEmpty()) return;
     QString text;
-    for (const QString& line : errors) text += line + QStringLiteral("\r\n");
+    for (const QString& line : shown) text += line + QStringLiteral("\r\n");
     Dialogs().MessageBox(this, {GetLangText("strWarning"), text, TMsgIcon::Warning, mbOK, mrOk});
   });
   // The print dialog's answers: none is shown by this window yet, so none is ticked.
@@ -353,9 +361,7 @@ void TMDIChild::AskForMissingPictures() {
     // Only a picture read from its own file is asked about: one kept in the label, or one a
     // record names, has no file to look for again.
     auto* picture = dynamic_cast<TBitmapPictureModel*>(object->ObiektModel());
-    if (!picture || !picture->GetIncorrectValue() || picture->GetInternalStore() || picture->GetIsPictogram() ||
-        !picture->GetField().isEmpty())
-      continue;
+    if (!picture || !AskedForWhenOpened(*picture)) continue;
     if (AskForMissingPicture(*picture, this, chooser)) {
       object->RefreshAfterSetBoundsMM();
       FLabel.SetModified(true);
@@ -382,7 +388,15 @@ bool TMDIChild::Load(const QString& fileName, bool isOld, bool isTemplate, bool 
   options.IsTemplate = isTemplate;
   options.DontStartWeighing = dontStartWeighing;
   options.DontOpenDatabase = dontOpenDatabase;
-  const bool loaded = LoadLabel(FLabel, fileName, options);
+  FOpeningFile = true;
+  bool loaded = false;
+  try {
+    loaded = LoadLabel(FLabel, fileName, options);
+  } catch (...) {
+    FOpeningFile = false;
+    throw;
+  }
+  FOpeningFile = false;
   if (loaded) {
     CreateObjectsFromModels();
     AskForMissingPictures();
@@ -439,7 +453,7 @@ void TMDIChild::ShowLastSaveError(const QString& reason) {
     if (text.isEmpty()) text = system;
   }
   if (text.isEmpty()) return;
-  Dialogs().MessageBox(this, {GetLangText("strError"), text, TMsgIcon::Information, mbOK, mrOk});
+  Dialogs().MessageBox(this, {GetLangText("strError"), text, TMsgIcon::Error, mbOK, mrOk});
 }
 
 void TMDIChild::LabelSaveAsClick(bool isTemplate) {

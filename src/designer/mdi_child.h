@@ -291,6 +291,8 @@ class TMDIChild : public QWidget, public TLabelWindowProperties {
   TLabelSurface* FSurface = nullptr;
   TObjectPopup* FObiektPopup = nullptr;
   std::unique_ptr<TUndoList> FUndoList;
+  // While Load reads the file: the load's warnings leave out the pictures asked about after it.
+  bool FOpeningFile = false;
   bool FDragging = false;
   QPoint FOrigin;
   QWidget* FBand = nullptr;

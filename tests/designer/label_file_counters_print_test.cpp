@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "app/language.h"
 #include "app/ui/message_box_handler.h"
 #include "app/save_to_log_settings.h"
 #include "app/user_messages.h"
@@ -240,6 +244,50 @@ TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
   EXPECT_EQ(s.Shown(), Number(13));
   SetMessageBoxHandler(previous);
   s.ClosesWithoutAQuestion();
+}
+
+// The label file may not be written (no write permission) while the window prints a label
+// whose counter is saved before each label: the counter-save box, the real message box, says
+// why the file was not saved as the later Save does (the system's reason), under an error's
+// caption and icon; Abort prints nothing. Save then says the same reason, again as an error.
+TEST(LabelFileCounterPrint, TheCounterSaveBoxSaysWhyTheFileWasNotSaved) {
+  TStationAndWindow s("counter_save_refused", "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>");
+  ASSERT_NE(s.Window, nullptr);
+  ASSERT_TRUE(QFile::setPermissions(s.File, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  const QString reason = QString::fromLocal8Bit(std::strerror(EACCES));
+  const TMessageBoxHandler previous = SetMessageBoxHandler({});
+  InstallMessageBoxHandler();
+  QStringList boxes;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    boxes << box->text();
+    EXPECT_EQ(box->windowTitle(), GetLangText("strError"));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    QAbstractButton* abort = box->button(QMessageBox::Abort);
+    if (!abort) return ADD_FAILURE() << "no Abort", box->reject();
+    abort->click();
+  });
+  user.start(5);
+  s.Print(2);
+  user.stop();
+  SetMessageBoxHandler(previous);
+
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith(GetLangText("strFileWasNotSaved") + ": " + s.File)) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains(reason)) << boxes[0].toStdString();
+  EXPECT_TRUE(s.Printed().isEmpty());
+  EXPECT_EQ(s.Kept(), Number(1));
+
+  s.Designer.Dialogs->Boxes.clear();
+  s.Designer.MainForm->Action(QStringLiteral("LabelSaveItem"))->trigger();
+  ASSERT_EQ(s.Designer.Dialogs->Boxes.size(), 1);
+  const TMessageBoxRequest& saved = s.Designer.Dialogs->Boxes.first();
+  EXPECT_TRUE(saved.Text.contains(reason)) << saved.Text.toStdString();
+  EXPECT_EQ(saved.Caption, GetLangText("strError"));
+  EXPECT_EQ(saved.Icon, TMsgIcon::Error);
+  ASSERT_TRUE(QFile::setPermissions(s.File, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 // Another station holds the label file's lock while the window's print waits for it: the

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/language.h"
 #include "app/save_to_log_settings.h"
@@ -350,6 +352,75 @@ TEST(LabelWindowQuestions, AMissingPictureFileOffersANewPathWhenTheLabelOpens) {
   EXPECT_EQ(picture->GetBitmapFilename(), found);
   EXPECT_FALSE(picture->GetIncorrectValue());
   EXPECT_TRUE(window->Modified());
+}
+
+// Message boxes shown as the program shows them (QMessageBox), every other question scripted.
+class TRealMessageBoxes : public TScriptedDialogs {
+ public:
+  TModalResult MessageBox(QWidget* owner, const TMessageBoxRequest& request) override {
+    return TDesignerDialogs::MessageBox(owner, request);
+  }
+};
+
+// A label whose picture file is missing, or whose name holds a named pipe, asks one question
+// when the designer opens it: the picture question, saying what stands at the name (the load's
+// warning about that picture is not shown as a box of its own); "No picture" keeps the
+// placeholder, and the pipe is never opened to read.
+TEST(LabelWindowQuestions, APictureThatCannotBeReadIsAskedAboutInOneBoxSayingWhy) {
+  LoadLanguage("EN");
+  EnsureDesignerModules();
+  RegisterBitmapPictureModelKind();  // as the program's start-up does
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_unread_picture"));
+  const QString pipe = folder + "/pp.png";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+  struct TCase {
+    const char* Name;
+    QString Picture;
+    QString Said;  // the picture question's text
+  };
+  const TCase cases[] = {
+      {"missing", folder + "/gone.png", FillPlaceholders(GetLangText("strFileNotFound"), {QString()}).trimmed()},
+      {"named pipe", pipe, FillPlaceholders(GetLangText("strPathIsNamedPipe"), {pipe})},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMainForm main(std::make_unique<TRealMessageBoxes>());
+    const QString file = folder + "/" + QFileInfo(c.Picture).completeBaseName() + ".xml";
+    WriteAll(file, QStringLiteral(
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Verolant version=\"1.0\" type=\"VerolantLabel\">"
+                       "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Components>"
+                       "<Count>1</Count><Component><Type>4</Type><ID>0</ID><LeftMM>10</LeftMM><TopMM>10</TopMM>"
+                       "<WidthMM>100</WidthMM><HeightMM>100</HeightMM><ObjectName>Logo</ObjectName>"
+                       "<InternalStore>0</InternalStore><BitmapFilename>%1</BitmapFilename></Component></Components>"
+                       "</Verolant>")
+                       .arg(c.Picture)
+                       .toUtf8());
+    // Every box and question that comes up, as the user sees it, answered as it comes.
+    QStringList seen;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+        seen << "box: " + box->text();
+        box->accept();
+      } else if (auto* form = qobject_cast<TNoBitmapForm*>(modal); form && form->isVisible()) {
+        seen << "picture: " + form->Label1->text() + " | " + form->FileLabel->toolTip();
+        form->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();  // No picture
+      }
+    });
+    user.start(5);
+    ASSERT_TRUE(main.OpenLabel(file));
+    user.stop();
+
+    EXPECT_EQ(seen, QStringList{"picture: " + c.Said + " | " + c.Picture});
+    TMDIChild* window = main.ActiveLabel();
+    ASSERT_NE(window, nullptr);
+    auto* picture = dynamic_cast<TBitmapPictureModel*>(window->ThermalLabel().GetModel("Logo"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->GetIncorrectValue());
+    EXPECT_EQ(picture->GetBitmapFilename(), c.Picture);
+  }
+  EXPECT_TRUE(QFileInfo(pipe).exists());
 }
 
 // The menu's Label properties go through the window's own routine, so the scale weighs

@@ -40,7 +40,7 @@ TEST(NewLabelWindow, NoToThePrinterQuestionOpensNoPrinterSettingsAndTheLabelStay
   const QString welcome = driven.WaitForWindow({"--name", "^Welcome"});
   ASSERT_FALSE(welcome.isEmpty()) << "no welcome window: " << said();
   driven.Keys(welcome, {"Return"});  // Create a new label is the first choice
-  const QString question = driven.WaitForWindow({"--name", "^Information"});
+  const QString question = driven.WaitForWindow({"--name", "^Confirmation"});
   ASSERT_FALSE(question.isEmpty()) << "no question about a printer: " << said();
   driven.Keys(question, {"alt+n"});
 

@@ -95,7 +95,7 @@ TEST(PrinterResolutionWindow, ThreeHundredDpiChosenInPrinterSettingsReachesTheOp
   ASSERT_FALSE(printers.isEmpty()) << said();
   // " &300 dpi", then Close (the window's cancel button) and Yes to keeping the changes.
   driven.Keys(printers, {"alt+3", "Escape"});
-  const QString question = driven.WaitForWindow({"--name", "^Information"});
+  const QString question = driven.WaitForWindow({"--name", "^Warning"});
   ASSERT_FALSE(question.isEmpty()) << said();
   driven.Keys(question, {"alt+y"});
   ASSERT_TRUE(driven.WindowGone("^Printer settings")) << said();

@@ -55,15 +55,20 @@ QString AdvancedSSCCBody(const QString& value, int digits, int factor) {
   return IncrementTextNumber(body, factor);
 }
 
+// That the label file was not saved, and why (the system's reason, or what stands at its name).
+QString LabelFileNotSavedText(const TThermalLabel& label, const QString& reason) {
+  const QString text = GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName;
+  return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
 // save() until it works or the operator gives up or goes on without it. Return retries;
 // Escape, and a run nobody watches, give up: a save that keeps failing is not retried for ever.
 void SaveLabelWithRetry(TThermalLabel& label, int& answer, const std::function<bool(QString*)>& save) {
   answer = scSaved;
   QString error;
   while (!save(&error)) {
-    TMessageBoxRequest request{GetLangText(QStringLiteral("strError")),
-                               GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName,
-                               TMsgIcon::Warning, mbAbortRetryIgnore, mrAbort};
+    TMessageBoxRequest request{GetLangText(QStringLiteral("strError")), LabelFileNotSavedText(label, error),
+                               TMsgIcon::Error, mbAbortRetryIgnore, mrAbort};
     request.DefaultButton = mrRetry;
     answer = ShowMessageBox(request);
     if (answer == mrIgnore) answer = scIgnored;
@@ -94,10 +99,9 @@ void RestoreStartValues(TThermalLabel& label) {
 void ResetCounters(TThermalLabel& label) {
   bool saveLabel = false;
   for (const auto& model : label.ThModels()) model->ResetCounter(saveLabel);
-  if (saveLabel && !PerformSaving(label))
-    ShowMessageBox(GetLangText(QStringLiteral("strError")),
-                   GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName,
-                   TMsgIcon::Warning);
+  QString error;
+  if (saveLabel && !PerformSaving(label, &error))
+    ShowMessageBox(GetLangText(QStringLiteral("strError")), LabelFileNotSavedText(label, error), TMsgIcon::Error);
 }
 
 void StartCountdownCounters(TThermalLabel& label, int quantity) {

@@ -241,8 +241,11 @@ void TBitmapPictureModel::ShowIncorrectValue(const QString& reason, QStringList*
   SetFBitmap(FOrgBitmap);
   SetModified(true);
   SaveToErrorLog(GetObjectName() + QStringLiteral(" bitmap: ") + reason);
-  if (warnings)
-    *warnings << GetLangText("strPictureNotLoaded") + u' ' + GetObjectName() + QStringLiteral(": ") + reason;
+  if (warnings) *warnings << LoadWarning();
+}
+
+QString TBitmapPictureModel::LoadWarning() const {
+  return GetLangText("strPictureNotLoaded") + u' ' + GetObjectName() + QStringLiteral(": ") + FLastLoadError;
 }
 
 void TBitmapPictureModel::ReportMetafile(QStringList& warnings) {

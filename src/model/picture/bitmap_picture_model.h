@@ -66,6 +66,8 @@ class TBitmapPictureModel : public TThObjectModel, public IObModelBitmapPicture 
   // True when the picture could not be loaded; LastLoadError says why.
   bool GetIncorrectValue() const { return FIncorrectValue; }
   QString LastLoadError() const { return FLastLoadError; }
+  // The load warning that says so: "strPictureNotLoaded", the object's name and LastLoadError.
+  QString LoadWarning() const;
   // The source file's own bytes (PNG, JPEG, a metafile...), kept for the label file.
   QByteArray OrgImage() const { return FOrgImage; }
   // True when the source bytes are a Windows metafile (drawn from its stored rendering).

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TNoBitmapForm::TNoBitmapForm(const QString& bitmapFileName, QWidget* parent)
-    : TLocalizedForm(parent), FBitmapFileName(bitmapFileName) {
+TNoBitmapForm::TNoBitmapForm(const QString& bitmapFileName, QWidget* parent, const QString& reason)
+    : TLocalizedForm(parent), FBitmapFileName(bitmapFileName), FReason(reason) {
   auto* layout = new QVBoxLayout(this);
   Label1 = new QLabel(this);
   Label1->setWordWrap(true);
@@ -35,7 +35,11 @@ TNoBitmapForm::TNoBitmapForm(const QString& bitmapFileName, QWidget* parent)
 
 void TNoBitmapForm::LocalizeFromRes() {
   setWindowTitle(GetLangText("strWarning"));
-  Label1->setText(FillPlaceholders(GetLangText("strFileNotFound"), {QString()}).trimmed());
+  // A missing file is said above its name; anything else at the name (a named pipe, a folder,
+  // a file that is no picture) as the reason says it.
+  const bool missing =
+      FReason.isEmpty() || FReason == FillPlaceholders(GetLangText("strFileNotFound"), {FBitmapFileName});
+  Label1->setText(missing ? FillPlaceholders(GetLangText("strFileNotFound"), {QString()}).trimmed() : FReason);
   if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setText(GetLangText("strNewPath"));
   if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn")))
     cancel->setText(GetLangText("strEraseBitmap"));
@@ -61,9 +65,14 @@ QString ChoosePictureFile(QWidget* parent, const QString& startFile) {
   return QFileDialog::getOpenFileName(parent, GetLangText("strNewPath"), startFile, filter);
 }
 
+bool AskedForWhenOpened(const TBitmapPictureModel& picture) {
+  return picture.GetIncorrectValue() && !picture.GetInternalStore() && !picture.GetIsPictogram() &&
+         picture.GetField().isEmpty();
+}
+
 bool AskForMissingPicture(TBitmapPictureModel& picture, QWidget* parent, const TPictureFileChooser& chooser) {
   for (;;) {
-    TNoBitmapForm form(picture.GetBitmapFilename(), parent);
+    TNoBitmapForm form(picture.GetBitmapFilename(), parent, picture.LastLoadError());
     if (form.exec() != QDialog::Accepted) return false;
     const QString chosen = chooser(parent, picture.GetBitmapFilename());
     if (chosen.isEmpty()) return false;

@@ -1,8 +1,9 @@
 #pragma once
-// The question asked for a picture object whose file could not be loaded: the file's name,
-// and two answers: choose another file ("New path"), or keep the object without its picture
-// (the placeholder stays and is saved as it is). The designer asks it for each such object
-// after a label has opened (TBitmapPictureModel::GetIncorrectValue).
+// The question asked for a picture object whose file could not be loaded: why (the file is
+// missing, or what stands at its name: a named pipe, a folder, a file that is no picture), the
+// file's name, and two answers: choose another file ("New path"), or keep the object without
+// its picture (the placeholder stays and is saved as it is). The designer asks it for each such
+// object after a label has opened (AskedForWhenOpened), in place of the load's warning about it.
 
 #include "app/ui/localized_form.h"
 
@@ -15,12 +16,14 @@ class TNoBitmapForm : public TLocalizedForm {
   Q_OBJECT
 
  public:
-  explicit TNoBitmapForm(const QString& bitmapFileName, QWidget* parent = nullptr);
+  // reason: why the picture was not loaded (TBitmapPictureModel::LastLoadError); empty or the
+  // file-not-found text says the file is missing.
+  explicit TNoBitmapForm(const QString& bitmapFileName, QWidget* parent = nullptr, const QString& reason = {});
 
   void LocalizeFromRes() override;
 
   QString BitmapFileName() const { return FBitmapFileName; }
-  QLabel* Label1 = nullptr;     // the message with the file's name
+  QLabel* Label1 = nullptr;     // why the picture is missing
   QLabel* FileLabel = nullptr;  // the name alone, shortened in the middle when too long
 
  protected:
@@ -30,7 +33,12 @@ class TNoBitmapForm : public TLocalizedForm {
   void ElideFileName();
 
   QString FBitmapFileName;
+  QString FReason;
 };
+
+// Whether the designer asks about the picture when its label opens: one read from a file of
+// its own (not kept in the label, no pictogram, no record's field) that could not be loaded.
+bool AskedForWhenOpened(const TBitmapPictureModel& picture);
 
 // Chooses a picture file; empty when none was chosen. The default opens the file dialog.
 using TPictureFileChooser = std::function<QString(QWidget* parent, const QString& startFile)>;

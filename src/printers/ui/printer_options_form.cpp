@@ -49,9 +49,24 @@ constexpr TPrinterSet NoResolutionModels = DriverModels + AveryEltronModels + As
 
 QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
-TModalResult Ask(const char* text, const char* caption, TMsgIcon icon, TMsgButtons buttons,
-                 TModalResult answer = mrOk) {
-  return ShowMessageBox(Txt(caption), Txt(text), icon, buttons, answer);
+// The caption that goes with the box's icon, so the two never say different things: a
+// question asks for a confirmation, a warning warns, an error is an error.
+QString CaptionOf(TMsgIcon icon) {
+  switch (icon) {
+    case TMsgIcon::Question:
+      return Txt("strConfirmation");
+    case TMsgIcon::Warning:
+      return Txt("strWarning");
+    case TMsgIcon::Error:
+      return Txt("strError");
+    case TMsgIcon::Information:
+      break;
+  }
+  return Txt("strInformation");
+}
+
+TModalResult Ask(const char* text, TMsgIcon icon, TMsgButtons buttons, TModalResult answer = mrOk) {
+  return ShowMessageBox(CaptionOf(icon), Txt(text), icon, buttons, answer);
 }
 
 const TThPrinterInfo* EntryOfModel(TPrinters model) {
@@ -301,7 +316,7 @@ bool TThermalPrinterOptions::AskAndAddNewPrn(TPrinterInfoList& list, std::unique
                                              TPrinters model) {
   printer.reset();
   if (!list.empty()) return false;
-  if (Ask("strMsgNoDefinedPrn", "strInformation", TMsgIcon::Question, mbYesNo, mrYes) != mrYes) return false;
+  if (Ask("strMsgNoDefinedPrn", TMsgIcon::Question, mbYesNo, mrYes) != mrYes) return false;
   printer = NewPrinterDefinition(list, model);
   return true;
 }
@@ -643,12 +658,12 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
   }
   const QString name = NameEdit->text();
   if (name.trimmed().isEmpty()) {
-    Ask("strMsgPrnNameEmpty", "strInformation", TMsgIcon::Warning, mbOK);
+    Ask("strMsgPrnNameEmpty", TMsgIcon::Warning, mbOK);
     return false;
   }
   for (const auto& p : FWorking)
     if (p.get() != printer && p->PrinterName == name) {
-      Ask("strMsgPrnAlreadyExists", "strInformation", TMsgIcon::Warning, mbOK);
+      Ask("strMsgPrnAlreadyExists", TMsgIcon::Warning, mbOK);
       return false;
     }
   const TThPrinterInfo* entry = ChosenModelEntry();
@@ -696,7 +711,7 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
       Tabs->setCurrentIndex(1);
       rows[i].Edit->setFocus();
       ShowMessageBox(
-          Txt("strInformation"),
+          CaptionOf(TMsgIcon::Warning),
           ValueOutsideOfRangeText(QLocale().toString(limits.Low, 'f', 1), QLocale().toString(limits.High, 'f', 1)),
           TMsgIcon::Warning, mbOK);
       return false;
@@ -769,7 +784,7 @@ TPrinterInfo* TThermalPrinterOptions::AddNewPrinter(TPrinters model) {
 
 void TThermalPrinterOptions::AddClicked() {
   if (FWorking.size() > 98) {
-    Ask("strMsgMaxDefPrnLimit", "strError", TMsgIcon::Error, mbOK);
+    Ask("strMsgMaxDefPrnLimit", TMsgIcon::Error, mbOK);
     return;
   }
   if (!FWorking.empty() && !ValidateAndStoreControls()) return;
@@ -788,10 +803,10 @@ void TThermalPrinterOptions::DeleteClicked() {
   const QList<QListWidgetItem*> chosen = PrinterList->selectedItems();
   if (chosen.isEmpty()) return;
   if (chosen.size() == PrinterList->count()) {
-    Ask("strMsgMinDefPrn", "strInformation", TMsgIcon::Warning, mbOK);
+    Ask("strMsgMinDefPrn", TMsgIcon::Warning, mbOK);
     return;
   }
-  if (Ask("strMsgDeletePrinter", "strInformation", TMsgIcon::Question, mbYesNo, mrNo) != mrYes) return;
+  if (Ask("strMsgDeletePrinter", TMsgIcon::Question, mbYesNo, mrNo) != mrYes) return;
   const int position = PrinterList->row(chosen.first());
   for (QListWidgetItem* item : chosen)
     static_cast<TPrinterInfo*>(item->data(Qt::UserRole).value<void*>())->IsDeleted = true;
@@ -864,7 +879,7 @@ bool TThermalPrinterOptions::CloseQuery() {
   const bool changed = FChangedPrintersSett || std::any_of(FWorking.begin(), FWorking.end(),
                                                            [](const auto& p) { return p->IsChanged || p->IsDeleted; });
   if (changed) {
-    const TModalResult answer = Ask("strMsgPrnSettChanged", "strInformation", TMsgIcon::Warning, mbYesNoCancel, mrYes);
+    const TModalResult answer = Ask("strMsgPrnSettChanged", TMsgIcon::Warning, mbYesNoCancel, mrYes);
     if (answer == mrCancel) return false;
     if (answer == mrYes) {
       UpdateGlobalListWithAllPrnInfos();

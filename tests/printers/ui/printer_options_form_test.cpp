@@ -8,17 +8,22 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
 
 #include "app/global_tables.h"
 #include "app/language.h"
 #include "app/my_ini_file.h"
+#include "app/system_routines.h"
+#include "app/ui/message_box_handler.h"
 #include "app/user_messages.h"
+#include "designer/print_dialog.h"
 #include "app/vlo_string_list.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
@@ -539,4 +544,100 @@ TEST_F(PrinterOptionsForm, ClosingAsksOnlyAboutChangesNotYetStored) {
       EXPECT_EQ(Ini->ReadInteger("Settings", "GlobalPrinterDefinedIdx", -1), configured ? 1 : 0);
     }
   }
+}
+
+namespace {
+
+// The caption a message box's icon stands for.
+QString CaptionOfIcon(QMessageBox::Icon icon) {
+  switch (icon) {
+    case QMessageBox::Question:
+      return GetLangText("strConfirmation");
+    case QMessageBox::Warning:
+      return GetLangText("strWarning");
+    case QMessageBox::Critical:
+      return GetLangText("strError");
+    default:
+      return GetLangText("strInformation");
+  }
+}
+
+// Answers every message box the window shows, as the program shows it, with No, else OK, and
+// records its text and whether its caption says what its icon does.
+struct TRealBoxes {
+  QStringList Texts;
+  QStringList Disagreeing;
+  QTimer User;
+  TRealBoxes() {
+    InstallMessageBoxHandler();
+    QObject::connect(&User, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      Texts << box->text();
+      if (box->windowTitle() != CaptionOfIcon(box->icon()))
+        Disagreeing << box->text() + " (caption " + box->windowTitle() + ")";
+      QAbstractButton* answer = box->button(QMessageBox::No);
+      (answer ? answer : box->button(QMessageBox::Ok))->click();
+    });
+    User.start(5);
+  }
+};
+
+}  // namespace
+
+// The window's message boxes, shown as the program shows them, have the caption their icon
+// stands for: a question asks for a confirmation, a warning is captioned a warning, an error
+// an error (the question about changed settings was an "Information" over a warning icon).
+TEST_F(PrinterOptionsForm, EveryMessageBoxIsCaptionedAsItsIconSays) {
+  for (const char* language : {"EN", "DE"}) {
+    SCOPED_TRACE(language);
+    LoadLanguage(language);
+    TRealBoxes boxes;
+    // No printer yet: the question whether to add one.
+    Defined.clear();
+    EXPECT_TRUE(Close(*Open()));
+    Defined.push_back(Printer("A", pmCLP621));
+    Defined.push_back(Printer("B", pmCLP621));
+    Run(
+        [](TThermalPrinterOptions& d) {
+          const auto typeName = [&](const QString& name) {
+            d.NameEdit->setText(name);
+            emit d.NameEdit->textEdited(name);
+          };
+          typeName("");  // no name
+          Click(d, "A");
+          typeName("A");  // another printer's name
+          Click(d, "A");
+          typeName("B");
+          d.HeadOffsetEdit->setText("abc");  // no offset
+          emit d.HeadOffsetEdit->textEdited("abc");
+          Click(d, "A");
+          d.HeadOffsetEdit->setText("0.0");
+          emit d.HeadOffsetEdit->textEdited("0.0");
+          d.PrinterList->selectAll();  // the last printer may not go
+          d.DeleteButton->click();
+          d.PrinterList->clearSelection();
+          Click(d, "A");  // deleting one is asked
+          d.DeleteButton->click();
+          ::Click(d.CloseButton);  // the changes are asked about
+        },
+        Defined[1].get());
+    // The 99 printers there may be: one more is an error.
+    Defined.clear();
+    for (int i = 0; i < MaxDefinedPrinters; ++i) Defined.push_back(Printer(QString::number(i), pmCLP621));
+    Run([](TThermalPrinterOptions& d) {
+      d.AddButton->click();
+      ::Click(d.CloseButton);
+    });
+    boxes.User.stop();
+    const TOffsetLimits head = OffsetLimits(pmCLP621, TOffsetEdit::Vertical);
+    EXPECT_EQ(boxes.Texts, (QStringList{GetLangText("strMsgNoDefinedPrn"), GetLangText("strMsgPrnNameEmpty"),
+                                        GetLangText("strMsgPrnAlreadyExists"),
+                                        ValueOutsideOfRangeText(QLocale().toString(head.Low, 'f', 1),
+                                                                QLocale().toString(head.High, 'f', 1)),
+                                        GetLangText("strMsgMinDefPrn"), GetLangText("strMsgDeletePrinter"),
+                                        GetLangText("strMsgPrnSettChanged"), GetLangText("strMsgMaxDefPrnLimit")}));
+    EXPECT_TRUE(boxes.Disagreeing.isEmpty()) << boxes.Disagreeing.join(u'\n').toStdString();
+  }
+  LoadLanguage("EN");
 }
