@@ -168,7 +168,7 @@ void TThermalPrinter::PortWriteFailed(const EPortWriteError& e) {
   QString message = e.Message();
   if (FPort.DroppedUnread()) {
     FUnconfirmedJobs.Sever();
-    // They were counted and logged as the printer's stack acknowledged them: the message says
+    // They were counted and logged as their bytes left this machine: the message says
     // how many of them it may not have read.
     if (const std::int64_t logged = FUnconfirmedJobs.LabelsOnConnection(FPort.ConnectionStart()); logged > 0)
       message += u' ' + FillPlaceholders(GetLangText(QStringLiteral("strPrinterDroppedLoggedLabels")),
