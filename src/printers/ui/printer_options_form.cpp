@@ -673,7 +673,8 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
   const auto refusePort = [&] {
     Tabs->setCurrentIndex(0);
     PortCombo->setFocus();
-    ShowMessageBox(Txt("strInformation"), FillPlaceholders(Txt("strPortNameRefused"), {port}), TMsgIcon::Warning, mbOK);
+    ShowMessageBox(CaptionOf(TMsgIcon::Warning), FillPlaceholders(Txt("strPortNameRefused"), {port}), TMsgIcon::Warning,
+                   mbOK);
     return false;
   };
   if (!driver && !port.isEmpty() && !IsChoosablePortName(port)) return refusePort();

@@ -614,6 +614,10 @@ TEST_F(PrinterOptionsForm, EveryMessageBoxIsCaptionedAsItsIconSays) {
           Click(d, "A");
           d.HeadOffsetEdit->setText("0.0");
           emit d.HeadOffsetEdit->textEdited("0.0");
+          const QString port = d.PortCombo->currentText();
+          d.PortCombo->setEditText("TCP_printer:70000");  // a port that cannot be used
+          Click(d, "A");
+          d.PortCombo->setEditText(port);
           d.PrinterList->selectAll();  // the last printer may not go
           d.DeleteButton->click();
           d.PrinterList->clearSelection();
@@ -635,6 +639,7 @@ TEST_F(PrinterOptionsForm, EveryMessageBoxIsCaptionedAsItsIconSays) {
                                         GetLangText("strMsgPrnAlreadyExists"),
                                         ValueOutsideOfRangeText(QLocale().toString(head.Low, 'f', 1),
                                                                 QLocale().toString(head.High, 'f', 1)),
+                                        FillPlaceholders(GetLangText("strPortNameRefused"), {"TCP_printer:70000"}),
                                         GetLangText("strMsgMinDefPrn"), GetLangText("strMsgDeletePrinter"),
                                         GetLangText("strMsgPrnSettChanged"), GetLangText("strMsgMaxDefPrnLimit")}));
     EXPECT_TRUE(boxes.Disagreeing.isEmpty()) << boxes.Disagreeing.join(u'\n').toStdString();
