@@ -356,9 +356,11 @@ TEST(LabelFileCounterPrint, NumbersTakenForAPortThatDoesNotOpenGoBack) {
 // The printer is a program that serves one connection at a time and is started again after
 // each: the window's second print (5 labels one by one) connects while it still ends the first,
 // and it stops listening with that connection in its queue, the print's bytes acknowledged by
-// its TCP stack and never read. The print says so; none of its labels is logged or told as
-// printed; its numbers are skipped, never printed again; the next print goes out whole.
-TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysSoAndLogsNoneOfItsLabels) {
+// its TCP stack and never read. From here that reset looks as one from a program that read the
+// job and reset instead of closing: the print says that whether it printed is not known, and
+// its labels count as printed, all alike: logged, told, their numbers used (never printed
+// again); the next print goes out whole.
+TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysItIsNotKnownAndCountsItsLabels) {
   TStationAndWindow s("dropped_unread", QString(), CodeOfSerial());
   ASSERT_NE(s.Window, nullptr);
   TestEnv::TOneAtATimePrinter printer(1);
@@ -372,10 +374,11 @@ TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysSoAndLogsNoneOfItsL
   EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
   s.Print(5);
   ASSERT_EQ(s.Designer.Dialogs->Errors.size(), 1);
-  EXPECT_TRUE(s.Designer.Dialogs->Errors[0].contains(printer.PortName()))
-      << s.Designer.Dialogs->Errors[0].toStdString();
-  EXPECT_TRUE(s.Designer.Dialogs->Errors[0].contains(QStringLiteral("without reading")))
-      << s.Designer.Dialogs->Errors[0].toStdString();
+  const QString error = s.Designer.Dialogs->Errors[0];
+  EXPECT_TRUE(error.contains(printer.PortName())) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("not known"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral(": 5"))) << error.toStdString();
+  EXPECT_FALSE(error.contains(QStringLiteral("nothing was printed"))) << error.toStdString();
   EXPECT_EQ(s.Shown(), Number(11));
   s.Print(5);
   EXPECT_EQ(s.Designer.Dialogs->Errors.size(), 1);
@@ -384,10 +387,12 @@ TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysSoAndLogsNoneOfItsL
   ASSERT_EQ(served.size(), 2);
   EXPECT_EQ(printer.Dropped(), 1);
   const QStringList first = {Number(1), Number(2), Number(3), Number(4), Number(5)};
+  const QStringList second = {Number(6), Number(7), Number(8), Number(9), Number(10)};
   const QStringList third = {Number(11), Number(12), Number(13), Number(14), Number(15)};
   EXPECT_EQ(CounterLabel::Serials(served[0]), first);
   EXPECT_EQ(CounterLabel::Serials(served[1]), third);
-  EXPECT_EQ(QString::fromLatin1(ReadAll(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), first + third);
+  EXPECT_EQ(QString::fromLatin1(ReadAll(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+            first + second + third);
   EXPECT_EQ(s.Kept(), Number(16));
   EXPECT_EQ(s.Shown(), Number(16));
 }

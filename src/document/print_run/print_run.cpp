@@ -267,7 +267,16 @@ void TPrintRun::GiveBackTakenAhead(bool noRun) {
   if (noRun && !modifiedBefore) ForgetCounterEditsKeptInFile(L);
 }
 
-void TPrintRun::WatchStopRequests(TThermalPrinter& driver) { driver.Port().SetStopRequest(L.PrintStopRequest()); }
+void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
+  driver.Port().SetStopRequest(L.PrintStopRequest());
+  // The wait for a network printer to end the job is told as the waits for the counters' files
+  // are: a user interface shows it, and its Stop ends it.
+  driver.Port().SetEndWaitNotice([&label = L](bool begins, const QString& port) {
+    const TSharedFileLockWaitNotice& notice = label.FLockWaitNotice;
+    if (begins && notice.PrinterEndAwaited) notice.PrinterEndAwaited(port);
+    if (!begins && notice.Ends) notice.Ends();
+  });
+}
 
 void TPrintRun::FinishSending() {
   TThermalPrinter& driver = Driver();
