@@ -40,6 +40,7 @@
 #include "support/one_at_a_time_printer.h"
 #include "support/print_dialog_script.h"
 #include "support/real_pointer.h"
+#include "support/serve_events.h"
 
 namespace {
 
@@ -395,6 +396,48 @@ TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysItIsNotKnownAndCoun
             first + second + third);
   EXPECT_EQ(s.Kept(), Number(16));
   EXPECT_EQ(s.Shown(), Number(16));
+}
+
+// A printer that keeps its connection open after the job: the print waits for it to end the job,
+// and once that lasted a moment the window says so, naming the port, with Stop, as the wait for
+// another station's lock does. Ctrl+P typed into it is no key lost: the next print runs once
+// this one is over. Stop ends the wait; the printer's stack has the labels, so they count as
+// printed and their numbers as used.
+TEST(LabelFileCounterPrint, AWaitForThePrinterToEndTheJobShowsAndAPrintAskedMeanwhileFollows) {
+  TStationAndWindow s("printer_keeps_connection");
+  ASSERT_NE(s.Window, nullptr);
+  TestEnv::TLoopbackListener printer({.EndsConnection = TestEnv::TLoopbackListener::TOptions::KeepsOpen});
+  ASSERT_TRUE(printer.Listening());
+  s.Window->ThermalLabel().ThPrinter()->SetPortName(printer.PortName());
+
+  QStringList notices;
+  bool typed = false;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    const QLabel* text = modal->findChild<QLabel*>();
+    notices << (text ? text->text() : QString());
+    if (!typed) {
+      QTest::keyClick(modal, Qt::Key_P, Qt::ControlModifier);
+      typed = true;
+    }
+    if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("StopBtn"))) stop->click();
+  });
+  userHand.start(20);
+  s.Print(2);
+  ASSERT_TRUE(ServeEventsUntil([&] { return notices.size() >= 2 && !QApplication::activeModalWidget(); }, 60000))
+      << notices.size() << " notices";
+  userHand.stop();
+  ASSERT_TRUE(ServeEventsUntil([&] { return CounterLabel::Serials(printer.Received()).size() >= 4; }, 30000));
+
+  for (const QString& notice : notices) {
+    EXPECT_TRUE(notice.contains(printer.PortName())) << notice.toStdString();
+  }
+  EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+  EXPECT_EQ(CounterLabel::Serials(printer.Received()), (QStringList{Number(1), Number(2), Number(3), Number(4)}));
+  EXPECT_EQ(s.Kept(), Number(5));
+  EXPECT_EQ(s.Shown(), Number(5));
 }
 
 // Another station queues for the label file's lock behind the window's print while that print
