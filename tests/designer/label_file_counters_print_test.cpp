@@ -440,6 +440,50 @@ TEST(LabelFileCounterPrint, AWaitForThePrinterToEndTheJobShowsAndAPrintAskedMean
   EXPECT_EQ(s.Shown(), Number(5));
 }
 
+// Copies in sets go over one connection, ended once after the last copy: to a printer that keeps
+// its connection open the print waits once, not once per copy.
+TEST(LabelFileCounterPrint, CopiesInSetsWaitForThePrinterToEndTheJobOnce) {
+  TStationAndWindow s("copies_in_sets_keeps_connection");
+  ASSERT_NE(s.Window, nullptr);
+  TestEnv::TLoopbackListener printer({.EndsConnection = TestEnv::TLoopbackListener::TOptions::KeepsOpen});
+  ASSERT_TRUE(printer.Listening());
+  s.Window->ThermalLabel().ThPrinter()->SetPortName(printer.PortName());
+  class TThreeCopiesInSets : public TDialogPrintQuestions {
+   public:
+    using TDialogPrintQuestions::TDialogPrintQuestions;
+    int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
+    int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
+    int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
+      ScriptNextPrintDialog([](TPrintDlg& d) {
+        Type(d.QuantityEdit, QStringLiteral("1"));
+        Type(d.CopiesEdit, QStringLiteral("3"));
+        if (!d.CopiesInSetsBox->isChecked()) Click(d.CopiesInSetsBox);
+        Click(d.PrintBtn);
+      });
+      return TDialogPrintQuestions::ShowPrintDialog(window, values);
+    }
+  };
+
+  int notices = 0;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    ++notices;
+    if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("StopBtn"))) stop->click();
+  });
+  userHand.start(20);
+  s.Designer.MainForm->Printing().SetQuestions(std::make_unique<TThreeCopiesInSets>(*s.Designer.Dialogs));
+  s.Designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  userHand.stop();
+
+  EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+  EXPECT_EQ(notices, 1);
+  const QList<QByteArray> connections = printer.Connections(1);
+  EXPECT_EQ(connections.size(), 1);
+  EXPECT_EQ(CounterLabel::Serials(printer.Received()).size(), 3);
+}
+
 // Another station queues for the label file's lock behind the window's print while that print
 // takes its numbers, so it holds the lock from the moment they are taken, before the printer's
 // port opens, and keeps it. The window's labels still go out in full with the numbers it took:
