@@ -436,6 +436,10 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
       // progress; nothing else the user does reaches the program until the run ends.
       TPrintInputGate gate(FWindow, L);
       const auto stopAsked = [&] { return L.FBreakPrinting || lockWait.Stopped(); };
+      // Copies in sets go over one connection, ended once after the last copy: a network
+      // printer that keeps its connection open then makes the print wait once, not per copy.
+      const bool endOnce = jobs > 1;
+      if (endOnce) run.LeaveConfirmationToCaller();
       try {
         for (int job = 0; job < jobs && result == prDone; ++job) {
           result = run.Print(request);
@@ -458,6 +462,18 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
         result = prAborted;
         printed += run.LabelsSent();
         stopped = true;
+      }
+      if (endOnce && printer.PortOpen() && !printer.PortFailed()) {
+        // A failure there takes the labels the printer never took off the count of the copies
+        // (the last copy's count is the run's, and goes in again as it stands after).
+        printed -= run.LabelsSent();
+        try {
+          run.ConfirmSent();
+        } catch (const EPortWriteError& e) {
+          throw EPortWriteError(WithLabelsPrinted(e.Message(), printed + run.LabelsSent(), stopAsked()), e.Written(),
+                                e.Unconfirmed());
+        }
+        printed += run.LabelsSent();
       }
     }
     // A system printer sends its last, partly filled sheet when the batch ends.

@@ -1,7 +1,10 @@
 #include "designer/print_input_gate.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -53,6 +56,38 @@ bool LiesIn(const QWidget* window, QObject* watched) {
   return watched == window->window()->windowHandle();
 }
 
+// The print command's key, as a key press, the check for a shortcut, or the shortcut itself.
+bool IsPrintKey(const QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+    return static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Print);
+  if (type == QEvent::Shortcut)
+    return QKeySequence::keyBindings(QKeySequence::Print).contains(static_cast<const QShortcutEvent*>(event)->key());
+  return false;
+}
+
+// The enabled action of window that the print command's key starts, or null.
+QAction* PrintAction(QWidget* window) {
+  if (!window) return nullptr;
+  const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Print);
+  for (QAction* action : window->findChildren<QAction*>())
+    for (const QKeySequence& key : action->shortcuts())
+      if (keys.contains(key)) return action;
+  return nullptr;
+}
+
+// Starts the action once no window of its own is open (a message the print ended with).
+void TriggerWhenFree(QPointer<QAction> action) {
+  QTimer::singleShot(0, qApp, [action] {
+    if (!action) return;
+    if (QApplication::activeModalWidget()) {
+      QTimer::singleShot(50, qApp, [action] { TriggerWhenFree(action); });
+      return;
+    }
+    if (action->isEnabled()) action->trigger();
+  });
+}
+
 }  // namespace
 
 TPrintInputGate::TPrintInputGate(QWidget& labelWindow, TThermalLabel& label)
@@ -67,6 +102,9 @@ TPrintInputGate::TPrintInputGate(QWidget& labelWindow, TThermalLabel& label)
 TPrintInputGate::~TPrintInputGate() {
   qApp->removeEventFilter(this);
   FLabel.FStopRequested = FKeptStopRequest;
+  if (FPrintAsked) {
+    if (QAction* action = PrintAction(FWindow ? FWindow->window() : nullptr)) TriggerWhenFree(action);
+  }
 }
 
 bool TPrintInputGate::LetEventsThrough() {
@@ -93,5 +131,9 @@ bool TPrintInputGate::InWindowOpenedSince(QObject* watched) const {
 bool TPrintInputGate::eventFilter(QObject* watched, QEvent* event) {
   // Outside the events let through between labels the print's own questions run their loops.
   if (!FLetting || !IsUserInputEvent(event->type())) return false;
+  if (IsPrintKey(event)) {
+    FPrintAsked = true;
+    return true;
+  }
   return !IsStopKey(watched, event) && !InWindowOpenedSince(watched);
 }

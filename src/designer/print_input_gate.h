@@ -12,6 +12,11 @@
 // always, and so does a modal window that opens while the gate stands; the window the print
 // was started from does not.
 //
+// The print command's key (Ctrl+P) is no command lost, though: typed while the print lets events
+// through (the wait for a network printer to end the job may last seconds, its notice open), it
+// runs once the print is over and no window of its own is open: a user who asks for the next
+// print while one ends gets it.
+//
 // The stop request the label had is kept and asked as well, and given back when the gate goes.
 
 #include <QObject>
@@ -43,4 +48,5 @@ class TPrintInputGate : public QObject {
   std::function<bool()> FKeptStopRequest;
   QPointer<QWidget> FModalAtStart;  // the modal window the print was started from, if any
   bool FLetting = false;            // the events let through between labels are being handled
+  bool FPrintAsked = false;         // the print command's key came meanwhile
 };

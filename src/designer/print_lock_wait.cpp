@@ -34,11 +34,14 @@ class TLockWaitNoticeForm : public TLocalizedForm {
 
   void LocalizeFromRes() override {
     const bool lock = FWaitsFor == TPrintLockWait::LockHeld;
-    setWindowTitle(
-        GetLangText(lock ? QStringLiteral("strPrintWaitsTitle") : QStringLiteral("strPrintWaitsForFileTitle")));
-    QString text = FillPlaceholders(
-        GetLangText(lock ? QStringLiteral("strPrintWaitsForLock") : QStringLiteral("strPrintWaitsForLabelFile")),
-        {FFile});
+    const bool printer = FWaitsFor == TPrintLockWait::PrinterEnd;
+    setWindowTitle(GetLangText(printer ? QStringLiteral("strPrintWaitsForPrinterTitle")
+                               : lock  ? QStringLiteral("strPrintWaitsTitle")
+                                       : QStringLiteral("strPrintWaitsForFileTitle")));
+    QString text = FillPlaceholders(GetLangText(printer ? QStringLiteral("strPrintWaitsForPrinterEnd")
+                                                : lock  ? QStringLiteral("strPrintWaitsForLock")
+                                                        : QStringLiteral("strPrintWaitsForLabelFile")),
+                                    {FFile});
     if (!FHolder.isEmpty()) text += QStringLiteral("\n(") + FHolder + u')';
     MessageLbl->setText(text);
     StopBtn->setText(GetLangText(QStringLiteral("strPrintWaitsStop")));
@@ -58,6 +61,7 @@ TPrintLockWait::TPrintLockWait(QWidget* owner, TThermalLabel& label)
   FLabel.FStopRequested = [this] { return StopRequested(); };
   FLabel.FLockWaitNotice.Begins = [this](const QString& file, const QString& holder) { Begin(file, holder); };
   FLabel.FLockWaitNotice.NameAwaited = [this](const QString& file) { BeginNameWait(file); };
+  FLabel.FLockWaitNotice.PrinterEndAwaited = [this](const QString& port) { BeginPrinterEndWait(port); };
   FLabel.FLockWaitNotice.Ends = [this] { End(); };
 }
 
@@ -75,6 +79,11 @@ void TPrintLockWait::Begin(const QString& file, const QString& holder) {
 void TPrintLockWait::BeginNameWait(const QString& file) {
   if (FKeptNotice.NameAwaited) FKeptNotice.NameAwaited(file);
   Show(NameMissing, file, {});
+}
+
+void TPrintLockWait::BeginPrinterEndWait(const QString& port) {
+  if (FKeptNotice.PrinterEndAwaited) FKeptNotice.PrinterEndAwaited(port);
+  Show(PrinterEnd, port, {});
 }
 
 void TPrintLockWait::Show(TWaitsFor waitsFor, const QString& file, const QString& holder) {

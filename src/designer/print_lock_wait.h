@@ -11,6 +11,11 @@
 // the panel's button, an edit of the label). Stop ends the wait at once and with it the print,
 // before any of its labels went out.
 //
+// The same window tells of the wait at a print's end for a network printer to end the job
+// (TPrinterPort::SetEndWaitNotice), once it lasted half a second: it names the port, and its
+// Stop ends the wait (the printer's stack has the job, so its labels count as printed) and the
+// print with it.
+//
 // The label's stop request and wait notice it found are kept, asked and told as well, and
 // given back when it goes.
 
@@ -37,11 +42,12 @@ class TPrintLockWait {
   bool Stopped() const { return FStopped; }
 
   // What a wait waits for: another station's lock of the file, or the file missing from its name.
-  enum TWaitsFor { LockHeld, NameMissing };
+  enum TWaitsFor { LockHeld, NameMissing, PrinterEnd };
 
  private:
   void Begin(const QString& file, const QString& holder);
   void BeginNameWait(const QString& file);
+  void BeginPrinterEndWait(const QString& port);
   void Show(TWaitsFor waitsFor, const QString& file, const QString& holder);
   void End();
   bool StopRequested();

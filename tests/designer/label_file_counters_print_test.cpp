@@ -44,6 +44,7 @@
 #include "support/one_at_a_time_printer.h"
 #include "support/print_dialog_script.h"
 #include "support/real_pointer.h"
+#include "support/serve_events.h"
 
 namespace {
 
@@ -404,11 +405,12 @@ TEST(LabelFileCounterPrint, NumbersTakenForAPortThatDoesNotOpenGoBack) {
 // The printer is a program that serves one connection at a time and is started again after
 // each: the window's second print (5 labels one by one) connects while it still ends the first,
 // and it stops listening with that connection in its queue, the print's bytes acknowledged by
-// its TCP stack and never read. The labels were logged and counted as the stack took them; the
-// print then says the printer dropped the connection unread and that those 5 labels, the count
-// it tells as printed, may not have printed; their numbers are skipped, never printed again; the
-// next print goes out whole.
-TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysHowManyOfItsLoggedLabelsItMayNotHaveRead) {
+// its TCP stack and never read. From here that reset looks as one from a program that read the
+// job and reset instead of closing: the labels were logged and counted as the stack took them;
+// the print says that whether it printed is not known and that those 5 labels, the count it
+// tells as printed, went over that connection; their numbers are used (never printed again);
+// the next print goes out whole.
+TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysItIsNotKnownAndCountsItsLabels) {
   TStationAndWindow s("dropped_unread", QString(), CodeOfSerial());
   ASSERT_NE(s.Window, nullptr);
   TestEnv::TOneAtATimePrinter printer(1);
@@ -424,10 +426,11 @@ TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysHowManyOfItsLoggedL
   ASSERT_EQ(s.Designer.Dialogs->Errors.size(), 1);
   const QString error = s.Designer.Dialogs->Errors[0];
   EXPECT_TRUE(error.contains(printer.PortName())) << error.toStdString();
-  EXPECT_TRUE(error.contains(QStringLiteral("without reading"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QStringLiteral("not known"))) << error.toStdString();
   EXPECT_TRUE(error.contains(QStringLiteral("may not have read (they went over this connection): 5")))
       << error.toStdString();
   EXPECT_TRUE(error.contains(QStringLiteral("labels printed before the failure: 5"))) << error.toStdString();
+  EXPECT_FALSE(error.contains(QStringLiteral("nothing was printed"))) << error.toStdString();
   EXPECT_EQ(s.Shown(), Number(11));
   s.Print(5);
   EXPECT_EQ(s.Designer.Dialogs->Errors.size(), 1);
@@ -444,6 +447,92 @@ TEST(LabelFileCounterPrint, APrintThePrinterDroppedUnreadSaysHowManyOfItsLoggedL
             first + second + third);
   EXPECT_EQ(s.Kept(), Number(16));
   EXPECT_EQ(s.Shown(), Number(16));
+}
+
+// A printer that keeps its connection open after the job: the print waits for it to end the job,
+// and once that lasted a moment the window says so, naming the port, with Stop, as the wait for
+// another station's lock does. Ctrl+P typed into it is no key lost: the next print runs once
+// this one is over. Stop ends the wait; the printer's stack has the labels, so they count as
+// printed and their numbers as used.
+TEST(LabelFileCounterPrint, AWaitForThePrinterToEndTheJobShowsAndAPrintAskedMeanwhileFollows) {
+  TStationAndWindow s("printer_keeps_connection");
+  ASSERT_NE(s.Window, nullptr);
+  TestEnv::TLoopbackListener printer({.EndsConnection = TestEnv::TLoopbackListener::TOptions::KeepsOpen});
+  ASSERT_TRUE(printer.Listening());
+  s.Window->ThermalLabel().ThPrinter()->SetPortName(printer.PortName());
+
+  QStringList notices;
+  bool typed = false;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    const QLabel* text = modal->findChild<QLabel*>();
+    notices << (text ? text->text() : QString());
+    if (!typed) {
+      QTest::keyClick(modal, Qt::Key_P, Qt::ControlModifier);
+      typed = true;
+    }
+    if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("StopBtn"))) stop->click();
+  });
+  userHand.start(20);
+  s.Print(2);
+  ASSERT_TRUE(ServeEventsUntil([&] { return notices.size() >= 2 && !QApplication::activeModalWidget(); }, 60000))
+      << notices.size() << " notices";
+  userHand.stop();
+  ASSERT_TRUE(ServeEventsUntil([&] { return CounterLabel::Serials(printer.Received()).size() >= 4; }, 30000));
+
+  for (const QString& notice : notices) {
+    EXPECT_TRUE(notice.contains(printer.PortName())) << notice.toStdString();
+  }
+  EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+  EXPECT_EQ(CounterLabel::Serials(printer.Received()), (QStringList{Number(1), Number(2), Number(3), Number(4)}));
+  EXPECT_EQ(s.Kept(), Number(5));
+  EXPECT_EQ(s.Shown(), Number(5));
+}
+
+// Copies in sets go over one connection, ended once after the last copy: to a printer that keeps
+// its connection open the print waits once, not once per copy.
+TEST(LabelFileCounterPrint, CopiesInSetsWaitForThePrinterToEndTheJobOnce) {
+  TStationAndWindow s("copies_in_sets_keeps_connection");
+  ASSERT_NE(s.Window, nullptr);
+  TestEnv::TLoopbackListener printer({.EndsConnection = TestEnv::TLoopbackListener::TOptions::KeepsOpen});
+  ASSERT_TRUE(printer.Listening());
+  s.Window->ThermalLabel().ThPrinter()->SetPortName(printer.PortName());
+  class TThreeCopiesInSets : public TDialogPrintQuestions {
+   public:
+    using TDialogPrintQuestions::TDialogPrintQuestions;
+    int ChooseRecords(TMDIChild&, TPrintDialogValues&, QList<int>&) override { return pwOk; }
+    int AskForValues(TMDIChild&, bool, bool&) override { return pwNothingToAsk; }
+    int ShowPrintDialog(TMDIChild& window, TPrintDialogValues& values) override {
+      ScriptNextPrintDialog([](TPrintDlg& d) {
+        Type(d.QuantityEdit, QStringLiteral("1"));
+        Type(d.CopiesEdit, QStringLiteral("3"));
+        if (!d.CopiesInSetsBox->isChecked()) Click(d.CopiesInSetsBox);
+        Click(d.PrintBtn);
+      });
+      return TDialogPrintQuestions::ShowPrintDialog(window, values);
+    }
+  };
+
+  int notices = 0;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    ++notices;
+    if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("StopBtn"))) stop->click();
+  });
+  userHand.start(20);
+  s.Designer.MainForm->Printing().SetQuestions(std::make_unique<TThreeCopiesInSets>(*s.Designer.Dialogs));
+  s.Designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  userHand.stop();
+
+  EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+  EXPECT_EQ(notices, 1);
+  const QList<QByteArray> connections = printer.Connections(1);
+  EXPECT_EQ(connections.size(), 1);
+  EXPECT_EQ(CounterLabel::Serials(printer.Received()).size(), 3);
 }
 
 // Another station queues for the label file's lock behind the window's print while that print

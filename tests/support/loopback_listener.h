@@ -87,6 +87,15 @@ class TLoopbackListener {
     // A printer whose stack acknowledges late (HoldAcknowledgements), from its connection's
     // start and after every read.
     bool HoldsAcknowledgements = false;
+    // A printer that reads nothing of a connection until this answers true (asked every
+    // millisecond or so, for at most the hang guard): its receive buffer fills meanwhile, as a
+    // printer's busy with a large graphic does.
+    std::function<bool()> ReadsOnceTrue = nullptr;
+    // How a printer that read a connection to its end ends it: it closes it in good order, it
+    // resets it (a program that closes with a zero linger), or it keeps it open until the
+    // listener goes.
+    enum TEnd { Closes, Resets, KeepsOpen };
+    TEnd EndsConnection = Closes;
     // How long a wait goes on with nothing happening on the socket before it gives up.
     int HangGuardMs = 30000;
   };
@@ -267,7 +276,17 @@ class TLoopbackListener {
         }
         return true;
       };
-      for (bool open = true; open;) {
+      if (FOptions.ReadsOnceTrue) {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(FOptions.HangGuardMs);
+        while (!FOptions.ReadsOnceTrue() && std::chrono::steady_clock::now() < guard) {
+          pollfd wake{FWake[0], POLLIN, 0};
+          if (::poll(&wake, 1, 1) > 0) {
+            stopping = true;
+            break;
+          }
+        }
+      }
+      for (bool open = !stopping; open;) {
         const int wait = FOptions.WaitBeforeRead ? FOptions.WaitBeforeRead(bytes) : 0;
         if ((wait > 0 && !Pause(wait, connection)) || !WaitReadable(connection)) {
           stopping = true;
@@ -282,10 +301,15 @@ class TLoopbackListener {
           if (bytes.size() == had) break;
         }
       }
-      if (reset)
+      const bool ended = !reset && !stopping;  // read to its end
+      if (reset || (ended && FOptions.EndsConnection == TOptions::Resets)) {
         ResetConnection(connection);
-      else
+      } else if (ended && FOptions.EndsConnection == TOptions::KeepsOpen) {
+        std::lock_guard lock(FMutex);
+        FHeld << connection;
+      } else {
         ::close(connection);
+      }
       {
         std::lock_guard lock(FMutex);
         FOpen = -1;

@@ -281,6 +281,13 @@ void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
       FLogFailures.Add(QString::fromUtf8(e.what()));
     }
   });
+  // The wait for a network printer to end the job is told as the waits for the counters' files
+  // are: a user interface shows it, and its Stop ends it.
+  driver.Port().SetEndWaitNotice([&label = L](bool begins, const QString& port) {
+    const TSharedFileLockWaitNotice& notice = label.FLockWaitNotice;
+    if (begins && notice.PrinterEndAwaited) notice.PrinterEndAwaited(port);
+    if (!begins && notice.Ends) notice.Ends();
+  });
 }
 
 void TPrintRun::StopWatching(TThermalPrinter* driver) {

@@ -48,10 +48,13 @@ struct TSharedFileLockTexts {
 // a user interface serves its events. The same notice tells of a print's other wait for a file
 // that keeps its counters: NameAwaited begins it when the file is missing from its name this
 // moment (an editor's save that renames the old file away and writes the new one) and the
-// print looks for it again; Ends ends it.
+// print looks for it again; Ends ends it. It tells too of a print's wait at its end for a
+// network printer to end the job (TPrinterPort::SetEndWaitNotice): PrinterEndAwaited begins it
+// with the port once that wait lasts TPrinterPort::EndWaitNoticeMs; Ends ends it.
 struct TSharedFileLockWaitNotice {
   std::function<void(const QString& file, const QString& holder)> Begins;
   std::function<void(const QString& file)> NameAwaited;
+  std::function<void(const QString& port)> PrinterEndAwaited;
   std::function<void()> Ends;
 };
 

@@ -429,20 +429,44 @@ void TPrinterPort::EndNetworkConnection() {
     FConfirmed = std::max(FConfirmed, NetworkConfirmed());
     return;
   }
+  // A wait that lasts is told, once it lasted a moment: the printer's stop request is asked
+  // every slice of it, and tells it.
+  const auto begun = std::chrono::steady_clock::now();
+  bool told = false;
+  if (FEndWaitNotice) {
+    FTCPPort->SetStopRequest([this, begun, &told] {
+      if (!told && std::chrono::steady_clock::now() - begun >= std::chrono::milliseconds(EndWaitNoticeMs)) {
+        told = true;
+        FEndWaitNotice(true, FPortName);
+      }
+      return FStop && FStop();
+    });
+  }
+  struct TToldEnd {
+    TPrinterPort& Port;
+    const bool& Told;
+    ~TToldEnd() {
+      if (Port.FTCPPort) Port.FTCPPort->SetStopRequest(Port.FStop);
+      if (Told) Port.FEndWaitNotice(false, Port.FPortName);
+    }
+  } toldEnd{*this, told};
   try {
     FTCPPort->EndSending(NetworkEndWaitMs);
   } catch (const ETCPSendError&) {
-    // Its TCP stack acknowledged the job, yet its program did not read it to the end: which
-    // part it read is not known. Its labels were counted and logged as their bytes left this
-    // machine (Confirmed), and their numbers stay used (they may have printed): the caller says
-    // how many of them the printer may not have read.
+    // Its TCP stack acknowledged the job and the printer reset the connection, its window not
+    // showing that its program read the job: a program that never took the connection from its
+    // queue, or one that read it all and reset instead of closing. Whether it printed is not
+    // known, so the job counts as the printer's (its numbers used, never printed twice; its labels
+    // were counted and logged as their bytes left this machine) and the print fails saying so and
+    // how many of those labels went over this connection.
     FConfirmed = FWritten;
     FDroppedUnread = true;
     FTCPPort->Abort();
     FTCPPort.reset();
     FailWrite(0, TWriteFailure::DroppedUnread);
   }
-  // Ended in order, or the printer keeps its side open: its stack has every byte.
+  // Ended in order, its program read it all, or the printer keeps its side open: its stack has
+  // every byte.
   FTCPPort->Close(false);
   FConfirmed = FWritten;
 }

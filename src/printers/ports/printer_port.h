@@ -13,14 +13,12 @@
 // printer took nothing for its stall limit ("strPrinterStoppedTakingMoreData" when it took a
 // part of what it was sent before), "strPrintStoppedAtPort" (the port) when the stop request
 // gave a wait up, "strPrinterDroppedJob" (the port) when a network printer reset the connection
-// at its end instead of ending it in order, "strPipeWithoutReader" (the port) when a named pipe has no reader, at the
-// open or once its reader went away, "strDiskFullAtPort" (the port) when a file cannot grow
-// (a full disk, a quota, the file size the system allows). A named pipe's bytes count as
-// confirmed once its reader read them: what still waits in the pipe when the reader goes away
-// never reached it.
-// While a serial device is open the port holds its lock (printers/ports/serial_port_lock.h),
-// so the printer status monitor never polls in the middle of a job.
-// User-interface thread.
+// at its end instead of ending it in order, its window not showing that it read the job, "strPipeWithoutReader" (the
+// port) when a named pipe has no reader, at the open or once its reader went away, "strDiskFullAtPort" (the port) when
+// a file cannot grow (a full disk, a quota, the file size the system allows). A named pipe's bytes count as confirmed
+// once its reader read them: what still waits in the pipe when the reader goes away never reached it. While a serial
+// device is open the port holds its lock (printers/ports/serial_port_lock.h), so the printer status monitor never polls
+// in the middle of a job. User-interface thread.
 
 #include "base/my_exception.h"
 #include "platform/serial_port.h"
@@ -145,17 +143,21 @@ class TPrinterPort {
   // the stop request: a named pipe's reader read them; a network printer's TCP stack
   // acknowledged them and then the connection ends, the printer given NetworkEndWaitMs to end
   // its side (a printer program that never read them, because it never took the connection
-  // from its queue, resets it instead: only the printer's orderly end tells that its program
-  // read the job, and the next write opens a new connection); every other port confirms what
-  // it wrote. A printer that fails to take it closes the port and raises EPortWriteError (a
-  // network printer that reset the connection at its end "strPrinterDroppedJob",
+  // from its queue, resets it instead; so does now and then one that read them all): the
+  // printer's orderly end, or its receive window showing that its program read every byte
+  // (TTCPPort::ProgramReadAll, which also ends the wait at once), tells that its program read
+  // the job, and the next write opens a new connection; every other port confirms what it
+  // wrote. A printer that fails to take it closes the port and raises EPortWriteError (a
+  // network printer that reset the connection at its end without its window showing the job
+  // read "strPrinterDroppedJob": whether it printed is not known, so every byte of the
+  // connection counts as confirmed, its labels as printed and their numbers as used;
   // DroppedUnread() true). The close waits the same way.
   void WaitUntilConfirmed();
   static constexpr std::uint32_t NetworkEndWaitMs = 5000;
-  // The last failure was a network printer that reset the connection at its end: its program
-  // may have read a part of the job, so the labels sent on it may have printed. The connection's
-  // bytes still count as confirmed (they were, as they left this machine): the caller tells how
-  // many of the labels it logged went over that connection (from ConnectionStart on).
+  // The last failure was a network printer that reset the connection at its end: whether its
+  // program read the job is not known. The connection's bytes count as confirmed (its labels were
+  // logged as they left this machine): the caller tells how many of the labels it logged went
+  // over that connection (from ConnectionStart on).
   bool DroppedUnread() const { return FDroppedUnread; }
   // Where the network connection open now, or the last one, begins in the port's stream (Taken).
   std::int64_t ConnectionStart() const { return FConnectionStart; }
@@ -180,6 +182,14 @@ class TPrinterPort {
   // acknowledgement at the end) each time the printer took more, so the caller asks Confirmed
   // and writes the records of the labels it took while the port waits. Empty: none.
   void SetConfirmationHandler(std::function<void()> confirmed);
+  // Told when the wait for a network printer to end its side of a job (WaitUntilConfirmed, the
+  // close) has lasted EndWaitNoticeMs, with the port's name (begins true), and again when that
+  // wait is over (begins false): a user interface says that the print waits for the printer,
+  // and its stop request ends the wait. Empty: nobody is told.
+  void SetEndWaitNotice(std::function<void(bool begins, const QString& port)> notice) {
+    FEndWaitNotice = std::move(notice);
+  }
+  static constexpr std::int64_t EndWaitNoticeMs = 500;
   static constexpr std::int64_t GatheredBlockSize = 64 * 1024;
   void SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
   void SendBuffer(const char* data, std::int64_t len) { PortWrite(data, len); }
@@ -241,6 +251,7 @@ class TPrinterPort {
   QByteArray FGathered;  // written by the caller, not yet sent (GathersWrites)
   std::function<bool()> FStop;
   std::function<void()> FConfirmationHandler;
+  std::function<void(bool begins, const QString& port)> FEndWaitNotice;
   std::int64_t FWritten = 0;          // bytes handed to the connections since the port was made
   std::int64_t FConfirmed = 0;        // of them, the bytes the printer confirmed
   std::int64_t FConnectionStart = 0;  // FWritten when the network connection opened

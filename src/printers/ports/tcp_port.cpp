@@ -144,11 +144,19 @@ bool TTCPPort::Open() {
   FAcknowledged = 0;
   FTransmitted = 0;
   FAckBase = 0;
+  FWindowAcked = 0;
+  FWindow = -1;
+  FFullBufferEdge = -1;
+  FWindowScale = 0;
   tcp_info info{};
   socklen_t size = sizeof info;
   if (::getsockopt(FSocket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
-      size >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+      size >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) {
     FAckBase = info.tcpi_bytes_acked;
+    // The window of the printer's answer to the connect: its receive buffer with nothing in it.
+    if (size >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
+      NoteWindow(0, info.tcpi_snd_wnd, info.tcpi_snd_wscale);
+  }
   return true;
 }
 
@@ -191,6 +199,10 @@ std::int64_t TTCPPort::Acknowledged() {
   if (::getsockopt(FSocket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return FAcknowledged;
   if (size >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) {
     acknowledged = std::int64_t(info.tcpi_bytes_acked - FAckBase);
+    // Still what the last acknowledgement said once the printer reset the connection: a reset
+    // moves neither.
+    if (size >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
+      NoteWindow(acknowledged, info.tcpi_snd_wnd, info.tcpi_snd_wscale);
   } else {
     // A kernel without the count: what is no longer queued, while the connection stands
     // (state 1, established; a reset connection drops its queue).
@@ -274,7 +286,33 @@ void TTCPPort::WaitUntilTaken() {
   }
 }
 
-bool TTCPPort::EndSending(std::uint32_t waitMs) {
+void TTCPPort::NoteWindow(std::int64_t acknowledged, std::int64_t window, int scale) {
+  // A window that shrank while bytes arrived, by a good part of them and by more than its scale
+  // rounds: the printer's buffer held them unread (a window its stack keeps below the buffer's
+  // room never shrinks so), and with nothing read its right edge cannot move much past where it
+  // stands now.
+  const std::int64_t shrank = FWindow - window;
+  if (FWindow >= 0 && acknowledged > FWindowAcked && shrank >= (std::int64_t(2) << scale) &&
+      shrank * 4 >= acknowledged - FWindowAcked) {
+    const std::int64_t edge = acknowledged + window;
+    const std::int64_t seen = FFullBufferEdge.load();
+    FFullBufferEdge = seen < 0 ? edge : std::min(seen, edge);
+  }
+  FWindowAcked = acknowledged;
+  FWindow = window;
+  if (acknowledged > 0) FWindowScale = scale;  // the answer to the connect carries an unscaled window
+}
+
+bool TTCPPort::ProgramReadAll() const {
+  const std::int64_t fullBufferEdge = FFullBufferEdge.load();
+  if (fullBufferEdge < 0 || FSent <= 0 || FWindowAcked < FSent) return false;
+  // Unread, the bytes would still take their room: the edge could pass the full buffer's only
+  // by what the receiving stack's accounting of them moves, never by half the job.
+  const std::int64_t margin = std::max<std::int64_t>(FSent / 2, std::int64_t(4) << FWindowScale);
+  return FWindowAcked + FWindow > fullBufferEdge + margin;
+}
+
+TTCPPort::TJobEnd TTCPPort::EndSending(std::uint32_t waitMs) {
   if (FSocket < 0) throw ETCPSendError(0, ENOTCONN);
   if (!FPeerClosed && ::shutdown(FSocket, SHUT_WR) != 0) throw ETCPSendError(0, errno);
   TPortWaitStop stop(FStop);
@@ -286,13 +324,21 @@ bool TTCPPort::EndSending(std::uint32_t waitMs) {
     if (n == 0) FPeerClosed = true;
     if (n >= 0) continue;
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) throw ETCPSendError(0, errno);
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      const int error = errno;
+      Acknowledged();  // the window as the last acknowledgement before the reset left it
+      if (ProgramReadAll()) return jeRead;
+      throw ETCPSendError(0, error);
+    }
+    // A program that read everything has its job: its end tells nothing more.
+    Acknowledged();
+    if (ProgramReadAll()) return jeRead;
     const std::int64_t left = MsLeft(deadline);
-    if (left <= 0 || stop.GivesUp()) return false;
+    if (left <= 0 || stop.GivesUp()) return jeKeptOpen;
     if (PollOne(FSocket, POLLIN | POLLRDHUP, stop.SliceMs(std::min(left, kPortWaitSliceMs))) < 0)
       throw ETCPSendError(0, errno);
   }
-  return true;
+  return jeClosed;
 }
 
 QByteArray TTCPPort::ReadSome(std::int64_t maxLen, int timeoutMs) {

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -100,14 +101,32 @@ class TTCPPort {
   // (Written 0) when the connection fails, when nothing is acknowledged for the stall limit,
   // or when the stop request gives up.
   void WaitUntilTaken();
+  // How a job's connection ended (EndSending).
+  enum TJobEnd {
+    jeClosed,    // the printer closed its side in good order: it read the job to its end
+    jeRead,      // its receive window showed its program read every byte (see ProgramReadAll)
+    jeKeptOpen,  // it kept its side open for the whole wait; its TCP stack has every byte
+  };
   // Ends the sending side (the printer reads the end of the job) and waits up to waitMs, and
-  // no longer than the stop request allows, for the printer to end its side. True when it
-  // closed in good order (it read the job to its end); false when it did not within the wait
-  // (it may keep connections open). Raises ETCPSendError (Written 0) when it reset the
-  // connection instead: its program never read the whole job (a printer program busy with
-  // another connection that then stopped listening drops every connection still waiting in
-  // its queue, whose bytes its TCP stack had acknowledged).
-  bool EndSending(std::uint32_t waitMs);
+  // no longer than the stop request allows, for the printer to end its side; a printer whose
+  // window shows that its program read the whole job (ProgramReadAll) is waited for no longer,
+  // and a reset from it is the job's end as well. Raises ETCPSendError (Written 0) when the
+  // printer reset the connection without that showing: its program may never have read the job
+  // (a printer program busy with another connection that then stopped listening drops every
+  // connection still waiting in its queue, whose bytes its TCP stack had acknowledged), or may
+  // have read it all and reset instead of closing; the two look the same from here.
+  TJobEnd EndSending(std::uint32_t waitMs);
+  // The printer's receive window proves that its program read every byte sent: its stack
+  // acknowledged them all, and the window's right edge (acknowledged + advertised window)
+  // passed, by a good margin, the furthest a receive buffer the window showed full could ever
+  // reach with the job still unread in it. A buffer is seen full when its window shrank while
+  // bytes arrived; the edge of an unread buffer then stays there, give or take what the
+  // receiving stack's own accounting moves (allowed for by half the job). A printer whose buffer
+  // is far larger than the job never shows it, and is never judged to have read.
+  bool ProgramReadAll() const;
+  // The printer's window has shown its receive buffer full on this connection (safe to ask
+  // from another thread).
+  bool FullBufferSeen() const { return FFullBufferEdge.load() >= 0; }
   // Ends the connection at once with a reset: the kernel drops what it still holds for the
   // printer, so bytes the program gave up on never reach it later. Never raises.
   void Abort();
@@ -132,4 +151,11 @@ class TTCPPort {
   std::int64_t FAcknowledged = 0;
   std::int64_t FTransmitted = 0;
   std::uint64_t FAckBase = 0;  // the kernel's acknowledged count when the connection opened (its SYN)
+  // The printer's receive window as last seen, and the smallest right edge it had when its
+  // window shrank while bytes arrived (-1: never seen so).
+  void NoteWindow(std::int64_t acknowledged, std::int64_t window, int scale);
+  std::int64_t FWindowAcked = 0;
+  std::int64_t FWindow = -1;
+  std::atomic<std::int64_t> FFullBufferEdge = -1;
+  int FWindowScale = 0;
 };

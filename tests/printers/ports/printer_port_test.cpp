@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <future>
+#include <poll.h>
 
 #include "app/language.h"
 #include "app/my_ini_file.h"
@@ -364,6 +365,79 @@ TEST_F(PrinterPortTest, APrinterThatResetsBeforeItsStackAcknowledgedHasWhatItRea
     EXPECT_EQ(port.Confirmed(), label.size());
   }
   EXPECT_TRUE(held) << "the printer's stack acknowledged at once every time";
+}
+
+// A printer whose program reads the whole job and then resets the connection instead of closing
+// it has printed the job: its receive window, seen full while the job came and open again with
+// every byte acknowledged, tells it from a connection nobody read. Its buffer is small, as a
+// printer's is, and its program reads nothing until the port saw it full (the moment forced).
+// The job is confirmed whole, and a printer that keeps its connection open after reading is not
+// waited for.
+TEST_F(PrinterPortTest, APrinterWhoseProgramReadTheJobHasItHoweverItEndsTheConnection) {
+  using TListener = TestEnv::TLoopbackListener;
+  const QByteArray job = Payload(40000);
+  for (const TListener::TOptions::TEnd end : {TListener::TOptions::Resets, TListener::TOptions::KeepsOpen}) {
+    SCOPED_TRACE(end == TListener::TOptions::Resets ? "resets" : "keeps its connection open");
+    std::atomic<TTCPPort*> connection{nullptr};
+    TListener printer({.ReceiveBuffer = 4096,
+                       .ReadsOnceTrue = [&] { return connection.load() && connection.load()->FullBufferSeen(); },
+                       .EndsConnection = end});
+    TPrinterPort port;
+    port.QueueExists = kNoPrinterQueues;
+    port.SetPortName(printer.PortName());
+    port.OpenPort();
+    connection = port.TCPPort();
+    port.SendBuffer(job.constData(), job.size());
+    if (end == TListener::TOptions::Resets) {
+      EXPECT_NO_THROW(port.WaitUntilConfirmed());
+      EXPECT_FALSE(port.Failed());
+      EXPECT_FALSE(port.DroppedUnread());
+      EXPECT_EQ(port.Confirmed(), job.size());
+    } else {
+      // Asked directly with a wait far longer than the test's own limit: it ends at once.
+      port.Flush();
+      port.TCPPort()->WaitUntilTaken();
+      EXPECT_EQ(port.TCPPort()->EndSending(600000), TTCPPort::jeRead);
+    }
+    EXPECT_TRUE(printer.Connections(1).value(0) == job) << "the printer did not read the job whole";
+  }
+}
+
+// A connection nobody read: the printer's stack took the job into the queued connection's
+// buffer, and the program resets it unread once the job's end arrived. Its window never opened
+// again, so the reset fails the print with a text that says what is known: the stack took
+// everything, whether it printed is not; the job counts as the printer's, never sent twice.
+// The same goes for a buffer far larger than the job, where a read would not show either.
+TEST_F(PrinterPortTest, AConnectionResetUnreadAtItsEndIsNotTakenAsPrinted) {
+  const QByteArray job = Payload(3000);
+  for (const int buffer : {4096, 0}) {
+    SCOPED_TRACE(buffer);
+    TestEnv::TLoopbackListener printer({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = buffer});
+    TPrinterPort port;
+    port.QueueExists = kNoPrinterQueues;
+    port.SetPortName(printer.PortName());
+    port.OpenPort();
+    port.SendBuffer(job.constData(), job.size());
+    std::future<bool> dropper = std::async(std::launch::async, [&] {
+      const int queued = printer.Accept();
+      if (queued < 0) return false;
+      pollfd p{queued, POLLRDHUP, 0};
+      const bool ended = ::poll(&p, 1, 30000) > 0;
+      TestEnv::ResetConnection(queued);
+      return ended;
+    });
+    try {
+      port.WaitUntilConfirmed();
+      ADD_FAILURE() << "the reset of a connection nobody read was taken as the job's end";
+    } catch (const EPortWriteError& e) {
+      EXPECT_TRUE(e.Message().contains(printer.PortName())) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("not known"))) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(dropper.get()) << "the job's end never reached the printer";
+    EXPECT_TRUE(port.DroppedUnread());
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.Confirmed(), job.size());
+  }
 }
 
 // In the user's language, naming the port and the reason (it was Polish with a bare number).
