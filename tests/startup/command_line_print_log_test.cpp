@@ -541,7 +541,7 @@ TEST_F(KeptCounterOutcome, AConnectionDroppedUnreadTellsHowManyOfItsLoggedLabels
   const TRun dropped = print(3);
   ASSERT_TRUE(dropped.Finished);
   EXPECT_EQ(dropped.ExitCode, 1);
-  EXPECT_TRUE(dropped.Errors.contains("without reading")) << dropped.Errors.toStdString();
+  EXPECT_TRUE(dropped.Errors.contains("whether it read and printed it is not known")) << dropped.Errors.toStdString();
   EXPECT_TRUE(dropped.Errors.contains("may not have read (they went over this connection): 3"))
       << dropped.Errors.toStdString();
   EXPECT_EQ(LabelsToldPrinted(dropped.Errors), 3) << dropped.Errors.toStdString();
