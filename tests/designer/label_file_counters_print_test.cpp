@@ -348,6 +348,13 @@ TEST_P(LabelFileAway, APrintWaitsForALabelFileAwayFromItsName) {
     EXPECT_TRUE(errors.first().contains("Nothing was printed and the label's counters were not changed"))
         << errors.first().toStdString();
     EXPECT_TRUE(errors.first().contains("print again")) << errors.first().toStdString();
+    // What stands at the name instead of the file is told after it.
+    const char* instead = c.At == TAtTheName::NamedPipe ? " is a named pipe, not a file"
+                          : c.At == TAtTheName::Folder  ? " is a folder, not a file"
+                                                        : nullptr;
+    if (instead) {
+      EXPECT_TRUE(errors.first().contains(s.File + instead)) << errors.first().toStdString();
+    }
   } else {
     for (const QString& error : errors) {
       EXPECT_FALSE(error.contains(s.File)) << error.toStdString();

@@ -134,18 +134,24 @@ bool LabelFileCameBack(const QString& name, const TLookAgain& look) {
   }
 }
 
-// Why a print found no label file at its name for the whole wait. Before the labels: a
-// sentence of its own, that nothing was printed and how to go on; after them, the reason the
-// counters could not be read.
-ELabelFileNotBack LabelFileNotBack(const QString& name, const TLookAgain& look) {
+// Why a print found no label file at its name for the whole wait; readError: why the last
+// read failed, which names what stands there instead of a file (a named pipe, a folder).
+// Before the labels: a sentence of its own, that nothing was printed and how to go on (and,
+// on a line after it, what stands at the name); after them, the reason the counters could not
+// be read.
+ELabelFileNotBack LabelFileNotBack(const QString& name, const TLookAgain& look, const QString& readError) {
   const QString seconds =
       QString::number(std::chrono::duration_cast<std::chrono::seconds>(LabelFileReturnWait).count());
-  if (look.BeforeLabels)
-    return ELabelFileNotBack(
-        FillPlaceholders(GetLangText(QStringLiteral("strLabelFileNotBackNothingPrinted")), {name, seconds}));
-  return ELabelFileNotBack(
-      FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")),
-                       {name, FillPlaceholders(GetLangText(QStringLiteral("strLabelFileNotBack")), {name, seconds})}));
+  const QFileInfo left(name);
+  const bool somethingElse = left.exists() && !left.isFile();
+  if (look.BeforeLabels) {
+    QString text = FillPlaceholders(GetLangText(QStringLiteral("strLabelFileNotBackNothingPrinted")), {name, seconds});
+    if (somethingElse) text += u'\n' + readError;
+    return ELabelFileNotBack(text);
+  }
+  const QString reason =
+      somethingElse ? readError : FillPlaceholders(GetLangText(QStringLiteral("strLabelFileNotBack")), {name, seconds});
+  return ELabelFileNotBack(FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {name, reason}));
 }
 
 // The label file as it was read once: its bytes, what the file was then, and the label they
@@ -183,7 +189,7 @@ TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookA
         // between the read and this look): read again.
         if (!LabelFileInPlace(label.FName)) {
           if (LabelFileCameBack(label.FName, lookAgain)) continue;
-          throw LabelFileNotBack(label.FName, lookAgain);
+          throw LabelFileNotBack(label.FName, lookAgain, e.Message());
         }
         if (Clock::now() < rereadUntil && StampOfFile(label.FName) != before) continue;
       }
@@ -399,7 +405,15 @@ std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label, const
   try {
     return LockSharedFile(label.FName, LabelLockTexts(), 120000, stopOrAway, label.FLockWaitNotice);
   } catch (const EPrintStopped&) {
-    if (awayTooLong && !stopRequested()) throw LabelFileNotBack(label.FName, look);
+    if (awayTooLong && !stopRequested()) {
+      QString readError;
+      try {
+        ReadLabelFile(name);
+      } catch (const EMyException& e) {
+        readError = e.Message();  // what stands at the name
+      }
+      throw LabelFileNotBack(label.FName, look, readError);
+    }
     throw;
   }
 }
