@@ -6,6 +6,7 @@
 // prints a number of the window again; the printer's port opens only once the numbers are taken;
 // and numbers written into the file are no change the window asks to save.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -322,61 +324,142 @@ TEST(LabelFileCounterPrint, ThePrintersPortOpensOnlyOnceTheNumbersAreTaken) {
 
 // The label file is away from its name when the window prints (moved away, or an editor's
 // save that renames the old file away and writes the new one a moment later), with another
-// station's number in it. The print waits for the name, saying so: the file comes back and
-// the labels go out with its numbers, which are written back; it never comes back and the
-// print fails naming the file; Esc ends the wait. Neither of the last two prints or writes a
-// thing, nor leaves a file at the name.
-TEST(LabelFileCounterPrint, APrintWaitsForALabelFileAwayFromItsName) {
-  enum class TReturn { Back, Never, Escape };
-  for (const TReturn comes : {TReturn::Back, TReturn::Never, TReturn::Escape}) {
-    const char* name = comes == TReturn::Back ? "back" : comes == TReturn::Never ? "never" : "escape";
-    SCOPED_TRACE(name);
-    TStationAndWindow s(QStringLiteral("file_away_") + name);
-    ASSERT_NE(s.Window, nullptr);
-    WriteAll(s.File, ReadAll(s.File).replace("<Text>000001</Text>", "<Text>000040</Text>"));  // another station's
-    const QString away = s.File + u'~';
-    const QByteArray awayBytes = ReadAll(s.File);
-    ASSERT_TRUE(QFile::rename(s.File, away));
+// station's number in it; nothing stands at the name, or something that is no label file: a
+// named pipe (never opened: a blocking open would hold the print for ever) or a folder. The
+// print waits for the file, saying so: the file comes back and the labels go out with its
+// numbers, which are written back; it never comes back and, 5 s on, the print says in one
+// sentence that nothing was printed and how to go on; Esc ends the wait. Neither of the last
+// two prints, counts or writes a thing: the window's counter is never printed from memory.
+enum class TAtTheName { Nothing, NamedPipe, Folder };
+enum class TReturn { Back, Never, Escape };
+struct TLabelAwayCase {
+  const char* Name;
+  TAtTheName At;
+  TReturn Comes;
+};
 
-    QString notice;
-    QTimer userHand;
-    QObject::connect(&userHand, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!notice.isEmpty() || !modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
-      for (const QLabel* label : modal->findChildren<QLabel*>()) notice += label->text();
-      if (comes == TReturn::Back) {
-        EXPECT_TRUE(QFile::rename(away, s.File));
-      }
-      if (comes == TReturn::Escape) QTest::keyClick(modal, Qt::Key_Escape);
-    });
-    userHand.start(20);
-    s.Print(2);
-    userHand.stop();
-    EXPECT_TRUE(notice.contains(s.File)) << "the print did not say it waits for the file: " << notice.toStdString();
+class LabelFileAway : public ::testing::TestWithParam<TLabelAwayCase> {};
 
-    if (comes == TReturn::Back) {
-      EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
-      EXPECT_EQ(s.Printed(), (QStringList{Number(40), Number(41)}));
-      EXPECT_EQ(s.Kept(), Number(42));
-      EXPECT_EQ(s.Shown(), Number(42));
-      s.ClosesWithoutAQuestion();
-      continue;
-    }
-    const QStringList errors = s.Designer.Dialogs->Errors;
-    if (comes == TReturn::Never) {
-      ASSERT_EQ(errors.size(), 1);
-      EXPECT_TRUE(errors.first().contains(s.File)) << errors.first().toStdString();
-    } else {
-      for (const QString& error : errors) {
-        EXPECT_FALSE(error.contains(s.File)) << error.toStdString();
-      }
-    }
-    EXPECT_TRUE(s.Printed().isEmpty());
-    EXPECT_FALSE(s.Printer.Connected());
-    EXPECT_FALSE(QFileInfo::exists(s.File));
-    EXPECT_EQ(ReadAll(away), awayBytes);
-    EXPECT_EQ(s.Shown(), Number(1));
+TEST_P(LabelFileAway, APrintWaitsForALabelFileAwayFromItsName) {
+  const TLabelAwayCase c = GetParam();
+  TStationAndWindow s(QStringLiteral("file_away_") + c.Name);
+  ASSERT_NE(s.Window, nullptr);
+  WriteAll(s.File, ReadAll(s.File).replace("<Text>000001</Text>", "<Text>000040</Text>"));  // another station's
+  const QString away = s.File + u'~';
+  const QByteArray awayBytes = ReadAll(s.File);
+  ASSERT_TRUE(QFile::rename(s.File, away));
+  const QByteArray name = QFile::encodeName(s.File);
+  if (c.At == TAtTheName::NamedPipe) {
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
   }
+  if (c.At == TAtTheName::Folder) {
+    ASSERT_TRUE(QDir().mkdir(s.File));
+  }
+  const auto standsThere = [&] {
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) return c.At == TAtTheName::Nothing;
+    return c.At == TAtTheName::NamedPipe ? S_ISFIFO(st.st_mode) : c.At == TAtTheName::Folder && S_ISDIR(st.st_mode);
+  };
+
+  QString notice;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!notice.isEmpty() || !modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    for (const QLabel* label : modal->findChildren<QLabel*>()) notice += label->text();
+    if (c.Comes == TReturn::Back) {
+      if (c.At != TAtTheName::Nothing) {
+        EXPECT_TRUE(QFile::remove(s.File) || QDir().rmdir(s.File));
+      }
+      EXPECT_TRUE(QFile::rename(away, s.File));
+    }
+    if (c.Comes == TReturn::Escape) QTest::keyClick(modal, Qt::Key_Escape);
+  });
+  userHand.start(20);
+  s.Print(2);
+  userHand.stop();
+  EXPECT_TRUE(notice.contains(s.File)) << "the print did not say it waits for the file: " << notice.toStdString();
+
+  if (c.Comes == TReturn::Back) {
+    EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
+    EXPECT_EQ(s.Printed(), (QStringList{Number(40), Number(41)}));
+    EXPECT_EQ(s.Kept(), Number(42));
+    EXPECT_EQ(s.Shown(), Number(42));
+    s.ClosesWithoutAQuestion();
+    return;
+  }
+  const QStringList errors = s.Designer.Dialogs->Errors;
+  if (c.Comes == TReturn::Never) {
+    ASSERT_EQ(errors.size(), 1);
+    // One sentence of its own: what happened, that nothing printed, and how to go on.
+    EXPECT_TRUE(errors.first().startsWith("The label file " + s.File + " did not come back to its name within 5 "))
+        << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains("Nothing was printed and the label's counters were not changed"))
+        << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains("print again")) << errors.first().toStdString();
+    // What stands at the name instead of the file is told after it.
+    const char* instead = c.At == TAtTheName::NamedPipe ? " is a named pipe, not a file"
+                          : c.At == TAtTheName::Folder  ? " is a folder, not a file"
+                                                        : nullptr;
+    if (instead) {
+      EXPECT_TRUE(errors.first().contains(s.File + instead)) << errors.first().toStdString();
+    }
+  } else {
+    for (const QString& error : errors) {
+      EXPECT_FALSE(error.contains(s.File)) << error.toStdString();
+    }
+  }
+  EXPECT_TRUE(s.Printed().isEmpty());
+  EXPECT_FALSE(s.Printer.Connected());
+  EXPECT_TRUE(standsThere()) << "what stood at the label's name was changed";
+  EXPECT_EQ(ReadAll(away), awayBytes);
+  EXPECT_EQ(s.Shown(), Number(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(LabelFileCounterPrint, LabelFileAway,
+                         ::testing::Values(TLabelAwayCase{"back", TAtTheName::Nothing, TReturn::Back},
+                                           TLabelAwayCase{"never", TAtTheName::Nothing, TReturn::Never},
+                                           TLabelAwayCase{"escape", TAtTheName::Nothing, TReturn::Escape},
+                                           TLabelAwayCase{"pipe_back", TAtTheName::NamedPipe, TReturn::Back},
+                                           TLabelAwayCase{"pipe_never", TAtTheName::NamedPipe, TReturn::Never},
+                                           TLabelAwayCase{"folder_never", TAtTheName::Folder, TReturn::Never},
+                                           TLabelAwayCase{"folder_escape", TAtTheName::Folder, TReturn::Escape}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The label file is away from its name while another station holds its lock (a station's
+// print that itself waits for the file): the window's print waits 5 s for the file in all, the
+// wait for the station's lock among them, and then says the file did not come back; it does
+// not wait for the station's lock first and then 5 s more for the file.
+TEST(LabelFileCounterPrint, TheWaitForALabelFileAwayIncludesTheWaitForAStationsLock) {
+  TStationAndWindow s("file_away_station_holds");
+  ASSERT_NE(s.Window, nullptr);
+  const QString away = s.File + u'~';
+  ASSERT_TRUE(QFile::rename(s.File, away));
+  auto station = std::make_unique<TestEnv::TLockHolder>(SharedFileLockName(s.File));
+  ASSERT_TRUE(station->Locked);
+
+  // The station lets go once the print is over, or after a hang guard well past the 5 s.
+  constexpr int kHangGuardMs = 20000;
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  bool stationGaveUp = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (!station || sinceStart.elapsed() < kHangGuardMs) return;
+    stationGaveUp = true;
+    station.reset();
+  });
+  guard.start(50);
+  s.Print(2);
+  guard.stop();
+  EXPECT_FALSE(stationGaveUp) << "the print waited for the station's lock past the 5 s the label file had";
+  const QStringList errors = s.Designer.Dialogs->Errors;
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors.first().startsWith("The label file " + s.File + " did not come back"))
+      << errors.first().toStdString();
+  EXPECT_TRUE(s.Printed().isEmpty());
+  EXPECT_FALSE(s.Printer.Connected());
+  EXPECT_EQ(s.Shown(), Number(1));
 }
 
 // The printer refuses the connection after the print took its numbers: they go back to the

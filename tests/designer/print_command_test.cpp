@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "app/language.h"
 #include "app/ui/message_box_handler.h"
@@ -31,6 +32,7 @@
 #include "printers/drivers/dpl/citizen_printer.h"
 #include "printers/drivers/zpl/zebra_printer.h"
 #include "support/designer_test_env.h"
+#include "support/file_size_limit.h"
 #include "support/loopback_listener.h"
 #include "support/modal_dialog_script.h"
 #include "support/scoped_env.h"
@@ -464,9 +466,9 @@ TEST_F(PrintCommand, AFailedCounterSaveOffersRetryFirstAndEscapeGivesUp) {
   TMDIChild* window = Open(SavedCounterLabel());
   BindZpl(*window, Port);
   TThermalLabel& label = window->ThermalLabel();
-  // A folder in the label file's place: the save cannot succeed.
-  label.FName = Folder + QStringLiteral("/folder.xml");
-  ASSERT_TRUE(QDir().mkpath(label.FName));
+  // A disk too full for the label file: the save cannot succeed.
+  ASSERT_GT(ReadAll(label.FName).size(), 256);
+  std::optional<TestEnv::TFileSizeLimit> full(std::in_place, 256);
   const TMessageBoxHandler previous = SetMessageBoxHandler({});
   InstallMessageBoxHandler();
   int shown = 0;
@@ -503,6 +505,7 @@ TEST_F(PrintCommand, AFailedCounterSaveOffersRetryFirstAndEscapeGivesUp) {
     answers.Quantity = 2;
     EXPECT_EQ(Designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Aborted);
   }
+  full.reset();
   SetMessageBoxHandler(previous);
   EXPECT_TRUE(ReadAll(Port).isEmpty()) << ReadAll(Port).toStdString();
   EXPECT_EQ(label.GetModel("Serial")->GetText(), "0001");

@@ -1,6 +1,5 @@
 #include "document/print_run/label_file_counters.h"
 
-#include "document/print_run/label_file_return.h"
 #include "document/print_run/print_stopped.h"
 
 #include "app/file_routines.h"
@@ -10,6 +9,7 @@
 #include "base/text_numbers.h"
 #include "base/my_exception.h"
 #include "document/label_file_io.h"
+#include "document/print_run/label_file_return.h"
 #include "document/print_run/print_counters.h"
 #include "document/thermal_label.h"
 #include "model/th_object_model_intf.h"
@@ -32,16 +32,13 @@ bool IsKeptCounter(const IThObjectModel& model) {
   return model.GetIsCounter() && !model.GetLink() && model.GetSaveValue() && !model.GetGlobalCounter();
 }
 
-// The label was read from or saved to its name, where a file stands, or nothing this moment:
-// an editor that saves by renaming the old file away (label.xml to label.xml~) and writing a
-// new one, or a file moved away and back, leaves the name without a file for a while, and a
-// print then looks for the file again (ReadLabelOnDisk) rather than going on as a label that
-// has no file and printing the counters from memory.
-bool HasOwnFile(const TThermalLabel& label) {
-  if (label.FNew || label.FName.isEmpty()) return false;
-  const QFileInfo file(label.FName);
-  return file.isFile() || !file.exists();
-}
+// The label was read from or saved to its name, whatever stands there this moment: an editor
+// that saves by renaming the old file away (label.xml to label.xml~) and writing a new one, a
+// file moved away and back, or something that is no label file put at the name (a named pipe,
+// a folder) leaves the label away from its name, and a print then looks for the file again
+// (ReadLabelOnDisk) rather than going on as a label that has no file and printing the counters
+// from memory.
+bool HasOwnFile(const TThermalLabel& label) { return !label.FNew && !label.FName.isEmpty(); }
 
 bool HasKeptCounter(const TThermalLabel& label) {
   for (const auto& model : label.ThModels())
@@ -49,18 +46,89 @@ bool HasKeptCounter(const TThermalLabel& label) {
   return false;
 }
 
-// Whether a read looks again for a label file missing from its name, what ends the wait early
-// (the print's stop request), and whom it tells that it waits.
-struct TLookAgain {
+using Clock = std::chrono::steady_clock;
+
+// A label file that did not come back to its name: the print, or the write after it, fails
+// with this reason alone.
+class ELabelFileNotBack : public EMyException {
+ public:
+  using EMyException::EMyException;
+};
+
+}  // namespace
+
+// Whether a read looks again for a label file away from its name, what ends the wait early
+// (the print's stop request), and whom it tells that it waits. One look serves one take of
+// numbers (its lock, reads and writes): the wait runs LabelFileReturnWait from the first look
+// that found no regular file at the name and is never started anew by a later try (only the
+// stop ends it early), so the print waits the time it says whatever lock waits come between.
+struct TLabelFileLook {
   bool On = false;
+  // Before the labels go out: a file that does not come back leaves nothing printed.
+  bool BeforeLabels = false;
   std::function<bool()> StopRequested;
   TSharedFileLockWaitNotice Notice;
+  // The end of the wait, set at the first look that found the name away.
+  std::shared_ptr<std::optional<Clock::time_point>> Until = std::make_shared<std::optional<Clock::time_point>>();
+
+  Clock::time_point Deadline() const {
+    if (!*Until) *Until = Clock::now() + LabelFileReturnWait;
+    return **Until;
+  }
+  // The wait began and its time is over.
+  bool Over() const { return *Until && Clock::now() >= **Until; }
 };
+
+namespace {
+
+using TLookAgain = TLabelFileLook;
+
+// A look of the writes after the labels went out: no stop ends it, nothing is shown.
+TLookAgain LookAgainAfterLabels() {
+  TLookAgain look;
+  look.On = true;
+  return look;
+}
 
 // A print's look again before its labels go out: its stop request ends the wait, which the
 // label's user interface shows.
 TLookAgain LookAgainBeforeLabels(const TThermalLabel& label, const std::function<bool()>& stopRequested) {
-  return {true, stopRequested, stopRequested ? label.FLockWaitNotice : TSharedFileLockWaitNotice{}};
+  TLookAgain look;
+  look.On = true;
+  look.BeforeLabels = bool(stopRequested);
+  look.StopRequested = stopRequested;
+  if (stopRequested) look.Notice = label.FLockWaitNotice;
+  return look;
+}
+
+// Whether the label file comes back into its name before the look's wait is over (polled).
+// Throws "strParPrintStopped" as soon as the look's stop request says the print was stopped
+// meanwhile. The look's notice is told while it waits.
+bool LabelFileCameBackInTime(const QString& name, const TLookAgain& look) {
+  if (LabelFileInPlace(name)) return true;
+  const Clock::time_point deadline = look.Deadline();
+  if (Clock::now() >= deadline) return false;
+  return LabelFileCameBack(name, deadline, look.StopRequested, look.Notice);
+}
+
+// Why a print found no label file at its name for the whole wait; readError: why the last
+// read failed, which names what stands there instead of a file (a named pipe, a folder).
+// Before the labels: a sentence of its own, that nothing was printed and how to go on (and,
+// on a line after it, what stands at the name); after them, the reason the counters could not
+// be read.
+ELabelFileNotBack LabelFileNotBack(const QString& name, const TLookAgain& look, const QString& readError) {
+  const QString seconds =
+      QString::number(std::chrono::duration_cast<std::chrono::seconds>(LabelFileReturnWait).count());
+  const QFileInfo left(name);
+  const bool somethingElse = left.exists() && !left.isFile();
+  if (look.BeforeLabels) {
+    QString text = FillPlaceholders(GetLangText(QStringLiteral("strLabelFileNotBackNothingPrinted")), {name, seconds});
+    if (somethingElse) text += u'\n' + readError;
+    return ELabelFileNotBack(text);
+  }
+  const QString reason =
+      somethingElse ? readError : FillPlaceholders(GetLangText(QStringLiteral("strLabelFileNotBack")), {name, seconds});
+  return ELabelFileNotBack(FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {name, reason}));
 }
 
 // The label file as it was read once: its bytes, what the file was then, and the label they
@@ -71,12 +139,13 @@ struct TLabelOnDisk {
   std::unique_ptr<TThermalLabel> Label;
 };
 
-// Reads the label file. With lookAgain on, a file missing from its name (or empty) is waited
-// for, and one replaced while it was read is read again, a few seconds at most, before the
-// read fails.
+// Reads the label file. With lookAgain on, a file away from its name (nothing there, an empty
+// file, or something that is no regular file) is waited for as the look says, and one
+// replaced while it was read is read again, a few seconds at most, before the read fails; a
+// file that did not come back fails it with ELabelFileNotBack.
 TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookAgain = {}) {
   const TMyIniFile* ini = label.GetIniFile();
-  const auto deadline = std::chrono::steady_clock::now() + LabelFileReturnWait;
+  const auto rereadUntil = Clock::now() + LabelFileReturnWait;
   for (;;) {
     TLabelOnDisk disk;
     disk.Label = std::make_unique<TThermalLabel>(label.FPrinter, ini ? ini->GetStrings() : QStringList{}, QString(),
@@ -92,21 +161,17 @@ TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookA
       LoadLabelFromBytes(*disk.Label, label.FName, disk.Bytes, options);
       return disk;
     } catch (const EMyException& e) {
-      QString reason = e.Message();
-      if (lookAgain.On && std::chrono::steady_clock::now() < deadline) {
-        // Missing or empty: the new file is looked for. Another file than the one that failed
-        // (it came back between the read and this look): read again.
+      if (lookAgain.On) {
+        // Away: the file is looked for. Another file than the one that failed (it came back
+        // between the read and this look): read again.
         if (!LabelFileInPlace(label.FName)) {
-          if (LabelFileCameBack(label.FName, deadline, lookAgain.StopRequested, lookAgain.Notice)) continue;
-          // Something else in the name's place (a named pipe) is told as the read found it.
-          const QFileInfo left(label.FName);
-          if (!left.exists() || (left.isFile() && left.size() == 0)) reason = LabelFileNotBackText(label.FName);
-        } else if (StampOfFile(label.FName) != before) {
-          continue;
+          if (LabelFileCameBackInTime(label.FName, lookAgain)) continue;
+          throw LabelFileNotBack(label.FName, lookAgain, e.Message());
         }
+        if (Clock::now() < rereadUntil && StampOfFile(label.FName) != before) continue;
       }
       throw EMyException(
-          FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, reason}));
+          FillPlaceholders(GetLangText(QStringLiteral("strLabelCountersUnreadable")), {label.FName, e.Message()}));
     }
   }
 }
@@ -200,6 +265,7 @@ struct TCountersWritten {
   QString Lacked;            // a counter the file lacks: it is another label now (nothing written)
   TFileStamp Stamp;          // the file as this write left it
   QString Error;             // names the file
+  bool NotBack = false;      // the file did not come back to its name: Error says it all
 };
 
 // Tries of a write whose file another program (one that takes no lock) saved meanwhile.
@@ -221,6 +287,12 @@ TCountersWritten WriteCounters(TThermalLabel& label, int increment, std::optiona
     TLabelOnDisk disk;
     try {
       disk = ReadLabelOnDisk(label, lookAgain);
+    } catch (const ELabelFileNotBack& e) {
+      result.Error = e.Message();
+      result.NotBack = true;
+      return result;
+    } catch (const EPrintStopped&) {
+      throw;  // a stop while the file was looked for is a stop, not a file that could not be saved
     } catch (const EMyException& e) {
       result.Error = e.Message();
       return result;
@@ -291,12 +363,36 @@ TSharedFileLockTexts LabelLockTexts() {
 
 // The label file's lock, unless this process holds it already. A wait before labels go out
 // ends with a stop of the print, and the user is told of it; one that writes back what went
-// out does neither.
-std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label,
-                                               const std::function<bool()>& stopRequested = {}) {
+// out does neither. A look before labels also ends the wait for another station's lock once
+// the label file has been away from its name for the look's whole wait (the station may be
+// waiting for the file itself): the print then fails as the file did not come back.
+std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label, const TLookAgain& look = {}) {
   if (SharedFileLockedHere(label.FName)) return nullptr;
-  return LockSharedFile(label.FName, LabelLockTexts(), 120000, stopRequested,
-                        stopRequested ? label.FLockWaitNotice : TSharedFileLockWaitNotice{});
+  const std::function<bool()>& stopRequested = look.StopRequested;
+  if (!stopRequested) return LockSharedFile(label.FName, LabelLockTexts(), 120000);
+  const QString name = label.FName;
+  bool awayTooLong = false;
+  const auto stopOrAway = [&] {
+    if (stopRequested()) return true;
+    if (LabelFileInPlace(name)) return false;
+    look.Deadline();
+    awayTooLong = look.Over();
+    return awayTooLong;
+  };
+  try {
+    return LockSharedFile(label.FName, LabelLockTexts(), 120000, stopOrAway, label.FLockWaitNotice);
+  } catch (const EPrintStopped&) {
+    if (awayTooLong && !stopRequested()) {
+      QString readError;
+      try {
+        ReadLabelFile(name);
+      } catch (const EMyException& e) {
+        readError = e.Message();  // what stands at the name
+      }
+      throw LabelFileNotBack(label.FName, look, readError);
+    }
+    throw;
+  }
 }
 
 }  // namespace
@@ -331,8 +427,16 @@ QString FurtherCounterText(const IThObjectModel& counter, const QString& a, cons
   return aFurther ? a : b;
 }
 
-bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error) {
-  const TCountersWritten written = WriteCounters(label, increment, std::nullopt, nullptr, {true, {}, {}});
+std::shared_ptr<TLabelFileLook> LabelFileLookBeforeLabels(const TThermalLabel& label,
+                                                          const std::function<bool()>& stopRequested) {
+  return std::make_shared<TLabelFileLook>(LookAgainBeforeLabels(label, stopRequested));
+}
+
+bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error, const TLabelFileLook* look) {
+  const TCountersWritten written =
+      WriteCounters(label, increment, std::nullopt, nullptr, look ? *look : LookAgainAfterLabels());
+  // Before the labels, a file that did not come back ends the print: no retry of a save helps.
+  if (look && written.NotBack) throw EMyException(written.Error);
   if (!written.Ok && error) *error = written.Error;
   return written.Ok;
 }
@@ -397,11 +501,13 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error) {
 }
 
 std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label, const std::function<bool()>& stopRequested,
-                                                       TCountersTake take) {
+                                                       TCountersTake take, const TLabelFileLook* look) {
   if (!HasOwnFile(label) || SharedFileLockedHere(label.FName)) return nullptr;
-  auto lock = LockLabelFile(label, stopRequested);
-  // A print's numbers wait a moment for a file an editor's save took from its name.
-  TakeCountersFromLabelFile(label, take, LookAgainBeforeLabels(label, stopRequested));
+  // A print's numbers wait a moment for a file away from its name (an editor's save), the
+  // wait for the lock included.
+  const TLabelFileLook own = look ? *look : LookAgainBeforeLabels(label, stopRequested);
+  auto lock = LockLabelFile(label, own);
+  TakeCountersFromLabelFile(label, take, own);
   return lock;
 }
 
@@ -439,10 +545,11 @@ void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!FActive) return;
   FModifiedBefore = L.HasEdits();
   const std::function<bool()> stopRequested = PrintStopRequest(L);
-  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, stopRequested);
-  // The file may be missing from its name a moment (an editor's save): looked for again.
-  const TCountersWritten written =
-      WriteCounters(L, quantity, TCountersTake::ForPrint, nullptr, LookAgainBeforeLabels(L, stopRequested));
+  // The file may be away from its name a moment (an editor's save): looked for again, for one
+  // wait that the wait for the lock is part of.
+  const TLookAgain look = LookAgainBeforeLabels(L, stopRequested);
+  const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, look);
+  const TCountersWritten written = WriteCounters(L, quantity, TCountersTake::ForPrint, nullptr, look);
   // Another label in the file is no failure to save: the file is left to it, and says so.
   if (!written.Lacked.isEmpty())
     throw EMyException(FillPlaceholders(GetLangText(QStringLiteral("strLabelFileReplacedNothingSent")),
@@ -450,6 +557,8 @@ void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   if (!written.Ok) {
     // A stop while the file was looked for is a stop, not a file that could not be saved.
     if (stopRequested && stopRequested()) throw EPrintStopped();
+    // A file that did not come back says that nothing was printed and how to go on.
+    if (written.NotBack) throw EMyException(written.Error);
     throw EMyException(notSaved + u' ' + written.Error);
   }
   FReservedFile = written.Stamp;
@@ -482,7 +591,7 @@ TFileCountersSettled TLabelFileCounterBatch::Settle(QString* error) {
   QString replaced;
   try {
     if (StampOfFile(L.FName) != FReservedFile) {
-      const TLabelOnDisk disk = ReadLabelOnDisk(L, {true, {}, {}});
+      const TLabelOnDisk disk = ReadLabelOnDisk(L, LookAgainAfterLabels());
       if (const QString lacked = CounterTheFileLacks(L, *disk.Label); !lacked.isEmpty())
         replaced = AnotherLabelNow(lacked);
     }
@@ -528,7 +637,7 @@ bool GiveBackLabelFileCounters(TThermalLabel& label, QString* error) {
   if (!differs) return true;  // the file holds what the labels sent left
   try {
     const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(label);
-    const TCountersWritten back = WriteCounters(label, 0, std::nullopt, &written, {true, {}, {}});
+    const TCountersWritten back = WriteCounters(label, 0, std::nullopt, &written, LookAgainAfterLabels());
     // Another print went on from the written numbers: this document goes on from the file,
     // or from its own value where that lies further (its print went on without the file).
     if (back.OtherValues) {

@@ -21,11 +21,22 @@
 class IThObjectModel;
 class TThermalLabel;
 
+// One take of a print's numbers from its label file before its labels go out (the lock, the
+// read, the write): how long it looks for the file away from its name, LabelFileReturnWait
+// (5 s) in all from the first look that found no regular file there, never started anew by a
+// later try nor lengthened by a wait for another station's lock; the print's stop request ends
+// the wait, which the label's wait notice shows. A file that does not come back fails the take
+// with one sentence: nothing was printed, and how to go on.
+struct TLabelFileLook;
+std::shared_ptr<TLabelFileLook> LabelFileLookBeforeLabels(const TThermalLabel& label,
+                                                          const std::function<bool()>& stopRequested);
+
 // The label has a file of its own and a counter that keeps its value in it (as the label
 // stands outside a run, which makes every counter keep its value while it goes on). A label
-// read from or saved to a name that holds no file this moment (an editor's save renamed the
-// old file away, the file was moved away) still has it: its print looks for the file again
-// for a few seconds and fails when it does not come back, never printing from memory.
+// read from or saved to its name has it whatever stands there this moment (nothing: an
+// editor's save renamed the old file away, the file was moved away; or something that is no
+// regular file, a named pipe or a folder): its print looks for the file again for a few seconds
+// and fails when it does not come back, never printing from memory.
 bool KeepsCountersInFile(const TThermalLabel& label);
 
 // How a document takes its kept counters from the label file.
@@ -72,7 +83,10 @@ void ForgetCounterEditsKeptInFile(TThermalLabel& label);
 // and the counters written into it. False with the reason, naming the file, when the file could
 // not be read or written (the old file whole) or no longer keeps a counter this document took
 // from it (the file left as it is). The caller holds the file's lock.
-bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error);
+// look: the take the write belongs to (LabelFileLookBeforeLabels), whose wait for a file away
+// from its name it shares; null for a write after the labels went out, which waits on its own.
+bool WriteCountersIntoLabelFile(TThermalLabel& label, int increment, QString* error,
+                                const TLabelFileLook* look = nullptr);
 
 // The kept counters' values are the file's now (read from it or written into it): the
 // document remembers them, so a later save of its window tells them from the user's changes.
@@ -96,14 +110,16 @@ bool SaveLabelKeepingFileCounters(TThermalLabel& label, QString* error);
 // The label file's lock, taken for a print whose counters the file keeps, with those counters
 // then taken afresh from the file (TakeCountersFromLabelFile, as take says). Null, with nothing
 // taken, for a label without a file of its own (new, never saved) and when this process holds
-// the lock already. A file missing from its name is looked for again for a few seconds, which
-// the label's wait notice (NameAwaited) tells when stopRequested is given. Throws EMyException
-// when another print holds the lock for too long, no lock file can be made, the file cannot be
-// read as a label (also when it did not come back to its name), or stopRequested says the
-// print was stopped while it waited.
+// the lock already. A file away from its name is looked for again for a few seconds (the wait
+// for the lock among them), which the label's wait notice (NameAwaited) tells when
+// stopRequested is given. Throws EMyException when another print holds the lock for too long,
+// no lock file can be made, the file cannot be read as a label, it did not come back to its
+// name, or stopRequested says the print was stopped while it waited.
+// look: the take it belongs to, whose wait it shares (null: one of its own).
 std::unique_ptr<TSharedFileLock> LockLabelFileCounters(TThermalLabel& label,
                                                        const std::function<bool()>& stopRequested = {},
-                                                       TCountersTake take = TCountersTake::FileValues);
+                                                       TCountersTake take = TCountersTake::FileValues,
+                                                       const TLabelFileLook* look = nullptr);
 
 // Where the counters of a batch stand after its print.
 enum class TFileCountersSettled {
@@ -134,13 +150,13 @@ class TLabelFileCounterBatch {
 
   // Before quantity labels go out: under the lock, the counters are taken from the file and
   // the values the labels leave behind are written into it; the lock goes at once. A file
-  // missing from its name, or empty (an editor that saves by renaming the old file away and
-  // writing a new one), is looked for again for a few seconds, Settle and the write-back of
-  // what was sent do the same. Throws
+  // away from its name (an editor that saves by renaming the old file away and writing a new
+  // one; empty, or no regular file) is looked for again for a few seconds, the wait for the
+  // lock among them; Settle and the write-back of what was sent do the same. Throws
   // EMyException when the lock cannot be had (also when the print is stopped while it waits),
   // and, with nothing sent, (notSaved and the reason, which names the file) when the file
   // cannot be read or written, or (a reason of its own, naming the file) when it is no longer
-  // the label the counters were taken from.
+  // the label the counters were taken from or did not come back to its name.
   void Reserve(int quantity, const QString& notSaved);
   // After the print, however it ended: when the labels sent leave the counters short of what
   // was reserved and the file still holds the reserved values, the file gets the values as

@@ -36,10 +36,3 @@ bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_poin
     std::this_thread::sleep_for(LabelFileReturnPoll);
   }
 }
-
-QString LabelFileNotBackText(const QString& name) {
-  return FillPlaceholders(
-      GetLangText(QStringLiteral("strLabelFileNotBack")),
-      {QDir::toNativeSeparators(name),
-       QString::number(std::chrono::duration_cast<std::chrono::seconds>(LabelFileReturnWait).count())});
-}

@@ -22,6 +22,3 @@ bool LabelFileInPlace(const QString& name);
 // meanwhile. notice (NameAwaited, then Ends) is told while it waits.
 bool LabelFileCameBack(const QString& name, std::chrono::steady_clock::time_point deadline,
                        const std::function<bool()>& stopRequested, const TSharedFileLockWaitNotice& notice = {});
-
-// "the label file ... did not come back to its name within 5 seconds" ("strLabelFileNotBack").
-QString LabelFileNotBackText(const QString& name);

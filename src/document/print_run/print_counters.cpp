@@ -223,9 +223,11 @@ int SaveCountersToLabelFile(TThermalLabel& label, int increment, const TCounterS
     // read from the file as it stands and written back advanced under the file's lock, which
     // goes again before the labels print, so no two prints take the same numbers. A counter the
     // user changed in the window goes on from the window's value, which is written.
+    // One wait for a file away from its name serves the lock, the take and the write.
+    const std::shared_ptr<TLabelFileLook> look = LabelFileLookBeforeLabels(label, PrintStopRequest(label));
     const std::unique_ptr<TSharedFileLock> lock =
-        LockLabelFileCounters(label, PrintStopRequest(label), TCountersTake::ForPrint);
-    const auto write = [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error); };
+        LockLabelFileCounters(label, PrintStopRequest(label), TCountersTake::ForPrint, look.get());
+    const auto write = [&](QString* error) { return WriteCountersIntoLabelFile(label, increment, error, look.get()); };
     if (label.FCounterSaveIgnored) {
       // The user chose to go on without the file once: while it refuses the numbers, the
       // window goes on from its own (the take above kept the further) without asking again.

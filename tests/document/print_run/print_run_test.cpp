@@ -5,6 +5,7 @@
 #include "app/user_messages.h"
 #include "base/my_exception.h"
 #include "document/data_sources/label_data_set.h"
+#include "support/file_size_limit.h"
 #include "support/test_names.h"
 
 #include <QDir>
@@ -138,16 +139,18 @@ TEST_F(PrintRunFixture, LastRowAsksAboutAnEmptyRequiredValueAndAGivenUpPeelOffSe
 TEST_F(PrintRunFixture, AbortAfterAFailedCounterSaveSendsNothingAndSaysSo) {
   auto label =
       Open(LabelXml({Counter(0, "Serial", "0001", true, "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>")}));
-  // A folder in the label file's place: the save cannot succeed.
-  label->FName = Folder + QStringLiteral("/folder.xml");
-  ASSERT_TRUE(QDir().mkpath(label->FName));
   int boxes = 0;
   const TMessageBoxHandler previous = SetMessageBoxHandler([&boxes](const TMessageBoxRequest& r) {
     ++boxes;
     EXPECT_EQ(r.Buttons, mbAbortRetryIgnore);
     return mrAbort;
   });
-  const int result = Print(*label, Request(3));
+  int result = prDone;
+  {
+    // A disk too full for the label file: the save cannot succeed.
+    TestEnv::TFileSizeLimit full(64);
+    result = Print(*label, Request(3));
+  }
   SetMessageBoxHandler(previous);
   EXPECT_EQ(result, prAborted);
   EXPECT_EQ(boxes, 1);
