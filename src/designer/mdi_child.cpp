@@ -312,13 +312,10 @@ bool TMDIChild::AskValuesForPrint() {
 
 bool TMDIChild::AskBeforeEachLabel(int copiesCounter, int recordCopies) {
   if (!AsksBeforeLabel(FLabel.FAskBeforeEachLabel, copiesCounter, recordCopies)) return true;
-  // Closing the port sends what is queued, so the user sees the last label before typing the
-  // next values. A file port stays open: reopening it would start the file afresh.
-  if (TThermalPrinter* printer = FLabel.ThPrinter();
-      printer && printer->PortOpen() && !printer->Port().WritesToFile()) {
-    printer->ClosePort();
-    printer->OpenPort();
-  }
+  // The labels sent so far reach the printer, so the user sees the last one before typing the
+  // next values. The connection stays open where that suffices (a network printer's ends once,
+  // at the print's end: one wait for a printer that keeps it open, not one per label).
+  if (TThermalPrinter* printer = FLabel.ThPrinter()) printer->HandOverSentLabels();
   // Cancel (Escape) there is the user's stop of the print, as Escape in this window is: the
   // print says how many labels went out before it.
   if (AskValuesForPrint()) return true;

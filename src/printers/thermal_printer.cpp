@@ -161,6 +161,18 @@ void TThermalPrinter::ConfirmPort() {
   }
 }
 
+void TThermalPrinter::HandOverSentLabels() {
+  if (!PortOpen()) return;
+  try {
+    if (FPort.HandOver()) return;
+  } catch (const EPortWriteError& e) {
+    PortWriteFailed(e);
+  }
+  if (FHolding) return;
+  ClosePort();
+  OpenPort();
+}
+
 void TThermalPrinter::PortWriteFailed(const EPortWriteError& e) {
   // A printer that reset the connection at its end may have printed a part of what it was
   // sent: the numbers of its jobs stay used (skipped, never printed twice), and their labels

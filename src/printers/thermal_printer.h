@@ -113,6 +113,12 @@ class TThermalPrinter : public IModelPrinter, public IModelPrinterFonts {
   // bounded by the port's stall limit and stop request: the end of a run, after which its
   // labels count as sent.
   void ConfirmPort();
+  // The labels sent so far go to the printer before the operator is asked about the next one
+  // (TPrinterPort::HandOver): a network printer's stack takes them and its connection stays
+  // open, to end once at the run's end; a spooler job ends, its queue printing it only then,
+  // and the next write starts another (a job in the middle of a row stays held: nothing of it
+  // can print yet); every other port wrote them already and stays open.
+  void HandOverSentLabels();
   // The port's bytes taken from this driver's jobs and, of them, confirmed by the printer so
   // far (asked without waiting).
   std::int64_t PortTaken() const { return FPort.Taken(); }

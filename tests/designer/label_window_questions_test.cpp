@@ -262,12 +262,11 @@ TEST(LabelWindowQuestions, EscapeInTheValuesAskedBeforeALabelStopsThePrintAndTel
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 
-// Asked before each label to a network printer, the window ends the connection before each
-// question, so the printer has the label before the next values are typed, and opens a new one
-// for the next label. The printer's stack takes a label only while the printer reads (the
-// labels are larger than its receive buffer, and it reads a moment after each connection
-// opens): every label the printer took is logged once, those it confirmed while the
-// connection ended too.
+// Asked before each label to a network printer, the window gives the printer the labels sent
+// before each question, so it has them, and they are logged, before the next values are typed;
+// the connection stays open for the next label. The printer's stack takes a label only while
+// the printer reads (the labels are larger than its receive buffer, and it reads a moment after
+// the connection opens): every label the printer took is logged once, in the order typed.
 TEST(LabelWindowQuestions, AskedBeforeEachLabelToANetworkPrinterEveryLabelIsLoggedOnce) {
   LoadLanguage("EN");
   TDesignerUnderTest designer;
@@ -286,6 +285,12 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelToANetworkPrinterEveryLabelIsLogg
 
   int asked = 0;
   QTimer answer;
+  // The lines the log holds as each question shows (before it is answered).
+  QList<qsizetype> loggedWhenAsked;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TAskForm*>(QApplication::activeModalWidget());
+    if (form && loggedWhenAsked.size() == asked) loggedWhenAsked << ReadAll(logFile).count("\r\n");
+  });
   const QString prefix = QString(20000, u'x') + QStringLiteral(" typed ");
   AnswerValueQuestionsTyping(answer, asked, prefix);
   TUnattendedPrint answers;
@@ -293,20 +298,74 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelToANetworkPrinterEveryLabelIsLogg
   EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
   answer.stop();
 
-  // Each label on a connection of its own, in the order typed.
+  EXPECT_EQ(loggedWhenAsked, (QList<qsizetype>{0, 1, 2, 3}));
+  // The labels on one connection, in the order typed.
   static const QRegularExpression value(QStringLiteral(R"(typed (\d+)\^FS)"));
   QList<QStringList> labels;
-  printer.Received();  // once the last connection ended
+  printer.Received();  // once the connection ended
   for (const QByteArray& connection : printer.Connections(0)) {
     QStringList values;
     for (auto it = value.globalMatch(QString::fromLatin1(connection)); it.hasNext();) values << it.next().captured(1);
     if (!values.isEmpty()) labels << values;
   }
-  EXPECT_EQ(labels, (QList<QStringList>{{"1"}, {"2"}, {"3"}, {"4"}}));
+  EXPECT_EQ(labels, (QList<QStringList>{{"1", "2", "3", "4"}}));
   QStringList logged;
   for (const QString& line : QString::fromLatin1(ReadAll(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
     logged << (line.startsWith(prefix) ? line.mid(prefix.size()) : line.left(40));
   EXPECT_EQ(logged, (QStringList{"1", "2", "3", "4"}));
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+}
+
+// Asked before each label to a network printer that keeps its connection open, the labels go
+// over one connection, ended once after the last label: the print waits for the printer's end
+// once (the notice the user may stop), not before every question. Each label is logged once,
+// in the order typed.
+TEST(LabelWindowQuestions, AskedBeforeEachLabelToAPrinterKeepingItsConnectionWaitsForItsEndOnce) {
+  LoadLanguage("EN");
+  TDesignerUnderTest designer;
+  const QString folder = TestEnv::FreshFolder(QStringLiteral("label_window_questions_kept_open"));
+  const TAskedEachLabelWindow asking(designer, folder);
+  ASSERT_NE(asking.Window, nullptr);
+  TMDIChild* window = asking.Window;
+  TThermalLabel& label = asking.Label();
+  TestEnv::TLoopbackListener printer({.EndsConnection = TestEnv::TLoopbackListener::TOptions::KeepsOpen});
+  ASSERT_TRUE(printer.Listening());
+  asking.PrintTo(printer.PortName());
+  const QString logFile = folder + "/printed.log";
+  LogObjectToTextFile(label, QStringLiteral("Name"), logFile);
+
+  int asked = 0;
+  QTimer answer;
+  AnswerValueQuestionsTyping(answer, asked, QStringLiteral("typed "));
+  // The user stops every wait for the printer's end as it shows.
+  int notices = 0;
+  QTimer userHand;
+  QObject::connect(&userHand, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    ++notices;
+    if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("StopBtn"))) stop->click();
+  });
+  userHand.start(20);
+  TUnattendedPrint answers;
+  answers.Quantity = 4;
+  EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
+  userHand.stop();
+  answer.stop();
+
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(notices, 1);
+  static const QRegularExpression value(QStringLiteral(R"(typed (\d+)\^FS)"));
+  QList<QStringList> labels;
+  printer.Received();  // once the connection ended
+  for (const QByteArray& connection : printer.Connections(1)) {
+    QStringList values;
+    for (auto it = value.globalMatch(QString::fromLatin1(connection)); it.hasNext();) values << it.next().captured(1);
+    if (!values.isEmpty()) labels << values;
+  }
+  EXPECT_EQ(labels, (QList<QStringList>{{"1", "2", "3", "4"}}));
+  EXPECT_EQ(QString::fromLatin1(ReadAll(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+            (QStringList{"typed 1", "typed 2", "typed 3", "typed 4"}));
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
 }
 

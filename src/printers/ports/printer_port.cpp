@@ -399,6 +399,15 @@ void TPrinterPort::WaitUntilConfirmed() {
   Confirmed();
 }
 
+bool TPrinterPort::HandOver() {
+  if (FOpenKind == TPortKind::Spooler) return false;
+  Flush();
+  WaitUntilNetworkTook();
+  // Its labels are logged now, while the operator types the next values.
+  if (FOpenKind == TPortKind::Tcp && FConfirmationHandler) FConfirmationHandler();
+  return true;
+}
+
 void TPrinterPort::WaitUntilPipeRead() {
   if (FOpenKind != TPortKind::File || !FHandle || FHandle->WaitUntilPipeRead()) return;
   switch (FHandle->LastError()) {

@@ -153,6 +153,14 @@ class TPrinterPort {
   // connection counts as confirmed, its labels as printed and their numbers as used;
   // DroppedUnread() true). The close waits the same way.
   void WaitUntilConfirmed();
+  // The operator is about to look at what was sent (the values asked before the next label):
+  // Flush, and a network printer's TCP stack is given every byte (bounded by the stall limit and
+  // the stop request, failing as a write does), the confirmation handler told of what it took.
+  // The connection stays open for the next label, so it ends, and the printer is waited for to
+  // end its side, once at the run's end (WaitUntilConfirmed), not once per label. False for a
+  // spooler job, which its queue prints only once it ends: the caller closes the port and opens
+  // it again.
+  bool HandOver();
   static constexpr std::uint32_t NetworkEndWaitMs = 5000;
   // The last failure was a network printer that reset the connection at its end: whether its
   // program read the job is not known. The connection's bytes count as confirmed (its labels were
