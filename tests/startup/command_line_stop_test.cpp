@@ -564,8 +564,11 @@ TEST_F(KeptCounterOutcome, AFullDiskMidRunSaysHowManyLabelsPrinted) {
     const int used = int(printed.size()) + (cutInTwo ? 1 : 0);
     EXPECT_EQ(LabelsToldPrinted(run.Errors), used)
         << printed.size() << " whole in the file; " << run.Errors.toStdString();
-    // The file could not grow: the disk is full, no printer went away.
-    EXPECT_TRUE(run.Errors.contains("The disk is full") && run.Errors.contains(Port)) << run.Errors.toStdString();
+    // The file could not grow: the limit on the size of the files the program writes stands in
+    // for the full disk here, and the line names that limit (a user looking for a full disk would
+    // find room), no printer went away.
+    EXPECT_TRUE(run.Errors.contains("size limit") && run.Errors.contains(Port)) << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("The disk is full")) << run.Errors.toStdString();
     EXPECT_FALSE(run.Errors.contains("No connection")) << run.Errors.toStdString();
     if (c.Keeper) {
       ASSERT_FALSE(printed.isEmpty());

@@ -302,6 +302,9 @@ void TPrinterPort::FailWrite(std::int64_t written, TWriteFailure failure) {
     case TWriteFailure::DiskFull:
       message = FillPlaceholders(GetLangText(QStringLiteral("strDiskFullAtPort")), {name});
       break;
+    case TWriteFailure::FileSizeLimit:
+      message = FillPlaceholders(GetLangText(QStringLiteral("strFileSizeLimitAtPort")), {name});
+      break;
     case TWriteFailure::Stopped:
       message = FillPlaceholders(GetLangText(QStringLiteral("strPrintStoppedAtPort")), {name});
       break;
@@ -348,8 +351,9 @@ void TPrinterPort::WriteHandle(const char* data, std::int64_t len) {
       if (FHandle->LastError() == ECANCELED) FailWrite(written, TWriteFailure::Stopped);
       if (FHandle->LastError() == EPIPE) FailWrite(written, TWriteFailure::PipeReaderGone);
       // Nor does a file that the disk (or the file size the system allows) has no room for.
-      if (const int error = FHandle->LastError(); error == ENOSPC || error == EFBIG || error == EDQUOT)
+      if (const int error = FHandle->LastError(); error == ENOSPC || error == EDQUOT)
         FailWrite(written, TWriteFailure::DiskFull);
+      if (FHandle->LastError() == EFBIG) FailWrite(written, TWriteFailure::FileSizeLimit);
       // The rest of the chunk goes again once the user says so: bytes that went out are
       // never sent twice.
       const TNoPrinterConnectionHandler& retry = RetryHandler();

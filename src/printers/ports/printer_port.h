@@ -13,12 +13,15 @@
 // printer took nothing for its stall limit ("strPrinterStoppedTakingMoreData" when it took a
 // part of what it was sent before), "strPrintStoppedAtPort" (the port) when the stop request
 // gave a wait up, "strPrinterDroppedJob" (the port) when a network printer reset the connection
-// at its end instead of ending it in order, its window not showing that it read the job, "strPipeWithoutReader" (the
-// port) when a named pipe has no reader, at the open or once its reader went away, "strDiskFullAtPort" (the port) when
-// a file cannot grow (a full disk, a quota, the file size the system allows). A named pipe's bytes count as confirmed
-// once its reader read them: what still waits in the pipe when the reader goes away never reached it. While a serial
-// device is open the port holds its lock (printers/ports/serial_port_lock.h), so the printer status monitor never polls
-// in the middle of a job. User-interface thread.
+// at its end instead of ending it in order, its window not showing that it read the job,
+// "strPipeWithoutReader" (the port) when a named pipe has no reader, at the open or once its
+// reader went away, "strDiskFullAtPort" (the port) when a file cannot grow (a full disk, a
+// quota), "strFileSizeLimitAtPort" (the port) when it may not grow past the file size the system
+// allows this process (ulimit -f, a service's LimitFSIZE: the disk has room, so it is not told
+// as full). A named pipe's bytes count as confirmed once its reader read them: what still waits
+// in the pipe when the reader goes away never reached it. While a serial device is open the
+// port holds its lock (printers/ports/serial_port_lock.h), so the printer status monitor never
+// polls in the middle of a job. User-interface thread.
 
 #include "base/my_exception.h"
 #include "platform/serial_port.h"
@@ -227,6 +230,7 @@ class TPrinterPort {
     Stopped,
     PipeReaderGone,
     DiskFull,
+    FileSizeLimit,
     DroppedUnread
   };
   [[noreturn]] void FailWrite(std::int64_t written, TWriteFailure failure = TWriteFailure::NoConnection);
