@@ -20,6 +20,7 @@
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <optional>
 
@@ -27,6 +28,16 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kDefaultPort = QStringLiteral("LPT1:");
+
+// A file port as the label names it; a relative name is opened from the folder the program
+// runs in, so the file it meant there is named too.
+QString PortFileAsNamed(const QString& portName, const QString& path) {
+  const QFileInfo file(path);
+  return file.isRelative() ? QStringLiteral("%1 (%2)").arg(
+                                 portName, QDir::toNativeSeparators(QDir::cleanPath(file.absoluteFilePath())))
+                           : portName;
+}
+
 constexpr double kFallbackDPI = 203.2;
 
 // The catalogue entry of exactly this model (GetPrinterModelInfo falls back to the first).
@@ -210,17 +221,24 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
         if (answer.ServerFailed() && !queue.contains(u'/')) unreachable = answer;
         return answer.Kind == TCupsQueueAnswer::Known;
       };
-      // Nor is anyone asked to agree to a file of that name.
-      const TPortFileConsent consentUnlessQueue = [&unreachable, &consent](const QString& path,
-                                                                           TPortFileEffect effect) {
+      // Nor is anyone asked to agree to a file of that name. What the port would do to which
+      // file is kept for the refusal: an existing file would be overwritten, not created.
+      TPortFileEffect askedEffect = TPortFileEffect::Creates;
+      QString askedPath = FPortName;
+      const TPortFileConsent consentUnlessQueue = [&unreachable, &consent, &askedEffect, &askedPath](
+                                                      const QString& path, TPortFileEffect effect) {
+        askedEffect = effect;
+        askedPath = path;
         return !unreachable && consent(path, effect);
       };
       if (!MayUsePortFromLabel(FPortName, list, consentUnlessQueue, queueExists)) {
         created->PortName.clear();
         portRefused = true;
-        refusal = unreachable
-                      ? CupsServerFailureText(*unreachable)
-                      : GetLangText(QStringLiteral("strLabelPortFileRefused")).replace(QStringLiteral("%s"), FPortName);
+        refusal = unreachable ? CupsServerFailureText(*unreachable)
+                              : GetLangText(askedEffect == TPortFileEffect::Overwrites
+                                                ? QStringLiteral("strLabelPortFileOverwriteRefused")
+                                                : QStringLiteral("strLabelPortFileRefused"))
+                                    .replace(QStringLiteral("%s"), PortFileAsNamed(FPortName, askedPath));
         const QString text =
             unreachable
                 ? refusal

@@ -393,10 +393,13 @@ int RunMainBlock(TGuardedApplication& app, const QStringList& arguments, TScreen
     if (!printed.LineToShow) return WithProgramIniSaved(printed.ExitStatus);
     // The parameter file's last line only fills: the designer shows the label with it, and
     // from here on a user is there to answer (when there is a screen to show it on). Without
-    // one, a script learns which line printed nothing and why.
+    // one, a script learns which line printed nothing and why: the run was a print, so that
+    // line is all it is told; a record that only fills asked for the designer, which has no
+    // display to show itself on.
     if (screen.OffscreenChosen) {
-      if (!printed.LineNotPrinted.isEmpty()) WriteCommandLinePrintFailure(stderr, printed.LineNotPrinted);
-      return RefuseDesignerWithoutDisplay(stderr);
+      if (printed.LineNotPrinted.isEmpty()) return RefuseDesignerWithoutDisplay(stderr);
+      WriteCommandLinePrintFailure(stderr, printed.LineNotPrinted);
+      return WithProgramIniSaved(1);
     }
     lineToShow = *printed.LineToShow;
     SetNoUserCheck([screen] { return screen.None; });

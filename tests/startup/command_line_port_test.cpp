@@ -215,4 +215,24 @@ TEST_F(KeptCounterOutcome, ACupsServerThatNeverAnswersIsToldAsSilent) {
   }
 }
 
+// A file that exists, named only by the label as its port (as the label gives it, relative or
+// not): the print would overwrite it, so it stops, says that the file would be overwritten (not
+// created), with its full path, and how to agree; the file keeps its bytes. Nobody is asked.
+TEST_F(CommandLinePrintOutcome, AnExistingFileOnlyTheLabelNamesIsToldAsOverwritten) {
+  for (const QString& port : {QStringLiteral("./out.prn"), Root + "/out.prn"}) {
+    SCOPED_TRACE(port.toStdString());
+    WriteAll(Root + "/out.prn", "kept");
+    WriteAll(Root + "/label.xml", OutcomeLabelXml("<PortName>" + port + "</PortName>", {}));
+    const TRun run = Run(Root + "/label.xml;D;1;Hello", {});
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+    EXPECT_TRUE(run.Errors.contains("is not overwritten without your consent") && run.Errors.contains("VLOPORTNAME") &&
+                run.Errors.contains(Root + "/out.prn"))
+        << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("not created")) << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("Continue?")) << "a print asks nothing: " << run.Errors.toStdString();
+    EXPECT_EQ(ReadAll(Root + "/out.prn"), QByteArray("kept"));
+  }
+}
+
 }  // namespace

@@ -89,9 +89,9 @@ TEST_F(UnattendedStart, AFreshHomeWithAnOperatorArgumentAndNoDisplayEndsByItself
 }
 
 // The designer has nothing to show itself on: it says so rather than running unseen for ever,
-// and ends with status 1 however it was asked for: with no argument, with a record that only
-// fills the label, or by a parameter file whose last line only fills it (after its other
-// lines printed).
+// and ends with status 1 however it was asked for: with no argument or with a record that only
+// fills the label. A parameter file whose last line only fills it (after its other lines
+// printed) ends so too, naming that line as one that printed nothing.
 TEST_F(UnattendedStart, TheDesignerWithoutADisplaySaysItNeedsOne) {
   Install();
   WriteAll(Root + "/label.xml", UnattendedLabelXml(kZebra));
@@ -99,7 +99,7 @@ TEST_F(UnattendedStart, TheDesignerWithoutADisplaySaysItNeedsOne) {
   WriteAll(Root + "/filled.par", "D;1;Printed\r\nx;1;Shown\r\n");
   QProcessEnvironment env = Environment();
   env.insert("VLOPORTNAME", Root + "/job.prn");
-  const QStringList arguments[] = {{}, {Root + "/label.xml;x;;Hello"}, {Root + "/filled.xml"}};
+  const QStringList arguments[] = {{}, {Root + "/label.xml;x;;Hello"}};
   for (const QStringList& argument : arguments) {
     SCOPED_TRACE(argument.join(' ').toStdString());
     const TRun run = Run(argument, env);
@@ -107,13 +107,19 @@ TEST_F(UnattendedStart, TheDesignerWithoutADisplaySaysItNeedsOne) {
     EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains("no display to show the designer on")) << run.Errors.toStdString();
   }
+  // The parameter file's run was a print: it names the line that printed nothing, and only that.
+  const TRun run = Run({Root + "/filled.xml"}, env);
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+  EXPECT_TRUE(run.Errors.contains("line 2 of " + Root + "/filled.par")) << run.Errors.toStdString();
+  EXPECT_FALSE(run.Errors.contains("designer")) << run.Errors.toStdString();
   EXPECT_TRUE(ReadAll(Root + "/job.prn").contains("^FDPrinted^FS")) << "the lines before the last print";
 }
 
 // A parameter file whose lines are no print records (values alone, or the record of the
 // command line with the label's name) prints nothing; without a display to show the filled
 // label the run says which line of which file, why nothing printed for it and what a line that
-// prints reads (with the program INI's dividing character), then that there is no display.
+// prints reads (with the program INI's dividing character), and nothing of a designer.
 TEST_F(UnattendedStart, AParameterLineThatIsNoPrintRecordIsNamedWithTheFormOfOne) {
   Install();
   WriteAll(Root + "/program/Verolant.ini", "[Parameters]\r\n1=Name\r\nDividingChar=|\r\n");
@@ -140,7 +146,8 @@ TEST_F(UnattendedStart, AParameterLineThatIsNoPrintRecordIsNamedWithTheFormOfOne
                              .arg(Root + "/box.par");
     EXPECT_TRUE(run.Errors.contains(told)) << run.Errors.toStdString();
     EXPECT_TRUE(run.Errors.contains("D|2|first|second")) << "the form of a line, with the INI's divider";
-    EXPECT_TRUE(run.Errors.contains("no display to show the designer on")) << run.Errors.toStdString();
+    // The run was a print: the line that printed nothing is what is told, not the designer.
+    EXPECT_FALSE(run.Errors.contains("designer")) << run.Errors.toStdString();
     EXPECT_FALSE(ReadAll(Root + "/job.prn").contains("^FDfirst^FS"));
   }
   EXPECT_TRUE(ReadAll(Root + "/job.prn").contains("^FDPrinted^FS")) << "the line before prints";
