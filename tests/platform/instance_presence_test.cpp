@@ -92,21 +92,8 @@ TEST(InstancePresence, CopiesOfOneProcessIdDecidingTogetherLetExactlyOneRun) {
 // the copies at every place, the claim runs and says that it could not look.
 TEST(InstancePresence, OtherProgramsLocksAreNoCopiesAndHideNone) {
   using TestEnv::TForeignLock;
-  const struct {
-    const char* Name;
-    bool OnFolder, OnFile;
-    TForeignLock::TCall Call;
-    TForeignLock::TKind Kind;
-  } cases[] = {
-      {"flock shared on the folder", true, false, TForeignLock::Flock, TForeignLock::Shared},
-      {"flock exclusive on the folder", true, false, TForeignLock::Flock, TForeignLock::Exclusive},
-      {"lockf shared on the folder", true, false, TForeignLock::Lockf, TForeignLock::Shared},
-      {"lockf shared on running.lock", false, true, TForeignLock::Lockf, TForeignLock::Shared},
-      {"lockf exclusive on running.lock", false, true, TForeignLock::Lockf, TForeignLock::Exclusive},
-      {"lockf shared on both", true, true, TForeignLock::Lockf, TForeignLock::Shared},
-  };
   int n = 0;
-  for (const auto& c : cases) {
+  for (const auto& c : TestEnv::ForeignLockCases) {
     SCOPED_TRACE(c.Name);
     const QString folder = TestEnv::FreshFolder(QString("presence-foreign%1").arg(++n)) + "/settings";
     const QString lockFile = folder + "/running.lock";

@@ -509,21 +509,8 @@ TEST(StartupProcess, AStartThatCannotLookForAnotherCopySaysSo) {
 // can look: the print says so and goes on.
 TEST(StartupProcess, AnotherProgramsLockOnTheSettingsFolderRefusesNoStart) {
   using TestEnv::TForeignLock;
-  const struct {
-    const char* Name;
-    bool OnFolder, OnFile;
-    TForeignLock::TCall Call;
-    TForeignLock::TKind Kind;
-  } cases[] = {
-      {"flock shared on the folder", true, false, TForeignLock::Flock, TForeignLock::Shared},
-      {"flock exclusive on the folder", true, false, TForeignLock::Flock, TForeignLock::Exclusive},
-      {"lockf shared on the folder", true, false, TForeignLock::Lockf, TForeignLock::Shared},
-      {"lockf shared on running.lock", false, true, TForeignLock::Lockf, TForeignLock::Shared},
-      {"lockf exclusive on running.lock", false, true, TForeignLock::Lockf, TForeignLock::Exclusive},
-      {"lockf shared on both", true, true, TForeignLock::Lockf, TForeignLock::Shared},
-  };
   int n = 0;
-  for (const auto& c : cases) {
+  for (const auto& c : TestEnv::ForeignLockCases) {
     SCOPED_TRACE(c.Name);
     TInstallation installation(QString("run-one-instance-foreign%1").arg(++n));
     installation.WriteRegistry(true);

@@ -37,4 +37,24 @@ struct TForeignLock {
   bool Locked = false;
 };
 
+// The locks other programs take on the settings folder or running.lock that the one-instance
+// tests try: a backup tool's flock, a POSIX record lock (lockf, what flock becomes on NFS),
+// shared or exclusive, on one place or both.
+struct TForeignLockCase {
+  const char* Name;
+  bool OnFolder, OnFile;
+  TForeignLock::TCall Call;
+  TForeignLock::TKind Kind;
+};
+// clang-format off
+inline constexpr TForeignLockCase ForeignLockCases[] = {
+    {"flock shared on the folder", true, false, TForeignLock::Flock, TForeignLock::Shared},
+    {"flock exclusive on the folder", true, false, TForeignLock::Flock, TForeignLock::Exclusive},
+    {"lockf shared on the folder", true, false, TForeignLock::Lockf, TForeignLock::Shared},
+    {"lockf shared on running.lock", false, true, TForeignLock::Lockf, TForeignLock::Shared},
+    {"lockf exclusive on running.lock", false, true, TForeignLock::Lockf, TForeignLock::Exclusive},
+    {"lockf shared on both", true, true, TForeignLock::Lockf, TForeignLock::Shared},
+};
+// clang-format on
+
 }  // namespace TestEnv
