@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "app/file_routines.h"
 #include "app/language.h"
@@ -642,18 +644,29 @@ void TDesignerPrinting::SetQuestions(std::unique_ptr<IPrintQuestions> questions)
   FQuestions = questions ? std::move(questions) : std::make_unique<TDialogPrintQuestions>(FMainForm.Dialogs());
 }
 
-// Counts a print command under way for as long as it lives.
+// Counts a print command under way for as long as it lives. The last to end starts the print
+// asked for meanwhile, from the event loop: none of the ended print's stack is live then.
 struct TDesignerPrinting::TUnderWay {
-  explicit TUnderWay(int& running) : Running(running) { ++Running; }
-  ~TUnderWay() { --Running; }
+  explicit TUnderWay(TDesignerPrinting& printing) : P(printing) { ++P.FRunning; }
+  ~TUnderWay() {
+    if (--P.FRunning > 0 || !P.FAskedMeanwhile) return;
+    TDesignerPrinting* printing = &P;
+    QTimer::singleShot(0, &P.FMainForm, [printing] {
+      if (TMDIChild* window = std::exchange(printing->FAskedMeanwhile, nullptr)) printing->Print(*window);
+    });
+  }
   TUnderWay(const TUnderWay&) = delete;
   TUnderWay& operator=(const TUnderWay&) = delete;
-  int& Running;
+  TDesignerPrinting& P;
 };
 
 TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
-  const TUnderWay underWay(FRunning);
+  if (Running()) {
+    FAskedMeanwhile = &window;
+    return TPrintOutcome::Cancelled;
+  }
+  const TUnderWay underWay(*this);
   const TPrintOutcome outcome = TPrintCommand(FMainForm, window, *FQuestions, FValues).Run();
   // A printing user's after-print action (log out, or end the program) follows a print.
   if (outcome == TPrintOutcome::Printed) FMainForm.UserPrinted();
@@ -662,7 +675,8 @@ TPrintOutcome TDesignerPrinting::Print(TMDIChild& window) {
 
 TPrintOutcome TDesignerPrinting::PrintWithoutWindows(TMDIChild& window, const TUnattendedPrint& answers) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
-  const TUnderWay underWay(FRunning);
+  if (Running()) return TPrintOutcome::Cancelled;
+  const TUnderWay underWay(*this);
   TGivenPrintAnswers questions(answers);
   // The user's print-dialog values stay as the user left them.
   TPrintDialogValues values = FValues;
@@ -674,8 +688,8 @@ TPrintOutcome TDesignerPrinting::PrintWithoutWindows(TMDIChild& window, const TU
 TPrintOutcome TDesignerPrinting::RepeatLastLabel(TMDIChild& window) {
   if (!MayPrint()) return TPrintOutcome::NotPermitted;
   TThermalPrinter* printer = window.ThPrinter();
-  if (!printer) return TPrintOutcome::Cancelled;
-  const TUnderWay underWay(FRunning);
+  if (!printer || Running()) return TPrintOutcome::Cancelled;
+  const TUnderWay underWay(*this);
   // The driver opens and closes its port itself; a failed send must not leave it open.
   TPrinterSession session(*printer);
   printer->RepeatLastLabelActionExecute();

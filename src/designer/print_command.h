@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QString>
+#include <QPointer>
 #include <memory>
 
 #include "designer/print_permission.h"
@@ -99,11 +100,16 @@ class TDesignerPrinting {
   IPrintQuestions& Questions() { return *FQuestions; }
   TPrintDialogValues& DialogValues() { return FValues; }
 
-  // The print command on the label of window.
+  // The print command on the label of window. Asked for while a print command runs (from the
+  // events a print lets through, a message it shows, a timer), it runs once that one ended, never
+  // inside it: the two would share the label's printer and port, the inner one closing the
+  // outer's connection. It returns Cancelled then.
   TPrintOutcome Print(TMDIChild& window);
-  // The print command without windows (see TUnattendedPrint above).
+  // The print command without windows (see TUnattendedPrint above); refused (Cancelled) while a
+  // print command runs.
   TPrintOutcome PrintWithoutWindows(TMDIChild& window, const TUnattendedPrint& answers);
-  // Asks the label's printer to print its last label again.
+  // Asks the label's printer to print its last label again; refused (Cancelled) while a print
+  // command runs.
   TPrintOutcome RepeatLastLabel(TMDIChild& window);
   // A print command is under way (from its questions to its port's close): what the scale and
   // the print button hand over waits for it, as the print lets events through between labels.
@@ -112,6 +118,7 @@ class TDesignerPrinting {
  private:
   struct TUnderWay;
   int FRunning = 0;
+  QPointer<TMDIChild> FAskedMeanwhile;  // the window whose print was asked for while one ran
   TMainForm& FMainForm;
   const IPrintPermission* FPermission = nullptr;
   std::unique_ptr<IPrintQuestions> FQuestions;

@@ -823,3 +823,64 @@ TEST(PrintStopKey, APrintingUsersActionAfterAPrintWaitsForTheNextPrintToEnd) {
 }
 
 }  // namespace
+
+// The print command asked for again while a print of the same window runs (a key kept from an
+// earlier print, a timer, a menu reached while the print lets events through): the second print
+// never runs inside the first, sharing its printer and port. Each goes out over a connection of
+// its own, in order; every number the file gives is printed once and logged once.
+TEST(PrintStopKey, APrintAskedForWhileOneRunsComesAfterIt) {
+  TCountedLabelWindow counted("print_asked_during_print");
+  TDesignerUnderTest& designer = counted.Designer;
+  TMDIChild* window = counted.Window;
+  ASSERT_NE(window, nullptr);
+  TThermalLabel& label = window->ThermalLabel();
+  const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
+  LogStopKeySerialsTo(label, logFile);
+
+  std::mutex mutex;
+  QByteArray received;
+  TestEnv::TLoopbackListener::TOptions options;
+  options.Answer = [&](const QByteArray& arrived) {
+    std::lock_guard lock(mutex);
+    received += arrived;
+    return QByteArray();
+  };
+  TestEnv::TLoopbackListener printer(options);
+  ASSERT_TRUE(printer.Listening());
+  BindStopKeyZpl(label, printer.PortName());
+
+  constexpr int kQuantity = 20;
+  TUnattendedPrint answers;
+  answers.Quantity = kQuantity;
+  designer.MainForm->Printing().SetQuestions(std::make_unique<TGivenPrintAnswers>(answers));
+  // At the third label of the first print, the print command is asked for from the events the
+  // print lets through between labels.
+  int boundaries = 0;
+  label.FStopRequested = [&] {
+    if (++boundaries == 3)
+      QTimer::singleShot(0, designer.MainForm.get(),
+                         [&] { designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger(); });
+    return false;
+  };
+  designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
+  const auto labelsReceived = [&] {
+    std::lock_guard lock(mutex);
+    return int(received.count("^PQ"));
+  };
+  EXPECT_TRUE(ServeEventsUntil([&] { return labelsReceived() >= 2 * kQuantity; })) << labelsReceived();
+  label.FStopRequested = nullptr;
+  designer.MainForm->Printing().SetQuestions(nullptr);
+
+  // Two connections, the first print's whole, then the second's.
+  const QList<QByteArray> jobs = printer.Connections(2);
+  ASSERT_EQ(jobs.size(), 2);
+  for (const QByteArray& job : jobs) EXPECT_EQ(StopKeyLabelsOf(job).Numbers.size(), kQuantity);
+  const TStopKeyLabels sent = StopKeyLabelsOf(printer.Received());
+  EXPECT_TRUE(sent.AllWhole);
+  ASSERT_EQ(sent.Numbers.size(), 2 * kQuantity);
+  for (int i = 0; i < sent.Numbers.size(); ++i) ASSERT_EQ(sent.Numbers[i], i + 1) << "label " << i;
+  EXPECT_TRUE(ReadAll(counted.File).contains(StopKeySerialText(2 * kQuantity + 1)))
+      << ReadAll(counted.File).constData();
+  EXPECT_EQ(StopKeyLogLines(logFile), StopKeyLoggedSerials(2 * kQuantity));
+  EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+}
