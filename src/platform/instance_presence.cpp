@@ -105,8 +105,8 @@ void TInstancePresence::Unlock(std::int64_t range) {
 
 TInstancePresence::TFound TInstancePresence::OtherAt(int fd, std::int64_t range, std::int64_t from, std::int64_t to,
                                                      std::uint32_t& holder) {
-  // Parts of the range still to look at; another program's lock found in one leaves the parts
-  // on either side of it.
+  // Stretches of the range still to look at; another program's lock found in one leaves the
+  // stretches on either side of it.
   std::vector<std::pair<std::int64_t, std::int64_t>> parts{{from, to}};
   bool hidden = false;
   for (int passed = 0; !parts.empty();) {
