@@ -47,6 +47,7 @@
 #include "support/print_dialog_script.h"
 #include "support/real_pointer.h"
 #include "support/serve_events.h"
+#include "support/wait_notice.h"
 
 namespace {
 
@@ -548,8 +549,8 @@ TEST(LabelFileCounterPrint, AWaitForThePrinterToEndTheJobShowsAndAPrintAskedMean
   bool typed = false;
   QTimer userHand;
   QObject::connect(&userHand, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
+    QWidget* modal = TestEnv::ShownWaitNotice();
+    if (!modal) return;
     const QLabel* text = modal->findChild<QLabel*>();
     notices << (text ? text->text() : QString());
     if (!typed) {
@@ -598,21 +599,13 @@ TEST(LabelFileCounterPrint, CopiesInSetsWaitForThePrinterToEndTheJobOnce) {
     }
   };
 
-  int notices = 0;
-  QTimer userHand;
-  QObject::connect(&userHand, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
-    ++notices;
-    if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("StopBtn"))) stop->click();
-  });
-  userHand.start(20);
+  TestEnv::TStopEveryWaitNotice userHand;
   s.Designer.MainForm->Printing().SetQuestions(std::make_unique<TThreeCopiesInSets>(*s.Designer.Dialogs));
   s.Designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
-  userHand.stop();
+  userHand.Stop();
 
   EXPECT_TRUE(s.Designer.Dialogs->Errors.isEmpty()) << s.Designer.Dialogs->Errors.join(u'\n').toStdString();
-  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(userHand.Notices, 1);
   const QList<QByteArray> connections = printer.Connections(1);
   EXPECT_EQ(connections.size(), 1);
   EXPECT_EQ(CounterLabel::Serials(printer.Received()).size(), 3);

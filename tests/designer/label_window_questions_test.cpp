@@ -35,6 +35,7 @@
 #include "support/loopback_listener.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/wait_notice.h"
 
 namespace {
 
@@ -338,23 +339,15 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelToAPrinterKeepingItsConnectionWai
   QTimer answer;
   AnswerValueQuestionsTyping(answer, asked, QStringLiteral("typed "));
   // The user stops every wait for the printer's end as it shows.
-  int notices = 0;
-  QTimer userHand;
-  QObject::connect(&userHand, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != "LockWaitNotice" || !modal->isVisible()) return;
-    ++notices;
-    if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("StopBtn"))) stop->click();
-  });
-  userHand.start(20);
+  TestEnv::TStopEveryWaitNotice userHand;
   TUnattendedPrint answers;
   answers.Quantity = 4;
   EXPECT_EQ(designer.MainForm->Printing().PrintWithoutWindows(*window, answers), TPrintOutcome::Printed);
-  userHand.stop();
+  userHand.Stop();
   answer.stop();
 
   EXPECT_EQ(asked, 4);
-  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(userHand.Notices, 1);
   static const QRegularExpression value(QStringLiteral(R"(typed (\d+)\^FS)"));
   QList<QStringList> labels;
   printer.Received();  // once the connection ended
