@@ -115,6 +115,29 @@ TStopKeyLabels StopKeyLabelsOf(const QByteArray& job) {
   return labels;
 }
 
+// A ZPL printer's count of the labels (^PQ) that arrived so far over all its connections,
+// asked while they arrive.
+class TLabelsArriving {
+ public:
+  TestEnv::TLoopbackListener::TOptions Options() {
+    TestEnv::TLoopbackListener::TOptions options;
+    options.Answer = [this](const QByteArray& arrived) {
+      std::lock_guard lock(FMutex);
+      FReceived += arrived;
+      return QByteArray();
+    };
+    return options;
+  }
+  int Labels() {
+    std::lock_guard lock(FMutex);
+    return int(FReceived.count("^PQ"));
+  }
+
+ private:
+  std::mutex FMutex;
+  QByteArray FReceived;
+};
+
 // Types keys with xdotool, from a thread of its own, once the printer has received the given
 // number of labels: the user interface is then in the middle of the print.
 class TKeysWhenPrinting {
@@ -729,21 +752,11 @@ TEST(PrintStopKey, APressOfThePrintButtonDuringAPrintPrintsAfterIt) {
   ini->EraseSection("KestalonPrzycisk");
   ini->WriteInteger("PrintButton", "LabelsQuantity", 1);
 
-  std::mutex mutex;
-  QByteArray received;
-  TestEnv::TLoopbackListener::TOptions options;
-  options.Answer = [&](const QByteArray& arrived) {
-    std::lock_guard lock(mutex);
-    received += arrived;
-    return QByteArray();
-  };
-  TestEnv::TLoopbackListener printer(options);
+  TLabelsArriving arriving;
+  TestEnv::TLoopbackListener printer(arriving.Options());
   ASSERT_TRUE(printer.Listening());
   BindStopKeyZpl(label, printer.PortName());
-  const auto labelsReceived = [&] {
-    std::lock_guard lock(mutex);
-    return int(received.count("^PQ"));
-  };
+  const auto labelsReceived = [&] { return arriving.Labels(); };
 
   auto cts = std::make_shared<std::atomic<bool>>(false);
   auto onPolls = std::make_shared<std::atomic<int>>(0);
@@ -837,15 +850,8 @@ TEST(PrintStopKey, APrintAskedForWhileOneRunsComesAfterIt) {
   const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
   LogStopKeySerialsTo(label, logFile);
 
-  std::mutex mutex;
-  QByteArray received;
-  TestEnv::TLoopbackListener::TOptions options;
-  options.Answer = [&](const QByteArray& arrived) {
-    std::lock_guard lock(mutex);
-    received += arrived;
-    return QByteArray();
-  };
-  TestEnv::TLoopbackListener printer(options);
+  TLabelsArriving arriving;
+  TestEnv::TLoopbackListener printer(arriving.Options());
   ASSERT_TRUE(printer.Listening());
   BindStopKeyZpl(label, printer.PortName());
 
@@ -863,10 +869,7 @@ TEST(PrintStopKey, APrintAskedForWhileOneRunsComesAfterIt) {
     return false;
   };
   designer.MainForm->Action(QStringLiteral("LabelPrintItem"))->trigger();
-  const auto labelsReceived = [&] {
-    std::lock_guard lock(mutex);
-    return int(received.count("^PQ"));
-  };
+  const auto labelsReceived = [&] { return arriving.Labels(); };
   EXPECT_TRUE(ServeEventsUntil([&] { return labelsReceived() >= 2 * kQuantity; })) << labelsReceived();
   label.FStopRequested = nullptr;
   designer.MainForm->Printing().SetQuestions(nullptr);
