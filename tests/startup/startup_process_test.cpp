@@ -153,6 +153,26 @@ bool WaitUntilIdleWith(qint64 pid, Condition condition, int milliseconds = 30000
   return false;
 }
 
+// A copy of the program started to print to a file of its own, with one instance asked for.
+struct TStartedCopy {
+  QString Port;
+  std::unique_ptr<QProcess> Process = std::make_unique<QProcess>();
+};
+
+// Whether the copy, ended, printed its label; a copy that did not print must have been refused
+// as a second copy (status 1, its port file never made).
+bool PrintedOrRefusedAsASecondCopy(TStartedCopy& copy) {
+  const QString errors = QString::fromLocal8Bit(copy.Process->readAllStandardError());
+  if (copy.Process->exitCode() == 0) {
+    EXPECT_TRUE(ReadAll(copy.Port).contains("^FDHello^FS")) << errors.toStdString();
+    return true;
+  }
+  EXPECT_EQ(copy.Process->exitCode(), 1);
+  EXPECT_TRUE(errors.contains("Program is already running.")) << errors.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(copy.Port));
+  return false;
+}
+
 }  // namespace
 
 TEST(StartupProcess, PrintRecordOnAFreshHomeShowsNoBoxAndEndsByItself) {
@@ -564,12 +584,9 @@ TEST(StartupProcess, TwoPrintsStartedTogetherWithOneInstanceNeverBothRefuse) {
   WriteAll(installation.Root + "/label.xml", LabelXml());
   for (int pair = 0; pair < 10; ++pair) {
     SCOPED_TRACE(pair);
-    struct TCopy {
-      QString Port;
-      std::unique_ptr<QProcess> Process = std::make_unique<QProcess>();
-    } copies[2];
+    TStartedCopy copies[2];
     for (int i = 0; i < 2; ++i) {
-      TCopy& copy = copies[i];
+      TStartedCopy& copy = copies[i];
       copy.Port = installation.Root + QString("/job%1-%2.prn").arg(pair).arg(i);
       installation.Port = copy.Port;
       copy.Process->setProcessEnvironment(installation.Environment());
@@ -578,21 +595,13 @@ TEST(StartupProcess, TwoPrintsStartedTogetherWithOneInstanceNeverBothRefuse) {
                                  installation.Root + "/label.xml;D;1;Hello"});
       ASSERT_TRUE(copy.Process->waitForStarted(10000));
     }
-    for (TCopy& copy : copies) copy.Process->write("go\n");
+    for (TStartedCopy& copy : copies) copy.Process->write("go\n");
     int printed = 0;
-    for (TCopy& copy : copies) {
-      const bool ended = copy.Process->waitForFinished(60000);
+    for (TStartedCopy& copy : copies) {
+      const bool ended = copy.Process->state() == QProcess::NotRunning || copy.Process->waitForFinished(60000);
       if (!ended) KillAndReap(*copy.Process);
       ASSERT_TRUE(ended);
-      const QString errors = QString::fromLocal8Bit(copy.Process->readAllStandardError());
-      if (copy.Process->exitCode() == 0) {
-        EXPECT_TRUE(ReadAll(copy.Port).contains("^FDHello^FS")) << errors.toStdString();
-        ++printed;
-      } else {
-        EXPECT_EQ(copy.Process->exitCode(), 1);
-        EXPECT_TRUE(errors.contains("Program is already running")) << errors.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(copy.Port));
-      }
+      printed += int(PrintedOrRefusedAsASecondCopy(copy));
     }
     EXPECT_GE(printed, 1) << "both copies were refused";
   }
@@ -617,12 +626,9 @@ TEST(StartupProcess, CopiesOfOneProcessIdInTwoNamespacesStartedTogetherLetOneRun
     SCOPED_TRACE(attempt);
     TestEnv::TPresenceGate gate(installation.PresenceFile());
     ASSERT_TRUE(gate.Closed);
-    struct TCopy {
-      QString Port;
-      std::unique_ptr<QProcess> Process = std::make_unique<QProcess>();
-    } copies[2];
+    TStartedCopy copies[2];
     for (int i = 0; i < 2; ++i) {
-      TCopy& copy = copies[i];
+      TStartedCopy& copy = copies[i];
       copy.Port = installation.Root + QString("/job%1-%2.prn").arg(attempt).arg(i);
       installation.Port = copy.Port;
       copy.Process->setProcessEnvironment(installation.Environment());
@@ -630,7 +636,7 @@ TEST(StartupProcess, CopiesOfOneProcessIdInTwoNamespacesStartedTogetherLetOneRun
                                  QStringLiteral(VEROLANT_BINARY_PATH), installation.Root + "/label.xml;D;1;Hello"});
       ASSERT_TRUE(copy.Process->waitForStarted(10000));
     }
-    for (TCopy& copy : copies) copy.Process->write("go\n");
+    for (TStartedCopy& copy : copies) copy.Process->write("go\n");
     // A copy waits for the gate a few seconds at most: one that came much later than the other
     // finds it running, and the attempt did not bring them together.
     const auto ended = [](QProcess& process) {
@@ -640,19 +646,11 @@ TEST(StartupProcess, CopiesOfOneProcessIdInTwoNamespacesStartedTogetherLetOneRun
         gate.WaitForDeciding(2, [&] { return int(ended(*copies[0].Process)) + int(ended(*copies[1].Process)); });
     gate.Open();
     int printed = 0;
-    for (TCopy& copy : copies) {
+    for (TStartedCopy& copy : copies) {
       const bool ended = copy.Process->state() == QProcess::NotRunning || copy.Process->waitForFinished(60000);
       if (!ended) KillAndReap(*copy.Process);
       ASSERT_TRUE(ended);
-      const QString errors = QString::fromLocal8Bit(copy.Process->readAllStandardError());
-      if (copy.Process->exitCode() == 0) {
-        EXPECT_TRUE(ReadAll(copy.Port).contains("^FDHello^FS")) << errors.toStdString();
-        ++printed;
-      } else {
-        EXPECT_EQ(copy.Process->exitCode(), 1);
-        EXPECT_TRUE(errors.contains("Program is already running.")) << errors.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(copy.Port));
-      }
+      printed += int(PrintedOrRefusedAsASecondCopy(copy));
     }
     if (!together) continue;
     ++forced;
