@@ -20,7 +20,6 @@
 #include "designer/print_questions.h"
 #include "document/thermal_label.h"
 #include "printers/ports/spooler_queue_check.h"
-#include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
 #include "printers/thermal_printer.h"
 #include "printers/ui/printer_options_form.h"
@@ -170,9 +169,8 @@ bool TWizForm4::PrintLabels() {
     return false;
   // A printer reached through the spooler without a queue for it: said before anything of the
   // label changes.
-  if (const TThermalPrinter* printer = window->ThPrinter();
-      printer && printer->USBPrinting() && !DriverModels.Contains(printer->Model())) {
-    if (const QString missing = SpoolerQueueMissingText(printer->Port()); !missing.isEmpty()) {
+  if (const TThermalPrinter* printer = window->ThPrinter()) {
+    if (const QString missing = SpoolerQueueMissingText(*printer); !missing.isEmpty()) {
       FMainForm.Dialogs().MessageBox(this, {GetLangText("strWarning"), missing, TMsgIcon::Warning, mbOK, mrOk});
       return false;
     }

@@ -329,12 +329,9 @@ bool TPrintCommand::Confirmations() {
 // anything is sent. Saving to graphics and a print to a file need no printer.
 bool TPrintCommand::SpoolerQueueFound() {
   const TThermalPrinter* printer = L.ThPrinter();
-  // The system printer sends to no port: its target is its driver name.
-  if (L.FSaveToGraphics || V.PrintToFile || !printer || !printer->USBPrinting() ||
-      DriverModels.Contains(printer->Model()))
-    return true;
+  if (L.FSaveToGraphics || V.PrintToFile || !printer) return true;
   // Why not, as the spooler answered: no such queue, or a server that could not be asked.
-  const QString missing = SpoolerQueueMissingText(printer->Port());
+  const QString missing = SpoolerQueueMissingText(*printer);
   if (missing.isEmpty()) return true;
   Ask(GetLangText("strWarning"), missing, TMsgIcon::Warning, mbOK, mrOk);
   return false;

@@ -3,6 +3,8 @@
 #include "app/language.h"
 #include "printers/ports/cups_queue.h"
 #include "printers/ports/printer_port.h"
+#include "printers/printer_models.h"
+#include "printers/thermal_printer.h"
 
 QString SpoolerQueueMissingText(const TPrinterPort& port) {
   const TPortAddress address = ClassifyPortName(port.PortName(), port.QueueExists);
@@ -22,4 +24,9 @@ QString SpoolerQueueMissingText(const TPrinterPort& port) {
       break;
   }
   return CupsServerFailureText(answer);
+}
+
+QString SpoolerQueueMissingText(const TThermalPrinter& printer) {
+  if (!printer.USBPrinting() || DriverModels.Contains(printer.Model())) return QString();
+  return SpoolerQueueMissingText(printer.Port());
 }
