@@ -1,13 +1,16 @@
 // Escape typed in the label window while it prints, with the real keyboard on a private X
 // server: the print stops after the label in progress, the counter the label file keeps stands
 // right after the last label that went out, the print says how many labels printed and the
-// label's log holds those, and the next print is not stopped by that Escape.
+// label's log holds those, and the next print is not stopped by that Escape; typed through the
+// program's own print dialog and message boxes, the print after a stop sends, counts and logs
+// the labels the printer takes.
 // A key typed before it (Delete, with an object of the label selected) does nothing there, and a
 // press of the print button that comes in the middle of a print prints after it, and so does a
 // printing user's action after the print before.
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +30,7 @@
 #include "designer/main_form.h"
 #include "designer/mdi_child.h"
 #include "designer/print_command.h"
+#include "designer/print_dialog.h"
 #include "document/thermal_label.h"
 #include "document/print_run/shared_file_lock.h"
 #include "document/scales/modem_lines.h"
@@ -886,4 +890,184 @@ TEST(PrintStopKey, APrintAskedForWhileOneRunsComesAfterIt) {
       << ReadAll(counted.File).constData();
   EXPECT_EQ(StopKeyLogLines(logFile), StopKeyLoggedSerials(2 * kQuantity));
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();
+}
+
+namespace {
+
+// What a user sees of the program (the window on top: a message box's text, or the print
+// dialog; whether a print runs) and what the program handed its printer's connection so far,
+// taken from the program's event loop for a thread that types as the user.
+class TSeenByTheUser {
+ public:
+  struct TSight {
+    bool PrintDialog = false;
+    bool Box = false;
+    QString BoxText;
+    bool Printing = false;
+    qint64 Sent = -1;  // bytes the open connection took; -1 without one
+  };
+  TSeenByTheUser(TMainForm& form, TThermalLabel& label) {
+    QObject::connect(&FLook, &QTimer::timeout, [this, &form, &label] {
+      TSight sight;
+      QWidget* modal = QApplication::activeModalWidget();
+      sight.PrintDialog = qobject_cast<TPrintDlg*>(modal) != nullptr;
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        sight.Box = true;
+        sight.BoxText = box->text();
+      }
+      sight.Printing = form.Printing().Running();
+      if (const TTCPPort* connection = label.ThPrinter() ? label.ThPrinter()->Port().TCPPort() : nullptr)
+        sight.Sent = connection->Sent();
+      std::lock_guard lock(FMutex);
+      FSight = sight;
+    });
+    FLook.start(5);
+  }
+  TSight Now() {
+    std::lock_guard lock(FMutex);
+    return FSight;
+  }
+  // Waits (on the typing thread) until the user sees what seen asks for; false after a minute.
+  bool Sees(const std::function<bool(const TSight&)>& seen) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!seen(Now()))
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+  }
+
+ private:
+  QTimer FLook;
+  std::mutex FMutex;
+  TSight FSight;
+};
+
+bool XdoKeys(const QStringList& arguments) {
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), arguments);
+  return xdotool.waitForFinished(30000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+}  // namespace
+
+// The print after a stop, with the real keyboard, the real print dialog and the real message
+// boxes: Ctrl+P, 50 typed as the quantity, Enter; Escape while a slow printer takes the labels;
+// the stop's message closed with Enter; and the same print again. The stop comes between labels
+// (the printer read on after the key) or while the printer still takes data (it reads on only
+// once the message shows). The next print opens a connection of its own and sends its 50
+// labels, going on from the labels the printer took before the stop, and says nothing; the
+// counter the label file keeps and the label's log follow what the printer took.
+TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
+  RUN_ON_REAL_DESKTOP();
+  EnsureDesignerModules();
+  struct TCase {
+    const char* Name;
+    bool ReadsOnAtTheMessage;
+    const char* Told;
+  };
+  for (const TCase& c :
+       {TCase{"between_labels", false, "The print was stopped; labels printed before the stop: "},
+        TCase{"while_taking_data", true, "The print was stopped while the printer was still taking data ("}}) {
+    SCOPED_TRACE(c.Name);
+    const QString file = TestEnv::FreshFolder(QStringLiteral("print_after_stop_") + c.Name) + "/counted.xml";
+    const QString logFile = QFileInfo(file).dir().filePath(QStringLiteral("serials.log"));
+    WriteAll(file, CountedLabelXml());
+    TMainForm form;  // the program's own dialogs and message boxes
+    ASSERT_TRUE(form.OpenLabel(file));
+    TMDIChild* window = form.ActiveLabel();
+    ASSERT_NE(window, nullptr);
+    TThermalLabel& label = window->ThermalLabel();
+    MakeCodeFollowSerial(label);
+    LogStopKeySerialsTo(label, logFile);
+    ASSERT_TRUE(RealPointer::ShowActive(&form));
+    window->setFocus();
+
+    // The printer takes five labels and then pauses until told to read on, so the stop finds
+    // it still taking data however fast this machine makes the labels.
+    std::mutex pauseMutex;
+    std::condition_variable pauseChanged;
+    bool readOn = false;
+    const auto letItReadOn = [&] {
+      {
+        std::lock_guard lock(pauseMutex);
+        readOn = true;
+      }
+      pauseChanged.notify_all();
+    };
+    std::atomic<qsizetype> readBeforeThePause{-1};
+    TestEnv::TLoopbackListener::TOptions options;
+    options.ReceiveBuffer = 2048;
+    options.WaitBeforeRead = [&](const QByteArray& received) {
+      if (received.count("^XZ") < 5 || readBeforeThePause >= 0) return 0;
+      readBeforeThePause = received.size();
+      std::unique_lock lock(pauseMutex);
+      pauseChanged.wait_for(lock, std::chrono::seconds(60), [&] { return readOn; });
+      return 0;
+    };
+    TestEnv::TLoopbackListener printer(options);
+    ASSERT_TRUE(printer.Listening());
+    BindStopKeyZpl(label, printer.PortName());
+
+    TSeenByTheUser user(form, label);
+    QStringList boxes;
+    bool typed = true;
+    std::atomic<bool> done{false};
+    std::thread typing([&] {
+      const auto print = [&] {
+        typed = typed && XdoKeys({"key", "ctrl+p"}) && user.Sees([](const auto& s) { return s.PrintDialog; }) &&
+                XdoKeys({"type", "50"}) && XdoKeys({"key", "Return"});
+      };
+      // Until the print ended, every message it shows read and closed with Enter.
+      const auto readToTheEnd = [&] {
+        for (;;) {
+          if (!user.Sees([](const auto& s) { return s.Box || !s.Printing; })) return void(typed = false);
+          const TSeenByTheUser::TSight sight = user.Now();
+          if (!sight.Box) return;
+          letItReadOn();
+          boxes << sight.BoxText;
+          typed = typed && XdoKeys({"key", "Return"}) && user.Sees([](const auto& s) { return !s.Box; });
+        }
+      };
+      print();
+      // Escape once the program handed the paused printer more than its stack can take (Linux
+      // doubles SO_RCVBUF): the labels beyond stay unconfirmed at the stop.
+      typed = typed && user.Sees([&](const auto& s) {
+        const qsizetype read = readBeforeThePause;
+        return read >= 0 && s.Sent > read + 2 * options.ReceiveBuffer;
+      });
+      typed = typed && XdoKeys({"key", "Escape"});
+      if (!c.ReadsOnAtTheMessage) letItReadOn();
+      readToTheEnd();
+      print();
+      readToTheEnd();
+      done = true;
+    });
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, 240000);
+    letItReadOn();
+    typing.join();
+    ASSERT_TRUE(ended && typed) << "the keys were not typed as planned; seen: " << boxes.join(u'\n').toStdString();
+
+    const QList<QByteArray> connections = printer.Connections(2);
+    ASSERT_EQ(connections.size(), 2);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.first().startsWith(QString::fromUtf8(c.Told))) << boxes.first().toStdString();
+    static const QRegularExpression told(QStringLiteral("labels printed before the stop: ([0-9]+)$"));
+    const QRegularExpressionMatch count = told.match(boxes.first());
+    ASSERT_TRUE(count.hasMatch()) << boxes.first().toStdString();
+    const int printed = count.captured(1).toInt();
+    const TStopKeyLabels stopped = StopKeyLabelsOf(connections[0]);
+    ASSERT_GE(stopped.Numbers.size(), 5);
+    EXPECT_LT(stopped.Numbers.size(), 50) << "the print was not stopped";
+    EXPECT_EQ(printed, stopped.Numbers.size() + (TestEnv::ZplEndsInAPartOfALabel(connections[0]) ? 1 : 0));
+
+    // The next print: 50 whole labels from the first number the stop left unused.
+    const TStopKeyLabels next = StopKeyLabelsOf(connections[1]);
+    EXPECT_TRUE(next.AllWhole);
+    ASSERT_EQ(next.Numbers.size(), 50);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(next.Numbers[i], printed + 1 + i) << "label " << i;
+    EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(printed + 51))) << ReadAll(file).constData();
+    EXPECT_EQ(StopKeyLogLines(logFile), StopKeyLoggedSerials(printed + 50));
+  }
 }
