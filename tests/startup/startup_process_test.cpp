@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -642,8 +644,15 @@ TEST(StartupProcess, CopiesOfOneProcessIdInTwoNamespacesStartedTogetherLetOneRun
     const auto ended = [](QProcess& process) {
       return process.state() == QProcess::NotRunning || process.waitForFinished(0);
     };
-    const bool together =
-        gate.WaitForDeciding(2, [&] { return int(ended(*copies[0].Process)) + int(ended(*copies[1].Process)); });
+    // Brought together only when neither ran while the other came: a copy that gave up waiting
+    // at the gate (a loaded machine starts the other slowly) and printed before the other
+    // decided leaves the other free to print after it.
+    const bool together = gate.WaitForDeciding(2, [&] {
+      return int(ended(*copies[0].Process)) + int(ended(*copies[1].Process));
+    }) && std::none_of(std::begin(copies), std::end(copies), [&](TStartedCopy& copy) {
+                            return ended(*copy.Process) && copy.Process->exitStatus() == QProcess::NormalExit &&
+                                   copy.Process->exitCode() == 0;
+                          });
     gate.Open();
     int printed = 0;
     for (TStartedCopy& copy : copies) {
