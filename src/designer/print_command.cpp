@@ -444,7 +444,6 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
           result = run.Print(request);
           printed += run.LabelsSent();
         }
-        stopped = result == prAborted && stopAsked();
       } catch (const EPortWriteError& e) {
         // A port that failed or was given up at a stop: the user learns how many labels the
         // printer took before, the count the counters stand after, as a script does.
@@ -474,10 +473,15 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
         }
         printed += run.LabelsSent();
       }
+      // A stop that came once every label had gone to the printer (the wait for the printer to
+      // end the job, stopped by Escape or the notice's Stop) stopped none of them: the user
+      // learns that they printed, as at any other stop. A print declined before its first label
+      // sent nothing to tell of.
+      stopped = stopped || (result != prDeclined && stopAsked());
     }
     // A system printer sends its last, partly filled sheet when the batch ends.
     session.FinishBatch();
-    if (!toGraphics && V.EmptyLabelAfterPrint && result == prDone) {
+    if (!toGraphics && V.EmptyLabelAfterPrint && result == prDone && !stopped) {
       // On the same connection: a file port opened again would start its file afresh.
       session.StartBatch();
       printer.PrintEmptyLabel(static_cast<std::uint8_t>(L.PaperKind()));
@@ -485,9 +489,9 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
     }
     session.Close();
     if (stopped) {
-      // Stopped (between labels, or while the run waited for another station), the printer
-      // having taken every label sent: no failure tells of it, yet the user learns how many
-      // labels printed, as a script does.
+      // Stopped (between labels, while the run waited for another station, or while the printer
+      // took the last labels), the printer having taken every label sent: no failure tells of
+      // it, yet the user learns how many labels printed, as a script does.
       QString text = WithLabelsPrinted(GetLangText(QStringLiteral("strParPrintStopped")), printed, true);
       if (!text.isEmpty()) text[0] = text[0].toUpper();
       Ask(GetLangText(QStringLiteral("strInformation")), text, TMsgIcon::Information, mbOK, mrOk);

@@ -903,6 +903,7 @@ class TSeenByTheUser {
     bool PrintDialog = false;
     bool Box = false;
     QString BoxText;
+    bool WaitNotice = false;  // the notice of a wait, with its Stop
     bool Printing = false;
     qint64 Sent = -1;  // bytes the open connection took; -1 without one
   };
@@ -915,6 +916,7 @@ class TSeenByTheUser {
         sight.Box = true;
         sight.BoxText = box->text();
       }
+      sight.WaitNotice = modal && modal->findChild<QPushButton*>(QStringLiteral("StopBtn"));
       sight.Printing = form.Printing().Running();
       if (const TTCPPort* connection = label.ThPrinter() ? label.ThPrinter()->Port().TCPPort() : nullptr)
         sight.Sent = connection->Sent();
@@ -955,21 +957,28 @@ bool XdoKeys(const QStringList& arguments) {
 // The print after a stop, with the real keyboard, the real print dialog and the real message
 // boxes: Ctrl+P, 50 typed as the quantity, Enter; Escape while a slow printer takes the labels;
 // the stop's message closed with Enter; and the same print again. The stop comes between labels
-// (the printer read on after the key) or while the printer still takes data (it reads on only
-// once the message shows). The next print opens a connection of its own and sends its 50
-// labels, going on from the labels the printer took before the stop, and says nothing; the
-// counter the label file keeps and the label's log follow what the printer took.
+// (the printer read on after the key), while the printer still takes data (it reads on only
+// once the message shows), or in the wait for the printer to end the job once its stack took
+// every label (Escape in the wait's notice): then all 50 printed, and the message says so. The
+// next print opens a connection of its own and sends its 50 labels, going on from the labels the
+// printer took before the stop, and says nothing; the counter the label file keeps and the
+// label's log follow what the printer took.
 TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
   RUN_ON_REAL_DESKTOP();
   EnsureDesignerModules();
   struct TCase {
     const char* Name;
+    int PausesAfter;  // labels the printer reads before it pauses
+    int ReceiveBuffer;
     bool ReadsOnAtTheMessage;
     const char* Told;
   };
+  constexpr int kTakesEveryLabel = 1 << 20;
   for (const TCase& c :
-       {TCase{"between_labels", false, "The print was stopped; labels printed before the stop: "},
-        TCase{"while_taking_data", true, "The print was stopped while the printer was still taking data ("}}) {
+       {TCase{"between_labels", 5, 2048, false, "The print was stopped; labels printed before the stop: "},
+        TCase{"while_taking_data", 5, 2048, true, "The print was stopped while the printer was still taking data ("},
+        TCase{"in_the_end_wait", 0, kTakesEveryLabel, true,
+              "The print was stopped; labels printed before the stop: 50"}}) {
     SCOPED_TRACE(c.Name);
     const QString file = TestEnv::FreshFolder(QStringLiteral("print_after_stop_") + c.Name) + "/counted.xml";
     const QString logFile = QFileInfo(file).dir().filePath(QStringLiteral("serials.log"));
@@ -984,7 +993,7 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
     ASSERT_TRUE(RealPointer::ShowActive(&form));
     window->setFocus();
 
-    // The printer takes five labels and then pauses until told to read on, so the stop finds
+    // The printer takes some labels and then pauses until told to read on, so the stop finds
     // it still taking data however fast this machine makes the labels.
     std::mutex pauseMutex;
     std::condition_variable pauseChanged;
@@ -998,9 +1007,9 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
     };
     std::atomic<qsizetype> readBeforeThePause{-1};
     TestEnv::TLoopbackListener::TOptions options;
-    options.ReceiveBuffer = 2048;
+    options.ReceiveBuffer = c.ReceiveBuffer;
     options.WaitBeforeRead = [&](const QByteArray& received) {
-      if (received.count("^XZ") < 5 || readBeforeThePause >= 0) return 0;
+      if (received.count("^XZ") < c.PausesAfter || readBeforeThePause >= 0) return 0;
       readBeforeThePause = received.size();
       std::unique_lock lock(pauseMutex);
       pauseChanged.wait_for(lock, std::chrono::seconds(60), [&] { return readOn; });
@@ -1032,9 +1041,11 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
       };
       print();
       // Escape once the program handed the paused printer more than its stack can take (Linux
-      // doubles SO_RCVBUF): the labels beyond stay unconfirmed at the stop.
+      // doubles SO_RCVBUF), so the labels beyond stay unconfirmed at the stop; with a stack that
+      // takes them all, once the wait for the printer's end shows.
       typed = typed && user.Sees([&](const auto& s) {
         const qsizetype read = readBeforeThePause;
+        if (c.ReceiveBuffer == kTakesEveryLabel) return s.WaitNotice;
         return read >= 0 && s.Sent > read + 2 * options.ReceiveBuffer;
       });
       typed = typed && XdoKeys({"key", "Escape"});
@@ -1059,7 +1070,9 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
     const int printed = count.captured(1).toInt();
     const TStopKeyLabels stopped = StopKeyLabelsOf(connections[0]);
     ASSERT_GE(stopped.Numbers.size(), 5);
-    EXPECT_LT(stopped.Numbers.size(), 50) << "the print was not stopped";
+    if (c.ReceiveBuffer != kTakesEveryLabel) {
+      EXPECT_LT(stopped.Numbers.size(), 50) << "the print was not stopped";
+    }
     EXPECT_EQ(printed, stopped.Numbers.size() + (TestEnv::ZplEndsInAPartOfALabel(connections[0]) ? 1 : 0));
 
     // The next print: 50 whole labels from the first number the stop left unused.
