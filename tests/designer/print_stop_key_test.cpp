@@ -142,6 +142,33 @@ class TLabelsArriving {
   QByteArray FReceived;
 };
 
+// A moment one thread waits for and another brings (a printer's pause ended, its death): once
+// brought, it stays.
+class TMomentComes {
+ public:
+  void Bring() {
+    {
+      std::lock_guard lock(FMutex);
+      FCame = true;
+    }
+    FChanged.notify_all();
+  }
+  bool Came() {
+    std::lock_guard lock(FMutex);
+    return FCame;
+  }
+  // Waits a minute at most.
+  void Await() {
+    std::unique_lock lock(FMutex);
+    FChanged.wait_for(lock, std::chrono::seconds(60), [this] { return FCame; });
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  bool FCame = false;
+};
+
 // Types keys with xdotool, from a thread of its own, once the printer has received the given
 // number of labels: the user interface is then in the middle of the print.
 class TKeysWhenPrinting {
@@ -510,30 +537,19 @@ TEST_P(PrintEnding, TheWindowShowsTheCounterTheNextPrintGoesOnFrom) {
   // cleanly before, however fast or slowly this machine makes the labels.
   std::atomic<int> labelsArrived{0};
   std::atomic<qsizetype> readBeforeThePause{-1};
-  std::mutex dyingMutex;
-  std::condition_variable dyingChanged;
-  bool dies = false;
-  const auto letItDie = [&] {
-    {
-      std::lock_guard lock(dyingMutex);
-      dies = true;
-    }
-    dyingChanged.notify_all();
-  };
+  TMomentComes death;
   TestEnv::TLoopbackListener::TOptions options;
   options.ReceiveBuffer = 4096;
   options.Answer = [&](const QByteArray&) { return QByteArray(); };
   options.WaitBeforeRead = [&](const QByteArray& received) {
     if (ending != TPrintEnding::PrinterDies || received.count("^PQ") < 20) return 0;
     readBeforeThePause = received.size();
-    std::unique_lock lock(dyingMutex);
-    dyingChanged.wait_for(lock, std::chrono::seconds(60), [&] { return dies; });
+    death.Await();
     return 0;
   };
   options.ResetWhen = [&](const QByteArray& received) {
     labelsArrived = int(received.count("^PQ"));
-    std::lock_guard lock(dyingMutex);
-    return dies;
+    return death.Came();
   };
   TestEnv::TLoopbackListener printer(options);
   ASSERT_TRUE(printer.Listening());
@@ -544,7 +560,7 @@ TEST_P(PrintEnding, TheWindowShowsTheCounterTheNextPrintGoesOnFrom) {
     const qsizetype read = readBeforeThePause;
     if (read < 0 || !connection || connection->Sent() <= read + 2 * options.ReceiveBuffer) return;
     dying.stop();
-    letItDie();
+    death.Bring();
   });
   dying.start(10);
   // The user's Escape, typed while the labels go (the print lets events through between them).
@@ -559,7 +575,7 @@ TEST_P(PrintEnding, TheWindowShowsTheCounterTheNextPrintGoesOnFrom) {
   escape.stop();
   dying.stop();
   const bool paused = readBeforeThePause >= 0;
-  if (ending == TPrintEnding::PrinterDies) letItDie();  // a printer still paused ends its connection
+  if (ending == TPrintEnding::PrinterDies) death.Bring();  // a printer still paused ends its connection
 
   const QList<int> sent = StopKeyLabelsOf(printer.Received()).Numbers;
   if (ending == TPrintEnding::PrinterDies) {
@@ -995,24 +1011,14 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
 
     // The printer takes some labels and then pauses until told to read on, so the stop finds
     // it still taking data however fast this machine makes the labels.
-    std::mutex pauseMutex;
-    std::condition_variable pauseChanged;
-    bool readOn = false;
-    const auto letItReadOn = [&] {
-      {
-        std::lock_guard lock(pauseMutex);
-        readOn = true;
-      }
-      pauseChanged.notify_all();
-    };
+    TMomentComes readOn;
     std::atomic<qsizetype> readBeforeThePause{-1};
     TestEnv::TLoopbackListener::TOptions options;
     options.ReceiveBuffer = c.ReceiveBuffer;
     options.WaitBeforeRead = [&](const QByteArray& received) {
       if (received.count("^XZ") < c.PausesAfter || readBeforeThePause >= 0) return 0;
       readBeforeThePause = received.size();
-      std::unique_lock lock(pauseMutex);
-      pauseChanged.wait_for(lock, std::chrono::seconds(60), [&] { return readOn; });
+      readOn.Await();
       return 0;
     };
     TestEnv::TLoopbackListener printer(options);
@@ -1034,7 +1040,7 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
           if (!user.Sees([](const auto& s) { return s.Box || !s.Printing; })) return void(typed = false);
           const TSeenByTheUser::TSight sight = user.Now();
           if (!sight.Box) return;
-          letItReadOn();
+          readOn.Bring();
           boxes << sight.BoxText;
           typed = typed && XdoKeys({"key", "Return"}) && user.Sees([](const auto& s) { return !s.Box; });
         }
@@ -1049,14 +1055,14 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
         return read >= 0 && s.Sent > read + 2 * options.ReceiveBuffer;
       });
       typed = typed && XdoKeys({"key", "Escape"});
-      if (!c.ReadsOnAtTheMessage) letItReadOn();
+      if (!c.ReadsOnAtTheMessage) readOn.Bring();
       readToTheEnd();
       print();
       readToTheEnd();
       done = true;
     });
     const bool ended = QTest::qWaitFor([&] { return done.load(); }, 240000);
-    letItReadOn();
+    readOn.Bring();
     typing.join();
     ASSERT_TRUE(ended && typed) << "the keys were not typed as planned; seen: " << boxes.join(u'\n').toStdString();
 
