@@ -51,6 +51,20 @@ void AnswerValueQuestionsTyping(QTimer& answer, int& asked, const QString& prefi
   answer.start(5);
 }
 
+// The typed values of the labels each ended connection of the printer carried, a list a
+// connection that carried some (count: the connections to wait for; 0 takes those ended).
+QList<QStringList> TypedValuesPerConnection(TestEnv::TLoopbackListener& printer, int count) {
+  static const QRegularExpression value(QStringLiteral(R"(typed (\d+)\^FS)"));
+  QList<QStringList> labels;
+  printer.Received();  // once the connection ended
+  for (const QByteArray& connection : printer.Connections(count)) {
+    QStringList values;
+    for (auto it = value.globalMatch(QString::fromLatin1(connection)); it.hasNext();) values << it.next().captured(1);
+    if (!values.isEmpty()) labels << values;
+  }
+  return labels;
+}
+
 // A ZPL II label bound to items.csv (two records) with the printer-font text Name.
 QByteArray AskedLabelXml(const QString& table) {
   return QStringLiteral(
@@ -301,15 +315,7 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelToANetworkPrinterEveryLabelIsLogg
 
   EXPECT_EQ(loggedWhenAsked, (QList<qsizetype>{0, 1, 2, 3}));
   // The labels on one connection, in the order typed.
-  static const QRegularExpression value(QStringLiteral(R"(typed (\d+)\^FS)"));
-  QList<QStringList> labels;
-  printer.Received();  // once the connection ended
-  for (const QByteArray& connection : printer.Connections(0)) {
-    QStringList values;
-    for (auto it = value.globalMatch(QString::fromLatin1(connection)); it.hasNext();) values << it.next().captured(1);
-    if (!values.isEmpty()) labels << values;
-  }
-  EXPECT_EQ(labels, (QList<QStringList>{{"1", "2", "3", "4"}}));
+  EXPECT_EQ(TypedValuesPerConnection(printer, 0), (QList<QStringList>{{"1", "2", "3", "4"}}));
   QStringList logged;
   for (const QString& line : QString::fromLatin1(ReadAll(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
     logged << (line.startsWith(prefix) ? line.mid(prefix.size()) : line.left(40));
@@ -348,15 +354,7 @@ TEST(LabelWindowQuestions, AskedBeforeEachLabelToAPrinterKeepingItsConnectionWai
 
   EXPECT_EQ(asked, 4);
   EXPECT_EQ(userHand.Notices, 1);
-  static const QRegularExpression value(QStringLiteral(R"(typed (\d+)\^FS)"));
-  QList<QStringList> labels;
-  printer.Received();  // once the connection ended
-  for (const QByteArray& connection : printer.Connections(1)) {
-    QStringList values;
-    for (auto it = value.globalMatch(QString::fromLatin1(connection)); it.hasNext();) values << it.next().captured(1);
-    if (!values.isEmpty()) labels << values;
-  }
-  EXPECT_EQ(labels, (QList<QStringList>{{"1", "2", "3", "4"}}));
+  EXPECT_EQ(TypedValuesPerConnection(printer, 1), (QList<QStringList>{{"1", "2", "3", "4"}}));
   EXPECT_EQ(QString::fromLatin1(ReadAll(logFile)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
             (QStringList{"typed 1", "typed 2", "typed 3", "typed 4"}));
   EXPECT_TRUE(designer.Dialogs->Errors.isEmpty()) << designer.Dialogs->Errors.join(u'\n').toStdString();

@@ -261,12 +261,8 @@ TEST_F(PrintPreparation, StoringInTsplMemoryKeepsTheChoicesGivenWithTheName) {
 TEST_F(PrintPreparation, APrinterOnAQueueSaysWhatItsCupsServerAnswered) {
   TestEnv::TQueuelessCupsServer queueless;
   ASSERT_TRUE(queueless.Listening());
-  struct {
-    const char* Name;
-    QString Server;
-    QString Told;
-  } const cases[] = {
-      {"nothing listens", QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()), "could not be reached"},
+  const TestEnv::TCupsServerCase cases[] = {
+      {"nothing listens", TestEnv::UnusedLoopbackAddress(), "could not be reached"},
       {"no such queue", queueless.Address(), "Printer queue not found: the CUPS server at "},
   };
   TMDIChild* window = Open(QStringLiteral("label.xml"), MixedLabel());

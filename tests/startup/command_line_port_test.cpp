@@ -11,7 +11,9 @@
 #include "printers/support/private_cups.h"
 #include "support/command_line_outcome.h"
 #include "support/pipe_printer.h"
+#include "support/loopback_listener.h"
 #include "support/queueless_cups_server.h"
+#include "support/scoped_cups_server.h"
 #include "support/scripted_cups_server.h"
 
 namespace {
@@ -77,7 +79,7 @@ TEST_F(CommandLinePrintOutcome, ACupsServerThatCannotBeReachedIsToldWithItsAddre
 TEST_F(CommandLinePrintOutcome, ALabelsQueueWhoseCupsServerCannotBeReachedIsToldAsSuch) {
   WriteAll(Root + "/label.xml", OutcomeLabelXml("<PortName>myqueue</PortName>", {}));
   QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root);
-  const QString server = QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort());
+  const QString server = TestEnv::UnusedLoopbackAddress();
   env.insert("CUPS_SERVER", server);
   const TRun run = TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
   ASSERT_TRUE(run.Finished);
@@ -101,10 +103,9 @@ TEST_F(KeptCounterOutcome, ADefinedPrintersQueueThatCannotBeReachedIsNoFile) {
     QString Server;
     QString Told;  // beside the queue's name and the server
   } const cases[] = {
-      {"nothing listens", "labelq", QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()),
+      {"nothing listens", "labelq", TestEnv::UnusedLoopbackAddress(), "could not be reached"},
+      {"nothing listens, the private daemon's queue", "rawfile", TestEnv::UnusedLoopbackAddress(),
        "could not be reached"},
-      {"nothing listens, the private daemon's queue", "rawfile",
-       QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()), "could not be reached"},
       {"the server has no such queue", "labelq", queueless.Address(), "Printer queue not found"},
   };
   for (const auto& c : cases) {
@@ -139,11 +140,7 @@ TEST_F(KeptCounterOutcome, WhatTheCupsServerAnsweredForTheJobIsTold) {
                                                                      : TestEnv::kIppOk);
   });
   ASSERT_TRUE(rejecting.Listening() && refusingTheDocument.Listening());
-  struct {
-    const char* Name;
-    QString Server;
-    QString Told;
-  } const cases[] = {
+  const TestEnv::TCupsServerCase cases[] = {
       {"the queue does not accept jobs", rejecting.Address(), "does not accept jobs"},
       {"the document is refused", refusingTheDocument.Address(), "refused the document"},
   };

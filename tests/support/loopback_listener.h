@@ -43,6 +43,9 @@ inline int UnusedLoopbackPort() {
   return port;
 }
 
+// "127.0.0.1:port" of such a port: a server address (a CUPS server's) that cannot be reached.
+inline QString UnusedLoopbackAddress() { return QStringLiteral("127.0.0.1:%1").arg(UnusedLoopbackPort()); }
+
 // A printer's stack that acknowledges what it receives late: each acknowledgement waits for
 // the kernel's delayed-acknowledgement timer (40 ms or more on Linux) instead of going at once,
 // so for that while the printer holds, and may read, bytes the sender has no acknowledgement

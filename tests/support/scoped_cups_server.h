@@ -11,6 +11,14 @@
 
 namespace TestEnv {
 
+// A case of the tests that point the program at a CUPS server: its name, the server's address,
+// and what the program tells of it.
+struct TCupsServerCase {
+  const char* Name;
+  QString Server;
+  QString Told;
+};
+
 class TScopedCupsServer {
  public:
   explicit TScopedCupsServer(const QString& address)

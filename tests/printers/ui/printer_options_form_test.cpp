@@ -441,12 +441,8 @@ TEST_F(PrinterOptionsForm, APortIsChosenOrTypedAndCheckedBeforeItIsStored) {
 TEST_F(PrinterOptionsForm, AQueueTypedWhileCupsIsAwayIsKeptWithAWarning) {
   TestEnv::TScriptedCupsServer silent([](int, int) { return std::optional<int>(); });
   ASSERT_TRUE(silent.Listening());
-  struct {
-    const char* Name;
-    QString Server;
-    QString Told;
-  } const cases[] = {
-      {"nothing listens", QStringLiteral("127.0.0.1:%1").arg(TestEnv::UnusedLoopbackPort()), "could not be reached"},
+  const TestEnv::TCupsServerCase cases[] = {
+      {"nothing listens", TestEnv::UnusedLoopbackAddress(), "could not be reached"},
       {"the server does not answer", silent.Address(), "did not answer"},
   };
   for (const auto& c : cases) {
