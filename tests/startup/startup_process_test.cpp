@@ -175,6 +175,42 @@ bool PrintedOrRefusedAsASecondCopy(TStartedCopy& copy) {
   return false;
 }
 
+// Starts the two copies, each printing the label to a port file of its own (job<round>-<i>.prn),
+// held by its shell until a line on its standard input and then run by run ("exec", or a
+// command that runs the program, such as "exec unshare --pid --fork"); false when one did not
+// start. LetGo lets both through at once.
+bool StartHeld(TInstallation& installation, TStartedCopy (&copies)[2], int round, const QString& run) {
+  for (int i = 0; i < 2; ++i) {
+    TStartedCopy& copy = copies[i];
+    copy.Port = installation.Root + QString("/job%1-%2.prn").arg(round).arg(i);
+    installation.Port = copy.Port;
+    copy.Process->setProcessEnvironment(installation.Environment());
+    copy.Process->start("sh", {"-c", "read go && " + run + " \"$0\" \"$@\"", QStringLiteral(VEROLANT_BINARY_PATH),
+                               installation.Root + "/label.xml;D;1;Hello"});
+    if (!copy.Process->waitForStarted(10000)) return false;
+  }
+  return true;
+}
+
+void LetGo(TStartedCopy (&copies)[2]) {
+  for (TStartedCopy& copy : copies) copy.Process->write("go\n");
+}
+
+// How many of the two copies printed, once both ended (each either printed or was refused as a
+// second copy); -1 when one did not end within a minute (it is killed).
+int PrintedOnceEnded(TStartedCopy (&copies)[2]) {
+  int printed = 0;
+  for (TStartedCopy& copy : copies) {
+    const bool ended = copy.Process->state() == QProcess::NotRunning || copy.Process->waitForFinished(60000);
+    if (!ended) {
+      KillAndReap(*copy.Process);
+      return -1;
+    }
+    printed += int(PrintedOrRefusedAsASecondCopy(copy));
+  }
+  return printed;
+}
+
 }  // namespace
 
 TEST(StartupProcess, PrintRecordOnAFreshHomeShowsNoBoxAndEndsByItself) {
@@ -586,25 +622,12 @@ TEST(StartupProcess, TwoPrintsStartedTogetherWithOneInstanceNeverBothRefuse) {
   WriteAll(installation.Root + "/label.xml", LabelXml());
   for (int pair = 0; pair < 10; ++pair) {
     SCOPED_TRACE(pair);
+    // Held at a gate until both stand there, then let through together.
     TStartedCopy copies[2];
-    for (int i = 0; i < 2; ++i) {
-      TStartedCopy& copy = copies[i];
-      copy.Port = installation.Root + QString("/job%1-%2.prn").arg(pair).arg(i);
-      installation.Port = copy.Port;
-      copy.Process->setProcessEnvironment(installation.Environment());
-      // Held at a gate until both stand there: a line on standard input lets both through.
-      copy.Process->start("sh", {"-c", "read go && exec \"$0\" \"$@\"", QStringLiteral(VEROLANT_BINARY_PATH),
-                                 installation.Root + "/label.xml;D;1;Hello"});
-      ASSERT_TRUE(copy.Process->waitForStarted(10000));
-    }
-    for (TStartedCopy& copy : copies) copy.Process->write("go\n");
-    int printed = 0;
-    for (TStartedCopy& copy : copies) {
-      const bool ended = copy.Process->state() == QProcess::NotRunning || copy.Process->waitForFinished(60000);
-      if (!ended) KillAndReap(*copy.Process);
-      ASSERT_TRUE(ended);
-      printed += int(PrintedOrRefusedAsASecondCopy(copy));
-    }
+    ASSERT_TRUE(StartHeld(installation, copies, pair, "exec"));
+    LetGo(copies);
+    const int printed = PrintedOnceEnded(copies);
+    ASSERT_NE(printed, -1) << "a copy did not end";
     EXPECT_GE(printed, 1) << "both copies were refused";
   }
 }
@@ -629,38 +652,25 @@ TEST(StartupProcess, CopiesOfOneProcessIdInTwoNamespacesStartedTogetherLetOneRun
     TestEnv::TPresenceGate gate(installation.PresenceFile());
     ASSERT_TRUE(gate.Closed);
     TStartedCopy copies[2];
-    for (int i = 0; i < 2; ++i) {
-      TStartedCopy& copy = copies[i];
-      copy.Port = installation.Root + QString("/job%1-%2.prn").arg(attempt).arg(i);
-      installation.Port = copy.Port;
-      copy.Process->setProcessEnvironment(installation.Environment());
-      copy.Process->start("sh", {"-c", "read go && exec unshare --pid --fork \"$0\" \"$@\"",
-                                 QStringLiteral(VEROLANT_BINARY_PATH), installation.Root + "/label.xml;D;1;Hello"});
-      ASSERT_TRUE(copy.Process->waitForStarted(10000));
-    }
-    for (TStartedCopy& copy : copies) copy.Process->write("go\n");
+    ASSERT_TRUE(StartHeld(installation, copies, attempt, "exec unshare --pid --fork"));
+    LetGo(copies);
     // A copy waits for the gate a few seconds at most: one that came much later than the other
-    // finds it running, and the attempt did not bring them together.
+    // finds it running, and the attempt did not bring them together. Nor did one that gave up
+    // waiting at the gate (a loaded machine starts the other slowly) and printed before the
+    // other decided: the other may print after it.
     const auto ended = [](QProcess& process) {
       return process.state() == QProcess::NotRunning || process.waitForFinished(0);
     };
-    // Brought together only when neither ran while the other came: a copy that gave up waiting
-    // at the gate (a loaded machine starts the other slowly) and printed before the other
-    // decided leaves the other free to print after it.
+    const auto printedBeforeTheGateOpened = [&](TStartedCopy& copy) {
+      return ended(*copy.Process) && copy.Process->exitStatus() == QProcess::NormalExit &&
+             copy.Process->exitCode() == 0;
+    };
     const bool together = gate.WaitForDeciding(2, [&] {
       return int(ended(*copies[0].Process)) + int(ended(*copies[1].Process));
-    }) && std::none_of(std::begin(copies), std::end(copies), [&](TStartedCopy& copy) {
-                            return ended(*copy.Process) && copy.Process->exitStatus() == QProcess::NormalExit &&
-                                   copy.Process->exitCode() == 0;
-                          });
+    }) && std::none_of(std::begin(copies), std::end(copies), printedBeforeTheGateOpened);
     gate.Open();
-    int printed = 0;
-    for (TStartedCopy& copy : copies) {
-      const bool ended = copy.Process->state() == QProcess::NotRunning || copy.Process->waitForFinished(60000);
-      if (!ended) KillAndReap(*copy.Process);
-      ASSERT_TRUE(ended);
-      printed += int(PrintedOrRefusedAsASecondCopy(copy));
-    }
+    const int printed = PrintedOnceEnded(copies);
+    ASSERT_NE(printed, -1) << "a copy did not end";
     if (!together) continue;
     ++forced;
     EXPECT_EQ(printed, 1) << "the two copies standing at the deciding step together did not let exactly one print";
