@@ -86,9 +86,12 @@ QByteArray StopKeySerialText(int serial) {
   return QStringLiteral("<Text>%1</Text>").arg(serial, 6, 10, QLatin1Char('0')).toUtf8();
 }
 
-// The label's own log of the counter's value, a line a label, in a text file.
-void LogStopKeySerialsTo(TThermalLabel& label, const QString& file) {
+// The label's own log of the counter's value, a line a label, in serials.log beside the label
+// file: the log's path.
+QString LogSerialsBesideTheLabel(TThermalLabel& label, const QString& labelFile) {
+  const QString file = QFileInfo(labelFile).dir().filePath(QStringLiteral("serials.log"));
   LogObjectToTextFile(label, QStringLiteral("Serial"), file);
+  return file;
 }
 
 // The log's lines as the print log holds them for labels 1 to count.
@@ -311,8 +314,7 @@ TEST(PrintStopKey, EscapeWhileASlowPrinterTakesItsLabelsTellsTheLabelsPrinted) {
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
   ASSERT_TRUE(counted.ShownWithTheFocus());
-  const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
-  LogStopKeySerialsTo(label, logFile);
+  const QString logFile = LogSerialsBesideTheLabel(label, counted.File);
 
   TUnattendedPrint answers;
   answers.Quantity = 5000;
@@ -466,8 +468,7 @@ TEST(PrintStopKey, EscapeAfterThePrinterTookEveryLabelSentTellsTheLabelsPrinted)
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
   ASSERT_TRUE(counted.ShownWithTheFocus());
-  const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
-  LogStopKeySerialsTo(label, logFile);
+  const QString logFile = LogSerialsBesideTheLabel(label, counted.File);
 
   TUnattendedPrint answers;
   answers.Quantity = 5000;
@@ -675,8 +676,7 @@ TEST_P(StopAtLockWait, AStopWhileTheRunWaitsForAnotherStationTellsTheLabelsPrint
   TMDIChild* window = counted.Window;
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
-  const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
-  LogStopKeySerialsTo(label, logFile);
+  const QString logFile = LogSerialsBesideTheLabel(label, counted.File);
   designer.MainForm->show();
   designer.MainForm->Printing().SetQuestions(std::make_unique<TPrintOnce>(*designer.Dialogs, 50));
 
@@ -867,8 +867,7 @@ TEST(PrintStopKey, APrintAskedForWhileOneRunsComesAfterIt) {
   TMDIChild* window = counted.Window;
   ASSERT_NE(window, nullptr);
   TThermalLabel& label = window->ThermalLabel();
-  const QString logFile = QFileInfo(counted.File).dir().filePath(QStringLiteral("serials.log"));
-  LogStopKeySerialsTo(label, logFile);
+  const QString logFile = LogSerialsBesideTheLabel(label, counted.File);
 
   TLabelsArriving arriving;
   TestEnv::TLoopbackListener printer(arriving.Options());
@@ -997,7 +996,6 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
               "The print was stopped; labels printed before the stop: 50"}}) {
     SCOPED_TRACE(c.Name);
     const QString file = TestEnv::FreshFolder(QStringLiteral("print_after_stop_") + c.Name) + "/counted.xml";
-    const QString logFile = QFileInfo(file).dir().filePath(QStringLiteral("serials.log"));
     WriteAll(file, CountedLabelXml());
     TMainForm form;  // the program's own dialogs and message boxes
     ASSERT_TRUE(form.OpenLabel(file));
@@ -1005,7 +1003,7 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
     ASSERT_NE(window, nullptr);
     TThermalLabel& label = window->ThermalLabel();
     MakeCodeFollowSerial(label);
-    LogStopKeySerialsTo(label, logFile);
+    const QString logFile = LogSerialsBesideTheLabel(label, file);
     ASSERT_TRUE(RealPointer::ShowActive(&form));
     window->setFocus();
 
