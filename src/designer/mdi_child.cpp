@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 #include <cstring>
 
 #include "app/global_tables.h"
@@ -385,15 +386,11 @@ bool TMDIChild::Load(const QString& fileName, bool isOld, bool isTemplate, bool 
   options.IsTemplate = isTemplate;
   options.DontStartWeighing = dontStartWeighing;
   options.DontOpenDatabase = dontOpenDatabase;
-  FOpeningFile = true;
   bool loaded = false;
-  try {
+  {
+    const QScopedValueRollback<bool> opening(FOpeningFile, true);
     loaded = LoadLabel(FLabel, fileName, options);
-  } catch (...) {
-    FOpeningFile = false;
-    throw;
   }
-  FOpeningFile = false;
   if (loaded) {
     CreateObjectsFromModels();
     AskForMissingPictures();

@@ -81,19 +81,17 @@ struct TLabelFileLook {
 
 namespace {
 
-using TLookAgain = TLabelFileLook;
-
 // A look of the writes after the labels went out: no stop ends it, nothing is shown.
-TLookAgain LookAgainAfterLabels() {
-  TLookAgain look;
+TLabelFileLook LookAgainAfterLabels() {
+  TLabelFileLook look;
   look.On = true;
   return look;
 }
 
 // A print's look again before its labels go out: its stop request ends the wait, which the
 // label's user interface shows.
-TLookAgain LookAgainBeforeLabels(const TThermalLabel& label, const std::function<bool()>& stopRequested) {
-  TLookAgain look;
+TLabelFileLook LookAgainBeforeLabels(const TThermalLabel& label, const std::function<bool()>& stopRequested) {
+  TLabelFileLook look;
   look.On = true;
   look.BeforeLabels = bool(stopRequested);
   look.StopRequested = stopRequested;
@@ -104,7 +102,7 @@ TLookAgain LookAgainBeforeLabels(const TThermalLabel& label, const std::function
 // Whether the label file comes back into its name before the look's wait is over (polled).
 // Throws "strParPrintStopped" as soon as the look's stop request says the print was stopped
 // meanwhile. The look's notice is told while it waits.
-bool LabelFileCameBackInTime(const QString& name, const TLookAgain& look) {
+bool LabelFileCameBackInTime(const QString& name, const TLabelFileLook& look) {
   if (LabelFileInPlace(name)) return true;
   const Clock::time_point deadline = look.Deadline();
   if (Clock::now() >= deadline) return false;
@@ -116,7 +114,7 @@ bool LabelFileCameBackInTime(const QString& name, const TLookAgain& look) {
 // Before the labels: a sentence of its own, that nothing was printed and how to go on (and,
 // on a line after it, what stands at the name); after them, the reason the counters could not
 // be read.
-ELabelFileNotBack LabelFileNotBack(const QString& name, const TLookAgain& look, const QString& readError) {
+ELabelFileNotBack LabelFileNotBack(const QString& name, const TLabelFileLook& look, const QString& readError) {
   const QString seconds =
       QString::number(std::chrono::duration_cast<std::chrono::seconds>(LabelFileReturnWait).count());
   const QFileInfo left(name);
@@ -143,7 +141,7 @@ struct TLabelOnDisk {
 // file, or something that is no regular file) is waited for as the look says, and one
 // replaced while it was read is read again, a few seconds at most, before the read fails; a
 // file that did not come back fails it with ELabelFileNotBack.
-TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLookAgain& lookAgain = {}) {
+TLabelOnDisk ReadLabelOnDisk(const TThermalLabel& label, const TLabelFileLook& lookAgain = {}) {
   const TMyIniFile* ini = label.GetIniFile();
   const auto rereadUntil = Clock::now() + LabelFileReturnWait;
   for (;;) {
@@ -281,7 +279,7 @@ constexpr int CounterWriteTries = 5;
 // expected: the values the file must hold, else nothing is written (OtherValues). A file
 // missing from its name is looked for again (ReadLabelOnDisk).
 TCountersWritten WriteCounters(TThermalLabel& label, int increment, std::optional<TCountersTake> takeFirst,
-                               const QHash<QString, QString>* expected, const TLookAgain& lookAgain) {
+                               const QHash<QString, QString>* expected, const TLabelFileLook& lookAgain) {
   TCountersWritten result;
   for (int attempt = 1;; ++attempt) {
     TLabelOnDisk disk;
@@ -366,7 +364,7 @@ TSharedFileLockTexts LabelLockTexts() {
 // out does neither. A look before labels also ends the wait for another station's lock once
 // the label file has been away from its name for the look's whole wait (the station may be
 // waiting for the file itself): the print then fails as the file did not come back.
-std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label, const TLookAgain& look = {}) {
+std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label, const TLabelFileLook& look = {}) {
   if (SharedFileLockedHere(label.FName)) return nullptr;
   const std::function<bool()>& stopRequested = look.StopRequested;
   if (!stopRequested) return LockSharedFile(label.FName, LabelLockTexts(), 120000);
@@ -404,7 +402,7 @@ bool KeepsCountersInFile(const TThermalLabel& label) {
 
 namespace {
 
-void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take, const TLookAgain& lookAgain) {
+void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take, const TLabelFileLook& lookAgain) {
   const TLabelOnDisk disk = ReadLabelOnDisk(label, lookAgain);
   if (const QString other = TakeCounters(label, *disk.Label, take); !other.isEmpty()) throw EMyException(other);
 }
@@ -412,7 +410,7 @@ void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take, const T
 }  // namespace
 
 void TakeCountersFromLabelFile(TThermalLabel& label, TCountersTake take) {
-  TakeCountersFromLabelFile(label, take, TLookAgain{});
+  TakeCountersFromLabelFile(label, take, TLabelFileLook{});
 }
 
 QString FurtherCounterText(const IThObjectModel& counter, const QString& a, const QString& b) {
@@ -547,7 +545,7 @@ void TLabelFileCounterBatch::Reserve(int quantity, const QString& notSaved) {
   const std::function<bool()> stopRequested = PrintStopRequest(L);
   // The file may be away from its name a moment (an editor's save): looked for again, for one
   // wait that the wait for the lock is part of.
-  const TLookAgain look = LookAgainBeforeLabels(L, stopRequested);
+  const TLabelFileLook look = LookAgainBeforeLabels(L, stopRequested);
   const std::unique_ptr<TSharedFileLock> lock = LockLabelFile(L, look);
   const TCountersWritten written = WriteCounters(L, quantity, TCountersTake::ForPrint, nullptr, look);
   // Another label in the file is no failure to save: the file is left to it, and says so.

@@ -69,6 +69,8 @@ TModalResult Ask(const char* text, TMsgIcon icon, TMsgButtons buttons, TModalRes
   return ShowMessageBox(CaptionOf(icon), Txt(text), icon, buttons, answer);
 }
 
+void Warn(const QString& text) { ShowMessageBox(CaptionOf(TMsgIcon::Warning), text, TMsgIcon::Warning, mbOK); }
+
 const TThPrinterInfo* EntryOfModel(TPrinters model) {
   const TVloStringList& catalogue = PrinterModelList();
   for (int i = 0; i < catalogue.Count(); ++i) {
@@ -673,8 +675,7 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
   const auto refusePort = [&] {
     Tabs->setCurrentIndex(0);
     PortCombo->setFocus();
-    ShowMessageBox(CaptionOf(TMsgIcon::Warning), FillPlaceholders(Txt("strPortNameRefused"), {port}), TMsgIcon::Warning,
-                   mbOK);
+    Warn(FillPlaceholders(Txt("strPortNameRefused"), {port}));
     return false;
   };
   if (!driver && !port.isEmpty() && !IsChoosablePortName(port)) return refusePort();
@@ -689,9 +690,7 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
       const TCupsQueueAnswer answer = AskCupsQueue(address.Queue);
       if (answer.Kind == TCupsQueueAnswer::Unknown) return refusePort();
       if (answer.ServerFailed())
-        ShowMessageBox(Txt("strWarning"),
-                       FillPlaceholders(Txt("strPortQueueKeptUnchecked"), {CupsServerFailureText(answer), port}),
-                       TMsgIcon::Warning, mbOK);
+        Warn(FillPlaceholders(Txt("strPortQueueKeptUnchecked"), {CupsServerFailureText(answer), port}));
     }
   }
   // Offsets are read before anything is stored, so a refused one changes nothing.
@@ -711,10 +710,7 @@ bool TThermalPrinterOptions::ValidateAndStoreControls() {
     if (!tenths || *tenths / 10.0 < limits.Low || *tenths / 10.0 > limits.High) {
       Tabs->setCurrentIndex(1);
       rows[i].Edit->setFocus();
-      ShowMessageBox(
-          CaptionOf(TMsgIcon::Warning),
-          ValueOutsideOfRangeText(QLocale().toString(limits.Low, 'f', 1), QLocale().toString(limits.High, 'f', 1)),
-          TMsgIcon::Warning, mbOK);
+      Warn(ValueOutsideOfRangeText(QLocale().toString(limits.Low, 'f', 1), QLocale().toString(limits.High, 'f', 1)));
       return false;
     }
     values[i] = *tenths;
