@@ -307,16 +307,17 @@ void TParameterPrint::WarnOfValuesFillingNothing(const TParameterRecord& record)
   if (positions.isEmpty()) return;
   QStringList numbers;
   for (const int k : positions) numbers << QString::number(k);
-  // Where the map is set, as the designer's menu names it.
-  QString command = GetLangText(QStringLiteral("mnuParameters"));
-  command.remove(u'&');
-  while (command.endsWith(u'.') || command.endsWith(QChar(0x2026))) command.chop(1);
-  QString menu = GetLangText(QStringLiteral("mnuLabel"));
-  menu.remove(u'&');
+  // Where the map is set, as the designer's menu names it: without accelerators or an ellipsis.
+  const auto asShown = [](const char* key) {
+    QString text = GetLangText(QString::fromLatin1(key));
+    text.remove(u'&');
+    while (text.endsWith(u'.') || text.endsWith(QChar(0x2026))) text.chop(1);
+    return text.trimmed();
+  };
   Warn(FillPlaceholders(GetLangText(QStringLiteral("strParValuesFillNoObject")),
                         {numbers.join(QStringLiteral(", ")), QDir::toNativeSeparators(FLabelFile),
                          FIni ? QDir::toNativeSeparators(FIni->FileName()) : QString(),
-                         menu + QStringLiteral(" > ") + command.trimmed()}));
+                         asShown("mnuLabel") + QStringLiteral(" > ") + asShown("mnuParameters")}));
 }
 
 void TParameterPrint::Warn(const QString& warning) {
