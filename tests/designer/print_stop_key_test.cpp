@@ -911,10 +911,13 @@ namespace {
 
 // What a user sees of the program (the window on top: a message box's text, or the print
 // dialog; whether a print runs) and what the program handed its printer's connection so far,
-// taken from the program's event loop for a thread that types as the user.
+// taken from the program's event loop for a thread that types as the user. A window counts as
+// seen only once it has the keyboard focus: the window manager gives it a moment after the
+// window shows, and a key typed before goes to the window below, which a modal one blocks.
 class TSeenByTheUser {
  public:
   struct TSight {
+    bool MainWindow = false;  // the main window has the keys, no modal window over it
     bool PrintDialog = false;
     bool Box = false;
     QString BoxText;
@@ -926,12 +929,16 @@ class TSeenByTheUser {
     QObject::connect(&FLook, &QTimer::timeout, [this, &form, &label] {
       TSight sight;
       QWidget* modal = QApplication::activeModalWidget();
-      sight.PrintDialog = qobject_cast<TPrintDlg*>(modal) != nullptr;
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        sight.Box = true;
-        sight.BoxText = box->text();
+      QWidget* const focused = QApplication::activeWindow();
+      sight.MainWindow = !modal && focused == &form;
+      if (modal && focused == modal) {
+        sight.PrintDialog = qobject_cast<TPrintDlg*>(modal) != nullptr;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          sight.Box = true;
+          sight.BoxText = box->text();
+        }
+        sight.WaitNotice = modal->findChild<QPushButton*>(QStringLiteral("StopBtn")) != nullptr;
       }
-      sight.WaitNotice = modal && modal->findChild<QPushButton*>(QStringLiteral("StopBtn"));
       sight.Printing = form.Printing().Running();
       if (const TTCPPort* connection = label.ThPrinter() ? label.ThPrinter()->Port().TCPPort() : nullptr)
         sight.Sent = connection->Sent();
@@ -944,14 +951,17 @@ class TSeenByTheUser {
     std::lock_guard lock(FMutex);
     return FSight;
   }
-  // Waits (on the typing thread) until the user sees what seen asks for; false after a minute.
-  bool Sees(const std::function<bool(const TSight&)>& seen) {
+  // Waits (on the typing thread) until the user sees what seen asks for; false after a minute,
+  // said at once on the error stream, as a test that then hangs on an open window shows no more.
+  bool Sees(const char* what, const std::function<bool(const TSight&)>& seen) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!seen(Now()))
-      if (std::chrono::steady_clock::now() > end)
+      if (std::chrono::steady_clock::now() > end) {
+        std::fprintf(stderr, "Not seen within a minute: %s\n", what);
         return false;
-      else
+      } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     return true;
   }
 
@@ -1029,28 +1039,34 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
     std::atomic<bool> done{false};
     std::thread typing([&] {
       const auto print = [&] {
-        typed = typed && XdoKeys({"key", "ctrl+p"}) && user.Sees([](const auto& s) { return s.PrintDialog; }) &&
-                XdoKeys({"type", "50"}) && XdoKeys({"key", "Return"});
+        typed = typed && user.Sees("the main window", [](const auto& s) { return s.MainWindow && !s.Printing; }) &&
+                XdoKeys({"key", "ctrl+p"}) &&
+                user.Sees("the print dialog", [](const auto& s) { return s.PrintDialog; }) && XdoKeys({"type", "50"}) &&
+                XdoKeys({"key", "Return"});
       };
-      // Until the print ended, every message it shows read and closed with Enter.
+      // Until the print ended, every message it shows read and closed with Enter. The print ends
+      // for the user when the main window has the keys again: its message shows only after the
+      // print has unwound.
       const auto readToTheEnd = [&] {
-        for (;;) {
-          if (!user.Sees([](const auto& s) { return s.Box || !s.Printing; })) return void(typed = false);
+        while (typed) {
+          if (!user.Sees("a message or the print's end",
+                         [](const auto& s) { return s.Box || (s.MainWindow && !s.Printing); }))
+            return void(typed = false);
           const TSeenByTheUser::TSight sight = user.Now();
           if (!sight.Box) return;
           readOn.Bring();
           boxes << sight.BoxText;
-          typed = typed && XdoKeys({"key", "Return"}) && user.Sees([](const auto& s) { return !s.Box; });
+          typed = XdoKeys({"key", "Return"}) && user.Sees("the message closed", [](const auto& s) { return !s.Box; });
         }
       };
       print();
       // Escape once the program handed the paused printer more than its stack can take (Linux
       // doubles SO_RCVBUF), so the labels beyond stay unconfirmed at the stop; with a stack that
       // takes them all, once the wait for the printer's end shows.
-      typed = typed && user.Sees([&](const auto& s) {
+      typed = typed && user.Sees("the moment to stop", [&](const auto& s) {
         const qsizetype read = readBeforeThePause;
         if (c.ReceiveBuffer == kTakesEveryLabel) return s.WaitNotice;
-        return read >= 0 && s.Sent > read + 2 * options.ReceiveBuffer;
+        return s.MainWindow && read >= 0 && s.Sent > read + 2 * options.ReceiveBuffer;
       });
       typed = typed && XdoKeys({"key", "Escape"});
       if (!c.ReadsOnAtTheMessage) readOn.Bring();
