@@ -133,6 +133,15 @@ QString CopyName(const QString& realPath, int attempt) {
   return QFileInfo(realPath).absolutePath() + u'/' + PrefixWithinNameLimit(prefix, ext, realPath) + middle + ext;
 }
 
+// Why this process may not change the file st describes, by its permissions: EACCES, or 0 when
+// it may. The mode's write bits decide for the super-user too, so a file made read-only stays
+// so; for others the system's check decides, which says ENOENT when the file left its name
+// since st was taken (an editor's save), as the writer's later steps do.
+int WriteRefused(const QString& path, const struct stat& st) {
+  if (::geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
+  return ::access(Encoded(path).constData(), W_OK) == 0 ? 0 : errno;
+}
+
 TFileWriteOutcome Failure(int error, const QString& path) {
   TFileWriteOutcome outcome;
   outcome.Error = error;
@@ -338,14 +347,6 @@ QString RealFilePath(const QString& path) {
   return result + info.fileName();
 }
 
-bool MayWriteFile(const QString& path) {
-  struct stat st {};
-  const QByteArray encoded = Encoded(path);
-  if (::stat(encoded.constData(), &st) != 0) return false;
-  if (::geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-  return ::access(encoded.constData(), W_OK) == 0;
-}
-
 QString TFileWriteOutcome::Reason() const {
   if (Ok()) return {};
   return Changed ? QStringLiteral("the file was changed by another program")
@@ -390,7 +391,7 @@ TFileWriteOutcome WriteFileWhole(const QString& path, const QByteArray& bytes, c
   const bool exists = ::lstat(Encoded(real).constData(), &before) == 0;
   if (!exists && errno != ENOENT) return Failure(errno, real);
   if (exists && !S_ISREG(before.st_mode)) return Failure(S_ISDIR(before.st_mode) ? EISDIR : EINVAL, real);
-  if (exists && !MayWriteFile(real)) return Failure(EACCES, real);
+  if (const int refused = exists ? WriteRefused(real, before) : 0) return Failure(refused, real);
   if (!exists && expected && expected->Exists) {
     TFileWriteOutcome changed;
     changed.Changed = true;

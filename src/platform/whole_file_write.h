@@ -44,11 +44,6 @@ TFileStamp StampOfOpenFile(int fd);
 // yet, its name in the real folder. Empty when a link leads nowhere or loops.
 QString RealFilePath(const QString& path);
 
-// True when this process may change the file by its permissions: the mode's write bit for its
-// owner, group or others as they apply to this process (also for the super-user, so a file
-// made read-only stays so), and the system's own check.
-bool MayWriteFile(const QString& path);
-
 struct TFileWriteOutcome {
   int Error = 0;         // errno of the failure; 0 when written (or not, see Changed)
   bool Changed = false;  // the file is no longer the one expected: nothing was written

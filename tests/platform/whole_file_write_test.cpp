@@ -7,9 +7,14 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
 
 #include "support/file_size_limit.h"
 #include "support/test_env.h"
@@ -30,7 +35,86 @@ QStringList Names(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The moment another program (an editor's save) takes a file from its name, forced at one of
+// the writer's looks at that name: the look-th call of stat, lstat or access on the path
+// renames the file to "<path>~" just before the call.
+struct TTakenAtLook {
+  std::string Path;
+  int Look = 1;
+  int Seen = 0;
+  bool Taken = false;
+};
+std::atomic<TTakenAtLook*> TakenAtLook{nullptr};
+
+void BeforeLookAt(const char* path) {
+  TTakenAtLook* moment = TakenAtLook.load();
+  if (!moment || moment->Taken || moment->Path != path || ++moment->Seen != moment->Look) return;
+  moment->Taken = ::rename(path, (moment->Path + "~").c_str()) == 0;
+}
+
+template <typename TFunction>
+TFunction* Next(const char* name) {
+  return reinterpret_cast<TFunction*>(::dlsym(RTLD_NEXT, name));
+}
+
 }  // namespace
+
+// This test program's own stat, lstat and access: the system's, after the moment above.
+extern "C" int stat(const char* path, struct stat* buf) noexcept {
+  static auto* const next = Next<int(const char*, struct stat*)>("stat");
+  BeforeLookAt(path);
+  return next(path, buf);
+}
+extern "C" int lstat(const char* path, struct stat* buf) noexcept {
+  static auto* const next = Next<int(const char*, struct stat*)>("lstat");
+  BeforeLookAt(path);
+  return next(path, buf);
+}
+extern "C" int access(const char* path, int mode) noexcept {
+  static auto* const next = Next<int(const char*, int)>("access");
+  BeforeLookAt(path);
+  return next(path, mode);
+}
+
+// A file another program takes from its name while it is written (an editor renames the label
+// away and saves it anew), at any of the writer's looks at the name: the write is never
+// refused for permission. A write that expected the file as read writes nothing and says the
+// file changed or is gone, so the caller reads it again; one that expected nothing writes a
+// new file or says the name is empty. The file taken away is never touched.
+TEST(WholeFileWrite, AFileTakenFromItsNameAtAnyLookIsGoneOrChangedNeverRefused) {
+  for (const bool expectingTheFileRead : {true, false}) {
+    SCOPED_TRACE(expectingTheFileRead ? "expecting the file read" : "expecting nothing");
+    int forced = 0;
+    for (int look = 1;; ++look) {
+      SCOPED_TRACE(look);
+      const QString root =
+          TestEnv::FreshFolder(QStringLiteral("whole-file-taken-%1-%2").arg(expectingTheFileRead).arg(look));
+      const QString label = root + "/label.xml";
+      WriteAll(label, "old");
+      const TFileStamp read = StampOfFile(label);
+      TTakenAtLook moment;
+      moment.Path = Encoded(RealFilePath(label)).toStdString();
+      moment.Look = look;
+      TakenAtLook = &moment;
+      const TFileWriteOutcome written = WriteFileWhole(label, "new", expectingTheFileRead ? &read : nullptr);
+      TakenAtLook = nullptr;
+      if (!moment.Taken) break;
+      ++forced;
+      EXPECT_NE(written.Error, EACCES) << written.Describe().toStdString();
+      EXPECT_EQ(ReadAll(label + "~"), "old");
+      if (expectingTheFileRead) {
+        EXPECT_TRUE(written.Changed || written.Error == ENOENT) << written.Describe().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(label)) << "written over the name the file left";
+      } else if (written.Ok()) {
+        EXPECT_EQ(ReadAll(label), "new");
+      } else {
+        EXPECT_EQ(written.Error, ENOENT) << written.Describe().toStdString();
+      }
+      EXPECT_EQ(Names(root).size(), written.Ok() ? 2 : 1) << Names(root).join(u' ').toStdString();
+    }
+    EXPECT_GE(forced, 1) << "the writer never looked at the name";
+  }
+}
 
 // A file shared between stations stays what it is to the others: a link to it keeps pointing at
 // it and the file it names gets the bytes; its mode and group stay; a hard link sees the new
