@@ -9,8 +9,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <utility>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 #include "support/command_line_job.h"
 #include "support/private_installation.h"
@@ -68,61 +76,150 @@ bool MainThreadSleeps(qint64 pid) {
   return number == QByteArray::number(SYS_clock_nanosleep) || number == QByteArray::number(SYS_nanosleep);
 }
 
-// A label file missing from its name, in both forms a script prints it: the parameter file
+// What stands at a label's name while its file is away from it.
+enum class TAtTheName { Nothing, NamedPipe, Folder, Device };
+
+// Puts what the case names at the label's name (its file already away).
+void PutAtTheName(TAtTheName at, const QString& label) {
+  const QByteArray name = QFile::encodeName(label);
+  if (at == TAtTheName::NamedPipe) {
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+  } else if (at == TAtTheName::Folder) {
+    ASSERT_TRUE(QDir().mkdir(label));
+  } else if (at == TAtTheName::Device) {
+    ASSERT_EQ(::symlink("/dev/null", name.constData()), 0);
+  }
+}
+
+// Takes it away again (a file is not renamed over a folder).
+void ClearTheName(TAtTheName at, const QString& label) {
+  if (at == TAtTheName::Folder)
+    QDir().rmdir(label);
+  else if (at != TAtTheName::Nothing)
+    ::unlink(QFile::encodeName(label).constData());
+}
+
+// Watches a named pipe for every open and read of it, by any process, as the kernel tells it.
+class TPipeOpenWatch {
+ public:
+  explicit TPipeOpenWatch(const QString& pipe) : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (FFd >= 0 && ::inotify_add_watch(FFd, QFile::encodeName(pipe).constData(), IN_OPEN | IN_ACCESS) < 0)
+      ::close(std::exchange(FFd, -1));
+  }
+  ~TPipeOpenWatch() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TPipeOpenWatch(const TPipeOpenWatch&) = delete;
+  TPipeOpenWatch& operator=(const TPipeOpenWatch&) = delete;
+  bool Watching() const { return FFd >= 0; }
+  // Whether anything opened or read the pipe since the watch began.
+  bool Opened() const {
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      const ssize_t got = ::read(FFd, events, sizeof events);
+      if (got <= 0) return false;
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->mask & (IN_OPEN | IN_ACCESS)) return true;
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+ private:
+  int FFd;
+};
+
+// A label file away from its name, in both forms a script prints it: the parameter file
 // beside the name makes it a print, never the designer's start (which waited for ever on the
-// offscreen platform, and said from cron that there was no display). The print waits for the
-// file as a station's print does: back while it waits (put back once the program was seen
-// looking for it), it prints; gone for good, the run fails with status 1 naming it, and nothing
-// reaches the port.
+// offscreen platform, and said from cron that there was no display). Whatever stands at the
+// name meanwhile (nothing, a named pipe, a folder, a device) the print waits for the file as a
+// station's print does: back while it waits (put back once the program was seen looking for
+// it), it prints, with nothing on its error stream; gone for good, the run fails with status 1
+// naming the file and what stands there, and nothing reaches the port. A named pipe there is
+// never opened (its reader would wait for a writer, or take another program's bytes).
 TEST_F(CommandLineArguments, ALabelFileAwayFromItsNameIsWaitedForThenPrintsOrFailsNamingIt) {
   WriteAll(Root + "/label.par", "D;1;from the file\r\n");
   WriteAll(Root + "/record.xml", LabelXml());
+  const QString fileLabel = Root + "/label.xml", recordLabel = Root + "/record.xml";
+  const QString fileArgument = fileLabel, recordArgument = recordLabel + ";D;1;from the record";
+  const char* const fromTheFile = "^FDfrom the file^FS";
+  const char* const fromTheRecord = "^FDfrom the record^FS";
   const struct {
     const char* Name;
-    QString Label;
-    QString Argument;
+    const QString& Label;
+    const QString& Argument;
     const char* Printed;
-  } forms[] = {
-      {"parameter file", Root + "/label.xml", Root + "/label.xml", "^FDfrom the file^FS"},
-      {"record", Root + "/record.xml", Root + "/record.xml;D;1;from the record", "^FDfrom the record^FS"},
+    TAtTheName At;
+    bool ComesBack;
+    const char* Told;  // after the name, when it does not come back
+  } cases[] = {
+      {"parameter file, nothing, back", fileLabel, fileArgument, fromTheFile, TAtTheName::Nothing, true, ""},
+      {"parameter file, nothing, gone", fileLabel, fileArgument, fromTheFile, TAtTheName::Nothing, false, ""},
+      {"record, nothing, back", recordLabel, recordArgument, fromTheRecord, TAtTheName::Nothing, true, ""},
+      {"record, nothing, gone", recordLabel, recordArgument, fromTheRecord, TAtTheName::Nothing, false, ""},
+      {"parameter file, named pipe, back", fileLabel, fileArgument, fromTheFile, TAtTheName::NamedPipe, true, ""},
+      {"record, named pipe, back", recordLabel, recordArgument, fromTheRecord, TAtTheName::NamedPipe, true, ""},
+      {"parameter file, named pipe, gone", fileLabel, fileArgument, fromTheFile, TAtTheName::NamedPipe, false,
+       " is a named pipe, not a file, and is not read."},
+      {"parameter file, folder, back", fileLabel, fileArgument, fromTheFile, TAtTheName::Folder, true, ""},
+      {"record, folder, back", recordLabel, recordArgument, fromTheRecord, TAtTheName::Folder, true, ""},
+      {"record, folder, gone", recordLabel, recordArgument, fromTheRecord, TAtTheName::Folder, false,
+       " is a folder, not a file, and is not read."},
+      {"record, device, gone", recordLabel, recordArgument, fromTheRecord, TAtTheName::Device, false,
+       " is a device, not a file, and is not read."},
   };
-  for (const auto& form : forms) {
-    for (const bool comesBack : {true, false}) {
-      SCOPED_TRACE(std::string(form.Name) + (comesBack ? ", back while it waits" : ", gone for good"));
-      QFile::remove(Port);
-      const QString away = form.Label + "~";
-      ASSERT_TRUE(QFile::rename(form.Label, away));
-      bool putBack = false;
-      QProcess program;
-      program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, Port));
-      program.setWorkingDirectory(Root);
-      program.start(QStringLiteral(VEROLANT_BINARY_PATH), {form.Argument});
-      ASSERT_TRUE(program.waitForStarted(10000));
-      QDeadlineTimer limit(30000);
-      while (program.state() == QProcess::Running && !limit.hasExpired()) {
-        if (comesBack && !putBack && MainThreadSleeps(program.processId())) {
-          ASSERT_TRUE(QFile::rename(away, form.Label));
-          putBack = true;
-        }
-        program.waitForFinished(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove(Port);
+    const QString away = c.Label + "~";
+    ASSERT_TRUE(QFile::rename(c.Label, away));
+    ASSERT_NO_FATAL_FAILURE(PutAtTheName(c.At, c.Label));
+    std::optional<TPipeOpenWatch> pipeWatch;
+    if (c.At == TAtTheName::NamedPipe) {
+      pipeWatch.emplace(c.Label);
+      ASSERT_TRUE(pipeWatch->Watching());
+    }
+    bool seenWaiting = false, putBack = false;
+    QProcess program;
+    program.setProcessEnvironment(TestEnv::CommandLineEnvironment(Root, Port));
+    program.setWorkingDirectory(Root);
+    program.start(QStringLiteral(VEROLANT_BINARY_PATH), {c.Argument});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QDeadlineTimer limit(30000);
+    while (program.state() == QProcess::Running && !limit.hasExpired()) {
+      if (!seenWaiting) seenWaiting = MainThreadSleeps(program.processId());
+      if (c.ComesBack && seenWaiting && !putBack) {
+        if (c.At == TAtTheName::Folder) ClearTheName(c.At, c.Label);
+        ASSERT_TRUE(::rename(QFile::encodeName(away).constData(), QFile::encodeName(c.Label).constData()) == 0)
+            << std::strerror(errno);
+        putBack = true;
       }
-      const bool finished = program.state() == QProcess::NotRunning;
-      if (!finished) program.kill(), program.waitForFinished(5000);
-      if (!putBack) QFile::rename(away, form.Label);
-      ASSERT_TRUE(finished) << "the run waited for ever";
-      const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-      if (comesBack) {
-        ASSERT_TRUE(putBack) << "the program was never seen waiting: " << errors.toStdString();
-        EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
-        EXPECT_TRUE(ReadAll(Port).contains(form.Printed)) << ReadAll(Port).constData();
-      } else {
-        EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
-        EXPECT_TRUE(
-            errors.contains("printing from the command line failed: the label file " + form.Label + " does not exist"))
-            << errors.toStdString();
-        EXPECT_FALSE(errors.contains("designer") || errors.contains("display")) << errors.toStdString();
-        EXPECT_FALSE(QFile::exists(Port));
-      }
+      program.waitForFinished(2);
+    }
+    const bool finished = program.state() == QProcess::NotRunning;
+    if (!finished) program.kill(), program.waitForFinished(5000);
+    const bool pipeOpened = pipeWatch && pipeWatch->Opened();
+    if (!putBack) {
+      ClearTheName(c.At, c.Label);
+      QFile::rename(away, c.Label);
+    }
+    ASSERT_TRUE(finished) << "the run waited for ever";
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(seenWaiting) << "the program was never seen waiting: " << errors.toStdString();
+    EXPECT_FALSE(pipeOpened) << "the named pipe at the label's name was opened";
+    if (c.ComesBack) {
+      ASSERT_TRUE(putBack) << errors.toStdString();
+      EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+      EXPECT_EQ(ProgramLines(errors), QStringList()) << errors.toStdString();
+      EXPECT_TRUE(ReadAll(Port).contains(c.Printed)) << ReadAll(Port).constData();
+    } else {
+      EXPECT_EQ(program.exitCode(), 1) << errors.toStdString();
+      const QString told = c.At == TAtTheName::Nothing ? "the label file " + c.Label + " does not exist"
+                                                       : c.Label + QString::fromLatin1(c.Told);
+      EXPECT_EQ(ProgramLines(errors), QStringList{"verolant: printing from the command line failed: " + told})
+          << errors.toStdString();
+      EXPECT_FALSE(QFile::exists(Port));
     }
   }
 }

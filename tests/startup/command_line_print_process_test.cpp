@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "barcodes/support/zxing_decode.h"
 #include "printers/zpl/zpl_renderer.h"
@@ -121,30 +120,6 @@ TEST_F(CommandLinePrint, ALabelWhosePictureIsGonePrintsWithAWarningAndStatusThre
   const auto formats = Formats(ReadAll(Port));
   ASSERT_EQ(formats.size(), 1u);
   EXPECT_TRUE(formats[0].Data.contains("Hello")) << formats[0].Data.join('|').toStdString();
-}
-
-// A label file that is no file is told as what it is, and that it is not read, rather than as
-// a file that does not exist; the run ends at once (a named pipe without a writer is never
-// opened to wait for one).
-TEST_F(CommandLinePrint, ALabelFileThatIsNoFileIsToldAsWhatItIs) {
-  ASSERT_EQ(::mkfifo(QFile::encodeName(Root + "/pipe.xml").constData(), 0600), 0);
-  ASSERT_TRUE(QDir().mkpath(Root + "/folder.xml"));
-  ASSERT_TRUE(QFile::link("/dev/null", Root + "/device.xml"));
-  const struct {
-    const char* Name;
-    const char* Told;
-  } cases[] = {{"pipe.xml", "is a named pipe"}, {"folder.xml", "is a folder"}, {"device.xml", "is a device"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const QString label = Root + "/" + c.Name;
-    const TRun run = Run({label + ";D;1;Hello"}, Port);
-    ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains(label + " " + c.Told) && run.Errors.contains("is not read"))
-        << run.Errors.toStdString();
-    EXPECT_FALSE(run.Errors.contains("does not exist")) << run.Errors.toStdString();
-    EXPECT_FALSE(QFile::exists(Port));
-  }
 }
 
 // A bare name is a print queue to a calling script: one that does not exist is refused, and

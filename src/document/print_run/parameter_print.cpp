@@ -97,13 +97,12 @@ TParameterPrint::TParameterPrint(const QString& labelFile, TMyIniFile* iniFile, 
 
 void TParameterPrint::Open() {
   const QString& labelFile = FLabelFile;
-  // A named pipe, a folder or a device there is no file that went missing: it is told as what
-  // it is, at once.
-  if (const TFileKind kind = FileKindAt(labelFile); kind != TFileKind::Missing && !QFileInfo(labelFile).isFile())
-    throw EMyException(NotRegularFileText(labelFile, kind));
-  // Missing or empty this moment (an editor's save renames the old file away, a share drops for
-  // a second): looked for again as a station's print does, then the print fails naming it. An
-  // empty file that stays so is left to the load, which says why it is no label.
+  // Missing, empty or something else this moment (an editor's save renames the old file away,
+  // a share drops for a second, a named pipe or a folder put there meanwhile): looked for again
+  // as a station's print does, by its kind alone (a named pipe is never opened: its reader
+  // waits for a writer, or takes another program's bytes), then the print fails naming the
+  // file and what stands there. An empty file that stays so is left to the load, which says why
+  // it is no label.
   if (!LabelFileInPlace(labelFile) &&
       !LabelFileCameBack(labelFile, std::chrono::steady_clock::now() + LabelFileReturnWait, FLabel->FStopRequested)) {
     const TFileKind kind = FileKindAt(labelFile);
