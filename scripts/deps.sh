@@ -36,6 +36,8 @@ PACKAGES=(
   clang-format
   # independent checkers used by tests
   libzxing-dev zxing-cpp-tools zint zbar-tools socat netpbm imagemagick xvfb xdotool xauth x11-utils unrtf poppler-utils
+  # the dialog fit probe asks the X server where a dialog is
+  libxcb1-dev
   # traces the files a start opens (the one-instance check reads no kernel lock list)
   strace
   # a window manager for the tests that show dialogs on a screen with title bars

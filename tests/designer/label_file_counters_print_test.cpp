@@ -664,7 +664,7 @@ TEST(LabelFileCounterPrint, AStationTakingTheLockOnceTheNumbersAreTakenKeepsNoLa
   if (next) {
     // The station took the lock once the numbers were taken, and holds it still.
     EXPECT_TRUE(next->TookLock(30000));
-    EXPECT_EQ(next->Process.state(), QProcess::Running);
+    EXPECT_TRUE(next->Running());
   }
   EXPECT_EQ(s.Kept(), Number(42));
   EXPECT_EQ(s.Shown(), Number(42));

@@ -23,6 +23,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/widget_input.h"
+#include "support/python.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ void TypeNameAndAccept(QFileDialog& dialog, const QString& name) {
 // The root element's name when Python's XML parser reads the file; empty when it cannot.
 QString XmlRootOf(const QString& file) {
   QProcess python;
-  python.start("python3",
+  python.start(TestEnv::Python(),
                {"-c", "import sys, xml.etree.ElementTree as E; print(E.parse(sys.argv[1]).getroot().tag)", file});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return {};
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0) return {};
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 

@@ -34,6 +34,7 @@
 #include "designer/object_factory.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/python.h"
 
 namespace {
 
@@ -448,14 +449,14 @@ TEST(ObjectCommands, SavingAfterTheCommandsWritesTheFinalBounds) {
 
   // Read back by Python's zlib and XML parser: name and bounds of each component in order.
   QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,zlib,xml.etree.ElementTree as E\n"
-                           "root=E.fromstring(zlib.decompress(open(sys.argv[1],'rb').read()))\n"
-                           "for c in root.find('Components').findall('Component'):\n"
-                           "  print(c.findtext('ObjectName'),*(c.findtext(k) for k in "
-                           "('LeftMM','TopMM','WidthMM','HeightMM')))\n",
-                           folder + "/arranged.vlx"});
-  ASSERT_TRUE(python.waitForFinished(30000));
+  python.start(TestEnv::Python(), {"-c",
+                                   "import sys,zlib,xml.etree.ElementTree as E\n"
+                                   "root=E.fromstring(zlib.decompress(open(sys.argv[1],'rb').read()))\n"
+                                   "for c in root.find('Components').findall('Component'):\n"
+                                   "  print(c.findtext('ObjectName'),*(c.findtext(k) for k in "
+                                   "('LeftMM','TopMM','WidthMM','HeightMM')))\n",
+                                   folder + "/arranged.vlx"});
+  ASSERT_TRUE(python.waitForFinished(TestEnv::HangGuardMs));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   QStringList expected;
   for (const auto& model : label.Window->ThermalLabel().ThModels())

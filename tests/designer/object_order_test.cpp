@@ -24,6 +24,7 @@
 #include "model/printer_fonts.h"
 #include "support/designer_test_env.h"
 #include "support/test_env.h"
+#include "support/python.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ print(','.join(c.findtext('ObjectName') + ':' + c.findtext('ID') for c in root.f
 
 QStringList SavedOrder(const QString& file) {
   QProcess python;
-  python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kSavedOrder), file});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  python.start(TestEnv::Python(), {QStringLiteral("-c"), QString::fromUtf8(kSavedOrder), file});
+  EXPECT_TRUE(python.waitForFinished(TestEnv::HangGuardMs));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(',');
 }

@@ -31,12 +31,13 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/widget_input.h"
+#include "support/python.h"
 
 namespace {
 
 QStringList ZipNames(const QString& zipFile) {
   QProcess python;
-  python.start("python3", {"-m", "zipfile", "-l", zipFile});
+  python.start(TestEnv::Python(), {"-m", "zipfile", "-l", zipFile});
   EXPECT_TRUE(python.waitForFinished(60000));
   QStringList names;
   for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(1))
@@ -242,7 +243,7 @@ TEST(HelpDeskCheck, TakesTheServedConfigurationAndCancelKeepsTheSettings) {
            "<HelpDesk><Adress Name='Desk'>desk@example.org</Adress></HelpDesk></VerolantConfig>");
   WriteAll(folder + "/server.py", HttpsServerScript);
   TPythonPeer server;
-  ASSERT_TRUE(server.Start("python3", folder + "/server.py", {folder}));
+  ASSERT_TRUE(server.Start(TestEnv::Python(), folder + "/server.py", {folder}));
 
   TSupportMailSettings settings;
   settings.CAFile = folder + "/cert.pem";

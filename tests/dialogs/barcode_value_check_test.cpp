@@ -6,6 +6,7 @@
 
 #include "dialogs/barcode_value_check.h"
 #include "support/dialog_test_env.h"
+#include "support/python.h"
 
 namespace {
 
@@ -18,10 +19,11 @@ struct TValueCase {
 
 // A python3 that has python-stdnum (the system one; a private one on PATH may lack it).
 QString StdnumPython() {
-  for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+  for (const QString& python : {QStringLiteral("/usr/bin/python3"), TestEnv::Python()}) {
     QProcess probe;
     probe.start(python, {"-c", "import stdnum.ean"});
-    if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+    if (probe.waitForFinished(TestEnv::HangGuardMs) && probe.exitStatus() == QProcess::NormalExit &&
+        probe.exitCode() == 0)
       return python;
   }
   return {};
@@ -85,7 +87,7 @@ TEST(BarcodeValueCheck, FullLengthRetailCodesPassExactlyWhenStdnumAgrees) {
                                 "import sys\nfrom stdnum import ean\n"
                                 "for v in sys.argv[1:]:\n  print(1 if ean.is_valid(v) else 0)\n"} +
                         values);
-  ASSERT_TRUE(run.waitForFinished(30000));
+  ASSERT_TRUE(run.waitForFinished(TestEnv::HangGuardMs));
   const QStringList verdicts = QString::fromUtf8(run.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(verdicts.size(), values.size()) << run.readAllStandardError().toStdString();
   for (int i = 0; i < values.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "printers/zpl/zpl_renderer.h"
 #include "support/barcode_dialog_env.h"
 #include "support/widget_input.h"
+#include "support/python.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void TickAndType(TEAN128Form& form, int iz, const QString& value) {
 // ";", or why it refused it. A group separator ends a variable-length element: each part
 // between separators is read on its own.
 QString StdnumElements(const QString& elements) {
-  for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+  for (const QString& python : {QStringLiteral("/usr/bin/python3"), TestEnv::Python()}) {
     QProcess run;
     run.start(python, {"-c",
                        "import sys\nfrom stdnum import gs1_128\nout = []\n"
@@ -38,7 +39,7 @@ QString StdnumElements(const QString& elements) {
                        "  out += [k + '=' + str(v) for k, v in gs1_128.info(part).items()]\n"
                        "print(';'.join(out))\n",
                        elements});
-    if (!run.waitForFinished(30000)) continue;
+    if (!run.waitForFinished(TestEnv::HangGuardMs)) continue;
     const QString err = QString::fromUtf8(run.readAllStandardError());
     if (err.contains("No module named")) continue;
     return run.exitCode() == 0 ? QString::fromUtf8(run.readAllStandardOutput()).trimmed() : err.trimmed();

@@ -47,6 +47,7 @@
 #include "support/modal_dialog_script.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
+#include "support/python.h"
 
 namespace {
 
@@ -61,14 +62,14 @@ std::unique_ptr<TPrinterInfo> Printer(const QString& name, TPrinters model, cons
 // The sections and keys of an INI file as Python's RawConfigParser reads them: "section.key=value" lines.
 QStringList ReadByPython(const QString& file) {
   QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,configparser\n"
-                           "c=configparser.RawConfigParser(strict=False)\n"
-                           "c.read(sys.argv[1],encoding='utf-8')\n"
-                           "for s in c.sections():\n"
-                           "  for k,v in c.items(s): print(s+'.'+k+'='+v)\n",
-                           file});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0)
+  python.start(TestEnv::Python(), {"-c",
+                                   "import sys,configparser\n"
+                                   "c=configparser.RawConfigParser(strict=False)\n"
+                                   "c.read(sys.argv[1],encoding='utf-8')\n"
+                                   "for s in c.sections():\n"
+                                   "  for k,v in c.items(s): print(s+'.'+k+'='+v)\n",
+                                   file});
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0)
     return {QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())};
   return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

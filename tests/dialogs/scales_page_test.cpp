@@ -33,19 +33,20 @@
 #include "support/modal_dialog_script.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
+#include "support/python.h"
 
 namespace {
 
 QStringList ScalesByPython(const QString& file) {
   QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,configparser\n"
-                           "c=configparser.RawConfigParser(strict=False)\n"
-                           "c.read(sys.argv[1],encoding='utf-8')\n"
-                           "if c.has_section('Scales'):\n"
-                           "  for k,v in c.items('Scales'): print(k+'='+v)\n",
-                           file});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0)
+  python.start(TestEnv::Python(), {"-c",
+                                   "import sys,configparser\n"
+                                   "c=configparser.RawConfigParser(strict=False)\n"
+                                   "c.read(sys.argv[1],encoding='utf-8')\n"
+                                   "if c.has_section('Scales'):\n"
+                                   "  for k,v in c.items('Scales'): print(k+'='+v)\n",
+                                   file});
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0)
     return {QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())};
   return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

@@ -26,15 +26,17 @@
 #include "support/dialog_test_env.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
+#include "support/python.h"
 
 namespace {
 
 // Debian's python3 carries python3-fonttools; another python3 first on the path may not.
 QString PythonWithFontTools() {
-  for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+  for (const QString& python : {QStringLiteral("/usr/bin/python3"), TestEnv::Python()}) {
     QProcess probe;
     probe.start(python, {"-c", "import fontTools"});
-    if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+    if (probe.waitForFinished(TestEnv::HangGuardMs) && probe.exitStatus() == QProcess::NormalExit &&
+        probe.exitCode() == 0)
       return python;
   }
   return QString();
@@ -290,13 +292,13 @@ TEST(SpecialSymbols, ACharacterAboveFFFFIsOneCharacterInTheTextAndInTheSavedLabe
   designer.Dialogs->SaveAnswers.push_back(TSaveFileChoice{saved, 2});
   window->LabelSaveAsClick(false);
   QProcess python;
-  python.start("python3",
+  python.start(TestEnv::Python(),
                {"-c",
                 "import sys,xml.etree.ElementTree as E\n"
                 "for c in E.parse(sys.argv[1]).getroot().iter('Component'):\n"
                 "  if c.findtext('ObjectName')=='Name': t=c.findtext('Text'); print(len(t), hex(ord(t[0])))\n",
                 saved});
-  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_TRUE(python.waitForFinished(TestEnv::HangGuardMs));
   EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), "1 0x10300")
       << python.readAllStandardError().toStdString();
 }

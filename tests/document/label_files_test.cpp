@@ -18,6 +18,7 @@
 #include "base/my_exception.h"
 #include "model/ob_model_text_intf.h"
 #include "platform/folders.h"
+#include "support/python.h"
 
 namespace {
 QString Fixture(const char* name) { return TestEnv::Fixture(QStringLiteral("labels/") + name); }
@@ -250,10 +251,10 @@ TEST_F(LabelFilesTest, SavedVlxIsOneZlibStreamOfWellFormedLabelXml) {
   // Inflated by Python's zlib and checked by xmllint, neither of which we wrote.
   const QString xml = Path("check.xmlout");
   QProcess python;
-  python.start("python3",
+  python.start(TestEnv::Python(),
                {"-c", "import sys,zlib; open(sys.argv[2],'wb').write(zlib.decompress(open(sys.argv[1],'rb').read()))",
                 path, xml});
-  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_TRUE(python.waitForFinished(TestEnv::HangGuardMs));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   QProcess lint;
   lint.start("xmllint", {"--noout", xml});

@@ -11,6 +11,7 @@
 #include "model/ob_model_bitmap_picture_intf.h"
 #include "model/ob_model_text_tt_intf.h"
 #include "model/rectangle_model.h"
+#include "support/python.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ class KeptComponentsTest : public LabelTest {
   // the opened file's (one run of Python for all files: it starts slowly on a busy machine).
   QStringList CompareWithOpened(const QStringList& saved) {
     QProcess python;
-    python.start("python3", QStringList{"-c", kCompareComponents, FOpened, "Hologram,Headline"} + saved);
+    python.start(TestEnv::Python(), QStringList{"-c", kCompareComponents, FOpened, "Hologram,Headline"} + saved);
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(u'\n');

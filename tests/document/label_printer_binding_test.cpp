@@ -17,6 +17,7 @@
 #include "printers/drivers/language_driver.h"
 #include "printers/factory_printers.h"
 #include "printers/th_printer_info.h"
+#include "support/python.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -343,14 +344,13 @@ TEST_F(LabelPrinterBindingTest, AModelWithoutADriverIsReportedAndTheLabelStillOp
 // parser: "name width height" lines.
 QStringList SavedPictureSizes(const QString& path) {
   QProcess python;
-  python.start(QStringLiteral("python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
-                               "for c in ET.parse(sys.argv[1]).getroot().iter('Component'):\n"
-                               "  if c.find('BitmapFilename') is not None:\n"
-                               "    print(c.findtext('ObjectName'), c.findtext('WidthMM'),"
-                               " c.findtext('HeightMM'))"),
-                path});
+  python.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                                                  "for c in ET.parse(sys.argv[1]).getroot().iter('Component'):\n"
+                                                  "  if c.find('BitmapFilename') is not None:\n"
+                                                  "    print(c.findtext('ObjectName'), c.findtext('WidthMM'),"
+                                                  " c.findtext('HeightMM'))"),
+                                   path});
   if (!python.waitForFinished(60000) || python.exitCode() != 0) {
     ADD_FAILURE() << python.readAllStandardError().toStdString();
     return {};
@@ -450,13 +450,12 @@ TEST_F(LabelPrinterBindingTest, PicturesKeepTheirPrintedSizeOnAPrinterOfAnotherR
 // XML parser.
 QString SavedPictureElement(const QString& path, const QString& element) {
   QProcess python;
-  python.start(QStringLiteral("python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
-                               "for c in ET.parse(sys.argv[1]).getroot().iter('Component'):\n"
-                               "  if c.find('BitmapFilename') is not None:\n"
-                               "    sys.stdout.write(c.findtext(sys.argv[2]) or ''); break"),
-                path, element});
+  python.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                                                  "for c in ET.parse(sys.argv[1]).getroot().iter('Component'):\n"
+                                                  "  if c.find('BitmapFilename') is not None:\n"
+                                                  "    sys.stdout.write(c.findtext(sys.argv[2]) or ''); break"),
+                                   path, element});
   if (!python.waitForFinished(60000) || python.exitCode() != 0) {
     ADD_FAILURE() << python.readAllStandardError().toStdString();
     return {};

@@ -19,6 +19,7 @@
 #include "support/file_size_limit.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace {
 
@@ -221,14 +222,14 @@ TEST(WholeFileWrite, CopiesOfDeadRunsGoAndPlantedLinksAreNotFollowed) {
     ::utimensat(AT_FDCWD, Encoded(root + name).constData(), old, 0);
   }
   QProcess writer;
-  writer.start("python3", {"-c",
-                           "import fcntl, os, struct, sys, time\n"
-                           "fd = os.open(sys.argv[1], os.O_RDWR)\n"
-                           "fcntl.fcntl(fd, 37, struct.pack('hhqqi', fcntl.F_WRLCK, 0, 0, 1, 0))\n"
-                           "print('locked', flush=True)\n"
-                           "time.sleep(600)\n",
-                           root + "/label.~77xml"});
-  ASSERT_TRUE(writer.waitForReadyRead(30000)) << writer.readAllStandardError().constData();
+  writer.start(TestEnv::Python(), {"-c",
+                                   "import fcntl, os, struct, sys, time\n"
+                                   "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+                                   "fcntl.fcntl(fd, 37, struct.pack('hhqqi', fcntl.F_WRLCK, 0, 0, 1, 0))\n"
+                                   "print('locked', flush=True)\n"
+                                   "time.sleep(600)\n",
+                                   root + "/label.~77xml"});
+  ASSERT_TRUE(writer.waitForReadyRead(TestEnv::HangGuardMs)) << writer.readAllStandardError().constData();
   QProcess ended;
   ended.start("sleep", {"0.1"});
   ASSERT_TRUE(ended.waitForStarted(30000));
@@ -244,7 +245,7 @@ TEST(WholeFileWrite, CopiesOfDeadRunsGoAndPlantedLinksAreNotFollowed) {
 
   const TFileWriteOutcome written = WriteFileWhole(label, "new");
   writer.kill();
-  writer.waitForFinished(30000);
+  writer.waitForFinished(TestEnv::HangGuardMs);
   ASSERT_TRUE(written.Ok()) << written.Describe().toStdString();
   EXPECT_EQ(ReadAll(label), "new");
   EXPECT_EQ(ReadAll(victim), "not ours");

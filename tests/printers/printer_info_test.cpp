@@ -4,6 +4,7 @@
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
 #include "printers/printer_models.h"
+#include "support/python.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -141,8 +142,8 @@ TEST_F(PrinterInfoTest, WrittenPrintersReadBackAndAnotherIniReaderAgrees) {
   ExpectSameStored(*read[1], *written[2]);
   EXPECT_TRUE(FBoxes.isEmpty());
 
-  const QString python = QStandardPaths::findExecutable("python3");
-  if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed: the file was not checked by configparser";
+  if (QStandardPaths::findExecutable("python3").isEmpty())
+    GTEST_SKIP() << "python3 is not installed: the file was not checked by configparser";
   const char* script = R"py(
 import configparser, sys
 c = configparser.ConfigParser(interpolation=None)
@@ -152,8 +153,8 @@ for s in c.sections():
     print(s, c[s]["Name"], c[s]["Model"], c[s]["DPI"], c[s]["PortSpeed"], c[s]["PrintOffVal"], sep="|")
 )py";
   QProcess process;
-  process.start(python, {"-c", script, path});
-  ASSERT_TRUE(process.waitForFinished(30000));
+  process.start(TestEnv::Python(), {"-c", script, path});
+  ASSERT_TRUE(process.waitForFinished(TestEnv::HangGuardMs));
   ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
   const QString out = QString::fromUtf8(process.readAllStandardOutput());
   EXPECT_EQ(out, QString("PrinterOptions_001|Linia 2 – Zebra|%1|203.2|115200|-250\n"

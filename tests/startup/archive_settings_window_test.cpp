@@ -20,6 +20,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/virtual_display.h"
+#include "support/python.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace {
 // file or the section is missing.
 QJsonObject ArchiveSettingsAsPythonReadsThem(const QString& file, const QString& section) {
   QProcess python;
-  python.start(QStringLiteral("python3"),
+  python.start(TestEnv::Python(),
                {QStringLiteral("-c"),
                 QStringLiteral("import configparser,json,sys\n"
                                "p=configparser.RawConfigParser(interpolation=None,strict=False)\n"
@@ -35,7 +36,7 @@ QJsonObject ArchiveSettingsAsPythonReadsThem(const QString& file, const QString&
                                "p.read(sys.argv[1],encoding='latin-1')\n"
                                "print(json.dumps(dict(p[sys.argv[2]]) if p.has_section(sys.argv[2]) else {}))"),
                 file, section});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return {};
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0) return {};
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 

@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/virtual_display.h"
+#include "support/python.h"
 
 namespace {
 
@@ -209,12 +210,13 @@ TEST(BarcodeDialogWindow, AWrongEAN13CheckDigitKeepsTheDialogAndEscapeChangesNot
 // The fields of the label's first component as Python's XML parser reads them, "|"-joined.
 static QString BarcodeWindowSavedByPython(const QString& file) {
   QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,xml.etree.ElementTree as E\n"
-                           "c=next(E.parse(sys.argv[1]).getroot().iter('Component'))\n"
-                           "print(c.findtext('ObjectName')+'|'+c.findtext('Text'))\n",
-                           file});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
+  python.start(TestEnv::Python(), {"-c",
+                                   "import sys,xml.etree.ElementTree as E\n"
+                                   "c=next(E.parse(sys.argv[1]).getroot().iter('Component'))\n"
+                                   "print(c.findtext('ObjectName')+'|'+c.findtext('Text'))\n",
+                                   file});
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0)
+    return QString::fromUtf8(python.readAllStandardError());
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 

@@ -31,6 +31,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/zpl_serials.h"
+#include "support/python.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct TPython {
 
 TPython RunPython(const QString& script, const QStringList& arguments) {
   QProcess python;
-  python.start("python3", QStringList{"-c", script} + arguments);
+  python.start(TestEnv::Python(), QStringList{"-c", script} + arguments);
   TPython result;
   if (!python.waitForFinished(60000)) {
     python.kill();
@@ -473,7 +474,7 @@ while running():
 print('edits', edits)
 )";
   QProcess python;
-  python.start("python3", {"-c", editor, label, QStringLiteral("%1").arg(Lines + 1, 6, 10, QChar('0'))});
+  python.start(TestEnv::Python(), {"-c", editor, label, QStringLiteral("%1").arg(Lines + 1, 6, 10, QChar('0'))});
   ASSERT_TRUE(python.waitForReadyRead(60000)) << python.readAllStandardError().constData();
   ASSERT_EQ(python.readLine().trimmed(), "ready");
   const auto program = Start(label);

@@ -30,6 +30,7 @@
 #include "support/private_postgres.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace {
 
@@ -53,13 +54,13 @@ const QString UnderBothLogs = QStringLiteral(
 // Python's csv module reads them.
 QStringList CsvFields(const QString& file, int line) {
   QProcess python;
-  python.start(QStringLiteral("python3"),
+  python.start(TestEnv::Python(),
                {QStringLiteral("-c"),
                 QStringLiteral("import csv,json,sys\n"
                                "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='latin-1'),delimiter=';'))\n"
                                "print(json.dumps(rows[int(sys.argv[2])]))"),
                 file, QString::number(line)});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0)
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0)
     return {QString::fromUtf8(python.readAllStandardError())};
   QStringList fields;
   for (const QJsonValue field : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
@@ -133,13 +134,12 @@ TEST_F(CommandLinePrintOutcome, ArchiveWithoutFileNameIsToldOnceForAWholeParamet
 // text and a delimiting text: a JSON array of rows, or the reader's complaint.
 QList<QStringList> CsvRows(const QString& file, const QString& dividing, const QString& delimiting) {
   QProcess python;
-  python.start(QStringLiteral("python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import csv,json,sys\n"
-                               "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='cp1250'),"
-                               "delimiter=sys.argv[2],quotechar=sys.argv[3],strict=True))\n"
-                               "print(json.dumps(rows))"),
-                file, dividing, delimiting});
+  python.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import csv,json,sys\n"
+                                                  "rows=list(csv.reader(open(sys.argv[1],newline='',encoding='cp1250'),"
+                                                  "delimiter=sys.argv[2],quotechar=sys.argv[3],strict=True))\n"
+                                                  "print(json.dumps(rows))"),
+                                   file, dividing, delimiting});
   if (!python.waitForFinished(60000) || python.exitCode() != 0)
     return {{QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())}};
   QList<QStringList> rows;
@@ -314,14 +314,14 @@ QString SerialLogSettings(const QString& root, const QString& protocol, const QS
 // Python's sqlite3 runs the statement on the database; the rows' first columns, or the error.
 QStringList SqliteColumn(const QString& database, const QString& statement) {
   QProcess python;
-  python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                           QStringLiteral("import sqlite3,sys\n"
-                                                          "c=sqlite3.connect(sys.argv[1])\n"
-                                                          "rows=c.execute(sys.argv[2]).fetchall()\n"
-                                                          "c.commit()\n"
-                                                          "print('\\n'.join(str(r[0]) for r in rows))"),
-                                           database, statement});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0)
+  python.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import sqlite3,sys\n"
+                                                  "c=sqlite3.connect(sys.argv[1])\n"
+                                                  "rows=c.execute(sys.argv[2]).fetchall()\n"
+                                                  "c.commit()\n"
+                                                  "print('\\n'.join(str(r[0]) for r in rows))"),
+                                   database, statement});
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0)
     return {QStringLiteral("python3 failed: ") + QString::fromUtf8(python.readAllStandardError())};
   return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

@@ -33,6 +33,7 @@
 #include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace {
 
@@ -171,13 +172,13 @@ TEST_F(CommandLinePrintOutcome, ASaveAfterThePrintKeepsTheLabelsPortNotTheJobFil
 
   // Python's XML parser reads the saved label.
   QProcess python;
-  python.start("python3", {"-c",
-                           "import sys, xml.etree.ElementTree as E\n"
-                           "r = E.parse(sys.argv[1]).getroot()\n"
-                           "s = [c for c in r.iter('Component') if c.findtext('ObjectName') == 'Serial'][0]\n"
-                           "print(r.findtext('PortName')); print(s.findtext('Text'))\n",
-                           Root + "/label.xml"});
-  ASSERT_TRUE(python.waitForFinished(30000));
+  python.start(TestEnv::Python(), {"-c",
+                                   "import sys, xml.etree.ElementTree as E\n"
+                                   "r = E.parse(sys.argv[1]).getroot()\n"
+                                   "s = [c for c in r.iter('Component') if c.findtext('ObjectName') == 'Serial'][0]\n"
+                                   "print(r.findtext('PortName')); print(s.findtext('Text'))\n",
+                                   Root + "/label.xml"});
+  ASSERT_TRUE(python.waitForFinished(TestEnv::HangGuardMs));
   const QStringList saved = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
   ASSERT_GE(saved.size(), 2) << python.readAllStandardError().constData();
   EXPECT_EQ(saved[0], "TCP_shelf-printer");
@@ -828,17 +829,17 @@ TEST_F(KeptCounterOutcome, ALockLeftBehindDoesNotHoldThePrint) {
       WriteAll(Root + "/label.xml.lock", "");
     } else {
       QProcess holder;
-      holder.start("python3", {"-c",
-                               "import fcntl, os, sys, time\n"
-                               "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
-                               "fcntl.lockf(fd, fcntl.LOCK_EX)\n"
-                               "os.write(fd, b'1\\nverolant\\nhost\\n')\n"
-                               "print('locked', flush=True)\n"
-                               "time.sleep(600)\n",
-                               Root + "/label.xml.lock"});
-      ASSERT_TRUE(holder.waitForReadyRead(30000));
+      holder.start(TestEnv::Python(), {"-c",
+                                       "import fcntl, os, sys, time\n"
+                                       "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
+                                       "fcntl.lockf(fd, fcntl.LOCK_EX)\n"
+                                       "os.write(fd, b'1\\nverolant\\nhost\\n')\n"
+                                       "print('locked', flush=True)\n"
+                                       "time.sleep(600)\n",
+                                       Root + "/label.xml.lock"});
+      ASSERT_TRUE(holder.waitForReadyRead(TestEnv::HangGuardMs));
       holder.kill();
-      holder.waitForFinished(30000);
+      holder.waitForFinished(TestEnv::HangGuardMs);
     }
     ASSERT_TRUE(QFileInfo::exists(Root + "/label.xml.lock"));
     const TRun run = Run(Root + "/label.xml;D;2;x", Port);
@@ -932,23 +933,23 @@ TEST_F(KeptCounterOutcome, StationsGoOnThroughSavesThatRenameTheLabelAway) {
   };
   while (!allPrinting() && !hangGuard.hasExpired()) programs.front()->waitForFinished(20);
   QProcess editor;
-  editor.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                           QStringLiteral("import os,random,sys,time\n"
-                                                          "label,stop=sys.argv[1],sys.argv[2]\n"
-                                                          "saves=0\n"
-                                                          "while not os.path.exists(stop):\n"
-                                                          "  os.rename(label,label+'~')\n"
-                                                          "  data=open(label+'~','rb').read()\n"
-                                                          "  time.sleep(0.002)\n"
-                                                          "  with open(label,'wb') as f: f.write(data)\n"
-                                                          "  saves+=1\n"
-                                                          "  time.sleep(random.uniform(0.05,0.25))\n"
-                                                          "print(saves)\n"),
-                                           Root + "/label.xml", Root + "/stop"});
+  editor.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import os,random,sys,time\n"
+                                                  "label,stop=sys.argv[1],sys.argv[2]\n"
+                                                  "saves=0\n"
+                                                  "while not os.path.exists(stop):\n"
+                                                  "  os.rename(label,label+'~')\n"
+                                                  "  data=open(label+'~','rb').read()\n"
+                                                  "  time.sleep(0.002)\n"
+                                                  "  with open(label,'wb') as f: f.write(data)\n"
+                                                  "  saves+=1\n"
+                                                  "  time.sleep(random.uniform(0.05,0.25))\n"
+                                                  "print(saves)\n"),
+                                   Root + "/label.xml", Root + "/stop"});
   ASSERT_TRUE(editor.waitForStarted(10000));
   const std::vector<QStringList> printed = AwaitStations(programs, hangGuard);
   WriteAll(Root + "/stop", "");
-  ASSERT_TRUE(editor.waitForFinished(30000));
+  ASSERT_TRUE(editor.waitForFinished(TestEnv::HangGuardMs));
   const int saves = editor.readAllStandardOutput().trimmed().toInt();
   EXPECT_GE(saves, 5) << "the stations ended before the editor saved a few times";
   QStringList all;

@@ -29,6 +29,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/zpl_serials.h"
+#include "support/python.h"
 
 // A namespace of its own: the test programs compile their files in unity batches.
 namespace command_line_shared_files {
@@ -50,8 +51,9 @@ QString Number(qsizetype n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1C
 // What python3 prints for the script and its arguments; "python failed: ..." when it fails.
 QString Python(const QString& script, const QStringList& arguments) {
   QProcess python;
-  python.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + arguments);
-  if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+  python.start(TestEnv::Python(), QStringList{QStringLiteral("-c"), script} + arguments);
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitStatus() != QProcess::NormalExit ||
+      python.exitCode() != 0)
     return QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError());
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }

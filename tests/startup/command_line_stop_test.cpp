@@ -36,6 +36,7 @@
 #include "support/loopback_listener.h"
 #include "support/private_postgres.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace {
 
@@ -268,15 +269,15 @@ QString StopTestSerialLog(const QString& protocol, const QString& connection) {
 TEST_F(KeptCounterOutcome, ASignalEndsAPrintWhoseLogDatabaseAnotherProgramHolds) {
   const QString database = Root + "/log.sqlite";
   QProcess holder;
-  holder.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                           QStringLiteral("import sqlite3,sys\n"
-                                                          "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
-                                                          "c.execute('create table printlog (serial text)')\n"
-                                                          "c.execute('begin exclusive')\n"
-                                                          "print('held',flush=True)\n"
-                                                          "sys.stdin.read()\n"),
-                                           database});
-  ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+  holder.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import sqlite3,sys\n"
+                                                  "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
+                                                  "c.execute('create table printlog (serial text)')\n"
+                                                  "c.execute('begin exclusive')\n"
+                                                  "print('held',flush=True)\n"
+                                                  "sys.stdin.read()\n"),
+                                   database});
+  ASSERT_TRUE(holder.waitForReadyRead(TestEnv::HangGuardMs)) << holder.readAllStandardError().constData();
   WriteAll(Root + "/label.xml", OutcomeLabelXml(StopTestSerialLog("sqlite-3", "Data Source=" + database),
                                                 Counter("<SaveValue>1</SaveValue>")));
   QDeadlineTimer hangGuard(60000);

@@ -32,6 +32,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/virtual_display.h"
+#include "support/python.h"
 
 namespace {
 
@@ -153,8 +154,8 @@ args = [a.replace('%%', '%') for a in shlex.split(unescape(e['Exec']))]
 print(json.dumps({'exec': args, 'path': unescape(e['Path'])}))
 )";
   QProcess python;
-  python.start("python3", {"-c", script, shortcut.FileName});
-  ASSERT_TRUE(python.waitForFinished(30000));
+  python.start(TestEnv::Python(), {"-c", script, shortcut.FileName});
+  ASSERT_TRUE(python.waitForFinished(TestEnv::HangGuardMs));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   const QJsonObject entry = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
   QStringList exec;

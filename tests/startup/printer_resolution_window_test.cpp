@@ -18,17 +18,19 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/virtual_display.h"
+#include "support/python.h"
 
 namespace {
 
 // An element of a saved plain-XML label, as Python's XML parser reads it.
 QString PrinterResolutionSavedElement(const QString& file, const QString& element) {
   QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,xml.etree.ElementTree as E\n"
-                           "print(E.parse(sys.argv[1]).getroot().findtext(sys.argv[2]))\n",
-                           file, element});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
+  python.start(TestEnv::Python(), {"-c",
+                                   "import sys,xml.etree.ElementTree as E\n"
+                                   "print(E.parse(sys.argv[1]).getroot().findtext(sys.argv[2]))\n",
+                                   file, element});
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0)
+    return QString::fromUtf8(python.readAllStandardError());
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 

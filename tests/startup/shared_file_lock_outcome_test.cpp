@@ -30,6 +30,7 @@
 #include "support/program_run.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace SharedFileLockTest {
 namespace {
@@ -387,12 +388,12 @@ TEST_F(SharedFileLockOutcome, StationsOfOneGroupTakeTheLocksEachOtherLeft) {
       EXPECT_TRUE(left.st_mode & S_IWGRP) << "the lock file is writable by the group, as the file it guards";
     } else {
       QProcess maker;
-      maker.start("python3",
+      maker.start(TestEnv::Python(),
                   TestEnv::AsUserArguments(first,
                                            "fd = os.open(sys.argv[5], os.O_RDWR | os.O_CREAT | os.O_EXCL, 0o666)\n"
                                            "os.write(fd, b'1\\nverolant\\nfirst\\n')\n",
                                            {lockFile}));
-      ASSERT_TRUE(maker.waitForFinished(30000));
+      ASSERT_TRUE(maker.waitForFinished(TestEnv::HangGuardMs));
       ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
       ASSERT_EQ(QFileInfo(lockFile).permissions() & QFileDevice::WriteGroup, 0);
     }

@@ -17,6 +17,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support/virtual_display.h"
+#include "support/python.h"
 
 namespace {
 
@@ -25,12 +26,13 @@ using TestEnv::TDrivenProgram;
 // The text of the object named in a saved plain-XML label, as Python's XML parser reads it.
 QString SavedText(const QString& file, const QString& name) {
   QProcess python;
-  python.start("python3", {"-c",
-                           "import sys,xml.etree.ElementTree as E\n"
-                           "for c in E.parse(sys.argv[1]).getroot().iter('Component'):\n"
-                           "  if c.findtext('ObjectName')==sys.argv[2]: print(c.findtext('Text'))\n",
-                           file, name});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
+  python.start(TestEnv::Python(), {"-c",
+                                   "import sys,xml.etree.ElementTree as E\n"
+                                   "for c in E.parse(sys.argv[1]).getroot().iter('Component'):\n"
+                                   "  if c.findtext('ObjectName')==sys.argv[2]: print(c.findtext('Text'))\n",
+                                   file, name});
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0)
+    return QString::fromUtf8(python.readAllStandardError());
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 

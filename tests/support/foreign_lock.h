@@ -1,11 +1,18 @@
 #pragma once
-// Another program's lock on a file or folder (a backup tool's, a file sharer's): a process of its
-// own that takes it with flock or with a POSIX record lock (lockf: fcntl's F_SETLK over the whole
-// file, what flock becomes on NFS), shared or exclusive, and holds it until it is destroyed.
-// Header-only.
+// Another program's lock on a file or folder (a backup tool's, a file sharer's): a child of the
+// test process (see forked_child.h) that takes it with flock or with a POSIX record lock (lockf: fcntl's F_SETLK over
+// the whole file, what flock becomes on NFS), shared or exclusive, and holds it until it is destroyed. Header-only.
 
-#include <QProcess>
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+
+#include <sys/file.h>
+
+#include "support/forked_child.h"
+#include "support/hang_guard.h"
 
 namespace TestEnv {
 
@@ -13,27 +20,29 @@ struct TForeignLock {
   enum TCall { Flock, Lockf };
   enum TKind { Shared, Exclusive };
 
-  TForeignLock(const QString& path, TCall call, TKind kind) {
-    Process.start("python3", {"-c",
-                              "import fcntl, os, sys, time\n"
-                              "call, kind = sys.argv[2], sys.argv[3]\n"
-                              "folder = os.path.isdir(sys.argv[1])\n"
-                              "fd = os.open(sys.argv[1], os.O_RDONLY if folder or kind == 'sh' else os.O_RDWR)\n"
-                              "op = fcntl.LOCK_SH if kind == 'sh' else fcntl.LOCK_EX\n"
-                              "(fcntl.flock if call == 'flock' else fcntl.lockf)(fd, op)\n"
-                              "print('locked', flush=True)\n"
-                              "time.sleep(600)\n",
-                              path, call == Flock ? "flock" : "lockf", kind == Shared ? "sh" : "ex"});
-    Locked = Process.waitForReadyRead(30000);
-  }
-  ~TForeignLock() {
-    Process.kill();
-    Process.waitForFinished(30000);
+  TForeignLock(const QString& path, TCall call, TKind kind)
+      : FPath(QFile::encodeName(path)),
+        Child([file = FPath.constData(), call, kind, folder = QFileInfo(path).isDir()](int report) {
+          const int fd = ::open(file, folder || kind == Shared ? O_RDONLY : O_RDWR);
+          if (fd < 0) return;
+          if (call == Flock) {
+            while (::flock(fd, kind == Shared ? LOCK_SH : LOCK_EX) != 0)
+              if (errno != EINTR) return;
+          } else if (!TForkedChild::RecordLock(fd, kind == Shared ? F_RDLCK : F_WRLCK, 0, 0)) {
+            return;
+          }
+          TForkedChild::Report(report, "locked\n");
+        }) {
+    Locked = Child.ReadLine(QDeadlineTimer(HangGuardMs)) == "locked";
   }
   TForeignLock(const TForeignLock&) = delete;
   TForeignLock& operator=(const TForeignLock&) = delete;
 
-  QProcess Process;
+ private:
+  QByteArray FPath;  // made before the fork: the child allocates nothing
+
+ public:
+  TForkedChild Child;
   bool Locked = false;
 };
 

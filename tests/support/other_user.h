@@ -1,7 +1,7 @@
 #pragma once
-// The real program run as another user, without an account: the tests run as root, and a
-// Python child takes the user's ids (setgroups, setgid, setuid) and umask before it starts the
-// program. Header-only.
+// The real program run as another user, without an account: the tests run as root, and the
+// program's process takes the user's ids (setgroups, setgid, setuid) and umask between its fork
+// and its start. A helper script run as the user does the same in Python. Header-only.
 
 #include <QDirIterator>
 #include <QFile>
@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -31,7 +35,7 @@ inline const char* const AsUserPython =
     "uid, gid, group = (int(a) for a in sys.argv[1:4])\n"
     "os.setgroups([group]); os.setgid(gid); os.setuid(uid); os.umask(int(sys.argv[4], 8))\n";
 
-// The arguments of python3 for a script run as the user (script after AsUserPython), the
+// The arguments of Python (support/python.h) for a script run as the user (script after AsUserPython), the
 // script's own arguments after them.
 inline QStringList AsUserArguments(const TUser& user, const QString& script, const QStringList& arguments = {}) {
   return QStringList{"-c",
@@ -43,10 +47,21 @@ inline QStringList AsUserArguments(const TUser& user, const QString& script, con
          arguments;
 }
 
-// Starts program with the arguments as the user; not awaited.
+// Starts program with the arguments as the user; not awaited. A process that cannot become the
+// user ends with status 127 before the program starts.
 inline void StartAsUser(QProcess& process, const TUser& user, const QString& program, const QStringList& arguments) {
-  process.start("python3",
-                AsUserArguments(user, "os.execv(sys.argv[5], sys.argv[5:])\n", QStringList{program} + arguments));
+  const std::function<void()> before = process.childProcessModifier();
+  process.setChildProcessModifier([before, user] {
+    if (before) before();
+    const gid_t groups[] = {user.Shared};
+    if (::setgroups(1, groups) != 0 || ::setgid(user.Gid) != 0 || ::setuid(user.Uid) != 0) {
+      static const char kFailed[] = "could not become the user\n";
+      [[maybe_unused]] const ssize_t written = ::write(2, kFailed, sizeof kFailed - 1);
+      ::_exit(127);
+    }
+    ::umask(user.Umask);
+  });
+  process.start(program, arguments);
 }
 
 // Gives the folder and everything in it to the user and group (links themselves, not their

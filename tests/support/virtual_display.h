@@ -2,7 +2,9 @@
 // A private X server (Xvfb) for tests that need a real display. The server picks a free
 // display number itself and writes it to its standard output once it accepts clients
 // (-displayfd), so parallel test processes never race for a number or connect to a server
-// that is still starting.
+// that is still starting. It never resets (-noreset): a server that resets when its last client
+// leaves drops the connection of a client coming at that moment, a program starting then would
+// fail with "could not connect to display".
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -13,7 +15,7 @@
 class TVirtualDisplay {
  public:
   explicit TVirtualDisplay(const QString& screen = QStringLiteral("1024x768x24")) {
-    FServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    FServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     if (!FServer.waitForStarted(5000)) return;
     QByteArray number;
     QDeadlineTimer deadline(20000);

@@ -26,12 +26,17 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <xcb/xcb.h>
 #include <memory>
 
 #include "app/language.h"
@@ -49,6 +54,7 @@
 #include "production/ui/connection_dialog.h"
 #include "production/ui/operator_button_config_form.h"
 #include "designer/support/designer_test_env.h"
+#include "support/hang_guard.h"
 #include "support/test_env.h"
 #include "support/top_dock.h"
 
@@ -63,12 +69,71 @@ void ServeEventsFor(int ms) {
   }
 }
 
-// Shows the dialog and waits until the window manager has framed it.
+// Where the X server has the window's inside on the screen; empty when it cannot tell. It
+// differs from the window's geometry while a move or resize the program asked for still waits
+// for the window manager.
+QRect ServerGeometry(QWidget& window) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return {};
+  const auto id = xcb_window_t(window.winId());
+  xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+  if (!size) return {};
+  xcb_translate_coordinates_reply_t* place =
+      xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, size->root, 0, 0), nullptr);
+  const QRect geometry = place ? QRect(place->dst_x, place->dst_y, size->width, size->height) : QRect();
+  std::free(place);
+  std::free(size);
+  return geometry;
+}
+
+// Counts the moves and resizes of a window.
+class TMoveCount : public QObject {
+ public:
+  explicit TMoveCount(QWidget& window) { window.installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) ++Count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Serves events until the dialog has stopped moving and resizing: the window manager has framed
+// it, the X server has it where the program has it (no move or resize waits for the window
+// manager), and its geometry, its frame and the count of its move and resize events stay the
+// same over consecutive checks. A dialog grows, is fitted to the screen and moved by its
+// program and its window manager in turns, each in its own time on a busy machine, so no fixed
+// wait is long enough; only a hang reaches the bound.
+void WaitUntilSettled(QDialog& dialog, const TMoveCount& moves) {
+  constexpr int kSameChecks = 5;
+  constexpr int kCheckEveryMs = 100;
+  struct TLook {
+    QRect Geometry, Frame, Server;
+    int Moves = -1;
+    bool operator==(const TLook&) const = default;
+  };
+  TLook last;
+  int same = 0;
+  const QDeadlineTimer hangGuard(TestEnv::HangGuardMs);
+  while (same < kSameChecks && !hangGuard.hasExpired()) {
+    QEventLoop loop;
+    QTimer::singleShot(kCheckEveryMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QGuiApplication::sync();  // what the X server has sent so far is handled
+    const TLook now{dialog.geometry(), dialog.frameGeometry(), ServerGeometry(dialog), moves.Count};
+    const bool placed = now.Frame != now.Geometry && now.Server == now.Geometry;
+    same = placed && now == last ? same + 1 : 0;
+    last = now;
+  }
+}
+
+// Shows the dialog and waits until the window manager has framed and placed it.
 void ShowFramed(QDialog& dialog) {
+  const TMoveCount moves(dialog);
   dialog.show();
-  QDeadlineTimer deadline(10000);
-  while (!deadline.hasExpired() && dialog.frameGeometry() == dialog.geometry()) ServeEventsFor(50);
-  ServeEventsFor(500);
+  WaitUntilSettled(dialog, moves);
 }
 
 // The buttons a user closes the dialog with.
@@ -149,10 +214,12 @@ void ShowEach(const std::vector<TFitCase>& cases) {
   for (const TFitCase& c : cases) {
     LoadLanguage(QString::fromLatin1(c.Language));
     std::unique_ptr<QDialog> dialog = c.Make();
-    ShowFramed(*dialog);
+    const TMoveCount moves(*dialog);
+    dialog->show();
+    WaitUntilSettled(*dialog, moves);
     if (c.AfterShow) {
       c.AfterShow(*dialog);
-      ServeEventsFor(500);
+      WaitUntilSettled(*dialog, moves);
     }
     const QString off = OffScreen(*dialog, c.Whole);
     std::printf("%s\t%s%s\n", c.Name, off.isEmpty() ? "ok" : "off\t", qPrintable(off));

@@ -17,6 +17,7 @@
 #include "designer/support/designer_test_env.h"
 #include "dialogs/object_setup_openers.h"
 #include "support/test_env.h"
+#include "support/python.h"
 
 // The designer with the object dialogs registered, on the label labels/drawn.xml (a window
 // of null when it did not open).
@@ -74,7 +75,8 @@ inline QString SavedByPython(const QString& file, const QString& name, const QSt
                                             file, name} +
                                 fields;
   QProcess python;
-  python.start("python3", arguments);
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return QString::fromUtf8(python.readAllStandardError());
+  python.start(TestEnv::Python(), arguments);
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0)
+    return QString::fromUtf8(python.readAllStandardError());
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }

@@ -5,6 +5,7 @@
 #include "base/my_exception.h"
 #include "document/print_run/label_file_counters.h"
 #include "document/print_run/shared_file_lock.h"
+#include "support/python.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -133,14 +134,14 @@ class TLockHolder {
         "os.write(fd, ('%d\\nholder\\n%s\\n' % (os.getpid(), os.uname().nodename)).encode())\n"
         "print('locked', flush=True)\n"
         "time.sleep(600)\n");
-    Process.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, lockFile});
-    Locked = Process.waitForReadyRead(30000) && Process.readAll().startsWith("locked");
+    Process.start(TestEnv::Python(), {QStringLiteral("-c"), script, lockFile});
+    Locked = Process.waitForReadyRead(TestEnv::HangGuardMs) && Process.readAll().startsWith("locked");
   }
   ~TLockHolder() { Kill(); }
   void Kill() {
     if (Process.state() == QProcess::NotRunning) return;
     Process.kill();
-    Process.waitForFinished(30000);
+    Process.waitForFinished(TestEnv::HangGuardMs);
   }
   QProcess Process;
   bool Locked = false;

@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "base/my_exception.h"
 #include "document/print_run/shared_file_lock.h"
+#include "support/python.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -29,18 +30,18 @@ const TSharedFileLockTexts SharedLockTexts{"in use:", "no lock:"};
 class TFirstByteHolder {
  public:
   explicit TFirstByteHolder(const QString& lockFile) {
-    Process.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                              QStringLiteral("import fcntl, os, sys, time\n"
-                                                             "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
-                                                             "fcntl.lockf(fd, fcntl.LOCK_EX, 1, 0)\n"
-                                                             "print('locked', flush=True)\n"
-                                                             "time.sleep(600)\n"),
-                                              lockFile});
-    Locked = Process.waitForReadyRead(30000);
+    Process.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                      QStringLiteral("import fcntl, os, sys, time\n"
+                                                     "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)\n"
+                                                     "fcntl.lockf(fd, fcntl.LOCK_EX, 1, 0)\n"
+                                                     "print('locked', flush=True)\n"
+                                                     "time.sleep(600)\n"),
+                                      lockFile});
+    Locked = Process.waitForReadyRead(TestEnv::HangGuardMs);
   }
   ~TFirstByteHolder() {
     Process.kill();
-    Process.waitForFinished(30000);
+    Process.waitForFinished(TestEnv::HangGuardMs);
   }
   QProcess Process;
   bool Locked = false;

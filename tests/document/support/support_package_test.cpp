@@ -20,6 +20,7 @@
 #include "support/test_env.h"
 #include "support/test_files.h"
 #include "support_servers.h"
+#include "support/python.h"
 
 namespace {
 
@@ -27,16 +28,16 @@ namespace {
 // entries named.
 QJsonObject ReadZipWithPython(const QString& zipFile) {
   QProcess python;
-  python.start("python3", {"-c",
-                           "import zipfile,configparser,json,sys\n"
-                           "z=zipfile.ZipFile(sys.argv[1])\n"
-                           "names=z.namelist()\n"
-                           "ini=configparser.RawConfigParser(strict=False,interpolation=None)\n"
-                           "ini.read_string(z.read('Verolant.ini').decode('utf-8'))\n"
-                           "print(json.dumps({'names':names,'sections':ini.sections(),"
-                           "'ini':{s:dict(ini[s]) for s in ini.sections()},"
-                           "'info':z.read('VerolantInfo.txt').decode('utf-8')}))",
-                           zipFile});
+  python.start(TestEnv::Python(), {"-c",
+                                   "import zipfile,configparser,json,sys\n"
+                                   "z=zipfile.ZipFile(sys.argv[1])\n"
+                                   "names=z.namelist()\n"
+                                   "ini=configparser.RawConfigParser(strict=False,interpolation=None)\n"
+                                   "ini.read_string(z.read('Verolant.ini').decode('utf-8'))\n"
+                                   "print(json.dumps({'names':names,'sections':ini.sections(),"
+                                   "'ini':{s:dict(ini[s]) for s in ini.sections()},"
+                                   "'info':z.read('VerolantInfo.txt').decode('utf-8')}))",
+                                   zipFile});
   EXPECT_TRUE(python.waitForFinished(60000));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -209,7 +210,7 @@ TEST(HelpDeskConfig, IsFetchedOnlyOverVerifiedHttps) {
   WriteAll(folder + "/verolantconfig.xml", "<VerolantConfig><Server><Host>smtp.local</Host></Server></VerolantConfig>");
   WriteAll(folder + "/server.py", HttpsServerScript);
   TPythonPeer server;
-  ASSERT_TRUE(server.Start("python3", folder + "/server.py", {folder}));
+  ASSERT_TRUE(server.Start(TestEnv::Python(), folder + "/server.py", {folder}));
   const QString url = QString("https://127.0.0.1:%1/verolantconfig.xml").arg(server.Port);
 
   EXPECT_FALSE(FetchHelpDeskConfig(url, {}, cancel, error)) << "a certificate nobody trusts is refused";
@@ -237,14 +238,15 @@ TEST(HelpDeskConfig, IsFetchedOnlyOverVerifiedHttps) {
 // Python's email package reads a received message: subject, text, attachment names.
 QJsonObject ReadMailWithPython(const QString& file) {
   QProcess python;
-  python.start("python3", {"-c",
-                           "import email,json,sys\n"
-                           "from email import policy\n"
-                           "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=policy.default)\n"
-                           "body=m.get_body(preferencelist=('plain',)).get_content()\n"
-                           "att=[p.get_filename() for p in m.iter_attachments()]\n"
-                           "print(json.dumps({'subject':m['subject'],'to':m['to'],'body':body,'attachments':att}))",
-                           file});
+  python.start(TestEnv::Python(),
+               {"-c",
+                "import email,json,sys\n"
+                "from email import policy\n"
+                "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=policy.default)\n"
+                "body=m.get_body(preferencelist=('plain',)).get_content()\n"
+                "att=[p.get_filename() for p in m.iter_attachments()]\n"
+                "print(json.dumps({'subject':m['subject'],'to':m['to'],'body':body,'attachments':att}))",
+                file});
   EXPECT_TRUE(python.waitForFinished(60000));
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
@@ -301,19 +303,19 @@ namespace {
 // appears anywhere in the entry's bytes.
 QString SupportLabelEntriesByPython(const QString& zipFile, const QStringList& secrets) {
   QProcess python;
-  python.start("python3", QStringList{"-c",
-                                      "import zipfile,zlib,sys,xml.etree.ElementTree as E\n"
-                                      "z=zipfile.ZipFile(sys.argv[1])\n"
-                                      "for n in sorted(z.namelist()):\n"
-                                      "  if not n.startswith('label'): continue\n"
-                                      "  b=z.read(n)\n"
-                                      "  if n.endswith('.vlx'): b=zlib.decompress(b)\n"
-                                      "  r=E.fromstring(b)\n"
-                                      "  leaked=[s for s in sys.argv[2:] if s.encode() in b]\n"
-                                      "  print(n, r.findtext('.//FullDatabaseName'), "
-                                      "r.findtext('.//SaveToLog/DatabaseConnectionString'), leaked)\n",
-                                      zipFile} +
-                              secrets);
+  python.start(TestEnv::Python(), QStringList{"-c",
+                                              "import zipfile,zlib,sys,xml.etree.ElementTree as E\n"
+                                              "z=zipfile.ZipFile(sys.argv[1])\n"
+                                              "for n in sorted(z.namelist()):\n"
+                                              "  if not n.startswith('label'): continue\n"
+                                              "  b=z.read(n)\n"
+                                              "  if n.endswith('.vlx'): b=zlib.decompress(b)\n"
+                                              "  r=E.fromstring(b)\n"
+                                              "  leaked=[s for s in sys.argv[2:] if s.encode() in b]\n"
+                                              "  print(n, r.findtext('.//FullDatabaseName'), "
+                                              "r.findtext('.//SaveToLog/DatabaseConnectionString'), leaked)\n",
+                                              zipFile} +
+                                      secrets);
   EXPECT_TRUE(python.waitForFinished(60000));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QString::fromUtf8(python.readAllStandardOutput()).trimmed();

@@ -36,17 +36,18 @@
 #include "support/scoped_cups_server.h"
 #include "support/test_env.h"
 #include "support/widget_input.h"
+#include "support/python.h"
 
 namespace {
 
 QJsonObject ParsedIni(const QString& path) {
   QProcess python;
-  python.start("python3", {"-c",
-                           "import configparser,json,sys\n"
-                           "p=configparser.RawConfigParser(strict=False,interpolation=None)\n"
-                           "p.read(sys.argv[1],encoding='latin-1')\n"
-                           "print(json.dumps({s:dict(p[s]) for s in p.sections()}))",
-                           path});
+  python.start(TestEnv::Python(), {"-c",
+                                   "import configparser,json,sys\n"
+                                   "p=configparser.RawConfigParser(strict=False,interpolation=None)\n"
+                                   "p.read(sys.argv[1],encoding='latin-1')\n"
+                                   "print(json.dumps({s:dict(p[s]) for s in p.sections()}))",
+                                   path});
   EXPECT_TRUE(python.waitForFinished(60000));
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }

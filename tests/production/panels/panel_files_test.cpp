@@ -15,6 +15,7 @@
 #include "base/my_exception.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,8 +126,8 @@ print(json.dumps({'caption': s['Caption'], 'label': s['LabelName'], 'column': s[
                   'note': s['MyNote'], 'query': base64.b64decode(s['Query']).decode('cp1250')}))
 )";
   QProcess python;
-  python.start("python3", {"-c", script, path});
-  ASSERT_TRUE(python.waitForFinished(30000));
+  python.start(TestEnv::Python(), {"-c", script, path});
+  ASSERT_TRUE(python.waitForFinished(TestEnv::HangGuardMs));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
   EXPECT_EQ(read["caption"].toString(), "50% off#13second line");

@@ -16,6 +16,7 @@
 #include "production/panels/panel_naming.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace {
 
@@ -32,13 +33,13 @@ const QString kDefault = QStringLiteral("Default");
 QJsonObject PythonIni(const QString& file) {
   if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) return {};
   QProcess python;
-  python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                           QStringLiteral("import configparser,json,sys\n"
-                                                          "p=configparser.ConfigParser(interpolation=None)\n"
-                                                          "p.optionxform=str\n"
-                                                          "p.read(sys.argv[1],encoding='latin-1')\n"
-                                                          "print(json.dumps({s:dict(p[s]) for s in p.sections()}))"),
-                                           file});
+  python.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import configparser,json,sys\n"
+                                                  "p=configparser.ConfigParser(interpolation=None)\n"
+                                                  "p.optionxform=str\n"
+                                                  "p.read(sys.argv[1],encoding='latin-1')\n"
+                                                  "print(json.dumps({s:dict(p[s]) for s in p.sections()}))"),
+                                   file});
   EXPECT_TRUE(python.waitForFinished(30'000));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();

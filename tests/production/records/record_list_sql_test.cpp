@@ -19,6 +19,7 @@
 #include "production/records/record_list_sql.h"
 #include "support/private_postgres.h"
 #include "support/test_env.h"
+#include "support/python.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ print(json.dumps(answers))
 
 QJsonArray RunPython(const QString& file, const QString& mode, const QJsonArray& questions) {
   QProcess python;
-  python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(PythonOracle), file, mode});
+  python.start(TestEnv::Python(), {QStringLiteral("-c"), QString::fromUtf8(PythonOracle), file, mode});
   python.write(QJsonDocument(questions).toJson());
   python.closeWriteChannel();
   if (!python.waitForFinished(60000) || python.exitCode() != 0) {

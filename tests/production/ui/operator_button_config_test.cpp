@@ -27,6 +27,7 @@
 #include "production/ui/operator_button_config_form.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::vector<QJsonObject> PythonSections(const std::vector<std::pair<QString, QSt
                                                            "print(json.dumps(out))")};
   for (const auto& [file, section] : fileSections) args << file << section;
   QProcess python;
-  python.start(QStringLiteral("python3"), args);
+  python.start(TestEnv::Python(), args);
   EXPECT_TRUE(python.waitForFinished(60'000));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   std::vector<QJsonObject> sections;

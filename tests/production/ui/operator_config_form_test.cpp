@@ -42,6 +42,7 @@
 #include "production/ui/panel_add_form.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ c.read(sys.argv[1], encoding='utf-8')
 print(json.dumps({s: dict(c[s]) for s in c.sections()}))
 )";
   QProcess python;
-  python.start("python3", {"-c", script, path});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+  python.start(TestEnv::Python(), {"-c", script, path});
+  if (!python.waitForFinished(TestEnv::HangGuardMs) || python.exitCode() != 0) {
     ADD_FAILURE() << "python3 could not read " << path.toStdString() << ": "
                   << python.readAllStandardError().toStdString();
     return {};

@@ -30,6 +30,7 @@
 #include "production/ui/panel_add_form.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool HavePython() { return !QStandardPaths::findExecutable(QStringLiteral("pytho
 
 QString RunPython(const char* script, const QStringList& args, const QByteArray& input = {}) {
   QProcess python;
-  python.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+  python.start(TestEnv::Python(), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
   python.write(input);
   python.closeWriteChannel();
   if (!python.waitForFinished(60'000) || python.exitCode() != 0) {

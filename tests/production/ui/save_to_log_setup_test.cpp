@@ -12,6 +12,7 @@
 #include "app/my_ini_file.h"
 #include "app/user_messages.h"
 #include "production/ui/save_to_log_setup.h"
+#include "support/python.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
 
@@ -20,13 +21,13 @@ namespace {
 // [section] of the file as Python's RawConfigParser reads it (key case kept).
 QJsonObject PythonSection(const QString& file, const QString& section) {
   QProcess python;
-  python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                           QStringLiteral("import configparser,json,sys\n"
-                                                          "p=configparser.RawConfigParser(interpolation=None)\n"
-                                                          "p.optionxform=str\n"
-                                                          "p.read(sys.argv[1],encoding='latin-1')\n"
-                                                          "print(json.dumps(dict(p[sys.argv[2]])))"),
-                                           file, section});
+  python.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import configparser,json,sys\n"
+                                                  "p=configparser.RawConfigParser(interpolation=None)\n"
+                                                  "p.optionxform=str\n"
+                                                  "p.read(sys.argv[1],encoding='latin-1')\n"
+                                                  "print(json.dumps(dict(p[sys.argv[2]])))"),
+                                   file, section});
   EXPECT_TRUE(python.waitForFinished(30'000));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();

@@ -32,6 +32,7 @@
 #include "support/file_size_limit.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
+#include "support/python.h"
 
 // A namespace of its own: the test programs compile their files in unity batches.
 namespace shared_settings_files {
@@ -40,13 +41,13 @@ namespace {
 // [section] of the file as Python's configparser reads it (key case kept); empty when it cannot.
 QJsonObject PythonSection(const QString& file, const QString& section) {
   QProcess python;
-  python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                           QStringLiteral("import configparser,json,sys\n"
-                                                          "p=configparser.RawConfigParser(interpolation=None)\n"
-                                                          "p.optionxform=str\n"
-                                                          "p.read(sys.argv[1],encoding='utf-8')\n"
-                                                          "print(json.dumps(dict(p[sys.argv[2]])))"),
-                                           file, section});
+  python.start(TestEnv::Python(), {QStringLiteral("-c"),
+                                   QStringLiteral("import configparser,json,sys\n"
+                                                  "p=configparser.RawConfigParser(interpolation=None)\n"
+                                                  "p.optionxform=str\n"
+                                                  "p.read(sys.argv[1],encoding='utf-8')\n"
+                                                  "print(json.dumps(dict(p[sys.argv[2]])))"),
+                                   file, section});
   if (!python.waitForFinished(30'000) || python.exitCode() != 0) return {};
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
