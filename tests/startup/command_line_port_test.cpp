@@ -151,45 +151,52 @@ TEST_F(KeptCounterOutcome, ADefinedPrintersQueueThatCannotBeReachedIsNoFile) {
 
 // A bare queue name that is also a file or a folder in the folder the print runs from (an
 // earlier print left such files) cannot be told apart while the CUPS server that would know the
-// queue cannot be reached: the print is refused with status 1, saying what stands there and that
-// the server could not be reached and where; the file keeps its bytes and the counter stays. A
+// queue cannot be reached, whether a defined printer or the label itself names it: the print is
+// refused with status 1, saying what stands there and that the server could not be reached and
+// where; the file keeps its bytes and the counter stays. A
 // server that answers decides: without such a queue the file gets the label, status 0, nothing
 // said; with it the queue gets the label and the file is left alone.
 TEST_F(KeptCounterOutcome, ABareNameThatIsAlsoAFileHereWaitsForTheCupsServer) {
   const QString here = Root + "/rawfile";
-  const auto print = [this](const QString& server) {
-    WriteIni("[PrinterOptions_001]\r\nName=Shelf\r\nModel=80\r\nPortName=rawfile\r\n");
+  // ownPort: the label names the port itself, where no defined printer does.
+  const auto print = [this](const QString& server, bool ownPort = false) {
+    WriteIni(ownPort ? QByteArray()
+                     : QByteArray("[PrinterOptions_001]\r\nName=Shelf\r\nModel=80\r\nPortName=rawfile\r\n"));
     WriteAll(Root + "/label.xml",
-             OutcomeLabelXml("<PrinterName>Shelf</PrinterName>", Counter("<SaveValue>1</SaveValue>")));
+             OutcomeLabelXml(ownPort ? "<PortName>rawfile</PortName>" : "<PrinterName>Shelf</PrinterName>",
+                             Counter("<SaveValue>1</SaveValue>")));
     QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root);
     env.insert("CUPS_SERVER", server);
     return TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
   };
-  const auto expectRefused = [this, &here](const TRun& run, const QString& server, const char* standing) {
-    ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains("\"rawfile\"") && run.Errors.contains("CUPS server at " + server) &&
-                run.Errors.contains("could not be reached"))
-        << run.Errors.toStdString();
-    EXPECT_TRUE(run.Errors.contains(standing) && run.Errors.contains(here)) << run.Errors.toStdString();
-    EXPECT_FALSE(run.Errors.contains("Cannot open port")) << run.Errors.toStdString();
-    EXPECT_EQ(LabelsToldPrinted(run.Errors), 0) << run.Errors.toStdString();
-    EXPECT_EQ(Kept(), Number(1));
-  };
-  {
-    SCOPED_TRACE("a file, the server cannot be reached");
-    WriteAll(here, "earlier");
-    const QString server = TestEnv::UnusedLoopbackAddress();
-    expectRefused(print(server), server, "a file");
-    EXPECT_EQ(ReadAll(here), QByteArray("earlier"));
-  }
-  {
-    SCOPED_TRACE("a folder, the server cannot be reached");
-    ASSERT_TRUE(QFile::remove(here) && QDir().mkdir(here));
-    const QString server = TestEnv::UnusedLoopbackAddress();
-    expectRefused(print(server), server, "a folder");
-    EXPECT_TRUE(QFileInfo(here).isDir() && QDir(here).isEmpty());
-    ASSERT_TRUE(QDir().rmdir(here));
+  for (const bool ownPort : {false, true}) {
+    SCOPED_TRACE(ownPort ? "the label's own port" : "the defined printer's port");
+    for (const bool folder : {false, true}) {
+      SCOPED_TRACE(folder ? "a folder, the server cannot be reached" : "a file, the server cannot be reached");
+      if (folder)
+        ASSERT_TRUE(QDir().mkdir(here));
+      else
+        WriteAll(here, "earlier");
+      const QString server = TestEnv::UnusedLoopbackAddress();
+      const TRun run = print(server, ownPort);
+      ASSERT_TRUE(run.Finished);
+      EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+      EXPECT_TRUE(run.Errors.contains("\"rawfile\"") && run.Errors.contains("CUPS server at " + server) &&
+                  run.Errors.contains("could not be reached"))
+          << run.Errors.toStdString();
+      EXPECT_TRUE(run.Errors.contains(folder ? "a folder" : "a file") && run.Errors.contains(here))
+          << run.Errors.toStdString();
+      EXPECT_FALSE(run.Errors.contains("Cannot open port")) << run.Errors.toStdString();
+      EXPECT_EQ(LabelsToldPrinted(run.Errors), 0) << run.Errors.toStdString();
+      EXPECT_EQ(Kept(), Number(1));
+      if (folder) {
+        EXPECT_TRUE(QFileInfo(here).isDir() && QDir(here).isEmpty());
+        ASSERT_TRUE(QDir().rmdir(here));
+      } else {
+        EXPECT_EQ(ReadAll(here), QByteArray("earlier"));
+        ASSERT_TRUE(QFile::remove(here));
+      }
+    }
   }
   {
     SCOPED_TRACE("a file, the server has no such queue");
