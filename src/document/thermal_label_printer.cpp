@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "printers/factory_printers.h"
 #include "printers/ports/cups_queue.h"
+#include "printers/ports/printer_port.h"
 #include "printers/printer_family.h"
 #include "printers/printer_mediator.h"
 #include "printers/printer_models.h"
@@ -219,7 +220,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
       const TQueueExists queueExists = [&unreachable](const QString& queue) {
         const TCupsQueueAnswer answer = AskCupsQueue(queue);
         if (answer.ServerFailed() && !queue.contains(u'/')) unreachable = answer;
-        return answer.Kind == TCupsQueueAnswer::Known;
+        return QueueVerdictOf(answer);
       };
       // Nor is anyone asked to agree to a file of that name. What the port would do to which
       // file is kept for the refusal: an existing file would be overwritten, not created.
@@ -234,7 +235,7 @@ void TThermalLabel::SetPrinterAndPort(const QString& printerName, TPrinters& old
       if (!MayUsePortFromLabel(FPortName, list, consentUnlessQueue, queueExists)) {
         created->PortName.clear();
         portRefused = true;
-        refusal = unreachable ? CupsServerFailureText(*unreachable)
+        refusal = unreachable ? PortNameAlsoHereText(FPortName, *unreachable)
                               : GetLangText(askedEffect == TPortFileEffect::Overwrites
                                                 ? QStringLiteral("strLabelPortFileOverwriteRefused")
                                                 : QStringLiteral("strLabelPortFileRefused"))

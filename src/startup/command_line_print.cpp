@@ -199,10 +199,14 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
         qEnvironmentVariable("VLOPORTNAME"), print->Label().FPrinter, [&unreachable](const QString& queue) {
           const TCupsQueueAnswer answer = AskCupsQueue(queue, [] { return TStopSignals::Received() != 0; });
           if (answer.ServerFailed()) unreachable = answer;
-          return answer.Kind == TCupsQueueAnswer::Known;
+          return QueueVerdictOf(answer);
         });
     if (TStopSignals::Received() != 0) throw EMyException(GetLangText(QStringLiteral("strParPrintStopped")));
-    if (!portRefusal.isEmpty()) throw EMyException(unreachable ? CupsServerFailureText(*unreachable) : portRefusal);
+    // A queue its server could not be asked about fails as the label's own queue does at the
+    // open: saying that nothing was printed.
+    if (!portRefusal.isEmpty() && unreachable)
+      throw EMyException(WithLabelsPrinted(CupsServerFailureText(*unreachable), 0, false));
+    if (!portRefusal.isEmpty()) throw EMyException(portRefusal);
     // From here on every failure says what printed before it: a record or a parameter-file line
     // refused before anything went out says that nothing was printed.
     printing = true;

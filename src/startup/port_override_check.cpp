@@ -12,6 +12,7 @@ QString PortOverrideRefusal(const QString& overridden, TPrinters model, const TQ
   const bool queue = address.Kind == TPortKind::Spooler && !address.Queue.isEmpty() &&
                      !address.Queue.startsWith(QStringLiteral("\\\\"));
   if (address.Kind != TPortKind::File && !queue) return QString();
-  if (queue && (queueExists ? queueExists(address.Queue) : CupsQueueExists(address.Queue))) return QString();
+  if (queue && (queueExists ? queueExists(address.Queue) == TQueueVerdict::Known : CupsQueueExists(address.Queue)))
+    return QString();
   return FillPlaceholders(GetLangText(QStringLiteral("strPortOverrideNoQueue")), {overridden, overridden});
 }

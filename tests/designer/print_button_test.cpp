@@ -217,7 +217,7 @@ TEST(PrintButton, APressOnASerialPrinterPausesThePrinterMonitor) {
   label.FPrinter = pmZeb105SL200;
   auto driver = std::make_unique<TZebraPrinter>(pty.A, &label);
   driver->SetModel(pmZeb105SL200);
-  driver->Port().QueueExists = [](const QString&) { return false; };
+  driver->Port().QueueExists = [](const QString&) { return TQueueVerdict::Unknown; };
   label.SetThPrinter(std::move(driver));
   TMyIniFile* ini = designer.MainForm->GetIniFile();
   ASSERT_TRUE(ini);

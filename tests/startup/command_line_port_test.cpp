@@ -1,6 +1,7 @@
 // What a print from the command line says of its port when the port is not what a script
 // expects: a named pipe read once by a reader that ends at its first end of file, a CUPS server
 // that cannot be reached. The real program is started with VLOPORTNAME naming the port.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -90,6 +91,27 @@ TEST_F(CommandLinePrintOutcome, ALabelsQueueWhoseCupsServerCannotBeReachedIsTold
   EXPECT_FALSE(QFile::exists(Root + "/myqueue"));
 }
 
+// A queue whose CUPS server cannot be reached fails the print alike whether VLOPORTNAME names it
+// or the label names it as its own port: the same line, which says that nothing was printed.
+TEST_F(CommandLinePrintOutcome, AnUnreachableQueueIsToldAlikeWhereverItIsNamed) {
+  const QString server = TestEnv::UnusedLoopbackAddress();
+  const auto print = [&](const QString& settings, const QString& overridden) {
+    WriteAll(Root + "/label.xml", OutcomeLabelXml(settings, {}));
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root, overridden);
+    env.insert("CUPS_SERVER", server);
+    return TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
+  };
+  const TRun own = print("<PortName>labelq</PortName>", {});
+  const TRun overridden = print({}, QStringLiteral("labelq"));
+  ASSERT_TRUE(own.Finished && overridden.Finished);
+  EXPECT_EQ(own.ExitCode, 1) << own.Errors.toStdString();
+  EXPECT_EQ(overridden.ExitCode, 1) << overridden.Errors.toStdString();
+  EXPECT_TRUE(overridden.Errors.contains("CUPS server at " + server)) << overridden.Errors.toStdString();
+  EXPECT_EQ(LabelsToldPrinted(overridden.Errors), 0) << overridden.Errors.toStdString();
+  EXPECT_EQ(overridden.Errors, own.Errors);
+  EXPECT_FALSE(QFileInfo::exists(Root + "/labelq"));
+}
+
 // A defined printer whose port is a queue name: while its CUPS server cannot be reached, or
 // answers that it has no such queue, the print says so with the queue and the server, ends with
 // status 1 and prints nothing: no file of that name appears in the folder the program ran in,
@@ -125,6 +147,79 @@ TEST_F(KeptCounterOutcome, ADefinedPrintersQueueThatCannotBeReachedIsNoFile) {
     EXPECT_FALSE(QFileInfo::exists(Root + "/" + c.Queue));
     EXPECT_EQ(Kept(), Number(1));
   }
+}
+
+// A bare queue name that is also a file or a folder in the folder the print runs from (an
+// earlier print left such files) cannot be told apart while the CUPS server that would know the
+// queue cannot be reached, whether a defined printer or the label itself names it: the print is
+// refused with status 1, saying what stands there and that the server could not be reached and
+// where; the file keeps its bytes and the counter stays. A
+// server that answers decides: without such a queue the file gets the label, status 0, nothing
+// said; with it the queue gets the label and the file is left alone.
+TEST_F(KeptCounterOutcome, ABareNameThatIsAlsoAFileHereWaitsForTheCupsServer) {
+  const QString here = Root + "/rawfile";
+  // ownPort: the label names the port itself, where no defined printer does.
+  const auto print = [this](const QString& server, bool ownPort = false) {
+    WriteIni(ownPort ? QByteArray()
+                     : QByteArray("[PrinterOptions_001]\r\nName=Shelf\r\nModel=80\r\nPortName=rawfile\r\n"));
+    WriteAll(Root + "/label.xml",
+             OutcomeLabelXml(ownPort ? "<PortName>rawfile</PortName>" : "<PrinterName>Shelf</PrinterName>",
+                             Counter("<SaveValue>1</SaveValue>")));
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root);
+    env.insert("CUPS_SERVER", server);
+    return TestEnv::RunProgram({Root + "/label.xml;D;1;Hello"}, env, Root);
+  };
+  for (const bool ownPort : {false, true}) {
+    SCOPED_TRACE(ownPort ? "the label's own port" : "the defined printer's port");
+    for (const bool folder : {false, true}) {
+      SCOPED_TRACE(folder ? "a folder, the server cannot be reached" : "a file, the server cannot be reached");
+      if (folder)
+        ASSERT_TRUE(QDir().mkdir(here));
+      else
+        WriteAll(here, "earlier");
+      const QString server = TestEnv::UnusedLoopbackAddress();
+      const TRun run = print(server, ownPort);
+      ASSERT_TRUE(run.Finished);
+      EXPECT_EQ(run.ExitCode, 1) << run.Errors.toStdString();
+      EXPECT_TRUE(run.Errors.contains("\"rawfile\"") && run.Errors.contains("CUPS server at " + server) &&
+                  run.Errors.contains("could not be reached"))
+          << run.Errors.toStdString();
+      EXPECT_TRUE(run.Errors.contains(folder ? "a folder" : "a file") && run.Errors.contains(here))
+          << run.Errors.toStdString();
+      EXPECT_FALSE(run.Errors.contains("Cannot open port")) << run.Errors.toStdString();
+      EXPECT_EQ(LabelsToldPrinted(run.Errors), 0) << run.Errors.toStdString();
+      EXPECT_EQ(Kept(), Number(1));
+      if (folder) {
+        EXPECT_TRUE(QFileInfo(here).isDir() && QDir(here).isEmpty());
+        ASSERT_TRUE(QDir().rmdir(here));
+      } else {
+        EXPECT_EQ(ReadAll(here), QByteArray("earlier"));
+        ASSERT_TRUE(QFile::remove(here));
+      }
+    }
+  }
+  {
+    SCOPED_TRACE("a file, the server has no such queue");
+    TestEnv::TQueuelessCupsServer queueless;
+    ASSERT_TRUE(queueless.Listening());
+    WriteAll(here, "earlier");
+    const TRun run = print(queueless.Address());
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_FALSE(run.Errors.contains("verolant: ")) << "nothing said: " << run.Errors.toStdString();
+    EXPECT_EQ(Serials(ReadAll(here)), QStringList{Number(1)});
+    EXPECT_EQ(Kept(), Number(2));
+  }
+  SCOPED_TRACE("a file, the server has the queue");
+  PrivateCups cups;
+  REQUIRE_PRIVATE_CUPS(cups);
+  WriteAll(here, "earlier");
+  const TRun run = print(qEnvironmentVariable("CUPS_SERVER"));
+  ASSERT_TRUE(run.Finished);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+  EXPECT_EQ(Serials(cups.Job(1)), QStringList{Number(1)});
+  EXPECT_EQ(ReadAll(here), QByteArray("earlier"));
+  EXPECT_EQ(Kept(), Number(2));
 }
 
 // A CUPS server that answers for the queue, but not with a job: the print says what it

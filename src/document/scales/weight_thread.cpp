@@ -284,7 +284,7 @@ class TWeightThread::TWorker {
 };
 
 QString TWeightThread::DeviceOfPort(const QString& port) {
-  const TPortAddress address = ClassifyPortName(port, [](const QString&) { return false; });
+  const TPortAddress address = ClassifyPortName(port, [](const QString&) { return TQueueVerdict::Unknown; });
   return address.Kind == TPortKind::Serial ? address.Path : port;
 }
 

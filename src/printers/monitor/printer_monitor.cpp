@@ -18,7 +18,7 @@ const QString kMonitoring = QStringLiteral("Monitoring");
 }  // namespace
 
 QString TPrinterMonitor::DeviceOfPortName(const QString& portName) {
-  const TPortAddress address = ClassifyPortName(portName, [](const QString&) { return false; });
+  const TPortAddress address = ClassifyPortName(portName, [](const QString&) { return TQueueVerdict::Unknown; });
   if (address.Kind == TPortKind::Serial) return address.Path;
   QString digits;
   for (const QChar c : portName)

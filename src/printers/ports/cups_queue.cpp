@@ -359,13 +359,7 @@ QString CupsServerFailureText(const TCupsQueueAnswer& answer) {
                           {answer.Queue, answer.Server, answer.Reason});
 }
 
-bool CupsQueueExists(const QString& name) { return CupsQueueExists(name, {}).value_or(false); }
-
-std::optional<bool> CupsQueueExists(const QString& name, const std::function<bool()>& stop) {
-  const TCupsQueueAnswer answer = AskCupsQueue(name, stop);
-  if (answer.Kind == TCupsQueueAnswer::Stopped) return std::nullopt;
-  return answer.Kind == TCupsQueueAnswer::Known;
-}
+bool CupsQueueExists(const QString& name) { return AskCupsQueue(name).Kind == TCupsQueueAnswer::Known; }
 
 QString CupsQueueForDevice(const QList<TCupsQueueInfo>& queues, const QString& deviceUri) {
   if (deviceUri.isEmpty()) return QString();

@@ -54,11 +54,8 @@ TCupsQueueAnswer AskCupsQueue(const QString& name, const std::function<bool()>& 
 // Why the server could not be asked (ServerFailed): "strCupsServerUnreachable" (the queue, the
 // server and the reason) or "strCupsServerNoAnswer" (the queue, the server and the limit).
 QString CupsServerFailureText(const TCupsQueueAnswer& answer);
-// True when the server knows a queue of that name.
+// True when the server knows a queue of that name (false too when it cannot be asked).
 bool CupsQueueExists(const QString& name);
-// The same, asking stop while it waits; nullopt when the stop ended the wait before the server
-// answered. A server that cannot be reached knows no queue (false).
-std::optional<bool> CupsQueueExists(const QString& name, const std::function<bool()>& stop);
 // The first queue of the list whose device URI is exactly deviceUri; empty when none is.
 QString CupsQueueForDevice(const QList<TCupsQueueInfo>& queues, const QString& deviceUri);
 // The same over the queues the server offers.

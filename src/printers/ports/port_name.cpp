@@ -110,16 +110,32 @@ TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExis
       a.Queue = name;
       return a;
     }
-    const bool known = queueExists ? queueExists(name) : CupsQueueExists(name);
-    if (known) {
+    const TQueueVerdict verdict = queueExists ? queueExists(name) : QueueVerdictOf(AskCupsQueue(name));
+    if (verdict == TQueueVerdict::Known) {
       a.Kind = TPortKind::Spooler;
       a.Queue = name;
       return a;
     }
+    // A bare name that stands here is the file only when the spooler said it has no such queue.
+    a.QueueUnasked = verdict == TQueueVerdict::Unasked && !name.contains(u'/');
   }
   a.Kind = TPortKind::File;
   a.Path = name;
   return a;
+}
+
+TQueueVerdict QueueVerdictOf(const TCupsQueueAnswer& answer) {
+  switch (answer.Kind) {
+    case TCupsQueueAnswer::Known:
+      return TQueueVerdict::Known;
+    case TCupsQueueAnswer::Unknown:
+      return TQueueVerdict::Unknown;
+    case TCupsQueueAnswer::Unreachable:
+    case TCupsQueueAnswer::NoAnswer:
+    case TCupsQueueAnswer::Stopped:
+      break;
+  }
+  return TQueueVerdict::Unasked;
 }
 
 bool IsFilePortName(const QString& name, const TQueueExists& queueExists) {

@@ -16,6 +16,9 @@
 //   a name without "/" that names no file or folder here: a CUPS queue (known or not; the
 //                        open says what the spooler answers), never a file made in the
 //                        folder the program runs in
+//   a name without "/" that names a file or folder here, and the spooler could not be asked
+//                        about it (its server unreachable or silent): a file path marked
+//                        QueueUnasked, which the open refuses: it may be either
 //   anything else        a file path
 //
 // COM and LPT match without regard to case. A name that merely contains "COM" and a colon
@@ -35,10 +38,21 @@ struct TPortAddress {
   int TcpPort = 9100;  // Tcp; 0 when the name gave a port outside 1..65535
   QString Queue;       // Spooler: the queue the name gives; empty for a device URI
   QString DeviceUri;   // Spooler: the device URI the name is
+  // File: the name is also a bare queue name, and the spooler could not be asked whether it has
+  // that queue; the name cannot be told apart until it can.
+  bool QueueUnasked = false;
 };
 
-// Tells whether the spooler knows a queue of that name.
-using TQueueExists = std::function<bool(const QString&)>;
+// What the spooler says of a queue name: it knows it, it answered that it does not, or it could
+// not be asked (its server unreachable or silent, or the stop ended the question).
+enum class TQueueVerdict { Unknown, Known, Unasked };
+
+// Tells what the spooler says of a queue name.
+using TQueueExists = std::function<TQueueVerdict(const QString&)>;
+
+struct TCupsQueueAnswer;
+// The verdict of CUPS's answer (cups_queue.h).
+TQueueVerdict QueueVerdictOf(const TCupsQueueAnswer& answer);
 
 // Tells which spooler queue prints to a device URI; empty when none does.
 using TQueueForDevice = std::function<QString(const QString&)>;

@@ -6,7 +6,9 @@
 #include "printers/ports/cups_queue.h"
 #include "printers/ports/tcp_port.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <cerrno>
@@ -52,6 +54,15 @@ QString CannotOpenPortText(const QString& name) {
   return GetLangText(QStringLiteral("strCannotOpenPort")) + ": " + name + "!";
 }
 
+QString PortNameAlsoHereText(const QString& name, const TCupsQueueAnswer& answer) {
+  const QString failure = CupsServerFailureText(answer);
+  const QFileInfo here(name);
+  if (!here.exists() && !here.isSymLink()) return failure;
+  const QString key =
+      here.isDir() ? QStringLiteral("strPortNameAlsoFolderHere") : QStringLiteral("strPortNameAlsoFileHere");
+  return FillPlaceholders(GetLangText(key), {failure, name, QDir::toNativeSeparators(here.absoluteFilePath()), name});
+}
+
 QString PipeWithoutReaderText(const QString& name) {
   return FillPlaceholders(GetLangText(QStringLiteral("strPipeWithoutReader")), {name});
 }
@@ -76,18 +87,28 @@ TPrinterPort::~TPrinterPort() {
 
 void TPrinterPort::SetPortName(const QString& name) {
   FPortName = name;
-  bool unanswered = false;  // a queue name the stop kept from being asked is left for the open
-  FAddress = Classify(unanswered);
+  QString refusal;  // a name the spooler could not be asked about is left for the open
+  FAddress = Classify(refusal);
 }
 
-TPortAddress TPrinterPort::Classify(bool& unanswered) const {
-  unanswered = false;
-  if (QueueExists) return ClassifyPortName(FPortName, QueueExists);
-  return ClassifyPortName(FPortName, [this, &unanswered](const QString& queue) {
-    const std::optional<bool> known = CupsQueueExists(queue, FStop);
-    unanswered = !known;
-    return known.value_or(false);
+TPortAddress TPrinterPort::Classify(QString& refusal) const {
+  refusal.clear();
+  if (QueueExists) {
+    const TPortAddress address = ClassifyPortName(FPortName, QueueExists);
+    if (address.QueueUnasked) refusal = CannotOpenPortText(FPortName);
+    return address;
+  }
+  // The one question asked of the server, kept so that its failure can be told.
+  std::optional<TCupsQueueAnswer> asked;
+  const TPortAddress address = ClassifyPortName(FPortName, [this, &asked](const QString& queue) {
+    asked = AskCupsQueue(queue, FStop);
+    return QueueVerdictOf(*asked);
   });
+  if (asked && asked->Kind == TCupsQueueAnswer::Stopped)
+    refusal = CannotOpenPortText(FPortName);
+  else if (address.QueueUnasked)
+    refusal = asked ? PortNameAlsoHereText(FPortName, *asked) : CannotOpenPortText(FPortName);
+  return address;
 }
 
 void TPrinterPort::SetStopRequest(std::function<bool()> stop) {
@@ -120,7 +141,7 @@ QString TPrinterPort::FindSpoolerQueue() const {
   if (address.Kind != TPortKind::Spooler) return QString();
   if (!address.DeviceUri.isEmpty())
     return QueueForDevice ? QueueForDevice(address.DeviceUri) : CupsQueueForDevice(address.DeviceUri);
-  const bool known = QueueExists ? QueueExists(address.Queue) : CupsQueueExists(address.Queue);
+  const bool known = QueueExists ? QueueExists(address.Queue) == TQueueVerdict::Known : CupsQueueExists(address.Queue);
   return known ? address.Queue : QString();
 }
 
@@ -180,10 +201,12 @@ void TPrinterPort::OpenPort() {
     return;
   }
   // The spooler may have gained or lost a queue since the name was set. Its server is asked
-  // with the stop: a name it did not answer for before the stop is no file to write.
-  bool queueUnanswered = false;
-  FAddress = Classify(queueUnanswered);
-  if (queueUnanswered) throw EMyException(CannotOpenPortText(FPortName));
+  // with the stop: a name it did not answer for before the stop is no file to write, and nor is
+  // a bare name that is also a file or folder here while the server cannot be asked (an earlier
+  // print may have left a file of the queue's name): it is refused, the file left as it is.
+  QString refusal;
+  FAddress = Classify(refusal);
+  if (!refusal.isEmpty()) throw EMyException(refusal);
   FOpenedToFile = false;
   switch (FAddress.Kind) {
     case TPortKind::None:

@@ -6,10 +6,11 @@
 // device, a network printer over TCP, a raw CUPS job, or a file; ToFile with a FileName
 // overrides the name. A failed open raises EMyException ("strCannotOpenPort", ": ", the
 // name, "!"; a missing CUPS queue "strUSBPrinterNotFound"; a network printer that does
-// not answer "strCannotOpenNetworkPort" with the port and the reason); a failed write raises
-// EPortWriteError with the count that really went out, and closes the port (what was gathered
-// and not sent is dropped with it): "strNoPrinterConnection" and the port's name when there is
-// no connection, "strPrinterStoppedTakingData" (the seconds and the port) when a network
+// not answer "strCannotOpenNetworkPort" with the port and the reason; a bare name that is also
+// a file or folder here while the CUPS server cannot be asked, PortNameAlsoHereText); a failed
+// write raises EPortWriteError with the count that really went out, and closes the port (what
+// was gathered and not sent is dropped with it): "strNoPrinterConnection" and the port's name
+// when there is no connection, "strPrinterStoppedTakingData" (the seconds and the port) when a network
 // printer took nothing for its stall limit ("strPrinterStoppedTakingMoreData" when it took a
 // part of what it was sent before), "strPrintStoppedAtPort" (the port) when the stop request
 // gave a wait up, "strPrinterDroppedJob" (the port) when a network printer reset the connection
@@ -41,6 +42,7 @@ class TMyIniFile;
 class TTCPPort;
 class ETCPSendError;
 class TCupsRawJob;
+struct TCupsQueueAnswer;
 
 // A write that did not finish: Written() bytes went out before it failed.
 class EPortWriteError : public EMyException {
@@ -70,6 +72,11 @@ bool PortOutputClear(const TCommDevice& port);
 
 // "strCannotOpenPort" + ": " + name + "!"
 QString CannotOpenPortText(const QString& name);
+// A bare port name that is also a file or a folder in the current folder, whose CUPS server could
+// not be asked (answer.ServerFailed()): why the server could not be asked, and what stands here
+// ("strPortNameAlsoFileHere" with the file's full path and how to name the file as a path,
+// "strPortNameAlsoFolderHere"); the server's failure alone when nothing stands here.
+QString PortNameAlsoHereText(const QString& name, const TCupsQueueAnswer& answer);
 // A named pipe as the port that nobody reads: none opened it, or its reader went away.
 QString PipeWithoutReaderText(const QString& name);
 
@@ -215,9 +222,11 @@ class TPrinterPort {
 
  private:
   void OpenFile(const QString& path, const QString& shownName);
-  // FPortName classified, the spooler asked with the stop; unanswered tells that the stop
-  // ended the question of a queue name before the server answered.
-  TPortAddress Classify(bool& unanswered) const;
+  // FPortName classified, the spooler asked with the stop. refusal: why the open cannot take the
+  // name as it stands now (empty when it can): the stop ended the question of a queue name
+  // before the server answered, or the name is also a file or folder here and the server could
+  // not be asked (QueueUnasked).
+  TPortAddress Classify(QString& refusal) const;
   void OpenSpooler();
   void OpenTCPPort();
   void WriteHandle(const char* data, std::int64_t len);

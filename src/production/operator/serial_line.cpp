@@ -29,7 +29,8 @@ TSerialLineStatus TSerialLineReader::Read(const TByteSource& source, QString& li
 }
 
 std::optional<QString> WaitForDataDevice(const QString& portName) {
-  const TPortAddress address = ClassifyPortName(portName.trimmed(), [](const QString&) { return false; });
+  const TPortAddress address =
+      ClassifyPortName(portName.trimmed(), [](const QString&) { return TQueueVerdict::Unknown; });
   if (address.Kind == TPortKind::Serial && !address.Path.isEmpty()) return address.Path;
   // Any other path of a character device (a pseudo-terminal, a link to one) is a device too.
   const QString path = portName.trimmed();

@@ -181,7 +181,7 @@ TEST_F(PrinterMonitor, PrintsToTheSameDeviceSucceedAndNoPollFallsIntoAJob) {
   TPrinterMonitor monitor(pty.A, Ini, Receiver());
   ASSERT_TRUE(ServeEventsUntil([&] { return !Statuses().isEmpty(); }));
   TPrinterPort port;
-  port.QueueExists = [](const QString&) { return false; };
+  port.QueueExists = [](const QString&) { return TQueueVerdict::Unknown; };
   port.SetPortName(pty.A);
   for (int job = 0; job < 10; ++job) {
     port.OpenPort();  // waits for a running poll; must not fail as busy

@@ -11,7 +11,7 @@
 
 namespace {
 
-const TQueueExists kNoQueues = [](const QString&) { return false; };
+const TQueueExists kNoQueues = [](const QString&) { return TQueueVerdict::Unknown; };
 
 std::vector<std::unique_ptr<TPrinterInfo>> Printers(std::initializer_list<std::pair<QString, bool>> ports) {
   std::vector<std::unique_ptr<TPrinterInfo>> list;

@@ -27,7 +27,9 @@ class PortName : public ::testing::Test {
     QDir().mkpath(Dev + "/usb");
     QFile f(Dev + "/usb/lp1");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    Queues = [](const QString& name) { return name == "Zebra_ZT410" || name == "office/duplex"; };
+    Queues = [](const QString& name) {
+      return name == "Zebra_ZT410" || name == "office/duplex" ? TQueueVerdict::Known : TQueueVerdict::Unknown;
+    };
     Old = qgetenv("VEROLANT_REGISTRY_DIR");
     qputenv("VEROLANT_REGISTRY_DIR", TestEnv::FreshFolder("port_name_registry").toLocal8Bit());
   }
@@ -91,14 +93,17 @@ TEST_F(PortName, AnchoredRulesInOrder) {
 }
 
 // A name without a folder names a file only where one is already there, in the folder the
-// program runs in; a queue of that name still wins. Anything else of that form is a queue, so a
-// spooler that is away or lacks the queue never turns it into a new file.
+// program runs in, and the spooler said it has no queue of that name; a queue of that name
+// wins. Anything else of that form is a queue, so a spooler that is away or lacks the queue
+// never turns it into a new file. While the spooler cannot be asked, a file or folder there is
+// marked as possibly the queue, for the open to refuse.
 TEST_F(PortName, ABareNameIsAFileOnlyWhereOneIsThere) {
   const QString folder = TestEnv::FreshFolder("port_name_cwd");
   for (const char* name : {"present.prn", "Zebra_ZT410"}) {
     QFile f(folder + "/" + name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
+  ASSERT_TRUE(QDir(folder).mkpath("spool/sub"));
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder));
   QStringList asked;
@@ -106,16 +111,29 @@ TEST_F(PortName, ABareNameIsAFileOnlyWhereOneIsThere) {
     asked << name;
     return Queues(name);
   };
+  const TQueueExists away = [](const QString&) { return TQueueVerdict::Unasked; };
   const TPortAddress present = ClassifyPortName("present.prn", queues, Dev);
   const TPortAddress absent = ClassifyPortName("absent.prn", queues, Dev);
   const TPortAddress queue = ClassifyPortName("Zebra_ZT410", queues, Dev);
+  const TPortAddress presentAway = ClassifyPortName("present.prn", away, Dev);
+  const TPortAddress folderAway = ClassifyPortName("spool", away, Dev);
+  const TPortAddress absentAway = ClassifyPortName("absent.prn", away, Dev);
+  const TPortAddress pathAway = ClassifyPortName("spool/sub", away, Dev);
   QDir::setCurrent(previous);
   EXPECT_EQ(present.Kind, TPortKind::File);
   EXPECT_EQ(present.Path, "present.prn");
+  EXPECT_FALSE(present.QueueUnasked);
   EXPECT_EQ(absent.Kind, TPortKind::Spooler);
   EXPECT_EQ(absent.Queue, "absent.prn");
   EXPECT_EQ(queue.Kind, TPortKind::Spooler);
   EXPECT_EQ(asked, (QStringList{"present.prn", "Zebra_ZT410"})) << "a name nothing is there for needs no question";
+  for (const TPortAddress& a : {presentAway, folderAway}) {
+    EXPECT_EQ(a.Kind, TPortKind::File);
+    EXPECT_TRUE(a.QueueUnasked);
+  }
+  EXPECT_EQ(absentAway.Kind, TPortKind::Spooler);
+  EXPECT_EQ(pathAway.Kind, TPortKind::File);
+  EXPECT_FALSE(pathAway.QueueUnasked) << "a name with a folder is a path";
 }
 
 TEST_F(PortName, RegistryMapsComPortsToDevices) {

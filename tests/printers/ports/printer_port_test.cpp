@@ -32,7 +32,7 @@ using PortTest::Payload;
 
 namespace {
 
-const TQueueExists kNoPrinterQueues = [](const QString&) { return false; };
+const TQueueExists kNoPrinterQueues = [](const QString&) { return TQueueVerdict::Unknown; };
 
 class PrinterPortTest : public ::testing::Test {
  protected:

@@ -101,7 +101,7 @@ TEST_F(SerialPortLock, TheSerialPrinterPortHoldsTheDeviceFromOpenToClose) {
   PortTest::PtyPair pty(Folder);
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
   TPrinterPort port;
-  port.QueueExists = [](const QString&) { return false; };
+  port.QueueExists = [](const QString&) { return TQueueVerdict::Unknown; };
   port.SetPortName(pty.A);
   port.OpenPort();
   EXPECT_FALSE(PollRuns(pty.A));

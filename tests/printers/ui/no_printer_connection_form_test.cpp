@@ -59,7 +59,7 @@ TEST_F(NoPrinterConnection, AStalledWriteShowsItAndCancelGivesUpWithThePortClose
   PortTest::PtyPair pty(Folder);  // the far end is held and never read: writes stall
   if (!pty.Ok()) GTEST_SKIP() << "socat did not make a pseudo-terminal pair";
   TPrinterPort port;
-  port.QueueExists = [](const QString&) { return false; };
+  port.QueueExists = [](const QString&) { return TQueueVerdict::Unknown; };
   port.IniFile = Ini.get();
   port.SerialDefaultFlags = 1;
   port.SetPortName(pty.A);
