@@ -6,7 +6,9 @@
 // the labels the printer takes.
 // A key typed before it (Delete, with an object of the label selected) does nothing there, and a
 // press of the print button that comes in the middle of a print prints after it, and so does a
-// printing user's action after the print before.
+// printing user's action after the print before, and Ctrl+P typed into the wait for another
+// station's print. A stop in the wait for a CUPS server that never answers ends the print at
+// once, with nothing printed.
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
