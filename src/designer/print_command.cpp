@@ -138,6 +138,8 @@ class TPrintCommand {
   // its lock, for a print whose caller took none; false when the user stopped the wait for
   // another station's lock or gave up after a failed save (nothing taken).
   bool TakeFileCountersBeforePort(TPrintRun& run, const TPrintRequest& request);
+  // The user learns that the print was stopped and how many labels printed before the stop.
+  void TellStopped(qint64 printed);
   TModalResult Ask(const QString& caption, const QString& text, TMsgIcon icon, TMsgButtons buttons,
                    TModalResult defaultResult);
 
@@ -328,10 +330,20 @@ bool TPrintCommand::Confirmations() {
 // port (a device URI no queue is installed for, a queue removed since): the user is told before
 // anything is sent. Saving to graphics and a print to a file need no printer.
 bool TPrintCommand::SpoolerQueueFound() {
-  const TThermalPrinter* printer = L.ThPrinter();
+  TThermalPrinter* printer = L.ThPrinter();
   if (L.FSaveToGraphics || V.PrintToFile || !printer) return true;
+  // A server that takes the question and does not answer holds it up to its limit: once that
+  // lasts a moment the notice shows, and its Stop (or Escape) ends the print before it began.
+  L.FBreakPrinting = false;  // an Esc before this print stops none of it
+  TPrintLockWait lockWait(&FWindow, L);
+  TPrintInputGate gate(FWindow, L);
+  WatchPortWaits(L, printer->Port());
   // Why not, as the spooler answered: no such queue, or a server that could not be asked.
   const QString missing = SpoolerQueueMissingText(*printer);
+  if (lockWait.Stopped() || L.FBreakPrinting) {
+    TellStopped(0);
+    return false;
+  }
   if (missing.isEmpty()) return true;
   Ask(GetLangText("strWarning"), missing, TMsgIcon::Warning, mbOK, mrOk);
   return false;
@@ -416,9 +428,28 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
       TThermalPrinter& P;
       ~TEndFileOutput() { P.ToFile = false; }
     } endFileOutput{printer};
+    // A wait for another station's print of the label's counters shows, and so does a wait
+    // for the printer (a spooler's server that does not answer as the port opens, takes the
+    // job or ends it; a network printer's end of the job), and the user may stop it: that ends
+    // the print after the labels sent before it.
+    TPrintLockWait lockWait(&FWindow, L);
+    // An Escape typed in the window while the labels go stops the print after the label in
+    // progress; nothing else the user does reaches the program until the run ends.
+    TPrintInputGate gate(FWindow, L);
+    const auto stopAsked = [&] { return L.FBreakPrinting || lockWait.Stopped(); };
+    WatchPortWaits(L, printer.Port());
+    L.FBreakPrinting = false;  // an Esc before this print stops none of it
     FRefresh.Lock();
     printer.DoPrinterReset();
-    if (!toGraphics) session.Open();
+    try {
+      if (!toGraphics) session.Open();
+    } catch (...) {
+      if (!stopAsked()) throw;
+      // Stopped while the port opened: nothing was sent, and the numbers taken go back.
+      L.FPrintToFlash = false;
+      TellStopped(0);
+      return prAborted;
+    }
     if (V.SendConstantBitmaps) run.SendLabelBitmaps(1, true, V.ToFlash, 0);
     session.StartBatch();
     // Copies in sets: each copy a job of its own with the whole quantity.
@@ -428,13 +459,6 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
     qint64 printed = 0;
     bool stopped = false;
     {
-      // A wait for another station's print of the label's counters shows, and the user may
-      // stop it: that ends the print after the labels sent before it.
-      TPrintLockWait lockWait(&FWindow, L);
-      // An Escape typed in the window while the labels go stops the print after the label in
-      // progress; nothing else the user does reaches the program until the run ends.
-      TPrintInputGate gate(FWindow, L);
-      const auto stopAsked = [&] { return L.FBreakPrinting || lockWait.Stopped(); };
       // Copies in sets go over one connection, ended once after the last copy: a network
       // printer that keeps its connection open then makes the print wait once, not per copy.
       const bool endOnce = jobs > 1;
@@ -488,14 +512,10 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
       session.FinishBatch();
     }
     session.Close();
-    if (stopped) {
-      // Stopped (between labels, while the run waited for another station, or while the printer
-      // took the last labels), the printer having taken every label sent: no failure tells of
-      // it, yet the user learns how many labels printed, as a script does.
-      QString text = WithLabelsPrinted(GetLangText(QStringLiteral("strParPrintStopped")), printed, true);
-      if (!text.isEmpty()) text[0] = text[0].toUpper();
-      Ask(GetLangText(QStringLiteral("strInformation")), text, TMsgIcon::Information, mbOK, mrOk);
-    }
+    // Stopped (between labels, while the run waited for another station, or while the printer
+    // took the last labels), the printer having taken every label sent: no failure tells of it,
+    // yet the user learns how many labels printed, as a script does.
+    if (stopped) TellStopped(printed);
   }
   if (L.FPrintToFlash) {
     L.FPrintToFlash = false;
@@ -507,16 +527,24 @@ int TPrintCommand::Print(TThermalPrinter& printer) {
   return result;
 }
 
+void TPrintCommand::TellStopped(qint64 printed) {
+  QString text = WithLabelsPrinted(GetLangText(QStringLiteral("strParPrintStopped")), printed, true);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  Ask(GetLangText(QStringLiteral("strInformation")), text, TMsgIcon::Information, mbOK, mrOk);
+}
+
 bool TPrintCommand::TakeFileCountersBeforePort(TPrintRun& run, const TPrintRequest& request) {
   if (L.FFileCountersReserved > 0 || !KeepsCountersInFile(L)) return true;
   L.FBreakPrinting = false;  // an Esc before this print stops none of it
   // A wait for another station's print of the label's counters shows, and the user may stop
-  // it: that ends the print, with nothing of it sent and no error.
+  // it: that ends the print, with nothing of it sent and no error. The print command's key
+  // typed meanwhile asks for the next print, which follows this one.
   TPrintLockWait lockWait(&FWindow, L);
+  TPrintInputGate gate(FWindow, L);
   try {
     return run.TakeFirstJobFileCounters(request);
   } catch (...) {
-    if (!lockWait.Stopped()) throw;
+    if (!lockWait.Stopped() && !L.FBreakPrinting) throw;
     return false;
   }
 }

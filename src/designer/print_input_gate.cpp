@@ -114,6 +114,8 @@ bool TPrintInputGate::LetEventsThrough() {
     ~TEndLetting() { Letting = false; }
   } endLetting{FLetting};
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // The kept request may serve events too (a wait's notice): they pass the same filter, so the
+  // print command's key typed into the notice is kept as well.
   return FLabel.FBreakPrinting || (FKeptStopRequest && FKeptStopRequest());
 }
 

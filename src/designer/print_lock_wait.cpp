@@ -10,9 +10,9 @@
 #include "app/ui/localized_form.h"
 #include "document/thermal_label.h"
 
-// The notice of one wait: what is waited for (another station's lock of the file, or the file
-// itself, missing from its name), and Stop. Escape and the close box reject the dialog, which
-// is a stop as well. A form of the program's own, so it is placed, kept on the screen and wide
+// The notice of one wait: what is waited for (another station's lock of the file, the file
+// itself, missing from its name, the printer's end of the job, a spooler's server), and Stop. Escape and the close box
+// reject the dialog, which is a stop as well. A form of the program's own, so it is placed, kept on the screen and wide
 // enough for its title as every dialog is.
 class TLockWaitNoticeForm : public TLocalizedForm {
  public:
@@ -34,15 +34,22 @@ class TLockWaitNoticeForm : public TLocalizedForm {
 
   void LocalizeFromRes() override {
     const bool lock = FWaitsFor == TPrintLockWait::LockHeld;
-    const bool printer = FWaitsFor == TPrintLockWait::PrinterEnd;
+    const bool server = FWaitsFor == TPrintLockWait::ServerAnswer;
+    const bool printer = FWaitsFor == TPrintLockWait::PrinterEnd || server;
     setWindowTitle(GetLangText(printer ? QStringLiteral("strPrintWaitsForPrinterTitle")
                                : lock  ? QStringLiteral("strPrintWaitsTitle")
                                        : QStringLiteral("strPrintWaitsForFileTitle")));
-    QString text = FillPlaceholders(GetLangText(printer ? QStringLiteral("strPrintWaitsForPrinterEnd")
-                                                : lock  ? QStringLiteral("strPrintWaitsForLock")
-                                                        : QStringLiteral("strPrintWaitsForLabelFile")),
-                                    {FFile});
-    if (!FHolder.isEmpty()) text += QStringLiteral("\n(") + FHolder + u')';
+    QString text;
+    if (server) {
+      // The holder is the server, named in the text.
+      text = FillPlaceholders(GetLangText(QStringLiteral("strPrintWaitsForPrintServer")), {FHolder, FFile});
+    } else {
+      text = FillPlaceholders(GetLangText(printer ? QStringLiteral("strPrintWaitsForPrinterEnd")
+                                          : lock  ? QStringLiteral("strPrintWaitsForLock")
+                                                  : QStringLiteral("strPrintWaitsForLabelFile")),
+                              {FFile});
+      if (!FHolder.isEmpty()) text += QStringLiteral("\n(") + FHolder + u')';
+    }
     MessageLbl->setText(text);
     StopBtn->setText(GetLangText(QStringLiteral("strPrintWaitsStop")));
   }
@@ -62,6 +69,9 @@ TPrintLockWait::TPrintLockWait(QWidget* owner, TThermalLabel& label)
   FLabel.FLockWaitNotice.Begins = [this](const QString& file, const QString& holder) { Begin(file, holder); };
   FLabel.FLockWaitNotice.NameAwaited = [this](const QString& file) { BeginNameWait(file); };
   FLabel.FLockWaitNotice.PrinterEndAwaited = [this](const QString& port) { BeginPrinterEndWait(port); };
+  FLabel.FLockWaitNotice.ServerAwaited = [this](const QString& queue, const QString& server) {
+    BeginServerWait(queue, server);
+  };
   FLabel.FLockWaitNotice.Ends = [this] { End(); };
 }
 
@@ -84,6 +94,11 @@ void TPrintLockWait::BeginNameWait(const QString& file) {
 void TPrintLockWait::BeginPrinterEndWait(const QString& port) {
   if (FKeptNotice.PrinterEndAwaited) FKeptNotice.PrinterEndAwaited(port);
   Show(PrinterEnd, port, {});
+}
+
+void TPrintLockWait::BeginServerWait(const QString& queue, const QString& server) {
+  if (FKeptNotice.ServerAwaited) FKeptNotice.ServerAwaited(queue, server);
+  Show(ServerAnswer, queue, server);
 }
 
 void TPrintLockWait::Show(TWaitsFor waitsFor, const QString& file, const QString& holder) {

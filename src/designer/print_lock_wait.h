@@ -14,7 +14,9 @@
 // The same window tells of the wait at a print's end for a network printer to end the job
 // (TPrinterPort::SetEndWaitNotice), once it lasted half a second: it names the port, and its
 // Stop ends the wait (the printer's stack has the job, so its labels count as printed) and the
-// print with it.
+// print with it. So it tells of a wait as long for the CUPS server of a spooler port (the queue
+// asked for before the print, the job's creation, writes and end): it names the queue and the
+// server, and its Stop ends the wait, the job cancelled, nothing of it printed.
 //
 // The label's stop request and wait notice it found are kept, asked and told as well, and
 // given back when it goes.
@@ -42,12 +44,13 @@ class TPrintLockWait {
   bool Stopped() const { return FStopped; }
 
   // What a wait waits for: another station's lock of the file, or the file missing from its name.
-  enum TWaitsFor { LockHeld, NameMissing, PrinterEnd };
+  enum TWaitsFor { LockHeld, NameMissing, PrinterEnd, ServerAnswer };
 
  private:
   void Begin(const QString& file, const QString& holder);
   void BeginNameWait(const QString& file);
   void BeginPrinterEndWait(const QString& port);
+  void BeginServerWait(const QString& queue, const QString& server);
   void Show(TWaitsFor waitsFor, const QString& file, const QString& holder);
   void End();
   bool StopRequested();

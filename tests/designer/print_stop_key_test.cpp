@@ -6,7 +6,9 @@
 // the labels the printer takes.
 // A key typed before it (Delete, with an object of the label selected) does nothing there, and a
 // press of the print button that comes in the middle of a print prints after it, and so does a
-// printing user's action after the print before.
+// printing user's action after the print before, and Ctrl+P typed into the wait for another
+// station's print. A stop in the wait for a CUPS server that never answers ends the print at
+// once, with nothing printed.
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/my_application.h"
@@ -43,6 +46,8 @@
 #include "support/loopback_listener.h"
 #include "support/print_dialog_script.h"
 #include "support/real_pointer.h"
+#include "support/scoped_cups_server.h"
+#include "support/scripted_cups_server.h"
 #include "support/serve_events.h"
 #include "support/test_env.h"
 #include "support/test_files.h"
@@ -922,7 +927,10 @@ class TSeenByTheUser {
     bool Box = false;
     QString BoxText;
     bool WaitNotice = false;  // the notice of a wait, with its Stop
+    QString NoticeText;
+    QPoint StopButton;  // the middle of the notice's Stop on the screen
     bool Printing = false;
+    int Looks = 0;     // how many times the program's event loop served this look so far
     qint64 Sent = -1;  // bytes the open connection took; -1 without one
   };
   TSeenByTheUser(TMainForm& form, TThermalLabel& label) {
@@ -937,12 +945,17 @@ class TSeenByTheUser {
           sight.Box = true;
           sight.BoxText = box->text();
         }
-        sight.WaitNotice = modal->findChild<QPushButton*>(QStringLiteral("StopBtn")) != nullptr;
+        if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("StopBtn"))) {
+          sight.WaitNotice = true;
+          sight.StopButton = stop->mapToGlobal(stop->rect().center());
+          if (auto* text = modal->findChild<QLabel*>()) sight.NoticeText = text->text();
+        }
       }
       sight.Printing = form.Printing().Running();
       if (const TTCPPort* connection = label.ThPrinter() ? label.ThPrinter()->Port().TCPPort() : nullptr)
         sight.Sent = connection->Sent();
       std::lock_guard lock(FMutex);
+      sight.Looks = FSight.Looks + 1;
       FSight = sight;
     });
     FLook.start(5);
@@ -1103,4 +1116,166 @@ TEST(PrintStopKey, ThePrintAfterAStopSendsCountsAndLogsWhatThePrinterTook) {
     EXPECT_TRUE(ReadAll(file).contains(StopKeySerialText(printed + 51))) << ReadAll(file).constData();
     EXPECT_EQ(StopKeyLogLines(logFile), StopKeyLoggedSerials(printed + 50));
   }
+}
+
+namespace {
+
+// A label window of the program's own dialogs and message boxes, shown and active with the label
+// window holding the focus, printing the counted label to port.
+struct TRealDialogsWindow {
+  QString File;
+  TMainForm Form;
+  TMDIChild* Window = nullptr;
+
+  TRealDialogsWindow(const QString& folder, const QString& port) : File(TestEnv::FreshFolder(folder) + "/counted.xml") {
+    WriteAll(File, CountedLabelXml());
+    EXPECT_TRUE(Form.OpenLabel(File));
+    Window = Form.ActiveLabel();
+    if (!Window) return;
+    MakeCodeFollowSerial(Window->ThermalLabel());
+    Window->LabelSaveClick();  // the barcode made of the counter, kept as the file
+    BindStopKeyZpl(Window->ThermalLabel(), port);
+    EXPECT_TRUE(RealPointer::ShowActive(&Form));
+    Window->setFocus();
+  }
+  QString Serial() const { return Window->ThermalLabel().GetModel(QStringLiteral("Serial"))->GetText(); }
+};
+
+// Runs the user's keys on a thread of its own while the program serves its events; false, said
+// on the error stream, when they did not end within four minutes.
+bool RunTheUser(const std::function<void()>& keys) {
+  std::atomic<bool> done{false};
+  std::thread typing([&] {
+    keys();
+    done = true;
+  });
+  const bool ended = QTest::qWaitFor([&] { return done.load(); }, 240000);
+  if (!ended) std::fprintf(stderr, "The user's keys did not end within four minutes\n");
+  typing.join();
+  return ended;
+}
+
+}  // namespace
+
+// A printer whose port is a CUPS queue on a server that takes the connection and never answers
+// (the question about the queue before the print, or the job's creation as the port opens):
+// once the wait lasted a moment, the notice of the wait shows, naming the queue and the server,
+// with Stop; Escape there, or a click on Stop, ends the wait at once, not at the server's limit:
+// the print says that it was stopped and that nothing printed, no job was created, and the
+// counter the label file keeps, and the window, stand where they were.
+TEST(PrintStopKey, AStopInTheWaitForASilentCupsServerEndsThePrintWithNothingPrinted) {
+  RUN_ON_REAL_DESKTOP();
+  EnsureDesignerModules();
+  struct TCase {
+    const char* Name;
+    bool AnswersTheQueueQuestion;  // the server holds the job's creation instead
+    bool ClickStop;                // else Escape
+  };
+  for (const TCase& c : {TCase{"queue_question_escape", false, false}, TCase{"job_creation_click_stop", true, true}}) {
+    SCOPED_TRACE(c.Name);
+    TestEnv::TScriptedCupsServer server(
+        [answers = c.AnswersTheQueueQuestion](int operation, int) -> std::optional<int> {
+          if (answers && operation == TestEnv::kIppGetPrinterAttributes) return TestEnv::kIppOk;
+          return std::nullopt;
+        });
+    ASSERT_TRUE(server.Listening());
+    TestEnv::TScopedCupsServer cups(server.Address());
+    const QString queue = QStringLiteral("verolant_silent_queue");
+    TRealDialogsWindow w(QStringLiteral("print_silent_cups_") + c.Name, queue);
+    ASSERT_NE(w.Window, nullptr);
+    const QByteArray before = ReadAll(w.File);
+    const QString shownBefore = w.Serial();
+
+    TSeenByTheUser user(w.Form, w.Window->ThermalLabel());
+    QString notice;
+    QStringList boxes;
+    bool typed = true;
+    ASSERT_TRUE(RunTheUser([&] {
+      typed = user.Sees("the main window", [](const auto& s) { return s.MainWindow && !s.Printing; }) &&
+              XdoKeys({"key", "ctrl+p"}) &&
+              user.Sees("the print dialog", [](const auto& s) { return s.PrintDialog; }) && XdoKeys({"type", "3"}) &&
+              XdoKeys({"key", "Return"}) &&
+              user.Sees("the notice of the wait for the server", [](const auto& s) { return s.WaitNotice; });
+      if (!typed) return;
+      const TSeenByTheUser::TSight sight = user.Now();
+      notice = sight.NoticeText;
+      typed = c.ClickStop ? XdoKeys({"mousemove", QString::number(sight.StopButton.x()),
+                                     QString::number(sight.StopButton.y()), "click", "1"})
+                          : XdoKeys({"key", "Escape"});
+      while (typed) {
+        if (!user.Sees("a message or the print's end",
+                       [](const auto& s) { return s.Box || (s.MainWindow && !s.Printing); })) {
+          typed = false;
+          return;
+        }
+        const TSeenByTheUser::TSight now = user.Now();
+        if (!now.Box) return;
+        boxes << now.BoxText;
+        typed = XdoKeys({"key", "Return"}) && user.Sees("the message closed", [](const auto& s) { return !s.Box; });
+      }
+    }));
+    ASSERT_TRUE(typed) << "the keys were not typed as planned; seen: " << boxes.join(u'\n').toStdString();
+
+    EXPECT_TRUE(notice.contains(queue) && notice.contains(server.Address())) << notice.toStdString();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.first(), QStringLiteral("The print was stopped; nothing was printed")) << "not the stop's message";
+    EXPECT_EQ(server.Requests(TestEnv::kIppCreateJob), c.AnswersTheQueueQuestion ? 1 : 0);
+    EXPECT_EQ(server.Requests(TestEnv::kIppSendDocument), 0);
+    EXPECT_EQ(ReadAll(w.File), before);
+    EXPECT_EQ(w.Serial(), shownBefore);
+  }
+}
+
+// Ctrl+P typed into the notice of the wait for another station's print (its process holds the
+// label file's lock) is no key lost: once that station let go and this print ended, the print
+// dialog opens, once, as it does for Ctrl+P typed into the wait for the printer's end.
+TEST(PrintStopKey, APrintAskedForWhileWaitingForAnotherPrintFollowsIt) {
+  RUN_ON_REAL_DESKTOP();
+  EnsureDesignerModules();
+  TLabelsArriving arriving;
+  TestEnv::TLoopbackListener printer(arriving.Options());
+  ASSERT_TRUE(printer.Listening());
+  TRealDialogsWindow w(QStringLiteral("print_asked_in_lock_wait"), printer.PortName());
+  ASSERT_NE(w.Window, nullptr);
+  std::optional<TestEnv::TLockHolder> holder(std::in_place, SharedFileLockName(w.File));
+  ASSERT_TRUE(holder->Locked);
+
+  TSeenByTheUser user(w.Form, w.Window->ThermalLabel());
+  // The station lets go once the user's key was served while the notice showed.
+  std::atomic<bool> letGo{false};
+  QTimer station;
+  QObject::connect(&station, &QTimer::timeout, [&] {
+    if (letGo && holder) holder.reset();
+  });
+  station.start(10);
+  int dialogs = 0;
+  bool typed = true;
+  ASSERT_TRUE(RunTheUser([&] {
+    typed = user.Sees("the main window", [](const auto& s) { return s.MainWindow && !s.Printing; }) &&
+            XdoKeys({"key", "ctrl+p"}) && user.Sees("the print dialog", [](const auto& s) { return s.PrintDialog; }) &&
+            XdoKeys({"type", "2"}) && XdoKeys({"key", "Return"}) &&
+            user.Sees("the notice of the wait for another print", [](const auto& s) { return s.WaitNotice; }) &&
+            XdoKeys({"key", "ctrl+p"});
+    if (!typed) return;
+    ++dialogs;
+    // The key reached the program before the next looks: the event loop served it by then.
+    const int looks = user.Now().Looks;
+    typed = user.Sees("the key served", [looks](const auto& s) { return s.Looks >= looks + 3; });
+    letGo = true;
+    typed = typed && user.Sees("the print dialog asked for meanwhile", [](const auto& s) { return s.PrintDialog; });
+    if (!typed) return;
+    ++dialogs;
+    typed = XdoKeys({"key", "Escape"}) &&
+            user.Sees("the print's end", [](const auto& s) { return s.MainWindow && !s.Printing; });
+    // A second dialog would open at once; the main window keeps the keys a while instead.
+    const int settled = user.Now().Looks;
+    typed = typed && user.Sees("the main window a while",
+                               [settled](const auto& s) { return s.Looks >= settled + 40 || s.PrintDialog; });
+    if (user.Now().PrintDialog) ++dialogs;
+  }));
+  station.stop();
+  ASSERT_TRUE(typed) << "the keys were not typed as planned";
+  EXPECT_EQ(dialogs, 2) << "the print asked for meanwhile opened its dialog more than once";
+  EXPECT_EQ(arriving.Labels(), 2);
+  EXPECT_FALSE(holder.has_value());
 }

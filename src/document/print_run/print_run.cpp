@@ -17,6 +17,8 @@
 #include "document/print_run/print_stopped.h"
 #include "document/thermal_label.h"
 #include "model/th_object_model.h"  // the checked objects are sorted as IThObjectModel
+#include "printers/ports/cups_queue.h"
+#include "printers/ports/printer_port.h"
 #include "printers/printer_models.h"
 #include "printers/th_printer_info.h"
 
@@ -281,12 +283,19 @@ void TPrintRun::WatchStopRequests(TThermalPrinter& driver) {
       FLogFailures.Add(QString::fromUtf8(e.what()));
     }
   });
-  // The wait for a network printer to end the job is told as the waits for the counters' files
-  // are: a user interface shows it, and its Stop ends it.
-  driver.Port().SetEndWaitNotice([&label = L](bool begins, const QString& port) {
+  WatchPortWaits(L, driver.Port());
+}
+
+void WatchPortWaits(TThermalLabel& label, TPrinterPort& port) {
+  port.SetWaitNotice([&label](TPrinterPort::TWaitFor waitFor, bool begins, const QString& name) {
     const TSharedFileLockWaitNotice& notice = label.FLockWaitNotice;
-    if (begins && notice.PrinterEndAwaited) notice.PrinterEndAwaited(port);
-    if (!begins && notice.Ends) notice.Ends();
+    if (!begins) {
+      if (notice.Ends) notice.Ends();
+    } else if (waitFor == TPrinterPort::TWaitFor::PrinterEnd) {
+      if (notice.PrinterEndAwaited) notice.PrinterEndAwaited(name);
+    } else if (notice.ServerAwaited) {
+      notice.ServerAwaited(name, CupsServerName());
+    }
   });
 }
 

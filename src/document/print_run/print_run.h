@@ -38,6 +38,13 @@ class IThObjectModel;
 class TGlobalCounterBatch;
 class TThermalLabel;
 class TThermalPrinter;
+class TPrinterPort;
+
+// The port's waits that last (a network printer's end of the job, the spooler's server) are
+// told through the label's wait notice (FLockWaitNotice), as the waits for the counters' files
+// are: a user interface shows them, and its Stop ends them. A print run does it for its port; a
+// caller that asks the port before the run (the spooler's queue, the open) does it first.
+void WatchPortWaits(TThermalLabel& label, TPrinterPort& port);
 
 // Sets the label's print-dialog callbacks to answer with these values.
 void ApplyPrintDialogAnswers(TThermalLabel& label, const TPrintDialogAnswers& answers);

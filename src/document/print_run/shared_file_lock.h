@@ -50,11 +50,14 @@ struct TSharedFileLockTexts {
 // moment (an editor's save that renames the old file away and writes the new one) and the
 // print looks for it again; Ends ends it. It tells too of a print's wait at its end for a
 // network printer to end the job (TPrinterPort::SetEndWaitNotice): PrinterEndAwaited begins it
-// with the port once that wait lasts TPrinterPort::EndWaitNoticeMs; Ends ends it.
+// with the port once that wait lasts TPrinterPort::EndWaitNoticeMs; Ends ends it. And of a wait
+// as long for the CUPS server of a spooler port (the queue asked for, the job's requests):
+// ServerAwaited begins it with the queue and the server; Ends ends it.
 struct TSharedFileLockWaitNotice {
   std::function<void(const QString& file, const QString& holder)> Begins;
   std::function<void(const QString& file)> NameAwaited;
   std::function<void(const QString& port)> PrinterEndAwaited;
+  std::function<void(const QString& queue, const QString& server)> ServerAwaited;
   std::function<void()> Ends;
 };
 

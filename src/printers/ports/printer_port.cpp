@@ -75,6 +75,39 @@ std::uint32_t NetworkStallLimitMs(const TMyIniFile* ini) {
   return std::max<std::uint32_t>(TTCPPort::DefaultStallLimitMs, std::uint32_t(std::max(shared, 0)));
 }
 
+class TPrinterPort::TServerWait {
+ public:
+  // job: the spooler job whose requests wait (its stop request given back at the end), or null.
+  explicit TServerWait(const TPrinterPort& port, TCupsRawJob* job = nullptr)
+      : FPort(port), FJob(job), FBegun(std::chrono::steady_clock::now()) {
+    if (FJob) FJob->SetStopRequest(Stop());
+  }
+  ~TServerWait() {
+    if (FJob) FJob->SetStopRequest(FPort.FStop);
+    if (FTold) FPort.FWaitNotice(TWaitFor::SpoolerServer, false, FPort.FPortName);
+  }
+  TServerWait(const TServerWait&) = delete;
+  TServerWait& operator=(const TServerWait&) = delete;
+
+  // Asked every slice of the wait (libcups's waits, the connect).
+  std::function<bool()> Stop() {
+    if (!FPort.FWaitNotice) return FPort.FStop;
+    return [this] {
+      if (!FTold && std::chrono::steady_clock::now() - FBegun >= std::chrono::milliseconds(EndWaitNoticeMs)) {
+        FTold = true;
+        FPort.FWaitNotice(TWaitFor::SpoolerServer, true, FPort.FPortName);
+      }
+      return FPort.FStop && FPort.FStop();
+    };
+  }
+
+ private:
+  const TPrinterPort& FPort;
+  TCupsRawJob* FJob;
+  const std::chrono::steady_clock::time_point FBegun;
+  bool FTold = false;
+};
+
 TPrinterPort::TPrinterPort() = default;
 
 TPrinterPort::~TPrinterPort() {
@@ -101,7 +134,8 @@ TPortAddress TPrinterPort::Classify(QString& refusal) const {
   // The one question asked of the server, kept so that its failure can be told.
   std::optional<TCupsQueueAnswer> asked;
   const TPortAddress address = ClassifyPortName(FPortName, [this, &asked](const QString& queue) {
-    asked = AskCupsQueue(queue, FStop);
+    TServerWait wait(*this);
+    asked = AskCupsQueue(queue, wait.Stop());
     return QueueVerdictOf(*asked);
   });
   if (asked && asked->Kind == TCupsQueueAnswer::Stopped)
@@ -136,6 +170,11 @@ void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
   FChunkSize = FileChunkSize;
 }
 
+TCupsQueueAnswer TPrinterPort::AskSpoolerQueue(const QString& queue) const {
+  TServerWait wait(*this);
+  return AskCupsQueue(queue, wait.Stop());
+}
+
 QString TPrinterPort::FindSpoolerQueue() const {
   const TPortAddress address = ClassifyPortName(FPortName, QueueExists);
   if (address.Kind != TPortKind::Spooler) return QString();
@@ -150,11 +189,17 @@ void TPrinterPort::OpenSpooler() {
   const QString title = DocumentName.isEmpty() ? FPortName : DocumentName;
   QString queue = FAddress.Queue;
   if (!FAddress.DeviceUri.isEmpty()) {
-    queue = QueueForDevice ? QueueForDevice(FAddress.DeviceUri) : CupsQueueForDevice(FAddress.DeviceUri, FStop);
+    TServerWait wait(*this);
+    queue = QueueForDevice ? QueueForDevice(FAddress.DeviceUri) : CupsQueueForDevice(FAddress.DeviceUri, wait.Stop());
     if (queue.isEmpty()) throw EMyException(GetLangText(QStringLiteral("strUSBPrinterNotFound")) + "!");
   }
   job->SetStopRequest(FStop);  // a server that does not answer holds every request
-  if (!job->Start(queue, title)) {
+  bool started = false;
+  {
+    TServerWait wait(*this, job.get());
+    started = job->Start(queue, title);
+  }
+  if (!started) {
     // What the server answered, or why it could not: with the queue and where the server is.
     const QString told = job->FailureText();
     if (job->Failure() == TCupsRawJob::TFailure::Stopped) throw EMyException(CannotOpenPortText(FPortName));
@@ -272,7 +317,12 @@ void TPrinterPort::CloseNow() {
   switch (kind) {
     case TPortKind::Spooler: {
       std::unique_ptr<TCupsRawJob> job = std::move(FJob);
-      if (job && !job->Finish()) {
+      bool finished = true;
+      if (job) {
+        TServerWait wait(*this, job.get());
+        finished = job->Finish();
+      }
+      if (!finished) {
         // A server that refused the job or fell silent says so; a connection that failed is
         // told as every port tells it.
         const bool told = job->Failure() != TCupsRawJob::TFailure::Unreachable && !job->FailureText().isEmpty();
@@ -469,11 +519,11 @@ void TPrinterPort::EndNetworkConnection() {
   // every slice of it, and tells it.
   const auto begun = std::chrono::steady_clock::now();
   bool told = false;
-  if (FEndWaitNotice) {
+  if (FWaitNotice) {
     FTCPPort->SetStopRequest([this, begun, &told] {
       if (!told && std::chrono::steady_clock::now() - begun >= std::chrono::milliseconds(EndWaitNoticeMs)) {
         told = true;
-        FEndWaitNotice(true, FPortName);
+        FWaitNotice(TWaitFor::PrinterEnd, true, FPortName);
       }
       return FStop && FStop();
     });
@@ -483,7 +533,7 @@ void TPrinterPort::EndNetworkConnection() {
     const bool& Told;
     ~TToldEnd() {
       if (Port.FTCPPort) Port.FTCPPort->SetStopRequest(Port.FStop);
-      if (Told) Port.FEndWaitNotice(false, Port.FPortName);
+      if (Told) Port.FWaitNotice(TWaitFor::PrinterEnd, false, Port.FPortName);
     }
   } toldEnd{*this, told};
   try {
@@ -549,12 +599,14 @@ void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
     case TPortKind::None:
       throw EPortWriteError(GetLangText(QStringLiteral("strNoPrinterConnection")), 0);
     case TPortKind::Spooler: {
-      const std::int64_t n = FJob->Write(data, len);
-      FWritten += std::max<std::int64_t>(n, 0);
-      if (n < len) {
-        FJob->Cancel();  // a half job must not print
-        FailWrite(n);
+      std::int64_t n = 0;
+      {
+        TServerWait wait(*this, FJob.get());
+        n = FJob->Write(data, len);
+        if (n < len) FJob->Cancel();  // a half job must not print
       }
+      FWritten += std::max<std::int64_t>(n, 0);
+      if (n < len) FailWrite(n);
       break;
     }
     case TPortKind::Tcp: {

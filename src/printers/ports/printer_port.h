@@ -200,14 +200,19 @@ class TPrinterPort {
   // acknowledgement at the end) each time the printer took more, so the caller asks Confirmed
   // and writes the records of the labels it took while the port waits. Empty: none.
   void SetConfirmationHandler(std::function<void()> confirmed);
-  // Told when the wait for a network printer to end its side of a job (WaitUntilConfirmed, the
-  // close) has lasted EndWaitNoticeMs, with the port's name (begins true), and again when that
-  // wait is over (begins false): a user interface says that the print waits for the printer,
-  // and its stop request ends the wait. Empty: nobody is told.
-  void SetEndWaitNotice(std::function<void(bool begins, const QString& port)> notice) {
-    FEndWaitNotice = std::move(notice);
-  }
+  // Told when a wait has lasted EndWaitNoticeMs, with what it waits for and the port's name
+  // (begins true), and again when that wait is over (begins false): a user interface says that
+  // the print waits, and its stop request ends the wait. The waits told: a network printer that
+  // is to end its side of a job (WaitUntilConfirmed, the close), and every question and request
+  // of a spooler job to its server (the queue asked for, the job's creation, its writes, its
+  // end), which a server that took the connection and does not answer holds for
+  // CupsAnswerLimitSeconds. Empty: nobody is told.
+  enum class TWaitFor { PrinterEnd, SpoolerServer };
+  using TWaitNotice = std::function<void(TWaitFor waitFor, bool begins, const QString& port)>;
+  void SetWaitNotice(TWaitNotice notice) { FWaitNotice = std::move(notice); }
   static constexpr std::int64_t EndWaitNoticeMs = 500;
+  // The spooler's server asked about queue with the stop request, the wait told as above.
+  TCupsQueueAnswer AskSpoolerQueue(const QString& queue) const;
   static constexpr std::int64_t GatheredBlockSize = 64 * 1024;
   void SendCommand(const QByteArray& command) { PortWrite(command.constData(), command.size()); }
   void SendBuffer(const char* data, std::int64_t len) { PortWrite(data, len); }
@@ -259,6 +264,9 @@ class TPrinterPort {
   // Bytes written into a named pipe that its reader has not read yet; 0 for other ports.
   std::int64_t UnreadInPipe() const;
   void CloseNow();
+  // One wait on the spooler's server (a question, or a request of the job): its stop request
+  // tells the wait notice once the wait lasted EndWaitNoticeMs, and its end tells the end.
+  class TServerWait;
 
   QString FPortName;
   TPortAddress FAddress;
@@ -272,7 +280,7 @@ class TPrinterPort {
   QByteArray FGathered;  // written by the caller, not yet sent (GathersWrites)
   std::function<bool()> FStop;
   std::function<void()> FConfirmationHandler;
-  std::function<void(bool begins, const QString& port)> FEndWaitNotice;
+  TWaitNotice FWaitNotice;
   std::int64_t FWritten = 0;          // bytes handed to the connections since the port was made
   std::int64_t FConfirmed = 0;        // of them, the bytes the printer confirmed
   std::int64_t FConnectionStart = 0;  // FWritten when the network connection opened

@@ -12,7 +12,7 @@ QString SpoolerQueueMissingText(const TPrinterPort& port) {
   const QString notFound = GetLangText(QStringLiteral("strUSBPrinterNotFound")) + u'!';
   if (!address.DeviceUri.isEmpty() || port.QueueExists || address.Queue.startsWith(QStringLiteral("\\\\")))
     return port.FindSpoolerQueue().isEmpty() ? notFound : QString();
-  const TCupsQueueAnswer answer = AskCupsQueue(address.Queue);
+  const TCupsQueueAnswer answer = port.AskSpoolerQueue(address.Queue);
   switch (answer.Kind) {
     case TCupsQueueAnswer::Known:
     case TCupsQueueAnswer::Stopped:
