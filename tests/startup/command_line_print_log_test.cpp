@@ -356,20 +356,21 @@ TEST_F(KeptCounterOutcome, AStoppedPrintLogsExactlyTheLabelsItTellsAsPrinted) {
                                  ? SerialLogSettings(Root, "postgresql", server->ConnectionString())
                                  : SerialLogSettings(Root, "sqlite-3", QStringLiteral("Data Source=%1").arg(database));
     const QString order = server ? "ctid" : "rowid";
-    // Labels of about 2 KB: the printer's stack holds only a few, the kernel the rest.
+    // Labels of about 2 KB: the printer's stack holds only a few, the program's kernel a few more.
     WriteAll(Root + "/label.xml", OutcomeLabelXml(settings, Counter("<SaveValue>1</SaveValue>") + LongLabelLines(40)));
     constexpr int Records = 60;
     WriteLines(Records);
     TestEnv::TLoopbackListener printer(TwoKilobytesASecondAfterTheFirstLabel());
     ASSERT_TRUE(printer.Listening());
     const auto program = Start(printer.PortName());
-    // Stopped once the kernel holds far more records than the printer read.
+    // Stopped once the program went records past what the printer read (the port keeps only a few
+    // kilobytes unsent ahead of the printer, TTCPPort::NotSentLimit).
     QDeadlineTimer hangGuard(120000);
     const auto ahead = [&] {
       const qsizetype read = Serials(printer.Receiving()).size();
       return read == 0 ? 0 : Kept().toInt() - 1 - read;
     };
-    while (ahead() < 20 && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
+    while (ahead() < 3 && !hangGuard.hasExpired() && program->state() != QProcess::NotRunning)
       program->waitForFinished(20);
     ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
     ::kill(pid_t(program->processId()), SIGTERM);
@@ -515,6 +516,59 @@ TEST_F(KeptCounterOutcome, AKilledPrintHasLoggedTheLabelsThePrinterTook) {
   EXPECT_EQ(Serials(ReadAll(Port)), QStringList{Number(next)});
   expectedLines << Number(next) + ";1";
   EXPECT_EQ(logLines(), expectedLines);
+}
+
+// A long parameter file to a network printer that reads at its own pace (1 KB every 200 ms, some
+// 8 labels a second: far slower than the program makes them), the program killed with SIGKILL (a
+// crash, the out-of-memory killer) once the printer has read some labels. The killed program's
+// kernel still delivers what its socket held: the printer then has at most the few labels that
+// the port keeps written ahead of it (a few kilobytes: here six labels of about 630 bytes, and a
+// part of another) that the label's log, its text file and its SQLite table alike, does not
+// name; and the log names no label the printer did not get.
+TEST_F(KeptCounterOutcome, AKilledPrintLeavesAtMostAFewReceivedLabelsUnlogged) {
+  const QString database = Root + "/log.sqlite";
+  ASSERT_TRUE(SqliteColumn(database, "create table printlog (serial text, result text)").isEmpty());
+  WriteAll(Root + "/label.xml",
+           OutcomeLabelXml(SerialLogSettings(Root, "sqlite-3", QStringLiteral("Data Source=%1").arg(database)),
+                           Counter("<SaveValue>1</SaveValue>") + LongLabelLines(8)));
+  constexpr int Records = 100;
+  constexpr int ReadBeforeTheKill = 15;
+  constexpr int MostUnlogged = 8;
+  WriteLines(Records);
+  TestEnv::TLoopbackListener printer(
+      {.ReceiveBuffer = 4096, .WaitBeforeRead = [](const QByteArray&) { return 200; }, .ReadSize = 1024});
+  ASSERT_TRUE(printer.Listening());
+  const auto program = Start(printer.PortName());
+  QDeadlineTimer hangGuard(60000);
+  while (Serials(printer.Receiving()).size() < ReadBeforeTheKill && !hangGuard.hasExpired() &&
+         program->state() != QProcess::NotRunning)
+    program->waitForFinished(5);
+  ASSERT_EQ(program->state(), QProcess::Running) << program->readAllStandardError().constData();
+  program->kill();
+  ASSERT_TRUE(program->waitForFinished(10000));
+  EXPECT_EQ(program->exitStatus(), QProcess::CrashExit);
+  const QStringList lines = QString::fromLatin1(ReadAll(Root + "/serials.log")).split("\r\n", Qt::SkipEmptyParts);
+  const QStringList rows = SqliteColumn(database, "select serial from printlog order by rowid");
+  // Everything the killed program's kernel still had for the printer, up to the connection's end.
+  const QList<QByteArray> connections = printer.Connections(1);
+  ASSERT_EQ(connections.size(), 1);
+  const QStringList got = Serials(connections[0]);
+  ASSERT_GE(got.size(), ReadBeforeTheKill);
+  QStringList printed, expectedLines;
+  for (int n = 1; n <= got.size(); ++n) {
+    printed << Number(n);
+    expectedLines << Number(n) + ";1";
+  }
+  EXPECT_EQ(got, printed);
+
+  // Each log names a first part of what the printer got, and misses at most the few last.
+  EXPECT_LE(lines.size(), got.size());
+  EXPECT_EQ(lines, expectedLines.first(std::min(lines.size(), expectedLines.size())));
+  EXPECT_LE(got.size() - lines.size(), MostUnlogged) << "labels printed, not in the text log";
+  EXPECT_LE(rows.size(), got.size());
+  EXPECT_EQ(rows, printed.first(std::min(rows.size(), printed.size())));
+  // The text line goes first: a kill between a label's line and its row leaves that row out.
+  EXPECT_LE(got.size() - rows.size(), MostUnlogged + 1) << "labels printed, not in the database log";
 }
 
 // A printer program that serves one connection at a time and is started again after each

@@ -143,6 +143,11 @@ bool TTCPPort::Open() {
   FSent = 0;
   FAcknowledged = 0;
   FTransmitted = 0;
+  FToldTransmitted = 0;
+  // The kernel's poll then answers POLLOUT only while fewer than half the limit wait unsent, so
+  // SendBuffer sleeps until the printer took its part instead of asking again and again.
+  const int lowat = int(NotSentLimit);
+  FNotSentLowat = ::setsockopt(FSocket, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &lowat, sizeof lowat) == 0;
   FAckBase = 0;
   FWindowAcked = 0;
   FWindow = -1;
@@ -229,29 +234,47 @@ std::uint32_t TTCPPort::SendBuffer(const char* data, std::uint32_t len) {
   TPortWaitStop stop(FStop);
   const auto stall = std::chrono::milliseconds(FStallLimitMs);
   Clock::time_point moved = Clock::now();
-  std::int64_t acknowledged = -1;
+  std::int64_t acknowledged = Acknowledged();
   std::int64_t written = 0;
   while (written < std::int64_t(len)) {
-    const ssize_t n = ::send(FSocket, data + written, size_t(len - written), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      written += n;
-      FSent += n;
-      moved = Clock::now();
-      continue;
+    // What left this machine is told before more is handed over, so the caller's records of it
+    // (the print log) are written first: a process killed at any moment leaves unrecorded at
+    // most the bytes the kernel held unsent, which the kernel still delivers.
+    const std::int64_t transmitted = Transmitted();
+    if (transmitted > FToldTransmitted) {
+      FToldTransmitted = transmitted;
+      if (FProgress) FProgress();
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw ETCPSendError(written, errno);
-    // The kernel holds all it takes: the printer has to acknowledge some of it first. A printer
-    // may stop reading for a while; only one that acknowledges nothing for the limit is gone.
+    if (const std::int64_t room = NotSentLimit - (FSent - transmitted); room > 0) {
+      const std::size_t piece = std::size_t(std::min<std::int64_t>(room, std::int64_t(len) - written));
+      const ssize_t n = ::send(FSocket, data + written, piece, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        written += n;
+        FSent += n;
+        moved = Clock::now();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw ETCPSendError(written, errno);
+    }
+    // The kernel holds the limit unsent, or all it takes: the printer has to take some of it
+    // first. A printer may stop reading for a while; only one that acknowledges nothing for the
+    // stall limit is gone.
     if (const std::int64_t now = Acknowledged(); now != acknowledged) {
-      if (acknowledged >= 0 && FProgress) FProgress();
       acknowledged = now;
       moved = Clock::now();
     }
     const std::int64_t left = MsLeft(moved + stall);
     if (left <= 0) throw ETCPSendError(written, ETIMEDOUT, ETCPSendError::rsStalled);
     if (stop.GivesUp()) throw ETCPSendError(written, ECANCELED, ETCPSendError::rsStopped);
-    // In slices: an acknowledgement that frees too little room wakes no poll.
+    if (!FNotSentLowat) {
+      // A kernel that cannot wake the poll at the limit: a short sleep instead of a poll that
+      // answers at once.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    // TCP_NOTSENT_LOWAT wakes the poll once the unsent bytes dropped below half the limit. In
+    // slices: an acknowledgement that frees too little room wakes no poll.
     if (PollOne(FSocket, POLLOUT, stop.SliceMs(std::min(left, kPortWaitSliceMs))) < 0)
       throw ETCPSendError(written, errno);
   }

@@ -3,10 +3,11 @@
 // sockets. Connect, write and read all run under limits, so a printer that is off or
 // stalls never hangs the program:
 //   connect: the larger of the read total constant and the write total constant;
-//   write:   the whole buffer is written; it fails only when the connection fails, or when the
-//            printer's TCP stack acknowledges nothing for the stall limit (a printer that is
-//            paused, changes paper or draws a large graphic stops reading for a while; one that
-//            takes nothing for the limit is gone), or when the stop request gives it up;
+//   write:   the whole buffer is written, in pieces that keep at most NotSentLimit bytes in the
+//            kernel unsent; it fails only when the connection fails, or when the printer's TCP
+//            stack acknowledges nothing for the stall limit (a printer that is paused, changes
+//            paper or draws a large graphic stops reading for a while; one that takes nothing for
+//            the limit is gone), or when the stop request gives it up;
 //   read:    the read total constant.
 
 #include "platform/serial_port.h"
@@ -75,12 +76,22 @@ class TTCPPort {
   // once it answers true the printer is given 500 ms more, then the wait gives up
   // (platform/port_wait_stop.h).
   void SetStopRequest(std::function<bool()> stop) { FStop = std::move(stop); }
-  // Called from the waits of a write and of WaitUntilTaken each time the printer's stack
-  // acknowledged more, so a caller keeps its records up with what the printer takes while the
-  // connection waits for it, instead of learning it all at the wait's end.
+  // Called by a write before it hands the kernel more, each time more bytes left this machine
+  // (Transmitted), and from the wait of WaitUntilTaken each time the printer's stack acknowledged
+  // more: a caller keeps its records up with what the printer takes while the connection waits
+  // for it, instead of learning it all at the wait's end, and what it recorded is written before
+  // the next bytes go.
   void SetProgressHandler(std::function<void()> progress) { FProgress = std::move(progress); }
 
-  // Writes all len bytes and returns len; raises ETCPSendError when the connection fails, the
+  // The most a write leaves in the kernel not yet sent: a few labels' worth. A process killed
+  // (a crash, the out-of-memory killer) leaves its kernel to deliver what it holds, and the
+  // caller records a label as printed once its bytes left this machine, so a kill leaves at most
+  // this much delivered and not recorded. The kernel is not asked to hold bytes not yet
+  // acknowledged to a limit: those left this machine and are recorded, and such a limit would cap
+  // a printer far away at the limit per round trip.
+  static constexpr std::int64_t NotSentLimit = 4096;
+  // Writes all len bytes and returns len, waiting while the kernel holds NotSentLimit unsent
+  // (TCP_NOTSENT_LOWAT wakes the wait); raises ETCPSendError when the connection fails, the
   // printer stalls or the stop request gives up.
   std::uint32_t SendBuffer(const char* data, std::uint32_t len);
   std::uint32_t SendString(const QByteArray& s) { return SendBuffer(s.constData(), std::uint32_t(s.size())); }
@@ -150,7 +161,9 @@ class TTCPPort {
   std::int64_t FSent = 0;
   std::int64_t FAcknowledged = 0;
   std::int64_t FTransmitted = 0;
-  std::uint64_t FAckBase = 0;  // the kernel's acknowledged count when the connection opened (its SYN)
+  std::int64_t FToldTransmitted = 0;  // Transmitted() when the progress handler was last called by a write
+  bool FNotSentLowat = false;         // the kernel took TCP_NOTSENT_LOWAT for the connection
+  std::uint64_t FAckBase = 0;         // the kernel's acknowledged count when the connection opened (its SYN)
   // The printer's receive window as last seen, and the smallest right edge it had when its
   // window shrank while bytes arrived (-1: never seen so).
   void NoteWindow(std::int64_t acknowledged, std::int64_t window, int scale);
