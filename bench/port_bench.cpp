@@ -24,7 +24,7 @@ void BM_PortWriteFile(benchmark::State& state) {
   QTemporaryDir dir;
   const QByteArray job = Job();
   TPrinterPort port;
-  port.QueueExists = [](const QString&) { return false; };
+  port.QueueExists = [](const QString&) { return TQueueVerdict::Unknown; };
   port.SetPortName(dir.path() + "/bench.prn");
   for (auto _ : state) {
     port.OpenPort();

@@ -74,7 +74,7 @@ void BM_DriverWriteFile(benchmark::State& state) {
   QTemporaryDir dir;
   const QByteArray job = WriterJob();
   TThermalPrinter printer(dir.path() + "/bench.prn", nullptr);
-  printer.Port().QueueExists = [](const QString&) { return false; };
+  printer.Port().QueueExists = [](const QString&) { return TQueueVerdict::Unknown; };
   printer.SetPortName(dir.path() + "/bench.prn");
   printer.OpenPort();
   int written = 0;
