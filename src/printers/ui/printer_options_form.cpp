@@ -49,27 +49,11 @@ constexpr TPrinterSet NoResolutionModels = DriverModels + AveryEltronModels + As
 
 QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
-// The caption that goes with the box's icon, so the two never say different things: a
-// question asks for a confirmation, a warning warns, an error is an error.
-QString CaptionOf(TMsgIcon icon) {
-  switch (icon) {
-    case TMsgIcon::Question:
-      return Txt("strConfirmation");
-    case TMsgIcon::Warning:
-      return Txt("strWarning");
-    case TMsgIcon::Error:
-      return Txt("strError");
-    case TMsgIcon::Information:
-      break;
-  }
-  return Txt("strInformation");
-}
-
 TModalResult Ask(const char* text, TMsgIcon icon, TMsgButtons buttons, TModalResult answer = mrOk) {
-  return ShowMessageBox(CaptionOf(icon), Txt(text), icon, buttons, answer);
+  return ShowMessageBox(MessageCaption(icon), Txt(text), icon, buttons, answer);
 }
 
-void Warn(const QString& text) { ShowMessageBox(CaptionOf(TMsgIcon::Warning), text, TMsgIcon::Warning, mbOK); }
+void Warn(const QString& text) { ShowMessageBox(MessageCaption(TMsgIcon::Warning), text, TMsgIcon::Warning, mbOK); }
 
 const TThPrinterInfo* EntryOfModel(TPrinters model) {
   const TVloStringList& catalogue = PrinterModelList();
