@@ -252,8 +252,10 @@ TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
 
 // The label file may not be written (no write permission) while the window prints a label
 // whose counter is saved before each label: the counter-save box, the real message box, says
-// why the file was not saved as the later Save does (the system's reason), under an error's
-// caption and icon; Abort prints nothing. Save then says the same reason, again as an error.
+// why the file was not saved as the later Save does (the system's reason), naming the file once,
+// and that Ignore prints without saving the counter, so its numbers may come again, under an
+// error's caption and icon; Abort prints nothing. Save then says the same reason, again as an
+// error.
 TEST(LabelFileCounterPrint, TheCounterSaveBoxSaysWhyTheFileWasNotSaved) {
   TStationAndWindow s("counter_save_refused", "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>");
   ASSERT_NE(s.Window, nullptr);
@@ -281,6 +283,8 @@ TEST(LabelFileCounterPrint, TheCounterSaveBoxSaysWhyTheFileWasNotSaved) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith(GetLangText("strFileWasNotSaved") + ": " + s.File)) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].contains(reason)) << boxes[0].toStdString();
+  EXPECT_EQ(boxes[0].count(s.File), 1) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].endsWith(GetLangText("strCounterSaveIgnoreRepeats"))) << boxes[0].toStdString();
   EXPECT_TRUE(s.Printed().isEmpty());
   EXPECT_EQ(s.Kept(), Number(1));
 
