@@ -298,6 +298,22 @@ TEST(LabelFileCounterPrint, TheCounterSaveBoxSaysWhyTheFileWasNotSaved) {
   ASSERT_TRUE(QFile::setPermissions(s.File, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
+// No lock file can be made beside the label (a read-only folder; here something that is no lock
+// file stands at its name and cannot be removed, which a process of any user meets): the print
+// sends nothing, the counter stays, and the box says so and how to go on after the reason.
+TEST(LabelFileCounterPrint, NoLockBesideTheLabelSaysThatNothingPrintedAndHowToGoOn) {
+  TStationAndWindow s("lock_not_made");
+  ASSERT_NE(s.Window, nullptr);
+  ASSERT_TRUE(QDir().mkpath(SharedFileLockName(s.File) + "/kept"));
+  s.Print(2);
+  EXPECT_TRUE(s.Printed().isEmpty());
+  EXPECT_EQ(s.Kept(), Number(1));
+  ASSERT_EQ(s.Designer.Dialogs->Errors.size(), 1) << s.Designer.Dialogs->Errors.join('\n').toStdString();
+  const QString said = s.Designer.Dialogs->Errors[0];
+  EXPECT_TRUE(said.startsWith(GetLangText("strLabelFileLockNotMade"))) << said.toStdString();
+  EXPECT_TRUE(said.endsWith(u'\n' + GetLangText("strLabelFileLockNotMadeNothingPrinted"))) << said.toStdString();
+}
+
 // Another station holds the label file's lock while the window's print waits for it: the
 // printer is not connected while the window says what the print waits for, and once the lock
 // goes the labels print from the file's number.
