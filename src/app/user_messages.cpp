@@ -1,5 +1,6 @@
 #include "app/user_messages.h"
 
+#include "app/language.h"
 #include "base/credential_mask.h"
 
 #include <cstdio>
@@ -9,6 +10,20 @@ namespace {
 std::mutex handlerMutex;
 TMessageBoxHandler currentHandler;
 }  // namespace
+
+QString MessageCaption(TMsgIcon icon) {
+  switch (icon) {
+    case TMsgIcon::Question:
+      return GetLangText(QStringLiteral("strConfirmation"));
+    case TMsgIcon::Warning:
+      return GetLangText(QStringLiteral("strWarning"));
+    case TMsgIcon::Error:
+      return GetLangText(QStringLiteral("strError"));
+    case TMsgIcon::Information:
+      break;
+  }
+  return GetLangText(QStringLiteral("strInformation"));
+}
 
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {
   std::lock_guard lock(handlerMutex);

@@ -29,6 +29,11 @@ struct TMessageBoxRequest {
 
 using TMessageBoxHandler = std::function<TModalResult(const TMessageBoxRequest&)>;
 
+// The caption that goes with a box's icon, so the two never say different things: a question
+// asks for a confirmation ("strConfirmation"), a warning warns ("strWarning"), an error is an
+// error ("strError"), anything else informs ("strInformation").
+QString MessageCaption(TMsgIcon icon);
+
 // Installs a handler and returns the previous one (an empty function means "none").
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 

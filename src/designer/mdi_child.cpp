@@ -502,7 +502,8 @@ bool TMDIChild::CloseQuery() {
   } else if (FLabel.GetModified() && !FLabel.FDontAskForSave) {
     const QString text =
         QString(GetLangText("strSaveLabel")).replace(QStringLiteral("%s"), QFileInfo(FLabel.FName).fileName());
-    switch (Dialogs().MessageBox(this, {GetLangText("strLabels"), text, TMsgIcon::Warning, mbYesNoCancel, mrCancel})) {
+    switch (Dialogs().MessageBox(
+        this, {MessageCaption(TMsgIcon::Question), text, TMsgIcon::Question, mbYesNoCancel, mrCancel})) {
       case mrYes:
         LabelSaveClick();
         if (FLabel.GetModified()) return false;

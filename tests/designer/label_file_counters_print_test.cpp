@@ -252,8 +252,10 @@ TEST(LabelFileCounterPrint, IgnoreInTheCounterSaveBoxPrintsNoNumberAgain) {
 
 // The label file may not be written (no write permission) while the window prints a label
 // whose counter is saved before each label: the counter-save box, the real message box, says
-// why the file was not saved as the later Save does (the system's reason), under an error's
-// caption and icon; Abort prints nothing. Save then says the same reason, again as an error.
+// why the file was not saved as the later Save does (the system's reason), naming the file once,
+// and that Ignore prints without saving the counter, so its numbers may come again, under an
+// error's caption and icon; Abort prints nothing. Save then says the same reason, again as an
+// error.
 TEST(LabelFileCounterPrint, TheCounterSaveBoxSaysWhyTheFileWasNotSaved) {
   TStationAndWindow s("counter_save_refused", "<CounterSaveBeforePrint>1</CounterSaveBeforePrint>");
   ASSERT_NE(s.Window, nullptr);
@@ -281,6 +283,8 @@ TEST(LabelFileCounterPrint, TheCounterSaveBoxSaysWhyTheFileWasNotSaved) {
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_TRUE(boxes[0].startsWith(GetLangText("strFileWasNotSaved") + ": " + s.File)) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].contains(reason)) << boxes[0].toStdString();
+  EXPECT_EQ(boxes[0].count(s.File), 1) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].endsWith(GetLangText("strCounterSaveIgnoreRepeats"))) << boxes[0].toStdString();
   EXPECT_TRUE(s.Printed().isEmpty());
   EXPECT_EQ(s.Kept(), Number(1));
 
@@ -292,6 +296,22 @@ TEST(LabelFileCounterPrint, TheCounterSaveBoxSaysWhyTheFileWasNotSaved) {
   EXPECT_EQ(saved.Caption, GetLangText("strError"));
   EXPECT_EQ(saved.Icon, TMsgIcon::Error);
   ASSERT_TRUE(QFile::setPermissions(s.File, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+// No lock file can be made beside the label (a read-only folder; here something that is no lock
+// file stands at its name and cannot be removed, which a process of any user meets): the print
+// sends nothing, the counter stays, and the box says so and how to go on after the reason.
+TEST(LabelFileCounterPrint, NoLockBesideTheLabelSaysThatNothingPrintedAndHowToGoOn) {
+  TStationAndWindow s("lock_not_made");
+  ASSERT_NE(s.Window, nullptr);
+  ASSERT_TRUE(QDir().mkpath(SharedFileLockName(s.File) + "/kept"));
+  s.Print(2);
+  EXPECT_TRUE(s.Printed().isEmpty());
+  EXPECT_EQ(s.Kept(), Number(1));
+  ASSERT_EQ(s.Designer.Dialogs->Errors.size(), 1) << s.Designer.Dialogs->Errors.join('\n').toStdString();
+  const QString said = s.Designer.Dialogs->Errors[0];
+  EXPECT_TRUE(said.startsWith(GetLangText("strLabelFileLockNotMade"))) << said.toStdString();
+  EXPECT_TRUE(said.endsWith(u'\n' + GetLangText("strLabelFileLockNotMadeNothingPrinted"))) << said.toStdString();
 }
 
 // Another station holds the label file's lock while the window's print waits for it: the

@@ -404,6 +404,14 @@ TEST(LabelWindowQuestions, AMissingPictureFileOffersANewPathWhenTheLabelOpens) {
   EXPECT_TRUE(window->Modified());
 }
 
+// Whether shown is said with the file name in it once, whole or shortened in its middle ("…").
+bool SaysWithTheNameOnce(const QString& shown, const QString& said, const QString& name) {
+  const QStringList around = said.split(name);
+  if (around.size() != 2 || !shown.startsWith(around[0]) || !shown.endsWith(around[1])) return false;
+  const QString asShown = shown.mid(around[0].size(), shown.size() - around[0].size() - around[1].size());
+  return asShown == name || (asShown.contains(QChar(0x2026)) && name.endsWith(asShown.section(QChar(0x2026), -1)));
+}
+
 // Message boxes shown as the program shows them (QMessageBox), every other question scripted.
 class TRealMessageBoxes : public TScriptedDialogs {
  public:
@@ -413,9 +421,10 @@ class TRealMessageBoxes : public TScriptedDialogs {
 };
 
 // A label whose picture file is missing, or whose name holds a named pipe, asks one question
-// when the designer opens it: the picture question, saying what stands at the name (the load's
-// warning about that picture is not shown as a box of its own); "No picture" keeps the
-// placeholder, and the pipe is never opened to read.
+// when the designer opens it: the picture question under a warning's icon, saying what stands at
+// the name and naming the file once (the load's warning about that picture is not shown as a box
+// of its own); "No picture" keeps the placeholder and changes nothing in the label, so closing
+// it asks nothing and leaves the file as it was; the pipe is never opened to read.
 TEST(LabelWindowQuestions, APictureThatCannotBeReadIsAskedAboutInOneBoxSayingWhy) {
   LoadLanguage("EN");
   EnsureDesignerModules();
@@ -429,7 +438,8 @@ TEST(LabelWindowQuestions, APictureThatCannotBeReadIsAskedAboutInOneBoxSayingWhy
     QString Said;  // the picture question's text
   };
   const TCase cases[] = {
-      {"missing", folder + "/gone.png", FillPlaceholders(GetLangText("strFileNotFound"), {QString()}).trimmed()},
+      {"missing", folder + "/gone.png",
+       FillPlaceholders(GetLangText("strFileNotFound"), {QString()}).trimmed() + " | " + folder + "/gone.png"},
       {"named pipe", pipe, FillPlaceholders(GetLangText("strPathIsNamedPipe"), {pipe})},
   };
   for (const TCase& c : cases) {
@@ -441,10 +451,12 @@ TEST(LabelWindowQuestions, APictureThatCannotBeReadIsAskedAboutInOneBoxSayingWhy
                        "<Version>1.35</Version><DPI>0</DPI><WidthMM>500</WidthMM><HeightMM>300</HeightMM><Components>"
                        "<Count>1</Count><Component><Type>4</Type><ID>0</ID><LeftMM>10</LeftMM><TopMM>10</TopMM>"
                        "<WidthMM>100</WidthMM><HeightMM>100</HeightMM><ObjectName>Logo</ObjectName>"
-                       "<InternalStore>0</InternalStore><BitmapFilename>%1</BitmapFilename></Component></Components>"
-                       "</Verolant>")
-                       .arg(c.Picture)
+                       "<InternalStore>0</InternalStore><BitmapFilename>%1</BitmapFilename><Sources><Count>1</Count>"
+                       "<Component Index=\"0\"><Name>%2</Name><ID>-1</ID><Format/></Component></Sources>"
+                       "</Component></Components></Verolant>")
+                       .arg(c.Picture, NoneText().toHtmlEscaped())
                        .toUtf8());
+    const QByteArray written = ReadAll(file);
     // Every box and question that comes up, as the user sees it, answered as it comes.
     QStringList seen;
     QTimer user;
@@ -454,21 +466,35 @@ TEST(LabelWindowQuestions, APictureThatCannotBeReadIsAskedAboutInOneBoxSayingWhy
         seen << "box: " + box->text();
         box->accept();
       } else if (auto* form = qobject_cast<TNoBitmapForm*>(modal); form && form->isVisible()) {
-        seen << "picture: " + form->Label1->text() + " | " + form->FileLabel->toolTip();
+        QString shown = form->Label1->text();
+        if (form->FileLabel->isVisible()) shown += " | " + form->FileLabel->text();
+        seen << "picture: " + shown;
+        EXPECT_EQ(form->windowTitle(), GetLangText("strWarning"));
+        const QMessageBox warning(QMessageBox::Warning, QString(), QString());
+        EXPECT_EQ(form->IconLabel->pixmap().toImage(), warning.iconPixmap().toImage())
+            << "not the icon of a message box that warns";
         form->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();  // No picture
       }
     });
     user.start(5);
     ASSERT_TRUE(main.OpenLabel(file));
-    user.stop();
 
-    EXPECT_EQ(seen, QStringList{"picture: " + c.Said + " | " + c.Picture});
+    ASSERT_EQ(seen.size(), 1) << seen.join('\n').toStdString();
+    EXPECT_TRUE(SaysWithTheNameOnce(seen[0], "picture: " + c.Said, c.Picture)) << seen[0].toStdString();
     TMDIChild* window = main.ActiveLabel();
     ASSERT_NE(window, nullptr);
     auto* picture = dynamic_cast<TBitmapPictureModel*>(window->ThermalLabel().GetModel("Logo"));
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->GetIncorrectValue());
     EXPECT_EQ(picture->GetBitmapFilename(), c.Picture);
+    EXPECT_FALSE(window->Modified());
+    // Closing the label asks nothing: the picture was the only thing, and it is as the file has it.
+    seen.clear();
+    main.Action("LabelCloseItem")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.ActiveLabel() == nullptr; }, 10000));
+    user.stop();
+    EXPECT_EQ(seen, QStringList());
+    EXPECT_EQ(ReadAll(file), written);
   }
   EXPECT_TRUE(QFileInfo(pipe).exists());
 }

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/message_box_handler.h"
 #include "app/user_messages.h"
 #include "designer/mdi_child.h"
 #include "designer/program_dialogs.h"
@@ -128,6 +130,31 @@ TEST_F(SupportMailTest, TheFormRefusesShortOrBadFieldsAndKeepsTheSenderAfterClos
   form.reset();
   EXPECT_EQ(ini->ReadString("email", "ReturnEmail", ""), "anna@example..org");
   EXPECT_EQ(ini->ReadString("email", "FirstName", ""), "Anna");
+}
+
+// Help > Report an error, Send with nothing filled in: the refusal is the program's box for a
+// field refused, captioned as an error over an error's icon.
+TEST_F(SupportMailTest, SendWithEmptyFieldsIsRefusedInAnErrorBox) {
+  TDesignerUnderTest designer;
+  InstallProgramDialogs(*designer.MainForm);
+  const TMessageBoxHandler recording = SetMessageBoxHandler({});
+  InstallMessageBoxHandler();
+  QStringList shown;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  WhenModal<TfrmSendMail>([&](TfrmSendMail& form) {
+    form.edFirstName->clear();
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+      shown << box.windowTitle() << box.text();
+      icon = box.icon();
+      box.accept();
+    });
+    Click(form.btnSend);
+    form.reject();
+  });
+  designer.MainForm->Dialogs().Run(TDesignerDialog::ReportError, {designer.MainForm.get(), nullptr, nullptr});
+  SetMessageBoxHandler(recording);
+  EXPECT_EQ(shown, (QStringList{GetLangText("strError"), GetLangText("strFirstNameTooShort")}));
+  EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 TEST_F(SupportMailTest, SavingReplacesTheChosenFileWithThePackage) {

@@ -23,6 +23,8 @@
 #include "app/language.h"
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
+#include "app/ui/message_box_handler.h"
+#include "app/user_messages.h"
 #include "app/ui/login_dialog.h"
 #include "app/ui/password_dialog.h"
 #include "app/ui/print_button_dialogs.h"
@@ -352,7 +354,7 @@ int TitleBarNeeds(QWidget& window, const QMargins& frame) {
 // Dialogs whose own content is narrow (a line or two, a short list) are wide enough for their
 // titles, which the window manager would otherwise cut ("Waiting fo... - Verolant"), in
 // English and German: the lock-wait window, the operator's Add panel, the language choice, the
-// login and the new user.
+// login, the new user and a message box with a line of text.
 TEST(DialogPlacement, NarrowDialogsAreWideEnoughForTheirTitles) {
   RUN_ON_REAL_DESKTOP();
   TSmallDesktop desktop;
@@ -404,6 +406,14 @@ TEST(DialogPlacement, NarrowDialogsAreWideEnoughForTheirTitles) {
     {
       TEditPasswordsForm newUser(TPasswordDialogMode::NewUser, &main);
       run(newUser);
+    }
+    {
+      // A message box with a short text, as the program shows a refused field.
+      const TMessageBoxHandler previous = SetMessageBoxHandler({});
+      InstallMessageBoxHandler();
+      WhenModal<QDialog>(check);
+      ShowMessageBox(MessageCaption(TMsgIcon::Error), GetLangText("strFirstNameTooShort"), TMsgIcon::Error);
+      SetMessageBoxHandler(previous);
     }
   }
   LoadLanguage("EN");

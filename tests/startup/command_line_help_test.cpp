@@ -48,7 +48,8 @@ TEST(CommandLineHelp, HelpAndVersionNeedNoDisplayAndWriteNothing) {
     const char* expected;
   } cases[] = {
       {"--help", R"(Usage: verolant[\s\S]*"LABEL\.vlx;D;N;v1;v2"[\s\S]*operator[\s\S]*\[Parameters\] k[\s\S]*Label > )"
-                 R"(Call parameters[\s\S]*line of LABEL\.par reads D;N;v1;v2[\s\S]*x;;v1;v2[\s\S]*first;second\) fill )"
+                 R"(Call parameters[\s\S]*line of LABEL\.par reads D;N;v1;v2[\s\S]*An empty quantity prints one )"
+                 R"(label[\s\S]*x;;v1;v2[\s\S]*first;second\) fill )"
                  R"(nothing[\s\S]*Only the first argument is read[\s\S]*VLOPORTNAME)"},
       {"-h", R"(^Usage: verolant)"},
       {"--version", R"(^verolant \d+\.\d+\.\d+\n$)"},

@@ -41,10 +41,10 @@ int ScreenFitFrameHeight(const QWidget* window) {
   return framed > 0 && framed <= 2 * kScreenFitFrameAllowance ? framed : kScreenFitFrameAllowance;
 }
 
-// The width a window manager's title bar takes for the window's title: the title as the window
-// system gets it (the application's display name after the window's own title, as Qt adds it),
-// in the bold title font, and room for the window's icon and its three buttons, each about as
-// wide as the bar is high, with the gaps between them.
+}  // namespace
+
+// The icon and the three buttons are each about as wide as the bar is high, with the gaps
+// between them.
 int TitleBarWidth(const QWidget& window) {
   QString title = window.windowTitle();
   title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
@@ -57,6 +57,8 @@ int TitleBarWidth(const QWidget& window) {
   constexpr int kTitleBarParts = 5;  // the icon, three buttons and the gaps round the title
   return metrics.horizontalAdvance(title) + kTitleBarParts * (metrics.height() + 8);
 }
+
+namespace {
 
 // A scroll area as tall as its content up to a limit the dialog's screen sets; as wide as its
 // content, so the content only ever scrolls up and down.

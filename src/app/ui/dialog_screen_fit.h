@@ -11,5 +11,11 @@
 // this once in their constructors, so every dialog of the program is kept on the screen.
 
 class QDialog;
+class QWidget;
 
 void KeepDialogOnScreen(QDialog* dialog);
+
+// The width a window manager's title bar takes for the window's title: the title as the window
+// system gets it (the application's display name after the window's own title, as Qt adds it),
+// in the bold title font, and room for the window's icon and its three buttons.
+int TitleBarWidth(const QWidget& window);

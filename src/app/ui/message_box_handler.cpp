@@ -1,6 +1,7 @@
 #include "app/ui/message_box_handler.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "app/my_application.h"
+#include "app/ui/dialog_screen_fit.h"
 #include "app/ui/termination_signals.h"
 
 namespace {
@@ -101,6 +103,12 @@ TModalResult ShowOnGuiThread(QWidget* owner, const TMessageBoxRequest& request) 
   const QMessageBox::StandardButton defaultButton =
       ToQtButton(request.DefaultButton != mrNone ? request.DefaultButton : request.DefaultResult);
   if (box.button(defaultButton)) box.setDefaultButton(defaultButton);
+  // A box with a short text is as narrow as its text, and a window manager cuts its title
+  // ("War... - Verolant"). The box sizes itself from its layout's least width when it shows
+  // (not from a width given to it): a row of that width widens it to what the title needs.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                  1, grid->columnCount());
   if (!owner) {
     // Without an owner the box stands in the middle of the primary screen.
     box.adjustSize();

@@ -54,7 +54,7 @@ QStringList CountersFileLines(const QString& fileName) {
 // memory. A wait that a stop may end is shown to the user.
 std::unique_ptr<TSharedFileLock> LockKeeper(const TThermalLabel& label, const std::function<bool()>& stopRequested) {
   const TSharedFileLockTexts texts{GetLangText(QStringLiteral("strGlobalCountersLocked")),
-                                   GetLangText(QStringLiteral("strGlobalCountersNotSaved"))};
+                                   GetLangText(QStringLiteral("strGlobalCountersNotSaved")), QString()};
   const TSharedFileLockWaitNotice notice = stopRequested ? label.FLockWaitNotice : TSharedFileLockWaitNotice{};
   if (KeptInCountersFile()) return LockSharedFile(CountersFile(), texts, 120000, stopRequested, notice);
   const TMyIniFile* ini = label.GetIniFile();

@@ -355,8 +355,11 @@ TCountersWritten WriteCounters(TThermalLabel& label, int increment, std::optiona
   }
 }
 
-TSharedFileLockTexts LabelLockTexts() {
-  return {GetLangText(QStringLiteral("strLabelFileLocked")), GetLangText(QStringLiteral("strLabelFileLockNotMade"))};
+// Before the labels, a lock that cannot be made also says that nothing was printed and how to
+// go on.
+TSharedFileLockTexts LabelLockTexts(bool beforeLabels = false) {
+  return {GetLangText(QStringLiteral("strLabelFileLocked")), GetLangText(QStringLiteral("strLabelFileLockNotMade")),
+          beforeLabels ? GetLangText(QStringLiteral("strLabelFileLockNotMadeNothingPrinted")) : QString()};
 }
 
 // The label file's lock, unless this process holds it already. A wait before labels go out
@@ -367,7 +370,7 @@ TSharedFileLockTexts LabelLockTexts() {
 std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label, const TLabelFileLook& look = {}) {
   if (SharedFileLockedHere(label.FName)) return nullptr;
   const std::function<bool()>& stopRequested = look.StopRequested;
-  if (!stopRequested) return LockSharedFile(label.FName, LabelLockTexts(), 120000);
+  if (!stopRequested) return LockSharedFile(label.FName, LabelLockTexts(look.BeforeLabels), 120000);
   const QString name = label.FName;
   bool awayTooLong = false;
   const auto stopOrAway = [&] {
@@ -378,7 +381,7 @@ std::unique_ptr<TSharedFileLock> LockLabelFile(const TThermalLabel& label, const
     return awayTooLong;
   };
   try {
-    return LockSharedFile(label.FName, LabelLockTexts(), 120000, stopOrAway, label.FLockWaitNotice);
+    return LockSharedFile(label.FName, LabelLockTexts(look.BeforeLabels), 120000, stopOrAway, label.FLockWaitNotice);
   } catch (const EPrintStopped&) {
     if (awayTooLong && !stopRequested()) {
       QString readError;

@@ -56,9 +56,12 @@ QString AdvancedSSCCBody(const QString& value, int digits, int factor) {
 }
 
 // That the label file was not saved, and why (the system's reason, or what stands at its name).
+// The file is named once: a reason that begins with its name says the rest.
 QString LabelFileNotSavedText(const TThermalLabel& label, const QString& reason) {
   const QString text = GetLangText(QStringLiteral("strFileWasNotSaved")) + QStringLiteral(": ") + label.FName;
-  return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+  const QString named = label.FName + QStringLiteral(": ");
+  const QString why = reason.startsWith(named) ? reason.mid(named.size()) : reason;
+  return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
 }
 
 // save() until it works or the operator gives up or goes on without it. Return retries;
@@ -67,8 +70,11 @@ void SaveLabelWithRetry(TThermalLabel& label, int& answer, const std::function<b
   answer = scSaved;
   QString error;
   while (!save(&error)) {
-    TMessageBoxRequest request{GetLangText(QStringLiteral("strError")), LabelFileNotSavedText(label, error),
-                               TMsgIcon::Error, mbAbortRetryIgnore, mrAbort};
+    // What Ignore costs: the numbers the labels take are not kept, so a later print may take them.
+    const QString text = LabelFileNotSavedText(label, error) + QStringLiteral("\n\n") +
+                         GetLangText(QStringLiteral("strCounterSaveIgnoreRepeats"));
+    TMessageBoxRequest request{GetLangText(QStringLiteral("strError")), text, TMsgIcon::Error, mbAbortRetryIgnore,
+                               mrAbort};
     request.DefaultButton = mrRetry;
     answer = ShowMessageBox(request);
     if (answer == mrIgnore) answer = scIgnored;

@@ -404,7 +404,8 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
   const auto notMade = [&](int error, bool foreign, const QString& where) {
     QString reason = QString::fromLocal8Bit(std::strerror(error));
     if (foreign) reason = GetLangText(QStringLiteral("strFileLockNotAFile")) + QStringLiteral(" (") + reason + u')';
-    return EMyException(texts.NotMade + u' ' + where + QStringLiteral(": ") + reason);
+    const QString next = texts.NotMadeNext.isEmpty() ? QString() : u'\n' + texts.NotMadeNext;
+    return EMyException(texts.NotMade + u' ' + where + QStringLiteral(": ") + reason + next);
   };
   for (;;) {
     int fd = -1;

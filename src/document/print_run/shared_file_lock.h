@@ -39,6 +39,8 @@ struct stat;
 struct TSharedFileLockTexts {
   QString Locked;   // another run held the lock for the whole wait
   QString NotMade;  // no lock file can be made beside the file
+  // Said on a line after NotMade's reason when not empty: what became of the run and how to go on.
+  QString NotMadeNext;
 };
 
 // Tells a user that a run waits for a lock another run holds (a print that waits for another

@@ -361,7 +361,7 @@ void TfrmSendMail::UpdateLabelBoxes() {
 
 bool TfrmSendMail::CheckFields() {
   const auto refuse = [](QLineEdit* field, const char* key) {
-    ShowMessageBox(GetLangText("strWarning"), GetLangText(key), TMsgIcon::Error);
+    ShowMessageBox(MessageCaption(TMsgIcon::Error), GetLangText(key), TMsgIcon::Error);
     field->setFocus();
     return false;
   };

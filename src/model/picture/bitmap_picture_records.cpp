@@ -128,8 +128,10 @@ bool TBitmapPictureModel::LoadXML(pugi::xml_node node, TLoadContext& load) {
   }
   SaveToErrorLog(QStringLiteral("Bitmap: Load - end"));
   CalculateScales();
-  // A picture that could not be loaded marks the label changed, as its placeholder would be saved.
-  SetModified(FIncorrectValue);
+  // A picture kept in the label that could not be loaded marks the label changed, as its
+  // placeholder would be saved; one read from its own file does not: a save writes the same
+  // file name, and the label stays as its file holds it until the user changes it.
+  SetModified(FIncorrectValue && FInternalStore);
   return result;
 }
 
@@ -256,7 +258,9 @@ bool TBitmapPictureModel::Load(TRecordReader& reader, TLoadContext& load) {
   }
   FSizeToKeep = QSize(GetWidthMM(), GetHeightMM());
   CalculateScales();
-  // A picture that could not be loaded marks the label changed, as its placeholder would be saved.
-  SetModified(FIncorrectValue);
+  // A picture kept in the label that could not be loaded marks the label changed, as its
+  // placeholder would be saved; one read from its own file does not: a save writes the same
+  // file name, and the label stays as its file holds it until the user changes it.
+  SetModified(FIncorrectValue && FInternalStore);
   return true;
 }

@@ -10,19 +10,31 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TNoBitmapForm::TNoBitmapForm(const QString& bitmapFileName, QWidget* parent, const QString& reason)
     : TLocalizedForm(parent), FBitmapFileName(bitmapFileName), FReason(reason) {
   auto* layout = new QVBoxLayout(this);
+  // The icon beside the text, as a message box that warns has it.
+  auto* message = new QHBoxLayout;
+  IconLabel = new QLabel(this);
+  const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+  IconLabel->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
+  IconLabel->setAlignment(Qt::AlignTop);
+  message->addWidget(IconLabel);
+  auto* texts = new QVBoxLayout;
   Label1 = new QLabel(this);
   Label1->setWordWrap(true);
   FileLabel = new QLabel(this);
   FileLabel->setAlignment(Qt::AlignCenter);
   FileLabel->setToolTip(bitmapFileName);
-  layout->addWidget(Label1);
-  layout->addWidget(FileLabel);
+  texts->addWidget(Label1);
+  texts->addWidget(FileLabel);
+  message->addLayout(texts, 1);
+  layout->addLayout(message);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBtn"));
@@ -39,7 +51,10 @@ void TNoBitmapForm::LocalizeFromRes() {
   // a file that is no picture) as the reason says it.
   const bool missing =
       FReason.isEmpty() || FReason == FillPlaceholders(GetLangText("strFileNotFound"), {FBitmapFileName});
-  Label1->setText(missing ? FillPlaceholders(GetLangText("strFileNotFound"), {QString()}).trimmed() : FReason);
+  FShownReason = missing ? FillPlaceholders(GetLangText("strFileNotFound"), {QString()}).trimmed() : FReason;
+  Label1->setText(FShownReason);
+  Label1->setToolTip(FBitmapFileName);
+  FileLabel->setVisible(FBitmapFileName.isEmpty() || !FShownReason.contains(FBitmapFileName));
   if (auto* ok = findChild<QPushButton*>(QStringLiteral("OKBtn"))) ok->setText(GetLangText("strNewPath"));
   if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn")))
     cancel->setText(GetLangText("strEraseBitmap"));
@@ -54,7 +69,11 @@ void TNoBitmapForm::resizeEvent(QResizeEvent* event) {
 void TNoBitmapForm::ElideFileName() {
   if (!FileLabel) return;
   const int width = std::max(Label1->width(), 100);
-  FileLabel->setText(QFontMetrics(FileLabel->font()).elidedText(FBitmapFileName, Qt::ElideMiddle, width));
+  const QString shown = QFontMetrics(FileLabel->font()).elidedText(FBitmapFileName, Qt::ElideMiddle, width);
+  if (FileLabel->isVisibleTo(this))
+    FileLabel->setText(shown);
+  else
+    Label1->setText(QString(FShownReason).replace(FBitmapFileName, shown));
 }
 
 QString ChoosePictureFile(QWidget* parent, const QString& startFile) {

@@ -1,9 +1,10 @@
 #pragma once
 // The question asked for a picture object whose file could not be loaded: why (the file is
 // missing, or what stands at its name: a named pipe, a folder, a file that is no picture), the
-// file's name, and two answers: choose another file ("New path"), or keep the object without
-// its picture (the placeholder stays and is saved as it is). The designer asks it for each such
-// object after a label has opened (AskedForWhenOpened), in place of the load's warning about it.
+// file's name, once, and two answers: choose another file ("New path"), or keep the object
+// without its picture (the placeholder stays; the object keeps its file's name, so the label is
+// saved as it was). The designer asks it for each such object after a label has opened
+// (AskedForWhenOpened), in place of the load's warning about it.
 
 #include "app/ui/localized_form.h"
 
@@ -23,8 +24,11 @@ class TNoBitmapForm : public TLocalizedForm {
   void LocalizeFromRes() override;
 
   QString BitmapFileName() const { return FBitmapFileName; }
+  QLabel* IconLabel = nullptr;  // the warning icon
   QLabel* Label1 = nullptr;     // why the picture is missing
-  QLabel* FileLabel = nullptr;  // the name alone, shortened in the middle when too long
+  // The name alone, shortened in the middle when too long; hidden where the reason names the
+  // file (it is shortened there instead), so the name stands in the box once.
+  QLabel* FileLabel = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -34,6 +38,7 @@ class TNoBitmapForm : public TLocalizedForm {
 
   QString FBitmapFileName;
   QString FReason;
+  QString FShownReason;  // the reason as shown, the file's name in it still whole
 };
 
 // Whether the designer asks about the picture when its label opens: one read from a file of

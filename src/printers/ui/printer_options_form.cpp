@@ -49,27 +49,11 @@ constexpr TPrinterSet NoResolutionModels = DriverModels + AveryEltronModels + As
 
 QString Txt(const char* key) { return GetLangText(QString::fromLatin1(key)); }
 
-// The caption that goes with the box's icon, so the two never say different things: a
-// question asks for a confirmation, a warning warns, an error is an error.
-QString CaptionOf(TMsgIcon icon) {
-  switch (icon) {
-    case TMsgIcon::Question:
-      return Txt("strConfirmation");
-    case TMsgIcon::Warning:
-      return Txt("strWarning");
-    case TMsgIcon::Error:
-      return Txt("strError");
-    case TMsgIcon::Information:
-      break;
-  }
-  return Txt("strInformation");
-}
-
 TModalResult Ask(const char* text, TMsgIcon icon, TMsgButtons buttons, TModalResult answer = mrOk) {
-  return ShowMessageBox(CaptionOf(icon), Txt(text), icon, buttons, answer);
+  return ShowMessageBox(MessageCaption(icon), Txt(text), icon, buttons, answer);
 }
 
-void Warn(const QString& text) { ShowMessageBox(CaptionOf(TMsgIcon::Warning), text, TMsgIcon::Warning, mbOK); }
+void Warn(const QString& text) { ShowMessageBox(MessageCaption(TMsgIcon::Warning), text, TMsgIcon::Warning, mbOK); }
 
 const TThPrinterInfo* EntryOfModel(TPrinters model) {
   const TVloStringList& catalogue = PrinterModelList();
@@ -153,22 +137,28 @@ void TThermalPrinterOptions::BuildControls() {
   ResolutionGroup = new QGroupBox(u' ' + Txt("strResolution") + u' ', printerTab);
   new QHBoxLayout(ResolutionGroup);
   form->addRow(ResolutionGroup);
-  auto* portRow = new QHBoxLayout;
   PortCombo = new QComboBox(printerTab);
   // The list offers this machine's devices and queues; a file path or TCP_host:port is typed.
   PortCombo->setEditable(true);
   PortCombo->setInsertPolicy(QComboBox::NoInsert);
-  TransmissionButton = new QPushButton(Txt("strTransmissionParameters"), printerTab);
-  portRow->addWidget(PortCombo, 1);
-  portRow->addWidget(TransmissionButton);
-  form->addRow(QStringLiteral("Port:"), portRow);
+  // A typed path is long: the field takes the tab's whole width under its caption, whatever the
+  // captions of the other rows and of the button take in a language.
+  form->addRow(new QLabel(QStringLiteral("Port:"), printerTab));
+  form->addRow(PortCombo);
   // What may be typed, beside the list (which may hold no queue at all while the spooler is
-  // away), and in the empty box.
+  // away): whole, in lines of its own (in the empty field it would be cut).
   PortHint = new QLabel(Txt("strPortTypingHint"), printerTab);
   PortHint->setWordWrap(true);
   PortHint->setEnabled(false);  // drawn as a remark
-  form->addRow(QString(), PortHint);
-  PortCombo->lineEdit()->setPlaceholderText(Txt("strPortTypingHint"));
+  // The tab is laid out for its least height, not for the height its wrapped lines take at the
+  // width it gets: the remark keeps the lines it needs at the least width the field may have.
+  PortHint->setMinimumHeight(PortHint->heightForWidth(PortCombo->minimumSizeHint().width()));
+  form->addRow(PortHint);
+  TransmissionButton = new QPushButton(Txt("strTransmissionParameters"), printerTab);
+  auto* transmissionRow = new QHBoxLayout;
+  transmissionRow->addWidget(TransmissionButton);
+  transmissionRow->addStretch();
+  form->addRow(transmissionRow);
   AfterPrintCombo = new QComboBox(printerTab);
   form->addRow(Txt("strAfterPrint") + u':', AfterPrintCombo);
   PrintModeGroup = new QGroupBox(u' ' + Txt("strPrintMode") + u' ', printerTab);

@@ -147,7 +147,7 @@ class TLockHolder {
   bool Locked = false;
 };
 
-const TSharedFileLockTexts LockTexts{"in use:", "no lock:"};
+const TSharedFileLockTexts LockTexts{"in use:", "no lock:", QString()};
 
 TEST_F(PrintRunFixture, ALiveHolderIsWaitedForAndNamedWhenTheWaitRunsOut) {
   const QString file = Folder + "/label.xml";

@@ -24,7 +24,7 @@
 namespace PrintRunTest {
 namespace {
 
-const TSharedFileLockTexts SharedLockTexts{"in use:", "no lock:"};
+const TSharedFileLockTexts SharedLockTexts{"in use:", "no lock:", QString()};
 
 // A python process holding the first byte of a lock file (the lock itself) until it is killed.
 class TFirstByteHolder {

@@ -97,7 +97,8 @@ TEST_F(RecordsTest, PicturesThatCannotBeLoadedShowIncorrectValueWithAWarning) {
     TLoadContext load;
     auto read = ReadPhotoRecordOfFile(c.File, load);
     EXPECT_TRUE(read->GetIncorrectValue());
-    EXPECT_TRUE(read->GetModified());  // the label is marked changed
+    // Read from its own file: a save would write the same file name, nothing to save.
+    EXPECT_FALSE(read->GetModified());
     ASSERT_EQ(load.Warnings.size(), 1);
     EXPECT_TRUE(load.Warnings[0].startsWith(GetLangText("strPictureNotLoaded") + QStringLiteral(" Photo: ")));
     const QString reason = GetLangText(c.Key).section(QStringLiteral("%s"), 0, 0);

@@ -6,12 +6,14 @@
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -640,6 +642,73 @@ TEST_F(PrinterOptionsForm, EveryMessageBoxIsCaptionedAsItsIconSays) {
                                         GetLangText("strMsgMinDefPrn"), GetLangText("strMsgDeletePrinter"),
                                         GetLangText("strMsgPrnSettChanged"), GetLangText("strMsgMaxDefPrnLimit")}));
     EXPECT_TRUE(boxes.Disagreeing.isEmpty()) << boxes.Disagreeing.join(u'\n').toStdString();
+  }
+  LoadLanguage("EN");
+}
+
+namespace {
+
+// The Port field as a user sees it on the Printer tab: its width, the remark under it and the
+// hint in the empty field, with the room each has.
+struct TPortLook {
+  int FieldWidth = 0;
+  bool RemarkWhole = false;       // every line of the remark under the field is in its room
+  bool PlaceholderWhole = false;  // the hint in the empty field fits the field's text room
+  bool PathWhole = false;         // a typed path of a file in a few folders fits it
+  QString Seen;
+};
+
+TPortLook LookAtPort(TThermalPrinterOptions& d) {
+  TPortLook look;
+  QLineEdit* edit = d.PortCombo->lineEdit();
+  look.FieldWidth = d.PortCombo->width();
+  const QLabel* remark = d.PortHint;
+  const int needed = remark->hasHeightForWidth() ? remark->heightForWidth(remark->contentsRect().width())
+                                                 : remark->sizeHint().height();
+  look.RemarkWhole = remark->isVisible() && remark->contentsRect().height() >= needed;
+  const QString placeholder = edit->placeholderText();
+  // The room the line edit gives its text: its width less its frame and text margins.
+  const int room = edit->width() - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) -
+                   edit->textMargins().left() - edit->textMargins().right() - 4;
+  const QFontMetrics metrics(edit->font());
+  look.PlaceholderWhole = placeholder.isEmpty() || metrics.horizontalAdvance(placeholder) <= room;
+  const QString path = QStringLiteral("/home/operator/labels/warehouse/outgoing/printer-job.prn");
+  look.PathWhole = metrics.horizontalAdvance(path) <= room;
+  look.Seen = QStringLiteral("field %1 wide, remark %2x%3 needs %4, hint \"%5\" in %6")
+                  .arg(look.FieldWidth)
+                  .arg(remark->width())
+                  .arg(remark->height())
+                  .arg(needed)
+                  .arg(placeholder)
+                  .arg(room);
+  return look;
+}
+
+}  // namespace
+
+// The Port field takes the room of the Printer tab in every language (a long caption of the
+// Transmission parameters button beside it made it half as wide in German), and the remark on
+// what may be typed there is whole under it.
+TEST_F(PrinterOptionsForm, ThePortFieldIsAsWideInEveryLanguageAndItsRemarkWhole) {
+  Defined.push_back(Printer("A", pmZeb105SL, "/dev/ttyS0"));
+  const char* languages[] = {"EN", "BG", "CR", "CZ", "DE", "DK", "ES", "FR", "IT", "PL", "RO", "RU", "SK"};
+  int english = 0;
+  for (const char* language : languages) {
+    SCOPED_TRACE(language);
+    LoadLanguage(language);
+    TPortLook look;
+    Run(
+        [&](TThermalPrinterOptions& d) {
+          look = LookAtPort(d);
+          d.reject();
+        },
+        Defined[0].get());
+    // The captions of the list's buttons beside the tabs take more or less room in a language.
+    if (english == 0) english = look.FieldWidth;
+    EXPECT_GE(look.FieldWidth * 5, english * 4) << "English " << english << ", " << look.Seen.toStdString();
+    EXPECT_TRUE(look.RemarkWhole) << look.Seen.toStdString();
+    EXPECT_TRUE(look.PlaceholderWhole) << look.Seen.toStdString();
+    EXPECT_TRUE(look.PathWhole) << look.Seen.toStdString();
   }
   LoadLanguage("EN");
 }
