@@ -29,11 +29,12 @@ std::int64_t MsLeft(Clock::time_point deadline) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
 }
 
-int PollOne(int fd, short events, std::int64_t timeoutMs) {
+int PollOne(int fd, short events, std::int64_t timeoutMs, short* revents = nullptr) {
   for (;;) {
     pollfd p{fd, events, 0};
     const int r = ::poll(&p, 1, static_cast<int>(std::clamp<std::int64_t>(timeoutMs, 0, 1 << 30)));
     if (r < 0 && errno == EINTR) continue;
+    if (revents) *revents = r > 0 ? p.revents : 0;
     return r;
   }
 }
@@ -267,16 +268,22 @@ std::uint32_t TTCPPort::SendBuffer(const char* data, std::uint32_t len) {
     const std::int64_t left = MsLeft(moved + stall);
     if (left <= 0) throw ETCPSendError(written, ETIMEDOUT, ETCPSendError::rsStalled);
     if (stop.GivesUp()) throw ETCPSendError(written, ECANCELED, ETCPSendError::rsStopped);
-    if (!FNotSentLowat) {
-      // A kernel that cannot wake the poll at the limit: a short sleep instead of a poll that
-      // answers at once.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      continue;
-    }
     // TCP_NOTSENT_LOWAT wakes the poll once the unsent bytes dropped below half the limit. In
-    // slices: an acknowledgement that frees too little room wakes no poll.
-    if (PollOne(FSocket, POLLOUT, stop.SliceMs(std::min(left, kPortWaitSliceMs))) < 0)
-      throw ETCPSendError(written, errno);
+    // slices: an acknowledgement that frees too little room wakes no poll. A kernel that cannot
+    // wake it at the limit is only asked, and a short sleep follows instead of a poll that
+    // answers at once.
+    short revents = 0;
+    const std::int64_t slice = FNotSentLowat ? stop.SliceMs(std::min(left, kPortWaitSliceMs)) : 0;
+    if (PollOne(FSocket, POLLOUT, slice, &revents) < 0) throw ETCPSendError(written, errno);
+    // A connection the printer reset takes nothing more, and its unsent count stays where it
+    // stood: no send above would be tried to tell it, and the poll answers at once from now on.
+    if (revents & (POLLERR | POLLHUP)) {
+      int error = 0;
+      socklen_t size = sizeof error;
+      ::getsockopt(FSocket, SOL_SOCKET, SO_ERROR, &error, &size);
+      throw ETCPSendError(written, error != 0 ? error : ECONNRESET);
+    }
+    if (!FNotSentLowat) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return len;
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 
 #include "support/loopback_listener.h"
@@ -100,6 +101,41 @@ TEST(TcpPort, AConnectionToItselfIsNoConnection) {
     }
   }
   EXPECT_FALSE(opened) << "connected to itself after " << tries << " tries";
+}
+
+// A printer that stops reading, so the port holds its limit of unsent bytes and waits, and then
+// resets the connection at that moment (asked through the stop request, which the wait asks
+// every slice): the write ends at once as a lost connection, not after the stall limit.
+TEST(TcpPort, AResetWhileTheUnsentLimitIsHeldEndsTheWriteAtOnce) {
+  TestEnv::TLoopbackListener listener({.Peer = TestEnv::TLoopbackListener::NeverAccepts, .ReceiveBuffer = 4096});
+  ASSERT_TRUE(listener.Listening());
+  TTCPPort port("127.0.0.1", listener.Port, "", "");
+  ASSERT_TRUE(port.Open());
+  const int peer = listener.Accept();
+  ASSERT_GE(peer, 0);
+  constexpr std::uint32_t StallLimitMs = 20000;
+  port.SetStallLimit(StallLimitMs);
+  bool reset = false;
+  port.SetStopRequest([&] {
+    if (!reset) {
+      const linger drop{1, 0};
+      ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
+      ::close(peer);
+      reset = true;
+    }
+    return false;
+  });
+  const QByteArray job(1 << 20, 'x');
+  const auto begun = std::chrono::steady_clock::now();
+  try {
+    port.SendString(job);
+    ADD_FAILURE() << "the whole job was taken by a printer that read none of it";
+  } catch (const ETCPSendError& e) {
+    EXPECT_EQ(e.Reason(), ETCPSendError::rsConnection) << "error " << e.Error();
+    EXPECT_LT(e.Written(), job.size());
+  }
+  EXPECT_TRUE(reset);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(StallLimitMs));
 }
 
 }  // namespace
