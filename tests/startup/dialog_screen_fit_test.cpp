@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/driven_display.h"
+#include "support/hang_guard.h"
 #include "support/virtual_display.h"
 
 namespace {
@@ -36,10 +37,26 @@ void ExpectEveryDialogFits(const char* screen, const QStringList& arguments, int
   env.insert("LC_ALL", "C.UTF-8");
   probe.setProcessEnvironment(env);
   probe.start(QStringLiteral(DIALOG_FIT_PROBE), arguments);
-  ASSERT_TRUE(probe.waitForFinished(100000)) << "the dialogs did not all show";
+  ASSERT_TRUE(probe.waitForStarted(TestEnv::HangGuardMs)) << "the probe did not start";
+  // The probe tells each dialog once it has measured it, and a busy machine makes every one
+  // slow: the wait goes on while dialogs come. Only a dialog that takes longer than the probe's
+  // own bounds allow (one for the dialog to settle when shown, one after its action) is a hang.
+  QByteArray out;
+  bool hung = false;
+  while (probe.state() != QProcess::NotRunning && !hung) {
+    QDeadlineTimer nextDialog(3 * TestEnv::HangGuardMs);
+    const qsizetype told = out.count('\n');
+    while (probe.state() != QProcess::NotRunning && out.count('\n') == told && !nextDialog.hasExpired()) {
+      probe.waitForReadyRead(500);
+      out += probe.readAllStandardOutput();
+    }
+    hung = probe.state() != QProcess::NotRunning && out.count('\n') == told;
+  }
+  out += probe.readAllStandardOutput();
   const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
+  ASSERT_FALSE(hung) << "no dialog came after: " << out.constData() << errors.toStdString();
   ASSERT_EQ(probe.exitCode(), 0) << errors.toStdString();
-  const QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  const QStringList lines = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
   EXPECT_GE(lines.size(), count) << errors.toStdString();
   for (const QString& line : lines) {
     const QStringList fields = line.split(u'\t');
