@@ -75,27 +75,27 @@ std::uint32_t NetworkStallLimitMs(const TMyIniFile* ini) {
   return std::max<std::uint32_t>(TTCPPort::DefaultStallLimitMs, std::uint32_t(std::max(shared, 0)));
 }
 
-class TPrinterPort::TServerWait {
+class TPrinterPort::TToldWait {
  public:
   // job: the spooler job whose requests wait (its stop request given back at the end), or null.
-  explicit TServerWait(const TPrinterPort& port, TCupsRawJob* job = nullptr)
-      : FPort(port), FJob(job), FBegun(std::chrono::steady_clock::now()) {
+  TToldWait(const TPrinterPort& port, TWaitFor waitFor, TCupsRawJob* job = nullptr)
+      : FPort(port), FWaitFor(waitFor), FJob(job), FBegun(std::chrono::steady_clock::now()) {
     if (FJob) FJob->SetStopRequest(Stop());
   }
-  ~TServerWait() {
+  ~TToldWait() {
     if (FJob) FJob->SetStopRequest(FPort.FStop);
-    if (FTold) FPort.FWaitNotice(TWaitFor::SpoolerServer, false, FPort.FPortName);
+    if (FTold) FPort.FWaitNotice(FWaitFor, false, FPort.FPortName);
   }
-  TServerWait(const TServerWait&) = delete;
-  TServerWait& operator=(const TServerWait&) = delete;
+  TToldWait(const TToldWait&) = delete;
+  TToldWait& operator=(const TToldWait&) = delete;
 
-  // Asked every slice of the wait (libcups's waits, the connect).
+  // Asked every slice of the wait (libcups's waits, the connect, the network printer's end).
   std::function<bool()> Stop() {
     if (!FPort.FWaitNotice) return FPort.FStop;
     return [this] {
       if (!FTold && std::chrono::steady_clock::now() - FBegun >= std::chrono::milliseconds(EndWaitNoticeMs)) {
         FTold = true;
-        FPort.FWaitNotice(TWaitFor::SpoolerServer, true, FPort.FPortName);
+        FPort.FWaitNotice(FWaitFor, true, FPort.FPortName);
       }
       return FPort.FStop && FPort.FStop();
     };
@@ -103,6 +103,7 @@ class TPrinterPort::TServerWait {
 
  private:
   const TPrinterPort& FPort;
+  const TWaitFor FWaitFor;
   TCupsRawJob* FJob;
   const std::chrono::steady_clock::time_point FBegun;
   bool FTold = false;
@@ -134,7 +135,7 @@ TPortAddress TPrinterPort::Classify(QString& refusal) const {
   // The one question asked of the server, kept so that its failure can be told.
   std::optional<TCupsQueueAnswer> asked;
   const TPortAddress address = ClassifyPortName(FPortName, [this, &asked](const QString& queue) {
-    TServerWait wait(*this);
+    TToldWait wait(*this, TWaitFor::SpoolerServer);
     asked = AskCupsQueue(queue, wait.Stop());
     return QueueVerdictOf(*asked);
   });
@@ -171,7 +172,7 @@ void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
 }
 
 TCupsQueueAnswer TPrinterPort::AskSpoolerQueue(const QString& queue) const {
-  TServerWait wait(*this);
+  TToldWait wait(*this, TWaitFor::SpoolerServer);
   return AskCupsQueue(queue, wait.Stop());
 }
 
@@ -189,14 +190,14 @@ void TPrinterPort::OpenSpooler() {
   const QString title = DocumentName.isEmpty() ? FPortName : DocumentName;
   QString queue = FAddress.Queue;
   if (!FAddress.DeviceUri.isEmpty()) {
-    TServerWait wait(*this);
+    TToldWait wait(*this, TWaitFor::SpoolerServer);
     queue = QueueForDevice ? QueueForDevice(FAddress.DeviceUri) : CupsQueueForDevice(FAddress.DeviceUri, wait.Stop());
     if (queue.isEmpty()) throw EMyException(GetLangText(QStringLiteral("strUSBPrinterNotFound")) + "!");
   }
   job->SetStopRequest(FStop);  // a server that does not answer holds every request
   bool started = false;
   {
-    TServerWait wait(*this, job.get());
+    TToldWait wait(*this, TWaitFor::SpoolerServer, job.get());
     started = job->Start(queue, title);
   }
   if (!started) {
@@ -319,7 +320,7 @@ void TPrinterPort::CloseNow() {
       std::unique_ptr<TCupsRawJob> job = std::move(FJob);
       bool finished = true;
       if (job) {
-        TServerWait wait(*this, job.get());
+        TToldWait wait(*this, TWaitFor::SpoolerServer, job.get());
         finished = job->Finish();
       }
       if (!finished) {
@@ -516,26 +517,15 @@ void TPrinterPort::EndNetworkConnection() {
     return;
   }
   // A wait that lasts is told, once it lasted a moment: the printer's stop request is asked
-  // every slice of it, and tells it.
-  const auto begun = std::chrono::steady_clock::now();
-  bool told = false;
-  if (FWaitNotice) {
-    FTCPPort->SetStopRequest([this, begun, &told] {
-      if (!told && std::chrono::steady_clock::now() - begun >= std::chrono::milliseconds(EndWaitNoticeMs)) {
-        told = true;
-        FWaitNotice(TWaitFor::PrinterEnd, true, FPortName);
-      }
-      return FStop && FStop();
-    });
-  }
-  struct TToldEnd {
+  // every slice of it, and tells it. Its own stop request is given back before the wait ends.
+  TToldWait wait(*this, TWaitFor::PrinterEnd);
+  FTCPPort->SetStopRequest(wait.Stop());
+  struct TStopGivenBack {
     TPrinterPort& Port;
-    const bool& Told;
-    ~TToldEnd() {
+    ~TStopGivenBack() {
       if (Port.FTCPPort) Port.FTCPPort->SetStopRequest(Port.FStop);
-      if (Told) Port.FWaitNotice(TWaitFor::PrinterEnd, false, Port.FPortName);
     }
-  } toldEnd{*this, told};
+  } stopGivenBack{*this};
   try {
     FTCPPort->EndSending(NetworkEndWaitMs);
   } catch (const ETCPSendError&) {
@@ -601,7 +591,7 @@ void TPrinterPort::WriteThrough(const char* data, std::int64_t len) {
     case TPortKind::Spooler: {
       std::int64_t n = 0;
       {
-        TServerWait wait(*this, FJob.get());
+        TToldWait wait(*this, TWaitFor::SpoolerServer, FJob.get());
         n = FJob->Write(data, len);
         if (n < len) FJob->Cancel();  // a half job must not print
       }

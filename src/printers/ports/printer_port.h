@@ -264,9 +264,10 @@ class TPrinterPort {
   // Bytes written into a named pipe that its reader has not read yet; 0 for other ports.
   std::int64_t UnreadInPipe() const;
   void CloseNow();
-  // One wait on the spooler's server (a question, or a request of the job): its stop request
-  // tells the wait notice once the wait lasted EndWaitNoticeMs, and its end tells the end.
-  class TServerWait;
+  // One wait on the spooler's server (a question, or a request of the job) or on a network
+  // printer's end: its stop request tells the wait notice once the wait lasted EndWaitNoticeMs,
+  // and its end tells the end.
+  class TToldWait;
 
   QString FPortName;
   TPortAddress FAddress;
