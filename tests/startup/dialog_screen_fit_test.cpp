@@ -12,16 +12,23 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/driven_display.h"
 #include "support/hang_guard.h"
 #include "support/virtual_display.h"
 
 namespace {
 
+// A test's own bound: every wait of it ends inside its ctest timeout (120 s), the probe's end and
+// the display's included, so that a slow machine fails with what the test saw, not a timeout.
+constexpr int kTestBoundMs = 100000;
+
 // Runs the probe with its argument (none: every dialog) on a private display of the screen size
 // with a window manager, and expects each dialog it reports, count at least, to fit.
 void ExpectEveryDialogFits(const char* screen, const QStringList& arguments, int count) {
   SCOPED_TRACE(screen);
+  const QDeadlineTimer bound(kTestBoundMs);
   for (const char* tool : {"Xvfb", "openbox", "xprop"})
     ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty())
         << tool << " is missing: scripts/deps.sh installs xvfb, openbox and x11-utils";
@@ -38,23 +45,22 @@ void ExpectEveryDialogFits(const char* screen, const QStringList& arguments, int
   probe.setProcessEnvironment(env);
   probe.start(QStringLiteral(DIALOG_FIT_PROBE), arguments);
   ASSERT_TRUE(probe.waitForStarted(TestEnv::HangGuardMs)) << "the probe did not start";
-  // The probe tells each dialog once it has measured it, and a busy machine makes every one
-  // slow: the wait goes on while dialogs come. Only a dialog that takes longer than the probe's
-  // own bounds allow (one for the dialog to settle when shown, one after its action) is a hang.
+  // The probe tells each dialog once it has measured it, or that it did not settle within its
+  // own bound and what it last saw; the test waits for its end within the test's bound.
   QByteArray out;
-  bool hung = false;
-  while (probe.state() != QProcess::NotRunning && !hung) {
-    QDeadlineTimer nextDialog(3 * TestEnv::HangGuardMs);
-    const qsizetype told = out.count('\n');
-    while (probe.state() != QProcess::NotRunning && out.count('\n') == told && !nextDialog.hasExpired()) {
-      probe.waitForReadyRead(500);
-      out += probe.readAllStandardOutput();
-    }
-    hung = probe.state() != QProcess::NotRunning && out.count('\n') == told;
+  while (probe.state() != QProcess::NotRunning && !bound.hasExpired()) {
+    probe.waitForReadyRead(int(std::min<qint64>(500, std::max<qint64>(bound.remainingTime(), 1))));
+    out += probe.readAllStandardOutput();
+  }
+  const bool unfinished = probe.state() != QProcess::NotRunning;
+  if (unfinished) {
+    probe.kill();
+    probe.waitForFinished(5000);
   }
   out += probe.readAllStandardOutput();
   const QString errors = QString::fromLocal8Bit(probe.readAllStandardError());
-  ASSERT_FALSE(hung) << "no dialog came after: " << out.constData() << errors.toStdString();
+  ASSERT_FALSE(unfinished) << "the probe had not shown every dialog after " << kTestBoundMs / 1000
+                           << " s; it told: " << out.constData() << errors.toStdString();
   ASSERT_EQ(probe.exitCode(), 0) << errors.toStdString();
   const QStringList lines = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
   EXPECT_GE(lines.size(), count) << errors.toStdString();
@@ -72,13 +78,17 @@ TEST(DialogScreenFit, EveryDialogKeepsItsButtonsOnA1366x768ScreenWithTitleBars) 
 // Call parameters and the TrueType text dialog (plain and formatted text) open whole, nothing
 // behind a scroll bar, on a 1366x768 and a 1024x768 screen below a 40-pixel top bar, in English
 // and German.
-TEST(DialogScreenFit, CallParametersAndTrueTypeTextOpenWholeOnSmallScreens) {
-  for (const char* screen : {"1366x768x24", "1024x768x24"}) ExpectEveryDialogFits(screen, {"whole"}, 6);
+TEST(DialogScreenFit, CallParametersAndTrueTypeTextOpenWholeOnA1366x768Screen) {
+  ExpectEveryDialogFits("1366x768x24", {"whole"}, 6);
+}
+TEST(DialogScreenFit, CallParametersAndTrueTypeTextOpenWholeOnA1024x768Screen) {
+  ExpectEveryDialogFits("1024x768x24", {"whole"}, 6);
 }
 
 // The rich-text editor's Bold button clicked with the mouse leaves the keyboard in the editor,
 // also in a dialog too tall for the screen, whose content scrolls: what is typed next is bold.
 TEST(RichTextEditorWindow, BoldClickedWithTheMouseLeavesTheKeyboardInTheText) {
+  const QDeadlineTimer bound(kTestBoundMs);
   for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool"})
     if (QStandardPaths::findExecutable(tool).isEmpty())
       GTEST_SKIP() << tool << " is missing: scripts/deps.sh installs xvfb, openbox, x11-utils and xdotool";
@@ -96,8 +106,7 @@ TEST(RichTextEditorWindow, BoldClickedWithTheMouseLeavesTheKeyboardInTheText) {
   probe.start(QStringLiteral(DIALOG_FIT_PROBE), {QStringLiteral("bold")});
   ASSERT_TRUE(probe.waitForStarted(10000));
   QByteArray out;
-  QDeadlineTimer shown(60000);
-  while (!out.contains('\n') && !shown.hasExpired() && probe.state() == QProcess::Running) {
+  while (!out.contains('\n') && !bound.hasExpired() && probe.state() == QProcess::Running) {
     probe.waitForReadyRead(100);
     out += probe.readAllStandardOutput();
   }
@@ -106,7 +115,9 @@ TEST(RichTextEditorWindow, BoldClickedWithTheMouseLeavesTheKeyboardInTheText) {
   const TestEnv::TDrivenProgram driven(display.Display, TestEnv::FreshFolder(QStringLiteral("bold_focus")));
   driven.Tool("xdotool", {"mousemove", "--sync", where.value(1), where.value(2), "click", "1"});
   driven.Tool("xdotool", {"type", "--delay", "50", "xyz"});
-  ASSERT_TRUE(probe.waitForFinished(90000));
+  const bool finished = probe.waitForFinished(int(std::max<qint64>(bound.remainingTime(), 1)));
+  if (!finished) probe.kill(), probe.waitForFinished(5000);
+  ASSERT_TRUE(finished) << "the probe had not told what was typed after " << kTestBoundMs / 1000 << " s";
   out += probe.readAllStandardOutput();
   const QStringList typed = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts).value(1).split(u'\t');
   ASSERT_EQ(typed.value(0), "typed") << out.constData();

@@ -54,11 +54,15 @@
 #include "production/ui/connection_dialog.h"
 #include "production/ui/operator_button_config_form.h"
 #include "designer/support/designer_test_env.h"
-#include "support/hang_guard.h"
 #include "support/test_env.h"
 #include "support/top_dock.h"
 
 namespace {
+
+// The longest a dialog is given to settle: far above what it takes on a busy machine, and short
+// enough that a dialog that never settles is told, with what was seen, well inside the test's
+// own bound.
+constexpr int kSettleBoundMs = 15000;
 
 // Serves events for a while: the window manager frames and places a window in its own time.
 void ServeEventsFor(int ms) {
@@ -69,22 +73,54 @@ void ServeEventsFor(int ms) {
   }
 }
 
-// Where the X server has the window's inside on the screen; empty when it cannot tell. It
-// differs from the window's geometry while a move or resize the program asked for still waits
-// for the window manager.
-QRect ServerGeometry(QWidget& window) {
+xcb_connection_t* XConnection() {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return {};
-  const auto id = xcb_window_t(window.winId());
+  return x11 ? x11->connection() : nullptr;
+}
+
+// Where the X server has an X window on the screen, its border included; empty when it cannot
+// tell.
+QRect ServerRect(xcb_connection_t* connection, xcb_window_t id) {
   xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
   if (!size) return {};
   xcb_translate_coordinates_reply_t* place =
       xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, size->root, 0, 0), nullptr);
-  const QRect geometry = place ? QRect(place->dst_x, place->dst_y, size->width, size->height) : QRect();
+  // The translation gives the inside's corner; the border lies around it.
+  const int border = size->border_width;
+  const QRect geometry =
+      place ? QRect(place->dst_x - border, place->dst_y - border, size->width + 2 * border, size->height + 2 * border)
+            : QRect();
   std::free(place);
   std::free(size);
   return geometry;
+}
+
+// Where the X server has the window's inside on the screen; empty when it cannot tell. It
+// differs from the window's geometry while a move or resize the program asked for still waits
+// for the window manager.
+QRect ServerGeometry(QWidget& window) {
+  xcb_connection_t* connection = XConnection();
+  return connection ? ServerRect(connection, xcb_window_t(window.winId())) : QRect();
+}
+
+// The frame the window manager put round the window, as the X server has it: the window's
+// ancestor that is a child of the root (the window itself until a window manager reparents it
+// into its frame); empty when the server cannot tell. Asked of the server because Qt's
+// frameGeometry() is no sign of a frame: Qt takes a window's frame margins afresh only on a move
+// or resize, and a window framed where it already stood gets neither, so they may stay at none.
+QRect ServerFrame(QWidget& window) {
+  xcb_connection_t* connection = XConnection();
+  if (!connection) return {};
+  xcb_window_t id = xcb_window_t(window.winId());
+  for (;;) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
+    if (!tree) return {};
+    const xcb_window_t parent = tree->parent, root = tree->root;
+    std::free(tree);
+    if (parent == root || parent == XCB_NONE) break;
+    id = parent;
+  }
+  return ServerRect(connection, id);
 }
 
 // Counts the moves and resizes of a window.
@@ -101,12 +137,13 @@ class TMoveCount : public QObject {
 };
 
 // Serves events until the dialog has stopped moving and resizing: the window manager has framed
-// it, the X server has it where the program has it (no move or resize waits for the window
-// manager), and its geometry, its frame and the count of its move and resize events stay the
-// same over consecutive checks. A dialog grows, is fitted to the screen and moved by its
-// program and its window manager in turns, each in its own time on a busy machine, so no fixed
-// wait is long enough; only a hang reaches the bound.
-void WaitUntilSettled(QDialog& dialog, const TMoveCount& moves) {
+// it (the X server has it inside a frame), the X server has it where the program has it (no move
+// or resize waits for the window manager), and its geometry, its frame and the count of its move
+// and resize events stay the same over consecutive checks. A dialog grows, is fitted to the
+// screen and moved by its program and its window manager in turns, each in its own time on a
+// busy machine, so no fixed wait is long enough. False when it did not settle within the bound;
+// what describes the last look then.
+bool WaitUntilSettled(QDialog& dialog, const TMoveCount& moves, QString* what = nullptr) {
   constexpr int kSameChecks = 5;
   constexpr int kCheckEveryMs = 100;
   struct TLook {
@@ -116,17 +153,26 @@ void WaitUntilSettled(QDialog& dialog, const TMoveCount& moves) {
   };
   TLook last;
   int same = 0;
-  const QDeadlineTimer hangGuard(TestEnv::HangGuardMs);
-  while (same < kSameChecks && !hangGuard.hasExpired()) {
+  const QDeadlineTimer bound(kSettleBoundMs);
+  while (same < kSameChecks && !bound.hasExpired()) {
     QEventLoop loop;
     QTimer::singleShot(kCheckEveryMs, &loop, &QEventLoop::quit);
     loop.exec();
     QGuiApplication::sync();  // what the X server has sent so far is handled
-    const TLook now{dialog.geometry(), dialog.frameGeometry(), ServerGeometry(dialog), moves.Count};
-    const bool placed = now.Frame != now.Geometry && now.Server == now.Geometry;
+    const TLook now{dialog.geometry(), ServerFrame(dialog), ServerGeometry(dialog), moves.Count};
+    const bool placed = now.Frame.contains(now.Server) && now.Frame != now.Server && now.Server == now.Geometry;
     same = placed && now == last ? same + 1 : 0;
     last = now;
   }
+  if (same < kSameChecks && what) {
+    const auto text = [](const QRect& r) {
+      return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    *what = QStringLiteral("did not settle within %1 s: Qt has it at %2, the X server at %3 in a frame at %4")
+                .arg(kSettleBoundMs / 1000)
+                .arg(text(last.Geometry), text(last.Server), text(last.Frame));
+  }
+  return same >= kSameChecks;
 }
 
 // Shows the dialog and waits until the window manager has framed and placed it.
@@ -151,18 +197,17 @@ QList<QAbstractButton*> ClosingButtons(QDialog& dialog) {
 QString OffScreen(QDialog& dialog, bool whole) {
   const QRect screen = dialog.screen()->geometry();
   QStringList off;
-  const QRect frame = dialog.frameGeometry();
+  const QRect frame = ServerFrame(dialog);
   if (frame.top() < screen.top())
     off.append(QStringLiteral("title bar (frame %1,%2 %3x%4)")
                    .arg(frame.x())
                    .arg(frame.y())
                    .arg(frame.width())
                    .arg(frame.height()));
-  if (dialog.frameGeometry().right() > screen.right())
+  if (frame.right() > screen.right())
     off.append(QStringLiteral("close box (dialog %1 px wide at %2)").arg(dialog.width()).arg(dialog.x()));
   // Squashed: lower than it needs although the screen has the room.
-  const int room =
-      dialog.screen()->availableGeometry().height() - (dialog.frameGeometry().height() - dialog.geometry().height());
+  const int room = dialog.screen()->availableGeometry().height() - (frame.height() - dialog.geometry().height());
   const int needed = std::min(dialog.minimumSizeHint().height(), room);
   if (dialog.height() < needed) off.append(QStringLiteral("squashed to %1 px high").arg(dialog.height()));
   if (whole)
@@ -216,12 +261,13 @@ void ShowEach(const std::vector<TFitCase>& cases) {
     std::unique_ptr<QDialog> dialog = c.Make();
     const TMoveCount moves(*dialog);
     dialog->show();
-    WaitUntilSettled(*dialog, moves);
-    if (c.AfterShow) {
+    QString unsettled;
+    bool settled = WaitUntilSettled(*dialog, moves, &unsettled);
+    if (settled && c.AfterShow) {
       c.AfterShow(*dialog);
-      WaitUntilSettled(*dialog, moves);
+      settled = WaitUntilSettled(*dialog, moves, &unsettled);
     }
-    const QString off = OffScreen(*dialog, c.Whole);
+    const QString off = settled ? OffScreen(*dialog, c.Whole) : unsettled;
     std::printf("%s\t%s%s\n", c.Name, off.isEmpty() ? "ok" : "off\t", qPrintable(off));
     std::fflush(stdout);
     dialog->hide();
