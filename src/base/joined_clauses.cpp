@@ -19,3 +19,11 @@ QString JoinedClauses(const QStringList& clauses) {
   for (const QString& clause : clauses) joined = JoinedClauses(joined, clause);
   return joined;
 }
+
+QString AsSentence(const QString& clause) {
+  QString sentence = clause.trimmed();
+  if (sentence.isEmpty()) return sentence;
+  sentence[0] = sentence[0].toUpper();
+  if (!sentence.endsWith(u'.') && !sentence.endsWith(u'!') && !sentence.endsWith(u'?')) sentence += u'.';
+  return sentence;
+}

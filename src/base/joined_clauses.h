@@ -11,3 +11,7 @@
 
 QString JoinedClauses(const QString& first, const QString& second);
 QString JoinedClauses(const QStringList& clauses);
+
+// A clause of the kind above shown as a sentence of its own (a message box's text): its first
+// letter a capital, and a full stop at its end unless it ends a sentence already.
+QString AsSentence(const QString& clause);

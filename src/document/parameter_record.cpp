@@ -11,6 +11,8 @@
 #include "model/ob_model_text_tt_intf.h"
 #include "model/picture/bitmap_picture_model.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace {
@@ -297,4 +299,24 @@ QList<int> ValuesFillingNothing(const TThermalLabel& label, const TParameterReco
   for (int k = 1; k <= values; ++k)
     if (!fills[size_t(k)]) nothing << k;
   return nothing;
+}
+
+QString ValuesFillingNothingWarning(const TThermalLabel& label, const TParameterRecord& record,
+                                    const TParameterRecordSettings& settings, const QString& labelFile,
+                                    const QString& iniFile) {
+  const QList<int> positions = ValuesFillingNothing(label, record, settings);
+  if (positions.isEmpty()) return QString();
+  QStringList numbers;
+  for (const int k : positions) numbers << QString::number(k);
+  // Where the map is set, as the designer's menu names it: without accelerators or an ellipsis.
+  const auto asShown = [](const char* key) {
+    QString text = GetLangText(QString::fromLatin1(key));
+    text.remove(u'&');
+    while (text.endsWith(u'.') || text.endsWith(QChar(0x2026))) text.chop(1);
+    return text.trimmed();
+  };
+  return FillPlaceholders(GetLangText(QStringLiteral("strParValuesFillNoObject")),
+                          {numbers.join(QStringLiteral(", ")), QDir::toNativeSeparators(labelFile),
+                           QDir::toNativeSeparators(iniFile),
+                           asShown("mnuLabel") + QStringLiteral(" > ") + asShown("mnuParameters")});
 }

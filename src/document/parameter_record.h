@@ -92,3 +92,12 @@ void FillLabelFromRecord(TThermalLabel& label, const TParameterRecord& record,
 // ParNamePrefix and the number), which another user or computer may not share.
 QList<int> ValuesFillingNothing(const TThermalLabel& label, const TParameterRecord& record,
                                 const TParameterRecordSettings& settings);
+
+// The warning of the values ValuesFillingNothing finds, empty when every value fills an object:
+// their positions, the label file, the program INI file whose [Parameters] maps them and the
+// designer's menu item that sets the map ("strParValuesFillNoObject", a clause the caller puts
+// in its own sentence). Every form of a record that carries values says it: one that prints and
+// one that opens the label in the designer.
+QString ValuesFillingNothingWarning(const TThermalLabel& label, const TParameterRecord& record,
+                                    const TParameterRecordSettings& settings, const QString& labelFile,
+                                    const QString& iniFile);

@@ -112,11 +112,17 @@ bool TCommDevice::Open(const QString& path, TOpenMode mode) {
   // close), and an open closed again before the real one would end a reader that reads to its
   // first end of file (`cat pipe > out`) before a byte came.
   struct stat named {};
-  const bool namedPipe = ::stat(native.constData(), &named) == 0 && S_ISFIFO(named.st_mode);
+  const bool found = ::stat(native.constData(), &named) == 0;
+  const bool namedPipe = found && S_ISFIFO(named.st_mode);
+  if (mode == ExistingFile && !(found && S_ISREG(named.st_mode))) {
+    // Never opened: an open of a pipe, a device or a folder is not without effect on it.
+    FLastError = !found ? ENOENT : S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   int flags = (namedPipe ? O_WRONLY : O_RDWR) | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
   if (mode == CreateAlways) flags |= O_CREAT;
   int fd = ::open(native.constData(), flags, 0666);
-  if (fd < 0 && mode == CreateAlways && (errno == EACCES || errno == EROFS)) {
+  if (fd < 0 && mode != OpenExisting && (errno == EACCES || errno == EROFS)) {
     // A printer device or a file we may only write (a FIFO, /dev/usb/lp0 with group write).
     fd = ::open(native.constData(), (flags & ~O_RDWR) | O_WRONLY, 0666);
   }
@@ -125,7 +131,14 @@ bool TCommDevice::Open(const QString& path, TOpenMode mode) {
     return false;
   }
   struct stat opened {};
-  FPipe = ::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode);
+  const bool stated = ::fstat(fd, &opened) == 0;
+  if (mode == ExistingFile && !(stated && S_ISREG(opened.st_mode))) {
+    // Something else took the file's place between the look and the open.
+    FLastError = stated && S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return false;
+  }
+  FPipe = stated && S_ISFIFO(opened.st_mode);
   if (FPipe && (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY) {
     // A pipe made in the file's place between the look and the open: written only, as above.
     // Opened for writing only, a pipe without a reader fails at once (ENXIO).
@@ -142,7 +155,7 @@ bool TCommDevice::Open(const QString& path, TOpenMode mode) {
     ::close(fd);
     return false;
   }
-  if (mode == CreateAlways) {
+  if (mode != OpenExisting) {
     struct stat st {};
     // Truncate only after the lock is ours, and only regular files (never a device).
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {

@@ -81,7 +81,12 @@ class TCommDevice {
  public:
   enum TOpenMode {
     OpenExisting,  // a device: must exist; never created or truncated
-    CreateAlways   // a file: created, or truncated when it exists
+    CreateAlways,  // a file: created, or truncated when it exists
+    // A regular file that must exist (or a link to one): never created, truncated once locked.
+    // Anything else at the name is not opened, or closed again at once when it took the file's
+    // place during the open: it fails with ENOENT (nothing there, or a link to nothing), EISDIR
+    // (a folder) or EINVAL (anything else).
+    ExistingFile
   };
 
   TCommDevice() = default;

@@ -4,6 +4,7 @@
 #include "app/ui/termination_signals.h"
 #include "base/credential_mask.h"
 #include "base/my_exception.h"
+#include "base/print_not_begun.h"
 #include "document/data_sources/connection_string.h"
 #include "document/parameter_record.h"
 #include "document/print_run/labels_printed_text.h"
@@ -168,14 +169,17 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
   // The print began (its label open, its port the one meant): a failure says what went out
   // before it.
   bool printing = false;
-  const auto fail = [&](const QString& reason) {
+  // told: the reason says itself that nothing was printed (EPrintNotBegun), true while no label
+  // of the run printed.
+  const auto fail = [&](const QString& reason, bool told = false) {
     WriteWarnings(err, print.get());
     // A stop asked for ends the print as it ended, whatever the print said of it.
     const int signal = TStopSignals::Received();
     QString text = signal != 0 ? StoppedBySignal(signal) : reason;
     // A script that prints again must know whether labels went out (the counters stand after
     // them either way).
-    if (signal != 0 || printing) text = WithLabelsPrinted(text, print ? print->LabelsPrinted() : 0, signal != 0);
+    if (signal != 0 || (printing && !told))
+      text = WithLabelsPrinted(text, print ? print->LabelsPrinted() : 0, signal != 0);
     WriteCommandLinePrintFailure(err, text);
     result.ExitStatus = kFailed;
     result.LineToShow.reset();
@@ -260,6 +264,9 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
         }
         // Only the last line of the file gets the printer's add-on offset.
         print->PrintRecord(*record, line + 1 == lineCount);
+      } catch (const EPrintNotBegun& e) {
+        print->EndKeptPortAfterFailure();
+        throw EPrintNotBegun(lineError(line, EMyException(e.Reason())).Message(), e.NothingPrinted());
       } catch (const EMyException& e) {
         // The lines before went out without waiting for the printer: what it took of them is
         // what printed, so the kept port is confirmed before the failure is told.
@@ -276,6 +283,10 @@ TCommandLinePrintResult RunCommandLinePrint(const QString& argument, TMyIniFile*
                             print->LabelsPrinted(), false);
     result.ExitStatus = SuccessStatus(*print);
     return result;
+  } catch (const EPrintNotBegun& e) {
+    // Its own words say that nothing was printed and how to go on, while that holds for the run.
+    const bool nothingPrinted = !print || print->LabelsPrinted() == 0;
+    return nothingPrinted ? fail(e.Message(), true) : fail(e.Reason());
   } catch (const EMyException& e) {
     return fail(e.Message());
   } catch (const std::exception& e) {

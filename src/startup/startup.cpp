@@ -15,6 +15,7 @@
 #include "app/my_application.h"
 #include "app/my_ini_file.h"
 #include "app/users/user.h"
+#include "base/joined_clauses.h"
 #include "base/my_exception.h"
 #include "app/ui/deferred_style_icons.h"
 #include "app/ui/guarded_application.h"
@@ -162,6 +163,15 @@ bool FillActiveLabelFromRecord(TMainForm& mainForm, const QString& record, TWher
       for (const QString& value : *values) TextFromUnicode(value, settings);
     FillLabelFromRecord(window->ThermalLabel(), *decoded, settings);
     filled = true;
+    // Values that fill nothing are said, as a print of the same record says them: the map of
+    // value positions to object names is the program INI's, which may not be this label's.
+    const TMyIniFile* ini = mainForm.GetIniFile();
+    const QString warning = ValuesFillingNothingWarning(window->ThermalLabel(), *decoded, settings,
+                                                        window->ThermalLabel().FName,
+                                                        ini ? ini->FileName() : QString());
+    if (!warning.isEmpty())
+      mainForm.Dialogs().MessageBox(&mainForm, TMessageBoxRequest{GetLangText(QStringLiteral("strWarning")),
+                                                                  AsSentence(warning), TMsgIcon::Warning, mbOK, mrOk});
   } catch (...) {
     mainForm.Dialogs().ShowCurrentError(&mainForm);
   }

@@ -4,13 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/parallel_port.h"
 #include "support/test_env.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -145,6 +148,36 @@ TEST(CommDevice, FilesAndMissingDevices) {
   QFile f(dir + "/f.prn");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "12345");
+}
+
+// A file that must exist (a bare port name's): a regular file, or a link to one, opens and is
+// truncated; nothing else opens, and nothing is created, not even where a link points.
+TEST(CommDevice, AnExistingFileOpensOnlyWhereARegularFileStands) {
+  const QString dir = TestEnv::FreshFolder("existing_file");
+  WriteAll(dir + "/file.prn", "earlier");
+  ASSERT_TRUE(QFile::link(dir + "/file.prn", dir + "/link.prn"));
+  ASSERT_TRUE(QFile::link(dir + "/nothere.prn", dir + "/dangling.prn"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/pipe").constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkdir(dir + "/folder"));
+  struct {
+    const char* Name;
+    int Error;  // 0: opens
+  } const cases[] = {{"file.prn", 0},          {"link.prn", 0},  {"missing.prn", ENOENT},
+                     {"dangling.prn", ENOENT}, {"pipe", EINVAL}, {"folder", EISDIR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteAll(dir + "/file.prn", "earlier");
+    TCommDevice dev;
+    EXPECT_EQ(dev.Open(dir + "/" + c.Name, TCommDevice::ExistingFile), c.Error == 0);
+    EXPECT_EQ(dev.LastError(), c.Error);
+    if (c.Error == 0) {
+      EXPECT_EQ(dev.Write("new", 3), 3);
+      dev.Close();
+      EXPECT_EQ(ReadAll(dir + "/file.prn"), QByteArray("new"));
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir + "/missing.prn"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "/nothere.prn"));
 }
 
 TEST(DeviceLists, SerialAndParallelDevicesInOrder) {

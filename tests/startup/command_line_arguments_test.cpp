@@ -296,6 +296,45 @@ TEST_F(CommandLineArguments, ValuesThatFillNoObjectAreNamedInAWarning) {
   }
 }
 
+// The record that opens the label in the designer with its values (LABEL;;;v1;v2, the form the
+// help names) while Label > Call parameters maps no position: the designer says which values fill
+// nothing, naming the label, the INI and the dialog, as a print of the same values says it (a
+// warning box, whose text goes to the error stream where no display shows it), in English and in
+// German; the designer then runs as usual (here it ends once its window shows).
+TEST_F(CommandLineArguments, ValuesTheDesignerCannotPlaceAreToldAsAPrintTellsThem) {
+  struct {
+    const char* Language;
+    QString Box;
+  } const cases[] = {
+      {"EN",
+       "Warning: The values at positions 1, 2 fill no object of the label %1/label.xml and were left out: "
+       "[Parameters] of the program INI %1/program/Verolant.ini maps each value position to the name of an object "
+       "(set in Label > Call parameters)."},
+      {"DE",
+       "Warnung: Die Werte an den Stellen 1, 2 füllen kein Objekt des Etiketts %1/label.xml und wurden ausgelassen: "
+       "[Parameters] der Programm-INI %1/program/Verolant.ini ordnet jeder Wertstelle den Namen eines Objekts zu "
+       "(eingestellt unter Etikett > Aufrufparameter)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Language);
+    ASSERT_TRUE(TestEnv::WriteInstallationKey(Root, false, c.Language));
+    WriteIni("[Parameters]\r\n");
+    QProcessEnvironment env = TestEnv::CommandLineEnvironment(Root);
+    env.insert("VEROLANT_QUIT_WHEN_SHOWN", "1");
+    const TRun run = TestEnv::RunProgram({Root + "/label.xml;;;first;second"}, env, Root, 60000);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QString box = c.Box.arg(Root);
+    EXPECT_EQ(run.Errors.split(u'\n').count(box), 1) << run.Errors.toStdString();
+    // Mapped values fill the label without a word.
+    WriteIni("[Parameters]\r\n1=Name\r\n2=Code\r\n");
+    const TRun mapped = TestEnv::RunProgram({Root + "/label.xml;;;first;second"}, env, Root, 60000);
+    ASSERT_TRUE(mapped.Finished);
+    EXPECT_EQ(mapped.ExitCode, 0) << mapped.Errors.toStdString();
+    EXPECT_FALSE(mapped.Errors.contains(box.left(12))) << mapped.Errors.toStdString();
+  }
+}
+
 // A quantity that is no number refuses the whole parameter file before anything goes out, and
 // says so as every failure after the label opened does.
 TEST_F(CommandLineArguments, ABadQuantityInAParameterFileSaysNothingWasPrinted) {

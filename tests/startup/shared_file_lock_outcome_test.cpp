@@ -407,6 +407,59 @@ TEST_F(SharedFileLockOutcome, StationsOfOneGroupTakeTheLocksEachOtherLeft) {
   }
 }
 
+// A label in a folder its user may not write: no lock file can be made beside it. The print sends
+// nothing, the counter stays, status 1, and the one line on the error stream says why, then once
+// that nothing was printed and how to go on, each sentence ended; in English and in German, for a
+// record on the command line and for a line of the label's parameter file.
+TEST_F(SharedFileLockOutcome, AFolderWhereNoLockCanBeMadeSaysOnceThatNothingWasPrinted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a folder its user may not write needs another user than root";
+  const TUser user{47301, 47301, 47300};
+  for (QString folder = Root; folder.startsWith(TestEnv::Root()); folder = QFileInfo(folder).path())
+    ::chmod(QFile::encodeName(folder).constData(), 0711);
+  const QString english =
+      "Nothing was printed and the label's counters were not changed. Allow writing in the label's folder (or save "
+      "the label into a folder where you may write) and print again.";
+  const QString german =
+      "Es wurde nichts gedruckt, und die Zähler des Etiketts wurden nicht geändert. Erlauben Sie das Schreiben im "
+      "Ordner des Etiketts (oder speichern Sie das Etikett in einem Ordner, in dem Sie schreiben dürfen) und drucken "
+      "Sie erneut.";
+  struct {
+    const char* Language;
+    bool ParameterFile;
+    QString Failed, NotMade, Line, NothingPrinted;
+  } const cases[] = {
+      {"EN", false, "printing from the command line failed: ", "No lock file can be made beside the label file: ", "",
+       english},
+      {"EN", true, "printing from the command line failed: ", "No lock file can be made beside the label file: ",
+       "line 1 of %1: ", english},
+      {"DE", false, "Drucken von der Befehlszeile fehlgeschlagen: ",
+       "Neben der Etikettendatei kann keine Sperrdatei angelegt werden: ", "", german},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1%2").arg(c.Language, c.ParameterFile ? ", parameter file" : "").toStdString());
+    const QString station = Station(QStringLiteral("station%1").arg(++n));
+    ASSERT_TRUE(TestEnv::WriteInstallationKey(station, false, c.Language));
+    const QString folder = Root + QStringLiteral("/readonly%1").arg(n), label = folder + "/label.xml";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteLabel(LabelKeeper, label, station);
+    WriteAll(folder + "/label.par", ParameterLines(1));
+    ASSERT_EQ(::chmod(QFile::encodeName(label).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    TestEnv::GiveTo(station, user.Uid, user.Gid);
+
+    const auto program = Start(station, {c.ParameterFile ? label : label + ";D;2;x"}, station + "/job.prn", user);
+    ASSERT_TRUE(Await(*program, QDeadlineTimer(60000)));
+    EXPECT_EQ(program->exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+    const QString line = c.Line.isEmpty() ? QString() : c.Line.arg(folder + "/label.par");
+    EXPECT_EQ(errors, "verolant: " + c.Failed + line + c.NotMade + label + ".lock: Permission denied. " +
+                          c.NothingPrinted + "\n");
+    EXPECT_TRUE(Serials(ReadAll(station + "/job.prn")).isEmpty());
+    EXPECT_EQ(Stored(LabelKeeper, label, station), Number(1));
+  }
+}
+
 // A label whose name leaves no room for ".lock" within the 255 bytes a file name may have
 // keeps its counter in its file like any other: its lock has a shortened name.
 TEST_F(SharedFileLockOutcome, ALabelWhoseNameFillsTheNameLimitKeepsItsCounter) {

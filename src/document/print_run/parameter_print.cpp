@@ -302,21 +302,9 @@ QStringList TParameterPrint::Warnings() const {
 }
 
 void TParameterPrint::WarnOfValuesFillingNothing(const TParameterRecord& record) {
-  const QList<int> positions = ValuesFillingNothing(*FLabel, record, FSettings);
-  if (positions.isEmpty()) return;
-  QStringList numbers;
-  for (const int k : positions) numbers << QString::number(k);
-  // Where the map is set, as the designer's menu names it: without accelerators or an ellipsis.
-  const auto asShown = [](const char* key) {
-    QString text = GetLangText(QString::fromLatin1(key));
-    text.remove(u'&');
-    while (text.endsWith(u'.') || text.endsWith(QChar(0x2026))) text.chop(1);
-    return text.trimmed();
-  };
-  Warn(FillPlaceholders(GetLangText(QStringLiteral("strParValuesFillNoObject")),
-                        {numbers.join(QStringLiteral(", ")), QDir::toNativeSeparators(FLabelFile),
-                         FIni ? QDir::toNativeSeparators(FIni->FileName()) : QString(),
-                         asShown("mnuLabel") + QStringLiteral(" > ") + asShown("mnuParameters")}));
+  const QString warning =
+      ValuesFillingNothingWarning(*FLabel, record, FSettings, FLabelFile, FIni ? FIni->FileName() : QString());
+  if (!warning.isEmpty()) Warn(warning);
 }
 
 void TParameterPrint::Warn(const QString& warning) {

@@ -4,6 +4,7 @@
 
 #include "app/language.h"
 #include "base/my_exception.h"
+#include "base/print_not_begun.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <vector>
 #include <thread>
@@ -404,15 +406,17 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
   const auto notMade = [&](int error, bool foreign, const QString& where) {
     QString reason = QString::fromLocal8Bit(std::strerror(error));
     if (foreign) reason = GetLangText(QStringLiteral("strFileLockNotAFile")) + QStringLiteral(" (") + reason + u')';
-    const QString next = texts.NotMadeNext.isEmpty() ? QString() : u'\n' + texts.NotMadeNext;
-    return EMyException(texts.NotMade + u' ' + where + QStringLiteral(": ") + reason + next);
+    const QString failure = texts.NotMade + u' ' + where + QStringLiteral(": ") + reason;
+    if (texts.NotMadeNext.isEmpty()) return std::make_exception_ptr(EMyException(failure));
+    // The reason ends its sentence before the next one begins.
+    return std::make_exception_ptr(EPrintNotBegun(failure + u'.', texts.NotMadeNext));
   };
   for (;;) {
     int fd = -1;
     try {
       fd = OpenLockFile(name, real, wait);
     } catch (const TLockFileFailure& failure) {
-      throw notMade(failure.Error, failure.Foreign, lockName);
+      std::rethrow_exception(notMade(failure.Error, failure.Foreign, lockName));
     } catch (const TLockWaitOver& over) {
       ThrowWaitOver(over.Reason, texts.Locked, file, HolderAt(name));
     }
@@ -421,7 +425,7 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
       const QString holder = reason == EAGAIN ? Holder(fd) : QString();
       ::close(fd);
       if (reason == EAGAIN || reason == ECANCELED) ThrowWaitOver(reason, texts.Locked, file, holder);
-      throw notMade(reason, false, lockName);
+      std::rethrow_exception(notMade(reason, false, lockName));
     }
     if (!StillNamed(fd, name)) {
       ::close(fd);
@@ -444,7 +448,7 @@ std::unique_ptr<TSharedFileLock> LockSharedFile(const QString& file, const TShar
       fileFd = LockGuardedFile(QFile::encodeName(real), wait);
     } catch (const TLockFileFailure& failure) {
       LetLockFileGo(fd, name);
-      throw notMade(failure.Error, false, real);
+      std::rethrow_exception(notMade(failure.Error, false, real));
     } catch (const TLockWaitOver& over) {
       LetLockFileGo(fd, name);
       // Who holds it is told by the lock file beside its own name, which this run cannot find.

@@ -18,10 +18,14 @@ QString CanonicalOrAbsolute(const QString& path) {
 TPortFileEffect PortFileEffect(const QString& portName, const TQueueExists& queueExists) {
   const TPortAddress a = ClassifyPortName(portName, queueExists);
   if (a.Kind != TPortKind::File) return TPortFileEffect::None;
-  const QFileInfo info(a.Path);
-  if (!info.exists() && !info.isSymLink()) return TPortFileEffect::Creates;
+  const TNameHere here = NameHere(a.Path);
+  // A bare name is written only where a file stands, and never creates one: the open refuses
+  // anything else.
+  if (a.BareName && here != TNameHere::File) return TPortFileEffect::None;
+  // A link to nothing creates the file it points to.
+  if (here == TNameHere::Nothing || here == TNameHere::LinkToNothing) return TPortFileEffect::Creates;
   // Devices, FIFOs and sockets are written, never truncated.
-  return info.isFile() ? TPortFileEffect::Overwrites : TPortFileEffect::None;
+  return here == TNameHere::File ? TPortFileEffect::Overwrites : TPortFileEffect::None;
 }
 
 bool PortUsedByDefinedPrinter(const QString& portName, const std::vector<std::unique_ptr<TPrinterInfo>>& printers) {

@@ -5,9 +5,12 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,7 +108,8 @@ TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExis
     // A name without a folder that names nothing here is a queue whatever the spooler says now
     // (it may not be reachable, or not have the queue yet): as a file it would land in whatever
     // folder the program runs in. Opening it says what the spooler answers.
-    if (!name.contains(u'/') && !QFileInfo(name).exists() && !QFileInfo(name).isSymLink()) {
+    const bool bare = !name.contains(u'/');
+    if (bare && NameHere(name) == TNameHere::Nothing) {
       a.Kind = TPortKind::Spooler;
       a.Queue = name;
       return a;
@@ -116,12 +120,29 @@ TPortAddress ClassifyPortName(const QString& name, const TQueueExists& queueExis
       a.Queue = name;
       return a;
     }
-    // A bare name that stands here is the file only when the spooler said it has no such queue.
-    a.QueueUnasked = verdict == TQueueVerdict::Unasked && !name.contains(u'/');
+    // A bare name that stands here is the file only when the spooler said it has no such queue,
+    // and only where a file stands: the open looks at it and refuses anything else.
+    a.QueueUnasked = verdict == TQueueVerdict::Unasked && bare;
+    a.BareName = bare;
   }
   a.Kind = TPortKind::File;
   a.Path = name;
   return a;
+}
+
+TNameHere NameHere(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(native.constData(), &st) != 0) {
+    struct stat link {};
+    return ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode) ? TNameHere::LinkToNothing
+                                                                             : TNameHere::Nothing;
+  }
+  if (S_ISREG(st.st_mode)) return TNameHere::File;
+  if (S_ISDIR(st.st_mode)) return TNameHere::Folder;
+  if (S_ISFIFO(st.st_mode)) return TNameHere::Pipe;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return TNameHere::Device;
+  return TNameHere::Other;
 }
 
 TQueueVerdict QueueVerdictOf(const TCupsQueueAnswer& answer) {

@@ -16,9 +16,14 @@
 //   a name without "/" that names no file or folder here: a CUPS queue (known or not; the
 //                        open says what the spooler answers), never a file made in the
 //                        folder the program runs in
-//   a name without "/" that names a file or folder here, and the spooler could not be asked
+//   a name without "/" that names something here, and the spooler could not be asked
 //                        about it (its server unreachable or silent): a file path marked
 //                        QueueUnasked, which the open refuses: it may be either
+//   a name without "/" that names something here, and the spooler has no such queue: a file
+//                        path marked BareName, which the open writes only where a regular file
+//                        stands (or a link to one), never creating one: a link to nothing, a
+//                        pipe, a device or a folder there is no file, and the open refuses it
+//                        naming what it is
 //   anything else        a file path
 //
 // COM and LPT match without regard to case. A name that merely contains "COM" and a colon
@@ -41,7 +46,14 @@ struct TPortAddress {
   // File: the name is also a bare queue name, and the spooler could not be asked whether it has
   // that queue; the name cannot be told apart until it can.
   bool QueueUnasked = false;
+  // File: the name has no folder, and it is a file only where a file stands (see above).
+  bool BareName = false;
 };
+
+// What stands at a name in the file system, looked at without opening it: a link is what it
+// points to, or a link to nothing.
+enum class TNameHere { Nothing, File, Folder, Pipe, Device, LinkToNothing, Other };
+TNameHere NameHere(const QString& path);
 
 // What the spooler says of a queue name: it knows it, it answered that it does not, or it could
 // not be asked (its server unreachable or silent, or the stop ended the question).

@@ -56,11 +56,56 @@ QString CannotOpenPortText(const QString& name) {
 
 QString PortNameAlsoHereText(const QString& name, const TCupsQueueAnswer& answer) {
   const QString failure = CupsServerFailureText(answer);
-  const QFileInfo here(name);
-  if (!here.exists() && !here.isSymLink()) return failure;
-  const QString key =
-      here.isDir() ? QStringLiteral("strPortNameAlsoFolderHere") : QStringLiteral("strPortNameAlsoFileHere");
-  return FillPlaceholders(GetLangText(key), {failure, name, QDir::toNativeSeparators(here.absoluteFilePath()), name});
+  switch (NameHere(name)) {
+    case TNameHere::Nothing:
+      return failure;
+    case TNameHere::File:
+      return FillPlaceholders(GetLangText(QStringLiteral("strPortNameAlsoFileHere")),
+                              {failure, name, QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), name});
+    default:
+      // No file: the name can only be the queue.
+      return BareNameNoFileText(name, failure);
+  }
+}
+
+QString BareNameNoFileText(const QString& name, const QString& queueText) {
+  const TNameHere here = NameHere(name);
+  const QFileInfo info(name);
+  const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+  QString what;
+  switch (here) {
+    case TNameHere::File:
+      return queueText;  // a file stands there again: nothing to add to why it was refused
+    case TNameHere::Nothing:
+      what = FillPlaceholders(GetLangText(QStringLiteral("strNameHereIsNothing")), {name, path});
+      break;
+    case TNameHere::LinkToNothing:
+      what = FillPlaceholders(GetLangText(QStringLiteral("strNameHereIsLinkToNothing")),
+                              {name, path, QDir::toNativeSeparators(info.symLinkTarget())});
+      break;
+    case TNameHere::Folder:
+      what = FillPlaceholders(GetLangText(QStringLiteral("strNameHereIsFolder")), {name, path});
+      break;
+    case TNameHere::Pipe:
+      what = FillPlaceholders(GetLangText(QStringLiteral("strNameHereIsPipe")), {name, path});
+      break;
+    case TNameHere::Device:
+      what = FillPlaceholders(GetLangText(QStringLiteral("strNameHereIsDevice")), {name, path});
+      break;
+    case TNameHere::Other:
+      what = FillPlaceholders(GetLangText(QStringLiteral("strNameHereIsOther")), {name, path});
+      break;
+  }
+  // What a folder means needs no word; where a file could be made, that none was; where
+  // something could be written, how to write into it.
+  QString next;
+  if (here == TNameHere::Nothing || here == TNameHere::LinkToNothing)
+    next = GetLangText(QStringLiteral("strBareNameMakesNoFile"));
+  else if (here != TNameHere::Folder)
+    next = FillPlaceholders(GetLangText(QStringLiteral("strBareNameWritesOnlyFiles")), {name});
+  QStringList sentences{queueText, what};
+  if (!next.isEmpty()) sentences << next;
+  return sentences.join(u' ');
 }
 
 QString PipeWithoutReaderText(const QString& name) {
@@ -125,11 +170,12 @@ void TPrinterPort::SetPortName(const QString& name) {
   FAddress = Classify(refusal);
 }
 
-TPortAddress TPrinterPort::Classify(QString& refusal) const {
+TPortAddress TPrinterPort::Classify(QString& refusal, QString* noQueue) const {
   refusal.clear();
   if (QueueExists) {
     const TPortAddress address = ClassifyPortName(FPortName, QueueExists);
     if (address.QueueUnasked) refusal = CannotOpenPortText(FPortName);
+    if (noQueue && address.BareName) *noQueue = GetLangText(QStringLiteral("strUSBPrinterNotFound")) + u'!';
     return address;
   }
   // The one question asked of the server, kept so that its failure can be told.
@@ -143,6 +189,9 @@ TPortAddress TPrinterPort::Classify(QString& refusal) const {
     refusal = CannotOpenPortText(FPortName);
   else if (address.QueueUnasked)
     refusal = asked ? PortNameAlsoHereText(FPortName, *asked) : CannotOpenPortText(FPortName);
+  if (noQueue && address.BareName)
+    *noQueue = asked ? FillPlaceholders(GetLangText(QStringLiteral("strCupsQueueUnknown")), {asked->Server, asked->Queue})
+                     : GetLangText(QStringLiteral("strUSBPrinterNotFound")) + u'!';
   return address;
 }
 
@@ -158,10 +207,14 @@ void TPrinterPort::SetConfirmationHandler(std::function<void()> confirmed) {
   if (FTCPPort) FTCPPort->SetProgressHandler(FConfirmationHandler);
 }
 
-void TPrinterPort::OpenFile(const QString& path, const QString& shownName) {
+void TPrinterPort::OpenFile(const QString& path, const QString& shownName, const QString* noQueue) {
   auto dev = std::make_unique<TCommDevice>();
   if (path.isEmpty()) throw EMyException(CannotOpenPortText(shownName));
-  if (!dev->Open(path, TCommDevice::CreateAlways)) {
+  // A bare name is a file only where a file stands: it is opened as it stands, never created, so
+  // a link to nothing makes no file where it points, and a file gone since the look is not made
+  // again. Whatever stands there instead is refused and named.
+  if (!dev->Open(path, noQueue ? TCommDevice::ExistingFile : TCommDevice::CreateAlways)) {
+    if (noQueue && NameHere(path) != TNameHere::File) throw EMyException(BareNameNoFileText(path, *noQueue));
     // A named pipe opened for writing only fails so when nobody has it open for reading.
     if (dev->LastError() == ENXIO && IsNamedPipe(path)) throw EMyException(PipeWithoutReaderText(shownName));
     throw EMyException(CannotOpenPortText(shownName));
@@ -251,7 +304,8 @@ void TPrinterPort::OpenPort() {
   // a bare name that is also a file or folder here while the server cannot be asked (an earlier
   // print may have left a file of the queue's name): it is refused, the file left as it is.
   QString refusal;
-  FAddress = Classify(refusal);
+  QString noQueue;  // what the spooler said of a bare name that is a file here
+  FAddress = Classify(refusal, &noQueue);
   if (!refusal.isEmpty()) throw EMyException(refusal);
   FOpenedToFile = false;
   switch (FAddress.Kind) {
@@ -283,7 +337,7 @@ void TPrinterPort::OpenPort() {
       OpenTCPPort();
       break;
     case TPortKind::File:
-      OpenFile(FAddress.Path, FPortName);
+      OpenFile(FAddress.Path, FPortName, FAddress.BareName ? &noQueue : nullptr);
       break;
   }
   FOpenKind = FAddress.Kind;

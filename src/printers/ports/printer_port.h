@@ -6,8 +6,9 @@
 // device, a network printer over TCP, a raw CUPS job, or a file; ToFile with a FileName
 // overrides the name. A failed open raises EMyException ("strCannotOpenPort", ": ", the
 // name, "!"; a missing CUPS queue "strUSBPrinterNotFound"; a network printer that does
-// not answer "strCannotOpenNetworkPort" with the port and the reason; a bare name that is also
-// a file or folder here while the CUPS server cannot be asked, PortNameAlsoHereText); a failed
+// not answer "strCannotOpenNetworkPort" with the port and the reason; a bare name that also
+// stands here while the CUPS server cannot be asked, PortNameAlsoHereText; a bare name where no
+// file stands while the server has no such queue, BareNameNoFileText); a failed
 // write raises EPortWriteError with the count that really went out, and closes the port (what
 // was gathered and not sent is dropped with it): "strNoPrinterConnection" and the port's name
 // when there is no connection, "strPrinterStoppedTakingData" (the seconds and the port) when a network
@@ -72,11 +73,17 @@ bool PortOutputClear(const TCommDevice& port);
 
 // "strCannotOpenPort" + ": " + name + "!"
 QString CannotOpenPortText(const QString& name);
-// A bare port name that is also a file or a folder in the current folder, whose CUPS server could
-// not be asked (answer.ServerFailed()): why the server could not be asked, and what stands here
-// ("strPortNameAlsoFileHere" with the file's full path and how to name the file as a path,
-// "strPortNameAlsoFolderHere"); the server's failure alone when nothing stands here.
+// A bare port name that also stands in the current folder, whose CUPS server could not be asked
+// (answer.ServerFailed()): why the server could not be asked, and what stands here
+// ("strPortNameAlsoFileHere" with the file's full path and how to name the file as a path; for
+// anything else BareNameNoFileText); the server's failure alone when nothing stands here.
 QString PortNameAlsoHereText(const QString& name, const TCupsQueueAnswer& answer);
+// A bare port name where no file stands, refused: queueText (why it is no queue), then what stands
+// at the name by its kind, with its full path ("strNameHereIsNothing", "strNameHereIsLinkToNothing"
+// with where the link points, "strNameHereIsFolder", "strNameHereIsPipe", "strNameHereIsDevice",
+// "strNameHereIsOther"), and that no file was made ("strBareNameMakesNoFile") or how to write into
+// it ("strBareNameWritesOnlyFiles"). queueText alone when a file stands there.
+QString BareNameNoFileText(const QString& name, const QString& queueText);
 // A named pipe as the port that nobody reads: none opened it, or its reader went away.
 QString PipeWithoutReaderText(const QString& name);
 
@@ -226,12 +233,16 @@ class TPrinterPort {
   std::uint32_t ChunkSize() const { return FChunkSize; }
 
  private:
-  void OpenFile(const QString& path, const QString& shownName);
+  // noQueue: the name is a bare name (TPortAddress::BareName), with what the spooler said of the
+  // queue: only a regular file standing there is opened, never created; anything else is refused
+  // (BareNameNoFileText).
+  void OpenFile(const QString& path, const QString& shownName, const QString* noQueue = nullptr);
   // FPortName classified, the spooler asked with the stop. refusal: why the open cannot take the
   // name as it stands now (empty when it can): the stop ended the question of a queue name
-  // before the server answered, or the name is also a file or folder here and the server could
-  // not be asked (QueueUnasked).
-  TPortAddress Classify(QString& refusal) const;
+  // before the server answered, or the name also stands here and the server could not be asked
+  // (QueueUnasked). noQueue, for a bare name that is a file path: what the spooler said of the
+  // queue ("strCupsQueueUnknown" with the server and the queue).
+  TPortAddress Classify(QString& refusal, QString* noQueue = nullptr) const;
   void OpenSpooler();
   void OpenTCPPort();
   void WriteHandle(const char* data, std::int64_t len);

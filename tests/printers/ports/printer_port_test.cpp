@@ -1,6 +1,7 @@
 #include "printers/ports/printer_port.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,6 +77,59 @@ TEST_F(PrinterPortTest, FileReceivesEveryByteAndIsTruncatedOnOpen) {
   Port.SendBuffer(data.constData() + 1000, data.size() - 1000);
   Port.ClosePort();
   EXPECT_EQ(ReadAll(path), data);
+}
+
+// A bare name is a file only where a file stands when the port opens. The spooler's question
+// comes after the name was looked at and before the file is opened: there the file goes, or a
+// link to nothing takes its place. The open makes no file, neither at the name nor where the link
+// points, and says what stands there; a file that stays gets the job.
+TEST_F(PrinterPortTest, ABareNameOpensOnlyTheFileThatStandsThere) {
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Folder));
+  struct {
+    const char* Name;
+    std::function<void()> WhileAsked;
+    const char* Told;  // empty: the job is written
+  } const cases[] = {
+      {"the file stays", [] {}, ""},
+      {"the file goes", [] { QFile::remove("labelq"); }, "There is no file \"labelq\" in the current folder"},
+      {"a link to nothing takes its place",
+       [] {
+         QFile::remove("labelq");
+         QFile::link("nothere.prn", "labelq");
+       },
+       "is a link to"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QFile::remove("labelq");
+    WriteAll("labelq", "earlier");
+    TPrinterPort port;
+    port.QueueExists = [&c](const QString&) {
+      c.WhileAsked();
+      return TQueueVerdict::Unknown;
+    };
+    port.SetPortName("labelq");  // asks too: the file stands again before the open
+    QFile::remove("labelq");
+    WriteAll("labelq", "earlier");
+    QString told;
+    try {
+      port.OpenPort();
+      port.SendCommand("^XA^XZ");
+      port.ClosePort();
+    } catch (const EMyException& e) {
+      told = e.Message();
+    }
+    if (*c.Told == 0) {
+      EXPECT_EQ(told, QString());
+      EXPECT_EQ(ReadAll("labelq"), QByteArray("^XA^XZ"));
+    } else {
+      EXPECT_TRUE(told.contains(c.Told) && told.contains("no file was made")) << told.toStdString();
+      EXPECT_FALSE(QFileInfo("labelq").isFile());
+    }
+    EXPECT_FALSE(QFileInfo::exists("nothere.prn"));
+  }
+  QDir::setCurrent(previous);
 }
 
 TEST_F(PrinterPortTest, ToFileWinsOverThePortName) {
