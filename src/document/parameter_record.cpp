@@ -315,8 +315,8 @@ QString ValuesFillingNothingWarning(const TThermalLabel& label, const TParameter
     while (text.endsWith(u'.') || text.endsWith(QChar(0x2026))) text.chop(1);
     return text.trimmed();
   };
-  return FillPlaceholders(GetLangText(QStringLiteral("strParValuesFillNoObject")),
-                          {numbers.join(QStringLiteral(", ")), QDir::toNativeSeparators(labelFile),
-                           QDir::toNativeSeparators(iniFile),
-                           asShown("mnuLabel") + QStringLiteral(" > ") + asShown("mnuParameters")});
+  return FillPlaceholders(
+      GetLangText(QStringLiteral("strParValuesFillNoObject")),
+      {numbers.join(QStringLiteral(", ")), QDir::toNativeSeparators(labelFile), QDir::toNativeSeparators(iniFile),
+       asShown("mnuLabel") + QStringLiteral(" > ") + asShown("mnuParameters")});
 }

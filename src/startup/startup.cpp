@@ -166,9 +166,8 @@ bool FillActiveLabelFromRecord(TMainForm& mainForm, const QString& record, TWher
     // Values that fill nothing are said, as a print of the same record says them: the map of
     // value positions to object names is the program INI's, which may not be this label's.
     const TMyIniFile* ini = mainForm.GetIniFile();
-    const QString warning = ValuesFillingNothingWarning(window->ThermalLabel(), *decoded, settings,
-                                                        window->ThermalLabel().FName,
-                                                        ini ? ini->FileName() : QString());
+    const QString warning = ValuesFillingNothingWarning(
+        window->ThermalLabel(), *decoded, settings, window->ThermalLabel().FName, ini ? ini->FileName() : QString());
     if (!warning.isEmpty())
       mainForm.Dialogs().MessageBox(&mainForm, TMessageBoxRequest{GetLangText(QStringLiteral("strWarning")),
                                                                   AsSentence(warning), TMsgIcon::Warning, mbOK, mrOk});

@@ -451,7 +451,10 @@ TEST_F(SharedFileLockOutcome, AFolderWhereNoLockCanBeMadeSaysOnceThatNothingWasP
     const auto program = Start(station, {c.ParameterFile ? label : label + ";D;2;x"}, station + "/job.prn", user);
     ASSERT_TRUE(Await(*program, QDeadlineTimer(60000)));
     EXPECT_EQ(program->exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+    // The program's own lines: Qt warns of its runtime folder for a user without one.
+    QString errors;
+    for (const QString& said : QString::fromLocal8Bit(program->readAllStandardError()).split(u'\n', Qt::SkipEmptyParts))
+      if (!said.startsWith(QLatin1String("QStandardPaths:"))) errors += said + u'\n';
     const QString line = c.Line.isEmpty() ? QString() : c.Line.arg(folder + "/label.par");
     EXPECT_EQ(errors, "verolant: " + c.Failed + line + c.NotMade + label + ".lock: Permission denied. " +
                           c.NothingPrinted + "\n");

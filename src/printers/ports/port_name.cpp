@@ -136,7 +136,7 @@ TNameHere NameHere(const QString& path) {
   if (::stat(native.constData(), &st) != 0) {
     struct stat link {};
     return ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode) ? TNameHere::LinkToNothing
-                                                                             : TNameHere::Nothing;
+                                                                            : TNameHere::Nothing;
   }
   if (S_ISREG(st.st_mode)) return TNameHere::File;
   if (S_ISDIR(st.st_mode)) return TNameHere::Folder;

@@ -190,8 +190,9 @@ TPortAddress TPrinterPort::Classify(QString& refusal, QString* noQueue) const {
   else if (address.QueueUnasked)
     refusal = asked ? PortNameAlsoHereText(FPortName, *asked) : CannotOpenPortText(FPortName);
   if (noQueue && address.BareName)
-    *noQueue = asked ? FillPlaceholders(GetLangText(QStringLiteral("strCupsQueueUnknown")), {asked->Server, asked->Queue})
-                     : GetLangText(QStringLiteral("strUSBPrinterNotFound")) + u'!';
+    *noQueue = asked
+                   ? FillPlaceholders(GetLangText(QStringLiteral("strCupsQueueUnknown")), {asked->Server, asked->Queue})
+                   : GetLangText(QStringLiteral("strUSBPrinterNotFound")) + u'!';
   return address;
 }
 
